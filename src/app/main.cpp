@@ -1,0 +1,21 @@
+// Korvane: back office of a sales-representation firm.
+
+#include <QApplication>
+#include <QLocale>
+#include <QMainWindow>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Korvane"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Korvane"));
+    QApplication::setOrganizationName(QStringLiteral("Korvane"));
+    // Brazilian formats for this process only; the machine's settings stay.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+
+    QMainWindow janela;
+    janela.setWindowTitle(QStringLiteral("Korvane"));
+    janela.resize(1024, 700);
+    janela.show();
+    return app.exec();
+}

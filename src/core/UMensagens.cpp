@@ -1,0 +1,48 @@
+#include "UMensagens.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+TRoteiroMensagens g_roteiro;
+
+QWidget *Janela()
+{
+    return QApplication::activeWindow();
+}
+} // namespace
+
+void DefineRoteiroMensagens(TRoteiroMensagens roteiro) { g_roteiro = std::move(roteiro); }
+
+void MostraMensagem(const QString &texto, TTipoMensagem tipo)
+{
+    if (g_roteiro) {
+        g_roteiro(tipo, texto);
+        return;
+    }
+    const QString titulo = QApplication::applicationName();
+    switch (tipo) {
+    case TTipoMensagem::Erro:
+        QMessageBox::critical(Janela(), titulo, texto);
+        break;
+    case TTipoMensagem::Aviso:
+        QMessageBox::warning(Janela(), titulo, texto);
+        break;
+    default:
+        QMessageBox::information(Janela(), titulo, texto);
+        break;
+    }
+}
+
+bool Pergunta(const QString &texto)
+{
+    if (g_roteiro)
+        return g_roteiro(TTipoMensagem::Pergunta, texto);
+    QMessageBox caixa(QMessageBox::Question, QApplication::applicationName(), texto, QMessageBox::NoButton, Janela());
+    QPushButton *sim = caixa.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
+    QPushButton *nao = caixa.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
+    caixa.setDefaultButton(nao);
+    caixa.exec();
+    return caixa.clickedButton() == sim;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Every question and message of the system goes through here, so tests can
+// answer in place of the user and read what would have been shown.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+enum class TTipoMensagem { Informacao, Aviso, Erro, Pergunta };
+
+void MostraMensagem(const QString &texto, TTipoMensagem tipo = TTipoMensagem::Informacao);
+// "Sim"/"Não" question; true for "Sim".
+bool Pergunta(const QString &texto);
+
+// While set, no box opens: the script gets each message and, for a
+// question, answers true for "Sim".
+using TRoteiroMensagens = std::function<bool(TTipoMensagem, const QString &)>;
+void DefineRoteiroMensagens(TRoteiroMensagens roteiro);

@@ -1,0 +1,166 @@
+#include "URotinasBanco.h"
+
+#include "UMensagens.h"
+#include "data/Erros.h"
+#include "data/Sql.h"
+#include "data/Transacao.h"
+
+#include <QLoggingCategory>
+#include <QRegularExpression>
+
+Q_LOGGING_CATEGORY(lcBanco, "korvane.banco")
+
+namespace {
+
+int CdTela(const QString &nomeTela)
+{
+    try {
+        return ValorUnico(QStringLiteral("SELECT CdTela FROM Telas WHERE lower(DsTelaInterno) = lower(:DsTela)"),
+                          {{QStringLiteral("DsTela"), nomeTela}})
+            .toInt();
+    } catch (const EErro &) {
+        return 0;
+    }
+}
+
+} // namespace
+
+int ProximoCodigo(const QString &Tabela, const QString &Coluna, const QString &Filtro)
+{
+    ExigeIdentificador(Tabela);
+    ExigeIdentificador(Coluna);
+    TTransacao transacao;
+    // The lock lasts until the outermost transaction ends, i.e. until the
+    // inserting transaction has written the key.
+    Executa(QStringLiteral("SELECT pg_advisory_xact_lock(20160905, hashtext(lower(:tabela)))"),
+            {{QStringLiteral("tabela"), Tabela}});
+    QString sql = QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 AS CdMaximo FROM %2").arg(Coluna, Tabela);
+    if (!Filtro.trimmed().isEmpty())
+        sql += QStringLiteral("\nWHERE ") + Filtro;
+    const QVariant v = ValorUnico(sql);
+    transacao.Confirma();
+    bool ok = false;
+    const qlonglong n = v.toLongLong(&ok);
+    if (!ok || n > INT_MAX)
+        throw EErro(QStringLiteral("Não foi possível obter o próximo código de %1.").arg(Tabela));
+    return int(n);
+}
+
+bool ExecutaSQL(const QString &Comando)
+{
+    try {
+        Executa(Comando);
+        return true;
+    } catch (const EErro &e) {
+        qCWarning(lcBanco).noquote() << "Falha no comando:" << Comando.simplified().left(300) << "->" << e.Mensagem();
+        return false;
+    }
+}
+
+bool ExisteTabela(const QString &Tabela)
+{
+    try {
+        return ValorUnico(QStringLiteral("SELECT COUNT(*) AS QtRegistros FROM information_schema.tables "
+                                         "WHERE table_name = lower(:tabela) "
+                                         "AND table_schema = ANY(current_schemas(true))"),
+                          {{QStringLiteral("tabela"), Tabela}})
+                   .toLongLong() > 0;
+    } catch (const EErro &) {
+        return false;
+    }
+}
+
+bool ExisteCampo(const QString &Tabela, const QString &Coluna)
+{
+    try {
+        return ValorUnico(QStringLiteral("SELECT COUNT(*) AS QtRegistros FROM information_schema.columns "
+                                         "WHERE table_name = lower(:tabela) AND column_name = lower(:coluna) "
+                                         "AND table_schema = ANY(current_schemas(true))"),
+                          {{QStringLiteral("tabela"), Tabela}, {QStringLiteral("coluna"), Coluna}})
+                   .toLongLong() > 0;
+    } catch (const EErro &) {
+        return false;
+    }
+}
+
+int ContaRegistros(const QString &Tabela)
+{
+    if (!IdentificadorValido(Tabela))
+        return 0;
+    try {
+        return int(ValorUnico(QStringLiteral("SELECT COUNT(*) AS Quantidade FROM %1").arg(Tabela)).toLongLong());
+    } catch (const EErro &) {
+        return 0;
+    }
+}
+
+int TamanhoBase()
+{
+    try {
+        const qlonglong kb =
+            ValorUnico(QStringLiteral("SELECT pg_database_size(current_database()) / 1024")).toLongLong();
+        return kb > 0 ? int(std::min<qlonglong>(kb, INT_MAX)) : 0;
+    } catch (const EErro &) {
+        return 0;
+    }
+}
+
+bool CriaChaveEstrangeira(const QString &Tabela, const QString &Coluna, const QString &TabelaReferencia,
+                          const QString &NomeChave)
+{
+    const QString nome = NomeChave.isEmpty() ? QStringLiteral("FK_%1_%2").arg(Tabela, TabelaReferencia) : NomeChave;
+    QStringList colunas;
+    for (const QString &c : Coluna.split(','))
+        colunas << c.trimmed();
+    bool nomesValidos = IdentificadorValido(Tabela) && IdentificadorValido(TabelaReferencia) && IdentificadorValido(nome);
+    for (const QString &c : colunas)
+        nomesValidos = nomesValidos && IdentificadorValido(c);
+    if (!nomesValidos) {
+        qCWarning(lcBanco).noquote() << "Chave estrangeira com nome inválido:" << Tabela << Coluna << TabelaReferencia;
+        return false;
+    }
+    return ExecutaSQL(QStringLiteral("ALTER TABLE %1\n ADD CONSTRAINT %2\n FOREIGN KEY (%3) REFERENCES %4")
+                          .arg(Tabela, nome, colunas.join(QStringLiteral(", ")), TabelaReferencia));
+}
+
+QString DominioPadrao() { return QString(); }
+
+QString LeIndiceTela(int CdUsuario, const QString &NomeTela)
+{
+    const int tela = CdTela(NomeTela);
+    if (tela <= 0)
+        return QString();
+    try {
+        return ValorUnico(QStringLiteral("SELECT DsIndiceAtual FROM UsuariosTelas "
+                                         "WHERE CdUsuario = :CdUsuario AND CdTela = :CdTela"),
+                          {{QStringLiteral("CdUsuario"), CdUsuario}, {QStringLiteral("CdTela"), tela}})
+            .toString();
+    } catch (const EErro &) {
+        return QString();
+    }
+}
+
+void GravaIndiceTela(int CdUsuario, const QString &NomeTela, const QString &CampoChave, const QString &ColunaOrdem)
+{
+    const int tela = CdTela(NomeTela);
+    if (tela <= 0 || !ExisteTabela(QStringLiteral("UsuariosTelas")))
+        return;
+    try {
+        const TParametros p{{QStringLiteral("CdUsuario"), CdUsuario},
+                            {QStringLiteral("CdTela"), tela},
+                            {QStringLiteral("DsIndicePK"), CampoChave},
+                            {QStringLiteral("DsIndiceAtual"), ColunaOrdem}};
+        TTransacao transacao;
+        const QSqlQuery q = Executa(QStringLiteral("UPDATE UsuariosTelas SET DsIndicePK = :DsIndicePK, "
+                                                   "DsIndiceAtual = :DsIndiceAtual "
+                                                   "WHERE CdUsuario = :CdUsuario AND CdTela = :CdTela"),
+                                    p);
+        if (q.numRowsAffected() == 0)
+            Executa(QStringLiteral("INSERT INTO UsuariosTelas (CdUsuario, CdTela, DsIndicePK, DsIndiceAtual) "
+                                   "VALUES (:CdUsuario, :CdTela, :DsIndicePK, :DsIndiceAtual)"),
+                    p);
+        transacao.Confirma();
+    } catch (const EErro &e) {
+        MostraMensagem(e.Mensagem());
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Database side of the shared routines: next key, statements whose failure
+// the caller tolerates, existence checks, counts and the remembered sort
+// column of a screen. All run on the one connection.
+
+#include <QString>
+
+// Largest key plus one, read under a transaction-scoped advisory lock on the
+// table: call it inside the inserting transaction (BeforePost runs in one) so
+// two workstations never draw the same key. Raises on any error.
+int ProximoCodigo(const QString &Tabela, const QString &Coluna, const QString &Filtro = QString());
+
+// Runs one statement that returns no rows. A failure does not stop the caller
+// (the upgrade replays statements that already took effect) but is logged
+// with the server's text, and the result says whether it worked.
+bool ExecutaSQL(const QString &Comando);
+
+bool ExisteTabela(const QString &Tabela);
+bool ExisteCampo(const QString &Tabela, const QString &Coluna);
+int ContaRegistros(const QString &Tabela);
+int TamanhoBase();  // kilobytes
+bool CriaChaveEstrangeira(const QString &Tabela, const QString &Coluna, const QString &TabelaReferencia,
+                          const QString &NomeChave = QString());
+// No login domain exists on this server; kept for the user administration.
+QString DominioPadrao();
+
+QString LeIndiceTela(int CdUsuario, const QString &NomeTela);
+void GravaIndiceTela(int CdUsuario, const QString &NomeTela, const QString &CampoChave, const QString &ColunaOrdem);

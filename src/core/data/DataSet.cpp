@@ -1,0 +1,853 @@
+#include "data/DataSet.h"
+
+#include "data/Conexao.h"
+#include "data/Erros.h"
+#include "data/Transacao.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlField>
+#include <QSqlRecord>
+
+std::function<void()> TDataSet::VerificaGravacao;
+
+namespace {
+
+const QString MsgSemEdicao = QStringLiteral("O registro não está em modo de inclusão ou alteração.");
+const QString MsgRegistroMudou =
+    QStringLiteral("O registro foi excluído ou alterado por outro usuário. Atualize a tela e tente novamente.");
+
+bool Iguais(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    if (a.metaType() == QMetaType::fromType<Moeda>() || b.metaType() == QMetaType::fromType<Moeda>())
+        return Moeda::DeVariant(a) == Moeda::DeVariant(b);
+    return a == b;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- TField
+
+QVariant TField::Value() const
+{
+    if (!m_dataSet->TemRegistroAtual())
+        return QVariant();
+    return m_dataSet->RegistroAtual().value(m_indice);
+}
+
+QVariant TField::OldValue() const
+{
+    const TDataSet &ds = *m_dataSet;
+    if (ds.m_estado == TEstadoDataSet::dsEdit)
+        return ds.m_original.value(m_indice);
+    if (ds.m_estado == TEstadoDataSet::dsInsert)
+        return QVariant();
+    return Value();
+}
+
+bool TField::Modificado() const
+{
+    return !Iguais(Value(), OldValue());
+}
+
+bool TField::IsNull() const
+{
+    const QVariant v = Value();
+    return v.isNull() || !v.isValid();
+}
+
+void TField::SetValue(const QVariant &valorEntrada)
+{
+    TDataSet &ds = *m_dataSet;
+    const bool editando = ds.m_estado == TEstadoDataSet::dsEdit || ds.m_estado == TEstadoDataSet::dsInsert;
+    if (m_calculado) {
+        if (!ds.m_calculando && !editando)
+            throw EErro(MsgSemEdicao);
+    } else {
+        if (!editando)
+            throw EErro(MsgSemEdicao);
+        if (ReadOnly)
+            throw EErro(QStringLiteral("O campo %1 não pode ser alterado.").arg(Rotulo()));
+    }
+    QVariant valor = valorEntrada;
+    if (m_tipo == TTipoCampo::Numerico && !valor.isNull() && valor.isValid())
+        valor = QVariant::fromValue(Moeda::DeVariant(valor));
+    else if (m_tipo == TTipoCampo::Texto && valor.metaType().id() == QMetaType::QString && valor.toString().isEmpty())
+        valor = QVariant();  // an emptied text is stored as NULL, as the data-aware controls did
+    ds.RegistroAtual()[m_indice] = valor;
+    if (m_calculado && ds.m_calculando)
+        return;
+    emit ds.CampoMudou(this);
+    if (OnChange)
+        OnChange(*this);
+    ds.CalculaCampos();
+}
+
+QString TField::AsString() const
+{
+    const QVariant v = Value();
+    if (v.isNull())
+        return QString();
+    switch (m_tipo) {
+    case TTipoCampo::Numerico:
+        return Moeda::DeVariant(v).ParaTexto();
+    case TTipoCampo::DataHora:
+        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    case TTipoCampo::Data:
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    default:
+        if (v.metaType() == QMetaType::fromType<Moeda>())
+            return v.value<Moeda>().ParaTexto();
+        return v.toString();
+    }
+}
+
+int TField::AsInteger() const { return int(AsLargeInt()); }
+
+qlonglong TField::AsLargeInt() const
+{
+    const QVariant v = Value();
+    if (v.isNull())
+        return 0;
+    if (v.metaType() == QMetaType::fromType<Moeda>())
+        return v.value<Moeda>().ParteInteira();
+    bool ok = false;
+    const qlonglong n = v.toLongLong(&ok);
+    if (ok)
+        return n;
+    return qlonglong(v.toDouble());
+}
+
+double TField::AsFloat() const
+{
+    const QVariant v = Value();
+    if (v.isNull())
+        return 0.0;
+    if (v.metaType() == QMetaType::fromType<Moeda>())
+        return v.value<Moeda>().ParaDouble();
+    return v.toDouble();
+}
+
+Moeda TField::AsMoeda() const { return Moeda::DeVariant(Value()); }
+
+bool TField::AsBoolean() const
+{
+    const QVariant v = Value();
+    if (v.isNull())
+        return false;
+    if (v.metaType().id() == QMetaType::QString)
+        return v.toString() == QLatin1String("1") || v.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    return AsLargeInt() != 0 || v.toBool();
+}
+
+QDate TField::AsDate() const
+{
+    const QVariant v = Value();
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    return v.toDate();
+}
+
+QDateTime TField::AsDateTime() const
+{
+    const QVariant v = Value();
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate().startOfDay();
+    return v.toDateTime();
+}
+
+// ---------------------------------------------------------------- TDataSet
+
+TDataSet::TDataSet(QObject *dono) : QObject(dono) {}
+TDataSet::~TDataSet() = default;
+
+void TDataSet::AddCampoCalculado(const QString &nome, TTipoCampo tipo)
+{
+    if (Active())
+        throw EErro(QStringLiteral("Campos calculados são declarados antes de abrir o conjunto de dados."));
+    m_calculadosDeclarados.emplace_back(nome, tipo);
+}
+
+TField *TDataSet::FindField(const QString &nome)
+{
+    for (auto &c : m_campos)
+        if (c->FieldName().compare(nome, Qt::CaseInsensitive) == 0)
+            return c.get();
+    return nullptr;
+}
+
+TField &TDataSet::FieldByName(const QString &nome)
+{
+    if (TField *c = FindField(nome))
+        return *c;
+    throw EErro(QStringLiteral("Campo '%1' não encontrado.").arg(nome));
+}
+
+bool TDataSet::TemRegistroAtual() const
+{
+    if (m_estado == TEstadoDataSet::dsEdit || m_estado == TEstadoDataSet::dsInsert)
+        return true;
+    return m_atual >= 0 && m_atual < m_linhas.size();
+}
+
+TDataSet::Registro &TDataSet::RegistroAtual()
+{
+    if (m_estado == TEstadoDataSet::dsEdit || m_estado == TEstadoDataSet::dsInsert)
+        return m_edicao;
+    return m_linhas[m_atual];
+}
+
+const TDataSet::Registro &TDataSet::RegistroAtual() const
+{
+    if (m_estado == TEstadoDataSet::dsEdit || m_estado == TEstadoDataSet::dsInsert)
+        return m_edicao;
+    return m_linhas[m_atual];
+}
+
+QVariant TDataSet::ValorNaLinha(int linha, int campo) const
+{
+    if (linha < 0 || linha >= m_linhas.size())
+        return QVariant();
+    return m_linhas[linha].value(campo);
+}
+
+void TDataSet::MudaEstado(TEstadoDataSet e)
+{
+    if (m_estado == e)
+        return;
+    m_estado = e;
+    emit EstadoMudou();
+}
+
+void TDataSet::CalculaCampos()
+{
+    if (m_calculando || !OnCalcFields || m_qtCamposDados == FieldCount() || !TemRegistroAtual())
+        return;
+    m_calculando = true;
+    Registro &r = RegistroAtual();
+    for (int i = m_qtCamposDados; i < r.size(); ++i)
+        r[i] = QVariant();
+    try {
+        OnCalcFields(*this);
+    } catch (...) {
+        m_calculando = false;
+        throw;
+    }
+    m_calculando = false;
+}
+
+void TDataSet::Rola()
+{
+    CalculaCampos();
+    emit RegistroMudou();
+    Dispara(AfterScroll);
+}
+
+void TDataSet::Open()
+{
+    if (Active())
+        return;
+    Dispara(BeforeOpen);
+    QStringList nomes;
+    QVector<TTipoCampo> tipos;
+    QVector<Registro> linhas;
+    Busca(nomes, tipos, linhas);
+
+    // Field objects survive a reopen under the same name, so settings such
+    // as DisplayFormat and pointers held by controls stay valid.
+    std::vector<std::unique_ptr<TField>> antigos = std::move(m_campos);
+    m_campos.clear();
+    auto pega = [&](const QString &nome, TTipoCampo tipo, bool calculado) {
+        const int indice = int(m_campos.size());
+        for (auto &a : antigos) {
+            if (a && a->FieldName().compare(nome, Qt::CaseInsensitive) == 0) {
+                a->m_tipo = tipo;
+                a->m_indice = indice;
+                a->m_calculado = calculado;
+                m_campos.push_back(std::move(a));
+                return;
+            }
+        }
+        m_campos.push_back(std::unique_ptr<TField>(new TField(this, nome, tipo, indice, calculado)));
+    };
+    for (int i = 0; i < nomes.size(); ++i)
+        pega(nomes[i], tipos[i], false);
+    m_qtCamposDados = int(m_campos.size());
+    for (const auto &[nome, tipo] : m_calculadosDeclarados)
+        pega(nome, tipo, true);
+    // Fields of a previous statement that are gone stay allocated (controls may
+    // still point at them) but are no longer found by name.
+    static thread_local std::vector<std::unique_ptr<TField>> orfaos;
+    for (auto &a : antigos)
+        if (a) orfaos.push_back(std::move(a));
+
+    const int total = FieldCount();
+    for (Registro &r : linhas)
+        r.resize(total);
+    m_linhas = std::move(linhas);
+    MudaEstado(TEstadoDataSet::dsBrowse);
+    if (OnCalcFields && total > m_qtCamposDados) {
+        for (m_atual = 0; m_atual < m_linhas.size(); ++m_atual)
+            CalculaCampos();
+    }
+    m_atual = m_linhas.isEmpty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_linhas.isEmpty();
+    Dispara(AfterOpen);
+    emit DadosMudaram();
+    Rola();
+}
+
+void TDataSet::Close()
+{
+    if (!Active())
+        return;
+    Dispara(BeforeClose);
+    m_linhas.clear();
+    m_edicao.clear();
+    m_original.clear();
+    m_atual = -1;
+    m_eof = m_bof = true;
+    MudaEstado(TEstadoDataSet::dsInactive);
+    Dispara(AfterClose);
+    emit DadosMudaram();
+}
+
+void TDataSet::Refresh()
+{
+    if (!Active())
+        return Open();
+    CheckBrowseMode();
+    const QStringList chave = CamposChaveAtuais();
+    QVariantList valores;
+    for (const QString &c : chave)
+        valores << FieldByName(c).Value();
+    const int recno = RecNo();
+    Close();
+    Open();
+    if (chave.isEmpty() || !Locate(chave.join(';'), valores))
+        SetRecNo(std::min(recno, RecordCount()));
+}
+
+void TDataSet::CheckBrowseMode()
+{
+    if (m_estado == TEstadoDataSet::dsEdit || m_estado == TEstadoDataSet::dsInsert)
+        Post();
+    else if (!Active())
+        throw EErro(QStringLiteral("O conjunto de dados não está aberto."));
+}
+
+void TDataSet::First()
+{
+    CheckBrowseMode();
+    m_atual = m_linhas.isEmpty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_linhas.isEmpty();
+    Rola();
+}
+
+void TDataSet::Last()
+{
+    CheckBrowseMode();
+    m_atual = int(m_linhas.size()) - 1;
+    m_eof = true;
+    m_bof = m_linhas.isEmpty();
+    Rola();
+}
+
+void TDataSet::Next()
+{
+    CheckBrowseMode();
+    if (m_atual + 1 < m_linhas.size()) {
+        ++m_atual;
+        m_bof = m_eof = false;
+        Rola();
+    } else {
+        m_eof = true;
+    }
+}
+
+void TDataSet::Prior()
+{
+    CheckBrowseMode();
+    if (m_atual > 0) {
+        --m_atual;
+        m_bof = m_eof = false;
+        Rola();
+    } else {
+        m_bof = true;
+    }
+}
+
+void TDataSet::SetRecNo(int n)
+{
+    CheckBrowseMode();
+    if (m_linhas.isEmpty())
+        return;
+    m_atual = std::clamp(n, 1, int(m_linhas.size())) - 1;
+    m_bof = m_eof = false;
+    Rola();
+}
+
+bool TDataSet::Locate(const QString &campos, const QVariantList &valores, bool ignoraCaixa, bool parcial)
+{
+    CheckBrowseMode();
+    const QStringList nomes = campos.split(';', Qt::SkipEmptyParts);
+    if (nomes.size() != valores.size())
+        throw EErro(QStringLiteral("Locate: número de campos e valores diferentes."));
+    QVector<int> indices;
+    for (const QString &n : nomes)
+        indices << FieldByName(n.trimmed()).Indice();
+    const Qt::CaseSensitivity cs = ignoraCaixa ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (int linha = 0; linha < m_linhas.size(); ++linha) {
+        bool ok = true;
+        for (int k = 0; k < indices.size() && ok; ++k) {
+            const QVariant &v = m_linhas[linha][indices[k]];
+            const QVariant &alvo = valores[k];
+            const TTipoCampo tipo = m_campos[indices[k]]->Tipo();
+            if (v.isNull() || alvo.isNull()) {
+                ok = v.isNull() == alvo.isNull();
+            } else if (tipo == TTipoCampo::Texto) {
+                ok = parcial ? v.toString().startsWith(alvo.toString(), cs)
+                             : v.toString().compare(alvo.toString(), cs) == 0;
+            } else if (tipo == TTipoCampo::Numerico) {
+                ok = Moeda::DeVariant(v) == Moeda::DeVariant(alvo);
+            } else if (tipo == TTipoCampo::Inteiro) {
+                ok = v.toLongLong() == alvo.toLongLong();
+            } else {
+                ok = Iguais(v, alvo);
+            }
+        }
+        if (ok) {
+            m_atual = linha;
+            m_bof = m_eof = false;
+            Rola();
+            return true;
+        }
+    }
+    return false;
+}
+
+void TDataSet::Insert()
+{
+    CheckBrowseMode();
+    Dispara(BeforeInsert);
+    m_edicao = Registro(FieldCount());
+    m_original = m_edicao;
+    m_posInsercao = m_atual < 0 ? 0 : m_atual;
+    MudaEstado(TEstadoDataSet::dsInsert);
+    Dispara(OnNewRecord);
+    CalculaCampos();
+    emit RegistroMudou();
+    Dispara(AfterInsert);
+}
+
+void TDataSet::Append()
+{
+    Insert();
+    m_posInsercao = int(m_linhas.size());
+}
+
+void TDataSet::Edit()
+{
+    if (m_estado == TEstadoDataSet::dsEdit || m_estado == TEstadoDataSet::dsInsert)
+        return;
+    CheckBrowseMode();
+    if (m_linhas.isEmpty())
+        return Insert();
+    Dispara(BeforeEdit);
+    m_original = m_linhas[m_atual];
+    m_edicao = m_original;
+    MudaEstado(TEstadoDataSet::dsEdit);
+    Dispara(AfterEdit);
+}
+
+void TDataSet::ValidaObrigatorios()
+{
+    for (auto &c : m_campos) {
+        if (c->Required && !c->Calculado() && c->IsNull())
+            throw EErroValidacao(c->FieldName(), QStringLiteral("%1 não informado(a) !").arg(c->Rotulo()));
+    }
+}
+
+void TDataSet::Post()
+{
+    if (m_estado != TEstadoDataSet::dsEdit && m_estado != TEstadoDataSet::dsInsert)
+        throw EErro(MsgSemEdicao);
+    if (VerificaGravacao)
+        VerificaGravacao();
+    // BeforePost may draw a key (ProximoCodigo); the draw's lock and the
+    // write belong to one transaction. On any error the edit buffer stays, so
+    // nothing typed is lost.
+    TTransacao transacao(Conexao);
+    Dispara(BeforePost);
+    ValidaObrigatorios();
+    Registro registro = m_edicao;
+    if (m_estado == TEstadoDataSet::dsInsert)
+        GravaInsercao(registro);
+    else
+        GravaAlteracao(m_original, registro);
+    transacao.Confirma();
+
+    if (m_estado == TEstadoDataSet::dsInsert) {
+        const int pos = std::clamp(m_posInsercao, 0, int(m_linhas.size()));
+        m_linhas.insert(pos, registro);
+        m_atual = pos;
+    } else {
+        m_linhas[m_atual] = registro;
+    }
+    m_edicao.clear();
+    m_original.clear();
+    m_bof = m_eof = false;
+    MudaEstado(TEstadoDataSet::dsBrowse);
+    CalculaCampos();
+    emit DadosMudaram();
+    emit RegistroMudou();
+    Dispara(AfterPost);
+}
+
+void TDataSet::Cancel()
+{
+    if (m_estado != TEstadoDataSet::dsEdit && m_estado != TEstadoDataSet::dsInsert)
+        return;
+    Dispara(BeforeCancel);
+    m_edicao.clear();
+    m_original.clear();
+    MudaEstado(TEstadoDataSet::dsBrowse);
+    if (m_atual >= m_linhas.size())
+        m_atual = int(m_linhas.size()) - 1;
+    emit RegistroMudou();
+    Dispara(AfterCancel);
+}
+
+void TDataSet::Delete()
+{
+    if (m_estado == TEstadoDataSet::dsInsert)
+        return Cancel();
+    if (m_estado == TEstadoDataSet::dsEdit)
+        Cancel();
+    if (!Active() || m_linhas.isEmpty())
+        throw EErro(QStringLiteral("Não existem registros p/ Exclusão !"));
+    if (VerificaGravacao)
+        VerificaGravacao();
+    TTransacao transacao(Conexao);
+    Dispara(BeforeDelete);
+    GravaExclusao(m_linhas[m_atual]);
+    transacao.Confirma();
+    m_linhas.removeAt(m_atual);
+    if (m_atual >= m_linhas.size())
+        m_atual = int(m_linhas.size()) - 1;
+    m_eof = m_linhas.isEmpty();
+    m_bof = m_linhas.isEmpty();
+    emit DadosMudaram();
+    Dispara(AfterDelete);
+    Rola();
+}
+
+void TDataSet::GravaInsercao(Registro &)
+{
+    throw EErro(QStringLiteral("Este conjunto de dados é somente leitura."));
+}
+
+void TDataSet::GravaAlteracao(const Registro &, Registro &)
+{
+    throw EErro(QStringLiteral("Este conjunto de dados é somente leitura."));
+}
+
+void TDataSet::GravaExclusao(const Registro &)
+{
+    throw EErro(QStringLiteral("Este conjunto de dados é somente leitura."));
+}
+
+TTipoCampo TDataSet::TipoCampoDoBanco(int oid, QMetaType tipoQt)
+{
+    switch (oid) {
+    case 16: return TTipoCampo::Logico;
+    case 20: case 21: case 23: case 26: return TTipoCampo::Inteiro;
+    case 700: case 701: return TTipoCampo::Real;
+    case 790: case 1700: return TTipoCampo::Numerico;
+    case 18: case 19: case 25: case 1042: case 1043: return TTipoCampo::Texto;
+    case 1082: return TTipoCampo::Data;
+    case 1083: case 1266: return TTipoCampo::Hora;
+    case 1114: case 1184: return TTipoCampo::DataHora;
+    case 17: return TTipoCampo::Binario;
+    default: break;
+    }
+    switch (tipoQt.id()) {
+    case QMetaType::Bool: return TTipoCampo::Logico;
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+        return TTipoCampo::Inteiro;
+    case QMetaType::Double: return TTipoCampo::Real;
+    case QMetaType::QString: return TTipoCampo::Texto;
+    case QMetaType::QDate: return TTipoCampo::Data;
+    case QMetaType::QTime: return TTipoCampo::Hora;
+    case QMetaType::QDateTime: return TTipoCampo::DataHora;
+    case QMetaType::QByteArray: return TTipoCampo::Binario;
+    default: return TTipoCampo::Desconhecido;
+    }
+}
+
+QVariant TDataSet::ValorCampoDoBanco(const QVariant &bruto, TTipoCampo tipo)
+{
+    if (bruto.isNull())
+        return QVariant();
+    if (tipo == TTipoCampo::Numerico)
+        return QVariant::fromValue(Moeda::DeVariant(bruto));
+    return bruto;
+}
+
+// ---------------------------------------------------------------- catalogue
+
+namespace {
+QMutex g_mutexCatalogo;
+QHash<QString, QSet<QString>> g_colunas;
+QHash<QString, QStringList> g_chaves;
+
+QString ChaveCatalogo(const QString &tabela, TConexao &c)
+{
+    QSqlDatabase db = c.Banco();
+    return db.hostName() + '|' + QString::number(db.port()) + '|' + db.databaseName() + '|' + tabela.toLower();
+}
+} // namespace
+
+QSet<QString> ColunasDaTabela(const QString &tabela, TConexao *conexao)
+{
+    TConexao &c = conexao ? *conexao : ConexaoAtual();
+    const QString chave = ChaveCatalogo(tabela, c);
+    {
+        QMutexLocker l(&g_mutexCatalogo);
+        auto it = g_colunas.constFind(chave);
+        if (it != g_colunas.constEnd())
+            return *it;
+    }
+    QSqlQuery q = Executa(QStringLiteral(
+        "SELECT lower(attname) FROM pg_attribute "
+        "WHERE attrelid = to_regclass(lower(:tabela)) AND attnum > 0 AND NOT attisdropped"),
+        {{QStringLiteral("tabela"), tabela}}, &c);
+    QSet<QString> colunas;
+    while (q.next())
+        colunas.insert(q.value(0).toString());
+    if (!colunas.isEmpty()) {
+        QMutexLocker l(&g_mutexCatalogo);
+        g_colunas.insert(chave, colunas);
+    }
+    return colunas;
+}
+
+QStringList ChavePrimaria(const QString &tabela, TConexao *conexao)
+{
+    TConexao &c = conexao ? *conexao : ConexaoAtual();
+    const QString chave = ChaveCatalogo(tabela, c);
+    {
+        QMutexLocker l(&g_mutexCatalogo);
+        auto it = g_chaves.constFind(chave);
+        if (it != g_chaves.constEnd())
+            return *it;
+    }
+    QSqlQuery q = Executa(QStringLiteral(
+        "SELECT lower(a.attname) FROM pg_index i "
+        "JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = ANY(i.indkey) "
+        "WHERE i.indrelid = to_regclass(lower(:tabela)) AND i.indisprimary "
+        "ORDER BY array_position(i.indkey::int2[], a.attnum)"),
+        {{QStringLiteral("tabela"), tabela}}, &c);
+    QStringList campos;
+    while (q.next())
+        campos << q.value(0).toString();
+    if (!campos.isEmpty()) {
+        QMutexLocker l(&g_mutexCatalogo);
+        g_chaves.insert(chave, campos);
+    }
+    return campos;
+}
+
+void EsqueceCatalogo()
+{
+    QMutexLocker l(&g_mutexCatalogo);
+    g_colunas.clear();
+    g_chaves.clear();
+}
+
+// ---------------------------------------------------------------- TQuery
+
+void TQuery::SetParam(const QString &nome, const QVariant &valor)
+{
+    TParametros novos;
+    for (const auto &[n, v] : m_parametros.Itens())
+        if (n.compare(nome, Qt::CaseInsensitive) != 0)
+            novos.Adiciona(n, v);
+    novos.Adiciona(nome, valor);
+    m_parametros = novos;
+}
+
+QVariant TQuery::Param(const QString &nome) const
+{
+    for (const auto &[n, v] : m_parametros.Itens())
+        if (n.compare(nome, Qt::CaseInsensitive) == 0)
+            return v;
+    return QVariant();
+}
+
+int TQuery::ExecSQL()
+{
+    QSqlQuery q = Executa(TextoSQL(), m_parametros, Conexao);
+    return q.numRowsAffected();
+}
+
+void TQuery::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas)
+{
+    QSqlQuery q = Executa(TextoSQL(), m_parametros, Conexao);
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i) {
+        nomes << rec.fieldName(i);
+        tipos << TipoCampoDoBanco(rec.field(i).typeID(), rec.field(i).metaType());
+    }
+    if (q.size() > 0)
+        linhas.reserve(q.size());
+    while (q.next()) {
+        Registro r(rec.count());
+        for (int i = 0; i < rec.count(); ++i)
+            r[i] = ValorCampoDoBanco(q.value(i), tipos[i]);
+        linhas.push_back(std::move(r));
+    }
+}
+
+QStringList TQuery::ChaveTabela()
+{
+    if (!KeyFields.isEmpty())
+        return KeyFields;
+    return ChavePrimaria(ExigeIdentificador(UpdateTable), Conexao);
+}
+
+QSet<QString> TQuery::ColunasTabela()
+{
+    const QSet<QString> c = ColunasDaTabela(ExigeIdentificador(UpdateTable), Conexao);
+    if (c.isEmpty())
+        throw EErro(QStringLiteral("Tabela %1 não encontrada.").arg(UpdateTable));
+    return c;
+}
+
+QStringList TQuery::CamposChaveAtuais()
+{
+    if (UpdateTable.isEmpty())
+        return {};
+    return ChaveTabela();
+}
+
+void TQuery::GravaInsercao(Registro &registro)
+{
+    if (UpdateTable.isEmpty())
+        return TDataSet::GravaInsercao(registro);
+    const QSet<QString> colunas = ColunasTabela();
+    QStringList nomes, marcas;
+    TParametros p;
+    for (int i = 0; i < QuantidadeCamposDados(); ++i) {
+        const TField &f = *Fields()[i];
+        const QString nome = f.FieldName().toLower();
+        if (!colunas.contains(nome) || registro[i].isNull() || !IdentificadorValido(nome))
+            continue;
+        nomes << nome;
+        marcas << QStringLiteral(":v%1").arg(i);
+        p.Adiciona(QStringLiteral("v%1").arg(i), registro[i]);
+    }
+    const QString sql = nomes.isEmpty()
+        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING *").arg(UpdateTable)
+        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING *")
+              .arg(UpdateTable, nomes.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+    QSqlQuery q = Executa(sql, p, Conexao);
+    if (q.next()) {
+        const QSqlRecord rec = q.record();
+        for (int i = 0; i < QuantidadeCamposDados(); ++i) {
+            const int k = rec.indexOf(Fields()[i]->FieldName().toLower());
+            if (k >= 0)
+                registro[i] = ValorCampoDoBanco(q.value(k), Fields()[i]->Tipo());
+        }
+    }
+}
+
+void TQuery::GravaAlteracao(const Registro &antigo, Registro &novo)
+{
+    if (UpdateTable.isEmpty())
+        return TDataSet::GravaAlteracao(antigo, novo);
+    const QSet<QString> colunas = ColunasTabela();
+    const QStringList chave = ChaveTabela();
+    if (chave.isEmpty())
+        throw EErro(QStringLiteral("A tabela %1 não tem chave primária: alteração recusada.").arg(UpdateTable));
+    QStringList sets, onde;
+    TParametros p;
+    for (int i = 0; i < QuantidadeCamposDados(); ++i) {
+        const QString nome = Fields()[i]->FieldName().toLower();
+        if (!colunas.contains(nome) || !IdentificadorValido(nome) || Iguais(antigo[i], novo[i]))
+            continue;
+        sets << QStringLiteral("%1 = :v%2").arg(nome).arg(i);
+        p.Adiciona(QStringLiteral("v%1").arg(i), novo[i]);
+    }
+    if (sets.isEmpty())
+        return;
+    for (int k = 0; k < chave.size(); ++k) {
+        TField &f = FieldByName(chave[k]);
+        onde << QStringLiteral("%1 = :k%2").arg(chave[k]).arg(k);
+        p.Adiciona(QStringLiteral("k%1").arg(k), antigo[f.Indice()]);
+    }
+    QSqlQuery q = Executa(QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING *")
+                              .arg(UpdateTable, sets.join(QStringLiteral(", ")), onde.join(QStringLiteral(" AND "))),
+                          p, Conexao);
+    if (!q.next())
+        throw EErro(MsgRegistroMudou);
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < QuantidadeCamposDados(); ++i) {
+        const int k = rec.indexOf(Fields()[i]->FieldName().toLower());
+        if (k >= 0)
+            novo[i] = ValorCampoDoBanco(q.value(k), Fields()[i]->Tipo());
+    }
+}
+
+void TQuery::GravaExclusao(const Registro &registro)
+{
+    if (UpdateTable.isEmpty())
+        return TDataSet::GravaExclusao(registro);
+    const QStringList chave = ChaveTabela();
+    if (chave.isEmpty())
+        throw EErro(QStringLiteral("A tabela %1 não tem chave primária: exclusão recusada.").arg(UpdateTable));
+    QStringList onde;
+    TParametros p;
+    for (int k = 0; k < chave.size(); ++k) {
+        TField &f = FieldByName(chave[k]);
+        onde << QStringLiteral("%1 = :k%2").arg(chave[k]).arg(k);
+        p.Adiciona(QStringLiteral("k%1").arg(k), registro[f.Indice()]);
+    }
+    QSqlQuery q = Executa(QStringLiteral("DELETE FROM %1 WHERE %2").arg(UpdateTable, onde.join(QStringLiteral(" AND "))),
+                          p, Conexao);
+    if (q.numRowsAffected() == 0)
+        throw EErro(MsgRegistroMudou);
+}
+
+// ---------------------------------------------------------------- TTabela
+
+QString TTabela::TextoSQL() const
+{
+    QString sql = QStringLiteral("SELECT * FROM ") + ExigeIdentificador(TableName);
+    if (!Filter.trimmed().isEmpty())
+        sql += QStringLiteral(" WHERE ") + Filter;
+    QStringList ordem;
+    for (const QString &parte : IndexFieldNames.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts)) {
+        QStringList palavras = parte.simplified().split(' ');
+        if (palavras.isEmpty() || palavras.size() > 2 || !IdentificadorValido(palavras[0]) ||
+            (palavras.size() == 2 && palavras[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) != 0 &&
+             palavras[1].compare(QLatin1String("ASC"), Qt::CaseInsensitive) != 0))
+            throw EErro(QStringLiteral("Ordem inválida: %1").arg(parte));
+        ordem << palavras.join(' ');
+    }
+    if (!ordem.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + ordem.join(QStringLiteral(", "));
+    return sql;
+}
+
+void TTabela::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas)
+{
+    UpdateTable = TableName;
+    TQuery::Busca(nomes, tipos, linhas);
+}

@@ -1,0 +1,241 @@
+#pragma once
+// The dataset protocol the system's algorithms are written in: open a
+// statement, walk its rows, insert, edit, post, cancel and delete with the
+// usual events. Rows are held in memory, so datasets are for the rows a window
+// works on; grids over large tables use TModeloGrade instead.
+
+#include "data/Moeda.h"
+#include "data/Sql.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TConexao;
+class TDataSet;
+
+enum class TEstadoDataSet { dsInactive, dsBrowse, dsEdit, dsInsert };
+
+enum class TTipoCampo { Desconhecido, Inteiro, Numerico, Real, Texto, Logico, Data, DataHora, Hora, Binario };
+
+class TField {
+public:
+    const QString &FieldName() const { return m_nome; }
+    TTipoCampo Tipo() const { return m_tipo; }
+    bool Calculado() const { return m_calculado; }
+    int Indice() const { return m_indice; }
+    TDataSet &DataSet() const { return *m_dataSet; }
+
+    QString DisplayLabel;   // caption of the field; its name when empty
+    QString DisplayFormat;  // Delphi-style mask for grids and reports
+    bool Required = false;
+    bool ReadOnly = false;
+    // Runs after a new value is stored (not for values loaded from the server).
+    std::function<void(TField &)> OnChange;
+
+    QVariant Value() const;
+    QVariant OldValue() const;  // the value before the current edit
+    void SetValue(const QVariant &valor);
+    bool IsNull() const;
+    void Clear() { SetValue(QVariant()); }
+    bool Modificado() const;
+
+    QString AsString() const;
+    int AsInteger() const;
+    qlonglong AsLargeInt() const;
+    double AsFloat() const;
+    Moeda AsMoeda() const;
+    bool AsBoolean() const;
+    QDate AsDate() const;
+    QDateTime AsDateTime() const;
+    QString Rotulo() const { return DisplayLabel.isEmpty() ? m_nome : DisplayLabel; }
+
+    TField &operator=(const QVariant &v) { SetValue(v); return *this; }
+
+private:
+    friend class TDataSet;
+    TField(TDataSet *ds, QString nome, TTipoCampo tipo, int indice, bool calculado)
+        : m_dataSet(ds), m_nome(std::move(nome)), m_tipo(tipo), m_indice(indice), m_calculado(calculado) {}
+    TDataSet *m_dataSet;
+    QString m_nome;
+    TTipoCampo m_tipo;
+    int m_indice;
+    bool m_calculado;
+};
+
+class TDataSet : public QObject {
+    Q_OBJECT
+public:
+    using Evento = std::function<void(TDataSet &)>;
+
+    explicit TDataSet(QObject *dono = nullptr);
+    ~TDataSet() override;
+
+    // Events, named as the system names them.
+    Evento BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    Evento BeforeInsert, OnNewRecord, AfterInsert;
+    Evento BeforeEdit, AfterEdit;
+    Evento BeforePost, AfterPost;
+    Evento BeforeCancel, AfterCancel;
+    Evento BeforeDelete, AfterDelete;
+    Evento AfterScroll, OnCalcFields;
+
+    // Checked before every write (post, delete): the login installs the rule
+    // that refuses report-only and consultation-only users.
+    static std::function<void()> VerificaGravacao;
+
+    TConexao *Conexao = nullptr;  // the current connection when null
+
+    void Open();
+    void Close();
+    bool Active() const { return m_estado != TEstadoDataSet::dsInactive; }
+    void SetActive(bool a) { a ? Open() : Close(); }
+    // Re-runs the statement and returns to the same row (by key) when it is still there.
+    void Refresh();
+    TEstadoDataSet State() const { return m_estado; }
+
+    // A calculated field, filled by OnCalcFields; declare before Open.
+    void AddCampoCalculado(const QString &nome, TTipoCampo tipo);
+
+    TField &FieldByName(const QString &nome);  // any letter case; throws when absent
+    TField *FindField(const QString &nome);
+    const std::vector<std::unique_ptr<TField>> &Fields() const { return m_campos; }
+    int FieldCount() const { return int(m_campos.size()); }
+
+    void First();
+    void Next();
+    void Prior();
+    void Last();
+    bool Eof() const { return m_eof; }
+    bool Bof() const { return m_bof; }
+    bool IsEmpty() const { return m_linhas.isEmpty(); }
+    int RecordCount() const { return int(m_linhas.size()); }
+    int RecNo() const { return m_atual + 1; }  // 1-based, 0 when empty
+    void SetRecNo(int n);
+    // Fields separated by ';'; true and positioned on the first match.
+    bool Locate(const QString &campos, const QVariantList &valores, bool ignoraCaixa = false,
+                bool parcial = false);
+
+    void Insert();
+    void Append();
+    void Edit();
+    void Post();
+    void Cancel();
+    void Delete();
+    // Posts pending changes, as navigation and closing do.
+    void CheckBrowseMode();
+
+    // How a column of the server's result is typed and held (NUMERIC exactly, as Moeda).
+    static TTipoCampo TipoCampoDoBanco(int oidPostgres, QMetaType tipoQt);
+    static QVariant ValorCampoDoBanco(const QVariant &bruto, TTipoCampo tipo);
+
+    // Value of a field on another row, without moving.
+    QVariant ValorNaLinha(int linha, int campo) const;
+
+signals:
+    void EstadoMudou();
+    void RegistroMudou();       // moved to another row, or the row was reloaded
+    void CampoMudou(TField *campo);
+    void DadosMudaram();        // opened, closed, refreshed, rows added or removed
+
+protected:
+    using Registro = QVector<QVariant>;
+
+    // Runs the statement; fills nomes/tipos and the rows.
+    virtual void Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) = 0;
+    // Writes; the default refuses (read-only dataset). `registro` may be
+    // updated with values the server produced.
+    virtual void GravaInsercao(Registro &registro);
+    virtual void GravaAlteracao(const Registro &antigo, Registro &novo);
+    virtual void GravaExclusao(const Registro &registro);
+    // Key fields used by Refresh to return to the row.
+    virtual QStringList CamposChaveAtuais() { return {}; }
+
+    int QuantidadeCamposDados() const { return m_qtCamposDados; }
+
+private:
+    friend class TField;
+    Registro &RegistroAtual();
+    const Registro &RegistroAtual() const;
+    bool TemRegistroAtual() const;
+    void MudaEstado(TEstadoDataSet e);
+    void CalculaCampos();
+    void Rola();
+    void Dispara(const Evento &e) { if (e) e(*this); }
+    void ValidaObrigatorios();
+
+    std::vector<std::unique_ptr<TField>> m_campos;
+    std::vector<std::pair<QString, TTipoCampo>> m_calculadosDeclarados;
+    int m_qtCamposDados = 0;
+    QVector<Registro> m_linhas;
+    Registro m_edicao;
+    Registro m_original;
+    int m_atual = -1;
+    int m_posInsercao = -1;
+    bool m_eof = true, m_bof = true;
+    bool m_calculando = false;
+    TEstadoDataSet m_estado = TEstadoDataSet::dsInactive;
+};
+
+// A statement with ":Nome" parameters. Editable when UpdateTable names the
+// table its rows come from (fields that are not columns of that table, such
+// as joined descriptions, are not written).
+class TQuery : public TDataSet {
+    Q_OBJECT
+public:
+    explicit TQuery(QObject *dono = nullptr) : TDataSet(dono) {}
+
+    QString SQL;
+    QString UpdateTable;
+    QStringList KeyFields;  // read from the table's primary key when empty
+
+    void SetParam(const QString &nome, const QVariant &valor);
+    QVariant Param(const QString &nome) const;
+    void ClearParams() { m_parametros = TParametros(); }
+    // Runs a statement that returns no rows; the number of rows affected.
+    int ExecSQL();
+
+protected:
+    void Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) override;
+    void GravaInsercao(Registro &registro) override;
+    void GravaAlteracao(const Registro &antigo, Registro &novo) override;
+    void GravaExclusao(const Registro &registro) override;
+    QStringList CamposChaveAtuais() override;
+
+    virtual QString TextoSQL() const { return SQL; }
+
+private:
+    QStringList ChaveTabela();
+    QSet<QString> ColunasTabela();
+    TParametros m_parametros;
+};
+
+// An editable table: "SELECT * FROM TableName [WHERE Filter] [ORDER BY IndexFieldNames]".
+class TTabela : public TQuery {
+    Q_OBJECT
+public:
+    explicit TTabela(QObject *dono = nullptr) : TQuery(dono) {}
+
+    QString TableName;
+    // SQL condition written by the program (values as :parameters via SetParam).
+    QString Filter;
+    // Columns separated by ';' or ',', each optionally followed by DESC.
+    QString IndexFieldNames;
+
+protected:
+    QString TextoSQL() const override;
+    void Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) override;
+};
+
+// The names of a table's columns (lower case) and primary key, read from the
+// catalogue once per connection.
+QSet<QString> ColunasDaTabela(const QString &tabela, TConexao *conexao = nullptr);
+QStringList ChavePrimaria(const QString &tabela, TConexao *conexao = nullptr);
+void EsqueceCatalogo();  // after the schema changed

@@ -1,0 +1,47 @@
+#pragma once
+// Running statements on the one connection with bound values. Every value
+// from outside reaches the server as a parameter, never as statement text.
+
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+class TConexao;
+
+// Named values for ":Nome" placeholders (the name is given without ':').
+class TParametros {
+public:
+    TParametros() = default;
+    TParametros(std::initializer_list<std::pair<QString, QVariant>> l) : m_itens(l) {}
+    TParametros &Adiciona(const QString &nome, const QVariant &valor)
+    {
+        m_itens.emplace_back(nome, valor);
+        return *this;
+    }
+    const std::vector<std::pair<QString, QVariant>> &Itens() const { return m_itens; }
+    bool Vazio() const { return m_itens.empty(); }
+
+private:
+    std::vector<std::pair<QString, QVariant>> m_itens;
+};
+
+// The form a value is bound in: amounts as exact decimal text, date-times as
+// local wall-clock text (the columns hold no time zone), lists of integers as
+// a PostgreSQL array literal for "= ANY(:lista)".
+QVariant ValorParaBanco(const QVariant &valor);
+
+// Prepares, binds and runs one statement; throws EErroBanco with the server's
+// text. NUMERIC values come back as exact text (QSql::HighPrecision).
+QSqlQuery Executa(const QString &sql, const TParametros &parametros = {}, TConexao *conexao = nullptr);
+
+// First column of the first row, or a null QVariant when there is no row.
+QVariant ValorUnico(const QString &sql, const TParametros &parametros = {}, TConexao *conexao = nullptr);
+
+// True when the text is a plain SQL identifier (optionally schema-qualified);
+// names that go into statement text are checked with it first.
+bool IdentificadorValido(const QString &nome);
+// Throws EErro when the name is not a plain identifier.
+const QString &ExigeIdentificador(const QString &nome);

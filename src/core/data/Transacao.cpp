@@ -1,0 +1,58 @@
+#include "data/Transacao.h"
+
+#include "data/Conexao.h"
+#include "data/Sql.h"
+
+#include <QDebug>
+
+TTransacao::TTransacao(TConexao *conexao)
+    : m_conexao(conexao ? *conexao : ConexaoAtual())
+{
+    m_conexao.Banco();
+    m_nivel = m_conexao.ProfundidadeTransacao + 1;
+    Executa(m_nivel == 1 ? QStringLiteral("BEGIN")
+                         : QStringLiteral("SAVEPOINT korvane_sp%1").arg(m_nivel),
+            {}, &m_conexao);
+    m_conexao.ProfundidadeTransacao = m_nivel;
+    m_ativa = true;
+}
+
+TTransacao::~TTransacao()
+{
+    if (!m_ativa)
+        return;
+    try {
+        Desfaz();
+    } catch (const std::exception &e) {
+        // A destructor must not throw; a failed rollback means a broken link,
+        // which the next statement reconnects.
+        qWarning("Falha ao desfazer transação: %s", e.what());
+    }
+}
+
+void TTransacao::Confirma()
+{
+    if (!m_ativa)
+        return;
+    m_ativa = false;
+    m_conexao.ProfundidadeTransacao = m_nivel - 1;
+    Executa(m_nivel == 1 ? QStringLiteral("COMMIT")
+                         : QStringLiteral("RELEASE SAVEPOINT korvane_sp%1").arg(m_nivel),
+            {}, &m_conexao);
+}
+
+void TTransacao::Desfaz()
+{
+    if (!m_ativa)
+        return;
+    m_ativa = false;
+    m_conexao.ProfundidadeTransacao = m_nivel - 1;
+    if (!m_conexao.Conectado())
+        return;
+    if (m_nivel == 1) {
+        Executa(QStringLiteral("ROLLBACK"), {}, &m_conexao);
+    } else {
+        Executa(QStringLiteral("ROLLBACK TO SAVEPOINT korvane_sp%1").arg(m_nivel), {}, &m_conexao);
+        Executa(QStringLiteral("RELEASE SAVEPOINT korvane_sp%1").arg(m_nivel), {}, &m_conexao);
+    }
+}

@@ -1,0 +1,194 @@
+// The dataset protocol against a real PostgreSQL database.
+
+#include "data/DataSet.h"
+#include "data/Erros.h"
+#include "data/Sql.h"
+#include "support/BancoTeste.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+class TestDataSet : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TBancoTeste> m_banco;
+
+    static int Conta(const QString &sql) { return ValorUnico(sql).toInt(); }
+
+private slots:
+    void initTestCase()
+    {
+        m_banco = std::make_unique<TBancoTeste>(QStringLiteral("dataset"));
+        Executa(QStringLiteral("CREATE TABLE Clientes (CdCliente INTEGER NOT NULL, DsCliente VARCHAR(60), "
+                               "VlLimite NUMERIC(19,4), DtCadastro TIMESTAMP(3), InAtivo SMALLINT, "
+                               "CONSTRAINT PK_Clientes PRIMARY KEY (CdCliente))"));
+    }
+    void cleanupTestCase() { m_banco.reset(); }
+    void init() { Executa(QStringLiteral("DELETE FROM Clientes")); }
+
+    void cicloCompleto()
+    {
+        TTabela tab;
+        tab.TableName = QStringLiteral("Clientes");
+        tab.IndexFieldNames = QStringLiteral("CdCliente");
+        int proximo = 1;
+        const QDateTime agora(QDate(2024, 2, 29), QTime(13, 45, 7, 250));
+        tab.OnNewRecord = [&](TDataSet &ds) {
+            ds.FieldByName(QStringLiteral("DtCadastro")).SetValue(agora);
+            ds.FieldByName(QStringLiteral("InAtivo")).SetValue(1);
+        };
+        tab.BeforePost = [&](TDataSet &ds) {
+            if (ds.FieldByName(QStringLiteral("DsCliente")).IsNull())
+                throw EErroValidacao(QStringLiteral("DsCliente"), QStringLiteral("Nome não informado(a) !"));
+            if (ds.State() == TEstadoDataSet::dsInsert)
+                ds.FieldByName(QStringLiteral("CdCliente")).SetValue(proximo++);
+        };
+        int depoisDeGravar = 0;
+        tab.AfterPost = [&](TDataSet &) { ++depoisDeGravar; };
+        tab.Open();
+        QVERIFY(tab.IsEmpty());
+        QVERIFY(tab.Eof());
+
+        tab.Insert();
+        QCOMPARE(tab.State(), TEstadoDataSet::dsInsert);
+        QCOMPARE(tab.FieldByName(QStringLiteral("dtcadastro")).AsDateTime(), agora);
+        tab.FieldByName(QStringLiteral("VLLIMITE")).SetValue(QVariant::fromValue(*Moeda::DeTexto("12345678901234.5678")));
+        try {
+            tab.Post();
+            QFAIL("a validação deveria ter recusado");
+        } catch (const EErroValidacao &e) {
+            QCOMPARE(e.Campo(), QStringLiteral("DsCliente"));
+            QCOMPARE(e.Mensagem(), QStringLiteral("Nome não informado(a) !"));
+        }
+        // Nothing typed is lost by the refusal and nothing reached the table.
+        QCOMPARE(tab.State(), TEstadoDataSet::dsInsert);
+        QCOMPARE(tab.FieldByName(QStringLiteral("VlLimite")).AsMoeda().ParaTexto(), QStringLiteral("12345678901234.5678"));
+        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM Clientes")), 0);
+
+        tab.FieldByName(QStringLiteral("DsCliente")).SetValue(QStringLiteral("Casa das Flores"));
+        tab.Post();
+        QCOMPARE(depoisDeGravar, 1);
+        QCOMPARE(tab.State(), TEstadoDataSet::dsBrowse);
+        QCOMPARE(tab.FieldByName(QStringLiteral("CdCliente")).AsInteger(), 1);
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT VlLimite::text FROM Clientes WHERE CdCliente = 1")).toString(),
+                 QStringLiteral("12345678901234.5678"));
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT DtCadastro FROM Clientes")).toDateTime(), agora);
+
+        // Reopened, the amount comes back exactly and the time keeps its milliseconds.
+        tab.Close();
+        tab.Open();
+        QCOMPARE(tab.RecordCount(), 1);
+        QCOMPARE(tab.FieldByName(QStringLiteral("VlLimite")).AsMoeda(), *Moeda::DeTexto("12345678901234.5678"));
+        QCOMPARE(tab.FieldByName(QStringLiteral("DtCadastro")).AsDateTime(), agora);
+
+        tab.Edit();
+        tab.FieldByName(QStringLiteral("DsCliente")).SetValue(QStringLiteral("Outro nome"));
+        QVERIFY(tab.FieldByName(QStringLiteral("DsCliente")).Modificado());
+        tab.Cancel();
+        QCOMPARE(tab.FieldByName(QStringLiteral("DsCliente")).AsString(), QStringLiteral("Casa das Flores"));
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT DsCliente FROM Clientes")).toString(), QStringLiteral("Casa das Flores"));
+
+        tab.Edit();
+        tab.FieldByName(QStringLiteral("VlLimite")).SetValue(QStringLiteral("0,1"));
+        tab.Post();
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT VlLimite::text FROM Clientes")).toString(), QStringLiteral("0.1000"));
+
+        tab.Append();
+        tab.FieldByName(QStringLiteral("DsCliente")).SetValue(QStringLiteral("Segundo"));
+        tab.Post();
+        QCOMPARE(tab.RecordCount(), 2);
+        QVERIFY(tab.Locate(QStringLiteral("dscliente"), {QStringLiteral("casa das")}, true, true));
+        QCOMPARE(tab.FieldByName(QStringLiteral("CdCliente")).AsInteger(), 1);
+        tab.Delete();
+        QCOMPARE(tab.RecordCount(), 1);
+        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM Clientes")), 1);
+        QCOMPARE(tab.FieldByName(QStringLiteral("DsCliente")).AsString(), QStringLiteral("Segundo"));
+        QVERIFY_THROWS_EXCEPTION(EErro, tab.FieldByName(QStringLiteral("NaoExiste")));
+    }
+
+    void navegacaoECalculados()
+    {
+        Executa(QStringLiteral("INSERT INTO Clientes (CdCliente, DsCliente, VlLimite) VALUES "
+                               "(1, 'A', 10), (2, 'B', 20.5), (3, 'C', NULL)"));
+        TQuery q;
+        q.SQL = QStringLiteral("SELECT CdCliente, DsCliente, VlLimite FROM Clientes WHERE CdCliente >= :Minimo ORDER BY CdCliente");
+        q.SetParam(QStringLiteral("minimo"), 2);  // other letter case than in the statement
+        q.AddCampoCalculado(QStringLiteral("VlDobro"), TTipoCampo::Numerico);
+        q.OnCalcFields = [](TDataSet &ds) {
+            ds.FieldByName(QStringLiteral("VlDobro")).SetValue(
+                QVariant::fromValue(ds.FieldByName(QStringLiteral("VlLimite")).AsMoeda() * Moeda(2)));
+        };
+        q.Open();
+        QStringList vistos;
+        for (q.First(); !q.Eof(); q.Next())
+            vistos << q.FieldByName(QStringLiteral("DsCliente")).AsString() + '=' +
+                          q.FieldByName(QStringLiteral("VlDobro")).AsMoeda().ParaTexto();
+        QCOMPARE(vistos, QStringList({QStringLiteral("B=41"), QStringLiteral("C=0")}));
+        QVERIFY(q.FieldByName(QStringLiteral("VlLimite")).IsNull());
+        // A plain query is read-only.
+        QVERIFY_THROWS_EXCEPTION(EErro, (q.Edit(), q.FieldByName(QStringLiteral("DsCliente")).SetValue("x"), q.Post()));
+        q.Cancel();
+    }
+
+    void alteracaoConcorrenteNaoSobrescreve()
+    {
+        Executa(QStringLiteral("INSERT INTO Clientes (CdCliente, DsCliente) VALUES (7, 'Original')"));
+        TTabela tab;
+        tab.TableName = QStringLiteral("Clientes");
+        tab.Open();
+        tab.Edit();
+        tab.FieldByName(QStringLiteral("DsCliente")).SetValue(QStringLiteral("Minha versão"));
+        // Another workstation deletes the row meanwhile.
+        Executa(QStringLiteral("DELETE FROM Clientes WHERE CdCliente = 7"));
+        QVERIFY_THROWS_EXCEPTION(EErro, tab.Post());
+        QCOMPARE(tab.State(), TEstadoDataSet::dsEdit);
+        QCOMPARE(tab.FieldByName(QStringLiteral("DsCliente")).AsString(), QStringLiteral("Minha versão"));
+    }
+
+    void regraDeGravacaoRecusa()
+    {
+        TTabela tab;
+        tab.TableName = QStringLiteral("Clientes");
+        tab.Open();
+        TDataSet::VerificaGravacao = [] { throw EErro(QStringLiteral("Usuário sem permissão de gravação.")); };
+        tab.Insert();
+        tab.FieldByName(QStringLiteral("CdCliente")).SetValue(99);
+        QVERIFY_THROWS_EXCEPTION(EErro, tab.Post());
+        TDataSet::VerificaGravacao = nullptr;
+        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM Clientes")), 0);
+        tab.Post();
+        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM Clientes")), 1);
+    }
+
+    void sinaisParaControles()
+    {
+        Executa(QStringLiteral("INSERT INTO Clientes (CdCliente, DsCliente) VALUES (1, 'A'), (2, 'B')"));
+        TTabela tab;
+        tab.TableName = QStringLiteral("Clientes");
+        tab.IndexFieldNames = QStringLiteral("CdCliente DESC");
+        tab.Open();
+        QCOMPARE(tab.FieldByName(QStringLiteral("CdCliente")).AsInteger(), 2);
+        QSignalSpy rolou(&tab, &TDataSet::RegistroMudou);
+        QSignalSpy estado(&tab, &TDataSet::EstadoMudou);
+        QSignalSpy campo(&tab, &TDataSet::CampoMudou);
+        tab.Next();
+        tab.Edit();
+        tab.FieldByName(QStringLiteral("DsCliente")).SetValue(QStringLiteral("Z"));
+        QCOMPARE(rolou.count(), 1);
+        QCOMPARE(estado.count(), 1);
+        QCOMPARE(campo.count(), 1);
+        TField *antes = &tab.FieldByName(QStringLiteral("DsCliente"));
+        tab.Post();
+        tab.Refresh();
+        // Refresh keeps the row and the field objects that controls hold.
+        QCOMPARE(tab.FieldByName(QStringLiteral("CdCliente")).AsInteger(), 1);
+        QCOMPARE(&tab.FieldByName(QStringLiteral("DsCliente")), antes);
+        QCOMPARE(antes->AsString(), QStringLiteral("Z"));
+        tab.IndexFieldNames = QStringLiteral("CdCliente; DROP TABLE Clientes");
+        tab.Close();
+        QVERIFY_THROWS_EXCEPTION(EErro, tab.Open());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataSet)
+#include "tst_DataSet.moc"

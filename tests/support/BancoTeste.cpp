@@ -1,0 +1,64 @@
+#include "support/BancoTeste.h"
+
+#include "data/Erros.h"
+#include "data/Sql.h"
+
+#include <QCoreApplication>
+#include <QProcessEnvironment>
+
+namespace {
+QString Variavel(const char *nome)
+{
+    return QProcessEnvironment::systemEnvironment().value(QString::fromLatin1(nome));
+}
+} // namespace
+
+bool TBancoTeste::Disponivel() { return !Variavel("KORVANE_PGPORT").isEmpty(); }
+
+TParametrosConexao TBancoTeste::ParametrosServidor()
+{
+    if (!Disponivel())
+        throw EErro(QStringLiteral("KORVANE_PGHOST/KORVANE_PGPORT não definidos: rode os testes por scripts/test."));
+    TParametrosConexao p;
+    p.Servidor = Variavel("KORVANE_PGHOST");
+    p.Porta = Variavel("KORVANE_PGPORT").toInt();
+    p.Usuario = Variavel("KORVANE_PGUSER");
+    p.Senha = Variavel("KORVANE_PGPASSWORD");
+    p.Banco = QStringLiteral("postgres");
+    return p;
+}
+
+TParametrosConexao TBancoTeste::Parametros() const
+{
+    TParametrosConexao p = ParametrosServidor();
+    p.Banco = m_banco;
+    return p;
+}
+
+TBancoTeste::TBancoTeste(const QString &nome)
+    : m_banco(QStringLiteral("kt_%1_%2").arg(nome.toLower()).arg(QCoreApplication::applicationPid()))
+{
+    ExigeIdentificador(m_banco);
+    {
+        TConexao admin(QStringLiteral("admin_teste"));
+        admin.DefineGancho([] { return ParametrosServidor(); });
+        Executa(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_banco), {}, &admin);
+        Executa(QStringLiteral("CREATE DATABASE %1").arg(m_banco), {}, &admin);
+    }
+    m_conexao = std::make_unique<TConexao>();
+    const TParametrosConexao p = Parametros();
+    m_conexao->DefineGancho([p] { return p; });
+    m_conexao->Banco();
+}
+
+TBancoTeste::~TBancoTeste()
+{
+    m_conexao.reset();
+    try {
+        TConexao admin(QStringLiteral("admin_teste"));
+        admin.DefineGancho([] { return ParametrosServidor(); });
+        Executa(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_banco), {}, &admin);
+    } catch (const std::exception &e) {
+        qWarning("Não foi possível remover o banco de teste: %s", e.what());
+    }
+}
