@@ -1,6 +1,7 @@
 #include "URotinasBanco.h"
 
 #include "UMensagens.h"
+#include "data/DataSet.h"
 #include "data/Erros.h"
 #include "data/Sql.h"
 #include "data/Transacao.h"
@@ -163,4 +164,25 @@ void GravaIndiceTela(int CdUsuario, const QString &NomeTela, const QString &Camp
     } catch (const EErro &e) {
         MostraMensagem(e.Mensagem());
     }
+}
+
+bool AbreQuery(TDataSet &Consulta)
+{
+    try {
+        Consulta.Open();
+    } catch (const EErro &e) {
+        Consulta.Close();
+        MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
+    }
+    return Consulta.Active();
+}
+
+bool AbreProcedure(TDataSet &Procedimento) { return AbreQuery(Procedimento); }
+
+void FechaDataSets(QObject *Componente)
+{
+    if (!Componente)
+        return;
+    for (TDataSet *ds : Componente->findChildren<TDataSet *>())
+        ds->Close();
 }

@@ -24,5 +24,15 @@ bool CriaChaveEstrangeira(const QString &Tabela, const QString &Coluna, const QS
 // No login domain exists on this server; kept for the user administration.
 QString DominioPadrao();
 
+class TDataSet;
+class QObject;
+// Open the dataset; on an error close it and show the error's own text.
+// True when it is open.
+bool AbreQuery(TDataSet &Consulta);
+bool AbreProcedure(TDataSet &Procedimento);
+// Closes every open dataset that the data module or window owns, from its
+// destroy event.
+void FechaDataSets(QObject *Componente);
+
 QString LeIndiceTela(int CdUsuario, const QString &NomeTela);
 void GravaIndiceTela(int CdUsuario, const QString &NomeTela, const QString &CampoChave, const QString &ColunaOrdem);

@@ -131,6 +131,27 @@ private slots:
         QVERIFY(!CriaChaveEstrangeira(QStringLiteral("Filhos"), QStringLiteral("CdChave"), QStringLiteral("Chaves")));
     }
 
+    void abreQueryMostraErro()
+    {
+        QStringList mostradas;
+        DefineRoteiroMensagens([&](TTipoMensagem, const QString &texto) {
+            mostradas << texto;
+            return true;
+        });
+        QObject dono;
+        auto *boa = new TQuery(&dono);
+        boa->SQL = QStringLiteral("SELECT * FROM Chaves");
+        auto *ruim = new TQuery(&dono);
+        ruim->SQL = QStringLiteral("SELECT * FROM NaoExiste");
+        QVERIFY(AbreQuery(*boa));
+        QVERIFY(!AbreQuery(*ruim));
+        QCOMPARE(mostradas.size(), 1);
+        QVERIFY2(mostradas[0].contains(QStringLiteral("naoexiste")), qPrintable(mostradas[0]));
+        FechaDataSets(&dono);
+        QVERIFY(!boa->Active());
+        DefineRoteiroMensagens(nullptr);
+    }
+
     void indiceTela()
     {
         QCOMPARE(LeIndiceTela(5, QStringLiteral("BrwClientes")), QString());
