@@ -1,13 +1,35 @@
 #include "data/ModeloGrade.h"
 
 #include "data/Erros.h"
+#include "Formatos.h"
 
-#include <QLocale>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QTimer>
 
-std::function<QString(const QVariant &, TTipoCampo, const QString &)> TModeloGrade::Formatador;
+namespace {
+// Display text of a cell: the column's mask, or the system's usual one for
+// its kind of value.
+QString FormataPadrao(const QVariant &v, TTipoCampo tipo, const QString &mascara)
+{
+    switch (tipo) {
+    case TTipoCampo::Numerico:
+        return FormataNumero(mascara.isEmpty() ? QStringLiteral("#,##0.00") : mascara, Moeda::DeVariant(v));
+    case TTipoCampo::Real:
+        return FormataNumero(mascara.isEmpty() ? QStringLiteral("#,##0.00") : mascara, v.toDouble());
+    case TTipoCampo::Inteiro:
+        return mascara.isEmpty() ? v.toString() : FormataNumero(mascara, v.toDouble());
+    case TTipoCampo::Data:
+        return FormataDataHora(mascara.isEmpty() ? QStringLiteral("dd/mm/yyyy") : mascara, v.toDate());
+    case TTipoCampo::DataHora:
+        return FormataDataHora(mascara.isEmpty() ? QStringLiteral("dd/mm/yyyy hh:mm") : mascara, v.toDateTime());
+    default:
+        return v.toString();
+    }
+}
+} // namespace
+
+std::function<QString(const QVariant &, TTipoCampo, const QString &)> TModeloGrade::Formatador = FormataPadrao;
 
 TModeloGrade::TModeloGrade(QObject *pai) : QAbstractTableModel(pai) {}
 
@@ -207,11 +229,7 @@ QVariant TModeloGrade::data(const QModelIndex &indice, int papel) const
     if (v.isNull())
         return QString();
     const QString mascara = m_formatos.value(m_nomes[indice.column()].toLower());
-    if (Formatador)
-        return Formatador(v, tipo, mascara);
-    if (v.metaType() == QMetaType::fromType<Moeda>())
-        return QLocale().toString(v.value<Moeda>().ParaDouble(), 'f', 2);
-    return v.toString();
+    return Formatador ? Formatador(v, tipo, mascara) : v.toString();
 }
 
 QVariant TModeloGrade::headerData(int secao, Qt::Orientation orientacao, int papel) const

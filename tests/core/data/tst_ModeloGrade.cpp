@@ -44,6 +44,11 @@ private slots:
         QVERIFY(modelo.PaginasEmMemoria() <= 5);
         QCOMPARE(modelo.data(modelo.index(0, 2), Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
         QVERIFY(!modelo.Valor(10000, 0).isValid());
+        // Amounts show in the pt-BR mask; a column mask replaces it.
+        QCOMPARE(modelo.data(modelo.index(123455, 2)).toString(), QString());
+        QCOMPARE(modelo.data(modelo.index(123, 2)).toString(), QStringLiteral("1,24"));
+        modelo.DefineFormato(QStringLiteral("vlpreco"), QStringLiteral("#,##0.0000"));
+        QCOMPARE(modelo.data(modelo.index(9999, 2)).toString(), QStringLiteral("100,0000"));
     }
 
     void resultadoCurtoContadoNaHora()

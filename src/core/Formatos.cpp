@@ -1,0 +1,386 @@
+#include "Formatos.h"
+
+#include <QList>
+#include <QStringList>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr QChar SeparadorMilhar = u'.';
+constexpr QChar SeparadorDecimal = u',';
+
+// ---------------------------------------------------------------------------
+// Numbers
+
+bool SoZeros(const QString &digitos)
+{
+    for (const QChar c : digitos)
+        if (c != u'0')
+            return false;
+    return true;
+}
+
+// An absolute value as decimal digits: digitos[0 .. ponto) is the integer
+// part (ponto may lie outside the digits; the missing ones are zeros).
+struct Decimal {
+    QString digitos;
+    int ponto = 0;
+    bool negativo = false;
+
+    bool ehZero() const { return SoZeros(digitos); }
+};
+
+Decimal DeMoeda(const Moeda &valor)
+{
+    const int64_t bruto = valor.Bruto();
+    const uint64_t absoluto = bruto < 0 ? uint64_t(0) - uint64_t(bruto) : uint64_t(bruto);
+    Decimal d;
+    d.digitos = QString::number(absoluto);
+    d.ponto = int(d.digitos.size()) - Moeda::Casas;
+    d.negativo = bruto < 0;
+    return d;
+}
+
+// Fifteen significant digits, the precision a double really carries, so that
+// 1.005 is formatted as the 1.005 it was typed as.
+Decimal DeDouble(double valor)
+{
+    const QString e = QString::number(std::fabs(valor), 'e', 14);  // d.dddddddddddddde+XX
+    const qsizetype posE = e.indexOf(u'e');
+    Decimal d;
+    d.digitos = e.left(posE).remove(u'.');
+    d.ponto = e.mid(posE + 1).toInt() + 1;
+    d.negativo = valor < 0;
+    return d;
+}
+
+// Rounds half away from zero to `casas` decimals; gives the integer digits
+// without leading zeros and exactly `casas` fraction digits.
+void Arredonda(const Decimal &valor, int casas, QString &inteiro, QString &fracao)
+{
+    QString d = valor.digitos;
+    int ponto = valor.ponto;
+    if (ponto < 0) {
+        d.prepend(QString(-ponto, u'0'));
+        ponto = 0;
+    }
+    const int manter = ponto + casas;
+    if (d.size() < manter)
+        d += QString(manter - d.size(), u'0');
+    const bool sobe = d.size() > manter && d.at(manter) >= u'5';
+    d.truncate(manter);
+    if (sobe) {
+        int i = manter - 1;
+        while (i >= 0 && d.at(i) == u'9')
+            d[i--] = u'0';
+        if (i < 0) {
+            d.prepend(u'1');
+            ++ponto;
+        } else {
+            d[i] = QChar(d.at(i).unicode() + 1);
+        }
+    }
+    inteiro = d.left(ponto);
+    qsizetype zeros = 0;
+    while (zeros < inteiro.size() && inteiro.at(zeros) == u'0')
+        ++zeros;
+    inteiro.remove(0, zeros);
+    fracao = d.mid(ponto);
+}
+
+struct Item {
+    enum Tipo { Digito, Ponto, Literal } tipo;
+    QChar marca;  // '0' or '#' for digits
+    bool fracao = false;
+    QString texto;
+};
+
+struct Secao {
+    QList<Item> itens;
+    bool milhar = false;
+    int digitosInteiros = 0;  // placeholders before the point
+    int minimoInteiros = 0;   // from the first '0' before the point
+    int casas = 0;            // placeholders after the point
+    int minimoCasas = 0;      // up to the last '0' after the point
+    bool temPonto = false;
+};
+
+QStringList SeparaSecoes(const QString &mascara)
+{
+    QStringList secoes;
+    QString atual;
+    QChar aspa;
+    for (const QChar c : mascara) {
+        if (!aspa.isNull()) {
+            if (c == aspa)
+                aspa = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            aspa = c;
+        } else if (c == u';') {
+            secoes << atual;
+            atual.clear();
+            continue;
+        }
+        atual += c;
+    }
+    secoes << atual;
+    return secoes;
+}
+
+Secao LeSecao(const QString &texto)
+{
+    Secao s;
+    int primeiroZero = -1;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (c == u'"' || c == u'\'') {
+            qsizetype fim = texto.indexOf(c, i + 1);
+            if (fim < 0)
+                fim = texto.size();
+            s.itens.append({Item::Literal, QChar(), false, texto.mid(i + 1, fim - i - 1)});
+            i = fim;
+        } else if (c == u'0' || c == u'#') {
+            s.itens.append({Item::Digito, c, s.temPonto, QString()});
+            if (s.temPonto) {
+                ++s.casas;
+                if (c == u'0')
+                    s.minimoCasas = s.casas;
+            } else {
+                if (c == u'0' && primeiroZero < 0)
+                    primeiroZero = s.digitosInteiros;
+                ++s.digitosInteiros;
+            }
+        } else if (c == u'.') {
+            if (!s.temPonto) {
+                s.temPonto = true;
+                s.itens.append({Item::Ponto, QChar(), false, QString()});
+            }
+        } else if (c == u',') {
+            s.milhar = true;
+        } else {
+            s.itens.append({Item::Literal, QChar(), false, QString(c)});
+        }
+    }
+    s.minimoInteiros = primeiroZero < 0 ? 0 : s.digitosInteiros - primeiroZero;
+    return s;
+}
+
+QString Monta(const Secao &s, QString inteiro, QString fracao, bool menos)
+{
+    if (inteiro.size() < s.minimoInteiros)
+        inteiro = inteiro.rightJustified(s.minimoInteiros, u'0');
+    while (fracao.size() > s.minimoCasas && fracao.endsWith(u'0'))
+        fracao.chop(1);
+
+    const int n = int(inteiro.size());
+    const auto poeDigito = [&](QString &saida, int i) {
+        saida += inteiro.at(i);
+        const int aDireita = n - 1 - i;
+        if (s.milhar && aDireita > 0 && aDireita % 3 == 0)
+            saida += SeparadorMilhar;
+    };
+    // Without integer placeholders the integer digits still show, before the point.
+    const bool inteiroNoPonto = s.digitosInteiros == 0;
+
+    QString r = menos ? u"-"_s : QString();
+    int posInteiro = 0, posFracao = 0;
+    for (const Item &item : s.itens) {
+        switch (item.tipo) {
+        case Item::Literal:
+            r += item.texto;
+            break;
+        case Item::Ponto:
+            if (inteiroNoPonto)
+                for (int i = 0; i < n; ++i)
+                    poeDigito(r, i);
+            if (!fracao.isEmpty())
+                r += SeparadorDecimal;
+            break;
+        case Item::Digito:
+            if (item.fracao) {
+                if (posFracao < fracao.size())
+                    r += fracao.at(posFracao);
+                ++posFracao;
+            } else {
+                // The first placeholder takes every digit the mask has no room for.
+                const int indice = n - s.digitosInteiros + posInteiro;
+                if (posInteiro == 0) {
+                    for (int i = 0; i <= indice; ++i)
+                        poeDigito(r, i);
+                } else if (indice >= 0) {
+                    poeDigito(r, indice);
+                }
+                ++posInteiro;
+            }
+            break;
+        }
+    }
+    return r;
+}
+
+QString FormataDecimal(const QString &mascara, const Decimal &valor, const QString &simples)
+{
+    if (mascara.isEmpty())
+        return simples;
+    const QStringList secoes = SeparaSecoes(mascara);
+    const auto temSecao = [&](int i) { return i < secoes.size() && !secoes.at(i).isEmpty(); };
+
+    const bool zeroBruto = valor.ehZero();
+    int indice = 0;
+    if (zeroBruto && temSecao(2))
+        indice = 2;
+    else if (!zeroBruto && valor.negativo && temSecao(1))
+        indice = 1;
+
+    Secao secao = LeSecao(secoes.at(indice));
+    QString inteiro, fracao;
+    Arredonda(valor, secao.casas, inteiro, fracao);
+    const bool zero = SoZeros(inteiro) && SoZeros(fracao);
+    if (zero && !zeroBruto) {
+        // An amount that rounds to zero is shown as zero.
+        const int novo = temSecao(2) ? 2 : 0;
+        if (novo != indice) {
+            indice = novo;
+            secao = LeSecao(secoes.at(indice));
+            Arredonda(valor, secao.casas, inteiro, fracao);
+        }
+    }
+    const bool menos = indice == 0 && valor.negativo && !zero;
+    return Monta(secao, inteiro, fracao, menos);
+}
+
+// ---------------------------------------------------------------------------
+// Dates
+
+const char16_t *const MesesCurtos[] = {u"jan", u"fev", u"mar", u"abr", u"mai", u"jun",
+                                       u"jul", u"ago", u"set", u"out", u"nov", u"dez"};
+const char16_t *const MesesLongos[] = {u"janeiro", u"fevereiro", u"março", u"abril",
+                                       u"maio", u"junho", u"julho", u"agosto",
+                                       u"setembro", u"outubro", u"novembro", u"dezembro"};
+// Sunday first.
+const char16_t *const DiasCurtos[] = {u"dom", u"seg", u"ter", u"qua", u"qui", u"sex", u"sáb"};
+const char16_t *const DiasLongos[] = {u"domingo", u"segunda-feira", u"terça-feira", u"quarta-feira",
+                                      u"quinta-feira", u"sexta-feira", u"sábado"};
+
+const QString DataCurta = u"dd/mm/yyyy"_s;
+const QString DataLonga = u"dddd, d' de 'mmmm' de 'yyyy"_s;
+const QString HoraCurta = u"hh:nn"_s;
+const QString HoraLonga = u"hh:nn:ss"_s;
+
+QString Numero(int valor, int digitos)
+{
+    return QString::number(valor).rightJustified(digitos, u'0');
+}
+
+QString FormataData(const QString &mascara, const QDateTime &valor)
+{
+    const QDate data = valor.date();
+    const QTime hora = valor.time();
+    const int semana = data.dayOfWeek() % 7;
+    QString r;
+    QChar ultimo;
+    for (qsizetype i = 0; i < mascara.size();) {
+        const QChar c = mascara.at(i);
+        if (c == u'"' || c == u'\'') {
+            qsizetype fim = mascara.indexOf(c, i + 1);
+            if (fim < 0)
+                fim = mascara.size();
+            r += mascara.mid(i + 1, fim - i - 1);
+            i = fim + 1;
+            continue;
+        }
+        QChar codigo = c.toUpper();
+        const bool letra = codigo >= u'A' && codigo <= u'Z';
+        if (letra) {
+            if (codigo == u'M' && ultimo == u'H')
+                codigo = u'N';
+            ultimo = codigo;
+        }
+        qsizetype n = 1;
+        while (i + n < mascara.size() && mascara.at(i + n).toUpper() == c.toUpper())
+            ++n;
+
+        switch (codigo.unicode()) {
+        case u'Y':
+            r += n <= 2 ? Numero(data.year() % 100, 2) : Numero(data.year(), 4);
+            break;
+        case u'M':
+            if (n <= 2)
+                r += Numero(data.month(), int(n));
+            else
+                r += QString::fromUtf16((n == 3 ? MesesCurtos : MesesLongos)[data.month() - 1]);
+            break;
+        case u'D':
+            if (n <= 2)
+                r += Numero(data.day(), int(n));
+            else if (n <= 4)
+                r += QString::fromUtf16((n == 3 ? DiasCurtos : DiasLongos)[semana]);
+            else
+                r += FormataData(n == 5 ? DataCurta : DataLonga, valor);
+            break;
+        case u'H':
+            r += Numero(hora.hour(), n == 1 ? 1 : 2);
+            break;
+        case u'N':
+            r += Numero(hora.minute(), n == 1 ? 1 : 2);
+            break;
+        case u'S':
+            r += Numero(hora.second(), n == 1 ? 1 : 2);
+            break;
+        case u'Z':
+            r += Numero(hora.msec(), n == 1 ? 1 : 3);
+            break;
+        case u'C':
+            r += FormataData(DataCurta, valor);
+            if (hora != QTime(0, 0))
+                r += u' ' + FormataData(HoraLonga, valor);
+            break;
+        case u'T':
+            r += FormataData(n == 1 ? HoraCurta : HoraLonga, valor);
+            break;
+        default:
+            // Any other character is itself.
+            n = 1;
+            r += c;
+            break;
+        }
+        i += n;
+    }
+    return r;
+}
+
+} // namespace
+
+QString FormataNumero(const QString &mascara, double valor)
+{
+    if (std::isnan(valor))
+        return u"NAN"_s;
+    if (std::isinf(valor))
+        return valor < 0 ? u"-INF"_s : u"INF"_s;
+    QString simples = QString::number(valor, 'g', 15);
+    simples.replace(u'.', SeparadorDecimal);
+    return FormataDecimal(mascara, DeDouble(valor), simples);
+}
+
+QString FormataNumero(const QString &mascara, const Moeda &valor)
+{
+    QString simples = valor.ParaTexto();
+    simples.replace(u'.', SeparadorDecimal);
+    return FormataDecimal(mascara, DeMoeda(valor), simples);
+}
+
+QString FormataDataHora(const QString &mascara, const QDateTime &valor)
+{
+    if (!valor.isValid() || !valor.date().isValid())
+        return QString();
+    return FormataData(mascara.isEmpty() ? u"c"_s : mascara, valor);
+}
+
+QString FormataDataHora(const QString &mascara, const QDate &valor)
+{
+    if (!valor.isValid())
+        return QString();
+    return FormataDataHora(mascara, QDateTime(valor, QTime(0, 0)));
+}
