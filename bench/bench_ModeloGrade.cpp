@@ -2,6 +2,7 @@
 // much memory the process gains doing it. Needs the KORVANE_PG* variables
 // (scripts/bench starts a private server and sets them).
 
+#include "AmbienteBench.h"
 #include "data/Conexao.h"
 #include "data/ModeloGrade.h"
 #include "data/Sql.h"
@@ -9,7 +10,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcessEnvironment>
 #include <QScrollBar>
 #include <QPixmap>
 #include <QTableView>
@@ -27,17 +27,6 @@ long RssKb()
     return -1;
 }
 
-TParametrosConexao Parametros(const QString &banco)
-{
-    const auto env = QProcessEnvironment::systemEnvironment();
-    TParametrosConexao p;
-    p.Servidor = env.value(QStringLiteral("KORVANE_PGHOST"));
-    p.Porta = env.value(QStringLiteral("KORVANE_PGPORT")).toInt();
-    p.Usuario = env.value(QStringLiteral("KORVANE_PGUSER"));
-    p.Senha = env.value(QStringLiteral("KORVANE_PGPASSWORD"));
-    p.Banco = banco;
-    return p;
-}
 } // namespace
 
 int main(int argc, char **argv)
@@ -48,12 +37,12 @@ int main(int argc, char **argv)
     try {
         {
             TConexao admin(QStringLiteral("admin"));
-            admin.DefineGancho([] { return Parametros(QStringLiteral("postgres")); });
+            admin.DefineGancho([] { return ParametrosBench(QStringLiteral("postgres")); });
             if (!ValorUnico(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = 'korvane_bench'"), {}, &admin).isValid())
                 Executa(QStringLiteral("CREATE DATABASE korvane_bench"), {}, &admin);
         }
         TConexao conexao;
-        conexao.DefineGancho([] { return Parametros(QStringLiteral("korvane_bench")); });
+        conexao.DefineGancho([] { return ParametrosBench(QStringLiteral("korvane_bench")); });
         Executa(QStringLiteral("CREATE TABLE IF NOT EXISTS Pedidos (CdPedido INTEGER PRIMARY KEY, DsCliente VARCHAR(60), "
                                "VlPedido NUMERIC(19,4), DtPedido TIMESTAMP(3), InStatus SMALLINT)"));
         if (ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Pedidos")).toInt() != linhas) {

@@ -61,7 +61,7 @@ QSqlDatabase TConexao::Banco()
         throw EErro(QStringLiteral("O driver QPSQL do PostgreSQL não está instalado."));
     const TParametrosConexao p = m_gancho ? m_gancho() : TParametrosConexao{};
     db.setHostName(p.Servidor);
-    db.setPort(p.Porta);
+    db.setPort(p.Porta > 0 ? p.Porta : -1);
     db.setDatabaseName(p.Banco);
     db.setUserName(p.Usuario);
     db.setPassword(p.Senha);

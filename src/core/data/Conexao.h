@@ -9,8 +9,9 @@
 #include <functional>
 
 struct TParametrosConexao {
+    // Empty or 0 leave the value to libpq's defaults (PGHOST, PGPORT ...).
     QString Servidor;       // host name, address or socket folder
-    int Porta = 5432;
+    int Porta = 0;
     QString Banco;
     QString Usuario;
     QString Senha;          // kept only in memory, never logged

@@ -1,0 +1,48 @@
+#pragma once
+// "Upgrade da Base de Dados": runs the schema upgrade (Passo #1), the SQL
+// script runner (Passo #2) and index maintenance (Passo #3).
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class TConexao;
+struct TResultadoUpgrade;
+
+class TAjustaTabelas : public QDialog {
+    Q_OBJECT
+public:
+    explicit TAjustaTabelas(QWidget *dono = nullptr, TConexao *conexao = nullptr);
+
+    QLabel *Label1;
+    QComboBox *cbBancoDados;
+    QPlainTextEdit *Memo1;
+    QProgressBar *ProgressBar1;
+    QPushButton *btnExecutar;
+    QPushButton *btnScript;
+    QPushButton *btnReindexar;
+    QPushButton *BitBtn2;
+
+    // Statement suffixes of the original dialect words; PostgreSQL's are the
+    // same as SQL Server's.
+    QString SufixoTabela, SufixoNotNull, SufixoNull;
+
+    // Index of the database kind the login chose (0 "SQL Server", 1 "PostgreSQL").
+    static int IndiceBancoLogin;
+
+public slots:
+    void btnExecutarClick();
+    void BitBtn2Click() { accept(); }
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void HabilitaBotoes(bool habilitados);
+    TConexao *m_conexao;
+};

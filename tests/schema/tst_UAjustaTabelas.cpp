@@ -1,0 +1,92 @@
+// The upgrade window, driven offscreen.
+
+#include "UMensagens.h"
+#include "data/Sql.h"
+#include "schema/UAjustaTabelas.h"
+#include "support/BancoTeste.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+class TestUAjustaTabelas : public QObject {
+    Q_OBJECT
+    QStringList m_mensagens;
+    QStringList m_perguntas;
+    bool m_resposta = true;
+
+private slots:
+    void init()
+    {
+        m_mensagens.clear();
+        m_perguntas.clear();
+        DefineRoteiroMensagens([this](TTipoMensagem tipo, const QString &texto) {
+            (tipo == TTipoMensagem::Pergunta ? m_perguntas : m_mensagens) << texto;
+            return m_resposta;
+        });
+    }
+    void cleanup() { DefineRoteiroMensagens(nullptr); }
+
+    void janelaExecutaOUpgrade()
+    {
+        TBancoTeste banco(QStringLiteral("janela_upgrade"));
+        TAjustaTabelas janela;
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        QCOMPARE(janela.windowTitle(), QStringLiteral("Upgrade da Base de Dados"));
+        QCOMPARE(janela.size(), QSize(641, 383));
+        QCOMPARE(janela.cbBancoDados->count(), 2);
+        QCOMPARE(janela.cbBancoDados->currentText(), QStringLiteral("PostgreSQL"));
+        QCOMPARE(janela.btnExecutar->text(), QStringLiteral("Passo #1 - Executar (novos campos)"));
+        QCOMPARE(janela.BitBtn2->text(), QStringLiteral("&Sair"));
+        const QStringList memo = janela.Memo1->toPlainText().split('\n');
+        QCOMPARE(memo.first(), QStringLiteral("Este procedimento é utilizado para:"));
+        QCOMPARE(memo.last(), QStringLiteral("Saia do sistema e entre novamente."));
+        QCOMPARE(memo.size(), 13);
+
+        int maiorDuranteORun = 0;
+        QObject::connect(janela.ProgressBar1, &QProgressBar::valueChanged, [&](int v) {
+            maiorDuranteORun = std::max(maiorDuranteORun, v);
+            // Buttons stay locked while it runs.
+            QVERIFY(!janela.BitBtn2->isEnabled());
+        });
+        QTest::mouseClick(janela.btnExecutar, Qt::LeftButton);
+        QCOMPARE(janela.ProgressBar1->maximum(), 202);
+        QCOMPARE(janela.ProgressBar1->value(), 202);
+        QCOMPARE(maiorDuranteORun, 202);
+        QCOMPARE(m_mensagens.size(), 1);
+        QVERIFY2(m_mensagens[0].startsWith(QStringLiteral("Alterações Concluídas.\nIMPORTANTE: Para que as alterações "
+                                                          "surtam efeito, \nvocê deve sair do sistema e entrar novamente.")),
+                 qPrintable(m_mensagens[0]));
+        QVERIFY(janela.BitBtn2->isEnabled());
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT DsVersaoBase FROM Config")).toString(), QStringLiteral("05.09.2016"));
+    }
+
+    void avisaOutrasSessoesERecusaSqlServer()
+    {
+        TBancoTeste banco(QStringLiteral("janela_sessoes"));
+        TConexao outra(QStringLiteral("outra_estacao"));
+        const TParametrosConexao p = banco.Parametros();
+        outra.DefineGancho([p] { return p; });
+        outra.Banco();
+
+        TAjustaTabelas janela(nullptr, &banco.Conexao());
+        m_resposta = false;
+        janela.btnExecutarClick();
+        m_resposta = true;
+        QCOMPARE(m_perguntas.size(), 1);
+        QVERIFY(m_perguntas[0].startsWith(QStringLiteral("Há 1 outra(s) sessão(ões) conectada(s)")));
+        QVERIFY(m_mensagens.isEmpty());
+        QVERIFY(janela.ProgressBar1->value() <= 0);
+        QVERIFY(!ValorUnico(QStringLiteral("SELECT to_regclass('config')"), {}, &banco.Conexao()).toBool());
+
+        janela.cbBancoDados->setCurrentIndex(0);
+        janela.btnExecutarClick();
+        QCOMPARE(m_mensagens, QStringList{QStringLiteral("Esta versão do sistema trabalha somente com PostgreSQL.")});
+    }
+};
+
+QTEST_MAIN(TestUAjustaTabelas)
+#include "tst_UAjustaTabelas.moc"
