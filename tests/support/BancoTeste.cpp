@@ -2,6 +2,7 @@
 
 #include "data/Erros.h"
 #include "data/Sql.h"
+#include "schema/Upgrade.h"
 
 #include <QCoreApplication>
 #include <QProcessEnvironment>
@@ -61,4 +62,13 @@ TBancoTeste::~TBancoTeste()
     } catch (const std::exception &e) {
         qWarning("Não foi possível remover o banco de teste: %s", e.what());
     }
+}
+
+void TBancoTeste::AplicaUpgrade()
+{
+    TUpgrade upgrade(TCatalogoUpgrade::Padrao(), m_conexao.get());
+    upgrade.LeContextoDoBanco();
+    const TResultadoUpgrade r = upgrade.Executa();
+    if (!r.Ok())
+        throw EErro(QStringLiteral("Upgrade do banco de teste falhou: %1").arg(r.Resumo()));
 }

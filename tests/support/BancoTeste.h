@@ -15,6 +15,9 @@ public:
     ~TBancoTeste();
 
     TConexao &Conexao() { return *m_conexao; }
+    // Brings the database to the current schema through the upgrade; throws
+    // when the upgrade reports a failure.
+    void AplicaUpgrade();
     const QString &NomeBanco() const { return m_banco; }
     // Parameters for another connection to the same database (a worker
     // process, a second session).
