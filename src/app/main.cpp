@@ -1,5 +1,7 @@
 // Korvane: back office of a sales-representation firm.
 
+#include "ULoginSQL.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <QMainWindow>
@@ -12,6 +14,11 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Korvane"));
     // Brazilian formats for this process only; the machine's settings stay.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+
+    // The login window lives for the whole run and is freed last.
+    TLogin login;
+    if (login.Entrar() != QDialog::Accepted)
+        return 0;
 
     QMainWindow janela;
     janela.setWindowTitle(QStringLiteral("Korvane"));

@@ -2,21 +2,30 @@
 // the tests. The database comes from libpq's environment (PGHOST, PGPORT,
 // PGDATABASE, PGUSER, PGPASSWORD).
 //
-//   korvane-admin upgrade      run the schema upgrade and print its report
+//   korvane-admin upgrade          run the schema upgrade and print its report
+//   korvane-admin instala BANCO    new installation on the server (as a superuser,
+//                                  connected to "postgres"): group roles, the
+//                                  administrator "sa" with the password of
+//                                  KORVANE_ADMIN_PASSWORD, the database and its
+//                                  upgrade
+//   korvane-admin lembra-login SERVIDOR BANCO USUARIO
+//                                  what the login window shows at the next start
 
+#include "schema/Instalacao.h"
 #include "schema/Upgrade.h"
 #include "data/Conexao.h"
 #include "data/Erros.h"
 
 #include <QCoreApplication>
+#include <QProcessEnvironment>
+#include <QSettings>
 #include <cstdio>
 
 namespace {
-int Upgrade()
+int Upgrade(TConexao &conexao)
 {
-    TConexao conexao;
-    conexao.DefineGancho([] { return TParametrosConexao{}; });
-    TUpgrade upgrade;
+    AssumePapelAdministrador(&conexao);
+    TUpgrade upgrade(TCatalogoUpgrade::Padrao(), &conexao);
     upgrade.LeContextoDoBanco();
     const TResultadoUpgrade r = upgrade.Executa();
     std::printf("%s\n", qPrintable(r.Resumo()));
@@ -25,7 +34,42 @@ int Upgrade()
     for (const TFalhaUpgrade &f : r.Falhas)
         std::fprintf(stderr, "[%s] %s\n    -> %s\n", qPrintable(f.Origem), qPrintable(f.Comando.simplified()),
                      qPrintable(f.Mensagem));
+    ConcedeDireitosUsuarios(&conexao);
     return r.Ok() ? 0 : 1;
+}
+
+int Instala(const QString &banco)
+{
+    const QString senha = qEnvironmentVariable("KORVANE_ADMIN_PASSWORD");
+    {
+        TConexao servidor(QStringLiteral("servidor"));
+        servidor.DefineGancho([] {
+            TParametrosConexao p;
+            p.Banco = QStringLiteral("postgres");
+            return p;
+        });
+        CriaInstalacao(banco, senha, &servidor);
+    }
+    TConexao conexao;
+    conexao.DefineGancho([banco] {
+        TParametrosConexao p;
+        p.Banco = banco.toLower();
+        return p;
+    });
+    return Upgrade(conexao);
+}
+
+// The login window then shows the server and database and asks only for
+// the password.
+int LembraLogin(const QString &servidor, const QString &banco, const QString &usuario)
+{
+    QSettings s;
+    s.setValue(QStringLiteral("Banco"), QStringLiteral("POSTGRES"));
+    s.setValue(QStringLiteral("Servidor"), servidor.left(100));
+    s.setValue(QStringLiteral("Database"), banco.left(100));
+    s.setValue(QStringLiteral("Usuario"), usuario.left(100));
+    s.sync();
+    return s.status() == QSettings::NoError ? 0 : 1;
 }
 } // namespace
 
@@ -36,12 +80,19 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Korvane"));
     const QStringList args = app.arguments().mid(1);
     try {
-        if (args == QStringList{QStringLiteral("upgrade")})
-            return Upgrade();
+        if (args == QStringList{QStringLiteral("upgrade")}) {
+            TConexao conexao;
+            conexao.DefineGancho([] { return TParametrosConexao{}; });
+            return Upgrade(conexao);
+        }
+        if (args.size() == 2 && args[0] == QLatin1String("instala"))
+            return Instala(args[1]);
+        if (args.size() == 4 && args[0] == QLatin1String("lembra-login"))
+            return LembraLogin(args[1], args[2], args[3]);
     } catch (const EErro &e) {
         std::fprintf(stderr, "erro: %s\n", e.what());
         return 2;
     }
-    std::fprintf(stderr, "uso: korvane-admin upgrade\n");
+    std::fprintf(stderr, "uso: korvane-admin upgrade | instala BANCO | lembra-login SERVIDOR BANCO USUARIO\n");
     return 2;
 }

@@ -46,7 +46,7 @@ TBancoTeste::TBancoTeste(const QString &nome)
         Executa(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_banco), {}, &admin);
         Executa(QStringLiteral("CREATE DATABASE %1").arg(m_banco), {}, &admin);
     }
-    m_conexao = std::make_unique<TConexao>();
+    m_conexao = std::make_unique<TConexao>(QStringLiteral("banco_teste"));
     const TParametrosConexao p = Parametros();
     m_conexao->DefineGancho([p] { return p; });
     m_conexao->Banco();

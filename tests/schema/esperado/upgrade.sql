@@ -274,6 +274,7 @@ ALTER TABLE Usuarios ADD InExibirAlertas3 SMALLINT
 ALTER TABLE Usuarios ADD InRestringeClientes SMALLINT
 ALTER TABLE Usuarios ADD DtAlteracao TIMESTAMP(3)
 ALTER TABLE Usuarios ADD DsUsuarioAlteracao VARCHAR(50)
+ALTER TABLE Usuarios ADD CdSetor INTEGER
 INSERT INTO Usuarios (CdUsuario, DsUsuario, DsNomeCompleto, InTipo, InContraSenha) VALUES (1, 'SA', 'Administrador do Sistema', 0, 1) ON CONFLICT DO NOTHING
 UPDATE Usuarios SET InRestringeClientes = 1 WHERE InRestringeClientes IS NULL
 -- tique 22

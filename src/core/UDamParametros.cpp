@@ -1,0 +1,140 @@
+#include "UDamParametros.h"
+
+#include "UDamConfiguracoes.h"
+#include "UMensagens.h"
+#include "URotinas.h"
+#include "data/DataSet.h"
+
+#include <memory>
+
+TDMParametros *DMParametros = nullptr;
+
+namespace {
+
+const QString MsgBaseDesatualizada =
+    QStringLiteral("Base de dados desatualizada para esta versão do sistema.\n"
+                   "Execute a operação \"Administração -> Upgrade da Base de Dados\".");
+
+#define CAMPO(m) {#m, &TDMParametros::m}
+
+const std::pair<const char *, QString TDMParametros::*> Textos[] = {
+    CAMPO(DsNome), CAMPO(DsEndereco), CAMPO(DsComplemento), CAMPO(CdCep), CAMPO(DsTelefone), CAMPO(DsFax),
+    CAMPO(DsCelular), CAMPO(DsCidade), CAMPO(CdEstado), CAMPO(DsDDD), CAMPO(DsEmail), CAMPO(DsSite),
+    CAMPO(CdCnpj), CAMPO(CdIe), CAMPO(DsLogotipoSistema), CAMPO(DsLogotipoRelatorio), CAMPO(DsSmtp),
+    CAMPO(DsUsuarioSmtp), CAMPO(DsSenhaSmtp), CAMPO(CdFilialPadrao), CAMPO(DsVersaoBase), CAMPO(DsPastaImagens),
+    CAMPO(DsPastaBackup), CAMPO(DsPastaPdf), CAMPO(DsPastaDocumentos), CAMPO(DsEmailBackup),
+    CAMPO(DsServidorFtp), CAMPO(DsPastaFtp), CAMPO(DsUsuarioFtp), CAMPO(DsSenhaFtp), CAMPO(DsSenhaRelatorios),
+    CAMPO(NrCore), CAMPO(InModeloNF),
+};
+
+const std::pair<const char *, int TDMParametros::*> Inteiros[] = {
+    CAMPO(CdConfiguracao), CAMPO(CdCidade), CAMPO(NrPortaSmtp), CAMPO(InFantasiaRazaoSocial),
+    CAMPO(CdMoedaPadrao), CAMPO(CdRepresentantePadrao), CAMPO(CdModeloPadrao), CAMPO(CdFornecedorPadrao),
+    CAMPO(NrDiasProposta), CAMPO(InDescontoItem), CAMPO(InFormatoPedido), CAMPO(InGradeProdutos),
+    CAMPO(InImprimirTotalIPI), CAMPO(InUtilizaPedidos), CAMPO(InNumeracaoPropPed), CAMPO(InOrdemProdutosPedido),
+    CAMPO(InCartelaCores), CAMPO(InExibirAlertas), CAMPO(InComponenteEmail), CAMPO(QtDiasClienteFabrica),
+    CAMPO(QtDiasBackup), CAMPO(QtLinhasBoleto), CAMPO(QtColunasBoleto), CAMPO(InCppBoleto), CAMPO(InLppBoleto),
+    CAMPO(QtLinhasDuplicata), CAMPO(QtColunasDuplicata), CAMPO(InCppDuplicata), CAMPO(InLppDuplicata),
+};
+
+const std::pair<const char *, Moeda TDMParametros::*> Valores[] = {
+    CAMPO(PcCustosFixos), CAMPO(PcTransporte), CAMPO(PcImpostos), CAMPO(PcComissoes), CAMPO(PcMargem),
+    CAMPO(VlCustoMaoObraHora), CAMPO(PcJurosMes), CAMPO(VlMargemBoleto), CAMPO(VlMargemDuplicata),
+};
+
+const std::pair<const char *, bool TDMParametros::*> Flags[] = {
+    CAMPO(InValidaCpfCnpj), CAMPO(InTotalPedido), CAMPO(InUtilizaPropostas), CAMPO(InUtilizaParcelas),
+    CAMPO(InComissaoItem), CAMPO(InBonificacaoItem), CAMPO(InSenhaRelatorios), CAMPO(InConfirmacaoEmail),
+    CAMPO(InCondicaoPagto), CAMPO(InUtilizaNotaFiscal), CAMPO(InUtilizaFinanceiro),
+    CAMPO(InUtilizaCodigoAuxiliar), CAMPO(InUtilizaColecao), CAMPO(InUtilizaInsumos),
+    CAMPO(InUtilizaConferencia), CAMPO(InModuloObras), CAMPO(InAutorizacaoPagto),
+    CAMPO(InUtilizaComposicaoInsumos), CAMPO(InRemessaBancaria), CAMPO(InUtilizaProducao),
+    CAMPO(InControleEntrega), CAMPO(InInativarClientes), CAMPO(InProdutoTelaPedidos), CAMPO(InLogoffSair),
+    CAMPO(InWTS), CAMPO(InControleStatusPedido),
+};
+
+#undef CAMPO
+
+QString FormatoPorCasas(const TField &casas)
+{
+    if (!casas.IsNull()) {
+        switch (casas.AsInteger()) {
+        case 0: return QStringLiteral("#,##0");
+        case 1: return QStringLiteral("#,##0.0");
+        case 2: return QStringLiteral("#,##0.00");
+        case 3: return QStringLiteral("#,##0.000");
+        case 4: return QStringLiteral("#,##0.0000");
+        default: break;
+        }
+    }
+    return QStringLiteral("#,##0.00");
+}
+
+} // namespace
+
+QDateTime DataHoraZero()
+{
+    return QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+}
+
+TDMParametros::TDMParametros(QObject *dono) : QObject(dono)
+{
+    setObjectName(QStringLiteral("DMParametros"));
+    CarregaConfiguracoes();
+    RotuloFornecedor = QStringLiteral("Representada");
+    RotuloFornecedores = QStringLiteral("Representadas");
+    DMParametros = this;
+}
+
+TDMParametros::~TDMParametros()
+{
+    FechaDataSets(this);
+    if (DMParametros == this)
+        DMParametros = nullptr;
+}
+
+void TDMParametros::CarregaConfiguracoes()
+{
+    DsLetraSistema = QStringLiteral("Tahoma");
+
+    // A window's module is used as it stands (its row was just saved); else a
+    // short-lived one reads the row, and goes away also when the load raises.
+    std::unique_ptr<TDMConfiguracoes> temporario;
+    TDMConfiguracoes *dm = DMConfiguracoes;
+    if (!dm) {
+        temporario = std::make_unique<TDMConfiguracoes>(this);
+        dm = temporario.get();
+    }
+    TDataSet &ds = *dm->TabConfiguracoes;
+    if (!ds.Active()) {
+        MostraMensagem(MsgBaseDesatualizada, TTipoMensagem::Informacao);
+        return;
+    }
+
+    // With no row every field reads as null.
+    auto campo = [&ds](const char *nome) -> TField & { return ds.FieldByName(QLatin1String(nome)); };
+    for (const auto &[nome, membro] : Textos)
+        this->*membro = campo(nome).AsString();
+    for (const auto &[nome, membro] : Inteiros)
+        this->*membro = campo(nome).AsInteger();
+    for (const auto &[nome, membro] : Valores)
+        this->*membro = campo(nome).AsMoeda();
+    for (const auto &[nome, membro] : Flags) {
+        const TField &f = campo(nome);
+        this->*membro = !f.IsNull() && f.AsLargeInt() == 1;
+    }
+    const TField &backup = campo("DtUltimoBackup");
+    DtUltimoBackup = backup.IsNull() ? DataHoraZero() : backup.AsDateTime();
+
+    DsLetraSistema = campo("DsLetraSistema").AsString();
+    DsFontePadrao = DsLetraSistema;
+    DsSigla = campo("DsSigla").AsString().toLower();
+
+    const QString sgbd = campo("DsBancoDados").AsString();
+    if (!sgbd.isEmpty())
+        NomeSGBD = sgbd;
+
+    FormatoQuantidade = FormatoPorCasas(campo("QtCasasPedidoQtde"));
+    FormatoValor = FormatoPorCasas(campo("QtCasasPedido"));
+    FormatoCusto = QStringLiteral("#,##0.0000");
+}

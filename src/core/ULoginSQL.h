@@ -1,0 +1,91 @@
+#pragma once
+// The login window. It lives for the whole run, owns the one database
+// connection and carries the current user's profile.
+
+#include "data/Conexao.h"
+
+#include <QDialog>
+#include <QLockFile>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QGridLayout;
+
+class TLogin : public QDialog {
+    Q_OBJECT
+public:
+    explicit TLogin(QWidget *dono = nullptr);
+    ~TLogin() override;
+
+    static constexpr const char *Versao = "05.09.2016";
+    // Group role whose members administer the installation.
+    static constexpr const char *GrupoAdministradores = "korvane_administradores";
+    static constexpr const char *GrupoUsuarios = "korvane_usuarios";
+
+    TConexao ADOConexao;
+
+    // The current user (cleared at creation, filled by a successful OK).
+    QString DsUsuario;
+    int CdUsuario = 0;
+    int InContraSenha = 0;
+    bool InAdministrador = false;
+    // Member of the administrators' group role (the built-in administrator).
+    bool InLoginAdministrador = false;
+    int CdRepresentante = 0;
+    int CdRevenda = 0;
+    QString CdFilial;
+    int CdFornecedor = 0;
+    int CdSetor = 0;
+    bool InExibirAlertas1 = false, InExibirAlertas2 = false, InExibirAlertas3 = false;
+    QString DsUsuarioEmail;
+    QString DsSenhaEmail;  // stored (protected) form; decrypted only to send
+    QString DsServidor;
+    QString DsDatabase;
+    QString DsSGBD;
+    QString DsAplicacao;
+    bool InCriaBanco = false;
+    bool InConexaoAutomatica = false;
+
+    // Controls.
+    QLabel *StaticText1, *StaticText2, *LabelServidorDatabase;
+    QLineEdit *EditUsuario, *EditSenha, *EditDatabase;
+    QPushButton *btnOK, *btnCancela, *sbDetalhes, *sbCriarDatabase;
+    QComboBox *cbBancoDados, *cbBiblioteca, *cbServidor;
+
+    // Fills the window, shows it modally and returns 1 after a successful login.
+    int Entrar(const QString &servidor = QString(), const QString &database = QString(), bool automatica = false);
+    // Opens the connection; false with the server's text on failure.
+    bool Conecta(QString &mensagem);
+    bool DetalhesVisiveis() const { return m_detalhes; }
+    // The connection parameters the boxes give now (the connect hook).
+    TParametrosConexao ParametrosConexao() const;
+
+public slots:
+    void btnOKClick();
+    void sbDetalhesClick();
+    void sbCriarDatabaseClick();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void changeEvent(QEvent *e) override;
+
+private:
+    void LimpaPerfil();
+    void LeRegistro();
+    void GravaRegistro();
+    void LePerfil();
+    void MostraDetalhes(bool detalhes);
+    void VerificaInstanciaUnica();
+    void AtualizaRotuloConexao();
+
+    QString m_conexaoRegistro;  // "Conexao": read and written back unchanged
+    bool m_detalhes = true;
+    bool m_emEntrada = false;
+    std::unique_ptr<QLockFile> m_trava;
+    QList<QWidget *> m_linhasDetalhe;
+};
+
+extern TLogin *Login;

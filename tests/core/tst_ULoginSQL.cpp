@@ -1,0 +1,247 @@
+// The login window, offscreen, against a server with password authentication.
+
+#include "UDamParametros.h"
+#include "ULoginSQL.h"
+#include "UMensagens.h"
+#include "data/Scram.h"
+#include "data/Sql.h"
+#include "schema/Instalacao.h"
+#include "support/BancoTeste.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+namespace {
+const QString SenhaTeste = QStringLiteral("S3nh@-de-teste");
+
+void CriaLogin(const QString &nome, TConexao *c)
+{
+    Executa(QStringLiteral("DO $$ BEGIN CREATE ROLE %1 LOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END $$").arg(nome), {}, c);
+    Executa(QStringLiteral("ALTER ROLE %1 PASSWORD '%2'").arg(nome, VerificadorScram(SenhaTeste)), {}, c);
+    Executa(QStringLiteral("GRANT %1 TO %2").arg(QString::fromLatin1(TLogin::GrupoUsuarios), nome), {}, c);
+}
+} // namespace
+
+class TestULoginSQL : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TBancoTeste> m_banco;
+    QStringList m_mensagens;
+    QString m_servidor;
+    QString m_sufixo;
+
+    // Runs the modal window; `acao` fills it and presses OK. A window still
+    // open afterwards (a refused login) is closed with Cancela.
+    int Entra(TLogin &login, const std::function<void()> &acao)
+    {
+        QTimer::singleShot(0, &login, [&] {
+            acao();
+            QTimer::singleShot(0, &login, [&] {
+                if (login.isVisible())
+                    login.btnCancela->click();
+            });
+        });
+        return login.Entrar();
+    }
+
+    void Preenche(TLogin &login, const QString &usuario, const QString &senha)
+    {
+        if (login.cbServidor->isEnabled())
+            login.cbServidor->setEditText(m_servidor);
+        if (login.EditDatabase->isEnabled())
+            login.EditDatabase->setText(m_banco->NomeBanco());
+        login.EditUsuario->clear();
+        QTest::keyClicks(login.EditUsuario, usuario);
+        login.EditSenha->setText(senha);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        m_banco = std::make_unique<TBancoTeste>(QStringLiteral("login"));
+        m_banco->AplicaUpgrade();
+        TConexao *c = &m_banco->Conexao();
+        CriaInstalacao(m_banco->NomeBanco(), SenhaTeste, c);
+        Executa(QStringLiteral("ALTER ROLE sa PASSWORD '%1'").arg(VerificadorScram(SenhaTeste)), {}, c);
+        ConcedeDireitosUsuarios(c);
+        m_sufixo = QString::number(QCoreApplication::applicationPid());
+        for (const QString &u : {QStringLiteral("joao"), QStringLiteral("nivel1"), QStringLiteral("nivel2"), QStringLiteral("nivel3")})
+            CriaLogin(u + m_sufixo, c);
+        Executa(QStringLiteral("INSERT INTO Usuarios (CdUsuario, DsUsuario, InContraSenha, CdRepresentante, CdFilial, "
+                               "InExibirAlertas1, InExibirAlertas2) VALUES "
+                               "(11, :u1, 1, 0, NULL, 1, 0), (12, :u2, 2, 7, '001', 1, 2), (13, :u3, 3, 0, NULL, 0, 0)"),
+                {{QStringLiteral("u1"), QStringLiteral("NIVEL1") + m_sufixo},
+                 {QStringLiteral("u2"), QStringLiteral("nivel2") + m_sufixo},
+                 {QStringLiteral("u3"), QStringLiteral("nivel3") + m_sufixo}},
+                c);
+        m_servidor = QStringLiteral("127.0.0.1:%1").arg(TBancoTeste::ParametrosServidor().Porta);
+        DefineRoteiroMensagens([this](TTipoMensagem, const QString &texto) {
+            m_mensagens << texto;
+            return true;
+        });
+    }
+    void cleanupTestCase()
+    {
+        DefineRoteiroMensagens(nullptr);
+        m_banco.reset();
+    }
+    void init()
+    {
+        QSettings().clear();
+        m_mensagens.clear();
+    }
+
+    void primeiraEntrada()
+    {
+        TLogin login;
+        const int r = Entra(login, [&] {
+            QVERIFY(login.cbServidor->isEnabled());
+            QVERIFY(login.EditDatabase->isEnabled());
+            QVERIFY(login.cbServidor->currentText().isEmpty());
+            QCOMPARE(login.EditUsuario->text(), QStringLiteral("sa"));
+            QVERIFY(login.DetalhesVisiveis());
+            QCOMPARE(login.sbDetalhes->text(), QStringLiteral("<< Simples"));
+            QCOMPARE(login.windowTitle(), QStringLiteral("Entrar no Sistema - ") + QGuiApplication::applicationDisplayName());
+            QCOMPARE(login.StaticText1->text(), QStringLiteral("05.09.2016"));
+            Preenche(login, QStringLiteral("SA"), SenhaTeste);
+            login.btnOK->click();
+        });
+        QCOMPARE(r, 1);
+        QVERIFY2(m_mensagens.isEmpty(), qPrintable(m_mensagens.join('\n')));
+        QCOMPARE(login.DsUsuario, QStringLiteral("sa"));
+        QVERIFY(login.InLoginAdministrador);
+        QVERIFY(login.InAdministrador);
+        QCOMPARE(login.CdUsuario, 1);
+        QCOMPARE(login.InContraSenha, 1);
+        QVERIFY(DMParametros);
+        QSettings s;
+        QCOMPARE(s.value(QStringLiteral("Banco")).toString(), QStringLiteral("POSTGRES"));
+        QCOMPARE(s.value(QStringLiteral("Servidor")).toString(), m_servidor);
+        QCOMPARE(s.value(QStringLiteral("Database")).toString(), m_banco->NomeBanco());
+        QCOMPARE(s.value(QStringLiteral("Usuario")).toString(), QStringLiteral("sa"));
+        QCOMPARE(s.value(QStringLiteral("Biblioteca")).toString(), QStringLiteral("0"));
+        for (const QString &chave : s.allKeys())
+            QVERIFY2(!s.value(chave).toString().contains(SenhaTeste), qPrintable(chave));
+        // After the login the connection reopens on demand for every dataset.
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT current_user"), {}, &login.ADOConexao).toString(), QStringLiteral("sa"));
+    }
+
+    void segundaEntradaComServidorLembrado()
+    {
+        QSettings s;
+        s.setValue(QStringLiteral("Banco"), QStringLiteral("POSTGRES"));
+        s.setValue(QStringLiteral("Servidor"), m_servidor + QStringLiteral("|outro|terceiro"));
+        s.setValue(QStringLiteral("Database"), m_banco->NomeBanco());
+        s.setValue(QStringLiteral("Usuario"), QStringLiteral("sa"));
+        TLogin login;
+        const int r = Entra(login, [&] {
+            QVERIFY(!login.cbServidor->isEnabled());
+            QVERIFY(!login.EditDatabase->isEnabled());
+            QCOMPARE(login.cbServidor->count(), 3);
+            QCOMPARE(login.cbServidor->currentText(), m_servidor);
+            QVERIFY(!login.DetalhesVisiveis());
+            QCOMPARE(login.sbDetalhes->text(), QStringLiteral(">> Detalhes"));
+            QCOMPARE(login.focusWidget(), login.EditSenha);
+            Preenche(login, QStringLiteral("Sa"), SenhaTeste);
+            login.btnOK->click();
+        });
+        QCOMPARE(r, 1);
+        QCOMPARE(login.DsUsuario, QStringLiteral("sa"));
+        QCOMPARE(QSettings().value(QStringLiteral("Servidor")).toString(), m_servidor + QStringLiteral("|outro|terceiro"));
+    }
+
+    void senhaErradaNaoGravaNada()
+    {
+        TLogin login;
+        bool senhaVazia = false, aberta = false;
+        const int r = Entra(login, [&] {
+            Preenche(login, QStringLiteral("sa"), QStringLiteral("errada"));
+            login.btnOK->click();
+            senhaVazia = login.EditSenha->text().isEmpty();
+            aberta = login.isVisible() && login.btnOK->isEnabled();
+        });
+        QVERIFY(r != 1);
+        QVERIFY(senhaVazia);
+        QVERIFY(aberta);
+        QCOMPARE(m_mensagens.size(), 1);
+        QVERIFY2(m_mensagens[0].contains(QStringLiteral("password authentication failed")), qPrintable(m_mensagens[0]));
+        QVERIFY(QSettings().allKeys().isEmpty());
+    }
+
+    void niveisEVinculos_data()
+    {
+        QTest::addColumn<QString>("usuario");
+        QTest::addColumn<int>("nivel");
+        QTest::addColumn<bool>("administrador");
+        QTest::addColumn<int>("codigo");
+        QTest::newRow("sem perfil") << "joao" << 0 << false << 0;
+        QTest::newRow("nivel 1") << "nivel1" << 1 << true << 11;
+        QTest::newRow("nivel 2") << "nivel2" << 2 << false << 12;
+        QTest::newRow("nivel 3") << "nivel3" << 3 << false << 13;
+    }
+    void niveisEVinculos()
+    {
+        QFETCH(QString, usuario);
+        QFETCH(int, nivel);
+        QFETCH(bool, administrador);
+        QFETCH(int, codigo);
+        TLogin login;
+        QCOMPARE(Entra(login, [&] {
+                     Preenche(login, usuario + m_sufixo, SenhaTeste);
+                     login.btnOK->click();
+                 }),
+                 1);
+        QCOMPARE(login.InContraSenha, nivel);
+        QCOMPARE(login.InAdministrador, administrador);
+        QVERIFY(!login.InLoginAdministrador);
+        QCOMPARE(login.CdUsuario, codigo);
+        if (nivel == 2) {
+            QCOMPARE(login.CdRepresentante, 7);
+            QCOMPARE(login.CdFilial, QStringLiteral("001"));
+            QVERIFY(login.InExibirAlertas1);
+            QVERIFY(!login.InExibirAlertas2);  // 2 is not 1
+        }
+        if (nivel == 0) {
+            QCOMPARE(login.CdRepresentante, 0);
+            QVERIFY(login.CdFilial.isEmpty());
+            QVERIFY(!login.InExibirAlertas1);
+        }
+    }
+
+    void segundaCopiaAvisaEFunciona()
+    {
+        QString pasta = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        QLockFile outraCopia(QDir(pasta.isEmpty() ? QDir::tempPath() : pasta).filePath(QCoreApplication::applicationName() + ".lock"));
+        QVERIFY(outraCopia.tryLock(0));
+        TLogin login;
+        const int r = Entra(login, [&] {
+            Preenche(login, QStringLiteral("sa"), SenhaTeste);
+            login.btnOK->click();
+        });
+        QCOMPARE(m_mensagens.value(0), QStringLiteral("Este módulo já está em execução !"));
+        QCOMPARE(r, 1);
+    }
+
+    void sqlServerRecusado()
+    {
+        TLogin login;
+        const int r = Entra(login, [&] {
+            Preenche(login, QStringLiteral("sa"), SenhaTeste);
+            login.cbBancoDados->setCurrentIndex(0);
+            login.btnOK->click();
+        });
+        QVERIFY(r != 1);
+        QCOMPARE(m_mensagens, QStringList{QStringLiteral("Esta versão do sistema trabalha somente com PostgreSQL.")});
+    }
+};
+
+QTEST_MAIN(TestULoginSQL)
+#include "tst_ULoginSQL.moc"
