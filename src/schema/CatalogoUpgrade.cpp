@@ -145,6 +145,15 @@ void TCatalogoUpgrade::Acrescenta(const QString &texto, const QString &arquivo)
                 Falha(origem, QStringLiteral("\"%1\" pede %2 argumento(s)").arg(verbo).arg(n));
         };
 
+        if (verbo == QLatin1String("inclui")) {
+            exigePalavras(1);
+            const QString nome = Identificador(palavras[0], origem);
+            QFile f(QStringLiteral(":/catalogo/tabelas/%1.cat").arg(nome));
+            if (!f.open(QIODevice::ReadOnly))
+                Falha(origem, QStringLiteral("arquivo incluído tabelas/%1.cat não encontrado").arg(nome));
+            Acrescenta(QString::fromUtf8(f.readAll()), QStringLiteral("tabelas/%1.cat").arg(nome));
+            continue;
+        }
         if (verbo == QLatin1String("passo")) {
             exigePalavras(1);
             e.Tipo = TTipoEntrada::Passo;

@@ -21,6 +21,7 @@
 //   semente <Tabela> (<cols>) VALUES (<values>)   insert unless the key exists
 //   sql [{condicao}] <statement>           a data statement in PostgreSQL's dialect
 //   tique                                  one step of the progress bar
+//   inclui <Nome>                          the entries of tabelas/<Nome>.cat, here
 //
 // TIPO is the system's type word: INTEGER, INT, SMALLINT, VARCHAR(n),
 // MONEY, DATETIME or NUMERIC(p,s).

@@ -22,6 +22,7 @@ private slots:
         QTest::newRow("condicao") << "sql {quando x} UPDATE T SET a = 1" << "condição desconhecida";
         QTest::newRow("semente") << "semente T 1, 2" << "semente pede";
         QTest::newRow("tique com argumento") << "tique 3" << "pede 0";
+        QTest::newRow("inclusao ausente") << "inclui NaoExiste" << "tabelas/NaoExiste.cat não encontrado";
     }
     void linhasInvalidas()
     {
