@@ -2,6 +2,8 @@
 
 #include "UMensagens.h"
 #include "URotinas.h"
+#include "Manutencao.h"
+#include "UScriptExecutor.h"
 #include "Upgrade.h"
 #include "data/Erros.h"
 #include "data/Sql.h"
@@ -60,6 +62,8 @@ TAjustaTabelas::TAjustaTabelas(QWidget *dono, TConexao *conexao) : QDialog(dono)
     setTabOrder(btnReindexar, BitBtn2);
 
     connect(btnExecutar, &QPushButton::clicked, this, &TAjustaTabelas::btnExecutarClick);
+    connect(btnScript, &QPushButton::clicked, this, &TAjustaTabelas::btnScriptClick);
+    connect(btnReindexar, &QPushButton::clicked, this, &TAjustaTabelas::btnReindexarClick);
     connect(BitBtn2, &QPushButton::clicked, this, &TAjustaTabelas::BitBtn2Click);
     FormCreate();
 }
@@ -114,9 +118,8 @@ void TAjustaTabelas::HabilitaBotoes(bool habilitados)
 {
     btnExecutar->setEnabled(habilitados);
     BitBtn2->setEnabled(habilitados);
-    // The script runner and index maintenance are not part of this build yet.
-    btnScript->setEnabled(false);
-    btnReindexar->setEnabled(false);
+    btnScript->setEnabled(habilitados);
+    btnReindexar->setEnabled(habilitados);
 }
 
 void TAjustaTabelas::btnExecutarClick()
@@ -159,6 +162,7 @@ void TAjustaTabelas::btnExecutarClick()
     } catch (const EErro &e) {
         r.Faltando << e.Mensagem();
     }
+
     QCoreApplication::processEvents();
     Aguarda(500);
 
@@ -172,4 +176,59 @@ void TAjustaTabelas::btnExecutarClick()
     MostraMensagem(texto, TTipoMensagem::Erro);
     HabilitaBotoes(true);
     BitBtn2->setFocus();
+}
+
+void TAjustaTabelas::btnScriptClick()
+{
+    btnScript->setEnabled(false);
+    btnReindexar->setEnabled(false);
+    btnExecutar->setEnabled(false);
+    TScriptExecutor executor(this, m_conexao);
+    try {
+        executor.CarregaScriptsDoSistema();
+    } catch (const EErro &e) {
+        MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
+    }
+    executor.exec();
+    btnScript->setEnabled(true);
+    btnReindexar->setEnabled(true);
+    btnExecutar->setEnabled(true);
+}
+
+void TAjustaTabelas::btnReindexarClick()
+{
+    if (!Pergunta(QStringLiteral("Deseja realmente executar esta operação ?\nIsto pode levar alguns minutos e é "
+                                 "recomendado que todos os usuários saiam do sistema.")))
+        return;
+    btnScript->setEnabled(false);
+    btnReindexar->setEnabled(false);
+    btnExecutar->setEnabled(false);
+    Reindexa();
+    Aguarda(500);
+    MostraMensagem(QStringLiteral("Reindexação Concluída!"));
+    btnScript->setEnabled(true);
+    btnReindexar->setEnabled(true);
+    btnExecutar->setEnabled(true);
+}
+
+void TAjustaTabelas::Reindexa()
+{
+    ProgressBar1->setValue(0);
+    Memo1->clear();
+    TResultadoManutencao r;
+    try {
+        r = ReindexaTabelas(m_conexao, [this](const TTabelaMantida &t, int feitas, int total) {
+            ProgressBar1->setMaximum(total);
+            ProgressBar1->setValue(feitas);
+            Memo1->appendPlainText(t.Erro.isEmpty() ? t.Tabela + QStringLiteral(": ok")
+                                                    : t.Tabela + QStringLiteral(": ") + t.Erro);
+            QCoreApplication::processEvents();
+        });
+    } catch (const EErro &e) {
+        MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
+        return;
+    }
+    Memo1->appendPlainText(QStringLiteral("%1 tabela(s), %2 com falha.").arg(r.Tabelas.size()).arg(r.Falhas() - !r.ErroVacuum.isEmpty()));
+    if (!r.ErroVacuum.isEmpty())
+        MostraMensagem(r.ErroVacuum, TTipoMensagem::Erro);
 }

@@ -35,6 +35,8 @@ public:
 
 public slots:
     void btnExecutarClick();
+    void btnScriptClick();
+    void btnReindexarClick();
     void BitBtn2Click() { accept(); }
 
 protected:
@@ -43,6 +45,7 @@ protected:
 private:
     void FormCreate();
     void FormShow();
+    void Reindexa();
     void HabilitaBotoes(bool habilitados);
     TConexao *m_conexao;
 };

@@ -1,5 +1,7 @@
 #include "Upgrade.h"
 
+#include "UScriptExecutor.h"
+
 #include "data/Conexao.h"
 #include "data/DataSet.h"
 #include "data/Erros.h"
@@ -281,6 +283,16 @@ TResultadoUpgrade TUpgrade::Executa()
                     }
                 }
             }
+        }
+    }
+    if (ComScripts) {
+        try {
+            const TResultadoScript scripts = ExecutaScriptsDoSistema(m_conexao);
+            r.Executados += scripts.Executados;
+            for (const TFalhaLote &f : scripts.Falhas)
+                r.Falhas.append({f.PrimeiraLinha, f.Mensagem, QStringLiteral("script, linha %1").arg(f.Linha)});
+        } catch (const EErro &e) {
+            r.Falhas.append({QString(), e.Mensagem(), QStringLiteral("scripts")});
         }
     }
     EsqueceCatalogo();

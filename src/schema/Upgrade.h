@@ -73,6 +73,9 @@ public:
     std::function<void(const TComandoUpgrade &)> AoComando;
     // Folder of the report file; the user's data folder when empty.
     QString PastaRelatorio;
+    // The project's own SQL scripts (database functions and the tables no
+    // statement creates) run after the catalogue, through the script runner.
+    bool ComScripts = true;
 
     // Reads the customer key and default branch from Config when present.
     void LeContextoDoBanco();

@@ -64,6 +64,26 @@ private slots:
         QCOMPARE(ValorUnico(QStringLiteral("SELECT DsVersaoBase FROM Config")).toString(), QStringLiteral("05.09.2016"));
     }
 
+    void reindexaComConfirmacao()
+    {
+        TBancoTeste banco(QStringLiteral("janela_reindexa"));
+        banco.AplicaUpgrade();
+        TAjustaTabelas janela;
+        m_resposta = false;
+        janela.btnReindexar->click();
+        QCOMPARE(m_perguntas.size(), 1);
+        QVERIFY(m_perguntas[0].startsWith(QStringLiteral("Deseja realmente executar esta operação ?")));
+        QVERIFY(m_mensagens.isEmpty());
+        m_resposta = true;
+        janela.btnReindexar->click();
+        QCOMPARE(m_mensagens, QStringList{QStringLiteral("Reindexação Concluída!")});
+        const QString memo = janela.Memo1->toPlainText();
+        QVERIFY2(memo.contains(QStringLiteral("config: ok")) && memo.contains(QStringLiteral("telas: ok")), qPrintable(memo));
+        QVERIFY(memo.contains(QStringLiteral("com falha")));
+        QCOMPARE(janela.ProgressBar1->value(), janela.ProgressBar1->maximum());
+        QVERIFY(janela.btnExecutar->isEnabled());
+    }
+
     void avisaOutrasSessoesERecusaSqlServer()
     {
         TBancoTeste banco(QStringLiteral("janela_sessoes"));

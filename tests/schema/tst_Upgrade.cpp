@@ -50,6 +50,7 @@ class TestUpgrade : public QObject {
     {
         TUpgrade u(c);
         u.PastaRelatorio = m_pasta.path();
+        u.ComScripts = &c == &TCatalogoUpgrade::Padrao();
         u.LeContextoDoBanco();
         if (tiques)
             u.AoTique = [tiques](int n) { *tiques = n; };

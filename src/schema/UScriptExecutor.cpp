@@ -1,0 +1,214 @@
+#include "UScriptExecutor.h"
+
+#include "UMensagens.h"
+#include "URotinas.h"
+#include "data/Erros.h"
+#include "data/Sql.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+bool EhSeparador(const QString &linha)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*go(\\s+\\d+)?\\s*(--.*)?$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(linha).hasMatch();
+}
+
+QVector<TLote> SeparaLotes(const QStringList &linhas)
+{
+    QVector<TLote> lotes;
+    TLote atual;
+    auto fecha = [&] {
+        if (!atual.Linhas.isEmpty())
+            lotes.append(atual);
+        atual = TLote();
+    };
+    for (int i = 0; i < linhas.size(); ++i) {
+        QString linha = linhas[i];
+        if (linha.endsWith('\r'))
+            linha.chop(1);
+        if (EhSeparador(linha)) {
+            fecha();
+            continue;
+        }
+        if (linha.isEmpty())
+            continue;
+        if (atual.Linhas.isEmpty())
+            atual.Linha = i + 1;
+        atual.Linhas << linha;
+    }
+    fecha();
+    return lotes;
+}
+
+TResultadoScript ExecutaLotes(const QVector<TLote> &lotes, TConexao *conexao, const std::function<void()> &antes)
+{
+    TResultadoScript r;
+    for (const TLote &lote : lotes) {
+        if (antes)
+            antes();
+        try {
+            Executa(lote.Linhas.join('\n'), {}, conexao);
+            ++r.Executados;
+        } catch (const EErro &e) {
+            r.Falhas.append({lote.Linha, lote.Linhas.first().trimmed(), e.Mensagem()});
+        }
+    }
+    return r;
+}
+
+QString TResultadoScript::Resumo() const
+{
+    QString texto = QStringLiteral("%1 lote(s) executado(s), %2 com falha.").arg(Executados + Falhas.size()).arg(Falhas.size());
+    for (const TFalhaLote &f : Falhas)
+        texto += QStringLiteral("\n\nLinha %1: %2\n%3").arg(f.Linha).arg(f.PrimeiraLinha, f.Mensagem);
+    return texto;
+}
+
+QStringList ScriptsDoSistema()
+{
+    QStringList nomes = QDir(QStringLiteral(":/sql")).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    for (QString &n : nomes)
+        n = QStringLiteral(":/sql/") + n;
+    return nomes;
+}
+
+QString TextoScript(const QString &nome)
+{
+    QFile f(nome);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EErro(QStringLiteral("Erro ao utilizar arquivo \"%1\".").arg(nome));
+    return QString::fromUtf8(f.readAll());
+}
+
+TResultadoScript ExecutaScriptsDoSistema(TConexao *conexao)
+{
+    TResultadoScript total;
+    for (const QString &nome : ScriptsDoSistema()) {
+        TResultadoScript r = ExecutaLotes(SeparaLotes(TextoScript(nome).split('\n')), conexao);
+        total.Executados += r.Executados;
+        for (TFalhaLote f : r.Falhas) {
+            f.PrimeiraLinha = QStringLiteral("%1: %2").arg(nome.section('/', -1), f.PrimeiraLinha);
+            total.Falhas.append(f);
+        }
+    }
+    return total;
+}
+
+// ---------------------------------------------------------------- window
+
+TScriptExecutor::TScriptExecutor(QWidget *dono, TConexao *conexao) : QDialog(dono), m_conexao(conexao)
+{
+    setObjectName(QStringLiteral("ScriptExecutor"));
+    setWindowTitle(QStringLiteral("Executor de Scripts SQL"));
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    resize(793, 570);
+
+    Label1 = new QLabel(QStringLiteral("Script"), this);
+    EditArquivo = new QLineEdit(this);
+    Label1->setBuddy(EditArquivo);
+    SpeedButton1 = new QToolButton(this);
+    SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setText(QStringLiteral("..."));
+    PageControl1 = new QTabWidget(this);
+    MemoScript = new QPlainTextEdit(this);
+    MemoScript->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MemoScript->setLineWrapMode(QPlainTextEdit::NoWrap);
+    PageControl1->addTab(MemoScript, QStringLiteral("Script"));
+    btnExecutar = new QPushButton(QStringLiteral("Executar"), this);
+    btnFechar = new QPushButton(QStringLiteral("Fechar"), this);
+
+    auto *topo = new QHBoxLayout;
+    topo->addWidget(Label1);
+    topo->addWidget(EditArquivo, 1);
+    topo->addWidget(SpeedButton1);
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(btnExecutar);
+    botoes->addWidget(btnFechar);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(topo);
+    layout->addWidget(PageControl1, 1);
+    layout->addLayout(botoes);
+
+    connect(SpeedButton1, &QToolButton::clicked, this, &TScriptExecutor::SpeedButton1Click);
+    connect(btnExecutar, &QPushButton::clicked, this, &TScriptExecutor::btnExecutarClick);
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TScriptExecutor::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    QFont fonte = font();
+    fonte.setFamily(FontePadrao);
+    setFont(fonte);
+    QFont fonteMemo = MemoScript->font();
+    fonteMemo.setPointSize(7);
+    MemoScript->setFont(fonteMemo);
+    QPalette p = MemoScript->palette();
+    p.setColor(QPalette::Base, Qt::black);
+    p.setColor(QPalette::Text, QColor(0, 255, 0));
+    MemoScript->setPalette(p);
+}
+
+void TScriptExecutor::CarregaScriptsDoSistema()
+{
+    QStringList partes;
+    for (const QString &nome : ScriptsDoSistema())
+        partes << TextoScript(nome).trimmed() + QStringLiteral("\ngo");
+    MemoScript->setPlainText(partes.join('\n'));
+    EditArquivo->setText(QStringLiteral("(scripts do sistema)"));
+    PageControl1->setCurrentIndex(0);
+}
+
+void TScriptExecutor::CarregaArquivo(const QString &arquivo)
+{
+    EditArquivo->setText(arquivo);
+    QFile f(arquivo);
+    if (f.exists() && f.open(QIODevice::ReadOnly))
+        MemoScript->setPlainText(QString::fromUtf8(f.readAll()));
+    PageControl1->setCurrentIndex(0);
+}
+
+void TScriptExecutor::SpeedButton1Click()
+{
+    const QString arquivo =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Script"), QString(), QStringLiteral("Arquivos SQL (*.sql)"));
+    if (!arquivo.isEmpty())
+        CarregaArquivo(arquivo);
+    PageControl1->setCurrentIndex(0);
+}
+
+TResultadoScript TScriptExecutor::ExecutaScript(const QString &nome)
+{
+    const QString texto = MemoScript->toPlainText();
+    if (texto.isEmpty()) {
+        MostraMensagem(QStringLiteral("Erro ao utilizar arquivo \"%1\".").arg(nome), TTipoMensagem::Erro);
+        return {};
+    }
+    const TResultadoScript r =
+        ExecutaLotes(SeparaLotes(texto.split('\n')), m_conexao, [] { QCoreApplication::processEvents(); });
+    MostraMensagem(r.Resumo(), r.Falhas.isEmpty() ? TTipoMensagem::Informacao : TTipoMensagem::Erro);
+    return r;
+}
+
+void TScriptExecutor::btnExecutarClick()
+{
+    btnExecutar->setEnabled(false);
+    btnFechar->setEnabled(false);
+    ExecutaScript(EditArquivo->text());
+    btnExecutar->setEnabled(true);
+    btnFechar->setEnabled(true);
+}

@@ -1,0 +1,128 @@
+// The SQL script runner and index maintenance.
+
+#include "UMensagens.h"
+#include "data/Sql.h"
+#include "schema/Manutencao.h"
+#include "schema/UScriptExecutor.h"
+#include "support/BancoTeste.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+class TestUScriptExecutor : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TBancoTeste> m_banco;
+    QStringList m_mensagens;
+
+private slots:
+    void initTestCase()
+    {
+        m_banco = std::make_unique<TBancoTeste>(QStringLiteral("script"));
+        DefineRoteiroMensagens([this](TTipoMensagem, const QString &t) {
+            m_mensagens << t;
+            return true;
+        });
+    }
+    void cleanupTestCase()
+    {
+        DefineRoteiroMensagens(nullptr);
+        m_banco.reset();
+    }
+    void init() { m_mensagens.clear(); }
+
+    void separadores_data()
+    {
+        QTest::addColumn<QString>("linha");
+        QTest::addColumn<bool>("separa");
+        QTest::newRow("go") << "go" << true;
+        QTest::newRow("GO") << "GO" << true;
+        QTest::newRow("contagem") << "go 5" << true;
+        QTest::newRow("comentario") << "Go -- fim do bloco" << true;
+        QTest::newRow("brancos") << "  GO  " << true;
+        QTest::newRow("goto") << "GOTO fim" << false;
+        QTest::newRow("governo") << "governo := 1;" << false;
+        QTest::newRow("go com texto") << "go away" << false;
+    }
+    void separadores()
+    {
+        QFETCH(QString, linha);
+        QFETCH(bool, separa);
+        QCOMPARE(EhSeparador(linha), separa);
+    }
+
+    void lotes()
+    {
+        // No separator: one batch after the last line.
+        QCOMPARE(SeparaLotes({QStringLiteral("SELECT 1;"), QStringLiteral("SELECT 2;")}).size(), 1);
+        // Two separators in a row send nothing between them; a final separator nothing after it.
+        const QVector<TLote> l = SeparaLotes({QStringLiteral("SELECT 1"), QStringLiteral("go"), QStringLiteral("GO"),
+                                              QString(), QStringLiteral("BEGIN"), QStringLiteral("GOTO x"),
+                                              QStringLiteral("END"), QStringLiteral("go")});
+        QCOMPARE(l.size(), 2);
+        QCOMPARE(l[1].Linha, 5);
+        QCOMPARE(l[1].Linhas, QStringList({QStringLiteral("BEGIN"), QStringLiteral("GOTO x"), QStringLiteral("END")}));
+    }
+
+    void loteComFalhaListadoEOsOutrosRodam()
+    {
+        const QString script = QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS Pauta (CdPauta INTEGER PRIMARY KEY)\n"
+            "go\n"
+            "INSERT INTO NaoExiste VALUES (1)\n"
+            "go\n"
+            "CREATE OR REPLACE FUNCTION fn_governo() RETURNS integer LANGUAGE plpgsql AS $$\n"
+            "DECLARE\n"
+            "governo integer := 2;\n"
+            "BEGIN\n"
+            "  RETURN governo;\n"
+            "END $$\n"
+            "go\n"
+            "INSERT INTO Pauta VALUES (fn_governo())\n");
+        const TResultadoScript r = ExecutaLotes(SeparaLotes(script.split('\n')));
+        QCOMPARE(r.Executados, 3);
+        QCOMPARE(r.Falhas.size(), 1);
+        QCOMPARE(r.Falhas[0].Linha, 3);
+        QCOMPARE(r.Falhas[0].PrimeiraLinha, QStringLiteral("INSERT INTO NaoExiste VALUES (1)"));
+        QVERIFY(r.Falhas[0].Mensagem.contains(QStringLiteral("naoexiste")));
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT CdPauta FROM Pauta")).toInt(), 2);
+        QVERIFY(r.Resumo().startsWith(QStringLiteral("4 lote(s) executado(s), 1 com falha.")));
+    }
+
+    void janela()
+    {
+        TScriptExecutor janela(nullptr, &m_banco->Conexao());
+        QCOMPARE(janela.windowTitle(), QStringLiteral("Executor de Scripts SQL"));
+        janela.btnExecutar->click();
+        QCOMPARE(m_mensagens, QStringList{QStringLiteral("Erro ao utilizar arquivo \"\".")});
+        m_mensagens.clear();
+        janela.MemoScript->setPlainText(QStringLiteral("SELECT 1\ngo\nSELECT 2"));
+        janela.btnExecutar->click();
+        QCOMPARE(m_mensagens, QStringList{QStringLiteral("2 lote(s) executado(s), 0 com falha.")});
+        QVERIFY(janela.btnFechar->isEnabled());
+        if (!ScriptsDoSistema().isEmpty()) {
+            janela.CarregaScriptsDoSistema();
+            QVERIFY(!janela.MemoScript->toPlainText().isEmpty());
+        }
+    }
+
+    void manutencaoDosIndices()
+    {
+        Executa(QStringLiteral("CREATE TABLE IF NOT EXISTS \"Tabela \"\"Estranha\" (Cd INTEGER PRIMARY KEY)"));
+        Executa(QStringLiteral("CREATE TABLE IF NOT EXISTS Comum (Cd INTEGER PRIMARY KEY, Ds VARCHAR(10))"));
+        Executa(QStringLiteral("CREATE INDEX IF NOT EXISTS iComum ON Comum (Ds)"));
+        QStringList vistas;
+        const TResultadoManutencao r = ReindexaTabelas(nullptr, [&](const TTabelaMantida &t, int feitas, int total) {
+            vistas << QStringLiteral("%1/%2 %3").arg(feitas).arg(total).arg(t.Tabela);
+        });
+        QCOMPARE(r.Falhas(), 0);
+        QVERIFY(vistas.contains(QStringLiteral("1/3 Tabela \"Estranha")));
+        QCOMPARE(vistas.size(), 3);
+        QVERIFY(r.ErroVacuum.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestUScriptExecutor)
+#include "tst_UScriptExecutor.moc"
