@@ -158,6 +158,9 @@ void TCatalogoUpgrade::Acrescenta(const QString &texto, const QString &arquivo)
             exigePalavras(1);
             e.Tipo = TTipoEntrada::Passo;
             e.Tabela = Identificador(palavras[0], origem);
+        } else if (verbo == QLatin1String("scripts")) {
+            exigePalavras(0);
+            e.Tipo = TTipoEntrada::Scripts;
         } else if (verbo == QLatin1String("tique")) {
             exigePalavras(0);
             e.Tipo = TTipoEntrada::Tique;
@@ -227,6 +230,28 @@ void TCatalogoUpgrade::Acrescenta(const QString &texto, const QString &arquivo)
                 Falha(origem, QStringLiteral("chave-primaria pede tabela e colunas"));
             e.Tabela = Identificador(p[0], origem);
             e.Colunas = ListaColunas(p.mid(1).join(QString()), origem);
+        } else if (verbo == QLatin1String("chave-estrangeira")) {
+            e.Tipo = TTipoEntrada::ChaveEstrangeira;
+            const int seta = resto.indexOf(QLatin1String("->"));
+            if (seta < 0)
+                Falha(origem, QStringLiteral("chave-estrangeira pede \"->\""));
+            const QStringList antes = resto.left(seta).simplified().split(' ');
+            const QStringList depois = resto.mid(seta + 2).simplified().split(' ');
+            if (antes.size() < 3 || depois.isEmpty() || depois[0].isEmpty())
+                Falha(origem, QStringLiteral("chave-estrangeira pede nome, tabela, colunas e referência"));
+            e.Nome = Identificador(antes[0], origem);
+            e.Tabela = Identificador(antes[1], origem);
+            e.Colunas = ListaColunas(antes.mid(2).join(QString()), origem);
+            e.Referencia = Identificador(depois[0], origem);
+            if (depois.size() > 1)
+                e.ColunasReferencia = ListaColunas(depois.mid(1).join(QString()), origem);
+            if (!e.ColunasReferencia.isEmpty() && e.ColunasReferencia.size() != e.Colunas.size())
+                Falha(origem, QStringLiteral("colunas da chave e da referência em número diferente"));
+        } else if (verbo == QLatin1String("retira-chave")) {
+            exigePalavras(2);
+            e.Tipo = TTipoEntrada::RetiraChave;
+            e.Tabela = Identificador(palavras[0], origem);
+            e.Nome = Identificador(palavras[1], origem);
         } else if (verbo == QLatin1String("semente")) {
             e.Tipo = TTipoEntrada::Semente;
             const int p = resto.indexOf('(');
@@ -246,15 +271,22 @@ void TCatalogoUpgrade::Acrescenta(const QString &texto, const QString &arquivo)
         m_entradas.append(e);
     }
 
-    // Index names that two tables share.
-    QHash<QString, QSet<QString>> tabelasPorIndice;
-    for (const TEntradaCatalogo &e : m_entradas)
+    // Index and key names that two tables share.
+    QHash<QString, QSet<QString>> tabelasPorIndice, tabelasPorChave;
+    for (const TEntradaCatalogo &e : m_entradas) {
         if (e.Tipo == TTipoEntrada::Indice)
             tabelasPorIndice[e.Nome.toLower()].insert(e.Tabela.toLower());
+        if (e.Tipo == TTipoEntrada::ChaveEstrangeira)
+            tabelasPorChave[e.Nome.toLower()].insert(e.Tabela.toLower());
+    }
     m_indicesRepetidos.clear();
+    m_chavesRepetidas.clear();
     for (auto it = tabelasPorIndice.cbegin(); it != tabelasPorIndice.cend(); ++it)
         if (it.value().size() > 1)
             m_indicesRepetidos << it.key();
+    for (auto it = tabelasPorChave.cbegin(); it != tabelasPorChave.cend(); ++it)
+        if (it.value().size() > 1)
+            m_chavesRepetidas << it.key();
 }
 
 int TCatalogoUpgrade::Tiques() const
@@ -282,6 +314,13 @@ QString TCatalogoUpgrade::NomeIndice(const TEntradaCatalogo &indice) const
     if (m_indicesRepetidos.contains(indice.Nome.toLower()))
         return indice.Nome + '_' + indice.Tabela;
     return indice.Nome;
+}
+
+QString TCatalogoUpgrade::NomeChave(const TEntradaCatalogo &chave) const
+{
+    if (m_chavesRepetidas.contains(chave.Nome.toLower()))
+        return chave.Nome + '_' + chave.Tabela;
+    return chave.Nome;
 }
 
 QString TCatalogoUpgrade::TipoPostgres(const QString &tipo)

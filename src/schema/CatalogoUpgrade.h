@@ -22,6 +22,12 @@
 //   sql [{condicao}] <statement>           a data statement in PostgreSQL's dialect
 //   tique                                  one step of the progress bar
 //   inclui <Nome>                          the entries of tabelas/<Nome>.cat, here
+//   chave-estrangeira <Nome> <Tabela> <Col>[,<Col>...] -> <Referencia> [<Col>[,<Col>...]]
+//                                          a foreign key, laid when absent; a name
+//                                          used on two tables gets its table's name
+//   retira-chave <Tabela> <Nome>           drop an obsolete foreign key
+//   scripts                                the project's SQL scripts (sql/*.sql) run here,
+//                                          batch by batch, through the script runner
 //
 // TIPO is the system's type word: INTEGER, INT, SMALLINT, VARCHAR(n),
 // MONEY, DATETIME or NUMERIC(p,s).
@@ -41,7 +47,7 @@
 
 enum class TTipoEntrada {
     Passo, Tabela, Coluna, Alarga, RenomeiaTabela, RenomeiaColuna, RetiraColuna, RetiraTabela,
-    Indice, ChavePrimaria, Semente, Sql, Tique
+    Indice, ChavePrimaria, Semente, Sql, Tique, ChaveEstrangeira, RetiraChave, Scripts
 };
 
 struct TColunaCatalogo {
@@ -56,7 +62,9 @@ struct TEntradaCatalogo {
     QString NovoNome;                 // renames
     QString TipoColuna;               // coluna, alarga
     QVector<TColunaCatalogo> Chave;   // tabela
-    QStringList Colunas;              // indice, chave-primaria
+    QStringList Colunas;              // indice, chave-primaria, chave-estrangeira
+    QString Referencia;               // chave-estrangeira: referenced table
+    QStringList ColunasReferencia;    // chave-estrangeira: its columns (its key when empty)
     bool PkSeparada = false;
     bool Unico = false;
     QString Comando;                  // semente, sql
@@ -82,6 +90,7 @@ public:
     // Index names are unique per schema in PostgreSQL (per table on the
     // original server): a name used on two tables gets its table's name.
     QString NomeIndice(const TEntradaCatalogo &indice) const;
+    QString NomeChave(const TEntradaCatalogo &chave) const;
 
     // Maps a type word to PostgreSQL's: MONEY -> NUMERIC(19,4), DATETIME ->
     // TIMESTAMP(3), INT -> INTEGER.
@@ -94,4 +103,5 @@ private:
     void Acrescenta(const QString &texto, const QString &origem);
     QVector<TEntradaCatalogo> m_entradas;
     QStringList m_indicesRepetidos;
+    QStringList m_chavesRepetidas;
 };

@@ -49,12 +49,15 @@ TEsquemaBanco TEsquemaBanco::Le(TConexao *conexao)
     q = Executa(QStringLiteral("SELECT lower(indexname) FROM pg_indexes WHERE schemaname = current_schema()"), {}, conexao);
     while (q.next())
         e.Indices.insert(q.value(0).toString());
-    q = Executa(QStringLiteral("SELECT lower(c.relname) FROM pg_constraint k JOIN pg_class c ON c.oid = k.conrelid "
-                               "JOIN pg_namespace n ON n.oid = c.relnamespace "
-                               "WHERE k.contype = 'p' AND n.nspname = current_schema()"),
+    q = Executa(QStringLiteral("SELECT lower(c.relname), lower(k.conname), k.contype FROM pg_constraint k "
+                               "JOIN pg_class c ON c.oid = k.conrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+                               "WHERE n.nspname = current_schema()"),
                 {}, conexao);
-    while (q.next())
-        e.ComChavePrimaria.insert(q.value(0).toString());
+    while (q.next()) {
+        if (q.value(2).toString() == QLatin1String("p"))
+            e.ComChavePrimaria.insert(q.value(0).toString());
+        e.Restricoes.insert(q.value(0).toString() + '.' + q.value(1).toString());
+    }
     return e;
 }
 
@@ -133,12 +136,14 @@ QVector<TComandoUpgrade> TUpgrade::Renderiza(const TCatalogoUpgrade &catalogo, c
     case TTipoEntrada::RetiraColuna:
         if (esquema.TemColuna(t, e.Nome)) {
             ddl(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(e.Tabela, e.Nome));
+            r.last().RelerEsquema = true;
             esquema.Tabelas[t].remove(e.Nome.toLower());
         }
         break;
     case TTipoEntrada::RetiraTabela:
         if (esquema.TemTabela(t)) {
             ddl(QStringLiteral("DROP TABLE %1").arg(e.Tabela));
+            r.last().RelerEsquema = true;
             esquema.Tabelas.remove(t);
             esquema.ComChavePrimaria.remove(t);
         }
@@ -152,6 +157,24 @@ QVector<TComandoUpgrade> TUpgrade::Renderiza(const TCatalogoUpgrade &catalogo, c
         }
         break;
     }
+    case TTipoEntrada::ChaveEstrangeira: {
+        const QString nome = catalogo.NomeChave(e);
+        if (esquema.TemTabela(t) && esquema.TemTabela(e.Referencia) && !esquema.TemRestricao(t, nome)) {
+            const QString referencia = e.ColunasReferencia.isEmpty()
+                ? e.Referencia
+                : QStringLiteral("%1 (%2)").arg(e.Referencia, e.ColunasReferencia.join(QStringLiteral(", ")));
+            ddl(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 FOREIGN KEY (%3) REFERENCES %4")
+                    .arg(e.Tabela, nome, e.Colunas.join(QStringLiteral(", ")), referencia));
+            esquema.Restricoes.insert(t + '.' + nome.toLower());
+        }
+        break;
+    }
+    case TTipoEntrada::RetiraChave:
+        if (esquema.TemRestricao(t, e.Nome)) {
+            ddl(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(e.Tabela, e.Nome));
+            esquema.Restricoes.remove(t + '.' + e.Nome.toLower());
+        }
+        break;
     case TTipoEntrada::Semente:
         if (esquema.TemTabela(t))
             r.append({e.Comando, false, e.Origem, QString()});
@@ -167,6 +190,7 @@ QVector<TComandoUpgrade> TUpgrade::Renderiza(const TCatalogoUpgrade &catalogo, c
     }
     case TTipoEntrada::Passo:
     case TTipoEntrada::Tique:
+    case TTipoEntrada::Scripts:
         break;
     }
     return r;
@@ -184,6 +208,10 @@ QStringList TUpgrade::Lista(const TCatalogoUpgrade &catalogo)
         }
         if (e.Tipo == TTipoEntrada::Passo) {
             linhas << QStringLiteral("-- passo %1").arg(e.Tabela);
+            continue;
+        }
+        if (e.Tipo == TTipoEntrada::Scripts) {
+            linhas << QStringLiteral("-- scripts do sistema");
             continue;
         }
         for (const TComandoUpgrade &c : Renderiza(catalogo, e, esquema)) {
@@ -262,6 +290,12 @@ TResultadoUpgrade TUpgrade::Executa()
                 AoTique(r.Tiques);
             continue;
         }
+        if (e.Tipo == TTipoEntrada::Scripts) {
+            if (ComScripts)
+                ExecutaScripts(r);
+            esquema = TEsquemaBanco::Le(m_conexao);
+            continue;
+        }
         if (e.Tipo == TTipoEntrada::Sql && !CondicoesValem(e, esquema))
             continue;
         for (const TComandoUpgrade &c : Renderiza(m_catalogo, e, esquema)) {
@@ -271,6 +305,8 @@ TResultadoUpgrade TUpgrade::Executa()
                 ::Executa(c.Texto, ParametrosUsados(c.Texto, Contexto), m_conexao);
                 ++r.Executados;
                 r.Ddl += c.Ddl;
+                if (c.RelerEsquema)
+                    esquema = TEsquemaBanco::Le(m_conexao);
             } catch (const EErro &falha) {
                 // Go on, as the replay always did, but keep what failed.
                 r.Falhas.append({c.Texto, falha.Mensagem(), c.Origem});
@@ -285,16 +321,6 @@ TResultadoUpgrade TUpgrade::Executa()
             }
         }
     }
-    if (ComScripts) {
-        try {
-            const TResultadoScript scripts = ExecutaScriptsDoSistema(m_conexao);
-            r.Executados += scripts.Executados;
-            for (const TFalhaLote &f : scripts.Falhas)
-                r.Falhas.append({f.PrimeiraLinha, f.Mensagem, QStringLiteral("script, linha %1").arg(f.Linha)});
-        } catch (const EErro &e) {
-            r.Falhas.append({QString(), e.Mensagem(), QStringLiteral("scripts")});
-        }
-    }
     EsqueceCatalogo();
     try {
         Verifica(TEsquemaBanco::Le(m_conexao), r);
@@ -304,6 +330,18 @@ TResultadoUpgrade TUpgrade::Executa()
     r.Milissegundos = relogio.elapsed();
     GravaRelatorio(r);
     return r;
+}
+
+void TUpgrade::ExecutaScripts(TResultadoUpgrade &r)
+{
+    try {
+        const TResultadoScript scripts = ExecutaScriptsDoSistema(m_conexao);
+        r.Executados += scripts.Executados;
+        for (const TFalhaLote &f : scripts.Falhas)
+            r.Falhas.append({f.PrimeiraLinha, f.Mensagem, QStringLiteral("script, linha %1").arg(f.Linha)});
+    } catch (const EErro &e) {
+        r.Falhas.append({QString(), e.Mensagem(), QStringLiteral("scripts")});
+    }
 }
 
 void TUpgrade::Verifica(const TEsquemaBanco &esquema, TResultadoUpgrade &r)

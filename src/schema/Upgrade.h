@@ -21,6 +21,8 @@ struct TEsquemaBanco {
     QHash<QString, QHash<QString, QString>> Tabelas;
     QSet<QString> Indices;
     QSet<QString> ComChavePrimaria;
+    QSet<QString> Restricoes;  // "tabela.restricao"
+    bool TemRestricao(const QString &t, const QString &r) const { return Restricoes.contains(t.toLower() + '.' + r.toLower()); }
 
     static TEsquemaBanco Le(TConexao *conexao = nullptr);
     bool TemTabela(const QString &t) const { return Tabelas.contains(t.toLower()); }
@@ -41,6 +43,9 @@ struct TComandoUpgrade {
     bool Ddl = false;
     QString Origem;     // catalogue file:line
     QString Condicao;   // how a conditional statement is marked in listings
+    // Dropping a column may take a key or an index with it: the run reads the
+    // database's catalogue again after such a statement.
+    bool RelerEsquema = false;
 };
 
 struct TFalhaUpgrade {
@@ -74,7 +79,7 @@ public:
     // Folder of the report file; the user's data folder when empty.
     QString PastaRelatorio;
     // The project's own SQL scripts (database functions and the tables no
-    // statement creates) run after the catalogue, through the script runner.
+    // statement creates) run where the catalogue says, through the script runner.
     bool ComScripts = true;
 
     // Reads the customer key and default branch from Config when present.
@@ -93,6 +98,7 @@ public:
 private:
     bool CondicoesValem(const TEntradaCatalogo &e, const TEsquemaBanco &esquema) const;
     void Verifica(const TEsquemaBanco &esquema, TResultadoUpgrade &r);
+    void ExecutaScripts(TResultadoUpgrade &r);
     void GravaRelatorio(TResultadoUpgrade &r);
 
     const TCatalogoUpgrade &m_catalogo;

@@ -74,10 +74,11 @@ private slots:
         Executa(u"CREATE TABLE ConfigOriginal AS SELECT * FROM Config"_s);
         // The registers the default codes name, with the columns looked up.
         CriaCadastrosMinimos();
+        RetiraChavesEstrangeiras(u"Config"_s);
         const QStringList linhas = {
             u"Cidades (CdCidade, DsCidade, DsDDD, CdEstado, CdCidadeNacional) VALUES "
-            u"(10, 'Campinas', '19', 'SP', '3509502'), (20, 'Curitiba', '41', 'PR', '4106902')"_s,
-            u"Moedas (CdMoeda, DsSigla) VALUES (1, 'R$'), (2, 'US$')"_s,
+            u"(910, 'Campinas', '19', 'SP', '3509502'), (920, 'Curitiba', '41', 'PR', '4106902')"_s,
+            u"Moedas (CdMoeda, DsSigla) VALUES (2, 'US$')"_s,
             u"Represen (CdRepresentante, DsRepresentante, DsFantasia) VALUES (3, 'José da Silva', 'Zé Vendas')"_s,
             u"Filiais (CdFilial, DsFilial, InTipo) VALUES ('F01', 'Matriz', 0)"_s,
             u"ModeProp (CdModelo, DsModelo) VALUES (2, 'Modelo Simples')"_s,
@@ -153,9 +154,9 @@ private slots:
                         const QStringList &esperados) {
             QTest::newRow(nome) << chave << codigo << campos << esperados;
         };
-        linha("cidade", u"CdCidade"_s, 10, {u"DsCidade"_s, u"DsDDD"_s, u"CdEstado"_s, u"CdCidadeNacional"_s},
+        linha("cidade", u"CdCidade"_s, 910, {u"DsCidade"_s, u"DsDDD"_s, u"CdEstado"_s, u"CdCidadeNacional"_s},
               {u"Campinas"_s, u"19"_s, u"SP"_s, u"3509502"_s});
-        linha("cidade do contabilista", u"CdCidadeContabilista"_s, 20,
+        linha("cidade do contabilista", u"CdCidadeContabilista"_s, 920,
               {u"DsCidadeContabilista"_s, u"CdEstadoContabilista"_s}, {u"Curitiba"_s, u"PR"_s});
         linha("moeda", u"CdMoedaPadrao"_s, 2, {u"DsMoedaPadrao"_s}, {u"US$"_s});
         linha("representante pela fantasia", u"CdRepresentantePadrao"_s, 3, {u"DsRepresentantePadrao"_s},
@@ -218,7 +219,7 @@ private slots:
         // Blank text codes count as not set as well.
         t.FieldByName(u"CdClasseCompra"_s).SetValue(QString());
         QCOMPARE(buscas, 0);
-        t.FieldByName(u"CdCidade"_s).SetValue(10);
+        t.FieldByName(u"CdCidade"_s).SetValue(910);
         QCOMPARE(buscas, 1);
     }
 
@@ -227,9 +228,9 @@ private slots:
         TDMConfiguracoes dm;
         TTabela &t = *dm.TabConfiguracoes;
         t.Edit();
-        t.FieldByName(u"CdCidade"_s).SetValue(10);
+        t.FieldByName(u"CdCidade"_s).SetValue(910);
         QCOMPARE(t.FieldByName(u"DsCidade"_s).AsString(), u"Campinas"_s);
-        t.FieldByName(u"CdCidade"_s).SetValue(20);
+        t.FieldByName(u"CdCidade"_s).SetValue(920);
         QCOMPARE(t.FieldByName(u"DsCidade"_s).AsString(), u"Curitiba"_s);
         QCOMPARE(t.FieldByName(u"DsDDD"_s).AsString(), u"41"_s);
         t.FieldByName(u"CdCidade"_s).Clear();
@@ -293,7 +294,7 @@ private slots:
         t.FieldByName(u"QtCasasPedido"_s).SetValue(3);
         t.FieldByName(u"InWTS"_s).SetValue(1);
         t.FieldByName(u"DsLetraSistema"_s).SetValue(u"Arial"_s);
-        t.FieldByName(u"CdCidade"_s).SetValue(10);
+        t.FieldByName(u"CdCidade"_s).SetValue(910);
         QCOMPARE(p.DsSigla, QString());  // nothing changes before the save
         t.Post();
         QVERIFY(m_mensagens.isEmpty());

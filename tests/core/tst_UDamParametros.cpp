@@ -111,8 +111,9 @@ private slots:
         // The registers that the row's default codes name (the descriptions
         // of the row are read through them).
         CriaCadastrosMinimos();
+        RetiraChavesEstrangeiras(u"Config"_s);
         Executa(u"INSERT INTO Cidades (CdCidade, DsCidade, DsDDD, CdEstado, CdCidadeNacional) "
-                u"VALUES (10, 'Campinas', '19', 'SP', '3509502')"_s);
+                u"VALUES (910, 'Campinas', '19', 'SP', '3509502')"_s);
         DefineRoteiroMensagens([this](TTipoMensagem t, const QString &s) {
             m_mensagens.append({t, s});
             return true;
@@ -300,9 +301,9 @@ private slots:
 
     void cidadeDaLinha()
     {
-        AtualizaConfig(u"CdCidade"_s, 10);
+        AtualizaConfig(u"CdCidade"_s, 910);
         TDMParametros p;
-        QCOMPARE(p.CdCidade, 10);
+        QCOMPARE(p.CdCidade, 910);
         QCOMPARE(p.DsCidade, u"Campinas"_s);
         QCOMPARE(p.CdEstado, u"SP"_s);
         QCOMPARE(p.DsDDD, u"19"_s);

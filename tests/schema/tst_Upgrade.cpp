@@ -13,6 +13,15 @@
 
 namespace {
 QString Texto(const QString &sql) { return ValorUnico(sql).toString(); }
+
+// What went wrong, for the failure message of a test.
+QByteArray Descreve(const TResultadoUpgrade &r)
+{
+    QString t = r.Resumo();
+    for (const TFalhaUpgrade &f : r.Falhas)
+        t += QStringLiteral("\n[%1] %2\n  -> %3").arg(f.Origem, f.Comando.left(300), f.Mensagem);
+    return t.toUtf8();
+}
 int Numero(const QString &sql) { return ValorUnico(sql).toInt(); }
 
 QStringList ColunasNaOrdem(const QString &tabela)
@@ -26,17 +35,36 @@ QStringList ColunasNaOrdem(const QString &tabela)
     return r;
 }
 
+// The columns a table ends with on a new database, in creation order.
 QStringList ColunasDoCatalogo(const QString &tabela)
 {
     QStringList r;
     for (const TEntradaCatalogo &e : TCatalogoUpgrade::Padrao().Entradas()) {
         if (e.Tabela.compare(tabela, Qt::CaseInsensitive) != 0)
             continue;
-        if (e.Tipo == TTipoEntrada::Tabela)
-            for (const TColunaCatalogo &c : e.Chave)
-                r << c.Nome.toLower();
-        if (e.Tipo == TTipoEntrada::Coluna)
-            r << e.Nome.toLower();
+        switch (e.Tipo) {
+        case TTipoEntrada::Tabela:
+            if (r.isEmpty())
+                for (const TColunaCatalogo &c : e.Chave)
+                    r << c.Nome.toLower();
+            break;
+        case TTipoEntrada::Coluna:
+            if (!r.isEmpty() && !r.contains(e.Nome.toLower()))
+                r << e.Nome.toLower();
+            break;
+        case TTipoEntrada::RenomeiaColuna:
+            if (r.contains(e.Nome.toLower()) && !r.contains(e.NovoNome.toLower()))
+                r.replace(r.indexOf(e.Nome.toLower()), e.NovoNome.toLower());
+            break;
+        case TTipoEntrada::RetiraColuna:
+            r.removeAll(e.Nome.toLower());
+            break;
+        case TTipoEntrada::RetiraTabela:
+            r.clear();
+            break;
+        default:
+            break;
+        }
     }
     return r;
 }
@@ -50,7 +78,6 @@ class TestUpgrade : public QObject {
     {
         TUpgrade u(c);
         u.PastaRelatorio = m_pasta.path();
-        u.ComScripts = &c == &TCatalogoUpgrade::Padrao();
         u.LeContextoDoBanco();
         if (tiques)
             u.AoTique = [tiques](int n) { *tiques = n; };
@@ -63,14 +90,16 @@ private slots:
         TBancoTeste banco(QStringLiteral("upgrade_vazio"));
         int tiques = 0;
         const TResultadoUpgrade r = Roda(TCatalogoUpgrade::Padrao(), &tiques);
-        QVERIFY2(r.Ok(), qPrintable(r.Resumo()));
+        QVERIFY2(r.Ok(), Descreve(r).constData());
         QCOMPARE(tiques, 202);
         QVERIFY(r.Ddl > 200);
         QVERIFY(r.ArquivoRelatorio.isEmpty());
 
-        for (const QString &t : {QStringLiteral("Config"), QStringLiteral("Usuarios"), QStringLiteral("Telas"),
-                                 QStringLiteral("RestricoesTela"), QStringLiteral("ConsultasSQL"), QStringLiteral("Setores")})
-            QCOMPARE(ColunasNaOrdem(t), ColunasDoCatalogo(t));
+        const QStringList tabelas = TCatalogoUpgrade::Padrao().Tabelas();
+        QVERIFY(tabelas.size() > 150);
+        for (const QString &t : tabelas)
+            QVERIFY2(ColunasNaOrdem(t) == ColunasDoCatalogo(t), qPrintable(t));
+        QCOMPARE(ColunasNaOrdem(QStringLiteral("Pedidos")).size(), 120);
         QCOMPARE(ColunasNaOrdem(QStringLiteral("Config")).size(), 168);
         QCOMPARE(Texto(QStringLiteral("SELECT format_type(atttypid, atttypmod) FROM pg_attribute "
                                       "WHERE attrelid = 'config'::regclass AND attname = 'dsusuariosmtp'")),
@@ -91,16 +120,30 @@ private slots:
         QCOMPARE(Numero(QStringLiteral("SELECT COUNT(*) FROM Telas WHERE CdTela IN (52, 109)")), 0);
         QCOMPARE(Numero(QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname IN ('itelas1', 'itelas2')")), 2);
 
+        // Seeds of the registries.
+        QCOMPARE(Texto(QStringLiteral("SELECT string_agg(CdEstado || '=' || PcIcms::int, ',' ORDER BY CdEstado) FROM Estados "
+                                      "WHERE CdEstado IN ('SC', 'SP', 'MG', 'BA', 'FN')")),
+                 QStringLiteral("BA=7,FN=7,MG=12,SC=17,SP=12"));
+        QCOMPARE(Numero(QStringLiteral("SELECT COUNT(*) FROM Estados")), 28);
+        QCOMPARE(Numero(QStringLiteral("SELECT COUNT(*) FROM Cidades")), 16);
+        QCOMPARE(Texto(QStringLiteral("SELECT DsCidade FROM Cidades WHERE CdCidade = 16")), QStringLiteral("BALNEARIO CAMBORIU"));
+        QCOMPARE(Numero(QStringLiteral("SELECT COUNT(*) FROM Filiais")), 1);
+        QCOMPARE(Numero(QStringLiteral("SELECT COUNT(*) FROM Paises")), 1);
+
         // An installation's edits survive a replay; the version is written again.
+        Executa(QStringLiteral("UPDATE Estados SET PcIcms = 4 WHERE CdEstado = 'SP'"));
+        Executa(QStringLiteral("UPDATE Filiais SET DsFilial = 'Matriz' WHERE CdFilial = '1'"));
         Executa(QStringLiteral("UPDATE Config SET InTotalPedido = 0, QtDiasBackup = 9, DsVersaoBase = '01.01.2015'"));
         Executa(QStringLiteral("UPDATE Telas SET DsTela = 'Clientes (meu nome)' WHERE CdTela = 4"));
         Executa(QStringLiteral("DELETE FROM Telas WHERE CdTela = 5"));
         const TResultadoUpgrade replay = Roda();
-        QVERIFY2(replay.Ok(), qPrintable(replay.Resumo()));
+        QVERIFY2(replay.Ok(), Descreve(replay).constData());
         QCOMPARE(replay.Ddl, 0);
         QCOMPARE(Texto(QStringLiteral("SELECT concat_ws('|', InTotalPedido, QtDiasBackup, DsVersaoBase) FROM Config")),
                  QStringLiteral("0|9|05.09.2016"));
         QCOMPARE(Texto(QStringLiteral("SELECT DsTela FROM Telas WHERE CdTela = 4")), QStringLiteral("Clientes (meu nome)"));
+        QCOMPARE(Numero(QStringLiteral("SELECT PcIcms::int FROM Estados WHERE CdEstado = 'SP'")), 4);
+        QCOMPARE(Texto(QStringLiteral("SELECT DsFilial FROM Filiais")), QStringLiteral("Matriz"));
         QCOMPARE(Numero(QStringLiteral("SELECT COUNT(*) FROM Telas")), 126);
     }
 
@@ -120,7 +163,7 @@ private slots:
         Executa(QStringLiteral("INSERT INTO ConsultasSQL VALUES (1, 'Vendas'), (2, 'Clientes')"));
 
         const TResultadoUpgrade r = Roda();
-        QVERIFY2(r.Ok(), qPrintable(r.Resumo()));
+        QVERIFY2(r.Ok(), Descreve(r).constData());
         QCOMPARE(Texto(QStringLiteral("SELECT concat_ws('|', DsUsuarioSmtp, InTotalPedido, InProdutoTelaPedidos, DsVersaoBase) "
                                       "FROM Config")),
                  QStringLiteral("usuario.antigo|0|1|05.09.2016"));
@@ -132,6 +175,47 @@ private slots:
         QCOMPARE(Texto(QStringLiteral("SELECT DsTelaInterno FROM Telas WHERE CdTela = 4")), QStringLiteral("BrwClientesVelho"));
         QCOMPARE(Numero(QStringLiteral("SELECT COUNT(*) FROM pg_constraint WHERE conname = 'pk_consultassql'")), 1);
         QCOMPARE(Numero(QStringLiteral("SELECT COUNT(*) FROM ConsultasSQL")), 2);
+    }
+
+    void tabelasComNomesAntigos()
+    {
+        TBancoTeste banco(QStringLiteral("upgrade_nomes_antigos"));
+        Executa(QStringLiteral("CREATE TABLE TipoCob (CdTipoCobranca INTEGER NOT NULL PRIMARY KEY, DsTipoCobranca VARCHAR(30))"));
+        Executa(QStringLiteral("INSERT INTO TipoCob VALUES (3, 'Boleto bancário')"));
+        Executa(QStringLiteral("CREATE TABLE Cotacoes (CdMoeda INTEGER NOT NULL, DtCotacao TIMESTAMP(3) NOT NULL, VlCotacao NUMERIC(19,4), "
+                               "PRIMARY KEY (CdMoeda, DtCotacao))"));
+        Executa(QStringLiteral("INSERT INTO Cotacoes VALUES (2, '2015-03-02', 3.1234)"));
+        Executa(QStringLiteral("CREATE TABLE Forneced (CdFornecedor INTEGER NOT NULL PRIMARY KEY, DsFornecedor VARCHAR(50))"));
+        Executa(QStringLiteral("INSERT INTO Forneced VALUES (40, 'Malharia Sul')"));
+        Executa(QStringLiteral("CREATE TABLE GrupProd (CdGrupo INTEGER NOT NULL PRIMARY KEY, DsGrupo VARCHAR(30))"));
+        Executa(QStringLiteral("INSERT INTO GrupProd VALUES (5, 'Tecidos')"));
+        Executa(QStringLiteral("CREATE TABLE Naturezas (CdNatureza VARCHAR(15) NOT NULL PRIMARY KEY, DsNatureza VARCHAR(30))"));
+        Executa(QStringLiteral("INSERT INTO Naturezas VALUES ('5.102', 'Venda de mercadoria')"));
+        Executa(QStringLiteral("CREATE TABLE MovtoFinanceiro (CdMovtoFinanceiro INTEGER NOT NULL PRIMARY KEY, InNatureza VARCHAR(1))"));
+        Executa(QStringLiteral("INSERT INTO MovtoFinanceiro VALUES (1, 'C'), (2, 'D'), (3, 'd'), (4, 'X')"));
+
+        // The quotation of currency 2, which the database does not have, keeps
+        // its key from being laid: reported by name and reason, and laid by
+        // the next run once the data is fixed.
+        const TResultadoUpgrade r = Roda();
+        QCOMPARE(r.Falhas.size(), 1);
+        QVERIFY(r.Falhas[0].Comando.contains(QStringLiteral("FK_MoedasCotacoes_Moedas")));
+        QVERIFY(r.Falhas[0].Mensagem.contains(QStringLiteral("violates foreign key constraint")));
+        Executa(QStringLiteral("INSERT INTO Moedas (CdMoeda) VALUES (2)"));
+        const TResultadoUpgrade depois = Roda();
+        QVERIFY2(depois.Ok(), Descreve(depois).constData());
+        QCOMPARE(Numero(QStringLiteral("SELECT COUNT(*) FROM pg_constraint WHERE conname = 'fk_moedascotacoes_moedas'")), 1);
+        QCOMPARE(Texto(QStringLiteral("SELECT CdTipoCobranca || ' ' || DsTipoCobranca FROM TiposCobranca")), QStringLiteral("3 Boleto bancário"));
+        QCOMPARE(Texto(QStringLiteral("SELECT VlCotacao::text FROM MoedasCotacoes WHERE CdMoeda = 2")), QStringLiteral("3.1234"));
+        QCOMPARE(Texto(QStringLiteral("SELECT DsFornecedor FROM Fornecedores WHERE CdFornecedor = 40")), QStringLiteral("Malharia Sul"));
+        QCOMPARE(Texto(QStringLiteral("SELECT CdGrupoProduto || ' ' || DsGrupoProduto FROM GruposProduto")), QStringLiteral("5 Tecidos"));
+        QCOMPARE(Texto(QStringLiteral("SELECT CdNaturezaFiscal || ' ' || DsNaturezaFiscal FROM NaturezasFiscais")),
+                 QStringLiteral("5.102 Venda de mercadoria"));
+        for (const QString &velha : {QStringLiteral("tipocob"), QStringLiteral("forneced"), QStringLiteral("grupprod"), QStringLiteral("naturezas")})
+            QVERIFY2(!ValorUnico(QStringLiteral("SELECT to_regclass(:t)"), {{QStringLiteral("t"), velha}}).toBool(), qPrintable(velha));
+        QCOMPARE(Texto(QStringLiteral("SELECT string_agg(InNatureza, '' ORDER BY CdMovtoFinanceiro) FROM MovtoFinanceiro")),
+                 QStringLiteral("ESSX"));
+        QCOMPARE(Roda().Ddl, 0);
     }
 
     void renomeiaAlargaERetira()
@@ -152,7 +236,7 @@ private slots:
             "retira-coluna Fornecedores DsVelha\n"
             "tique\n"), QStringLiteral("t.cat"));
         const TResultadoUpgrade r = Roda(c);
-        QVERIFY2(r.Falhas.isEmpty(), qPrintable(r.Resumo()));
+        QVERIFY2(r.Falhas.isEmpty(), Descreve(r).constData());
         QCOMPARE(Texto(QStringLiteral("SELECT concat_ws('|', CdFornecedor, DsRazaoSocial, VlLimite) FROM Fornecedores")),
                  QStringLiteral("7|Fábrica Sul|12.5000"));
         QCOMPARE(ColunasNaOrdem(QStringLiteral("Fornecedores")),

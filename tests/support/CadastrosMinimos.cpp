@@ -2,6 +2,7 @@
 
 #include "data/Sql.h"
 
+#include <QSqlQuery>
 #include <QStringList>
 
 using namespace Qt::Literals::StringLiterals;
@@ -27,4 +28,15 @@ void CriaCadastrosMinimos()
         };
     for (const QString &t : tabelas)
         Executa(u"CREATE TABLE IF NOT EXISTS "_s + t);
+}
+
+void RetiraChavesEstrangeiras(const QString &tabela)
+{
+    QSqlQuery q = Executa(u"SELECT conname FROM pg_constraint WHERE conrelid = to_regclass(lower(:t)) AND contype = 'f'"_s,
+                          {{u"t"_s, tabela}});
+    QStringList nomes;
+    while (q.next())
+        nomes << q.value(0).toString();
+    for (const QString &n : nomes)
+        Executa(u"ALTER TABLE %1 DROP CONSTRAINT %2"_s.arg(ExigeIdentificador(tabela), ExigeIdentificador(n)));
 }

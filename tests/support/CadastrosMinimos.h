@@ -4,3 +4,8 @@
 // that exist are left as they are.
 
 void CriaCadastrosMinimos();
+
+// Drops the foreign keys of a table, for tests of code that must cope with
+// codes the keys would refuse (databases that predate them).
+class QString;
+void RetiraChavesEstrangeiras(const QString &tabela);
