@@ -247,9 +247,9 @@ void TCatalogoUpgrade::Acrescenta(const QString &texto, const QString &arquivo)
                 e.ColunasReferencia = ListaColunas(depois.mid(1).join(QString()), origem);
             if (!e.ColunasReferencia.isEmpty() && e.ColunasReferencia.size() != e.Colunas.size())
                 Falha(origem, QStringLiteral("colunas da chave e da referência em número diferente"));
-        } else if (verbo == QLatin1String("retira-chave")) {
+        } else if (verbo == QLatin1String("retira-chave") || verbo == QLatin1String("retira-indice")) {
             exigePalavras(2);
-            e.Tipo = TTipoEntrada::RetiraChave;
+            e.Tipo = verbo == QLatin1String("retira-chave") ? TTipoEntrada::RetiraChave : TTipoEntrada::RetiraIndice;
             e.Tabela = Identificador(palavras[0], origem);
             e.Nome = Identificador(palavras[1], origem);
         } else if (verbo == QLatin1String("semente")) {

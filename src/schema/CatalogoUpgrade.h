@@ -26,6 +26,7 @@
 //                                          a foreign key, laid when absent; a name
 //                                          used on two tables gets its table's name
 //   retira-chave <Tabela> <Nome>           drop an obsolete foreign key
+//   retira-indice <Tabela> <Nome>          drop an obsolete index
 //   scripts                                the project's SQL scripts (sql/*.sql) run here,
 //                                          batch by batch, through the script runner
 //
@@ -47,7 +48,7 @@
 
 enum class TTipoEntrada {
     Passo, Tabela, Coluna, Alarga, RenomeiaTabela, RenomeiaColuna, RetiraColuna, RetiraTabela,
-    Indice, ChavePrimaria, Semente, Sql, Tique, ChaveEstrangeira, RetiraChave, Scripts
+    Indice, ChavePrimaria, Semente, Sql, Tique, ChaveEstrangeira, RetiraChave, RetiraIndice, Scripts
 };
 
 struct TColunaCatalogo {

@@ -175,6 +175,12 @@ QVector<TComandoUpgrade> TUpgrade::Renderiza(const TCatalogoUpgrade &catalogo, c
             esquema.Restricoes.remove(t + '.' + e.Nome.toLower());
         }
         break;
+    case TTipoEntrada::RetiraIndice:
+        if (esquema.Indices.contains(e.Nome.toLower())) {
+            ddl(QStringLiteral("DROP INDEX %1").arg(e.Nome));
+            esquema.Indices.remove(e.Nome.toLower());
+        }
+        break;
     case TTipoEntrada::Semente:
         if (esquema.TemTabela(t))
             r.append({e.Comando, false, e.Origem, QString()});
@@ -186,6 +192,11 @@ QVector<TComandoUpgrade> TUpgrade::Renderiza(const TCatalogoUpgrade &catalogo, c
         if (!e.Siglas.isEmpty()) marcas << QStringLiteral("{sigla %1}").arg(e.Siglas.join(','));
         if (e.ExigeFilialPadrao) marcas << QStringLiteral("{filial-padrao}");
         r.append({e.Comando, false, e.Origem, marcas.join(' ')});
+        // A data statement that changes the schema itself (a re-keying, say):
+        // the run reads the catalogue again after it.
+        static const QRegularExpression ddlLivre(QStringLiteral("^\\s*(ALTER|CREATE|DROP|DO)\\b"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        r.last().RelerEsquema = ddlLivre.match(e.Comando).hasMatch();
         break;
     }
     case TTipoEntrada::Passo:

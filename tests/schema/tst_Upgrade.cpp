@@ -24,6 +24,13 @@ QByteArray Descreve(const TResultadoUpgrade &r)
 }
 int Numero(const QString &sql) { return ValorUnico(sql).toInt(); }
 
+bool ExisteColuna(const QString &tabela, const QString &coluna)
+{
+    return ValorUnico(QStringLiteral("SELECT 1 FROM pg_attribute WHERE attrelid = to_regclass(:t) AND attname = :c AND NOT attisdropped"),
+                      {{QStringLiteral("t"), tabela}, {QStringLiteral("c"), coluna}})
+        .isValid();
+}
+
 QStringList ColunasNaOrdem(const QString &tabela)
 {
     QSqlQuery q = Executa(QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = to_regclass(lower(:t)) "
@@ -216,6 +223,102 @@ private slots:
         QCOMPARE(Texto(QStringLiteral("SELECT string_agg(InNatureza, '' ORDER BY CdMovtoFinanceiro) FROM MovtoFinanceiro")),
                  QStringLiteral("ESSX"));
         QCOMPARE(Roda().Ddl, 0);
+    }
+
+    void comissoesFiliaisETransferencias()
+    {
+        TBancoTeste banco(QStringLiteral("upgrade_comissoes"));
+        // An older stock-transfer table, keyed by the transfer alone.
+        Executa(QStringLiteral("CREATE TABLE TransferenciasEstoque (CdTransferencia INTEGER NOT NULL, CdProduto INTEGER, "
+                               "CONSTRAINT PK_TransferenciasEstoque PRIMARY KEY (CdTransferencia))"));
+        Executa(QStringLiteral("INSERT INTO TransferenciasEstoque VALUES (1, 10), (2, 20)"));
+        Executa(QStringLiteral("CREATE TABLE TransferenciasHeader (CdTransferencia INTEGER NOT NULL PRIMARY KEY)"));
+        Executa(QStringLiteral("INSERT INTO TransferenciasHeader VALUES (1), (2)"));
+        Executa(QStringLiteral("CREATE TABLE Produtos (CdProduto INTEGER NOT NULL PRIMARY KEY)"));
+        Executa(QStringLiteral("INSERT INTO Produtos VALUES (10), (20)"));
+        TResultadoUpgrade r = Roda();
+        QVERIFY2(r.Ok(), Descreve(r).constData());
+        QCOMPARE(Texto(QStringLiteral("SELECT string_agg(CdTransferencia || '.' || CdItem || '=' || CdProduto, ',' "
+                                      "ORDER BY CdTransferencia) FROM TransferenciasEstoque")),
+                 QStringLiteral("1.1=10,2.1=20"));
+        QCOMPARE(Texto(QStringLiteral("SELECT string_agg(a.attname, ',' ORDER BY array_position(i.indkey::int2[], a.attnum)) "
+                                      "FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = ANY(i.indkey) "
+                                      "WHERE i.indrelid = 'transferenciasestoque'::regclass AND i.indisprimary")),
+                 QStringLiteral("cdtransferencia,cditem"));
+
+        // Installments whose commissions an older version left out of step.
+        Executa(QStringLiteral("INSERT INTO Pedidos (CdPedido, PcComissao, PcComissao2, InComissao2) VALUES (1, 10, 5, 0), (2, 10, 4, 1)"));
+        Executa(QStringLiteral(
+            "INSERT INTO Parcpedi (CdPedido, CdParcela, VlParcela, VlParcelaPaga, VlComissao, VlComissaoPaga, VlComissao2, VlComissao2Paga) VALUES "
+            "(1, 1, 100, 0, 10.005, 4, NULL, 0), "   // within the tolerance; a NULL stays NULL
+            "(1, 2, 100, 0, 9.5, 0, 0, 0), "          // off by more than 0.01
+            "(2, 1, 50, 25, 5, 0, 0, 0), "
+            "(2, 2, 50, 0, 5, 0, 0, 0)"));
+        Executa(QStringLiteral("INSERT INTO PedidosComissoes (CdPedido, CdItemComissao, CdParcela, VlPagamento, VlComissao, VlComissao2) VALUES "
+                               "(2, 1, 1, 25, 2.5, 0), (2, 2, 2, 30, 3, 7)"));  // the second: paid installment 0
+        // A default branch turns on the branch back-fill of titles.
+        Executa(QStringLiteral("INSERT INTO Filiais (CdFilial, DsFilial, InTipo) VALUES ('F1', 'Filial 1', 0)"));
+        Executa(QStringLiteral("INSERT INTO Titulos (CdTitulo) VALUES (1)"));
+        r = Roda();
+        QVERIFY2(r.Ok(), Descreve(r).constData());
+        QVERIFY(ValorUnico(QStringLiteral("SELECT CdFilial FROM Titulos")).isNull());
+        Executa(QStringLiteral("UPDATE Config SET CdFilialPadrao = 'F1'"));
+        r = Roda();
+        QVERIFY2(r.Ok(), Descreve(r).constData());
+        QCOMPARE(Texto(QStringLiteral("SELECT CdFilial FROM Titulos")), QStringLiteral("F1"));
+
+        QCOMPARE(Texto(QStringLiteral("SELECT string_agg(concat_ws('/', CdPedido, CdParcela, VlComissao::numeric(10,3), "
+                                      "VlComissao2::numeric(10,3), VlComissao2Paga::numeric(10,3)), ' ' ORDER BY CdPedido, CdParcela) "
+                                      "FROM Parcpedi")),
+                 QStringLiteral("1/1/10.005/0.200 1/2/10.000/0.500/0.000 2/1/5.000/2.000/1.000 2/2/5.000/2.000/0.000"));
+        QCOMPARE(Texto(QStringLiteral("SELECT string_agg(VlComissao2::numeric(10,2)::text, ',' ORDER BY CdItemComissao) FROM PedidosComissoes")),
+                 QStringLiteral("1.00,7.00"));
+        QCOMPARE(Roda().Ddl, 0);
+    }
+
+    void documentosEMetasAntigos()
+    {
+        TBancoTeste banco(QStringLiteral("upgrade_documentos"));
+        Executa(QStringLiteral("CREATE TABLE Entradas (CdEntrada INTEGER NOT NULL PRIMARY KEY, VlProdutos NUMERIC(19,4), VlDocumento NUMERIC(19,4))"));
+        Executa(QStringLiteral("INSERT INTO Entradas VALUES (1, 150.25, 160)"));
+        Executa(QStringLiteral("CREATE TABLE IEntrada (CdEntrada INTEGER NOT NULL, CdItemEntrada INTEGER NOT NULL, NrLote VARCHAR(10), "
+                               "PRIMARY KEY (CdEntrada, CdItemEntrada))"));
+        Executa(QStringLiteral("INSERT INTO IEntrada VALUES (1, 1, 'L-77')"));
+        Executa(QStringLiteral("CREATE TABLE Saidas (CdSaida INTEGER NOT NULL PRIMARY KEY, VlDocumento NUMERIC(19,4))"));
+        Executa(QStringLiteral("INSERT INTO Saidas VALUES (5, 99.9), (6, 10)"));
+        Executa(QStringLiteral("CREATE TABLE ISaida (CdSaida INTEGER NOT NULL, CdItemSaida INTEGER NOT NULL, NrLote VARCHAR(10), "
+                               "PRIMARY KEY (CdSaida, CdItemSaida))"));
+        Executa(QStringLiteral("INSERT INTO ISaida VALUES (5, 1, 'S-1')"));  // document 6 has no item
+        Executa(QStringLiteral("CREATE TABLE Represen (CdRepresentante INTEGER NOT NULL PRIMARY KEY)"));
+        Executa(QStringLiteral("INSERT INTO Represen VALUES (3)"));
+        Executa(QStringLiteral("CREATE TABLE MetasHeader (CdMeta INTEGER NOT NULL, CdRepresentante INTEGER NOT NULL, "
+                               "DsMeta VARCHAR(50), PRIMARY KEY (CdMeta, CdRepresentante))"));
+        Executa(QStringLiteral("INSERT INTO MetasHeader VALUES (8, 3, 'Meta 2015')"));
+        Executa(QStringLiteral("CREATE TABLE Metas (CdMeta INTEGER NOT NULL, CdItem INTEGER NOT NULL, CdGrupo INTEGER, "
+                               "PRIMARY KEY (CdMeta, CdItem))"));
+        Executa(QStringLiteral("INSERT INTO Metas VALUES (8, 1, NULL)"));
+
+        TResultadoUpgrade r = Roda();
+        QVERIFY2(r.Falhas.isEmpty(), Descreve(r).constData());
+        QCOMPARE(Texto(QStringLiteral("SELECT VlTotalProdutos::text FROM Entradas")), QStringLiteral("150.2500"));
+        QCOMPARE(Texto(QStringLiteral("SELECT NrLoteSerie FROM IEntrada")), QStringLiteral("L-77"));
+        QCOMPARE(Texto(QStringLiteral("SELECT NrLoteSerie FROM ISaida")), QStringLiteral("S-1"));
+        // The exit document's total survives its column's rename; a document
+        // without items is removed, as every run does.
+        QCOMPARE(Texto(QStringLiteral("SELECT string_agg(CdSaida || '=' || VlTotalProdutos, ',') FROM Saidas")), QStringLiteral("5=99.9000"));
+        QVERIFY(!ExisteColuna(QStringLiteral("saidas"), QStringLiteral("vldocumento")));
+        // The goal header loses its agent column and keeps its key on the goal alone;
+        // the item inherits the agent.
+        QVERIFY(!ExisteColuna(QStringLiteral("metasheader"), QStringLiteral("cdrepresentante")));
+        QCOMPARE(Texto(QStringLiteral("SELECT DsMeta FROM MetasHeader")), QStringLiteral("Meta 2015"));
+        QCOMPARE(Numero(QStringLiteral("SELECT CdRepresentante FROM Metas")), 3);
+        r = Roda();
+        QVERIFY2(r.Ok(), Descreve(r).constData());
+        QCOMPARE(Texto(QStringLiteral("SELECT string_agg(a.attname, ',') FROM pg_index i JOIN pg_attribute a "
+                                      "ON a.attrelid = i.indrelid AND a.attnum = ANY(i.indkey) "
+                                      "WHERE i.indrelid = 'metasheader'::regclass AND i.indisprimary")),
+                 QStringLiteral("cdmeta"));
+        QCOMPARE(r.Ddl, 0);
     }
 
     void renomeiaAlargaERetira()

@@ -2868,12 +2868,14 @@ ALTER TABLE TitulosObras ADD PcRateio NUMERIC(19,4)
 ALTER TABLE TitulosObras ADD VlRateio NUMERIC(19,4)
 -- tique 172
 CREATE TABLE TransferenciasEstoque (CdTransferencia INTEGER NOT NULL, CdItem INTEGER NOT NULL, CONSTRAINT PK_TransferenciasEstoque PRIMARY KEY (CdTransferencia, CdItem))
-{falta TransferenciasEstoque.CdItem} ALTER TABLE TransferenciasEstoque DROP CONSTRAINT IF EXISTS PK_TransferenciasEstoque
-{falta TransferenciasEstoque.CdItem} ALTER TABLE TransferenciasEstoque ADD CdItem INTEGER
-{falta TransferenciasEstoque.CdItem} UPDATE TransferenciasEstoque SET CdItem = 1 WHERE CdItem IS NULL
-{falta TransferenciasEstoque.CdItem} ALTER TABLE TransferenciasEstoque ALTER COLUMN CdItem SET NOT NULL
-{falta TransferenciasEstoque.CdItem} ALTER TABLE TransferenciasEstoque
-        ADD CONSTRAINT PK_TransferenciasEstoque PRIMARY KEY (CdTransferencia, CdItem)
+{falta TransferenciasEstoque.CdItem} DO $$
+        BEGIN
+          ALTER TABLE TransferenciasEstoque DROP CONSTRAINT IF EXISTS PK_TransferenciasEstoque;
+          ALTER TABLE TransferenciasEstoque ADD CdItem INTEGER;
+          UPDATE TransferenciasEstoque SET CdItem = 1 WHERE CdItem IS NULL;
+          ALTER TABLE TransferenciasEstoque ALTER COLUMN CdItem SET NOT NULL;
+          ALTER TABLE TransferenciasEstoque ADD CONSTRAINT PK_TransferenciasEstoque PRIMARY KEY (CdTransferencia, CdItem);
+        END $$
 ALTER TABLE TransferenciasEstoque ADD CdProduto INTEGER
 ALTER TABLE TransferenciasEstoque ADD CdInsumo INTEGER
 ALTER TABLE TransferenciasEstoque ADD NrProdutoFornecedor VARCHAR(20)
@@ -3433,10 +3435,7 @@ ALTER TABLE Transpor ADD CONSTRAINT FK_Transpor_Categori FOREIGN KEY (CdCategori
 ALTER TABLE Transpor ADD CONSTRAINT FK_Transpor_Cidades FOREIGN KEY (CdCidade) REFERENCES Cidades
 CREATE INDEX iCdFornecedor_Produtos ON Produtos (CdFornecedor)
 CREATE INDEX iCdReferencia ON Produtos (CdReferencia)
-DROP INDEX IF EXISTS ICdReferenciaDesenho
 CREATE UNIQUE INDEX ICdReferenciaVariacaoDesenho ON Desenhos (CdReferenciaVariacao)
-DROP INDEX IF EXISTS iPedidos1
-DROP INDEX IF EXISTS iDtFechamento
 CREATE INDEX iCdCliente_Pedidos ON Pedidos (CdCliente)
 CREATE INDEX iCdFilial ON Pedidos (CdFilial)
 CREATE INDEX iCdFornecedor_Pedidos ON Pedidos (CdFornecedor)
