@@ -1,7 +1,9 @@
 // The upgrade run against real databases: empty, current and older ones.
 
 #include "data/Conexao.h"
+#include "data/Erros.h"
 #include "data/Sql.h"
+#include "data/StoredProc.h"
 #include "schema/Upgrade.h"
 #include "support/BancoTeste.h"
 
@@ -126,6 +128,49 @@ private slots:
         QCOMPARE(Numero(QStringLiteral("SELECT COUNT(*) FROM Telas WHERE InSegurancaAtiva = 1")), 126);
         QCOMPARE(Numero(QStringLiteral("SELECT COUNT(*) FROM Telas WHERE CdTela IN (52, 109)")), 0);
         QCOMPARE(Numero(QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname IN ('itelas1', 'itelas2')")), 2);
+
+        // Every foreign key and index of the catalogue is in place, under its own name.
+        int chaves = 0;
+        for (const TEntradaCatalogo &e : TCatalogoUpgrade::Padrao().Entradas()) {
+            if (e.Tipo == TTipoEntrada::ChaveEstrangeira) {
+                ++chaves;
+                QVERIFY2(Numero(QStringLiteral("SELECT COUNT(*) FROM pg_constraint WHERE contype = 'f' AND conname = lower('%1')")
+                                    .arg(TCatalogoUpgrade::Padrao().NomeChave(e))) == 1,
+                         qPrintable(e.Nome));
+            }
+            if (e.Tipo == TTipoEntrada::Indice)
+                QVERIFY2(Numero(QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = lower('%1')")
+                                    .arg(TCatalogoUpgrade::Padrao().NomeIndice(e))) == 1,
+                         qPrintable(e.Nome));
+        }
+        QVERIFY(chaves > 350);
+        QCOMPARE(Numero(QStringLiteral("SELECT COUNT(*) FROM pg_constraint WHERE contype = 'f'")), chaves);
+        QCOMPARE(Numero(QStringLiteral("SELECT COUNT(*) FROM DicTabelas")), 1);
+        QCOMPARE(Numero(QStringLiteral("SELECT COUNT(*) FROM DicCampos")), 2);
+        // The database itself refuses to delete a client that an order names.
+        Executa(QStringLiteral("INSERT INTO Clientes (CdCliente) VALUES (77)"));
+        Executa(QStringLiteral("INSERT INTO Pedidos (CdPedido, CdCliente) VALUES (1, 77)"));
+        try {
+            Executa(QStringLiteral("DELETE FROM Clientes WHERE CdCliente = 77"));
+            QFAIL("cliente com pedido excluído");
+        } catch (const EErroBanco &e) {
+            QCOMPARE(e.CodigoEstado(), QStringLiteral("23503"));
+        }
+        // The audit function of the base script hands out keys.
+        TStoredProc audit;
+        audit.ProcedureName = QStringLiteral("SPInsereLogAuditoria");
+        audit.SetParam(QStringLiteral("@CdAuditoria"), 0);
+        audit.SetParam(QStringLiteral("@DsTabela"), QStringLiteral("Clientes"));
+        audit.SetParam(QStringLiteral("@DsChave"), QStringLiteral("1234567"));
+        audit.SetParam(QStringLiteral("@DsUsuario"), QStringLiteral("sa"));
+        audit.SetParam(QStringLiteral("@InOperacao"), QStringLiteral("A"));
+        audit.ExecProc();
+        QCOMPARE(audit.Param(QStringLiteral("@CdAuditoria")).toInt(), 1);
+        audit.ExecProc();
+        QCOMPARE(audit.Param(QStringLiteral("@CdAuditoria")).toInt(), 2);
+        QCOMPARE(Texto(QStringLiteral("SELECT DsChave FROM LogAuditoria WHERE CdAuditoria = 2")), QStringLiteral("1234567"));
+        Executa(QStringLiteral("DELETE FROM Pedidos"));
+        Executa(QStringLiteral("DELETE FROM Clientes"));
 
         // Seeds of the registries.
         QCOMPARE(Texto(QStringLiteral("SELECT string_agg(CdEstado || '=' || PcIcms::int, ',' ORDER BY CdEstado) FROM Estados "
