@@ -3,6 +3,9 @@
 // of the installation's Config row, read at creation and again after every
 // save of the row, which windows and reports read directly.
 
+#include "UDamParametrosConsultas.h"
+#include "UDamParametrosDireitos.h"
+#include "UDamParametrosDocumento.h"
 #include "data/Moeda.h"
 
 #include <QDateTime>
@@ -12,7 +15,10 @@
 // What a null date-time column gives: day zero of the original date type.
 QDateTime DataHoraZero();
 
-class TDMParametros : public QObject {
+class TDMParametros : public QObject,
+                      public TConsultasParametros,
+                      public TDireitosParametros,
+                      public TDocumentoParametros {
     Q_OBJECT
 public:
     // Loads the cache (an error raised by the load propagates) and sets the
