@@ -161,6 +161,7 @@ TLogin::TLogin(QWidget *dono) : QDialog(dono), ADOConexao(QString::fromLatin1(TC
 
 TLogin::~TLogin()
 {
+    TDataSet::VerificaGravacao = nullptr;
     delete DMParametros;
     ADOConexao.Fecha();
     if (SGBDDoLogin)
@@ -368,6 +369,12 @@ void TLogin::btnOKClick()
     }
     InAdministrador = InLoginAdministrador;
     LePerfil();
+    // Report-only and consultation-only users may browse but never write:
+    // refused in the data layer, whatever a window leaves enabled.
+    const int nivel = InContraSenha;
+    TDataSet::VerificaGravacao = (nivel == 2 || nivel == 3)
+        ? std::function<void()>([] { throw EErro(QStringLiteral("Usuário sem permissão para incluir, alterar ou excluir.")); })
+        : std::function<void()>();
     DsServidor = cbServidor->currentText().toLower();
 
     if (!DMParametros) {

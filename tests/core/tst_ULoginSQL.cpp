@@ -3,6 +3,8 @@
 #include "UDamParametros.h"
 #include "ULoginSQL.h"
 #include "UMensagens.h"
+#include "data/DataSet.h"
+#include "data/Erros.h"
 #include "data/Scram.h"
 #include "data/Sql.h"
 #include "schema/Instalacao.h"
@@ -208,6 +210,20 @@ private slots:
             QCOMPARE(login.CdFilial, QStringLiteral("001"));
             QVERIFY(login.InExibirAlertas1);
             QVERIFY(!login.InExibirAlertas2);  // 2 is not 1
+        }
+        // Levels 2 and 3 cannot write through any dataset.
+        TTabela tab;
+        tab.Conexao = &login.ADOConexao;
+        tab.TableName = QStringLiteral("Setores");
+        tab.Open();
+        tab.Insert();
+        tab.FieldByName(QStringLiteral("CdSetor")).SetValue(900 + codigo);
+        if (nivel == 2 || nivel == 3) {
+            QVERIFY_THROWS_EXCEPTION(EErro, tab.Post());
+            tab.Cancel();
+        } else {
+            tab.Post();
+            tab.Delete();
         }
         if (nivel == 0) {
             QCOMPARE(login.CdRepresentante, 0);
