@@ -51,6 +51,10 @@ void TTransacao::Desfaz()
         return;
     if (m_nivel == 1) {
         Executa(QStringLiteral("ROLLBACK"), {}, &m_conexao);
+        // A statement that failed inside the transaction could not free its
+        // prepared form on the server (the transaction was aborted); the
+        // data layer keeps no prepared statement between calls, so free them all.
+        Executa(QStringLiteral("DEALLOCATE ALL"), {}, &m_conexao);
     } else {
         Executa(QStringLiteral("ROLLBACK TO SAVEPOINT korvane_sp%1").arg(m_nivel), {}, &m_conexao);
         Executa(QStringLiteral("RELEASE SAVEPOINT korvane_sp%1").arg(m_nivel), {}, &m_conexao);
