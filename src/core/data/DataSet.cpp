@@ -12,6 +12,7 @@
 #include <QSqlRecord>
 
 std::function<void()> TDataSet::VerificaGravacao;
+std::function<void(TDataSet &)> TDataSet::AtualizaControles;
 
 namespace {
 
@@ -478,6 +479,8 @@ void TDataSet::Post()
 {
     if (m_estado != TEstadoDataSet::dsEdit && m_estado != TEstadoDataSet::dsInsert)
         throw EErro(MsgSemEdicao);
+    if (AtualizaControles)
+        AtualizaControles(*this);
     if (VerificaGravacao)
         VerificaGravacao();
     // BeforePost may draw a key (ProximoCodigo); the draw's lock and the

@@ -90,6 +90,10 @@ public:
     // Checked before every write (post, delete): the login installs the rule
     // that refuses report-only and consultation-only users.
     static std::function<void()> VerificaGravacao;
+    // Controls bound to a dataset write what the user typed but has not left
+    // yet; Post calls this first (a control's refusal aborts the post). The
+    // data-aware controls install it.
+    static std::function<void(TDataSet &)> AtualizaControles;
 
     TConexao *Conexao = nullptr;  // the current connection when null
 

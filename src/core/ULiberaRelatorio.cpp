@@ -1,0 +1,16 @@
+#include "ULiberaRelatorio.h"
+
+#include "UDamParametros.h"
+#include "ULoginSQL.h"
+#include "USelSenha.h"
+
+bool LiberaRelatorio(QWidget *dono)
+{
+    // Before the settings exist the switch reads as off, as an empty cache does.
+    if (!DMParametros || !DMParametros->InSenhaRelatorios)
+        return true;
+    if (Login && Login->CdRepresentante > 0)
+        return true;
+    TSelSenha selSenha(dono);
+    return selSenha.Executar(true) == TSelSenha::mrOk;
+}
