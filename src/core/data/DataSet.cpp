@@ -566,8 +566,10 @@ void TDataSet::GravaExclusao(const Registro &)
     throw EErro(QStringLiteral("Este conjunto de dados é somente leitura."));
 }
 
-TTipoCampo TDataSet::TipoCampoDoBanco(int oid, QMetaType tipoQt)
+TTipoCampo TDataSet::TipoCampoDoBanco(int oid, QMetaType tipoQt, int casasDecimais)
 {
+    if (oid == 1700 && casasDecimais > Moeda::Casas)
+        return TTipoCampo::Real;
     switch (oid) {
     case 16: return TTipoCampo::Logico;
     case 20: case 21: case 23: case 26: return TTipoCampo::Inteiro;
@@ -600,6 +602,8 @@ QVariant TDataSet::ValorCampoDoBanco(const QVariant &bruto, TTipoCampo tipo)
         return QVariant();
     if (tipo == TTipoCampo::Numerico)
         return QVariant::fromValue(Moeda::DeVariant(bruto));
+    if (tipo == TTipoCampo::Real && bruto.metaType().id() == QMetaType::QString)
+        return bruto.toString().toDouble();  // NUMERIC read as exact text
     return bruto;
 }
 
@@ -706,7 +710,7 @@ void TQuery::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Regis
     const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i) {
         nomes << rec.fieldName(i);
-        tipos << TipoCampoDoBanco(rec.field(i).typeID(), rec.field(i).metaType());
+        tipos << TipoCampoDoBanco(rec.field(i).typeID(), rec.field(i).metaType(), rec.field(i).precision());
     }
     if (q.size() > 0)
         linhas.reserve(q.size());

@@ -137,7 +137,9 @@ public:
     void CheckBrowseMode();
 
     // How a column of the server's result is typed and held (NUMERIC exactly, as Moeda).
-    static TTipoCampo TipoCampoDoBanco(int oidPostgres, QMetaType tipoQt);
+    // A NUMERIC declared with more than four decimals (coordinates, rates)
+    // is not an amount: it is read as a real number instead of a Moeda.
+    static TTipoCampo TipoCampoDoBanco(int oidPostgres, QMetaType tipoQt, int casasDecimais = -1);
     static QVariant ValorCampoDoBanco(const QVariant &bruto, TTipoCampo tipo);
 
     // Value of a field on another row, without moving.

@@ -129,7 +129,7 @@ void TModeloGrade::CarregaPagina(int numero) const
         const QSqlRecord rec = q.record();
         for (int i = 0; i < rec.count(); ++i) {
             self->m_nomes << rec.fieldName(i);
-            self->m_tipos << TDataSet::TipoCampoDoBanco(rec.field(i).typeID(), rec.field(i).metaType());
+            self->m_tipos << TDataSet::TipoCampoDoBanco(rec.field(i).typeID(), rec.field(i).metaType(), rec.field(i).precision());
         }
     }
     QVector<Linha> linhas;

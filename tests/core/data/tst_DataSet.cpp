@@ -130,6 +130,20 @@ private slots:
         q.Cancel();
     }
 
+    void numericosComMaisCasas()
+    {
+        // Coordinates keep their six decimals; amounts and sums stay exact.
+        TQuery q;
+        q.SQL = QStringLiteral("SELECT CAST(-26.919789 AS NUMERIC(20,6)) AS VlLatitude, "
+                               "CAST(1.2345 AS NUMERIC(19,4)) AS VlPreco, SUM(x) AS VlTotal "
+                               "FROM (VALUES (CAST(0.1 AS NUMERIC(19,4))), (0.2)) t(x)");
+        q.Open();
+        QCOMPARE(q.FieldByName(QStringLiteral("VlLatitude")).Tipo(), TTipoCampo::Real);
+        QCOMPARE(q.FieldByName(QStringLiteral("VlLatitude")).AsFloat(), -26.919789);
+        QCOMPARE(q.FieldByName(QStringLiteral("VlPreco")).Tipo(), TTipoCampo::Numerico);
+        QCOMPARE(q.FieldByName(QStringLiteral("VlTotal")).AsMoeda(), *Moeda::DeTexto("0.3"));
+    }
+
     void alteracaoConcorrenteNaoSobrescreve()
     {
         Executa(QStringLiteral("INSERT INTO Clientes (CdCliente, DsCliente) VALUES (7, 'Original')"));
