@@ -1,5 +1,6 @@
 #include "UAjustaTabelas.h"
 
+#include "UAbreJanela.h"
 #include "UMensagens.h"
 #include "URotinas.h"
 #include "Manutencao.h"
@@ -189,7 +190,7 @@ void TAjustaTabelas::btnScriptClick()
     } catch (const EErro &e) {
         MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
     }
-    executor.exec();
+    AbreModal(executor);
     btnScript->setEnabled(true);
     btnReindexar->setEnabled(true);
     btnExecutar->setEnabled(true);

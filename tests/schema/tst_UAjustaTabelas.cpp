@@ -1,6 +1,8 @@
 // The upgrade window, driven offscreen.
 
+#include "UAbreJanela.h"
 #include "UMensagens.h"
+#include "schema/UScriptExecutor.h"
 #include "data/Sql.h"
 #include "schema/UAjustaTabelas.h"
 #include "support/BancoTeste.h"
@@ -62,6 +64,33 @@ private slots:
                  qPrintable(m_mensagens[0]));
         QVERIFY(janela.BitBtn2->isEnabled());
         QCOMPARE(ValorUnico(QStringLiteral("SELECT DsVersaoBase FROM Config")).toString(), QStringLiteral("05.09.2016"));
+    }
+
+    void passo2AbreOExecutorComOsScriptsDoSistema()
+    {
+        TBancoTeste banco(QStringLiteral("janela_passo2"));
+        banco.AplicaUpgrade();
+        TAjustaTabelas janela;
+        QString titulo, script;
+        bool botoesTravados = false;
+        DefineRoteiroJanelas([&](QDialog &aberta) {
+            titulo = aberta.windowTitle();
+            auto *executor = qobject_cast<TScriptExecutor *>(&aberta);
+            if (executor) {
+                script = executor->MemoScript->toPlainText();
+                executor->btnExecutar->click();
+            }
+            botoesTravados = !janela.btnExecutar->isEnabled() && janela.BitBtn2->isEnabled();
+            return int(QDialog::Accepted);
+        });
+        janela.btnScript->click();
+        DefineRoteiroJanelas(nullptr);
+        QCOMPARE(titulo, QStringLiteral("Executor de Scripts SQL"));
+        QVERIFY(script.contains(QStringLiteral("SPInsereLogAuditoria"), Qt::CaseInsensitive));
+        QVERIFY(botoesTravados);
+        QVERIFY(janela.btnExecutar->isEnabled());
+        QCOMPARE(m_mensagens.size(), 1);
+        QVERIFY2(m_mensagens[0].contains(QStringLiteral(", 0 com falha.")), qPrintable(m_mensagens[0]));
     }
 
     void reindexaComConfirmacao()
