@@ -359,11 +359,7 @@ void TLogin::btnOKClick()
     LimpaPerfil();
     DsUsuario = EditUsuario->text().toLower();
     try {
-        InLoginAdministrador =
-            ValorUnico(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_roles r WHERE r.rolname = :grupo "
-                                      "AND pg_has_role(current_user, r.oid, 'MEMBER'))"),
-                       {{QStringLiteral("grupo"), QString::fromLatin1(GrupoAdministradores)}}, &ADOConexao)
-                .toBool();
+        InLoginAdministrador = MembroDoGrupo(GrupoAdministradores, &ADOConexao);
     } catch (const EErro &e) {
         MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
     }
@@ -392,6 +388,14 @@ void TLogin::btnOKClick()
     btnCancela->setEnabled(true);
     m_emEntrada = false;
     accept();
+}
+
+bool TLogin::MembroDoGrupo(const char *grupo, TConexao *conexao)
+{
+    return ValorUnico(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_roles r WHERE r.rolname = :grupo "
+                                     "AND pg_has_role(current_user, r.oid, 'MEMBER'))"),
+                      {{QStringLiteral("grupo"), QString::fromLatin1(grupo)}}, conexao)
+        .toBool();
 }
 
 void TLogin::LePerfil()

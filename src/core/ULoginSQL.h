@@ -60,6 +60,9 @@ public:
     // Opens the connection; false with the server's text on failure.
     bool Conecta(QString &mensagem);
     bool DetalhesVisiveis() const { return m_detalhes; }
+    // Whether the connected user belongs to a group role (directly or not).
+    static bool MembroDoGrupo(const char *grupo, TConexao *conexao);
+
     // The connection parameters the boxes give now (the connect hook).
     TParametrosConexao ParametrosConexao() const;
 

@@ -39,12 +39,7 @@ void CriaInstalacao(const QString &banco, const QString &senhaAdministrador, TCo
 
 void AssumePapelAdministrador(TConexao *conexao)
 {
-    const bool membro =
-        ValorUnico(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_roles r WHERE r.rolname = :grupo "
-                                  "AND pg_has_role(current_user, r.oid, 'MEMBER'))"),
-                   {{QStringLiteral("grupo"), Administradores}}, conexao)
-            .toBool();
-    if (!membro)
+    if (!TLogin::MembroDoGrupo(TLogin::GrupoAdministradores, conexao))
         return;
     if (ValorUnico(QStringLiteral("SELECT nspowner::regrole::text FROM pg_namespace WHERE nspname = 'public'"), {}, conexao)
             .toString() != Administradores &&

@@ -92,13 +92,7 @@ void TAjustaTabelas::FormShow()
     QFont fonte = font();
     fonte.setFamily(FontePadrao);
     setFont(fonte);
-    QPalette p = Memo1->palette();
-    p.setColor(QPalette::Base, Qt::black);
-    p.setColor(QPalette::Text, QColor(0, 255, 0));
-    Memo1->setPalette(p);
-    QFont fonteMemo = Memo1->font();
-    fonteMemo.setPointSize(10);
-    Memo1->setFont(fonteMemo);
+    EstiloConsole(Memo1, 10);
     Memo1->clear();
     const QStringList linhas = {
         QStringLiteral("Este procedimento é utilizado para:"),
@@ -117,8 +111,13 @@ void TAjustaTabelas::FormShow()
 
 void TAjustaTabelas::HabilitaBotoes(bool habilitados)
 {
-    btnExecutar->setEnabled(habilitados);
+    HabilitaPassos(habilitados);
     BitBtn2->setEnabled(habilitados);
+}
+
+void TAjustaTabelas::HabilitaPassos(bool habilitados)
+{
+    btnExecutar->setEnabled(habilitados);
     btnScript->setEnabled(habilitados);
     btnReindexar->setEnabled(habilitados);
 }
@@ -181,9 +180,7 @@ void TAjustaTabelas::btnExecutarClick()
 
 void TAjustaTabelas::btnScriptClick()
 {
-    btnScript->setEnabled(false);
-    btnReindexar->setEnabled(false);
-    btnExecutar->setEnabled(false);
+    HabilitaPassos(false);
     TScriptExecutor executor(this, m_conexao);
     try {
         executor.CarregaScriptsDoSistema();
@@ -191,9 +188,7 @@ void TAjustaTabelas::btnScriptClick()
         MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
     }
     AbreModal(executor);
-    btnScript->setEnabled(true);
-    btnReindexar->setEnabled(true);
-    btnExecutar->setEnabled(true);
+    HabilitaPassos(true);
 }
 
 void TAjustaTabelas::btnReindexarClick()
@@ -201,15 +196,11 @@ void TAjustaTabelas::btnReindexarClick()
     if (!Pergunta(QStringLiteral("Deseja realmente executar esta operação ?\nIsto pode levar alguns minutos e é "
                                  "recomendado que todos os usuários saiam do sistema.")))
         return;
-    btnScript->setEnabled(false);
-    btnReindexar->setEnabled(false);
-    btnExecutar->setEnabled(false);
+    HabilitaPassos(false);
     Reindexa();
     Aguarda(500);
     MostraMensagem(QStringLiteral("Reindexação Concluída!"));
-    btnScript->setEnabled(true);
-    btnReindexar->setEnabled(true);
-    btnExecutar->setEnabled(true);
+    HabilitaPassos(true);
 }
 
 void TAjustaTabelas::Reindexa()

@@ -47,5 +47,7 @@ private:
     void FormShow();
     void Reindexa();
     void HabilitaBotoes(bool habilitados);
+    // "&Sair" stays as it is: Passo #2 and #3 leave it enabled.
+    void HabilitaPassos(bool habilitados);
     TConexao *m_conexao;
 };

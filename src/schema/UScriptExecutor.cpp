@@ -109,6 +109,17 @@ TResultadoScript ExecutaScriptsDoSistema(TConexao *conexao)
 
 // ---------------------------------------------------------------- window
 
+void EstiloConsole(QPlainTextEdit *memo, int pontos)
+{
+    QPalette p = memo->palette();
+    p.setColor(QPalette::Base, Qt::black);
+    p.setColor(QPalette::Text, QColor(0, 255, 0));
+    memo->setPalette(p);
+    QFont fonte = memo->font();
+    fonte.setPointSize(pontos);
+    memo->setFont(fonte);
+}
+
 TScriptExecutor::TScriptExecutor(QWidget *dono, TConexao *conexao) : QDialog(dono), m_conexao(conexao)
 {
     setObjectName(QStringLiteral("ScriptExecutor"));
@@ -154,13 +165,7 @@ void TScriptExecutor::showEvent(QShowEvent *e)
     QFont fonte = font();
     fonte.setFamily(FontePadrao);
     setFont(fonte);
-    QFont fonteMemo = MemoScript->font();
-    fonteMemo.setPointSize(7);
-    MemoScript->setFont(fonteMemo);
-    QPalette p = MemoScript->palette();
-    p.setColor(QPalette::Base, Qt::black);
-    p.setColor(QPalette::Text, QColor(0, 255, 0));
-    MemoScript->setPalette(p);
+    EstiloConsole(MemoScript, 7);
 }
 
 void TScriptExecutor::CarregaScriptsDoSistema()

@@ -43,6 +43,9 @@ QVector<TLote> SeparaLotes(const QStringList &linhas);
 TResultadoScript ExecutaLotes(const QVector<TLote> &lotes, TConexao *conexao = nullptr,
                               const std::function<void()> &antesDeCadaLote = {});
 
+// The console look of the schema windows' text boxes: lime on black.
+void EstiloConsole(QPlainTextEdit *memo, int pontos);
+
 // The project's own scripts (sql/*.sql compiled into the program), in name
 // order, and running them all.
 QStringList ScriptsDoSistema();

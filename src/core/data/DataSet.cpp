@@ -775,6 +775,16 @@ void TQuery::GravaInsercao(Registro &registro)
     }
 }
 
+QString TQuery::CondicaoChave(const QStringList &chave, const Registro &registro, TParametros &p)
+{
+    QStringList onde;
+    for (int k = 0; k < chave.size(); ++k) {
+        onde << QStringLiteral("%1 = :k%2").arg(chave[k]).arg(k);
+        p.Adiciona(QStringLiteral("k%1").arg(k), registro[FieldByName(chave[k]).Indice()]);
+    }
+    return onde.join(QStringLiteral(" AND "));
+}
+
 void TQuery::GravaAlteracao(const Registro &antigo, Registro &novo)
 {
     if (UpdateTable.isEmpty())
@@ -783,7 +793,7 @@ void TQuery::GravaAlteracao(const Registro &antigo, Registro &novo)
     const QStringList chave = ChaveTabela();
     if (chave.isEmpty())
         throw EErro(QStringLiteral("A tabela %1 não tem chave primária: alteração recusada.").arg(UpdateTable));
-    QStringList sets, onde;
+    QStringList sets;
     TParametros p;
     for (int i = 0; i < QuantidadeCamposDados(); ++i) {
         const QString nome = Fields()[i]->FieldName().toLower();
@@ -794,13 +804,9 @@ void TQuery::GravaAlteracao(const Registro &antigo, Registro &novo)
     }
     if (sets.isEmpty())
         return;
-    for (int k = 0; k < chave.size(); ++k) {
-        TField &f = FieldByName(chave[k]);
-        onde << QStringLiteral("%1 = :k%2").arg(chave[k]).arg(k);
-        p.Adiciona(QStringLiteral("k%1").arg(k), antigo[f.Indice()]);
-    }
+    const QString onde = CondicaoChave(chave, antigo, p);
     QSqlQuery q = Executa(QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING *")
-                              .arg(UpdateTable, sets.join(QStringLiteral(", ")), onde.join(QStringLiteral(" AND "))),
+                              .arg(UpdateTable, sets.join(QStringLiteral(", ")), onde),
                           p, Conexao);
     if (!q.next())
         throw EErro(MsgRegistroMudou);
@@ -819,14 +825,9 @@ void TQuery::GravaExclusao(const Registro &registro)
     const QStringList chave = ChaveTabela();
     if (chave.isEmpty())
         throw EErro(QStringLiteral("A tabela %1 não tem chave primária: exclusão recusada.").arg(UpdateTable));
-    QStringList onde;
     TParametros p;
-    for (int k = 0; k < chave.size(); ++k) {
-        TField &f = FieldByName(chave[k]);
-        onde << QStringLiteral("%1 = :k%2").arg(chave[k]).arg(k);
-        p.Adiciona(QStringLiteral("k%1").arg(k), registro[f.Indice()]);
-    }
-    QSqlQuery q = Executa(QStringLiteral("DELETE FROM %1 WHERE %2").arg(UpdateTable, onde.join(QStringLiteral(" AND "))),
+    const QString onde = CondicaoChave(chave, registro, p);
+    QSqlQuery q = Executa(QStringLiteral("DELETE FROM %1 WHERE %2").arg(UpdateTable, onde),
                           p, Conexao);
     if (q.numRowsAffected() == 0)
         throw EErro(MsgRegistroMudou);

@@ -220,6 +220,8 @@ protected:
 private:
     QStringList ChaveTabela();
     QSet<QString> ColunasTabela();
+    // "k1 = :k0 AND ..." for the row's key values (bound into p).
+    QString CondicaoChave(const QStringList &chave, const Registro &registro, TParametros &p);
     TParametros m_parametros;
 };
 
