@@ -3,7 +3,7 @@
 // TCP, as a workstation would connect).
 
 #include "AmbienteBench.h"
-#include "ULoginSQL.h"
+#include "session/ULoginSQL.h"
 #include "data/Scram.h"
 #include "data/Sql.h"
 #include "schema/Instalacao.h"

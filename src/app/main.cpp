@@ -1,6 +1,6 @@
 // Korvane: back office of a sales-representation firm.
 
-#include "ULoginSQL.h"
+#include "session/ULoginSQL.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #include "Instalacao.h"
 
-#include "ULoginSQL.h"
+#include "session/ULoginSQL.h"
 #include "data/Erros.h"
 #include "data/Scram.h"
 #include "data/Sql.h"

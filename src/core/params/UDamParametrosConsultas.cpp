@@ -1,6 +1,6 @@
-#include "UDamParametrosConsultas.h"
+#include "params/UDamParametrosConsultas.h"
 
-#include "UDamParametros.h"
+#include "params/UDamParametros.h"
 #include "URotinas.h"
 #include "data/Sql.h"
 

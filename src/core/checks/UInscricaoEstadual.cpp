@@ -1,4 +1,4 @@
-#include "UInscricaoEstadual.h"
+#include "checks/UInscricaoEstadual.h"
 
 #include "URotinas.h"
 

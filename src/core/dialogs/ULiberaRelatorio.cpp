@@ -1,8 +1,8 @@
-#include "ULiberaRelatorio.h"
+#include "dialogs/ULiberaRelatorio.h"
 
-#include "UDamParametros.h"
-#include "ULoginSQL.h"
-#include "USelSenha.h"
+#include "params/UDamParametros.h"
+#include "session/ULoginSQL.h"
+#include "dialogs/USelSenha.h"
 
 bool LiberaRelatorio(QWidget *dono)
 {

@@ -1,6 +1,6 @@
 // The dependent-records dialog, offscreen, on a database at the current schema.
 
-#include "UBrwExclusao.h"
+#include "dialogs/UBrwExclusao.h"
 #include "data/Erros.h"
 #include "data/ModeloGrade.h"
 #include "data/Sql.h"

@@ -1,4 +1,4 @@
-#include "UCriptografia.h"
+#include "session/UCriptografia.h"
 
 #include "data/Erros.h"
 

@@ -1,7 +1,7 @@
 // The settings cache of the parameters data module, on a real server.
 
-#include "UDamConfiguracoes.h"
-#include "UDamParametros.h"
+#include "session/UDamConfiguracoes.h"
+#include "params/UDamParametros.h"
 #include "UMensagens.h"
 #include "URotinas.h"
 #include "data/DataSet.h"

@@ -1,8 +1,8 @@
 // The folder chooser and the file-name confirmation, offscreen. The folder
 // chooser runs as Qt's own (non-native) dialog so it can be driven.
 
-#include "USelArquivo.h"
-#include "USelDiretorio.h"
+#include "dialogs/USelArquivo.h"
+#include "dialogs/USelDiretorio.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
-#include "UBrwExclusao.h"
+#include "dialogs/UBrwExclusao.h"
 
-#include "UDamParametros.h"
+#include "params/UDamParametros.h"
 #include "URotinas.h"
 #include "data/ModeloGrade.h"
 

@@ -3,9 +3,9 @@
 // of the installation's Config row, read at creation and again after every
 // save of the row, which windows and reports read directly.
 
-#include "UDamParametrosConsultas.h"
-#include "UDamParametrosDireitos.h"
-#include "UDamParametrosDocumento.h"
+#include "params/UDamParametrosConsultas.h"
+#include "params/UDamParametrosDireitos.h"
+#include "params/UDamParametrosDocumento.h"
 #include "data/Moeda.h"
 
 #include <QDateTime>

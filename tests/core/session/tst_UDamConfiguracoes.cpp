@@ -1,8 +1,8 @@
 // The configuration row data module, on a real server.
 
-#include "UCriptografia.h"
-#include "UDamConfiguracoes.h"
-#include "UDamParametros.h"
+#include "session/UCriptografia.h"
+#include "session/UDamConfiguracoes.h"
+#include "params/UDamParametros.h"
 #include "UMensagens.h"
 #include "data/DataSet.h"
 #include "data/Sql.h"

@@ -1,4 +1,4 @@
-#include "USelDiretorio.h"
+#include "dialogs/USelDiretorio.h"
 
 #include "URotinas.h"
 

@@ -1,11 +1,11 @@
 // The report countersign dialog and the report gate, offscreen, against a
 // server with password authentication over TCP.
 
-#include "UDamParametros.h"
-#include "ULiberaRelatorio.h"
-#include "ULoginSQL.h"
+#include "params/UDamParametros.h"
+#include "dialogs/ULiberaRelatorio.h"
+#include "session/ULoginSQL.h"
 #include "UMensagens.h"
-#include "USelSenha.h"
+#include "dialogs/USelSenha.h"
 #include "data/Scram.h"
 #include "data/Sql.h"
 #include "support/BancoTeste.h"

@@ -2,7 +2,7 @@
 // scope that clears them, and the shared datasets and procedures that other
 // windows open through the module, on a real server.
 
-#include "UDamParametros.h"
+#include "params/UDamParametros.h"
 #include "data/DataSet.h"
 #include "data/Erros.h"
 #include "data/Sql.h"

@@ -1,6 +1,6 @@
-#include "UDamParametrosDocumento.h"
+#include "params/UDamParametrosDocumento.h"
 
-#include "UDamParametrosConsultas.h"
+#include "params/UDamParametrosConsultas.h"
 #include "data/DataSet.h"
 #include "data/StoredProc.h"
 

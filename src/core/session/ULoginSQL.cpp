@@ -1,6 +1,6 @@
-#include "ULoginSQL.h"
+#include "session/ULoginSQL.h"
 
-#include "UDamParametros.h"
+#include "params/UDamParametros.h"
 #include "UMensagens.h"
 #include "URotIdiomas.h"
 #include "URotinas.h"

@@ -1,6 +1,6 @@
-#include "UDamParametros.h"
+#include "params/UDamParametros.h"
 
-#include "UDamConfiguracoes.h"
+#include "session/UDamConfiguracoes.h"
 #include "UMensagens.h"
 #include "URotinas.h"
 #include "data/DataSet.h"

@@ -1,7 +1,7 @@
-#include "UDamConfiguracoes.h"
+#include "session/UDamConfiguracoes.h"
 
-#include "UCriptografia.h"
-#include "UDamParametros.h"
+#include "session/UCriptografia.h"
+#include "params/UDamParametros.h"
 #include "URotinasBanco.h"
 #include "data/Erros.h"
 

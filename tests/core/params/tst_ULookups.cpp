@@ -2,7 +2,7 @@
 // small database: present and absent keys per family, the fall-backs, the
 // exactly-one-match rule, hidden branches and accounts, the account balance.
 
-#include "UDamParametros.h"
+#include "params/UDamParametros.h"
 #include "UMensagens.h"
 #include "data/DataSet.h"
 #include "data/Erros.h"

@@ -1,4 +1,4 @@
-#include "USelArquivo.h"
+#include "dialogs/USelArquivo.h"
 
 #include "URotinas.h"
 

@@ -1,8 +1,8 @@
 // Screen rights, user levels, the audit writer and the alert query of the
 // parameters data module, on a real server.
 
-#include "UDamParametros.h"
-#include "ULoginSQL.h"
+#include "params/UDamParametros.h"
+#include "session/ULoginSQL.h"
 #include "UMensagens.h"
 #include "data/DataSet.h"
 #include "data/Sql.h"

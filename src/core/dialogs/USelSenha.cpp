@@ -1,7 +1,7 @@
-#include "USelSenha.h"
+#include "dialogs/USelSenha.h"
 
-#include "UDamParametros.h"
-#include "ULoginSQL.h"
+#include "params/UDamParametros.h"
+#include "session/ULoginSQL.h"
 #include "UMensagens.h"
 #include "data/Conexao.h"
 #include "data/Erros.h"

@@ -1,7 +1,7 @@
-#include "UDamParametrosDireitos.h"
+#include "params/UDamParametrosDireitos.h"
 
-#include "UDamParametros.h"
-#include "ULoginSQL.h"
+#include "params/UDamParametros.h"
+#include "session/ULoginSQL.h"
 #include "UMensagens.h"
 #include "URotinas.h"
 #include "data/Erros.h"

@@ -1,6 +1,6 @@
 // Protection of stored passwords: format, authentication, key file handling.
 
-#include "UCriptografia.h"
+#include "session/UCriptografia.h"
 #include "data/Erros.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "core/UInscricaoEstadual.h"
+#include "checks/UInscricaoEstadual.h"
 #include "core/UMensagens.h"
 #include "core/URotinas.h"
 

@@ -1,7 +1,7 @@
 // The login window, offscreen, against a server with password authentication.
 
-#include "UDamParametros.h"
-#include "ULoginSQL.h"
+#include "params/UDamParametros.h"
+#include "session/ULoginSQL.h"
 #include "UMensagens.h"
 #include "data/DataSet.h"
 #include "data/Erros.h"
