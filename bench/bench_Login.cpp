@@ -41,11 +41,9 @@ int main(int argc, char **argv)
         {
             TConexao banco(QStringLiteral("preparo"));
             banco.DefineGancho([] { return ParametrosBench(QStringLiteral("korvane_bench_login")); });
-            AssumePapelAdministrador(&banco);
             TUpgrade u(TCatalogoUpgrade::Padrao(), &banco);
             if (!u.Executa().Ok())
                 throw std::runtime_error("upgrade falhou");
-            ConcedeDireitosUsuarios(&banco);
         }
         // The preparation above is not part of the measure.
         desdeInicio.restart();

@@ -157,6 +157,8 @@ go
 
 -- Audit writer: called by the parameters module after registries, orders and finance save or delete a record.
 -- Draws the key under the same advisory lock as the program's key routine and returns it in p_cdauditoria.
+-- It is the only way into LogAuditoria: it runs with its owner's rights and records the login that
+-- called it, whatever name it is handed (p_dsusuario is kept for the callers and not used).
 CREATE OR REPLACE FUNCTION SPInsereLogAuditoria(
     INOUT p_cdauditoria INTEGER DEFAULT 0,
     p_dtauditoria TIMESTAMP DEFAULT NULL,
@@ -167,10 +169,15 @@ CREATE OR REPLACE FUNCTION SPInsereLogAuditoria(
     p_dsauditoria TEXT DEFAULT NULL)
 LANGUAGE plpgsql
 VOLATILE
-SECURITY INVOKER
+SECURITY DEFINER
 SET search_path = public, pg_temp
 AS $$
 BEGIN
+    IF NOT (pg_has_role(session_user, 'korvane_usuarios', 'MEMBER')
+            OR pg_has_role(session_user, 'korvane_consulta', 'MEMBER')
+            OR pg_has_role(session_user, 'korvane_administradores', 'MEMBER')) THEN
+        RAISE EXCEPTION 'Usuário % sem acesso ao sistema.', session_user USING ERRCODE = '42501';
+    END IF;
     PERFORM pg_advisory_xact_lock(20160905, hashtext('logauditoria'));
     SELECT COALESCE(MAX(CdAuditoria), 0) + 1 INTO p_cdauditoria FROM LogAuditoria;
     -- Texts longer than their columns are cut, so the audit never fails on a width.
@@ -179,7 +186,7 @@ BEGIN
             COALESCE(p_dtauditoria, LOCALTIMESTAMP(3)),
             left(p_dstabela, 50),
             left(p_dschave, 50),
-            left(COALESCE(NULLIF(p_dsusuario, ''), session_user), 50),
+            left(session_user::text, 50),
             left(p_inoperacao, 5),
             left(p_dsauditoria, 4000));
 END

@@ -7,11 +7,13 @@
 -- reactivates those it inactivated once they have such an order again.
 -- A client without any order counts from its DtClienteDesde; without that
 -- date it is left alone. Returns the number of clients changed.
+-- Runs with its owner's rights because it stamps the run's date in Config,
+-- which ordinary users cannot write; read-only logins may not run it.
 CREATE OR REPLACE FUNCTION SPInativaAtivaClientes()
 RETURNS INTEGER
 LANGUAGE plpgsql
 VOLATILE
-SECURITY INVOKER
+SECURITY DEFINER
 SET search_path = public, pg_temp
 AS $$
 DECLARE
@@ -21,6 +23,10 @@ DECLARE
     v_inativados INTEGER := 0;
     v_ativados INTEGER := 0;
 BEGIN
+    IF NOT (pg_has_role(session_user, 'korvane_usuarios', 'MEMBER')
+            OR pg_has_role(session_user, 'korvane_administradores', 'MEMBER')) THEN
+        RAISE EXCEPTION 'Usuário sem permissão para incluir, alterar ou excluir.' USING ERRCODE = '42501';
+    END IF;
     SELECT QtDiasClienteFabrica, CdMotivoBloqueio INTO v_dias, v_motivo
     FROM Config ORDER BY CdConfiguracao LIMIT 1;
     -- Without a period nobody would count as active: do nothing.

@@ -24,7 +24,6 @@
 namespace {
 int Upgrade(TConexao &conexao)
 {
-    AssumePapelAdministrador(&conexao);
     TUpgrade upgrade(TCatalogoUpgrade::Padrao(), &conexao);
     upgrade.LeContextoDoBanco();
     const TResultadoUpgrade r = upgrade.Executa();
@@ -34,7 +33,6 @@ int Upgrade(TConexao &conexao)
     for (const TFalhaUpgrade &f : r.Falhas)
         std::fprintf(stderr, "[%s] %s\n    -> %s\n", qPrintable(f.Origem), qPrintable(f.Comando.simplified()),
                      qPrintable(f.Mensagem));
-    ConcedeDireitosUsuarios(&conexao);
     return r.Ok() ? 0 : 1;
 }
 

@@ -5,30 +5,67 @@
 #include "data/Scram.h"
 #include "data/Sql.h"
 
+#include <QSqlQuery>
+
 namespace {
 const QString Administradores = QString::fromLatin1(TLogin::GrupoAdministradores);
 const QString Usuarios = QString::fromLatin1(TLogin::GrupoUsuarios);
+const QString Consulta = QString::fromLatin1(TLogin::GrupoConsulta);
+
+// Tables that only administrators write; ordinary users change them, where
+// they may at all, through checked server functions.
+const QStringList TabelasProtegidas = {QStringLiteral("usuarios"), QStringLiteral("restricoestela"),
+                                       QStringLiteral("telas"), QStringLiteral("config"),
+                                       QStringLiteral("logauditoria")};
+// The remembered sort column of a screen is the user's own preference, also
+// for consultation logins.
+const QString TabelaPreferencias = QStringLiteral("usuariostelas");
+// Mass updates of business data: not for read-only logins.
+const QStringList FuncoesDeAtualizacao = {QStringLiteral("spatualizacomissaopedidos"),
+                                          QStringLiteral("spinativaativaclientes"),
+                                          QStringLiteral("spdefinenivelusuario")};
 
 bool ExistePapel(const QString &papel, TConexao *c)
 {
     return ValorUnico(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = :papel"), {{QStringLiteral("papel"), papel}}, c)
         .isValid();
 }
+
+void CriaPapelSeFalta(const QString &papel, TConexao *c)
+{
+    if (ExistePapel(papel, c))
+        return;
+    try {
+        Executa(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(ExigeIdentificador(papel)), {}, c);
+    } catch (const EErroBanco &e) {
+        // Another session created it in the meantime.
+        if (e.CodigoEstado() != QLatin1String("42710") && e.CodigoEstado() != QLatin1String("23505"))
+            throw;
+    }
+}
 } // namespace
+
+void CriaGrupos(TConexao *servidor)
+{
+    for (const QString &grupo : {Administradores, Usuarios, Consulta})
+        CriaPapelSeFalta(grupo, servidor);
+    // Administrators act with the users' rights too and may change who
+    // belongs to the two other groups.
+    Executa(QStringLiteral("GRANT %1, %2 TO %3 WITH ADMIN OPTION").arg(Usuarios, Consulta, Administradores), {}, servidor);
+}
 
 void CriaInstalacao(const QString &banco, const QString &senhaAdministrador, TConexao *servidor)
 {
     ExigeIdentificador(banco);
     if (senhaAdministrador.isEmpty())
         throw EErro(QStringLiteral("A senha do administrador não foi informada."));
-    for (const QString &grupo : {Administradores, Usuarios})
-        if (!ExistePapel(grupo, servidor))
-            Executa(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(grupo), {}, servidor);
+    CriaGrupos(servidor);
     if (!ExistePapel(QStringLiteral("sa"), servidor)) {
         // A verifier is not a password: it can go into the statement text.
         const QString verificador = VerificadorScram(senhaAdministrador);
-        Executa(QStringLiteral("CREATE ROLE sa LOGIN PASSWORD '%1' IN ROLE %2, %3").arg(verificador, Administradores, Usuarios),
-                {}, servidor);
+        Executa(QStringLiteral("CREATE ROLE sa LOGIN PASSWORD '%1' IN ROLE %2").arg(verificador, Usuarios), {}, servidor);
+        // The first administrator may make other administrators.
+        Executa(QStringLiteral("GRANT %1 TO sa WITH ADMIN OPTION").arg(Administradores), {}, servidor);
     }
     if (!ValorUnico(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = lower(:banco)"), {{QStringLiteral("banco"), banco}},
                     servidor)
@@ -39,20 +76,141 @@ void CriaInstalacao(const QString &banco, const QString &senhaAdministrador, TCo
 
 void AssumePapelAdministrador(TConexao *conexao)
 {
-    if (!TLogin::MembroDoGrupo(TLogin::GrupoAdministradores, conexao))
+    if (!ExistePapel(Administradores, conexao))
         return;
+    if (!TLogin::MembroDoGrupo(TLogin::GrupoAdministradores, conexao))
+        throw EErro(QStringLiteral("Somente um administrador do sistema pode alterar a estrutura da base de dados."));
     if (ValorUnico(QStringLiteral("SELECT nspowner::regrole::text FROM pg_namespace WHERE nspname = 'public'"), {}, conexao)
             .toString() != Administradores &&
         ValorUnico(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = current_user"), {}, conexao).toBool())
         Executa(QStringLiteral("ALTER SCHEMA public OWNER TO %1").arg(Administradores), {}, conexao);
+    // Objects the login itself may give away (its own, or any for a
+    // superuser) pass to the group before it acts as the group; what is left
+    // is reported by the grants.
+    QSqlQuery q = Executa(QStringLiteral(
+        "SELECT CASE c.relkind WHEN 'S' THEN 'SEQUENCE' WHEN 'v' THEN 'VIEW' WHEN 'm' THEN 'MATERIALIZED VIEW' "
+        "ELSE 'TABLE' END, c.relname::text FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p', 'v', 'm', 'S') "
+        "AND c.relowner <> :grupo::regrole AND pg_has_role(current_user, c.relowner, 'MEMBER') "
+        "UNION ALL SELECT 'ROUTINE', p.oid::regprocedure::text FROM pg_proc p "
+        "JOIN pg_namespace n ON n.oid = p.pronamespace "
+        "WHERE n.nspname = 'public' AND p.proowner <> :grupo::regrole AND pg_has_role(current_user, p.proowner, 'MEMBER') "
+        "AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.objid = p.oid AND d.deptype = 'e')"),
+        {{QStringLiteral("grupo"), Administradores}}, conexao);
+    QVector<QPair<QString, QString>> objetos;
+    while (q.next())
+        objetos.append({q.value(0).toString(), q.value(1).toString()});
+    for (const auto &[tipo, nome] : objetos) {
+        try {
+            // Names from the server's catalogue, not from input.
+            Executa(QStringLiteral("ALTER %1 %2 OWNER TO %3").arg(tipo, nome, Administradores), {}, conexao);
+        } catch (const EErro &) {
+        }
+    }
     Executa(QStringLiteral("SET ROLE %1").arg(Administradores), {}, conexao);
 }
 
-void ConcedeDireitosUsuarios(TConexao *conexao)
+void DeixaPapelAdministrador(TConexao *conexao) { Executa(QStringLiteral("RESET ROLE"), {}, conexao); }
+
+TPapelAdministrador::~TPapelAdministrador()
 {
-    if (!ExistePapel(Usuarios, conexao))
-        return;
-    Executa(QStringLiteral("GRANT USAGE ON SCHEMA public TO %1").arg(Usuarios), {}, conexao);
-    Executa(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1").arg(Usuarios), {},
-            conexao);
+    try {
+        DeixaPapelAdministrador(m_conexao);
+    } catch (const EErro &) {
+        // Connection gone: nothing to give back.
+    }
+}
+
+QStringList ConcedeDireitos(TConexao *conexao)
+{
+    QStringList falhas;
+    if (!ExistePapel(Administradores, conexao) || !ExistePapel(Usuarios, conexao) || !ExistePapel(Consulta, conexao))
+        return falhas;
+    auto tenta = [&](const QString &sql) {
+        try {
+            Executa(sql, {}, conexao);
+            return true;
+        } catch (const EErro &e) {
+            falhas << QStringLiteral("%1 -> %2").arg(sql, e.Mensagem());
+            return false;
+        }
+    };
+
+    const QString banco = ValorUnico(QStringLiteral("SELECT current_database()"), {}, conexao).toString();
+    ExigeIdentificador(banco);
+    tenta(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC").arg(banco));
+    tenta(QStringLiteral("GRANT CONNECT, TEMPORARY ON DATABASE %1 TO %2, %3").arg(banco, Usuarios, Consulta));
+    tenta(QStringLiteral("REVOKE ALL ON SCHEMA public FROM PUBLIC"));
+    tenta(QStringLiteral("GRANT USAGE ON SCHEMA public TO %1, %2").arg(Usuarios, Consulta));
+
+    // The project's objects, with the names the server's catalogue gives them
+    // (never from input): tables, views and sequences, then functions.
+    struct TObjeto {
+        QString classe, nome, tipo;
+        bool doGrupo;
+    };
+    QVector<TObjeto> objetos;
+    QSqlQuery q = Executa(QStringLiteral(
+        "SELECT CASE c.relkind WHEN 'S' THEN 'SEQUENCE' ELSE 'TABLE' END, c.relname::text, "
+        "CASE c.relkind WHEN 'S' THEN 'SEQUENCE' WHEN 'v' THEN 'VIEW' WHEN 'm' THEN 'MATERIALIZED VIEW' ELSE 'TABLE' END, "
+        "c.relowner = :grupo::regrole FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p', 'v', 'm', 'S') "
+        "UNION ALL SELECT 'ROUTINE', p.oid::regprocedure::text, 'ROUTINE', p.proowner = :grupo::regrole FROM pg_proc p "
+        "JOIN pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname = 'public' "
+        "AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.objid = p.oid AND d.deptype = 'e') ORDER BY 1, 2"),
+        {{QStringLiteral("grupo"), Administradores}}, conexao);
+    while (q.next())
+        objetos.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toBool()});
+
+    // Ownership: normally everything is the group's already.
+    for (const TObjeto &o : objetos)
+        if (!o.doGrupo)
+            tenta(QStringLiteral("ALTER %1 %2 OWNER TO %3").arg(o.tipo, o.nome, Administradores));
+
+    // One statement per kind of right for the whole schema; when it fails the
+    // same right goes object by object, so each object that refuses it is
+    // reported and the others still get it.
+    auto concede = [&](const QString &modelo, const QString &classe, const QString &alvo) {
+        const QString plural = classe == QLatin1String("ROUTINE") ? QStringLiteral("ROUTINES")
+                             : classe == QLatin1String("SEQUENCE") ? QStringLiteral("SEQUENCES")
+                                                                   : QStringLiteral("TABLES");
+        try {
+            Executa(modelo.arg(QStringLiteral("ALL %1 IN SCHEMA public").arg(plural), alvo), {}, conexao);
+            return;
+        } catch (const EErro &) {
+        }
+        for (const TObjeto &o : objetos)
+            if (o.classe == classe)
+                tenta(modelo.arg(QStringLiteral("%1 %2").arg(classe, o.nome), alvo));
+    };
+    const QString todos = QStringLiteral("PUBLIC, %1, %2").arg(Usuarios, Consulta);
+    const QString grupos = QStringLiteral("%1, %2").arg(Usuarios, Consulta);
+    concede(QStringLiteral("REVOKE ALL ON %1 FROM %2"), QStringLiteral("TABLE"), todos);
+    concede(QStringLiteral("GRANT SELECT ON %1 TO %2"), QStringLiteral("TABLE"), grupos);
+    concede(QStringLiteral("GRANT INSERT, UPDATE, DELETE ON %1 TO %2"), QStringLiteral("TABLE"), Usuarios);
+    concede(QStringLiteral("REVOKE ALL ON %1 FROM %2"), QStringLiteral("SEQUENCE"), todos);
+    concede(QStringLiteral("GRANT USAGE, SELECT ON %1 TO %2"), QStringLiteral("SEQUENCE"), Usuarios);
+    concede(QStringLiteral("GRANT SELECT ON %1 TO %2"), QStringLiteral("SEQUENCE"), Consulta);
+    concede(QStringLiteral("REVOKE ALL ON %1 FROM %2"), QStringLiteral("ROUTINE"), todos);
+    concede(QStringLiteral("GRANT EXECUTE ON %1 TO %2"), QStringLiteral("ROUTINE"), grupos);
+
+    for (const TObjeto &o : objetos) {
+        const QString nome = o.nome.toLower();
+        if (o.classe == QLatin1String("TABLE") && TabelasProtegidas.contains(nome))
+            tenta(QStringLiteral("REVOKE INSERT, UPDATE, DELETE ON TABLE %1 FROM %2").arg(o.nome, Usuarios));
+        else if (o.classe == QLatin1String("TABLE") && nome == TabelaPreferencias)
+            tenta(QStringLiteral("GRANT INSERT, UPDATE ON TABLE %1 TO %2").arg(o.nome, Consulta));
+        else if (o.classe == QLatin1String("ROUTINE") && FuncoesDeAtualizacao.contains(nome.section(QLatin1Char('('), 0, 0)))
+            tenta(QStringLiteral("REVOKE ALL ON ROUTINE %1 FROM %2").arg(o.nome, Consulta));
+    }
+
+    // What a later run creates starts with the same rights; this pass then
+    // narrows the protected tables again.
+    const QString padrao = QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %1 IN SCHEMA public ").arg(Administradores);
+    tenta(padrao + QStringLiteral("GRANT SELECT ON TABLES TO %1").arg(grupos));
+    tenta(padrao + QStringLiteral("GRANT INSERT, UPDATE, DELETE ON TABLES TO %1").arg(Usuarios));
+    tenta(padrao + QStringLiteral("GRANT USAGE, SELECT ON SEQUENCES TO %1").arg(Usuarios));
+    tenta(padrao + QStringLiteral("GRANT EXECUTE ON ROUTINES TO %1").arg(grupos));
+    tenta(QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %1 REVOKE EXECUTE ON ROUTINES FROM PUBLIC").arg(Administradores));
+    return falhas;
 }

@@ -1,9 +1,11 @@
 #pragma once
-// A new installation on a PostgreSQL server: the two group roles, the first
-// administrator login "sa", the database owned by the administrators' group
-// and the rights of the users' group.
+// A new installation on a PostgreSQL server and the rights the server keeps:
+// three group roles (administrators own every object; users do the daily
+// work; consultation logins only read), the first administrator login "sa",
+// the database, and the grants laid after every upgrade.
 
 #include <QString>
+#include <QStringList>
 
 class TConexao;
 
@@ -12,10 +14,33 @@ class TConexao;
 // existing database are kept as they are.
 void CriaInstalacao(const QString &banco, const QString &senhaAdministrador, TConexao *servidor);
 
-// On a connection to the installation's database: objects created from now
-// on belong to the administrators' group (when the user is a member), so any
-// administrator can run later upgrades.
-void AssumePapelAdministrador(TConexao *conexao);
+// The three group roles, with the administrators allowed to hand out
+// membership of the other two. Needs a login that may create roles; safe when
+// several sessions run it at once.
+void CriaGrupos(TConexao *servidor);
 
-// The users' group may read and write every table (run after an upgrade).
-void ConcedeDireitosUsuarios(TConexao *conexao);
+// On a connection to the installation's database: objects created from now
+// on belong to the administrators' group. Throws when the installation has
+// its groups and the login is not an administrator; does nothing on a
+// database without them.
+void AssumePapelAdministrador(TConexao *conexao);
+// Back to the login's own role.
+void DeixaPapelAdministrador(TConexao *conexao);
+
+// Holds the administrators' role while it lives.
+class TPapelAdministrador {
+public:
+    explicit TPapelAdministrador(TConexao *conexao) : m_conexao(conexao) { AssumePapelAdministrador(conexao); }
+    ~TPapelAdministrador();
+    TPapelAdministrador(const TPapelAdministrador &) = delete;
+    TPapelAdministrador &operator=(const TPapelAdministrador &) = delete;
+
+private:
+    TConexao *m_conexao;
+};
+
+// Ownership and grants, object by object: every table, sequence and function
+// owned by the administrators, read for both other groups, written by the
+// users' group except the tables of rights, settings and audit, nothing for
+// PUBLIC. Returns one text per statement that failed (the rest still runs).
+QStringList ConcedeDireitos(TConexao *conexao);

@@ -3,6 +3,7 @@
 #include "UAbreJanela.h"
 #include "UMensagens.h"
 #include "URotinas.h"
+#include "Instalacao.h"
 #include "Manutencao.h"
 #include "UScriptExecutor.h"
 #include "Upgrade.h"
@@ -180,14 +181,34 @@ void TAjustaTabelas::btnExecutarClick()
 
 void TAjustaTabelas::btnScriptClick()
 {
-    HabilitaPassos(false);
-    TScriptExecutor executor(this, m_conexao);
     try {
-        executor.CarregaScriptsDoSistema();
+        // What the scripts create belongs to the administrators' group.
+        AssumePapelAdministrador(m_conexao);
     } catch (const EErro &e) {
         MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
+        return;
     }
-    AbreModal(executor);
+    HabilitaPassos(false);
+    {
+        TScriptExecutor executor(this, m_conexao);
+        try {
+            executor.CarregaScriptsDoSistema();
+        } catch (const EErro &e) {
+            MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
+        }
+        AbreModal(executor);
+    }
+    QStringList falhas;
+    try {
+        falhas = ConcedeDireitos(m_conexao);
+        DeixaPapelAdministrador(m_conexao);
+    } catch (const EErro &e) {
+        falhas << e.Mensagem();
+    }
+    if (!falhas.isEmpty())
+        MostraMensagem(QStringLiteral("Os direitos dos usuários não foram todos concedidos:\n") +
+                           falhas.mid(0, 10).join(QLatin1Char('\n')),
+                       TTipoMensagem::Erro);
     HabilitaPassos(true);
 }
 
@@ -209,6 +230,8 @@ void TAjustaTabelas::Reindexa()
     Memo1->clear();
     TResultadoManutencao r;
     try {
+        // Only the owners' group may rebuild the indexes.
+        const TPapelAdministrador papel(m_conexao);
         r = ReindexaTabelas(m_conexao, [this](const TTabelaMantida &t, int feitas, int total) {
             ProgressBar1->setMaximum(total);
             ProgressBar1->setValue(feitas);

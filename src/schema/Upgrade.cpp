@@ -1,5 +1,7 @@
 #include "Upgrade.h"
 
+#include "Instalacao.h"
+
 #include "UScriptExecutor.h"
 
 #include "data/Conexao.h"
@@ -293,6 +295,8 @@ TResultadoUpgrade TUpgrade::Executa()
     QElapsedTimer relogio;
     relogio.start();
     TResultadoUpgrade r;
+    // Whoever runs it, what it creates belongs to the administrators' group.
+    const TPapelAdministrador papel(m_conexao);
     TEsquemaBanco esquema = TEsquemaBanco::Le(m_conexao);
     for (const TEntradaCatalogo &e : m_catalogo.Entradas()) {
         if (e.Tipo == TTipoEntrada::Tique) {
@@ -333,6 +337,8 @@ TResultadoUpgrade TUpgrade::Executa()
         }
     }
     EsqueceCatalogo();
+    for (const QString &falha : ConcedeDireitos(m_conexao))
+        r.Falhas.append({QString(), falha, QStringLiteral("direitos")});
     try {
         Verifica(TEsquemaBanco::Le(m_conexao), r);
     } catch (const EErro &e) {

@@ -2,7 +2,9 @@
 
 #include "data/Erros.h"
 #include "data/Sql.h"
+#include "schema/Instalacao.h"
 #include "schema/Upgrade.h"
+#include "session/ULoginSQL.h"
 
 #include <QCoreApplication>
 #include <QProcessEnvironment>
@@ -44,7 +46,18 @@ TBancoTeste::TBancoTeste(const QString &nome)
         TConexao admin(QStringLiteral("admin_teste"));
         admin.DefineGancho([] { return ParametrosServidor(); });
         Executa(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_banco), {}, &admin);
-        Executa(QStringLiteral("CREATE DATABASE %1").arg(m_banco), {}, &admin);
+        // The cluster's group roles, as an installation has them; test programs
+        // run side by side, so one at a time.
+        Executa(QStringLiteral("SELECT pg_advisory_lock(20160905, 1)"), {}, &admin);
+        try {
+            CriaGrupos(&admin);
+        } catch (...) {
+            Executa(QStringLiteral("SELECT pg_advisory_unlock(20160905, 1)"), {}, &admin);
+            throw;
+        }
+        Executa(QStringLiteral("SELECT pg_advisory_unlock(20160905, 1)"), {}, &admin);
+        Executa(QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(m_banco, QString::fromLatin1(TLogin::GrupoAdministradores)), {},
+                &admin);
     }
     m_conexao = std::make_unique<TConexao>(QStringLiteral("banco_teste"));
     const TParametrosConexao p = Parametros();

@@ -365,6 +365,14 @@ void TLogin::btnOKClick()
     }
     InAdministrador = InLoginAdministrador;
     LePerfil();
+    try {
+        InContraSenha = NivelDaSessao(InContraSenha, &ADOConexao);
+    } catch (const EErro &e) {
+        // Unknown means read only: the server refuses writes anyway.
+        InContraSenha = 3;
+        MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
+    }
+    InAdministrador = InLoginAdministrador || InContraSenha == 1;
     // Report-only and consultation-only users may browse but never write:
     // refused in the data layer, whatever a window leaves enabled.
     const int nivel = InContraSenha;
@@ -396,6 +404,35 @@ bool TLogin::MembroDoGrupo(const char *grupo, TConexao *conexao)
                                      "AND pg_has_role(current_user, r.oid, 'MEMBER'))"),
                       {{QStringLiteral("grupo"), QString::fromLatin1(grupo)}}, conexao)
         .toBool();
+}
+
+int TLogin::NivelDaSessao(int nivelPerfil, TConexao *conexao)
+{
+    QSqlQuery r = Executa(
+        QStringLiteral("SELECT r.rolname::text, pg_has_role(current_user, r.oid, 'MEMBER') FROM pg_roles r "
+                       "WHERE r.rolname IN (:adm, :usu, :con)"),
+        {{QStringLiteral("adm"), QString::fromLatin1(GrupoAdministradores)},
+         {QStringLiteral("usu"), QString::fromLatin1(GrupoUsuarios)},
+         {QStringLiteral("con"), QString::fromLatin1(GrupoConsulta)}},
+        conexao);
+    // Read-only logins are those in neither of the two writing groups.
+    bool existem = false, administrador = false, usuario = false;
+    while (r.next()) {
+        existem = true;
+        const QString grupo = r.value(0).toString();
+        const bool membro = r.value(1).toBool();
+        if (grupo == QLatin1String(GrupoAdministradores))
+            administrador = membro;
+        else if (grupo == QLatin1String(GrupoUsuarios))
+            usuario = membro;
+    }
+    if (!existem)
+        return nivelPerfil;
+    if (administrador)
+        return 1;
+    if (usuario)
+        return 0;
+    return nivelPerfil == 2 ? 2 : 3;
 }
 
 void TLogin::LePerfil()
@@ -434,8 +471,6 @@ void TLogin::LePerfil()
         InExibirAlertas3 = q.FieldByName(QStringLiteral("InExibirAlertas3")).AsInteger() == 1;
         DsUsuarioEmail = q.FieldByName(QStringLiteral("DsUsuarioEmail")).AsString();
         DsSenhaEmail = q.FieldByName(QStringLiteral("DsSenhaEmail")).AsString();
-        if (InContraSenha == 1)
-            InAdministrador = true;
     } catch (const EErro &e) {
         MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
     }

@@ -23,7 +23,10 @@ public:
     static constexpr const char *Versao = "05.09.2016";
     // Group role whose members administer the installation.
     static constexpr const char *GrupoAdministradores = "korvane_administradores";
+    // Levels 0 and 1: the daily work.
     static constexpr const char *GrupoUsuarios = "korvane_usuarios";
+    // Levels 2 and 3: read only.
+    static constexpr const char *GrupoConsulta = "korvane_consulta";
 
     TConexao ADOConexao;
 
@@ -62,6 +65,10 @@ public:
     bool DetalhesVisiveis() const { return m_detalhes; }
     // Whether the connected user belongs to a group role (directly or not).
     static bool MembroDoGrupo(const char *grupo, TConexao *conexao);
+    // The level the session acts with, from its group on the server: 1 for
+    // administrators, 0 for users, 2 or 3 (the profile tells which) for
+    // read-only logins. A database without the groups keeps the profile's.
+    static int NivelDaSessao(int nivelPerfil, TConexao *conexao);
 
     // The connection parameters the boxes give now (the connect hook).
     TParametrosConexao ParametrosConexao() const;

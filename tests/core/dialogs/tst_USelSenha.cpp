@@ -80,7 +80,10 @@ private slots:
             const QString papel = Nome(base);
             ExigeIdentificador(papel);
             Executa(u"DROP ROLE IF EXISTS %1"_s.arg(papel), {}, c);
-            Executa(u"CREATE ROLE %1 LOGIN PASSWORD '%2'"_s.arg(papel, VerificadorScram(SenhaCerta)), {}, c);
+            Executa(u"CREATE ROLE %1 LOGIN PASSWORD '%2' IN ROLE %3"_s.arg(
+                        papel, VerificadorScram(SenhaCerta),
+                        QLatin1String(base == u"csn0"_s ? TLogin::GrupoUsuarios : TLogin::GrupoConsulta)),
+                    {}, c);
             m_papeis << papel;
         }
         // The level-3 user is registered in capitals: the level lookup ignores case.

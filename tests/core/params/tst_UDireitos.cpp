@@ -161,7 +161,8 @@ private slots:
         QCOMPARE(q.FieldByName(u"DsChave"_s).AsString(), chave);
         QCOMPARE(q.FieldByName(u"InOperacao"_s).AsString(), operacao);
         QCOMPARE(q.FieldByName(u"DsAuditoria"_s).AsString(), gravada);
-        QCOMPARE(q.FieldByName(u"DsUsuario"_s).AsString(), u"auditor"_s);
+        // The login that wrote it, not the name the program handed over.
+        QCOMPARE(q.FieldByName(u"DsUsuario"_s).AsString(), ValorUnico(u"SELECT session_user::text"_s, {}, Banco()).toString());
         // The workstation's clock.
         QVERIFY(qAbs(q.FieldByName(u"DtAuditoria"_s).AsDateTime().secsTo(QDateTime::currentDateTime())) < 120);
         QVERIFY2(m_status.isEmpty(), qPrintable(m_status.join('\n')));
@@ -189,6 +190,8 @@ private slots:
         Executa(u"CREATE TRIGGER kt_recusa BEFORE INSERT ON LogAuditoria "
                 "FOR EACH ROW EXECUTE FUNCTION kt_recusa_auditoria()"_s,
                 {}, c);
+        // The audit writer runs as the administrators' group.
+        Executa(u"GRANT USAGE ON SEQUENCE kt_tentativas TO %1"_s.arg(QLatin1String(TLogin::GrupoAdministradores)), {}, c);
         const qlonglong tentativasAntes = ValorUnico(u"SELECT nextval('kt_tentativas')"_s, {}, c).toLongLong();
         const qlonglong antes = UltimaAuditoria();
         {
@@ -231,6 +234,8 @@ private slots:
                 "p_dsusuario TEXT DEFAULT NULL, p_inoperacao TEXT DEFAULT NULL, p_dsauditoria TEXT DEFAULT NULL) "
                 "LANGUAGE plpgsql AS $$ BEGIN PERFORM nextval('kt_tentativas'); SELECT 0 INTO p_cdauditoria; END $$"_s,
                 {}, c);
+        // The audit writer runs as the administrators' group.
+        Executa(u"GRANT USAGE ON SEQUENCE kt_tentativas TO %1"_s.arg(QLatin1String(TLogin::GrupoAdministradores)), {}, c);
         const qlonglong tentativasAntes = ValorUnico(u"SELECT nextval('kt_tentativas')"_s, {}, c).toLongLong();
         QElapsedTimer relogio;
         relogio.start();

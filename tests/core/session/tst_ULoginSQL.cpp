@@ -24,11 +24,11 @@
 namespace {
 const QString SenhaTeste = QStringLiteral("S3nh@-de-teste");
 
-void CriaLogin(const QString &nome, TConexao *c)
+void CriaLogin(const QString &nome, const char *grupo, TConexao *c)
 {
     Executa(QStringLiteral("DO $$ BEGIN CREATE ROLE %1 LOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END $$").arg(nome), {}, c);
     Executa(QStringLiteral("ALTER ROLE %1 PASSWORD '%2'").arg(nome, VerificadorScram(SenhaTeste)), {}, c);
-    Executa(QStringLiteral("GRANT %1 TO %2").arg(QString::fromLatin1(TLogin::GrupoUsuarios), nome), {}, c);
+    Executa(QStringLiteral("GRANT %1 TO %2").arg(QString::fromLatin1(grupo), nome), {}, c);
 }
 } // namespace
 
@@ -73,10 +73,12 @@ private slots:
         TConexao *c = &m_banco->Conexao();
         CriaInstalacao(m_banco->NomeBanco(), SenhaTeste, c);
         Executa(QStringLiteral("ALTER ROLE sa PASSWORD '%1'").arg(VerificadorScram(SenhaTeste)), {}, c);
-        ConcedeDireitosUsuarios(c);
         m_sufixo = QString::number(QCoreApplication::applicationPid());
-        for (const QString &u : {QStringLiteral("joao"), QStringLiteral("nivel1"), QStringLiteral("nivel2"), QStringLiteral("nivel3")})
-            CriaLogin(u + m_sufixo, c);
+        // The level a login acts with is its group on the server.
+        CriaLogin(QStringLiteral("joao") + m_sufixo, TLogin::GrupoUsuarios, c);
+        CriaLogin(QStringLiteral("nivel1") + m_sufixo, TLogin::GrupoAdministradores, c);
+        CriaLogin(QStringLiteral("nivel2") + m_sufixo, TLogin::GrupoConsulta, c);
+        CriaLogin(QStringLiteral("nivel3") + m_sufixo, TLogin::GrupoConsulta, c);
         Executa(QStringLiteral("INSERT INTO Usuarios (CdUsuario, DsUsuario, InContraSenha, CdRepresentante, CdFilial, "
                                "InExibirAlertas1, InExibirAlertas2) VALUES "
                                "(11, :u1, 1, 0, NULL, 1, 0), (12, :u2, 2, 7, '001', 1, 2), (13, :u3, 3, 0, NULL, 0, 0)"),
@@ -203,7 +205,8 @@ private slots:
                  1);
         QCOMPARE(login.InContraSenha, nivel);
         QCOMPARE(login.InAdministrador, administrador);
-        QVERIFY(!login.InLoginAdministrador);
+        // Level 1 is the administrators' group.
+        QCOMPARE(login.InLoginAdministrador, administrador);
         QCOMPARE(login.CdUsuario, codigo);
         if (nivel == 2) {
             QCOMPARE(login.CdRepresentante, 7);
