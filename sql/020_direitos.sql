@@ -16,6 +16,9 @@ AS $$
 DECLARE
     v_login TEXT := lower(btrim(p_dsusuario));
     v_papel RECORD;
+    v_grupo TEXT;
+    v_quer BOOLEAN;
+    v_tem BOOLEAN;
 BEGIN
     IF NOT pg_has_role(session_user, 'korvane_administradores', 'MEMBER') THEN
         RAISE EXCEPTION 'Somente um administrador pode alterar o nível de um usuário.' USING ERRCODE = '42501';
@@ -31,19 +34,27 @@ BEGIN
         RAISE EXCEPTION 'O nível do login % é dado pelo servidor.', v_login USING ERRCODE = '42501';
     END IF;
 
-    IF p_nivel = 1 THEN
-        EXECUTE format('GRANT korvane_administradores TO %I WITH ADMIN OPTION', v_login);
-        EXECUTE format('GRANT korvane_usuarios TO %I', v_login);
-        EXECUTE format('REVOKE korvane_consulta FROM %I', v_login);
-    ELSIF p_nivel = 0 THEN
-        EXECUTE format('GRANT korvane_usuarios TO %I', v_login);
-        EXECUTE format('REVOKE korvane_administradores FROM %I', v_login);
-        EXECUTE format('REVOKE korvane_consulta FROM %I', v_login);
-    ELSE
-        EXECUTE format('GRANT korvane_consulta TO %I', v_login);
-        EXECUTE format('REVOKE korvane_administradores FROM %I', v_login);
-        EXECUTE format('REVOKE korvane_usuarios FROM %I', v_login);
-    END IF;
+    -- Only memberships the login holds are revoked: an administrator without
+    -- the right to hand out administrators can still move users between the
+    -- two other groups.
+    FOR v_grupo IN SELECT g FROM unnest(ARRAY['korvane_administradores', 'korvane_usuarios', 'korvane_consulta']) AS g LOOP
+        v_quer := CASE v_grupo
+                      WHEN 'korvane_administradores' THEN p_nivel = 1
+                      WHEN 'korvane_usuarios' THEN p_nivel IN (0, 1)
+                      ELSE p_nivel IN (2, 3)
+                  END;
+        v_tem := EXISTS (SELECT 1 FROM pg_auth_members m
+                          WHERE m.roleid = v_grupo::regrole AND m.member = v_login::regrole);
+        IF v_quer AND NOT v_tem THEN
+            IF v_grupo = 'korvane_administradores' THEN
+                EXECUTE format('GRANT %I TO %I WITH ADMIN OPTION', v_grupo, v_login);
+            ELSE
+                EXECUTE format('GRANT %I TO %I', v_grupo, v_login);
+            END IF;
+        ELSIF v_tem AND NOT v_quer THEN
+            EXECUTE format('REVOKE %I FROM %I', v_grupo, v_login);
+        END IF;
+    END LOOP;
 
     UPDATE Usuarios SET InContraSenha = p_nivel,
                         DtAlteracao = LOCALTIMESTAMP(0),

@@ -24,6 +24,10 @@
 namespace {
 int Upgrade(TConexao &conexao)
 {
+    // An installation made before the read-only group existed gets it here,
+    // when the login may create roles.
+    if (PodeCriarPapeis(&conexao))
+        CriaGrupos(&conexao);
     TUpgrade upgrade(TCatalogoUpgrade::Padrao(), &conexao);
     upgrade.LeContextoDoBanco();
     const TResultadoUpgrade r = upgrade.Executa();

@@ -45,6 +45,12 @@ void CriaPapelSeFalta(const QString &papel, TConexao *c)
 }
 } // namespace
 
+bool PodeCriarPapeis(TConexao *conexao)
+{
+    return ValorUnico(QStringLiteral("SELECT rolsuper OR rolcreaterole FROM pg_roles WHERE rolname = current_user"), {}, conexao)
+        .toBool();
+}
+
 void CriaGrupos(TConexao *servidor)
 {
     for (const QString &grupo : {Administradores, Usuarios, Consulta})
@@ -64,9 +70,10 @@ void CriaInstalacao(const QString &banco, const QString &senhaAdministrador, TCo
         // A verifier is not a password: it can go into the statement text.
         const QString verificador = VerificadorScram(senhaAdministrador);
         Executa(QStringLiteral("CREATE ROLE sa LOGIN PASSWORD '%1' IN ROLE %2").arg(verificador, Usuarios), {}, servidor);
-        // The first administrator may make other administrators.
-        Executa(QStringLiteral("GRANT %1 TO sa WITH ADMIN OPTION").arg(Administradores), {}, servidor);
     }
+    // The first administrator may make other administrators (also on an
+    // installation made before that was so).
+    Executa(QStringLiteral("GRANT %1 TO sa WITH ADMIN OPTION").arg(Administradores), {}, servidor);
     if (!ValorUnico(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = lower(:banco)"), {{QStringLiteral("banco"), banco}},
                     servidor)
              .isValid())
@@ -124,7 +131,14 @@ TPapelAdministrador::~TPapelAdministrador()
 QStringList ConcedeDireitos(TConexao *conexao)
 {
     QStringList falhas;
-    if (!ExistePapel(Administradores, conexao) || !ExistePapel(Usuarios, conexao) || !ExistePapel(Consulta, conexao))
+    // A database outside an installation (no groups at all) is left alone.
+    if (!ExistePapel(Administradores, conexao))
+        return falhas;
+    for (const QString &grupo : {Usuarios, Consulta})
+        if (!ExistePapel(grupo, conexao))
+            falhas << QStringLiteral("O grupo %1 não existe no servidor: execute \"korvane-admin instala\" como "
+                                     "superusuário.").arg(grupo);
+    if (!falhas.isEmpty())
         return falhas;
     auto tenta = [&](const QString &sql) {
         try {

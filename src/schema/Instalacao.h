@@ -18,6 +18,7 @@ void CriaInstalacao(const QString &banco, const QString &senhaAdministrador, TCo
 // membership of the other two. Needs a login that may create roles; safe when
 // several sessions run it at once.
 void CriaGrupos(TConexao *servidor);
+bool PodeCriarPapeis(TConexao *conexao);
 
 // On a connection to the installation's database: objects created from now
 // on belong to the administrators' group. Throws when the installation has

@@ -1,6 +1,7 @@
 #include "session/UDamConfiguracoes.h"
 
 #include "session/UCriptografia.h"
+#include "session/UResumoSenha.h"
 #include "params/UDamParametros.h"
 #include "URotinasBanco.h"
 #include "data/Erros.h"
@@ -87,7 +88,10 @@ const TBusca Buscas[] = {
      {{{"DsMotivoBloqueio", 50, "DsMotivoBloqueio"}}}},
 };
 
-const char *const SenhasProtegidas[] = {"DsSenhaSmtp", "DsSenhaFtp", "DsSenhaRelatorios"};
+// Passwords the program sends on (mail, FTP): encrypted. The report
+// countersign only gates: kept as a one-way digest.
+const char *const SenhasProtegidas[] = {"DsSenhaSmtp", "DsSenhaFtp"};
+const char *const SenhasResumidas[] = {"DsSenhaRelatorios"};
 const char *const CodigosSemBrancos[] = {"CdFilialPadrao", "CdNaturezaPadraoDentro", "CdNaturezaPadraoFora"};
 const char *const Ceps[] = {"CdCep", "CdCepContabilista"};
 const char *const Percentuais[] = {"PcCustosFixos", "PcTransporte", "PcImpostos", "PcComissoes", "PcMargem"};
@@ -249,6 +253,15 @@ void TDMConfiguracoes::AntesDeGravar(TDataSet &ds)
         const QString valor = f.AsString();
         if (!valor.isEmpty() && !SenhaProtegida(valor))
             f.SetValue(ProtegeSenha(valor));
+    }
+    for (const char *c : SenhasResumidas) {
+        TField &f = ds.FieldByName(QLatin1String(c));
+        QString valor = f.AsString();
+        // A value kept encrypted from before becomes a digest too.
+        if (SenhaProtegida(valor))
+            valor = AbreSenha(valor);
+        if (!valor.isEmpty() && !EhResumoSenha(valor))
+            f.SetValue(ResumoSenha(valor));
     }
     // A row appended to an empty table gets the next key (1 on a fresh one).
     TField &chave = ds.FieldByName(QStringLiteral("CdConfiguracao"));

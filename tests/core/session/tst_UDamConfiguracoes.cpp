@@ -1,6 +1,7 @@
 // The configuration row data module, on a real server.
 
 #include "session/UCriptografia.h"
+#include "session/UResumoSenha.h"
 #include "session/UDamConfiguracoes.h"
 #include "params/UDamParametros.h"
 #include "UMensagens.h"
@@ -324,7 +325,6 @@ private slots:
         QTest::addColumn<QString>("senha");
         QTest::newRow("smtp") << u"DsSenhaSmtp"_s << u"correio#2016"_s;
         QTest::newRow("ftp") << u"DsSenhaFtp"_s << u"cópia-remota"_s;
-        QTest::newRow("relatorios") << u"DsSenhaRelatorios"_s << u"contra senha"_s;
     }
     void senhaGravadaProtegida()
     {
@@ -341,9 +341,7 @@ private slots:
         QVERIFY(!gravada.contains(senha));
         QCOMPARE(AbreSenha(gravada), senha);
         QCOMPARE(t.FieldByName(coluna).AsString(), gravada);
-        const QString emCache = coluna == u"DsSenhaSmtp"_s ? p.DsSenhaSmtp
-                              : coluna == u"DsSenhaFtp"_s  ? p.DsSenhaFtp
-                                                           : p.DsSenhaRelatorios;
+        const QString emCache = coluna == u"DsSenhaSmtp"_s ? p.DsSenhaSmtp : p.DsSenhaFtp;
         QCOMPARE(emCache, gravada);
 
         // Saved again for another change: protected once, not twice.
@@ -351,6 +349,42 @@ private slots:
         t.FieldByName(u"DsNome"_s).SetValue(u"Outra alteração"_s);
         t.Post();
         QCOMPARE(ValorGravado(coluna).toString(), gravada);
+    }
+
+    // The countersign only gates: it is kept as a digest nobody can turn back
+    // into the password, also when it was stored encrypted or in clear before.
+    void senhaDeRelatoriosGuardadaComoResumo_data()
+    {
+        QTest::addColumn<QString>("anterior");
+        QTest::newRow("digitada") << QString();
+        QTest::newRow("em claro de antes") << u"contra senha"_s;
+        QTest::newRow("criptografada de antes") << ProtegeSenha(u"contra senha"_s);
+    }
+    void senhaDeRelatoriosGuardadaComoResumo()
+    {
+        QFETCH(QString, anterior);
+        AtualizaConfig(u"DsSenhaRelatorios"_s, anterior.isEmpty() ? QVariant() : QVariant(anterior));
+        TDMConfiguracoes dm;
+        TTabela &t = *dm.TabConfiguracoes;
+        t.Edit();
+        if (anterior.isEmpty())
+            t.FieldByName(u"DsSenhaRelatorios"_s).SetValue(u"contra senha"_s);
+        t.FieldByName(u"DsNome"_s).SetValue(u"Resumo"_s);
+        t.Post();
+        const QString gravada = ValorGravado(u"DsSenhaRelatorios"_s).toString();
+        QVERIFY(EhResumoSenha(gravada));
+        QVERIFY(!SenhaProtegida(gravada));
+        QVERIFY(!gravada.contains(u"contra"_s));
+        QVERIFY(ConfereResumoSenha(u"contra senha"_s, gravada));
+        QVERIFY(!ConfereResumoSenha(u"contra senhA"_s, gravada));
+        QVERIFY(!ConfereResumoSenha(QString(), gravada));
+        // Two digests of one password differ (salted).
+        QVERIFY(ResumoSenha(u"contra senha"_s) != gravada);
+        // Saved again: digested once, not twice.
+        t.Edit();
+        t.FieldByName(u"DsNome"_s).SetValue(u"Outra"_s);
+        t.Post();
+        QCOMPARE(ValorGravado(u"DsSenhaRelatorios"_s).toString(), gravada);
     }
 
     void senhaAntigaEmClaroProtegidaAoGravar()
