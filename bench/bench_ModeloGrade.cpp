@@ -92,13 +92,18 @@ int main(int argc, char **argv)
         const qint64 meio = t.elapsed();
 
         // Walk a stretch the way a user paging down would.
-        vista.scrollToTop();
-        t.restart();
-        for (int i = 0; i < 200; ++i) {
-            vista.verticalScrollBar()->setValue(vista.verticalScrollBar()->value() + vista.verticalScrollBar()->pageStep());
+        auto desce = [&](int telas) {
+            vista.scrollToTop();
             vista.grab();
-        }
-        const qint64 passeio = t.elapsed();
+            t.restart();
+            for (int i = 0; i < telas; ++i) {
+                QScrollBar *barra = vista.verticalScrollBar();
+                barra->setValue(barra->value() + barra->pageStep());
+                vista.grab();
+            }
+            return t.elapsed();
+        };
+        const qint64 passeio = desce(200);
 
         // A title click: the order changes to a column whose values repeat.
         t.restart();
@@ -132,15 +137,8 @@ int main(int argc, char **argv)
             vista.grab();
             b.ms = t.elapsed();
         }
-        // Back to the first rows, then a page down from there: by key.
-        vista.scrollToTop();
-        vista.grab();
-        t.restart();
-        for (int i = 0; i < 20; ++i) {
-            vista.verticalScrollBar()->setValue(vista.verticalScrollBar()->value() + vista.verticalScrollBar()->pageStep());
-            vista.grab();
-        }
-        const qint64 passeioOrdenado = t.elapsed();
+        // Back to the first rows, then down from there: by key.
+        const qint64 passeioOrdenado = desce(20);
         const long rssDepois = RssKb();
 
         std::printf("linhas na grade: %d\n", modelo.rowCount());

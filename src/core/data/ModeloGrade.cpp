@@ -33,11 +33,28 @@ QString Junta(const QStringList &partes, const char *separador)
 {
     return partes.join(QLatin1String(separador));
 }
+
+// Rows are read one beyond what is wanted, to know whether more follow;
+// true when they do, and the extra row is dropped.
+template <typename T>
+bool Corta(QVector<T> &lidas, int quer)
+{
+    if (lidas.size() <= quer)
+        return false;
+    lidas.resize(quer);
+    return true;
+}
 } // namespace
 
 std::function<QString(const QVariant &, TTipoCampo, const QString &)> TModeloGrade::Formatador = FormataPadrao;
 
-TModeloGrade::TModeloGrade(QObject *pai) : QAbstractTableModel(pai) {}
+TModeloGrade::TModeloGrade(QObject *pai) : QAbstractTableModel(pai)
+{
+    auto avisa = [this] { emit LinhasMudaram(m_linhas); };
+    connect(this, &QAbstractItemModel::rowsInserted, this, avisa);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, avisa);
+    connect(this, &QAbstractItemModel::modelReset, this, avisa);
+}
 
 // ---------------------------------------------------------------- statements
 
@@ -277,9 +294,7 @@ void TModeloGrade::EstendeFrente(int ate) const
     const int fim = m_inicio + int(m_janela.size());
     const int quer = std::max({ate + 1 - fim, std::min(TamanhoPagina, m_linhas - fim), 1});
     QVector<Linha> novas = LeDepois(m_janela.last().Posicao, false, false, quer + 1);
-    const bool mais = novas.size() > quer;
-    if (mais)
-        novas.resize(quer);
+    const bool mais = Corta(novas, quer);
     m_janela += novas;
     const int novoFim = m_inicio + int(m_janela.size());
     if (!mais) {
@@ -297,9 +312,7 @@ void TModeloGrade::EstendeTras(int ate) const
 {
     const int quer = std::max({m_inicio - ate, std::min(TamanhoPagina, m_inicio), 1});
     QVector<Linha> novas = LeDepois(m_janela.first().Posicao, true, false, quer + 1);
-    const bool mais = novas.size() > quer;
-    if (mais)
-        novas.resize(quer);
+    const bool mais = Corta(novas, quer);
     const int lidas = int(novas.size());
     std::reverse(novas.begin(), novas.end());
     novas += m_janela;
@@ -324,15 +337,7 @@ void TModeloGrade::Ancora(int linha) const
     LimpaJanela();
     const int n = std::max(1, TamanhoPagina);
     if (linha < n) {
-        const int quer = std::max(n, linha + 1);
-        QVector<Linha> lidas = Le(QString(), {}, false, quer + 1);
-        const bool mais = lidas.size() > quer;
-        if (mais)
-            lidas.resize(quer);
-        m_janela = std::move(lidas);
-        m_primeiraReal = true;
-        if (!mais) {
-            m_ultimaReal = true;
+        if (!LeInicio(std::max(n, linha + 1))) {
             if (int(m_janela.size()) != m_linhas)
                 AgendaCorrecao();
         } else if (int(m_janela.size()) >= m_linhas) {
@@ -342,9 +347,7 @@ void TModeloGrade::Ancora(int linha) const
     } else if (linha >= m_linhas - n) {
         const int quer = m_linhas - std::min(linha, m_linhas - n);
         QVector<Linha> lidas = Le(QString(), {}, true, quer + 1);
-        const bool mais = lidas.size() > quer;
-        if (mais)
-            lidas.resize(quer);
+        const bool mais = Corta(lidas, quer);
         std::reverse(lidas.begin(), lidas.end());
         m_janela = std::move(lidas);
         m_inicio = m_linhas - int(m_janela.size());
@@ -530,17 +533,19 @@ void TModeloGrade::Abre(const QString &sql, const QStringList &chave, const TOrd
 // they show without waiting for a scan of the table.
 void TModeloGrade::CarregaInicio()
 {
-    LimpaJanela();
-    const int n = std::max(1, TamanhoPagina);
-    QVector<Linha> lidas = Le(QString(), {}, false, n + 1);
-    const bool mais = lidas.size() > n;
-    if (mais)
-        lidas.resize(n);
-    m_janela = std::move(lidas);
-    m_primeiraReal = true;
-    m_ultimaReal = !mais;
+    const bool mais = LeInicio(std::max(1, TamanhoPagina));
     m_linhas = int(m_janela.size());
     m_contagemPendente = mais;
+}
+
+bool TModeloGrade::LeInicio(int quer) const
+{
+    LimpaJanela();
+    m_janela = Le(QString(), {}, false, quer + 1);
+    const bool mais = Corta(m_janela, quer);
+    m_primeiraReal = true;
+    m_ultimaReal = !mais;
+    return mais;
 }
 
 void TModeloGrade::AgendaContagem()
@@ -668,9 +673,7 @@ int TModeloGrade::Posiciona(const QVariantList &posicao, bool sinais)
     const qlonglong antes = ContaTrechos(TrechosDepois(posicao, true, false));
     const int n = std::max(1, TamanhoPagina);
     QVector<Linha> lidas = LeDepois(posicao, false, true, n + 1);
-    const bool mais = lidas.size() > n;
-    if (mais)
-        lidas.resize(n);
+    const bool mais = Corta(lidas, n);
     if (lidas.isEmpty())
         return -1;
     const int indice = int(std::min<qlonglong>(antes, INT_MAX - n - 1));

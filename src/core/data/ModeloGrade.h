@@ -118,6 +118,13 @@ public:
     QVariant data(const QModelIndex &indice, int papel = Qt::DisplayRole) const override;
     QVariant headerData(int secao, Qt::Orientation orientacao, int papel = Qt::DisplayRole) const override;
 
+signals:
+    // The number of rows changed: the deferred count arrived, a reading found
+    // rows others deleted or inserted at an end, or the grid was reopened.
+    // For the window's record counter.
+    void LinhasMudaram(int linhas);
+
+public:
     // Rows held in memory, in pages of TamanhoPagina.
     int LinhasEmMemoria() const { return int(m_janela.size()); }
     int PaginasEmMemoria() const { return (LinhasEmMemoria() + TamanhoPagina - 1) / std::max(1, TamanhoPagina); }
@@ -156,6 +163,7 @@ private:
     void Recorta(bool manterFim) const;
     void AgendaCorrecao() const;
     void CarregaInicio();
+    bool LeInicio(int quer) const;
     int Posiciona(const QVariantList &posicao, bool sinais);
     int ContaTotal() const;
     void AgendaContagem();

@@ -50,12 +50,16 @@ private slots:
         TModeloGrade modelo;
         modelo.TamanhoPagina = 100;
         modelo.MaximoPaginas = 5;
+        QList<int> contador;
+        connect(&modelo, &TModeloGrade::LinhasMudaram, this, [&contador](int n) { contador << n; });
         modelo.Abre(QStringLiteral("SELECT CdProduto, DsProduto, VlPreco FROM Produtos WHERE CdProduto > :Minimo"),
                     {QStringLiteral("CdProduto")}, {}, {{QStringLiteral("Minimo"), 0}});
         // The first page is on screen before the table is counted.
         QCOMPARE(modelo.rowCount(), 100);
         QVERIFY(modelo.ContagemPendente());
         QTRY_COMPARE(modelo.rowCount(), 10000);
+        // The record counter hears of both.
+        QCOMPARE(contador, (QList<int>{100, 10000}));
         QCOMPARE(modelo.PaginasEmMemoria(), 1);
         QCOMPARE(modelo.columnCount(), 3);
 
