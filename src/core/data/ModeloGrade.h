@@ -6,7 +6,14 @@
 // read, so each row shows once however the sort column repeats and whatever
 // other workstations insert or delete while the user scrolls. Only a window
 // of rows around what the view shows is kept; the row count comes from a
-// separate COUNT(*) run after the first rows are on screen.
+// separate COUNT(*) run after the first rows are on screen. A row far from
+// those in memory is found by its number (from the nearer end, or OFFSET);
+// rows others deleted or inserted since the count show up as a correction of
+// the count when the reading reaches an end.
+//
+// Indexes the server can use: one on the sort column and the key, e.g.
+// (DsCidade, CdCidade), for the order and the position counts; one on
+// lower(column) text_pattern_ops for the prefix search.
 //
 // Use:
 //   modelo.Abre("SELECT CdCidade, DsCidade, CdEstado FROM Cidades WHERE ...",
@@ -103,6 +110,8 @@ public:
     int IndiceCampo(const QString &nome) const;  // any letter case; -1 when absent
     QString NomeCampo(int coluna) const;
     TTipoCampo TipoCampo(int coluna) const;
+    // Reads from the server when the row is not in memory (EErroBanco on
+    // failure; a view gets an empty cell and a log line instead).
     QVariant Valor(int linha, int coluna);
     QVariant Valor(int linha, const QString &campo) { return Valor(linha, IndiceCampo(campo)); }
 
