@@ -1,6 +1,7 @@
 #include "URotinasBanco.h"
 
 #include "UMensagens.h"
+#include "data/Conexao.h"
 #include "data/DataSet.h"
 #include "data/Erros.h"
 #include "data/Sql.h"
@@ -30,6 +31,9 @@ int ProximoCodigo(const QString &Tabela, const QString &Coluna, const QString &F
 {
     ExigeIdentificador(Tabela);
     ExigeIdentificador(Coluna);
+    if (ConexaoAtual().ProfundidadeTransacao == 0)
+        throw EErro(QStringLiteral("O próximo código de %1 só pode ser obtido dentro da transação que grava o registro.")
+                        .arg(Tabela));
     TTransacao transacao;
     // The lock lasts until the outermost transaction ends, i.e. until the
     // inserting transaction has written the key.

@@ -7,7 +7,8 @@
 
 // Largest key plus one, read under a transaction-scoped advisory lock on the
 // table: call it inside the inserting transaction (BeforePost runs in one) so
-// two workstations never draw the same key. Raises on any error.
+// two workstations never draw the same key. Outside a transaction the lock
+// would end before the insert, so it is refused (EErro). Raises on any error.
 int ProximoCodigo(const QString &Tabela, const QString &Coluna, const QString &Filtro = QString());
 
 // Runs one statement that returns no rows. A failure does not stop the caller

@@ -6,6 +6,7 @@
 #include "data/DataSet.h"
 #include "data/Erros.h"
 #include "data/Sql.h"
+#include "data/Transacao.h"
 #include "support/BancoTeste.h"
 
 #include <QProcess>
@@ -64,6 +65,7 @@ private slots:
     void proximoCodigo()
     {
         Executa(QStringLiteral("DELETE FROM Chaves"));
+        TTransacao transacao;
         QCOMPARE(ProximoCodigo(QStringLiteral("Chaves"), QStringLiteral("CdChave")), 1);
         Executa(QStringLiteral("INSERT INTO Chaves VALUES (41, 'a', 1), (7, 'b', 2)"));
         QCOMPARE(ProximoCodigo(QStringLiteral("chaves"), QStringLiteral("CDCHAVE")), 42);
@@ -72,6 +74,30 @@ private slots:
         // A failure raises; answering 1 would collide with an existing key.
         QVERIFY_THROWS_EXCEPTION(EErroBanco, ProximoCodigo(QStringLiteral("NaoExiste"), QStringLiteral("CdChave")));
         QVERIFY_THROWS_EXCEPTION(EErro, ProximoCodigo(QStringLiteral("Chaves;"), QStringLiteral("CdChave")));
+    }
+
+    // Outside a transaction the key's lock would end before the insert: two
+    // workstations could draw the same key, so the draw is refused.
+    void proximoCodigoForaDeTransacaoRecusado()
+    {
+        try {
+            ProximoCodigo(QStringLiteral("Chaves"), QStringLiteral("CdChave"));
+            QFAIL("sorteou uma chave fora da transação");
+        } catch (const EErroBanco &) {
+            QFAIL("recusa esperada antes do banco");
+        } catch (const EErro &e) {
+            QCOMPARE(e.Mensagem(), QStringLiteral("O próximo código de Chaves só pode ser obtido dentro da "
+                                                  "transação que grava o registro."));
+        }
+        // Inside the insert's transaction it holds the lock until the commit.
+        TTransacao transacao;
+        const int cd = ProximoCodigo(QStringLiteral("Chaves"), QStringLiteral("CdChave"));
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' "
+                                           "AND pid = pg_backend_pid()")).toInt(), 1);
+        Executa(QStringLiteral("INSERT INTO Chaves (CdChave) VALUES (:cd)"), {{QStringLiteral("cd"), cd}});
+        transacao.Confirma();
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' "
+                                           "AND pid = pg_backend_pid()")).toInt(), 0);
     }
 
     void proximoCodigoSemColisaoEntreEstacoes()

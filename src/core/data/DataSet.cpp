@@ -26,6 +26,12 @@ bool Iguais(const QVariant &a, const QVariant &b)
         return a.isNull() == b.isNull();
     if (a.metaType() == QMetaType::fromType<Moeda>() || b.metaType() == QMetaType::fromType<Moeda>())
         return Moeda::DeVariant(a) == Moeda::DeVariant(b);
+    // QVariant compares real numbers loosely; a changed last digit is a change.
+    const auto real = [](const QVariant &v) {
+        return v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float;
+    };
+    if (real(a) && real(b))
+        return a.toDouble() == b.toDouble();
     return a == b;
 }
 
@@ -785,6 +791,34 @@ QString TQuery::CondicaoChave(const QStringList &chave, const Registro &registro
     return onde.join(QStringLiteral(" AND "));
 }
 
+void TQuery::ConfereRegistro(const QStringList &chave, const Registro &antigo, const QList<int> &campos)
+{
+    // The values are read back the way the row was read at first, so the
+    // comparison is exact whatever the column holds (NULL, amounts, real
+    // numbers, times): what the user saw is what is compared.
+    TParametros p;
+    const QString onde = CondicaoChave(chave, antigo, p);
+    QStringList colunas;
+    for (int i : campos)
+        colunas << Fields()[i]->FieldName().toLower();
+    QSqlQuery q = Executa(QStringLiteral("SELECT %1 FROM %2 WHERE %3 FOR UPDATE")
+                              .arg(colunas.isEmpty() ? QStringLiteral("1") : colunas.join(QStringLiteral(", ")),
+                                   UpdateTable, onde),
+                          p, Conexao);
+    int linhas = 0;
+    bool igual = true;
+    while (q.next()) {
+        ++linhas;
+        for (int k = 0; k < campos.size(); ++k) {
+            const TField &f = *Fields()[campos[k]];
+            if (!Iguais(ValorCampoDoBanco(q.value(k), f.Tipo()), antigo[campos[k]]))
+                igual = false;
+        }
+    }
+    if (linhas != 1 || !igual)
+        throw EErroRegistroAlterado(MsgRegistroMudou);
+}
+
 void TQuery::GravaAlteracao(const Registro &antigo, Registro &novo)
 {
     if (UpdateTable.isEmpty())
@@ -794,6 +828,7 @@ void TQuery::GravaAlteracao(const Registro &antigo, Registro &novo)
     if (chave.isEmpty())
         throw EErro(QStringLiteral("A tabela %1 não tem chave primária: alteração recusada.").arg(UpdateTable));
     QStringList sets;
+    QList<int> alterados;
     TParametros p;
     for (int i = 0; i < QuantidadeCamposDados(); ++i) {
         const QString nome = Fields()[i]->FieldName().toLower();
@@ -801,15 +836,19 @@ void TQuery::GravaAlteracao(const Registro &antigo, Registro &novo)
             continue;
         sets << QStringLiteral("%1 = :v%2").arg(nome).arg(i);
         p.Adiciona(QStringLiteral("v%1").arg(i), novo[i]);
+        alterados << i;
     }
     if (sets.isEmpty())
         return;
+    // Only a row still as it was read is written: another user's change to
+    // these columns is never overwritten unseen.
+    ConfereRegistro(chave, antigo, alterados);
     const QString onde = CondicaoChave(chave, antigo, p);
     QSqlQuery q = Executa(QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING *")
                               .arg(UpdateTable, sets.join(QStringLiteral(", ")), onde),
                           p, Conexao);
     if (!q.next())
-        throw EErro(MsgRegistroMudou);
+        throw EErroRegistroAlterado(MsgRegistroMudou);
     const QSqlRecord rec = q.record();
     for (int i = 0; i < QuantidadeCamposDados(); ++i) {
         const int k = rec.indexOf(Fields()[i]->FieldName().toLower());
@@ -825,12 +864,20 @@ void TQuery::GravaExclusao(const Registro &registro)
     const QStringList chave = ChaveTabela();
     if (chave.isEmpty())
         throw EErro(QStringLiteral("A tabela %1 não tem chave primária: exclusão recusada.").arg(UpdateTable));
+    // A row another user changed since it was read is not deleted unseen.
+    const QSet<QString> colunas = ColunasTabela();
+    QList<int> lidos;
+    for (int i = 0; i < QuantidadeCamposDados(); ++i) {
+        const QString nome = Fields()[i]->FieldName().toLower();
+        if (colunas.contains(nome) && IdentificadorValido(nome))
+            lidos << i;
+    }
+    ConfereRegistro(chave, registro, lidos);
     TParametros p;
     const QString onde = CondicaoChave(chave, registro, p);
-    QSqlQuery q = Executa(QStringLiteral("DELETE FROM %1 WHERE %2").arg(UpdateTable, onde),
-                          p, Conexao);
-    if (q.numRowsAffected() == 0)
-        throw EErro(MsgRegistroMudou);
+    QSqlQuery q = Executa(QStringLiteral("DELETE FROM %1 WHERE %2").arg(UpdateTable, onde), p, Conexao);
+    if (q.numRowsAffected() != 1)
+        throw EErroRegistroAlterado(MsgRegistroMudou);
 }
 
 // ---------------------------------------------------------------- TTabela

@@ -222,6 +222,10 @@ private:
     QSet<QString> ColunasTabela();
     // "k1 = :k0 AND ..." for the row's key values (bound into p).
     QString CondicaoChave(const QStringList &chave, const Registro &registro, TParametros &p);
+    // Locks the row of `antigo` for the running transaction and checks that
+    // exactly one row has that key and holds, in the columns `campos`, the
+    // values read; otherwise throws EErroRegistroAlterado.
+    void ConfereRegistro(const QStringList &chave, const Registro &antigo, const QList<int> &campos);
     TParametros m_parametros;
 };
 

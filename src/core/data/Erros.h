@@ -40,3 +40,10 @@ public:
 private:
     QString m_campo;
 };
+
+// The row an edit or deletion is about is no longer as it was read: another
+// user changed or deleted it. Nothing was written; the edit buffer is kept.
+class EErroRegistroAlterado : public EErro {
+public:
+    using EErro::EErro;
+};

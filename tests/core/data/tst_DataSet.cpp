@@ -1,5 +1,6 @@
 // The dataset protocol against a real PostgreSQL database.
 
+#include "data/Conexao.h"
 #include "data/DataSet.h"
 #include "data/Erros.h"
 #include "data/Sql.h"
@@ -157,6 +158,140 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EErro, tab.Post());
         QCOMPARE(tab.State(), TEstadoDataSet::dsEdit);
         QCOMPARE(tab.FieldByName(QStringLiteral("DsCliente")).AsString(), QStringLiteral("Minha versão"));
+    }
+
+    // Two workstations edit the same price: the second is told and the
+    // first one's value stays; after a refresh the second can write.
+    void duasEstacoesEditamOMesmoPreco()
+    {
+        Executa(QStringLiteral("INSERT INTO Clientes (CdCliente, DsCliente, VlLimite) VALUES (5, 'Loja', 100)"));
+        TConexao &conexaoA = m_banco->Conexao();
+        TConexao conexaoB(QStringLiteral("estacao_b"));
+        const TParametrosConexao p = m_banco->Parametros();
+        conexaoB.DefineGancho([p] { return p; });
+        TTabela a, b;
+        a.Conexao = &conexaoA;
+        b.Conexao = &conexaoB;
+        for (TTabela *t : {&a, &b}) {
+            t->TableName = QStringLiteral("Clientes");
+            t->Open();
+            t->Edit();
+        }
+        a.FieldByName(QStringLiteral("VlLimite")).SetValue(QVariant::fromValue(Moeda(150)));
+        b.FieldByName(QStringLiteral("VlLimite")).SetValue(QVariant::fromValue(Moeda(200)));
+        a.Post();
+        try {
+            b.Post();
+            QFAIL("a segunda estação gravou por cima da primeira");
+        } catch (const EErroRegistroAlterado &e) {
+            QCOMPARE(e.Mensagem(), QStringLiteral("O registro foi excluído ou alterado por outro usuário. "
+                                                  "Atualize a tela e tente novamente."));
+        }
+        QCOMPARE(b.State(), TEstadoDataSet::dsEdit);
+        QCOMPARE(b.FieldByName(QStringLiteral("VlLimite")).AsMoeda(), Moeda(200));
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT VlLimite::text FROM Clientes WHERE CdCliente = 5"), {}, &conexaoA)
+                     .toString(), QStringLiteral("150.0000"));
+        // The failed post left no transaction or lock behind on either side.
+        QCOMPARE(conexaoB.ProfundidadeTransacao, 0);
+        b.Cancel();
+        b.Refresh();
+        QCOMPARE(b.FieldByName(QStringLiteral("VlLimite")).AsMoeda(), Moeda(150));
+        b.Edit();
+        b.FieldByName(QStringLiteral("VlLimite")).SetValue(QVariant::fromValue(Moeda(200)));
+        b.Post();
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT VlLimite::text FROM Clientes WHERE CdCliente = 5"), {}, &conexaoA)
+                     .toString(), QStringLiteral("200.0000"));
+    }
+
+    // What the other workstation did to the row, and what this one writes:
+    // a write or deletion goes through only when the row is still as read,
+    // compared exactly for NULLs, amounts, real numbers and times.
+    void gravaSoRegistroComoLido_data()
+    {
+        QTest::addColumn<QString>("outra");      // the other workstation's statement, or none
+        QTest::addColumn<QString>("campo");      // what this one edits; empty deletes
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<bool>("recusa");
+        QTest::addColumn<QString>("confere");    // read afterwards
+        QTest::addColumn<QString>("esperado");
+        const QString preco = QStringLiteral("VlPreco::text");
+        QTest::newRow("mesmo preço") << "UPDATE Precos SET VlPreco = 15" << "VlPreco" << QVariant(20.0) << true
+                                     << preco << "15.0000";
+        QTest::newRow("preço nulo preenchido pela outra") << "UPDATE Precos SET VlNulo = 15" << "VlNulo"
+                                                          << QVariant(20.0) << true << "VlNulo::text" << "15.0000";
+        QTest::newRow("preço nulo intacto") << "" << "VlNulo" << QVariant(20.0) << false << "VlNulo::text"
+                                            << "20.0000";
+        QTest::newRow("outra coluna") << "UPDATE Precos SET DsProduto = 'Porca'" << "VlPreco" << QVariant(20.0)
+                                      << false << "DsProduto || ' ' || VlPreco::text" << "Porca 20.0000";
+        QTest::newRow("real intacto") << "" << "VlPeso" << QVariant(1.5) << false << "VlPeso::text" << "1.5";
+        QTest::newRow("real alterado na última casa")
+            << "UPDATE Precos SET VlPeso = 0.3" << "VlPeso" << QVariant(2.0) << true << "VlPeso::text" << "0.3";
+        QTest::newRow("real simples intacto") << "" << "VlFator" << QVariant(2.5) << false << "VlFator::text" << "2.5";
+        QTest::newRow("oito casas intactas") << "" << "VlTaxa" << QVariant(3.0) << false << "VlTaxa::text"
+                                             << "3.00000000";
+        QTest::newRow("oito casas alteradas")
+            << "UPDATE Precos SET VlTaxa = 1.23456788" << "VlTaxa" << QVariant(3.0) << true << "VlTaxa::text"
+            << "1.23456788";
+        QTest::newRow("microssegundos intactos")
+            << "" << "DtAlteracao" << QVariant(QDateTime(QDate(2017, 1, 2), QTime(3, 4, 5))) << false
+            << "DtAlteracao::text" << "2017-01-02 03:04:05";
+        QTest::newRow("excluída pela outra") << "DELETE FROM Precos" << "VlPreco" << QVariant(20.0) << true
+                                             << "COUNT(*)::text" << "0";
+        QTest::newRow("exclusão de linha alterada") << "UPDATE Precos SET VlPreco = 15" << "" << QVariant() << true
+                                                    << preco << "15.0000";
+        QTest::newRow("exclusão de linha nula alterada")
+            << "UPDATE Precos SET VlNulo = 1" << "" << QVariant() << true << "VlNulo::text" << "1.0000";
+        QTest::newRow("exclusão de linha intacta") << "" << "" << QVariant() << false << "COUNT(*)::text" << "0";
+        QTest::newRow("exclusão de linha já excluída") << "DELETE FROM Precos" << "" << QVariant() << true
+                                                       << "COUNT(*)::text" << "0";
+    }
+
+    void gravaSoRegistroComoLido()
+    {
+        QFETCH(QString, outra);
+        QFETCH(QString, campo);
+        QFETCH(QVariant, valor);
+        QFETCH(bool, recusa);
+        QFETCH(QString, confere);
+        QFETCH(QString, esperado);
+        Executa(QStringLiteral("DROP TABLE IF EXISTS Precos"));
+        Executa(QStringLiteral("CREATE TABLE Precos (CdProduto INTEGER PRIMARY KEY, DsProduto VARCHAR(40), "
+                               "VlPreco NUMERIC(19,4), VlNulo NUMERIC(19,4), VlPeso DOUBLE PRECISION, VlFator REAL, "
+                               "VlTaxa NUMERIC(15,8), DtAlteracao TIMESTAMP(6))"));
+        Executa(QStringLiteral("INSERT INTO Precos VALUES (1, 'Parafuso', 12.3456, NULL, CAST(0.1 AS DOUBLE PRECISION) + 0.2, 0.1, 1.23456789, "
+                               "'2016-09-05 10:11:12.345678')"));
+        EsqueceCatalogo();
+        TTabela tab;
+        tab.TableName = QStringLiteral("Precos");
+        tab.Open();
+        if (!outra.isEmpty()) {
+            TConexao estacao(QStringLiteral("outra_estacao"));
+            const TParametrosConexao p = m_banco->Parametros();
+            estacao.DefineGancho([p] { return p; });
+            Executa(outra, {}, &estacao);
+        }
+        auto operacao = [&] {
+            if (campo.isEmpty()) {
+                tab.Delete();
+                return;
+            }
+            tab.Edit();
+            tab.FieldByName(campo).SetValue(valor);
+            tab.Post();
+        };
+        if (recusa) {
+            QVERIFY_THROWS_EXCEPTION(EErroRegistroAlterado, operacao());
+            // Nothing typed is lost, and the row stays on screen.
+            QCOMPARE(tab.RecordCount(), 1);
+            if (!campo.isEmpty()) {
+                QCOMPARE(tab.State(), TEstadoDataSet::dsEdit);
+                QCOMPARE(tab.FieldByName(campo).AsFloat(), valor.toDouble());
+            }
+        } else {
+            operacao();
+            QCOMPARE(tab.State(), TEstadoDataSet::dsBrowse);
+        }
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT %1 FROM Precos").arg(confere)).toString(), esperado);
     }
 
     void regraDeGravacaoRecusa()
