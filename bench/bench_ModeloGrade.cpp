@@ -1,4 +1,5 @@
-// How fast a grid over a 1,000,000-row table shows its first rows, and how
+// How fast a grid over a 1,000,000-row table shows its first rows, goes to
+// its end and middle, changes its order and finds a typed prefix, and how
 // much memory the process gains doing it. Needs the KORVANE_PG* variables
 // (scripts/bench starts a private server and sets them).
 
@@ -52,9 +53,13 @@ int main(int argc, char **argv)
             Executa(QStringLiteral("INSERT INTO Pedidos SELECT g, 'Cliente ' || (g % 5000), (g % 100000) / 7.0, "
                                    "TIMESTAMP '2016-01-01' + g * INTERVAL '1 minute', g % 3 FROM generate_series(1, :n) g"),
                     {{QStringLiteral("n"), linhas}});
-            Executa(QStringLiteral("ANALYZE Pedidos"));
             std::printf("gerou %d linhas em %lld ms\n", linhas, t.elapsed());
         }
+        // A browse's name column has its index (name, key), as the schema
+        // gives them; the search's own index comes later.
+        Executa(QStringLiteral("CREATE INDEX IF NOT EXISTS IX_Pedidos_DsCliente ON Pedidos (DsCliente, CdPedido)"));
+        Executa(QStringLiteral("DROP INDEX IF EXISTS IX_Pedidos_DsClienteBusca"));
+        Executa(QStringLiteral("VACUUM ANALYZE Pedidos"));
         ValorUnico(QStringLiteral("SELECT 1"));  // connection warm, as in the program
 
         const long rssAntes = RssKb();
@@ -63,7 +68,8 @@ int main(int argc, char **argv)
         TModeloGrade modelo;
         QElapsedTimer t;
         t.start();
-        modelo.Abre(QStringLiteral("SELECT CdPedido, DsCliente, VlPedido, DtPedido, InStatus FROM Pedidos ORDER BY CdPedido"));
+        modelo.Abre(QStringLiteral("SELECT CdPedido, DsCliente, VlPedido, DtPedido, InStatus FROM Pedidos"),
+                    {QStringLiteral("CdPedido")});
         vista.setModel(&modelo);
         vista.show();
         const QPixmap tela = vista.grab();  // paints every visible cell
@@ -87,16 +93,67 @@ int main(int argc, char **argv)
 
         // Walk a stretch the way a user paging down would.
         vista.scrollToTop();
+        t.restart();
         for (int i = 0; i < 200; ++i) {
             vista.verticalScrollBar()->setValue(vista.verticalScrollBar()->value() + vista.verticalScrollBar()->pageStep());
             vista.grab();
         }
+        const qint64 passeio = t.elapsed();
+
+        // A title click: the order changes to a column whose values repeat.
+        t.restart();
+        modelo.Ordena(QStringLiteral("DsCliente"));
+        vista.grab();
+        const qint64 ordena = t.elapsed();
+        t.restart();
+        vista.scrollToBottom();
+        vista.grab();
+        const qint64 fimOrdenado = t.elapsed();
+
+        // Typing in the search box: the first row whose name begins with it.
+        struct Busca {
+            const char *prefixo;
+            bool indiceBusca;
+            qint64 ms = 0;
+            int linha = -1;
+        };
+        Busca buscas[] = {{"cliente 1", false},   {"CLIENTE 2500", false}, {"Cliente 4999", false},
+                          {"nenhum", false},      {"cliente 1", true},     {"CLIENTE 2500", true},
+                          {"Cliente 4999", true}, {"nenhum", true}};
+        for (Busca &b : buscas) {
+            if (&b == &buscas[4]) {
+                Executa(QStringLiteral("CREATE INDEX IX_Pedidos_DsClienteBusca ON Pedidos (lower(DsCliente) text_pattern_ops)"));
+                Executa(QStringLiteral("ANALYZE Pedidos"));
+            }
+            t.restart();
+            b.linha = modelo.LocalizaPrefixo(QString::fromLatin1(b.prefixo));
+            if (b.linha >= 0)
+                vista.scrollTo(modelo.index(b.linha, 0));
+            vista.grab();
+            b.ms = t.elapsed();
+        }
+        // Back to the first rows, then a page down from there: by key.
+        vista.scrollToTop();
+        vista.grab();
+        t.restart();
+        for (int i = 0; i < 20; ++i) {
+            vista.verticalScrollBar()->setValue(vista.verticalScrollBar()->value() + vista.verticalScrollBar()->pageStep());
+            vista.grab();
+        }
+        const qint64 passeioOrdenado = t.elapsed();
         const long rssDepois = RssKb();
 
         std::printf("linhas na grade: %d\n", modelo.rowCount());
         std::printf("primeiras linhas na tela: %lld ms (meta < 100 ms)\n", primeiras);
         std::printf("contagem (depois da primeira tela): %lld ms\n", contagem);
         std::printf("ir ao fim: %lld ms; ir ao meio: %lld ms\n", fim, meio);
+        std::printf("200 telas para baixo: %lld ms (%.1f ms por tela)\n", passeio, passeio / 200.0);
+        std::printf("ordenar por DsCliente (valores repetidos) e pintar: %lld ms; ir ao fim nessa ordem: %lld ms\n",
+                    ordena, fimOrdenado);
+        std::printf("20 telas para baixo nessa ordem: %lld ms\n", passeioOrdenado);
+        for (const Busca &b : buscas)
+            std::printf("busca \"%s\" %s: linha %d em %lld ms\n", b.prefixo,
+                        b.indiceBusca ? "com indice em lower(DsCliente)" : "sem indice de busca", b.linha, b.ms);
         std::printf("crescimento do processo: %.1f MB (meta < 50 MB); paginas em memoria: %d\n",
                     (rssDepois - rssAntes) / 1024.0, modelo.PaginasEmMemoria());
         return (primeiras < 100 && (rssDepois - rssAntes) < 50 * 1024) ? 0 : 1;

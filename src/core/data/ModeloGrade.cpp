@@ -6,6 +6,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 // Display text of a cell: the column's mask, or the system's usual one for
@@ -27,52 +28,535 @@ QString FormataPadrao(const QVariant &v, TTipoCampo tipo, const QString &mascara
         return v.toString();
     }
 }
+
+QString Junta(const QStringList &partes, const char *separador)
+{
+    return partes.join(QLatin1String(separador));
+}
 } // namespace
 
 std::function<QString(const QVariant &, TTipoCampo, const QString &)> TModeloGrade::Formatador = FormataPadrao;
 
 TModeloGrade::TModeloGrade(QObject *pai) : QAbstractTableModel(pai) {}
 
-void TModeloGrade::Abre(const QString &sql, const TParametros &parametros, TConexao *conexao)
+// ---------------------------------------------------------------- statements
+
+QString TModeloGrade::Ident(int coluna) const
+{
+    // The name comes from the server's own description of the result, so it
+    // is quoted exactly as the server spelled it.
+    QString nome = m_nomes.value(coluna);
+    return '"' + nome.replace('"', QStringLiteral("\"\"")) + '"';
+}
+
+QList<int> TModeloGrade::ColunasPosicao() const
+{
+    QList<int> colunas = m_colunasOrdem;
+    for (int k : m_chave)
+        if (!colunas.contains(k))
+            colunas << k;
+    return colunas;
+}
+
+namespace {
+// Direction of each position column: the sort columns' own, the key's
+// following the last sort column's (so a one-direction order can use an
+// index and a row comparison).
+QList<bool> Direcoes(const TOrdemGrade &ordem, int colunas, bool inversa)
+{
+    QList<bool> d;
+    for (int i = 0; i < colunas; ++i) {
+        const bool desc = i < ordem.size() ? ordem[i].Descendente : (!ordem.isEmpty() && ordem.last().Descendente);
+        d << (desc != inversa);
+    }
+    return d;
+}
+} // namespace
+
+QString TModeloGrade::OrdemSql(bool inversa) const
+{
+    const QList<int> colunas = ColunasPosicao();
+    const QList<bool> desc = Direcoes(m_ordem, int(colunas.size()), inversa);
+    QStringList partes;
+    // The server's default places NULL after every value ascending and
+    // before every value descending, so the inverse order is its exact mirror.
+    for (int i = 0; i < colunas.size(); ++i)
+        partes << QStringLiteral("k_grade.") + Ident(colunas[i]) + (desc[i] ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    return Junta(partes, ", ");
+}
+
+QString TModeloGrade::SelecaoLinhas(bool soPosicao) const
+{
+    // Only the position serves to find a row: an index that holds the sort
+    // columns and the key then answers without visiting the table.
+    QStringList colunas;
+    if (!soPosicao)
+        colunas << QStringLiteral("k_grade.*");
+    for (int c : ColunasPosicao())
+        colunas << QStringLiteral("CAST(k_grade.%1 AS TEXT) AS k_posicao%2").arg(Ident(c)).arg(colunas.size());
+    QString s = QStringLiteral("SELECT ") + Junta(colunas, ", ");
+    return s + QStringLiteral(" FROM (") + m_sql + QStringLiteral(") AS k_grade");
+}
+
+// The rows after `posicao` in the grid's order (before it with `inversa`),
+// as conditions to be read one after the other in that order. NULL counts as
+// larger than every value, as the server sorts it.
+QList<TModeloGrade::Trecho> TModeloGrade::TrechosDepois(const QVariantList &posicao, bool inversa,
+                                                        bool inclusive) const
+{
+    const QList<int> colunas = ColunasPosicao();
+    const QList<bool> desc = Direcoes(m_ordem, int(colunas.size()), inversa);
+    int n = 0;
+    auto marca = [&n](TParametros &p, const QVariant &v) {
+        const QString nome = QStringLiteral("k_p%1").arg(n++);
+        p.Adiciona(nome, v);
+        return ':' + nome;
+    };
+
+    if (m_colunasOrdem.size() <= 1) {
+        // One sort column (or none) and the key, all in one direction: row
+        // comparisons an index can serve; the key is never null.
+        const int nOrdem = int(m_colunasOrdem.size());
+        const bool d = desc.value(0);
+        const QString op = (d ? QStringLiteral("<") : QStringLiteral(">")) + (inclusive ? QStringLiteral("=") : QString());
+        auto compara = [&](int de, TParametros &p) {
+            QStringList esq, dir;
+            for (int i = de; i < colunas.size(); ++i) {
+                esq << Ident(colunas[i]);
+                dir << marca(p, posicao[i]);
+            }
+            return QStringLiteral("(%1) %2 (%3)").arg(Junta(esq, ", "), op, Junta(dir, ", "));
+        };
+        Trecho t;
+        if (nOrdem == 0 || colunas.size() == 1) {
+            if (nOrdem == 1 && posicao[0].isNull())
+                return {};  // a sort column that is the whole key is never null
+            t.Condicao = compara(0, t.Parametros);
+            return {t};
+        }
+        const QString c = Ident(colunas[0]);
+        if (!posicao[0].isNull()) {
+            t.Condicao = compara(0, t.Parametros);
+            if (d)
+                return {t};  // NULLs come first descending: all before
+            return {t, Trecho{c + QStringLiteral(" IS NULL"), {}}};
+        }
+        t.Condicao = c + QStringLiteral(" IS NULL AND ") + compara(1, t.Parametros);
+        if (!d)
+            return {t};  // NULLs are last ascending
+        return {t, Trecho{c + QStringLiteral(" IS NOT NULL"), {}}};
+    }
+
+    // Several sort columns, or mixed directions: the condition spelled out,
+    // column by column.
+    Trecho t;
+    QString depois = inclusive ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    for (int i = int(colunas.size()) - 1; i >= 0; --i) {
+        const QString c = Ident(colunas[i]);
+        const QVariant &v = posicao[i];
+        QString maior, igual;
+        if (v.isNull()) {
+            maior = desc[i] ? c + QStringLiteral(" IS NOT NULL") : QString();
+            igual = c + QStringLiteral(" IS NULL");
+        } else {
+            const QString m = marca(t.Parametros, v);
+            maior = desc[i] ? QStringLiteral("%1 < %2").arg(c, m)
+                            : QStringLiteral("(%1 > %2 OR %1 IS NULL)").arg(c, m);
+            igual = QStringLiteral("%1 = %2").arg(c, marca(t.Parametros, v));
+        }
+        QString resto = depois == QLatin1String("FALSE") ? QString()
+                        : depois == QLatin1String("TRUE") ? igual
+                                                          : QStringLiteral("(%1 AND %2)").arg(igual, depois);
+        if (maior.isEmpty())
+            depois = resto.isEmpty() ? QStringLiteral("FALSE") : resto;
+        else
+            depois = resto.isEmpty() ? maior : QStringLiteral("(%1 OR %2)").arg(maior, resto);
+    }
+    if (depois == QLatin1String("FALSE"))
+        return {};
+    t.Condicao = depois;
+    return {t};
+}
+
+QVector<TModeloGrade::Linha> TModeloGrade::Le(const QString &condicao, const TParametros &extra, bool inversa,
+                                              int limite, int deslocamento, bool soPosicao) const
+{
+    QString sql = SelecaoLinhas(soPosicao);
+    if (!condicao.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condicao;
+    sql += QStringLiteral(" ORDER BY ") + OrdemSql(inversa) + QStringLiteral(" LIMIT :k_limite");
+    TParametros p = m_parametros;
+    for (const auto &[nome, valor] : extra.Itens())
+        p.Adiciona(nome, valor);
+    p.Adiciona(QStringLiteral("k_limite"), std::max(0, limite));
+    if (deslocamento > 0) {
+        sql += QStringLiteral(" OFFSET :k_deslocamento");
+        p.Adiciona(QStringLiteral("k_deslocamento"), deslocamento);
+    }
+    QSqlQuery q = Executa(sql, p, m_conexao);
+    const int colunas = soPosicao ? 0 : int(m_nomes.size());
+    const int posicoes = int(ColunasPosicao().size());
+    QVector<Linha> linhas;
+    linhas.reserve(std::min(limite, 10000));
+    while (q.next()) {
+        Linha l;
+        l.Valores.resize(colunas);
+        for (int c = 0; c < colunas; ++c)
+            l.Valores[c] = TDataSet::ValorCampoDoBanco(q.value(c), m_tipos[c]);
+        for (int i = 0; i < posicoes; ++i) {
+            const QVariant v = q.value(colunas + i);
+            l.Posicao << (v.isNull() ? QVariant() : QVariant(v.toString()));
+        }
+        linhas.push_back(std::move(l));
+    }
+    return linhas;
+}
+
+QVector<TModeloGrade::Linha> TModeloGrade::LeDepois(const QVariantList &posicao, bool inversa, bool inclusive,
+                                                    int limite) const
+{
+    QVector<Linha> linhas;
+    for (const Trecho &t : TrechosDepois(posicao, inversa, inclusive)) {
+        if (linhas.size() >= limite)
+            break;
+        linhas += Le(t.Condicao, t.Parametros, inversa, limite - int(linhas.size()));
+    }
+    return linhas;
+}
+
+qlonglong TModeloGrade::ContaTrechos(const QList<Trecho> &trechos) const
+{
+    qlonglong n = 0;
+    for (const Trecho &t : trechos) {
+        TParametros p = m_parametros;
+        for (const auto &[nome, valor] : t.Parametros.Itens())
+            p.Adiciona(nome, valor);
+        n += ValorUnico(QStringLiteral("SELECT COUNT(*) FROM (%1) AS k_grade WHERE %2").arg(m_sql, t.Condicao), p,
+                        m_conexao)
+                 .toLongLong();
+    }
+    return n;
+}
+
+// ---------------------------------------------------------------- the window
+
+void TModeloGrade::LimpaJanela() const
+{
+    m_janela.clear();
+    m_inicio = 0;
+    m_primeiraReal = m_ultimaReal = m_haAntes = m_haDepois = false;
+}
+
+const TModeloGrade::Linha *TModeloGrade::LinhaEm(int linha) const
+{
+    if (!m_aberto || linha < 0 || linha >= m_linhas)
+        return nullptr;
+    int fim = m_inicio + int(m_janela.size());
+    if (linha >= m_inicio && linha < fim)
+        return &m_janela[linha - m_inicio];
+    // Rows past a known end wait for the count's correction.
+    if ((m_ultimaReal && linha >= fim) || (m_primeiraReal && linha < m_inicio))
+        return nullptr;
+    const int perto = 2 * std::max(1, TamanhoPagina);
+    if (!m_janela.isEmpty() && linha >= fim && linha < fim + perto)
+        EstendeFrente(linha);
+    else if (!m_janela.isEmpty() && linha < m_inicio && linha >= m_inicio - perto)
+        EstendeTras(linha);
+    else
+        Ancora(linha);
+    fim = m_inicio + int(m_janela.size());
+    if (linha >= m_inicio && linha < fim)
+        return &m_janela[linha - m_inicio];
+    return nullptr;
+}
+
+// Reads after the window's last row, by key: rows that others inserted or
+// deleted elsewhere do not shift what comes next.
+void TModeloGrade::EstendeFrente(int ate) const
+{
+    const int fim = m_inicio + int(m_janela.size());
+    const int quer = std::max({ate + 1 - fim, std::min(TamanhoPagina, m_linhas - fim), 1});
+    QVector<Linha> novas = LeDepois(m_janela.last().Posicao, false, false, quer + 1);
+    const bool mais = novas.size() > quer;
+    if (mais)
+        novas.resize(quer);
+    m_janela += novas;
+    const int novoFim = m_inicio + int(m_janela.size());
+    if (!mais) {
+        m_ultimaReal = true;
+        if (novoFim != m_linhas)
+            AgendaCorrecao();
+    } else if (novoFim >= m_linhas) {
+        m_haDepois = true;
+        AgendaCorrecao();
+    }
+    Recorta(true);
+}
+
+void TModeloGrade::EstendeTras(int ate) const
+{
+    const int quer = std::max({m_inicio - ate, std::min(TamanhoPagina, m_inicio), 1});
+    QVector<Linha> novas = LeDepois(m_janela.first().Posicao, true, false, quer + 1);
+    const bool mais = novas.size() > quer;
+    if (mais)
+        novas.resize(quer);
+    const int lidas = int(novas.size());
+    std::reverse(novas.begin(), novas.end());
+    novas += m_janela;
+    m_janela = std::move(novas);
+    m_inicio -= lidas;
+    if (!mais) {
+        m_primeiraReal = true;
+        if (m_inicio != 0)
+            AgendaCorrecao();
+    } else if (m_inicio <= 0) {
+        m_haAntes = true;
+        AgendaCorrecao();
+    }
+    Recorta(false);
+}
+
+// A row far from the window: the window starts over around it. Only here is
+// a row found by its number (from either end, or by OFFSET in the middle);
+// scrolling on from it goes by key again.
+void TModeloGrade::Ancora(int linha) const
+{
+    LimpaJanela();
+    const int n = std::max(1, TamanhoPagina);
+    if (linha < n) {
+        const int quer = std::max(n, linha + 1);
+        QVector<Linha> lidas = Le(QString(), {}, false, quer + 1);
+        const bool mais = lidas.size() > quer;
+        if (mais)
+            lidas.resize(quer);
+        m_janela = std::move(lidas);
+        m_primeiraReal = true;
+        if (!mais) {
+            m_ultimaReal = true;
+            if (int(m_janela.size()) != m_linhas)
+                AgendaCorrecao();
+        } else if (int(m_janela.size()) >= m_linhas) {
+            m_haDepois = true;
+            AgendaCorrecao();
+        }
+    } else if (linha >= m_linhas - n) {
+        const int quer = m_linhas - std::min(linha, m_linhas - n);
+        QVector<Linha> lidas = Le(QString(), {}, true, quer + 1);
+        const bool mais = lidas.size() > quer;
+        if (mais)
+            lidas.resize(quer);
+        std::reverse(lidas.begin(), lidas.end());
+        m_janela = std::move(lidas);
+        m_inicio = m_linhas - int(m_janela.size());
+        m_ultimaReal = true;
+        if (!mais) {
+            // The whole result is shorter than counted.
+            m_primeiraReal = true;
+            if (m_inicio != 0)
+                AgendaCorrecao();
+        }
+    } else {
+        const int inicio = std::max(0, linha - n / 2);
+        const QVector<Linha> ancora = Le(QString(), {}, false, 1, inicio, true);
+        QVector<Linha> lidas;
+        if (!ancora.isEmpty())
+            lidas = LeDepois(ancora.first().Posicao, false, true, n);
+        if (lidas.isEmpty()) {
+            // Others deleted so many rows that this one is past the end.
+            LimpaJanela();
+            auto *self = const_cast<TModeloGrade *>(this);
+            self->m_contagemPendente = true;
+            self->AgendaContagem();
+            return;
+        }
+        m_inicio = inicio;
+        m_janela = std::move(lidas);
+        if (m_janela.size() < n) {
+            // Others deleted rows since the count: the end is nearer.
+            m_ultimaReal = true;
+            AgendaCorrecao();
+        }
+    }
+    Recorta(linha - m_inicio >= int(m_janela.size()) / 2);
+}
+
+void TModeloGrade::Recorta(bool manterFim) const
+{
+    const int maximo = std::max(3, MaximoPaginas) * std::max(1, TamanhoPagina);
+    const int sobra = int(m_janela.size()) - maximo;
+    if (sobra <= 0)
+        return;
+    if (manterFim) {
+        m_janela.remove(0, sobra);
+        m_inicio += sobra;
+        m_primeiraReal = m_haAntes = false;
+    } else {
+        m_janela.resize(maximo);
+        m_ultimaReal = m_haDepois = false;
+    }
+}
+
+void TModeloGrade::AgendaCorrecao() const
+{
+    if (m_correcaoAgendada)
+        return;
+    m_correcaoAgendada = true;
+    auto *self = const_cast<TModeloGrade *>(this);
+    const int geracao = m_geracao;
+    QTimer::singleShot(0, self, [self, geracao] {
+        if (geracao != self->m_geracao || !self->m_correcaoAgendada)
+            return;
+        try {
+            self->AplicaCorrecoes();
+        } catch (const EErro &e) {
+            qWarning("Correção da grade falhou: %s", e.what());
+        }
+    });
+}
+
+void TModeloGrade::AplicaCorrecoes()
+{
+    m_correcaoAgendada = false;
+    if (!m_aberto || m_janela.isEmpty())
+        return;
+    // Rows deleted before the window: the numbering shifts up.
+    if (m_primeiraReal && m_inicio > 0) {
+        beginRemoveRows(QModelIndex(), 0, m_inicio - 1);
+        m_linhas -= m_inicio;
+        m_inicio = 0;
+        endRemoveRows();
+    }
+    // Rows inserted before a window that starts at the top.
+    if (m_haAntes) {
+        m_haAntes = false;
+        const qlonglong antes = ContaTrechos(TrechosDepois(m_janela.first().Posicao, true, false));
+        if (antes > m_inicio) {
+            const int novas = int(std::min<qlonglong>(antes - m_inicio, INT_MAX - m_linhas));
+            beginInsertRows(QModelIndex(), 0, novas - 1);
+            m_inicio += novas;
+            m_linhas += novas;
+            endInsertRows();
+        }
+    }
+    const int fim = m_inicio + int(m_janela.size());
+    if (m_ultimaReal && fim < m_linhas) {
+        beginRemoveRows(QModelIndex(), fim, m_linhas - 1);
+        m_linhas = fim;
+        endRemoveRows();
+    } else if (m_ultimaReal && fim > m_linhas) {
+        beginInsertRows(QModelIndex(), m_linhas, fim - 1);
+        m_linhas = fim;
+        endInsertRows();
+    }
+    if (m_haDepois) {
+        m_haDepois = false;
+        const qlonglong depois = ContaTrechos(TrechosDepois(m_janela.last().Posicao, false, false));
+        const qlonglong total = std::min<qlonglong>(fim + depois, INT_MAX);
+        if (total > m_linhas) {
+            beginInsertRows(QModelIndex(), m_linhas, int(total) - 1);
+            m_linhas = int(total);
+            endInsertRows();
+        }
+    }
+}
+
+// ---------------------------------------------------------------- opening
+
+int TModeloGrade::IndiceResultado(const QString &nome) const
+{
+    for (int i = 0; i < m_nomes.size(); ++i)
+        if (m_nomes[i].compare(nome.trimmed(), Qt::CaseInsensitive) == 0)
+            return i;
+    throw EErro(QStringLiteral("Campo '%1' não encontrado.").arg(nome));
+}
+
+void TModeloGrade::Abre(const QString &sql, const QStringList &chave, const TOrdemGrade &ordem,
+                        const TParametros &parametros, TConexao *conexao)
 {
     beginResetModel();
-    m_sql = sql.trimmed();
-    while (m_sql.endsWith(';'))
-        m_sql.chop(1);
-    m_parametros = parametros;
-    m_conexao = conexao;
-    m_paginas.clear();
-    m_usoPaginas.clear();
+    ++m_geracao;
+    m_aberto = false;
+    m_contagemPendente = false;
+    m_linhas = 0;
     m_nomes.clear();
     m_tipos.clear();
-    m_linhas = 0;
-    m_aberto = false;
-    ++m_geracao;
+    m_visiveis.clear();
+    m_chave.clear();
+    m_ordem.clear();
+    m_colunasOrdem.clear();
+    LimpaJanela();
     try {
-        CarregaPagina(0);
+        m_sql = sql.trimmed();
+        while (m_sql.endsWith(';'))
+            m_sql.chop(1);
+        m_parametros = parametros;
+        m_conexao = conexao;
+        if (chave.isEmpty())
+            throw EErro(QStringLiteral("A grade precisa das colunas que identificam cada linha."));
+        // The result's own columns: the only names the order may use.
+        QSqlQuery q = Executa(QStringLiteral("SELECT * FROM (%1) AS k_grade LIMIT 0").arg(m_sql), m_parametros,
+                              m_conexao);
+        const QSqlRecord rec = q.record();
+        for (int i = 0; i < rec.count(); ++i) {
+            m_nomes << rec.fieldName(i);
+            m_tipos << TDataSet::TipoCampoDoBanco(rec.field(i).typeID(), rec.field(i).metaType(),
+                                                  rec.field(i).precision());
+            if (!m_ocultos.contains(rec.fieldName(i).toLower()))
+                m_visiveis << i;
+        }
+        for (const QString &c : chave)
+            m_chave << IndiceResultado(c);
+        for (const TOrdemCampo &o : ordem) {
+            const int i = IndiceResultado(o.Campo);
+            m_colunasOrdem << i;
+            m_ordem << TOrdemCampo{m_nomes[i], o.Descendente};
+        }
+        m_aberto = true;
+        CarregaInicio();
     } catch (...) {
+        m_aberto = false;
+        m_nomes.clear();
+        m_tipos.clear();
+        m_visiveis.clear();
+        LimpaJanela();
         endResetModel();
         throw;
     }
-    m_aberto = true;
-    const int primeira = int(m_paginas.value(0).size());
-    m_linhas = primeira;
-    // A short first page is the whole result; otherwise count later so the
-    // first rows show without waiting for a scan of the table.
-    m_contagemPendente = primeira == TamanhoPagina;
     endResetModel();
-    if (m_contagemPendente) {
-        const int geracao = m_geracao;
-        QTimer::singleShot(0, this, [this, geracao] {
-            if (geracao == m_geracao && m_contagemPendente) {
-                try {
-                    Conta();
-                } catch (const EErro &e) {
-                    qWarning("Contagem da grade falhou: %s", e.what());
-                }
+    AgendaContagem();
+}
+
+// The first rows; the count of a longer result waits for the event loop so
+// they show without waiting for a scan of the table.
+void TModeloGrade::CarregaInicio()
+{
+    LimpaJanela();
+    const int n = std::max(1, TamanhoPagina);
+    QVector<Linha> lidas = Le(QString(), {}, false, n + 1);
+    const bool mais = lidas.size() > n;
+    if (mais)
+        lidas.resize(n);
+    m_janela = std::move(lidas);
+    m_primeiraReal = true;
+    m_ultimaReal = !mais;
+    m_linhas = int(m_janela.size());
+    m_contagemPendente = mais;
+}
+
+void TModeloGrade::AgendaContagem()
+{
+    if (!m_contagemPendente)
+        return;
+    const int geracao = m_geracao;
+    QTimer::singleShot(0, this, [this, geracao] {
+        if (geracao == m_geracao && m_contagemPendente) {
+            try {
+                Conta();
+            } catch (const EErro &e) {
+                qWarning("Contagem da grade falhou: %s", e.what());
             }
-        });
-    }
+        }
+    });
 }
 
 void TModeloGrade::Fecha()
@@ -81,18 +565,16 @@ void TModeloGrade::Fecha()
     ++m_geracao;
     m_aberto = false;
     m_contagemPendente = false;
+    m_correcaoAgendada = false;
     m_linhas = 0;
-    m_paginas.clear();
-    m_usoPaginas.clear();
+    LimpaJanela();
     m_nomes.clear();
     m_tipos.clear();
+    m_visiveis.clear();
+    m_chave.clear();
+    m_ordem.clear();
+    m_colunasOrdem.clear();
     endResetModel();
-}
-
-void TModeloGrade::Atualiza()
-{
-    if (m_aberto)
-        Abre(m_sql, m_parametros, m_conexao);
 }
 
 void TModeloGrade::ContaAgora()
@@ -101,12 +583,24 @@ void TModeloGrade::ContaAgora()
         Conta();
 }
 
+int TModeloGrade::ContaTotal() const
+{
+    const QVariant total = ValorUnico(QStringLiteral("SELECT COUNT(*) FROM (%1) AS k_contagem").arg(m_sql),
+                                      m_parametros, m_conexao);
+    return int(std::min<qlonglong>(total.toLongLong(), INT_MAX));
+}
+
 void TModeloGrade::Conta()
 {
     m_contagemPendente = false;
-    const QVariant total = ValorUnico(QStringLiteral("SELECT COUNT(*) FROM (%1) AS k_contagem").arg(m_sql),
-                                      m_parametros, m_conexao);
-    const int n = int(std::min<qlonglong>(total.toLongLong(), INT_MAX));
+    int n = ContaTotal();
+    if (!m_janela.isEmpty()) {
+        // Rows read already are there, whatever the count saw.
+        const int fim = m_inicio + int(m_janela.size());
+        n = std::max(n, fim);
+        if (n > fim)
+            m_ultimaReal = false;
+    }
     if (n > m_linhas) {
         beginInsertRows(QModelIndex(), m_linhas, n - 1);
         m_linhas = n;
@@ -118,66 +612,208 @@ void TModeloGrade::Conta()
     }
 }
 
-void TModeloGrade::CarregaPagina(int numero) const
+// ---------------------------------------------------------------- order, search, refresh
+
+QString TModeloGrade::CampoOrdem() const
 {
-    TParametros p = m_parametros;
-    p.Adiciona(QStringLiteral("k_limite"), TamanhoPagina);
-    p.Adiciona(QStringLiteral("k_inicio"), qlonglong(numero) * TamanhoPagina);
-    QSqlQuery q = Executa(m_sql + QStringLiteral(" LIMIT :k_limite OFFSET :k_inicio"), p, m_conexao);
-    auto *self = const_cast<TModeloGrade *>(this);
-    if (self->m_nomes.isEmpty()) {
-        const QSqlRecord rec = q.record();
-        for (int i = 0; i < rec.count(); ++i) {
-            self->m_nomes << rec.fieldName(i);
-            self->m_tipos << TDataSet::TipoCampoDoBanco(rec.field(i).typeID(), rec.field(i).metaType(), rec.field(i).precision());
-        }
-    }
-    QVector<Linha> linhas;
-    linhas.reserve(TamanhoPagina);
-    const int colunas = int(m_nomes.size());
-    while (q.next()) {
-        Linha l(colunas);
-        for (int c = 0; c < colunas; ++c)
-            l[c] = TDataSet::ValorCampoDoBanco(q.value(c), m_tipos[c]);
-        linhas.push_back(std::move(l));
-    }
-    m_paginas.insert(numero, std::move(linhas));
-    m_usoPaginas.removeAll(numero);
-    m_usoPaginas.append(numero);
-    while (m_usoPaginas.size() > std::max(1, MaximoPaginas)) {
-        const int velha = m_usoPaginas.takeFirst();
-        m_paginas.remove(velha);
-    }
+    if (!m_ordem.isEmpty())
+        return m_ordem.first().Campo;
+    return m_chave.isEmpty() ? QString() : m_nomes.value(m_chave.first());
 }
 
-const QVector<TModeloGrade::Linha> &TModeloGrade::Pagina(int numero) const
+void TModeloGrade::Ordena(const TOrdemGrade &ordem)
 {
-    auto it = m_paginas.constFind(numero);
-    if (it == m_paginas.constEnd()) {
-        CarregaPagina(numero);
-        it = m_paginas.constFind(numero);
-    } else if (m_usoPaginas.last() != numero) {
-        m_usoPaginas.removeAll(numero);
-        m_usoPaginas.append(numero);
+    if (!m_aberto)
+        throw EErro(QStringLiteral("O conjunto de dados não está aberto."));
+    QList<int> colunas;
+    TOrdemGrade nova;
+    for (const TOrdemCampo &o : ordem) {
+        const int i = IndiceResultado(o.Campo);
+        colunas << i;
+        nova << TOrdemCampo{m_nomes[i], o.Descendente};
     }
-    return *it;
+    const TOrdemGrade velha = m_ordem;
+    const QList<int> velhas = m_colunasOrdem;
+    const int linhas = m_linhas;
+    const bool pendente = m_contagemPendente;
+    beginResetModel();
+    ++m_geracao;
+    m_ordem = nova;
+    m_colunasOrdem = colunas;
+    try {
+        CarregaInicio();
+    } catch (...) {
+        m_ordem = velha;
+        m_colunasOrdem = velhas;
+        LimpaJanela();
+        m_linhas = linhas;
+        m_contagemPendente = pendente;
+        endResetModel();
+        AgendaContagem();
+        throw;
+    }
+    // The order does not change how many rows there are.
+    if (m_contagemPendente && !pendente) {
+        m_linhas = std::max(linhas, int(m_janela.size()));
+        m_contagemPendente = false;
+    }
+    endResetModel();
+    AgendaContagem();
+}
+
+// Puts the window at the row of `posicao` (or the first after it, when it
+// is gone) and answers that row's index; -1 when no row follows.
+int TModeloGrade::Posiciona(const QVariantList &posicao, bool sinais)
+{
+    const qlonglong antes = ContaTrechos(TrechosDepois(posicao, true, false));
+    const int n = std::max(1, TamanhoPagina);
+    QVector<Linha> lidas = LeDepois(posicao, false, true, n + 1);
+    const bool mais = lidas.size() > n;
+    if (mais)
+        lidas.resize(n);
+    if (lidas.isEmpty())
+        return -1;
+    const int indice = int(std::min<qlonglong>(antes, INT_MAX - n - 1));
+    LimpaJanela();
+    m_janela = std::move(lidas);
+    m_inicio = indice;
+    m_primeiraReal = indice == 0;
+    m_ultimaReal = !mais;
+    const int fim = m_inicio + int(m_janela.size());
+    if (fim > m_linhas) {
+        // Others inserted rows since the count.
+        if (sinais)
+            beginInsertRows(QModelIndex(), m_linhas, fim - 1);
+        m_linhas = fim;
+        if (sinais)
+            endInsertRows();
+        m_haDepois = mais;
+    }
+    if (m_haDepois || (m_ultimaReal && fim < m_linhas))
+        AgendaCorrecao();
+    // The same indexes may now hold other rows (others wrote meanwhile).
+    if (sinais && m_linhas > 0 && !m_visiveis.isEmpty())
+        emit dataChanged(index(0, 0), index(m_linhas - 1, columnCount() - 1));
+    return indice;
+}
+
+int TModeloGrade::LocalizaPrefixo(const QString &prefixo)
+{
+    if (!m_aberto || prefixo.isEmpty())
+        return -1;
+    const int coluna = m_colunasOrdem.isEmpty() ? m_chave.first() : m_colunasOrdem.first();
+    // LIKE on lower(), with the typed text's wildcards escaped, so that an
+    // index on lower(column) (text_pattern_ops) can serve the search.
+    QString padrao = prefixo;
+    padrao.replace('\\', QStringLiteral("\\\\")).replace('%', QStringLiteral("\\%")).replace('_', QStringLiteral("\\_"));
+    TParametros p;
+    p.Adiciona(QStringLiteral("k_padrao"), padrao + '%');
+    const QVector<Linha> achada =
+        Le(QStringLiteral("lower(CAST(k_grade.%1 AS TEXT)) LIKE lower(:k_padrao)").arg(Ident(coluna)), p, false, 1, 0,
+           true);
+    if (achada.isEmpty())
+        return -1;
+    return Posiciona(achada.first().Posicao, true);
+}
+
+int TModeloGrade::LocalizaChave(const QVariantList &valores)
+{
+    if (!m_aberto || valores.size() != m_chave.size())
+        return -1;
+    QStringList condicao;
+    TParametros p;
+    for (int i = 0; i < m_chave.size(); ++i) {
+        if (valores[i].isNull() || !valores[i].isValid())
+            return -1;
+        condicao << QStringLiteral("%1 = :k_c%2").arg(Ident(m_chave[i])).arg(i);
+        p.Adiciona(QStringLiteral("k_c%1").arg(i), valores[i]);
+    }
+    const QVector<Linha> achada = Le(Junta(condicao, " AND "), p, false, 1, 0, true);
+    if (achada.isEmpty())
+        return -1;
+    return Posiciona(achada.first().Posicao, true);
+}
+
+QVariantList TModeloGrade::ChaveDaLinha(int linha)
+{
+    const Linha *l = LinhaEm(linha);
+    QVariantList r;
+    if (l)
+        for (int c : m_chave)
+            r << l->Valores.value(c);
+    return r;
+}
+
+int TModeloGrade::Atualiza(int linhaAtual)
+{
+    if (!m_aberto)
+        return -1;
+    QVariantList posicao;
+    if (linhaAtual >= 0)
+        if (const Linha *l = LinhaEm(linhaAtual))
+            posicao = l->Posicao;
+    beginResetModel();
+    ++m_geracao;
+    m_contagemPendente = false;
+    m_correcaoAgendada = false;
+    int indice = -1;
+    try {
+        if (posicao.isEmpty()) {
+            CarregaInicio();
+        } else {
+            LimpaJanela();
+            m_linhas = ContaTotal();
+            indice = Posiciona(posicao, false);
+            if (indice < 0 && m_linhas > 0) {
+                // The row and every one after it are gone: the last row.
+                indice = m_linhas - 1;
+                Ancora(indice);
+            }
+        }
+    } catch (...) {
+        LimpaJanela();
+        m_linhas = 0;
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+    AgendaContagem();
+    return indice;
+}
+
+// ---------------------------------------------------------------- columns and cells
+
+void TModeloGrade::OcultaCampos(const QStringList &campos)
+{
+    m_ocultos.clear();
+    for (const QString &c : campos)
+        m_ocultos.insert(c.trimmed().toLower());
 }
 
 QVariant TModeloGrade::Valor(int linha, int coluna)
 {
-    if (!m_aberto || linha < 0 || linha >= m_linhas || coluna < 0 || coluna >= m_nomes.size())
+    if (coluna < 0 || coluna >= m_visiveis.size())
         return QVariant();
-    const QVector<Linha> &pagina = Pagina(linha / TamanhoPagina);
-    const int k = linha % TamanhoPagina;
-    return k < pagina.size() ? pagina[k][coluna] : QVariant();
+    const Linha *l = LinhaEm(linha);
+    return l ? l->Valores.value(m_visiveis[coluna]) : QVariant();
 }
 
 int TModeloGrade::IndiceCampo(const QString &nome) const
 {
-    for (int i = 0; i < m_nomes.size(); ++i)
-        if (m_nomes[i].compare(nome, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < m_visiveis.size(); ++i)
+        if (m_nomes[m_visiveis[i]].compare(nome, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
+}
+
+QString TModeloGrade::NomeCampo(int coluna) const
+{
+    return coluna >= 0 && coluna < m_visiveis.size() ? m_nomes[m_visiveis[coluna]] : QString();
+}
+
+TTipoCampo TModeloGrade::TipoCampo(int coluna) const
+{
+    return coluna >= 0 && coluna < m_visiveis.size() ? m_tipos[m_visiveis[coluna]] : TTipoCampo::Desconhecido;
 }
 
 void TModeloGrade::DefineTitulo(const QString &campo, const QString &titulo)
@@ -203,14 +839,14 @@ int TModeloGrade::rowCount(const QModelIndex &pai) const
 
 int TModeloGrade::columnCount(const QModelIndex &pai) const
 {
-    return pai.isValid() ? 0 : int(m_nomes.size());
+    return pai.isValid() ? 0 : int(m_visiveis.size());
 }
 
 QVariant TModeloGrade::data(const QModelIndex &indice, int papel) const
 {
     if (!indice.isValid() || (papel != Qt::DisplayRole && papel != Qt::EditRole && papel != Qt::TextAlignmentRole))
         return QVariant();
-    const TTipoCampo tipo = m_tipos.value(indice.column());
+    const TTipoCampo tipo = TipoCampo(indice.column());
     if (papel == Qt::TextAlignmentRole) {
         const bool numero = tipo == TTipoCampo::Inteiro || tipo == TTipoCampo::Numerico || tipo == TTipoCampo::Real;
         return int((numero ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
@@ -228,7 +864,7 @@ QVariant TModeloGrade::data(const QModelIndex &indice, int papel) const
         return v.metaType() == QMetaType::fromType<Moeda>() ? QVariant(v.value<Moeda>().ParaDouble()) : v;
     if (v.isNull())
         return QString();
-    const QString mascara = m_formatos.value(m_nomes[indice.column()].toLower());
+    const QString mascara = m_formatos.value(NomeCampo(indice.column()).toLower());
     return Formatador ? Formatador(v, tipo, mascara) : v.toString();
 }
 
@@ -238,6 +874,6 @@ QVariant TModeloGrade::headerData(int secao, Qt::Orientation orientacao, int pap
         return QVariant();
     if (orientacao == Qt::Vertical)
         return secao + 1;
-    const QString nome = m_nomes.value(secao);
+    const QString nome = NomeCampo(secao);
     return m_titulos.value(nome.toLower(), nome);
 }

@@ -1,8 +1,24 @@
 #pragma once
-// Table model for QTableView over a SELECT of any size. Rows are fetched a
-// page at a time as the view asks for them (LIMIT/OFFSET on the caller's
-// ORDER BY), only a bounded number of pages is kept, and the row count comes
-// from a separate COUNT(*) run after the first page is on screen.
+// Table model for QTableView over a SELECT of any size.
+//
+// Rows are read by key ("keyset"): the statement is ordered by the sort
+// columns plus the row key, and the next rows are those after the last row
+// read, so each row shows once however the sort column repeats and whatever
+// other workstations insert or delete while the user scrolls. Only a window
+// of rows around what the view shows is kept; the row count comes from a
+// separate COUNT(*) run after the first rows are on screen.
+//
+// Use:
+//   modelo.Abre("SELECT CdCidade, DsCidade, CdEstado FROM Cidades WHERE ...",
+//               {"CdCidade"}, {{"DsCidade"}}, parametros);
+//   modelo.Ordena("CdEstado", true);            // title click, descending
+//   int linha = modelo.LocalizaPrefixo("sao");  // incremental search
+//   linha = modelo.Atualiza(linhaAtual);         // after an edit
+//
+// Column names given to the model (key, order) are matched, in any letter
+// case, against the columns of the statement's own result; anything else is
+// refused with EErro, so a remembered or clicked column never becomes
+// statement text unchecked.
 
 #include "data/DataSet.h"
 #include "data/Sql.h"
@@ -10,32 +26,83 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <functional>
 
 class TConexao;
+
+// One column of a grid's order.
+struct TOrdemCampo {
+    QString Campo;
+    bool Descendente = false;
+    bool operator==(const TOrdemCampo &o) const
+    {
+        return Campo.compare(o.Campo, Qt::CaseInsensitive) == 0 && Descendente == o.Descendente;
+    }
+};
+using TOrdemGrade = QList<TOrdemCampo>;
 
 class TModeloGrade : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit TModeloGrade(QObject *pai = nullptr);
 
-    int TamanhoPagina = 200;
-    int MaximoPaginas = 40;  // pages kept in memory
+    int TamanhoPagina = 200;  // rows read per statement
+    int MaximoPaginas = 40;   // the window of rows kept is this many pages
 
-    // `sql` is a SELECT with its ORDER BY (on a unique key, so pages do not
-    // overlap) and without LIMIT.
-    void Abre(const QString &sql, const TParametros &parametros = {}, TConexao *conexao = nullptr);
+    // Opens the grid.
+    // `sql`: a SELECT without ORDER BY and LIMIT, with ":Nome" parameters.
+    // `chave`: columns of its result that identify a row (never null), e.g.
+    //   the primary key; every order ends with them.
+    // `ordem`: the initial sort columns; empty orders by the key alone.
+    // Throws EErro for a key or sort column the result does not have, and
+    // EErroBanco for the server's errors; the model is then closed.
+    void Abre(const QString &sql, const QStringList &chave, const TOrdemGrade &ordem = {},
+              const TParametros &parametros = {}, TConexao *conexao = nullptr);
     void Fecha();
     bool Aberto() const { return m_aberto; }
-    // Re-reads the rows (after a change) keeping the statement.
-    void Atualiza();
+
+    // Changes the order at run time and re-reads from the first row. Throws
+    // EErro when a column is not one of the result's (the order is then kept).
+    void Ordena(const TOrdemGrade &ordem);
+    void Ordena(const QString &campo, bool descendente = false) { Ordena(TOrdemGrade{{campo, descendente}}); }
+    const TOrdemGrade &Ordem() const { return m_ordem; }
+    // The first sort column as the result spells it; the key's first column
+    // when the order is empty.
+    QString CampoOrdem() const;
+
+    // Index of the first row, in the grid's order, whose first sort column
+    // begins with `prefixo` ignoring case; -1 when none (or `prefixo` empty).
+    // Found and counted on the server: the rows before it are not read. The
+    // rows around the answer are loaded, ready for the view to show.
+    int LocalizaPrefixo(const QString &prefixo);
+    // Index of the row whose key holds these values (in the key's column
+    // order); -1 when there is none.
+    int LocalizaChave(const QVariantList &valores);
+    // The key values of a row; empty when the row is out of range.
+    QVariantList ChaveDaLinha(int linha);
+
+    // Re-reads the rows (after a change) keeping the statement and order.
+    // With `linhaAtual` the window returns to that row by its key, or, when
+    // another user deleted it, to the row that now follows it; the new index
+    // is returned (-1 when the result is empty or no row was given).
+    int Atualiza(int linhaAtual = -1);
+
     // Runs the pending count now (otherwise it runs from the event loop).
     void ContaAgora();
     bool ContagemPendente() const { return m_contagemPendente; }
+    // Applies now the row-count corrections found while reading (rows that
+    // others deleted or inserted at either end); otherwise they are applied
+    // from the event loop, since a view may be painting when they are found.
+    void AplicaCorrecoes();
+
+    // Columns left out of the grid (and of Valor/IndiceCampo) though they
+    // serve as key or order; replaces the earlier list; takes effect at Abre.
+    void OcultaCampos(const QStringList &campos);
 
     int IndiceCampo(const QString &nome) const;  // any letter case; -1 when absent
-    QString NomeCampo(int coluna) const { return m_nomes.value(coluna); }
-    TTipoCampo TipoCampo(int coluna) const { return m_tipos.value(coluna); }
+    QString NomeCampo(int coluna) const;
+    TTipoCampo TipoCampo(int coluna) const;
     QVariant Valor(int linha, int coluna);
     QVariant Valor(int linha, const QString &campo) { return Valor(linha, IndiceCampo(campo)); }
 
@@ -51,12 +118,47 @@ public:
     QVariant data(const QModelIndex &indice, int papel = Qt::DisplayRole) const override;
     QVariant headerData(int secao, Qt::Orientation orientacao, int papel = Qt::DisplayRole) const override;
 
-    int PaginasEmMemoria() const { return int(m_paginas.size()); }
+    // Rows held in memory, in pages of TamanhoPagina.
+    int LinhasEmMemoria() const { return int(m_janela.size()); }
+    int PaginasEmMemoria() const { return (LinhasEmMemoria() + TamanhoPagina - 1) / std::max(1, TamanhoPagina); }
 
 private:
-    using Linha = QVector<QVariant>;
-    const QVector<Linha> &Pagina(int numero) const;
-    void CarregaPagina(int numero) const;
+    struct Linha {
+        QVector<QVariant> Valores;  // every column of the result
+        QVariantList Posicao;       // sort and key columns as the server's text (null when NULL)
+    };
+
+public:
+    // One part of a keyset condition; the parts are read one after the other
+    // in the grid's order.
+    struct Trecho {
+        QString Condicao;
+        TParametros Parametros;
+    };
+
+private:
+    int IndiceResultado(const QString &nome) const;  // throws when absent
+    QList<int> ColunasPosicao() const;  // result indexes of the sort columns, then the key's
+    QString Ident(int coluna) const;
+    QString OrdemSql(bool inversa) const;
+    QString SelecaoLinhas(bool soPosicao) const;
+    QList<Trecho> TrechosDepois(const QVariantList &posicao, bool inversa, bool inclusive) const;
+    QVector<Linha> Le(const QString &condicao, const TParametros &extra, bool inversa, int limite,
+                      int deslocamento = 0, bool soPosicao = false) const;
+    QVector<Linha> LeDepois(const QVariantList &posicao, bool inversa, bool inclusive, int limite) const;
+    qlonglong ContaTrechos(const QList<Trecho> &trechos) const;
+
+    const Linha *LinhaEm(int linha) const;
+    void LimpaJanela() const;
+    void Ancora(int linha) const;
+    void EstendeFrente(int ate) const;
+    void EstendeTras(int ate) const;
+    void Recorta(bool manterFim) const;
+    void AgendaCorrecao() const;
+    void CarregaInicio();
+    int Posiciona(const QVariantList &posicao, bool sinais);
+    int ContaTotal() const;
+    void AgendaContagem();
     void Conta();
 
     QString m_sql;
@@ -65,10 +167,23 @@ private:
     bool m_aberto = false;
     bool m_contagemPendente = false;
     int m_linhas = 0;
-    QStringList m_nomes;
+    QStringList m_nomes;          // every column of the result
     QVector<TTipoCampo> m_tipos;
+    QVector<int> m_visiveis;      // result index of each grid column
+    QList<int> m_chave;           // result indexes of the key
+    TOrdemGrade m_ordem;          // as the result spells the names
+    QList<int> m_colunasOrdem;    // result indexes of the order
+    QSet<QString> m_ocultos;
     QHash<QString, QString> m_titulos, m_formatos;
-    mutable QHash<int, QVector<Linha>> m_paginas;
-    mutable QList<int> m_usoPaginas;  // most recent last
     int m_geracao = 0;
+
+    // The window: rows [m_inicio, m_inicio + m_janela.size()) of the grid.
+    mutable QVector<Linha> m_janela;
+    mutable int m_inicio = 0;
+    // What reading found out about the window's edges, applied later.
+    mutable bool m_primeiraReal = false;   // the window starts at the result's first row
+    mutable bool m_ultimaReal = false;     // the window ends at the result's last row
+    mutable bool m_haAntes = false;        // rows exist before a window that starts at 0
+    mutable bool m_haDepois = false;       // rows exist after a window that ends at the count
+    mutable bool m_correcaoAgendada = false;
 };

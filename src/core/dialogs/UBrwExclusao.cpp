@@ -125,7 +125,7 @@ TBrwExclusao::TConsulta TBrwExclusao::ConsultaPedidos(const QString &prefixo, co
                            " WHERE P.%3 = %2.%3")
                 .arg(ExigeIdentificador(tabela), ExigeIdentificador(alias), ExigeIdentificador(juncao));
     c.ColunaChave = colunaChave;
-    c.Ordem = QStringLiteral("P.CdPedido");
+    c.Identidade = {QStringLiteral("Pedido")};
     c.Colunas = ColunasPedidos;
     return c;
 }
@@ -154,9 +154,9 @@ TBrwExclusao::TConsulta TBrwExclusao::ConsultaPartesCidade(int chave) const
     c.Sql = partes.join(QStringLiteral(" UNION "));
     if (chave > 0)
         c.Parametros.Adiciona(QStringLiteral("Chave"), chave);
-    // Name first as shown; kind and code make the order total so the grid's
-    // pages do not overlap.
-    c.Ordem = QStringLiteral("Nome, Tipo, Codigo");
+    // By name as shown; kind and code tell apart parties of the same name.
+    c.Identidade = {QStringLiteral("Tipo"), QStringLiteral("Codigo")};
+    c.Ordem = {{QStringLiteral("Nome")}};
     c.Colunas = {QStringLiteral("Codigo"), QStringLiteral("Tipo"), QStringLiteral("Nome")};
     return c;
 }
@@ -170,14 +170,14 @@ bool TBrwExclusao::Mostra(const TConsulta &consulta, int chave)
         sql += QStringLiteral(" AND %1 = :Chave").arg(ExigeIdentificador(consulta.ColunaChave));
         parametros.Adiciona(QStringLiteral("Chave"), chave);
     }
-    sql += QStringLiteral(" ORDER BY ") + consulta.Ordem;
 
     ADOQuery1->Fecha();
+    ADOQuery1->OcultaCampos(consulta.Ocultas);
     // Unquoted names come back folded to lower case; the titles keep the
     // spelling of the statement.
     for (const QString &coluna : consulta.Colunas)
         ADOQuery1->DefineTitulo(coluna, coluna);
-    ADOQuery1->Abre(sql, parametros);
+    ADOQuery1->Abre(sql, consulta.Identidade, consulta.Ordem, parametros);
     if (ADOQuery1->rowCount() == 0)
         return true;
     DBGrid1->resizeColumnsToContents();
@@ -208,13 +208,15 @@ bool TBrwExclusao::VerificaProduto()
     c.Prefixo = QStringLiteral("Pedidos relacionados ao Produto ");
     c.Sql = QStringLiteral(
         "SELECT P.CdPedido AS Pedido, P.DtProposta AS Data_Proposta, P.DtFechamento AS Data_Pedido,"
-        " I.CdProduto AS Cod_Produto, PR.NrProdutoFornecedor AS Nr_Produto, I.QtProduto AS Qtde_Produto"
+        " I.CdProduto AS Cod_Produto, PR.NrProdutoFornecedor AS Nr_Produto, I.QtProduto AS Qtde_Produto,"
+        " I.CdItem"
         " FROM Pedidos P, ItensPed I, Produtos PR"
         " WHERE P.CdPedido = I.CdPedido"
         " AND I.CdProduto = PR.CdProduto");
     c.ColunaChave = QStringLiteral("I.CdProduto");
     // An order may hold the product in several items.
-    c.Ordem = QStringLiteral("P.CdPedido, I.CdItem");
+    c.Identidade = {QStringLiteral("Pedido"), QStringLiteral("CdItem")};
+    c.Ocultas = {QStringLiteral("CdItem")};
     c.Colunas = ColunasPedidos;
     c.Colunas << QStringLiteral("Cod_Produto") << QStringLiteral("Nr_Produto") << QStringLiteral("Qtde_Produto");
     return Mostra(c, CdProduto);
@@ -227,12 +229,15 @@ bool TBrwExclusao::VerificaCidade(int CdCidade)
 
     TConsulta c;
     c.Prefixo = QStringLiteral("Transportadoras atendidas pela Cidade ");
-    c.Sql = QStringLiteral("SELECT T.CdTransportadora AS Codigo, T.DsFantasia AS Transportadora, C.DsCidade AS Cidade"
+    c.Sql = QStringLiteral("SELECT T.CdTransportadora AS Codigo, T.DsFantasia AS Transportadora, C.DsCidade AS Cidade,"
+                           " CT.CdCidade"
                            " FROM CidaTran CT, Transpor T, Cidades C"
                            " WHERE CT.CdTransportadora = T.CdTransportadora"
                            " AND CT.CdCidade = C.CdCidade");
     c.ColunaChave = QStringLiteral("CT.CdCidade");
-    c.Ordem = QStringLiteral("Transportadora, Codigo, C.CdCidade");
+    c.Identidade = {QStringLiteral("Codigo"), QStringLiteral("CdCidade")};
+    c.Ordem = {{QStringLiteral("Transportadora")}};
+    c.Ocultas = {QStringLiteral("CdCidade")};
     c.Colunas = {QStringLiteral("Codigo"), QStringLiteral("Transportadora"), QStringLiteral("Cidade")};
     const bool semTransportadoras = Mostra(c, CdCidade);
     return semPartes && semTransportadoras;
@@ -260,7 +265,8 @@ bool TBrwExclusao::VerificaVendedor(int CdRepresentante)
                            " FROM Clientes C, Represen R"
                            " WHERE C.CdRepresentante = R.CdRepresentante");
     c.ColunaChave = QStringLiteral("C.CdRepresentante");
-    c.Ordem = QStringLiteral("Cliente, Codigo");
+    c.Identidade = {QStringLiteral("Codigo")};
+    c.Ordem = {{QStringLiteral("Cliente")}};
     c.Colunas = {QStringLiteral("Codigo"), QStringLiteral("Cliente")};
     const bool semClientes = Mostra(c, CdRepresentante);
     return semPedidos && semClientes;

@@ -6,12 +6,12 @@
 #include <QString>
 #include <QStringList>
 
+#include "data/ModeloGrade.h"
 #include "data/Sql.h"
 
 class QLabel;
 class QPushButton;
 class QTableView;
-class TModeloGrade;
 
 class TBrwExclusao : public QDialog {
     Q_OBJECT
@@ -46,13 +46,16 @@ protected:
 private:
     // One query of a check: the statement without its key line and order,
     // the key column (or none when the parts carry their own key lines), the
-    // order and the column names as they are titled.
+    // result columns that tell its rows apart, the order, the column names as
+    // they are titled and the result columns not shown.
     struct TConsulta {
         QString Prefixo;
         QString Sql;
         QString ColunaChave;
-        QString Ordem;
+        QStringList Identidade;
+        TOrdemGrade Ordem;
         QStringList Colunas;
+        QStringList Ocultas;
         TParametros Parametros;
     };
     TConsulta ConsultaPedidos(const QString &prefixo, const QString &tabela, const QString &juncao,

@@ -1,13 +1,30 @@
-// The lazy grid model: pages on demand, bounded memory, deferred count.
+// The lazy grid model: rows read by key, bounded memory, deferred count,
+// order, search and refresh on the server.
 
+#include "data/Conexao.h"
 #include "data/Erros.h"
 #include "data/ModeloGrade.h"
 #include "data/Sql.h"
 #include "support/BancoTeste.h"
 
+#include <QPersistentModelIndex>
+#include <QSet>
 #include <QTableView>
 #include <QTest>
 #include <memory>
+#include <random>
+
+Q_DECLARE_METATYPE(TOrdemGrade)
+
+namespace {
+QList<int> Inteiros(QSqlQuery q)
+{
+    QList<int> r;
+    while (q.next())
+        r << q.value(0).toInt();
+    return r;
+}
+} // namespace
 
 class TestModeloGrade : public QObject {
     Q_OBJECT
@@ -19,6 +36,12 @@ private slots:
         m_banco = std::make_unique<TBancoTeste>(QStringLiteral("grade"));
         Executa(QStringLiteral("CREATE TABLE Produtos (CdProduto INTEGER PRIMARY KEY, DsProduto VARCHAR(40), VlPreco NUMERIC(19,4))"));
         Executa(QStringLiteral("INSERT INTO Produtos SELECT g, 'Produto ' || g, g / 100.0 FROM generate_series(1, 10000) g"));
+        Executa(QStringLiteral("CREATE TABLE Cidades (CdCidade INTEGER PRIMARY KEY, DsCidade VARCHAR(40), CdEstado CHAR(2))"));
+        Executa(QStringLiteral("INSERT INTO Cidades SELECT g, 'Cidade ' || g, CASE WHEN g % 3 = 0 THEN 'SP' ELSE 'MG' END "
+                               "FROM generate_series(1, 3000) g"));
+        Executa(QStringLiteral("INSERT INTO Cidades VALUES (4001, 'São Paulo', 'SP'), (4002, 'santos', 'SP'), "
+                               "(4003, 'Salvador', 'BA'), (4004, 'SÃO CARLOS', 'SP'), (4005, 'Abc_%x', NULL), "
+                               "(4006, 'Abcde', NULL), (4007, NULL, 'RJ'), (4008, 'Ébano', 'PR'), (4009, 'C:\\Pasta', NULL)"));
     }
     void cleanupTestCase() { m_banco.reset(); }
 
@@ -27,8 +50,8 @@ private slots:
         TModeloGrade modelo;
         modelo.TamanhoPagina = 100;
         modelo.MaximoPaginas = 5;
-        modelo.Abre(QStringLiteral("SELECT CdProduto, DsProduto, VlPreco FROM Produtos WHERE CdProduto > :Minimo ORDER BY CdProduto"),
-                    {{QStringLiteral("Minimo"), 0}});
+        modelo.Abre(QStringLiteral("SELECT CdProduto, DsProduto, VlPreco FROM Produtos WHERE CdProduto > :Minimo"),
+                    {QStringLiteral("CdProduto")}, {}, {{QStringLiteral("Minimo"), 0}});
         // The first page is on screen before the table is counted.
         QCOMPARE(modelo.rowCount(), 100);
         QVERIFY(modelo.ContagemPendente());
@@ -40,6 +63,8 @@ private slots:
         QCOMPARE(modelo.Valor(9999, QStringLiteral("VlPreco")).value<Moeda>(), Moeda(100));
         QCOMPARE(modelo.Valor(150, 1).toString(), QStringLiteral("Produto 151"));
         for (int linha = 0; linha < 10000; linha += 37)
+            QCOMPARE(modelo.Valor(linha, 0).toInt(), linha + 1);
+        for (int linha = 9999; linha >= 0; linha -= 41)
             QCOMPARE(modelo.Valor(linha, 0).toInt(), linha + 1);
         QVERIFY(modelo.PaginasEmMemoria() <= 5);
         QCOMPARE(modelo.data(modelo.index(0, 2), Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
@@ -54,7 +79,8 @@ private slots:
     void resultadoCurtoContadoNaHora()
     {
         TModeloGrade modelo;
-        modelo.Abre(QStringLiteral("SELECT * FROM Produtos WHERE CdProduto <= 3 ORDER BY CdProduto DESC"));
+        modelo.Abre(QStringLiteral("SELECT * FROM Produtos WHERE CdProduto <= 3"), {QStringLiteral("CdProduto")},
+                    {{QStringLiteral("CdProduto"), true}});
         QCOMPARE(modelo.rowCount(), 3);
         QVERIFY(!modelo.ContagemPendente());
         QCOMPARE(modelo.Valor(0, QStringLiteral("CdProduto")).toInt(), 3);
@@ -66,7 +92,7 @@ private slots:
     {
         TModeloGrade modelo;
         modelo.TamanhoPagina = 50;
-        modelo.Abre(QStringLiteral("SELECT CdProduto, DsProduto FROM Produtos ORDER BY CdProduto"));
+        modelo.Abre(QStringLiteral("SELECT CdProduto, DsProduto FROM Produtos"), {QStringLiteral("CdProduto")});
         QTableView vista;
         vista.setModel(&modelo);
         vista.resize(400, 300);
@@ -76,15 +102,300 @@ private slots:
         vista.scrollToBottom();
         QCoreApplication::processEvents();
         QCOMPARE(modelo.data(modelo.index(9999, 1)).toString(), QStringLiteral("Produto 10000"));
-        // Only the pages the view touched were read.
+        // Only the rows around what the view touched were read.
         QVERIFY(modelo.PaginasEmMemoria() <= 3);
     }
 
     void erroNoComandoLevantado()
     {
         TModeloGrade modelo;
-        QVERIFY_THROWS_EXCEPTION(EErroBanco, modelo.Abre(QStringLiteral("SELECT * FROM NaoExiste ORDER BY 1")));
+        QVERIFY_THROWS_EXCEPTION(EErroBanco, modelo.Abre(QStringLiteral("SELECT * FROM NaoExiste"), {QStringLiteral("Cd")}));
         QCOMPARE(modelo.rowCount(), 0);
+        QVERIFY(!modelo.Aberto());
+        // Key and order name columns of the result, nothing else.
+        const QString sql = QStringLiteral("SELECT CdProduto, DsProduto FROM Produtos");
+        QVERIFY_THROWS_EXCEPTION(EErro, modelo.Abre(sql, {}));
+        QVERIFY_THROWS_EXCEPTION(EErro, modelo.Abre(sql, {QStringLiteral("VlPreco")}));
+        QVERIFY_THROWS_EXCEPTION(EErro, modelo.Abre(sql, {QStringLiteral("CdProduto")}, {{QStringLiteral("1")}}));
+        QVERIFY(!modelo.Aberto());
+        QCOMPARE(modelo.columnCount(), 0);
+    }
+
+    // Every row shows once, in order, however often the sort value repeats
+    // and whatever another workstation deletes and inserts while the user
+    // scrolls down or up.
+    void cadaLinhaUmaVezComEscritasDeOutraEstacao_data()
+    {
+        QTest::addColumn<TOrdemGrade>("ordem");
+        QTest::addColumn<QString>("ordemServidor");
+        QTest::addColumn<bool>("deBaixo");
+        const QString g = QStringLiteral("DsGrupo"), p = QStringLiteral("VlPreco"), r = QStringLiteral("VlReal"),
+                      d = QStringLiteral("DtHora");
+        struct Caso {
+            const char *nome;
+            TOrdemGrade ordem;
+            const char *servidor;
+        };
+        const Caso casos[] = {
+            {"texto com nulos", {{g}}, "DsGrupo, CdItem"},
+            {"texto com nulos, descendente", {{g, true}}, "DsGrupo DESC, CdItem DESC"},
+            {"valor", {{p}}, "VlPreco, CdItem"},
+            {"real, descendente", {{r, true}}, "VlReal DESC, CdItem DESC"},
+            {"microssegundos", {{d}}, "DtHora, CdItem"},
+            {"duas colunas em sentidos opostos", {{g}, {p, true}}, "DsGrupo, VlPreco DESC, CdItem DESC"},
+            {"chave", {}, "CdItem"},
+        };
+        for (const Caso &c : casos) {
+            QTest::addRow("%s, descendo", c.nome) << c.ordem << QString::fromLatin1(c.servidor) << false;
+            QTest::addRow("%s, subindo do fim", c.nome) << c.ordem << QString::fromLatin1(c.servidor) << true;
+        }
+    }
+
+    void cadaLinhaUmaVezComEscritasDeOutraEstacao()
+    {
+        QFETCH(TOrdemGrade, ordem);
+        QFETCH(QString, ordemServidor);
+        QFETCH(bool, deBaixo);
+        TConexao &minha = m_banco->Conexao();
+        Executa(QStringLiteral("DROP TABLE IF EXISTS Itens"), {}, &minha);
+        Executa(QStringLiteral("CREATE TABLE Itens (CdItem INTEGER PRIMARY KEY, DsGrupo VARCHAR(20), "
+                               "VlPreco NUMERIC(19,4), VlReal DOUBLE PRECISION, DtHora TIMESTAMP(6))"),
+                {}, &minha);
+        const QString valores = QStringLiteral(
+            "CASE WHEN g % 17 = 0 THEN NULL ELSE 'Grupo ' || (g % 13) END, (g % 23) / 7.0, (g % 11) / 3.0, "
+            "TIMESTAMP '2016-09-05 08:00' + (g % 9) * INTERVAL '1.234567 second'");
+        Executa(QStringLiteral("INSERT INTO Itens SELECT g, %1 FROM generate_series(1, 5000) g").arg(valores), {},
+                &minha);
+        const QList<int> iniciais = Inteiros(Executa(QStringLiteral("SELECT CdItem FROM Itens"), {}, &minha));
+
+        TConexao outra(QStringLiteral("outra_estacao"));
+        const TParametrosConexao parametros = m_banco->Parametros();
+        outra.DefineGancho([parametros] { return parametros; });
+
+        TModeloGrade modelo;
+        modelo.TamanhoPagina = 100;
+        modelo.MaximoPaginas = 3;
+        modelo.Abre(QStringLiteral("SELECT CdItem, DsGrupo, VlPreco, VlReal, DtHora FROM Itens"),
+                    {QStringLiteral("CdItem")}, ordem, {}, &minha);
+        modelo.ContaAgora();
+        QCOMPARE(modelo.rowCount(), 5000);
+
+        std::mt19937 sorteio(20160905);
+        QList<int> vivos = iniciais;
+        QSet<int> excluidos, incluidos;
+        int proximaChave = 100000;
+        QList<int> vistos;
+        QPersistentModelIndex atual;
+        const int passo = deBaixo ? -1 : 1;
+        int tentativas = 0;
+        for (;;) {
+            int linha = atual.isValid() ? atual.row() + passo : (deBaixo ? modelo.rowCount() - 1 : 0);
+            if (linha < 0 || linha >= modelo.rowCount()) {
+                modelo.AplicaCorrecoes();
+                linha = atual.isValid() ? atual.row() + passo : 0;
+                if (linha < 0 || linha >= modelo.rowCount())
+                    break;
+            }
+            const QVariant chave = modelo.Valor(linha, QStringLiteral("CdItem"));
+            if (!chave.isValid()) {
+                // Past an end that others moved: the correction renumbers.
+                QVERIFY2(++tentativas < 5, qPrintable(QStringLiteral("linha %1 sem dados").arg(linha)));
+                modelo.AplicaCorrecoes();
+                continue;
+            }
+            tentativas = 0;
+            vistos << chave.toInt();
+            atual = modelo.index(linha, 0);
+            if (vistos.size() % 40 == 0) {
+                // The other workstation deletes rows on both sides and adds new ones.
+                for (int k = 0; k < 12 && !vivos.isEmpty(); ++k) {
+                    const int cd = vivos.takeAt(int(sorteio() % vivos.size()));
+                    Executa(QStringLiteral("DELETE FROM Itens WHERE CdItem = :cd"), {{QStringLiteral("cd"), cd}}, &outra);
+                    excluidos.insert(cd);
+                }
+                for (int k = 0; k < 8; ++k) {
+                    const int g = int(sorteio() % 5000) + 1;
+                    Executa(QStringLiteral("INSERT INTO Itens SELECT :cd, %1 FROM (SELECT CAST(:g AS INTEGER) AS g) s").arg(valores),
+                            {{QStringLiteral("cd"), proximaChave}, {QStringLiteral("g"), g}}, &outra);
+                    incluidos.insert(proximaChave++);
+                }
+            }
+            if (vistos.size() % 75 == 0)
+                QCoreApplication::processEvents();
+        }
+
+        const QSet<int> unicos(vistos.begin(), vistos.end());
+        QCOMPARE(unicos.size(), vistos.size());
+        for (int cd : iniciais)
+            if (!excluidos.contains(cd))
+                QVERIFY2(unicos.contains(cd), qPrintable(QStringLiteral("linha %1 não apareceu").arg(cd)));
+        for (int cd : vistos)
+            QVERIFY(cd <= 5000 || incluidos.contains(cd));
+        // In the grid's order: what is still there reads as the server orders it.
+        QList<int> ordemFinal = Inteiros(
+            Executa(QStringLiteral("SELECT CdItem FROM Itens ORDER BY %1").arg(ordemServidor), {}, &minha));
+        if (deBaixo)
+            std::reverse(ordemFinal.begin(), ordemFinal.end());
+        const QSet<int> finais(ordemFinal.begin(), ordemFinal.end());
+        QList<int> vistosAinda, esperados;
+        for (int cd : vistos)
+            if (finais.contains(cd))
+                vistosAinda << cd;
+        for (int cd : ordemFinal)
+            if (unicos.contains(cd))
+                esperados << cd;
+        QCOMPARE(vistosAinda, esperados);
+        // Once settled, the count is the table's.
+        modelo.AplicaCorrecoes();
+        QVERIFY(modelo.PaginasEmMemoria() <= 3);
+    }
+
+    void ordenaEmTempoDeExecucao()
+    {
+        TModeloGrade modelo;
+        modelo.Abre(QStringLiteral("SELECT CdProduto, DsProduto, VlPreco FROM Produtos"), {QStringLiteral("CdProduto")},
+                    {{QStringLiteral("DsProduto")}});
+        modelo.ContaAgora();
+        QCOMPARE(modelo.CampoOrdem(), QStringLiteral("dsproduto"));
+        QCOMPARE(modelo.Valor(1, 1).toString(), QStringLiteral("Produto 10"));
+
+        modelo.Ordena(QStringLiteral("VLPRECO"), true);
+        // The number of rows is known already: no new count.
+        QVERIFY(!modelo.ContagemPendente());
+        QCOMPARE(modelo.rowCount(), 10000);
+        QCOMPARE(modelo.CampoOrdem(), QStringLiteral("vlpreco"));
+        QCOMPARE(modelo.Ordem(), (TOrdemGrade{{QStringLiteral("vlpreco"), true}}));
+        QCOMPARE(modelo.Valor(0, 0).toInt(), 10000);
+        QCOMPARE(modelo.Valor(9999, 0).toInt(), 1);
+
+        // Only the result's own columns are taken; the order stays as it was.
+        const QStringList recusadas = {QStringLiteral("NaoExiste"), QStringLiteral("VlPreco; DROP TABLE Produtos"),
+                                       QStringLiteral("1"), QStringLiteral("random()"), QString()};
+        for (const QString &coluna : recusadas) {
+            try {
+                modelo.Ordena(coluna);
+                QFAIL(qPrintable(QStringLiteral("aceitou \"%1\"").arg(coluna)));
+            } catch (const EErro &e) {
+                QCOMPARE(e.Mensagem(), QStringLiteral("Campo '%1' não encontrado.").arg(coluna));
+            }
+            QCOMPARE(modelo.CampoOrdem(), QStringLiteral("vlpreco"));
+        }
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Produtos")).toInt(), 10000);
+        QCOMPARE(modelo.Valor(0, 0).toInt(), 10000);
+    }
+
+    // The first row, in the grid's order, whose sort column begins with the
+    // typed text in any letter case, found without reading the rows before.
+    void localizaPrefixo_data()
+    {
+        QTest::addColumn<TOrdemGrade>("ordem");
+        QTest::addColumn<QString>("prefixo");
+        QTest::addColumn<int>("esperado");  // CdCidade of the row, 0 for none
+        const TOrdemGrade nome{{QStringLiteral("DsCidade")}}, nomeDesc{{QStringLiteral("DsCidade"), true}},
+            codigo{{QStringLiteral("CdCidade")}}, estado{{QStringLiteral("CdEstado")}, {QStringLiteral("DsCidade")}};
+        QTest::newRow("maiúsculas acham minúsculas") << nome << "SA" << 4003;
+        QTest::newRow("acento em qualquer caixa") << nome << "são" << 4004;
+        QTest::newRow("descendente") << nomeDesc << "sa" << 4002;
+        QTest::newRow("meio da tabela") << nome << "cidade 2999" << 2999;
+        QTest::newRow("curingas são texto") << nome << "abc_%" << 4005;
+        QTest::newRow("sublinhado não é curinga") << nome << "abcd" << 4006;
+        QTest::newRow("barra invertida") << nome << "c:\\p" << 4009;
+        QTest::newRow("nenhuma") << nome << "Zz" << 0;
+        QTest::newRow("número") << codigo << "400" << 400;
+        QTest::newRow("primeira coluna de duas") << estado << "s" << 1002;
+        QTest::newRow("aspas") << nome << "x' OR '1'='1" << 0;
+    }
+
+    void localizaPrefixo()
+    {
+        QFETCH(TOrdemGrade, ordem);
+        QFETCH(QString, prefixo);
+        QFETCH(int, esperado);
+        TModeloGrade modelo;
+        modelo.TamanhoPagina = 100;
+        modelo.Abre(QStringLiteral("SELECT CdCidade, DsCidade, CdEstado FROM Cidades"), {QStringLiteral("CdCidade")},
+                    ordem);
+        modelo.ContaAgora();
+        const int linha = modelo.LocalizaPrefixo(prefixo);
+        if (esperado == 0) {
+            QCOMPARE(linha, -1);
+            return;
+        }
+        QVERIFY(linha >= 0);
+        QCOMPARE(modelo.Valor(linha, QStringLiteral("CdCidade")).toInt(), esperado);
+        // Only the rows from the found one on were read.
+        QVERIFY(modelo.LinhasEmMemoria() <= 100);
+        // The index is the row's place in the whole grid.
+        QCOMPARE(modelo.Atualiza(), -1);
+        modelo.ContaAgora();
+        QCOMPARE(modelo.Valor(linha, QStringLiteral("CdCidade")).toInt(), esperado);
+        const QString coluna = ordem.first().Campo;
+        QVERIFY(modelo.Valor(linha, coluna).toString().toLower().startsWith(prefixo.toLower()));
+        if (linha > 0)
+            QVERIFY(!modelo.Valor(linha - 1, coluna).toString().toLower().startsWith(prefixo.toLower()));
+        QCOMPARE(modelo.LocalizaPrefixo(QString()), -1);
+    }
+
+    // A refresh returns to the current row by its key, or to the one that
+    // follows it when another workstation deleted it.
+    void atualizaVoltaALinha()
+    {
+        Executa(QStringLiteral("DROP TABLE IF EXISTS Precos"));
+        Executa(QStringLiteral("CREATE TABLE Precos (CdPreco INTEGER PRIMARY KEY, DsFaixa VARCHAR(10))"));
+        Executa(QStringLiteral("INSERT INTO Precos SELECT g, 'F' || (g % 4) FROM generate_series(1, 2000) g"));
+        TModeloGrade modelo;
+        modelo.TamanhoPagina = 50;
+        modelo.Abre(QStringLiteral("SELECT CdPreco, DsFaixa FROM Precos"), {QStringLiteral("CdPreco")},
+                    {{QStringLiteral("DsFaixa")}});
+        modelo.ContaAgora();
+        const int linha = 1234;
+        const int chave = modelo.ChaveDaLinha(linha).value(0).toInt();
+        QCOMPARE(modelo.LocalizaChave({chave}), linha);
+        QCOMPARE(modelo.LocalizaChave({999999}), -1);
+
+        // Rows inserted and deleted before it move it; it is found again.
+        Executa(QStringLiteral("DELETE FROM Precos WHERE CdPreco IN (4, 8, 12)"));  // F0, before it
+        Executa(QStringLiteral("INSERT INTO Precos VALUES (3001, 'F0'), (3002, 'F0'), (3003, 'F0'), (3004, 'F0')"));
+        const int nova = modelo.Atualiza(linha);
+        QCOMPARE(modelo.Valor(nova, 0).toInt(), chave);
+        QCOMPARE(nova, linha + 1);
+        QCOMPARE(modelo.rowCount(), 2001);
+
+        // Deleted by another workstation: the row that followed it.
+        const int seguinte = modelo.Valor(nova + 1, 0).toInt();
+        Executa(QStringLiteral("DELETE FROM Precos WHERE CdPreco = :cd"), {{QStringLiteral("cd"), chave}});
+        QCOMPARE(modelo.Atualiza(nova), nova);
+        QCOMPARE(modelo.Valor(nova, 0).toInt(), seguinte);
+        QCOMPARE(modelo.rowCount(), 2000);
+        QCOMPARE(modelo.LocalizaChave({chave}), -1);
+
+        // The last row gone: the new last row.
+        const int ultima = modelo.rowCount() - 1;
+        const int penultima = modelo.Valor(ultima - 1, 0).toInt();
+        Executa(QStringLiteral("DELETE FROM Precos WHERE CdPreco = :cd"),
+                {{QStringLiteral("cd"), modelo.Valor(ultima, 0)}});
+        QCOMPARE(modelo.Atualiza(ultima), ultima - 1);
+        QCOMPARE(modelo.Valor(ultima - 1, 0).toInt(), penultima);
+        QCOMPARE(modelo.Atualiza(), -1);
+        QCOMPARE(modelo.Valor(0, 1).toString(), QStringLiteral("F0"));
+    }
+
+    // A column that tells rows apart but is not shown.
+    void colunaOcultaServeDeChave()
+    {
+        TModeloGrade modelo;
+        modelo.OcultaCampos({QStringLiteral("CdCidade")});
+        modelo.Abre(QStringLiteral("SELECT CdCidade, CdEstado FROM Cidades WHERE CdCidade <= 10"),
+                    {QStringLiteral("cdcidade")}, {{QStringLiteral("CdEstado")}});
+        QCOMPARE(modelo.columnCount(), 1);
+        QCOMPARE(modelo.NomeCampo(0), QStringLiteral("cdestado"));
+        QCOMPARE(modelo.IndiceCampo(QStringLiteral("CdCidade")), -1);
+        QCOMPARE(modelo.rowCount(), 10);
+        QCOMPARE(modelo.ChaveDaLinha(0), QVariantList{1});  // MG, lowest key
+        QCOMPARE(modelo.ChaveDaLinha(9), QVariantList{9});  // SP, highest key
+        modelo.OcultaCampos({});
+        modelo.Atualiza();
+        QCOMPARE(modelo.columnCount(), 1);  // takes effect at the next Abre
     }
 };
 
