@@ -305,7 +305,7 @@ private slots:
     void TextoRfc4180()
     {
         TModeloGrade modelo;
-        modelo.Abre(Consulta + " ORDER BY CdAmostra");
+        modelo.Abre(Consulta, {"CdAmostra"});
         TFonteModelo fonte(modelo);
         const QString arquivo = Arquivo("amostra.txt");
         QVERIFY(ExportaTXT(fonte, arquivo, true, ",", "\r\n", "\"", {}, {}));
@@ -338,7 +338,7 @@ private slots:
     void Html()
     {
         TModeloGrade modelo;
-        modelo.Abre(Consulta + " ORDER BY CdAmostra");
+        modelo.Abre(Consulta, {"CdAmostra"});
         modelo.DefineTitulo("DsNome", QStringLiteral("Nome <Fantasia>"));
         TFonteModelo fonte(modelo);
         const QString arquivo = Arquivo("amostra.htm");
@@ -398,7 +398,7 @@ private slots:
     void Planilha()
     {
         TModeloGrade modelo;
-        modelo.Abre(Consulta + " ORDER BY CdAmostra");
+        modelo.Abre(Consulta, {"CdAmostra"});
         TFonteModelo fonte(modelo);
         QVERIFY(ExportaExcel({}, fonte, m_pasta.path(), "consulta.xlsx"));
         QStringList mesclas;
@@ -436,7 +436,7 @@ private slots:
     void PlanilhaComCabecalho()
     {
         TModeloGrade modelo;
-        modelo.Abre(Consulta + " WHERE CdAmostra = 1");
+        modelo.Abre(Consulta + " WHERE CdAmostra = 1", {"CdAmostra"});
         TFonteModelo fonte(modelo);
         QVERIFY(ExportaExcel({QStringLiteral("Período: setembro"), QStringLiteral("Cliente: Ação")}, fonte,
                              m_pasta.path(), "fluxo.xlsx"));
@@ -459,7 +459,7 @@ private slots:
         TFonteDataSet deDataSet(consulta);
         TModeloGrade modelo;
         modelo.TamanhoPagina = 2;
-        modelo.Abre(Consulta + " ORDER BY CdAmostra");
+        modelo.Abre(Consulta, {"CdAmostra"});
         TFonteModelo deModelo(modelo);
         GravaTXT(deDataSet, Arquivo("a.txt"), true, ",", "\r\n", "\"", {}, {});
         GravaTXT(deModelo, Arquivo("b.txt"), true, ",", "\r\n", "\"", {}, {});
@@ -472,7 +472,7 @@ private slots:
     void SemLinhas()
     {
         TModeloGrade modelo;
-        modelo.Abre(Consulta + " WHERE FALSE");
+        modelo.Abre(Consulta + " WHERE FALSE", {"CdAmostra"});
         TFonteModelo fonte(modelo);
         GravaTXT(fonte, Arquivo("vazio.txt"), true, {}, {}, {}, {}, {});
         QCOMPARE(LeCsv(QString::fromUtf8(Le(Arquivo("vazio.txt")))).size(), 1);
@@ -498,7 +498,7 @@ private slots:
         QFETCH(QString, exportacao);
         QFETCH(QString, proposto);
         TModeloGrade modelo;
-        modelo.Abre(Consulta + " ORDER BY CdAmostra");
+        modelo.Abre(Consulta, {"CdAmostra"});
         TFonteModelo fonte(modelo);
         const auto exporta = [&] {
             if (exportacao == "html")
@@ -541,7 +541,7 @@ private slots:
     void FalhaAoGravar()
     {
         TModeloGrade modelo;
-        modelo.Abre(Consulta);
+        modelo.Abre(Consulta, {"CdAmostra"});
         TFonteModelo fonte(modelo);
         const QString inexistente = Arquivo("nao/existe/x.htm");
         QVERIFY_THROWS_EXCEPTION(EErro, ExportaHTML(fonte, inexistente));
