@@ -100,7 +100,9 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         TBrwBench janela;
+        const qint64 cria = t.elapsed();
         janela.show();
+        const qint64 mostra = t.elapsed();
         QPixmap tela = janela.grab();  // paints every visible cell
         const qint64 abre = t.elapsed();
         if (tela.isNull() || janela.Modelo()->rowCount() == 0 ||
@@ -148,6 +150,8 @@ int main(int argc, char **argv)
         std::printf("linhas: %d; %s\n", janela.Modelo()->rowCount(), qPrintable(contador));
         std::printf("abre na coluna lembrada com a primeira tela pintada: %lld ms (meta < 100 ms); primeira linha \"%s\"\n",
                     abre, qPrintable(primeiro));
+        std::printf("  (criar a janela %lld ms, mostrar e abrir a grade %lld ms, pintar %lld ms)\n", cria, mostra - cria,
+                    abre - mostra);
         std::printf("contagem (depois da primeira tela): %lld ms\n", contagem);
         for (const Busca &b : buscas)
             std::printf("busca \"%s\": %lld ms (meta < 100 ms) -> \"%s\"\n", b.prefixo, b.ms, qPrintable(b.achado));

@@ -537,7 +537,7 @@ void TBrwPadrao::Edit1Change(const QString &texto)
     try {
         const int linha = m->LocalizaPrefixo(texto);
         if (linha >= 0)
-            DBGrid1->VaiParaLinha(linha);
+            DBGrid1->VaiParaLinha(linha, true);
     } catch (const EErro &erro) {
         MostraMensagem(erro.Mensagem(), TTipoMensagem::Erro);
     }

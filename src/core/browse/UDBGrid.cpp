@@ -118,7 +118,7 @@ int TDBGrid::LinhaAtual() const
     return i.isValid() ? i.row() : -1;
 }
 
-void TDBGrid::VaiParaLinha(int linha)
+void TDBGrid::VaiParaLinha(int linha, bool noTopo)
 {
     if (!model() || linha < 0 || linha >= model()->rowCount())
         return;
@@ -128,7 +128,7 @@ void TDBGrid::VaiParaLinha(int linha)
     selectionModel()->setCurrentIndex(i, selectionMode() == QAbstractItemView::ExtendedSelection
                                              ? QItemSelectionModel::NoUpdate
                                              : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    scrollTo(i);
+    scrollTo(i, noTopo ? QAbstractItemView::PositionAtTop : QAbstractItemView::EnsureVisible);
 }
 
 void TDBGrid::mouseDoubleClickEvent(QMouseEvent *e)

@@ -26,9 +26,10 @@ public:
     QColor CorTitulo(int coluna) const;
     void DefineEstiloTitulo(int coluna, const QFont &fonte, const QColor &cor);
 
-    // Current row, -1 when none; moves to a row and shows it.
+    // Current row, -1 when none; moves to a row and shows it (at the top of
+    // the grid when asked, so the rows after it show too).
     int LinhaAtual() const;
-    void VaiParaLinha(int linha);
+    void VaiParaLinha(int linha, bool noTopo = false);
 
     // Background of odd and even records, and of the selected rows.
     static const QColor CorImpar, CorPar, CorSelecionada;
