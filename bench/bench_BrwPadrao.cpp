@@ -23,16 +23,6 @@
 #include <cstdio>
 
 namespace {
-long RssKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &l : f.readAll().split('\n'))
-        if (l.startsWith("VmRSS:"))
-            return l.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
 
 class TBrwBench : public TBrwPadrao {
 public:
@@ -60,13 +50,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int linhas = 1000000;
     try {
-        {
-            TConexao admin(QStringLiteral("admin"));
-            admin.DefineGancho([] { return ParametrosBench(QStringLiteral("postgres")); });
-            if (!ValorUnico(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = 'korvane_bench_brw'"), {}, &admin)
-                     .isValid())
-                Executa(QStringLiteral("CREATE DATABASE korvane_bench_brw"), {}, &admin);
-        }
+        CriaBancoBench(QStringLiteral("korvane_bench_brw"));
         TConexao conexao;
         conexao.DefineGancho([] { return ParametrosBench(QStringLiteral("korvane_bench_brw")); });
         Executa(QStringLiteral("CREATE TABLE IF NOT EXISTS BrwBench (CdRegistro INTEGER PRIMARY KEY, "

@@ -11,6 +11,7 @@
 #include "data/Sql.h"
 #include "dialogs/UCaixaTexto.h"
 #include "support/BancoTeste.h"
+#include "support/CasaTemporaria.h"
 
 #include <QApplication>
 #include <QFile>
@@ -552,12 +553,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    // A home and temporary folder of its own.
-    QTemporaryDir casa;
-    qputenv("HOME", casa.path().toUtf8());
-    qputenv("TMPDIR", casa.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", QDir(casa.path()).filePath(".config").toUtf8());
-    QStandardPaths::setTestModeEnabled(true);
+    TCasaTemporaria casa;
     QApplication app(argc, argv);
     TestUExportacao t;
     return QTest::qExec(&t, argc, argv);

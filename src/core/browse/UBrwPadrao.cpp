@@ -761,16 +761,23 @@ void TBrwPadrao::Exporta(const std::function<void()> &exportacao)
     }
 }
 
-void TBrwPadrao::ExportarHTML1Click()
+void TBrwPadrao::ExportaComNome(const QString &tipo, const QString &extensao,
+                                const std::function<void(TFonteExportacao &, const QString &)> &exportacao)
 {
-    Exporta([this] {
+    Exporta([&] {
         QString nome;
-        if (!PerguntaNomeArquivo(QStringLiteral("Salvar arquivo HTML"), QStringLiteral("Nome"),
-                                 QDir(PastaPrograma()).filePath(NomeTela + QStringLiteral(".htm")), nome))
+        if (!PerguntaNomeArquivo(QStringLiteral("Salvar arquivo ") + tipo, QStringLiteral("Nome"),
+                                 QDir(PastaPrograma()).filePath(NomeTela + extensao), nome))
             return;
         TFonteModelo fonte(*Modelo(), DBGrid1);
-        ExportaHTML(fonte, nome);
+        exportacao(fonte, nome);
     });
+}
+
+void TBrwPadrao::ExportarHTML1Click()
+{
+    ExportaComNome(QStringLiteral("HTML"), QStringLiteral(".htm"),
+                   [](TFonteExportacao &fonte, const QString &nome) { ExportaHTML(fonte, nome); });
 }
 
 void TBrwPadrao::ExportarMSExcel1Click()
@@ -788,24 +795,13 @@ void TBrwPadrao::ExportarMSExcel1Click()
 
 void TBrwPadrao::ExportarTXT1Click()
 {
-    Exporta([this] {
-        QString nome;
-        if (!PerguntaNomeArquivo(QStringLiteral("Salvar arquivo TXT"), QStringLiteral("Nome"),
-                                 QDir(PastaPrograma()).filePath(NomeTela + QStringLiteral(".txt")), nome))
-            return;
-        TFonteModelo fonte(*Modelo(), DBGrid1);
+    ExportaComNome(QStringLiteral("TXT"), QStringLiteral(".txt"), [](TFonteExportacao &fonte, const QString &nome) {
         ExportaTXT(fonte, nome, true, QStringLiteral(","), QStringLiteral("\r\n"), QStringLiteral("\""));
     });
 }
 
 void TBrwPadrao::ExportarXML1Click()
 {
-    Exporta([this] {
-        QString nome;
-        if (!PerguntaNomeArquivo(QStringLiteral("Salvar arquivo XML"), QStringLiteral("Nome"),
-                                 QDir(PastaPrograma()).filePath(NomeTela + QStringLiteral(".xml")), nome))
-            return;
-        TFonteModelo fonte(*Modelo(), DBGrid1);
-        ExportaXML(fonte, nome);
-    });
+    ExportaComNome(QStringLiteral("XML"), QStringLiteral(".xml"),
+                   [](TFonteExportacao &fonte, const QString &nome) { ExportaXML(fonte, nome); });
 }

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 class QAction;
 class QFrame;
@@ -30,6 +31,7 @@ class QMenu;
 class QToolBar;
 class QToolButton;
 class TDBGrid;
+class TFonteExportacao;
 
 class TBrwPadrao : public QDialog {
     Q_OBJECT
@@ -128,6 +130,9 @@ private:
     void RegistraEscolha();
     void ExecutaAcao(const QString &mensagemSemChave, bool exclusao, const std::function<void(const QVariant &)> &acao);
     void Exporta(const std::function<void()> &exportacao);
+    // Asks the file name ("Salvar arquivo <tipo>") first; Cancela exports nothing.
+    void ExportaComNome(const QString &tipo, const QString &extensao,
+                        const std::function<void(TFonteExportacao &, const QString &)> &exportacao);
     void GravaOrdem();
     QString PastaPrograma() const;
 

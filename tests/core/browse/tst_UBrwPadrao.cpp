@@ -13,6 +13,7 @@
 #include "params/UDamParametros.h"
 #include "session/ULoginSQL.h"
 #include "support/BancoTeste.h"
+#include "support/CasaTemporaria.h"
 
 #include <QAction>
 #include <QApplication>
@@ -605,11 +606,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir casa;
-    qputenv("HOME", casa.path().toUtf8());
-    qputenv("TMPDIR", casa.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", QDir(casa.path()).filePath(".config").toUtf8());
-    QStandardPaths::setTestModeEnabled(true);
+    TCasaTemporaria casa;
     QApplication app(argc, argv);
     TestUBrwPadrao t;
     return QTest::qExec(&t, argc, argv);
