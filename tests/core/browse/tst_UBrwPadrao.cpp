@@ -601,6 +601,11 @@ private slots:
             QVERIFY(j.grab().save(QDir(pasta).filePath("BrwAmostra.png")));
             j.done(QDialog::Rejected);
         });
+        m_login->InContraSenha = 2;
+        Abre(true, false, [&](TBrwAmostra &j) {
+            QVERIFY(j.grab().save(QDir(pasta).filePath("BrwAmostraNivel2.png")));
+            j.done(QDialog::Rejected);
+        });
     }
 };
 
