@@ -2,7 +2,9 @@
 // The private server that scripts/bench starts, from its KORVANE_PG* variables.
 
 #include "data/Conexao.h"
+#include "data/Sql.h"
 
+#include <QFile>
 #include <QProcessEnvironment>
 
 inline TParametrosConexao ParametrosBench(const QString &banco)
@@ -15,4 +17,26 @@ inline TParametrosConexao ParametrosBench(const QString &banco)
     p.Senha = env.value(QStringLiteral("KORVANE_PGPASSWORD"));
     p.Banco = banco;
     return p;
+}
+
+// Resident memory of this process, in KB; -1 when unknown.
+inline long RssKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith("VmRSS:"))
+            return l.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Creates the benchmark's database on the private server when it is missing.
+inline void CriaBancoBench(const QString &banco)
+{
+    TConexao admin(QStringLiteral("admin"));
+    admin.DefineGancho([] { return ParametrosBench(QStringLiteral("postgres")); });
+    if (!ValorUnico(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = :b"), {{QStringLiteral("b"), banco}}, &admin)
+             .isValid())
+        Executa(QStringLiteral("CREATE DATABASE %1").arg(ExigeIdentificador(banco)), {}, &admin);
 }

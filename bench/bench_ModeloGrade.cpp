@@ -16,32 +16,13 @@
 #include <QTableView>
 #include <cstdio>
 
-namespace {
-long RssKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &l : f.readAll().split('\n'))
-        if (l.startsWith("VmRSS:"))
-            return l.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const int linhas = 1000000;
     try {
-        {
-            TConexao admin(QStringLiteral("admin"));
-            admin.DefineGancho([] { return ParametrosBench(QStringLiteral("postgres")); });
-            if (!ValorUnico(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = 'korvane_bench'"), {}, &admin).isValid())
-                Executa(QStringLiteral("CREATE DATABASE korvane_bench"), {}, &admin);
-        }
+        CriaBancoBench(QStringLiteral("korvane_bench"));
         TConexao conexao;
         conexao.DefineGancho([] { return ParametrosBench(QStringLiteral("korvane_bench")); });
         Executa(QStringLiteral("CREATE TABLE IF NOT EXISTS Pedidos (CdPedido INTEGER PRIMARY KEY, DsCliente VARCHAR(60), "

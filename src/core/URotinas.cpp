@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
+#include <QScreen>
+#include <QWidget>
 #include <QPixmap>
 #include <QSysInfo>
 #include <QThread>
@@ -711,4 +713,26 @@ bool CompactaArquivo(const QString &Arquivo, QString &ArquivoCompactado)
             QFile::remove(ArquivoCompactado);
     }
     return ok;
+}
+
+void ConfiguraForm(QWidget *Janela, const QString &NomeFonte, int Altura)
+{
+    if (!Janela)
+        return;
+    if (!NomeFonte.isEmpty()) {
+        QFont fonte = Janela->font();
+        fonte.setFamily(NomeFonte);
+        Janela->setFont(fonte);
+    }
+    if (Altura < 1) {
+        Janela->setWindowState(Janela->windowState() | Qt::WindowMaximized);
+        return;
+    }
+    Janela->resize(Janela->width(), Altura);
+    if (QScreen *tela = Janela->screen()) {
+        const QRect area = tela->availableGeometry();
+        QRect r = Janela->frameGeometry();
+        r.moveCenter(area.center());
+        Janela->move(r.topLeft());
+    }
 }

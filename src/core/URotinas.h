@@ -163,5 +163,9 @@ bool CarregaImagem(QImage &Imagem, const QString &Arquivo);
 // Writes a zip holding the file under its bare name. An empty
 // ArquivoCompactado becomes Arquivo + ".zip". False on any failure.
 bool CompactaArquivo(const QString &Arquivo, QString &ArquivoCompactado);
+// Centres the window on its screen, sets its font name (when given) and its
+// height, or maximises it when Altura is below 1.
+class QWidget;
+void ConfiguraForm(QWidget *Janela, const QString &NomeFonte, int Altura);
 
 #include "URotinasBanco.h"

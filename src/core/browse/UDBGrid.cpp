@@ -1,0 +1,179 @@
+#include "browse/UDBGrid.h"
+
+#include "URotinas.h"
+#include "data/Erros.h"
+#include "data/ModeloGrade.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionHeader>
+
+const QColor TDBGrid::CorImpar = QColor(Qt::white);
+const QColor TDBGrid::CorPar = QColor(193, 209, 255);
+const QColor TDBGrid::CorSelecionada = QColor(Qt::blue);
+
+// Column titles drawn with the grid's per-column font and colour.
+class TTitulosGrade : public QHeaderView {
+public:
+    TTitulosGrade(TDBGrid *grade) : QHeaderView(Qt::Horizontal, grade), m_grade(grade)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(false);
+    }
+
+protected:
+    void paintSection(QPainter *p, const QRect &r, int coluna) const override
+    {
+        if (!r.isValid())
+            return;
+        QStyleOptionHeader opcao;
+        initStyleOption(&opcao);
+        initStyleOptionForIndex(&opcao, coluna);
+        opcao.rect = r;
+        opcao.palette.setColor(QPalette::ButtonText, m_grade->CorTitulo(coluna));
+        p->save();
+        p->setFont(m_grade->FonteTitulo(coluna));
+        style()->drawControl(QStyle::CE_Header, &opcao, p, this);
+        p->restore();
+    }
+
+private:
+    TDBGrid *m_grade;
+};
+
+namespace {
+// Odd records white, even ones light blue; the selected rows blue with white
+// bold text.
+class TCoresGrade : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &indice) const override
+    {
+        QStyleOptionViewItem o = option;
+        initStyleOption(&o, indice);
+        const bool selecionada = o.state & QStyle::State_Selected;
+        const QColor fundo = selecionada ? TDBGrid::CorSelecionada
+                                         : (indice.row() % 2 == 0 ? TDBGrid::CorImpar : TDBGrid::CorPar);
+        p->fillRect(o.rect, fundo);
+        o.backgroundBrush = fundo;
+        o.palette.setColor(QPalette::Text, selecionada ? QColor(Qt::white) : QColor(Qt::black));
+        o.palette.setColor(QPalette::HighlightedText, o.palette.color(QPalette::Text));
+        o.font.setBold(selecionada);
+        // The current row of a multi pick, not chosen, keeps its focus frame.
+        o.state &= ~QStyle::State_Selected;
+        if (selecionada)
+            o.state &= ~QStyle::State_HasFocus;
+        const QWidget *w = option.widget;
+        QStyle *estilo = w ? w->style() : nullptr;
+        if (estilo)
+            estilo->drawControl(QStyle::CE_ItemViewItem, &o, p, w);
+    }
+};
+} // namespace
+
+TDBGrid::TDBGrid(QWidget *dono) : QTableView(dono)
+{
+    setObjectName(QStringLiteral("DBGrid1"));
+    setHorizontalHeader(new TTitulosGrade(this));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setTabKeyNavigation(false);
+    setShowGrid(true);
+    setWordWrap(false);
+    setItemDelegate(new TCoresGrade(this));
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TDBGrid::TitleClick);
+}
+
+TModeloGrade *TDBGrid::Modelo() const
+{
+    return qobject_cast<TModeloGrade *>(model());
+}
+
+QFont TDBGrid::FonteTitulo(int coluna) const
+{
+    return m_fontes.value(coluna, horizontalHeader()->font());
+}
+
+QColor TDBGrid::CorTitulo(int coluna) const
+{
+    return m_cores.value(coluna, palette().color(QPalette::WindowText));
+}
+
+void TDBGrid::DefineEstiloTitulo(int coluna, const QFont &fonte, const QColor &cor)
+{
+    m_fontes.insert(coluna, fonte);
+    m_cores.insert(coluna, cor);
+}
+
+int TDBGrid::LinhaAtual() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void TDBGrid::VaiParaLinha(int linha, bool noTopo)
+{
+    if (!model() || linha < 0 || linha >= model()->rowCount())
+        return;
+    const int coluna = std::max(0, currentIndex().column());
+    const QModelIndex i = model()->index(linha, coluna);
+    // With several rows chosen, moving keeps the choice.
+    selectionModel()->setCurrentIndex(i, selectionMode() == QAbstractItemView::ExtendedSelection
+                                             ? QItemSelectionModel::NoUpdate
+                                             : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(i, noTopo ? QAbstractItemView::PositionAtTop : QAbstractItemView::EnsureVisible);
+}
+
+void TDBGrid::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    if (e->button() != Qt::LeftButton) {
+        QTableView::mouseDoubleClickEvent(e);
+        return;
+    }
+    // The row under the mouse is the current one; a click below the last row
+    // keeps the current row.
+    const QModelIndex i = indexAt(e->position().toPoint());
+    if (i.isValid())
+        selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
+    e->accept();
+    emit DblClick();
+}
+
+void OrdenaGrade(TDBGrid *Grade, const QString &Coluna, bool SoTitulos)
+{
+    if (!Grade)
+        return;
+    TModeloGrade *modelo = Grade->Modelo();
+    if (!SoTitulos && modelo && modelo->Aberto()) {
+        try {
+            if (modelo->CampoOrdem().compare(Coluna, Qt::CaseInsensitive) != 0 || modelo->Ordem().size() != 1 ||
+                modelo->Ordem().first().Descendente)
+                modelo->Ordena(Coluna);
+        } catch (const EErro &) {
+            // A column the dataset cannot sort by leaves the order alone.
+        }
+        Grade->scrollToTop();
+        Grade->VaiParaLinha(0);
+    }
+    if (QAbstractItemModel *m = Grade->model()) {
+        for (int c = 0; c < m->columnCount(); ++c) {
+            QFont fonte = Grade->horizontalHeader()->font();
+            fonte.setFamily(FontePadrao);
+            const QString campo = modelo ? modelo->NomeCampo(c) : m->headerData(c, Qt::Horizontal).toString();
+            const bool marcada = !Coluna.isEmpty() && campo.compare(Coluna, Qt::CaseInsensitive) == 0;
+            fonte.setBold(marcada);
+            fonte.setUnderline(marcada);
+            Grade->DefineEstiloTitulo(c, fonte,
+                                      marcada ? QColor(Qt::blue) : Grade->palette().color(QPalette::WindowText));
+        }
+    }
+    Grade->horizontalHeader()->viewport()->update();
+    Grade->viewport()->update();
+}

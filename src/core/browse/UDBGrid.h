@@ -1,0 +1,54 @@
+#pragma once
+// The read-only data grid of the browse windows: a table view over a
+// TModeloGrade with per-column title styles (the sort column's title is
+// marked), alternating row colours, and the grid's double-click and
+// title-click events.
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+class TModeloGrade;
+
+class TDBGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit TDBGrid(QWidget *dono = nullptr);
+
+    // The model when it is a grid model (the grid's "data source").
+    TModeloGrade *Modelo() const;
+
+    // Title style of a column.
+    QFont FonteTitulo(int coluna) const;
+    QColor CorTitulo(int coluna) const;
+    void DefineEstiloTitulo(int coluna, const QFont &fonte, const QColor &cor);
+
+    // Current row, -1 when none; moves to a row and shows it (at the top of
+    // the grid when asked, so the rows after it show too).
+    int LinhaAtual() const;
+    void VaiParaLinha(int linha, bool noTopo = false);
+
+    // Background of odd and even records, and of the selected rows.
+    static const QColor CorImpar, CorPar, CorSelecionada;
+
+signals:
+    void DblClick();
+    void TitleClick(int coluna);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+
+private:
+    friend class TTitulosGrade;
+    QHash<int, QFont> m_fontes;
+    QHash<int, QColor> m_cores;
+};
+
+// Sorts the grid's dataset by a column (unless SoTitulos) and goes to its
+// first row, then marks that column's title bold, underlined and blue and
+// the other titles plain. A column the dataset cannot sort by leaves the
+// order as it was.
+void OrdenaGrade(TDBGrid *Grade, const QString &Coluna, bool SoTitulos);
