@@ -26,7 +26,7 @@ void CriaInstalacao(const QString &banco, const QString &senhaAdministrador, TCo
             Executa(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(grupo), {}, servidor);
     if (!ExistePapel(QStringLiteral("sa"), servidor)) {
         // A verifier is not a password: it can go into the statement text.
-        const QString verificador = VerificadorScram(senhaAdministrador);
+        const QString verificador = VerificadorScram(senhaAdministrador, servidor);
         Executa(QStringLiteral("CREATE ROLE sa LOGIN PASSWORD '%1' IN ROLE %2, %3").arg(verificador, Administradores, Usuarios),
                 {}, servidor);
     }
