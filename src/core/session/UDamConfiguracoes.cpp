@@ -242,18 +242,23 @@ void TDMConfiguracoes::AntesDeGravar(TDataSet &ds)
         if (f.AsString().contains(QLatin1Char('-')))
             f.SetValue(f.AsString().remove(QLatin1Char('-')));
     }
-    // A password typed in clear (or kept in clear from before protection
-    // existed) never reaches the table.
-    for (const char *c : SenhasProtegidas) {
-        TField &f = ds.FieldByName(QLatin1String(c));
-        const QString valor = f.AsString();
-        if (!valor.isEmpty() && !SenhaProtegida(valor))
-            f.SetValue(ProtegeSenha(valor));
-    }
-    // A row appended to an empty table gets the next key (1 on a fresh one).
+    // A row appended to an empty table gets the next key (1 on a fresh one);
+    // first, because the passwords are bound to it.
     TField &chave = ds.FieldByName(QStringLiteral("CdConfiguracao"));
     if (ds.State() == TEstadoDataSet::dsInsert && chave.IsNull())
         chave.SetValue(ProximoCodigo(QStringLiteral("Config"), QStringLiteral("CdConfiguracao")));
+    // A password typed in clear (or kept in clear from before protection
+    // existed) never reaches the table; one of the older unbound form is
+    // bound to its place now.
+    for (const char *c : SenhasProtegidas) {
+        TField &f = ds.FieldByName(QLatin1String(c));
+        const QString valor = f.AsString();
+        const TLocalSenha local{QStringLiteral("Config"), QLatin1String(c), chave.AsString()};
+        if (SenhaFormaAntiga(valor))
+            f.SetValue(ReprotegeSenha(valor, local));
+        else if (!valor.isEmpty() && !SenhaProtegida(valor))
+            f.SetValue(ProtegeSenha(valor, local));
+    }
 }
 
 void TDMConfiguracoes::DepoisDeGravar(TDataSet &)
