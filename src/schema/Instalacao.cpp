@@ -68,7 +68,7 @@ void CriaInstalacao(const QString &banco, const QString &senhaAdministrador, TCo
     CriaGrupos(servidor);
     if (!ExistePapel(QStringLiteral("sa"), servidor)) {
         // A verifier is not a password: it can go into the statement text.
-        const QString verificador = VerificadorScram(senhaAdministrador);
+        const QString verificador = VerificadorScram(senhaAdministrador, servidor);
         Executa(QStringLiteral("CREATE ROLE sa LOGIN PASSWORD '%1' IN ROLE %2").arg(verificador, Usuarios), {}, servidor);
     }
     // The first administrator may make other administrators (also on an

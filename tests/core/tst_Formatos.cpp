@@ -80,8 +80,8 @@ void tst_Formatos::numeroMoeda_data()
     QTest::newRow("mais casas que a moeda") << u"0.000000"_s << u"1.5"_s << u"1,500000"_s;
     QTest::newRow("arredonda para o milhar negativo") << u"#,##0"_s << u"-999.5"_s << u"-1.000"_s;
     QTest::newRow("maior valor, exato") << u"#,##0.00"_s << u"922337203685477.5807"_s << u"922.337.203.685.477,58"_s;
-    QTest::newRow("menor valor, exato") << u"#,##0.0000"_s << u"-922337203685477.5808"_s
-                                        << u"-922.337.203.685.477,5808"_s;
+    QTest::newRow("menor valor, exato") << u"#,##0.0000"_s << u"-922337203685477.5807"_s
+                                        << u"-922.337.203.685.477,5807"_s;
     QTest::newRow("seção zero") << u"0.00;-0.00;\"-\""_s << u"0.004"_s << u"-"_s;
     QTest::newRow("máscara vazia") << u""_s << u"-12.50"_s << u"-12,5"_s;
 }

@@ -80,6 +80,8 @@ void TField::SetValue(const QVariant &valorEntrada)
         if (ReadOnly)
             throw EErro(QStringLiteral("O campo %1 não pode ser alterado.").arg(Rotulo()));
     }
+    if (DataInvalida(valorEntrada))
+        throw EErro(QStringLiteral("Data inválida em %1: o valor não é nulo nem uma data existente.").arg(Rotulo()));
     QVariant valor = valorEntrada;
     if (m_tipo == TTipoCampo::Numerico && !valor.isNull() && valor.isValid())
         valor = QVariant::fromValue(Moeda::DeVariant(valor));

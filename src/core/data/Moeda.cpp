@@ -1,7 +1,10 @@
 #include "data/Moeda.h"
 
+#include "data/Erros.h"
+
+#include <QRegularExpression>
+
 #include <cmath>
-#include <stdexcept>
 
 namespace {
 
@@ -16,14 +19,42 @@ __int128 DivideArredondando(__int128 a, __int128 b)
     return q;
 }
 
-int64_t Satura(__int128 v)
+const QString MsgForaDaFaixa = QStringLiteral("Valor fora da faixa monetária: %1");
+const QString MsgInvalido = QStringLiteral("Valor monetário inválido: '%1'");
+
+bool NaFaixa(__int128 v) { return v <= Moeda::BrutoMaximo && v >= -__int128(Moeda::BrutoMaximo); }
+
+// The raw value, or EErro naming the operation that produced it (the text
+// is built only then: sums run in tight loops).
+template <typename Descricao> int64_t NaFaixa(__int128 v, Descricao descricao)
 {
-    if (v > INT64_MAX || v < INT64_MIN)
-        throw std::overflow_error("Valor fora da faixa monetária");
+    if (!NaFaixa(v))
+        throw EErro(MsgForaDaFaixa.arg(descricao()));
     return int64_t(v);
 }
 
+// Digits with separators and an optional sign: an amount, only too large.
+bool PareceNumero(const QString &texto)
+{
+    static const QRegularExpression re(QStringLiteral("^[-+]?\\s*[0-9.,]*[0-9][0-9.,]*$"));
+    return re.match(texto).hasMatch();
+}
+
+QString TextoDouble(double valor) { return QString::number(valor, 'g', 17); }
+
 } // namespace
+
+Moeda::Moeda(long long inteiro)
+    : m_bruto(NaFaixa(__int128(inteiro) * Escala, [=] { return QString::number(inteiro); }))
+{
+}
+
+Moeda Moeda::DeBruto(int64_t bruto)
+{
+    Moeda m;
+    m.m_bruto = NaFaixa(bruto, [=] { return QStringLiteral("%1 décimos de milésimo").arg(bruto); });
+    return m;
+}
 
 std::optional<Moeda> Moeda::DeTexto(const QString &textoOriginal)
 {
@@ -72,18 +103,23 @@ std::optional<Moeda> Moeda::DeTexto(const QString &textoOriginal)
     for (int i = std::min(casasLidas, Casas); i < Casas; ++i) fracao *= 10;
     __int128 bruto = inteiro * Escala + fracao + (arredondaCima ? 1 : 0);
     if (negativo) bruto = -bruto;
-    if (bruto > INT64_MAX || bruto < INT64_MIN) return std::nullopt;
+    if (!NaFaixa(bruto)) return std::nullopt;
     return DeBruto(int64_t(bruto));
 }
 
 Moeda Moeda::DeDouble(double valor)
 {
-    if (!std::isfinite(valor))
-        return Moeda();
+    if (std::isnan(valor))
+        throw EErro(MsgInvalido.arg(TextoDouble(valor)));
+    // Checked before the text is made: 1e300 would be 300 digits long.
+    if (!std::isfinite(valor) || std::fabs(valor) >= 1e15)
+        throw EErro(MsgForaDaFaixa.arg(TextoDouble(valor)));
     // Through the shortest decimal text, so 2.345 stays 2.345 and does not
     // become 2.3449999... before scaling.
     const auto m = DeTexto(QString::number(valor, 'f', 10));
-    return m ? *m : Moeda();
+    if (!m)
+        throw EErro(MsgForaDaFaixa.arg(TextoDouble(valor)));
+    return *m;
 }
 
 Moeda Moeda::DeVariant(const QVariant &v)
@@ -102,8 +138,14 @@ Moeda Moeda::DeVariant(const QVariant &v)
     case QMetaType::Float:
         return DeDouble(v.toDouble());
     default: {
-        const auto m = DeTexto(v.toString());
-        return m ? *m : Moeda();
+        if (!v.canConvert<QString>())
+            throw EErro(MsgInvalido.arg(QString::fromLatin1(v.typeName())));
+        const QString texto = v.toString().trimmed();
+        if (texto.isEmpty())
+            return Moeda();
+        if (const auto m = DeTexto(texto))
+            return *m;
+        throw EErro(PareceNumero(texto) ? MsgForaDaFaixa.arg(texto) : MsgInvalido.arg(texto));
     }
     }
 }
@@ -135,31 +177,46 @@ QString Moeda::ParaTexto(int casas) const
     return s;
 }
 
+Moeda Moeda::operator+(Moeda o) const
+{
+    return DeBruto(NaFaixa(__int128(m_bruto) + o.m_bruto, [&] { return ParaTexto() + QStringLiteral(" + ") + o.ParaTexto(); }));
+}
+
+Moeda Moeda::operator-(Moeda o) const
+{
+    return DeBruto(NaFaixa(__int128(m_bruto) - o.m_bruto, [&] { return ParaTexto() + QStringLiteral(" - ") + o.ParaTexto(); }));
+}
+
 Moeda Moeda::operator*(Moeda o) const
 {
-    return DeBruto(Satura(DivideArredondando(__int128(m_bruto) * o.m_bruto, Escala)));
+    return DeBruto(NaFaixa(DivideArredondando(__int128(m_bruto) * o.m_bruto, Escala),
+                           [&] { return ParaTexto() + QStringLiteral(" * ") + o.ParaTexto(); }));
 }
 
 Moeda Moeda::operator/(Moeda o) const
 {
     if (o.m_bruto == 0)
-        throw std::domain_error("Divisão por zero");
-    return DeBruto(Satura(DivideArredondando(__int128(m_bruto) * Escala, o.m_bruto)));
+        throw EErro(QStringLiteral("Divisão por zero: %1 / 0").arg(ParaTexto()));
+    return DeBruto(NaFaixa(DivideArredondando(__int128(m_bruto) * Escala, o.m_bruto),
+                           [&] { return ParaTexto() + QStringLiteral(" / ") + o.ParaTexto(); }));
 }
 
 Moeda Arredonda(Moeda valor, int casas)
 {
     if (casas >= Moeda::Casas)
         return valor;
+    if (casas < -15)  // every amount in range is below half of 10^16
+        return Moeda();
     __int128 passo = 1;
     for (int i = casas; i < Moeda::Casas; ++i) passo *= 10;
-    // floor(v / passo + 1/2) * passo: halves go up, as in the original's
-    // "add a tiny amount, then round" rule, but exactly.
+    // floor(v / passo + 1/2) * passo: halves go up, exactly.
     __int128 v = __int128(valor.Bruto()) * 2 + passo;
     __int128 d = 2 * passo;
     __int128 q = v / d;
     if (v % d != 0 && v < 0) --q;
-    return Moeda::DeBruto(Satura(q * passo));
+    return Moeda::DeBruto(NaFaixa(q * passo, [&] {
+        return QStringLiteral("%1 arredondado a %2 casas").arg(valor.ParaTexto()).arg(casas);
+    }));
 }
 
 double Arredonda(double valor, int casas)

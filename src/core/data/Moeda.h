@@ -13,20 +13,31 @@ class Moeda {
 public:
     static constexpr int Casas = 4;
     static constexpr int64_t Escala = 10000;
+    // The range is symmetric, so negation never leaves it:
+    // -922,337,203,685,477.5807 .. 922,337,203,685,477.5807. Anything that
+    // does not fit (reading or arithmetic) raises EErro naming the value;
+    // nothing ever turns into 0 on the way.
+    static constexpr int64_t BrutoMaximo = INT64_MAX;
 
     constexpr Moeda() = default;
     constexpr Moeda(int inteiro) : m_bruto(int64_t(inteiro) * Escala) {}
-    constexpr Moeda(long long inteiro) : m_bruto(int64_t(inteiro) * Escala) {}
+    Moeda(long long inteiro);
 
     // From the raw scaled value (units of 0.0001).
-    static constexpr Moeda DeBruto(int64_t bruto) { Moeda m; m.m_bruto = bruto; return m; }
+    static Moeda DeBruto(int64_t bruto);
+    static Moeda Maximo() { return DeBruto(BrutoMaximo); }
+    static Moeda Minimo() { return DeBruto(-BrutoMaximo); }
     // Parses "1234.5", "-0,0001", "1.234,56" (pt-BR with thousands), " 12 ".
-    // More than four decimals are rounded half away from zero.
+    // More than four decimals are rounded half away from zero. Gives nothing
+    // for text that is not an amount or does not fit the range.
     static std::optional<Moeda> DeTexto(const QString &texto);
     // Nearest four-place amount; for amounts that arrive as double only
-    // (screen entry, legacy calculations).
+    // (screen entry, legacy calculations). NaN, infinities and values out
+    // of range raise EErro.
     static Moeda DeDouble(double valor);
     // QVariant from the database (HighPrecision gives a string), int, double.
+    // Null, invalid and blank text are 0; text that is not an amount and
+    // values out of range raise EErro.
     static Moeda DeVariant(const QVariant &valor);
 
     constexpr int64_t Bruto() const { return m_bruto; }
@@ -42,16 +53,18 @@ public:
     constexpr int64_t Fracao() const { return m_bruto % Escala; }        // same sign as the amount
 
     constexpr bool EhZero() const { return m_bruto == 0; }
-    constexpr Moeda Abs() const { return DeBruto(m_bruto < 0 ? -m_bruto : m_bruto); }
+    Moeda Abs() const { return m_bruto < 0 ? -*this : *this; }
 
-    constexpr Moeda operator-() const { return DeBruto(-m_bruto); }
-    constexpr Moeda operator+(Moeda o) const { return DeBruto(m_bruto + o.m_bruto); }
-    constexpr Moeda operator-(Moeda o) const { return DeBruto(m_bruto - o.m_bruto); }
-    Moeda &operator+=(Moeda o) { m_bruto += o.m_bruto; return *this; }
-    Moeda &operator-=(Moeda o) { m_bruto -= o.m_bruto; return *this; }
-    // Products and quotients are rounded half away from zero to four places.
+    Moeda operator-() const { return DeBruto(-m_bruto); }
+    // Sums, differences, products and quotients that leave the range raise
+    // EErro; products and quotients are rounded half away from zero to four
+    // places; a zero divisor raises EErro.
+    Moeda operator+(Moeda o) const;
+    Moeda operator-(Moeda o) const;
+    Moeda &operator+=(Moeda o) { return *this = *this + o; }
+    Moeda &operator-=(Moeda o) { return *this = *this - o; }
     Moeda operator*(Moeda o) const;
-    Moeda operator/(Moeda o) const;  // throws std::domain_error on a zero divisor
+    Moeda operator/(Moeda o) const;
     Moeda &operator*=(Moeda o) { return *this = *this * o; }
     Moeda &operator/=(Moeda o) { return *this = *this / o; }
 

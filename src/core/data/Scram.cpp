@@ -1,44 +1,41 @@
 #include "data/Scram.h"
 
+#include "data/Conexao.h"
 #include "data/Erros.h"
 
 #include <QByteArray>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-#include <openssl/rand.h>
-#include <openssl/sha.h>
+#include <QSqlDriver>
+#include <libpq-fe.h>
+#include <openssl/crypto.h>
+
+#include <memory>
 
 namespace {
-QByteArray Hmac(const QByteArray &chave, const QByteArray &dado)
+struct LiberaPq {
+    void operator()(char *p) const { PQfreemem(p); }
+};
+
+PGconn *ConexaoPq(TConexao &conexao)
 {
-    unsigned char saida[SHA256_DIGEST_LENGTH];
-    unsigned int tamanho = 0;
-    HMAC(EVP_sha256(), chave.constData(), int(chave.size()), reinterpret_cast<const unsigned char *>(dado.constData()),
-         size_t(dado.size()), saida, &tamanho);
-    return QByteArray(reinterpret_cast<const char *>(saida), int(tamanho));
+    const QVariant alca = conexao.Banco().driver()->handle();
+    // The driver names the type by its typedef or by its struct.
+    if (!alca.isValid() || (qstrcmp(alca.typeName(), "PGconn*") != 0 && qstrcmp(alca.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn *const *>(alca.constData());
 }
 } // namespace
 
-QString VerificadorScram(const QString &senha, int iteracoes)
+QString VerificadorScram(const QString &senha, TConexao *conexao)
 {
-    unsigned char sal[16];
-    if (RAND_bytes(sal, sizeof sal) != 1)
-        throw EErro(QStringLiteral("Falha ao gerar números aleatórios."));
-    // PostgreSQL applies SASLprep; for ASCII passwords that is the identity,
-    // and for others it falls back to the raw bytes, as here.
-    const QByteArray bytes = senha.toUtf8();
-    unsigned char salgada[SHA256_DIGEST_LENGTH];
-    if (PKCS5_PBKDF2_HMAC(bytes.constData(), int(bytes.size()), sal, sizeof sal, iteracoes, EVP_sha256(),
-                          sizeof salgada, salgada) != 1)
-        throw EErro(QStringLiteral("Falha ao derivar a senha."));
-    const QByteArray chaveSalgada(reinterpret_cast<const char *>(salgada), sizeof salgada);
-    const QByteArray chaveCliente = Hmac(chaveSalgada, QByteArrayLiteral("Client Key"));
-    unsigned char armazenada[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char *>(chaveCliente.constData()), size_t(chaveCliente.size()), armazenada);
-    const QByteArray chaveServidor = Hmac(chaveSalgada, QByteArrayLiteral("Server Key"));
-    return QStringLiteral("SCRAM-SHA-256$%1:%2$%3:%4")
-        .arg(iteracoes)
-        .arg(QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(sal), sizeof sal).toBase64()),
-             QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(armazenada), sizeof armazenada).toBase64()),
-             QString::fromLatin1(chaveServidor.toBase64()));
+    PGconn *pq = ConexaoPq(conexao ? *conexao : ConexaoAtual());
+    if (!pq)
+        throw EErro(QStringLiteral("Não foi possível gerar o verificador da senha: conexão sem libpq."));
+    QByteArray bytes = senha.toUtf8();
+    // The algorithm is named, so libpq asks the server nothing.
+    std::unique_ptr<char, LiberaPq> verificador(PQencryptPasswordConn(pq, bytes.constData(), "", "scram-sha-256"));
+    OPENSSL_cleanse(bytes.data(), size_t(bytes.size()));
+    if (!verificador)
+        throw EErro(QStringLiteral("Não foi possível gerar o verificador da senha: %1")
+                        .arg(QString::fromUtf8(PQerrorMessage(pq)).trimmed()));
+    return QString::fromLatin1(verificador.get());
 }

@@ -10,6 +10,18 @@
 #include <QSqlError>
 #include <QTime>
 
+bool DataInvalida(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return false;
+    switch (v.metaType().id()) {
+    case QMetaType::QDate: return !v.toDate().isValid();
+    case QMetaType::QDateTime: return !v.toDateTime().isValid();
+    case QMetaType::QTime: return !v.toTime().isValid();
+    default: return false;
+    }
+}
+
 QVariant ValorParaBanco(const QVariant &v)
 {
     if (!v.isValid())
@@ -19,6 +31,10 @@ QVariant ValorParaBanco(const QVariant &v)
         return v.value<Moeda>().ParaTexto();
     if (v.isNull())
         return QVariant(v.metaType());
+    // A date that is not null must be a date: bound as is, the driver would
+    // store an invalid one as NULL.
+    if (DataInvalida(v))
+        throw EErro(QStringLiteral("Data inválida: o valor não é nulo nem uma data existente."));
     switch (id) {
     case QMetaType::QDateTime:
         return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));

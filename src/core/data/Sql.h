@@ -28,9 +28,14 @@ private:
     std::vector<std::pair<QString, QVariant>> m_itens;
 };
 
+// True for a date, date-time or time that is not null and not valid
+// (30 February, 25:00): such a value is refused, never stored as NULL.
+bool DataInvalida(const QVariant &valor);
+
 // The form a value is bound in: amounts as exact decimal text, date-times as
 // local wall-clock text (the columns hold no time zone), lists of integers as
-// a PostgreSQL array literal for "= ANY(:lista)".
+// a PostgreSQL array literal for "= ANY(:lista)". An invalid date raises
+// EErro.
 QVariant ValorParaBanco(const QVariant &valor);
 
 // Prepares, binds and runs one statement; throws EErroBanco with the server's

@@ -78,7 +78,7 @@ public:
     Moeda VlMargemDuplicata;
 
     // Passwords as stored (protected): AbreSenha only where one is used,
-    // never to show it.
+    // never to show it, with their place {"Config", column, CdConfiguracao}.
     QString DsSenhaSmtp, DsSenhaFtp, DsSenhaRelatorios;
 
     // Display formats of values (QtCasasPedido), quantities (QtCasasPedidoQtde)

@@ -246,27 +246,35 @@ void TDMConfiguracoes::AntesDeGravar(TDataSet &ds)
         if (f.AsString().contains(QLatin1Char('-')))
             f.SetValue(f.AsString().remove(QLatin1Char('-')));
     }
+    // A row appended to an empty table gets the next key (1 on a fresh one);
+    // first, because the passwords are bound to it.
+    TField &chave = ds.FieldByName(QStringLiteral("CdConfiguracao"));
+    if (ds.State() == TEstadoDataSet::dsInsert && chave.IsNull())
+        chave.SetValue(ProximoCodigo(QStringLiteral("Config"), QStringLiteral("CdConfiguracao")));
     // A password typed in clear (or kept in clear from before protection
-    // existed) never reaches the table.
+    // existed) never reaches the table; one of the older unbound form is
+    // bound to its place now.
     for (const char *c : SenhasProtegidas) {
         TField &f = ds.FieldByName(QLatin1String(c));
         const QString valor = f.AsString();
-        if (!valor.isEmpty() && !SenhaProtegida(valor))
-            f.SetValue(ProtegeSenha(valor));
+        const TLocalSenha local{QStringLiteral("Config"), QLatin1String(c), chave.AsString()};
+        if (SenhaFormaAntiga(valor))
+            f.SetValue(ReprotegeSenha(valor, local));
+        else if (!valor.isEmpty() && !SenhaProtegida(valor))
+            f.SetValue(ProtegeSenha(valor, local));
     }
     for (const char *c : SenhasResumidas) {
         TField &f = ds.FieldByName(QLatin1String(c));
         QString valor = f.AsString();
         // A value kept encrypted from before becomes a digest too.
-        if (SenhaProtegida(valor))
-            valor = AbreSenha(valor);
+        const TLocalSenha local{QStringLiteral("Config"), QLatin1String(c), chave.AsString()};
+        if (SenhaFormaAntiga(valor))
+            valor = AbreSenha(ReprotegeSenha(valor, local), local);
+        else if (SenhaProtegida(valor))
+            valor = AbreSenha(valor, local);
         if (!valor.isEmpty() && !EhResumoSenha(valor))
             f.SetValue(ResumoSenha(valor));
     }
-    // A row appended to an empty table gets the next key (1 on a fresh one).
-    TField &chave = ds.FieldByName(QStringLiteral("CdConfiguracao"));
-    if (ds.State() == TEstadoDataSet::dsInsert && chave.IsNull())
-        chave.SetValue(ProximoCodigo(QStringLiteral("Config"), QStringLiteral("CdConfiguracao")));
 }
 
 void TDMConfiguracoes::DepoisDeGravar(TDataSet &)

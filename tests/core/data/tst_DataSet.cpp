@@ -23,6 +23,7 @@ private slots:
         Executa(QStringLiteral("CREATE TABLE Clientes (CdCliente INTEGER NOT NULL, DsCliente VARCHAR(60), "
                                "VlLimite NUMERIC(19,4), DtCadastro TIMESTAMP(3), InAtivo SMALLINT, "
                                "CONSTRAINT PK_Clientes PRIMARY KEY (CdCliente))"));
+        Executa(QStringLiteral("CREATE TABLE Datas (Cd INTEGER PRIMARY KEY, DtData DATE, DtHora TIMESTAMP(3), HrHora TIME)"));
     }
     void cleanupTestCase() { m_banco.reset(); }
     void init() { Executa(QStringLiteral("DELETE FROM Clientes")); }
@@ -143,6 +144,91 @@ private slots:
         QCOMPARE(q.FieldByName(QStringLiteral("VlLatitude")).AsFloat(), -26.919789);
         QCOMPARE(q.FieldByName(QStringLiteral("VlPreco")).Tipo(), TTipoCampo::Numerico);
         QCOMPARE(q.FieldByName(QStringLiteral("VlTotal")).AsMoeda(), *Moeda::DeTexto("0.3"));
+    }
+
+    // A date that is not null must be a real date, through a field or a
+    // bound parameter; a null one is still written as NULL.
+    void datasInvalidasRecusadas_data()
+    {
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<bool>("aceito");
+        QTest::newRow("30 de fevereiro") << "DtData" << QVariant(QDate(2024, 2, 30)) << false;
+        QTest::newRow("data vazia") << "DtData" << QVariant(QDate()) << false;
+        QTest::newRow("29/02 de ano comum") << "DtHora" << QVariant(QDateTime(QDate(2023, 2, 29), QTime(10, 0))) << false;
+        QTest::newRow("data e hora vazias") << "DtHora" << QVariant(QDateTime()) << false;
+        QTest::newRow("25 horas") << "HrHora" << QVariant(QTime(25, 0)) << false;
+        QTest::newRow("nulo") << "DtData" << QVariant() << true;
+        QTest::newRow("nulo tipado") << "DtHora" << QVariant(QMetaType::fromType<QDateTime>()) << true;
+        QTest::newRow("data valida") << "DtData" << QVariant(QDate(2024, 2, 29)) << true;
+        QTest::newRow("hora valida") << "HrHora" << QVariant(QTime(23, 59, 59)) << true;
+    }
+    void datasInvalidasRecusadas()
+    {
+        QFETCH(QString, coluna);
+        QFETCH(QVariant, valor);
+        QFETCH(bool, aceito);
+        Executa(QStringLiteral("DELETE FROM Datas"));
+        const QString contaNulos = QStringLiteral("SELECT COUNT(*) FROM Datas WHERE %1 IS NULL").arg(coluna);
+
+        // Through a bound parameter.
+        const QString insere = QStringLiteral("INSERT INTO Datas (Cd, %1) VALUES (1, :valor)").arg(coluna);
+        if (aceito) {
+            Executa(insere, {{QStringLiteral("valor"), valor}});
+            QCOMPARE(Conta(contaNulos), valor.isNull() ? 1 : 0);
+        } else {
+            try {
+                Executa(insere, {{QStringLiteral("valor"), valor}});
+                QFAIL("data inválida gravada");
+            } catch (const EErroBanco &) {
+                QFAIL("recusada só pelo servidor");
+            } catch (const EErro &e) {
+                QVERIFY2(e.Mensagem().startsWith(QStringLiteral("Data inválida")), qPrintable(e.Mensagem()));
+            }
+            QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM Datas")), 0);
+        }
+
+        // Through a dataset field, which names itself.
+        Executa(QStringLiteral("DELETE FROM Datas"));
+        TTabela tab;
+        tab.TableName = QStringLiteral("Datas");
+        tab.Open();
+        tab.Insert();
+        tab.FieldByName(QStringLiteral("Cd")).SetValue(2);
+        TField &campo = tab.FieldByName(coluna);
+        campo.DisplayLabel = QStringLiteral("Data de teste");
+        if (aceito) {
+            campo.SetValue(valor);
+            tab.Post();
+            QCOMPARE(Conta(contaNulos), valor.isNull() ? 1 : 0);
+        } else {
+            try {
+                campo.SetValue(valor);
+                QFAIL("data inválida aceita pelo campo");
+            } catch (const EErro &e) {
+                QCOMPARE(e.Mensagem(),
+                         QStringLiteral("Data inválida em Data de teste: o valor não é nulo nem uma data existente."));
+            }
+            QVERIFY(campo.IsNull());
+            tab.Post();
+            QCOMPARE(Conta(contaNulos), 1);  // the row as it was, not the refused value
+        }
+    }
+
+    // An amount the program cannot hold is an error naming it, not a 0 on the screen.
+    void valorForaDaFaixaNaLeitura()
+    {
+        TQuery q;
+        q.SQL = QStringLiteral("SELECT CAST(999999999999999.9999 AS NUMERIC(19,4)) AS VlTotal");
+        try {
+            q.Open();
+            QFAIL("valor fora da faixa lido");
+        } catch (const EErro &e) {
+            QCOMPARE(e.Mensagem(), QStringLiteral("Valor fora da faixa monetária: 999999999999999.9999"));
+        }
+        q.SQL = QStringLiteral("SELECT CAST(-922337203685477.5807 AS NUMERIC(19,4)) AS VlTotal");
+        q.Open();
+        QCOMPARE(q.FieldByName(QStringLiteral("VlTotal")).AsMoeda(), Moeda::Minimo());
     }
 
     void alteracaoConcorrenteNaoSobrescreve()

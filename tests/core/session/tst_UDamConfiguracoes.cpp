@@ -6,6 +6,7 @@
 #include "params/UDamParametros.h"
 #include "UMensagens.h"
 #include "data/DataSet.h"
+#include "data/Erros.h"
 #include "data/Sql.h"
 #include "support/BancoTeste.h"
 #include "support/CadastrosMinimos.h"
@@ -339,7 +340,12 @@ private slots:
         const QString gravada = ValorGravado(coluna).toString();
         QVERIFY(SenhaProtegida(gravada));
         QVERIFY(!gravada.contains(senha));
-        QCOMPARE(AbreSenha(gravada), senha);
+        const QString linha = ValorGravado(u"CdConfiguracao"_s).toString();
+        QCOMPARE(AbreSenha(gravada, {u"Config"_s, coluna, linha}), senha);
+        // Bound to its place: copied into another password column it does not open.
+        for (const QString outra : {u"DsSenhaSmtp"_s, u"DsSenhaFtp"_s, u"DsSenhaRelatorios"_s})
+            if (outra != coluna)
+                QVERIFY_THROWS_EXCEPTION(EErro, AbreSenha(gravada, {u"Config"_s, outra, linha}));
         QCOMPARE(t.FieldByName(coluna).AsString(), gravada);
         const QString emCache = coluna == u"DsSenhaSmtp"_s ? p.DsSenhaSmtp : p.DsSenhaFtp;
         QCOMPARE(emCache, gravada);
@@ -358,7 +364,7 @@ private slots:
         QTest::addColumn<QString>("anterior");
         QTest::newRow("digitada") << QString();
         QTest::newRow("em claro de antes") << u"contra senha"_s;
-        QTest::newRow("criptografada de antes") << ProtegeSenha(u"contra senha"_s);
+        QTest::newRow("criptografada de antes") << ProtegeSenha(u"contra senha"_s, TLocalSenha{u"Config"_s, u"DsSenhaRelatorios"_s, u"1"_s});
     }
     void senhaDeRelatoriosGuardadaComoResumo()
     {
@@ -397,7 +403,8 @@ private slots:
         t.Post();
         const QString gravada = ValorGravado(u"DsSenhaFtp"_s).toString();
         QVERIFY(SenhaProtegida(gravada));
-        QCOMPARE(AbreSenha(gravada), u"antiga-em-claro"_s);
+        QCOMPARE(AbreSenha(gravada, {u"Config"_s, u"DsSenhaFtp"_s, ValorGravado(u"CdConfiguracao"_s).toString()}),
+                 u"antiga-em-claro"_s);
     }
 
     void senhaVaziaFicaNula()
@@ -419,9 +426,13 @@ private slots:
         QVERIFY(t.IsEmpty());
         t.Append();
         t.FieldByName(u"DsNome"_s).SetValue(u"Nova instalação"_s);
+        t.FieldByName(u"DsSenhaSmtp"_s).SetValue(u"da linha nova"_s);
         t.Post();
         QCOMPARE(ValorUnico(u"SELECT CdConfiguracao FROM Config"_s).toInt(), 1);
         QCOMPARE(t.FieldByName(u"CdConfiguracao"_s).AsInteger(), 1);
+        // The password is bound to the key the row was given.
+        QCOMPARE(AbreSenha(ValorGravado(u"DsSenhaSmtp"_s).toString(), {u"Config"_s, u"DsSenhaSmtp"_s, u"1"_s}),
+                 u"da linha nova"_s);
     }
 
     void semTabela()

@@ -180,6 +180,25 @@ private slots:
         QVERIFY(QSettings().allKeys().isEmpty());
     }
 
+    // The login window with a password that libpq normalises before it
+    // authenticates (º, ª, ², ³, non-breaking space).
+    void senhaComSimbolos()
+    {
+        const QString senha = QStringLiteral("1º 2ª m² m³\u00A0fim");  // the box takes 25 characters
+        const QString usuario = QStringLiteral("simbolos") + m_sufixo;
+        TConexao *c = &m_banco->Conexao();
+        Executa(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(usuario, VerificadorScram(senha, c)), {}, c);
+        Executa(QStringLiteral("GRANT %1 TO %2").arg(QString::fromLatin1(TLogin::GrupoUsuarios), usuario), {}, c);
+        TLogin login;
+        QCOMPARE(Entra(login, [&] {
+                     Preenche(login, usuario, senha);
+                     login.btnOK->click();
+                 }),
+                 1);
+        QVERIFY2(m_mensagens.isEmpty(), qPrintable(m_mensagens.join('\n')));
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT session_user"), {}, &login.ADOConexao).toString(), usuario);
+    }
+
     void niveisEVinculos_data()
     {
         QTest::addColumn<QString>("usuario");
