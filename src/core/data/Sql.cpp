@@ -20,6 +20,14 @@ QVariant ValorParaBanco(const QVariant &v)
     if (v.isNull())
         return QVariant(v.metaType());
     switch (id) {
+    case QMetaType::QString:
+    case QMetaType::QChar:
+        // The server's text types cannot hold it, and the driver's quoting
+        // would cut the statement there.
+        if (v.toString().contains(QChar(0)))
+            throw EErro(QStringLiteral("O texto informado contém um caractere nulo (NUL), que o banco de dados não aceita. "
+                                       "Retire-o e tente novamente."));
+        return v;
     case QMetaType::QDateTime:
         return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
     case QMetaType::QDate:
@@ -52,6 +60,22 @@ QString GrafiaNoComando(const QString &sql, const QString &nome)
     const auto m = re.match(sql);
     return m.hasMatch() ? m.captured(1) : nome;
 }
+// The driver quotes bound values itself, by the rule it saw when the session
+// opened (standard_conforming_strings on). A session that turned it off
+// since would read those quotes differently: it is set back before any value
+// is bound.
+void ExigeAspasPadrao(TConexao &c, const QSqlDatabase &db)
+{
+    if (c.ParametroServidor("standard_conforming_strings") == QLatin1String("on"))
+        return;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SET standard_conforming_strings = on"))) {
+        const QSqlError e = q.lastError();
+        c.VerificaQueda(e.nativeErrorCode());
+        throw EErroBanco(e.databaseText().trimmed().isEmpty() ? e.text().trimmed() : e.databaseText().trimmed(),
+                         QString(), e.nativeErrorCode());
+    }
+}
 } // namespace
 
 QSqlQuery Executa(const QString &sql, const TParametros &parametros, TConexao *conexao)
@@ -61,6 +85,8 @@ QSqlQuery Executa(const QString &sql, const TParametros &parametros, TConexao *c
     QSqlQuery q(db);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     bool ok;
+    if (!parametros.Vazio())
+        ExigeAspasPadrao(c, db);
     if (parametros.Vazio()) {
         ok = q.exec(sql);
     } else {
@@ -76,7 +102,7 @@ QSqlQuery Executa(const QString &sql, const TParametros &parametros, TConexao *c
         QString texto = e.databaseText().trimmed();
         if (texto.isEmpty())
             texto = e.text().trimmed();
-        c.VerificaQueda();
+        c.VerificaQueda(e.nativeErrorCode());
         throw EErroBanco(texto, sql, e.nativeErrorCode());
     }
     return q;
