@@ -108,6 +108,22 @@ QSqlQuery Executa(const QString &sql, const TParametros &parametros, TConexao *c
     return q;
 }
 
+void ExecutaVarios(const QString &sql, TConexao *conexao)
+{
+    TConexao &c = conexao ? *conexao : ConexaoAtual();
+    QSqlQuery q = Executa(sql, {}, &c);
+    while (q.nextResult()) {
+    }
+    const QSqlError e = q.lastError();
+    if (e.isValid()) {
+        QString texto = e.databaseText().trimmed();
+        if (texto.isEmpty())
+            texto = e.text().trimmed();
+        c.VerificaQueda(e.nativeErrorCode());
+        throw EErroBanco(texto, sql, e.nativeErrorCode());
+    }
+}
+
 QVariant ValorUnico(const QString &sql, const TParametros &parametros, TConexao *conexao)
 {
     QSqlQuery q = Executa(sql, parametros, conexao);
