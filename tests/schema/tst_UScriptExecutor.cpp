@@ -191,9 +191,14 @@ private slots:
         Executa(QStringLiteral("CREATE TABLE IF NOT EXISTS Comum (Cd INTEGER PRIMARY KEY, Ds VARCHAR(10))"));
         Executa(QStringLiteral("CREATE INDEX IF NOT EXISTS iComum ON Comum (Ds)"));
         QStringList vistas;
+        QStringList limites;
         const TResultadoManutencao r = ReindexaTabelas(nullptr, [&](const TTabelaMantida &t, int feitas, int total) {
             vistas << QStringLiteral("%1/%2 %3").arg(feitas).arg(total).arg(t.Tabela);
+            limites << ValorUnico(QStringLiteral("SHOW statement_timeout")).toString();
         });
+        // Without the statement timeout while it runs, with it afterwards.
+        QCOMPARE(limites, QStringList(3, QStringLiteral("0")));
+        QCOMPARE(ValorUnico(QStringLiteral("SHOW statement_timeout")).toString(), QStringLiteral("5min"));
         QCOMPARE(r.Falhas(), 0);
         QVERIFY(vistas.contains(QStringLiteral("1/3 Tabela \"Estranha")));
         QCOMPARE(vistas.size(), 3);
