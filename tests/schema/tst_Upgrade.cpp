@@ -488,16 +488,11 @@ private slots:
     {
         TBancoTeste banco(QStringLiteral("upgrade_paralelo"));
         // Another workstation starts the upgrade of the same empty database ...
-        QProcess outra;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("KORVANE_TRABALHADOR"), QStringLiteral("1"));
-        outra.setProcessEnvironment(env);
-        outra.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        outra.start(QCoreApplication::applicationFilePath(), {banco.NomeBanco(), m_pasta.path()});
-        QVERIFY(outra.waitForStarted());
-        while (!outra.canReadLine())
-            QVERIFY2(outra.waitForReadyRead(60000), "a outra estação não começou o upgrade");
-        QCOMPARE(outra.readLine().trimmed(), QByteArray("executando"));
+        const std::unique_ptr<QProcess> outra = TBancoTeste::IniciaTrabalhador({banco.NomeBanco(), m_pasta.path()});
+        QVERIFY(outra->waitForStarted());
+        while (!outra->canReadLine())
+            QVERIFY2(outra->waitForReadyRead(60000), "a outra estação não começou o upgrade");
+        QCOMPARE(outra->readLine().trimmed(), QByteArray("executando"));
 
         // ... and this one, started meanwhile, waits for it and then finds nothing to do.
         QStringList avisos;
@@ -509,8 +504,8 @@ private slots:
         };
         u.LeContextoDoBanco();
         const TResultadoUpgrade r = u.Executa();
-        QVERIFY(outra.waitForFinished(300000));
-        QCOMPARE(outra.exitCode(), 0);
+        QVERIFY(outra->waitForFinished(300000));
+        QCOMPARE(outra->exitCode(), 0);
         QVERIFY2(r.Ok(), Descreve(r).constData());
         QVERIFY(r.AguardouOutraExecucao);
         QCOMPARE(avisos, QStringList{TUpgrade::MsgOutraExecucao});
@@ -605,9 +600,7 @@ int Trabalhador(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     TConexao conexao;
-    TParametrosConexao p = TBancoTeste::ParametrosServidor();
-    p.Banco = a.value(1);
-    conexao.DefineGancho([p] { return p; });
+    conexao.DefineGancho([p = TBancoTeste::ParametrosDe(a.value(1))] { return p; });
     TUpgrade u(TCatalogoUpgrade::Padrao(), &conexao);
     u.PastaRelatorio = a.value(2);
     bool primeiro = true;
@@ -637,7 +630,7 @@ int Trabalhador(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsSet("KORVANE_TRABALHADOR"))
+    if (TBancoTeste::EhTrabalhador())
         return Trabalhador(argc, argv);
     QCoreApplication app(argc, argv);
     TestUpgrade t;
