@@ -30,6 +30,13 @@
 //   scripts                                the project's SQL scripts (sql/*.sql) run here,
 //                                          batch by batch, through the script runner
 //
+// The entries between two `tique` (or `passo`) lines form a group, the
+// statements of one table or small group of tables. A destructive statement
+// (retira-coluna, retira-tabela, a `sql` that deletes, drops or re-keys)
+// runs only when no earlier statement of its group failed: those are the
+// statements that move its data. Otherwise it is left for the next run and
+// reported as a failure.
+//
 // TIPO is the system's type word: INTEGER, INT, SMALLINT, VARCHAR(n),
 // MONEY, DATETIME or NUMERIC(p,s).
 //

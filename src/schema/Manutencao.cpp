@@ -1,5 +1,6 @@
 #include "Manutencao.h"
 
+#include "data/Conexao.h"
 #include "data/Erros.h"
 #include "data/Sql.h"
 
@@ -14,6 +15,22 @@ QString Delimitado(const QString &nome)
 }
 } // namespace
 
+QString TResultadoManutencao::DescricaoFalhas(int maximo) const
+{
+    QStringList linhas;
+    for (const TTabelaMantida &t : Tabelas)
+        if (!t.Erro.isEmpty())
+            linhas << QStringLiteral("%1: %2").arg(t.Tabela, t.Erro.simplified());
+    if (!ErroVacuum.isEmpty())
+        linhas << QStringLiteral("VACUUM: %1").arg(ErroVacuum.simplified());
+    const int total = int(linhas.size());
+    if (total > maximo) {
+        linhas = linhas.mid(0, maximo);
+        linhas << QStringLiteral("(e mais %1)").arg(total - maximo);
+    }
+    return linhas.join('\n');
+}
+
 int TResultadoManutencao::Falhas() const
 {
     int n = ErroVacuum.isEmpty() ? 0 : 1;
@@ -24,6 +41,11 @@ int TResultadoManutencao::Falhas() const
 
 TResultadoManutencao ReindexaTabelas(TConexao *conexao, const std::function<void(const TTabelaMantida &, int, int)> &aoAvancar)
 {
+    TConexao &c = conexao ? *conexao : ConexaoAtual();
+    conexao = &c;
+    // A large table's REINDEX or the VACUUM may take longer than the
+    // statement timeout of ordinary work.
+    TSemTempoLimite semLimite(c);
     TResultadoManutencao r;
     QStringList tabelas;
     QSqlQuery q = Executa(QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "

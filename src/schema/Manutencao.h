@@ -1,6 +1,7 @@
 #pragma once
 // Index maintenance with PostgreSQL's own tools: REINDEX and ANALYZE per
-// table of the schema, then VACUUM of the database.
+// table of the schema, then VACUUM of the database, without the statement
+// timeout.
 
 #include <QString>
 #include <QVector>
@@ -17,6 +18,8 @@ struct TResultadoManutencao {
     QVector<TTabelaMantida> Tabelas;
     QString ErroVacuum;
     int Falhas() const;
+    // One line per failure, at most `maximo` of them.
+    QString DescricaoFalhas(int maximo = 10) const;
 };
 
 // `aoAvancar` runs after each table with the count done and the total.

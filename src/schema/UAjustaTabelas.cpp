@@ -156,6 +156,13 @@ void TAjustaTabelas::btnExecutarClick()
         ProgressBar1->setValue(n);
         QCoreApplication::processEvents();
     };
+    bool avisado = false;
+    upgrade.AoAguardar = [this, &avisado](const QString &aviso) {
+        if (!avisado)
+            Memo1->appendPlainText(QStringLiteral("\n") + aviso);
+        avisado = true;
+        QCoreApplication::processEvents();
+    };
     TResultadoUpgrade r;
     try {
         upgrade.LeContextoDoBanco();
@@ -182,7 +189,7 @@ void TAjustaTabelas::btnExecutarClick()
 void TAjustaTabelas::btnScriptClick()
 {
     try {
-        // What the scripts create belongs to the administrators' group.
+        // The grants afterwards are the administrators' to give.
         AssumePapelAdministrador(m_conexao);
     } catch (const EErro &e) {
         MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
@@ -218,13 +225,16 @@ void TAjustaTabelas::btnReindexarClick()
                                  "recomendado que todos os usuários saiam do sistema.")))
         return;
     HabilitaPassos(false);
-    Reindexa();
+    const QString falhas = Reindexa();
     Aguarda(500);
-    MostraMensagem(QStringLiteral("Reindexação Concluída!"));
+    if (falhas.isEmpty())
+        MostraMensagem(QStringLiteral("Reindexação Concluída!"));
+    else
+        MostraMensagem(QStringLiteral("A reindexação terminou com falhas:\n") + falhas, TTipoMensagem::Erro);
     HabilitaPassos(true);
 }
 
-void TAjustaTabelas::Reindexa()
+QString TAjustaTabelas::Reindexa()
 {
     ProgressBar1->setValue(0);
     Memo1->clear();
@@ -240,10 +250,10 @@ void TAjustaTabelas::Reindexa()
             QCoreApplication::processEvents();
         });
     } catch (const EErro &e) {
-        MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
-        return;
+        return e.Mensagem();
     }
     Memo1->appendPlainText(QStringLiteral("%1 tabela(s), %2 com falha.").arg(r.Tabelas.size()).arg(r.Falhas() - !r.ErroVacuum.isEmpty()));
     if (!r.ErroVacuum.isEmpty())
-        MostraMensagem(r.ErroVacuum, TTipoMensagem::Erro);
+        Memo1->appendPlainText(QStringLiteral("VACUUM: ") + r.ErroVacuum);
+    return r.DescricaoFalhas();
 }

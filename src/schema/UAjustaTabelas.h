@@ -45,7 +45,8 @@ protected:
 private:
     void FormCreate();
     void FormShow();
-    void Reindexa();
+    // The failures, one a line; empty when everything worked.
+    QString Reindexa();
     void HabilitaBotoes(bool habilitados);
     // "&Sair" stays as it is: Passo #2 and #3 leave it enabled.
     void HabilitaPassos(bool habilitados);

@@ -1,7 +1,10 @@
 #include "UScriptExecutor.h"
 
+#include "Instalacao.h"
+
 #include "UMensagens.h"
 #include "URotinas.h"
+#include "data/Conexao.h"
 #include "data/Erros.h"
 #include "data/Sql.h"
 
@@ -55,16 +58,42 @@ QVector<TLote> SeparaLotes(const QStringList &linhas)
 
 TResultadoScript ExecutaLotes(const QVector<TLote> &lotes, TConexao *conexao, const std::function<void()> &antes)
 {
+    TConexao &c = conexao ? *conexao : ConexaoAtual();
     TResultadoScript r;
-    for (const TLote &lote : lotes) {
+    for (int i = 0; i < lotes.size(); ++i) {
+        const TLote &lote = lotes[i];
         if (antes)
             antes();
+        const TEstadoTransacao estado = c.EstadoTransacao();
+        const bool emTransacao = estado == TEstadoTransacao::Aberta || estado == TEstadoTransacao::ComErro;
         try {
-            Executa(lote.Linhas.join('\n'), {}, conexao);
+            ExecutaVarios(lote.Linhas.join('\n'), &c);
             ++r.Executados;
         } catch (const EErro &e) {
-            r.Falhas.append({lote.Linha, lote.Linhas.first().trimmed(), e.Mensagem()});
+            TFalhaLote f{lote.Linha, lote.Linhas.first().trimmed(), e.Mensagem()};
+            if (emTransacao && !c.Conectado()) {
+                f.Mensagem += QStringLiteral("\nA conexão caiu durante uma transação do script, que foi desfeita pelo "
+                                             "servidor; o restante do script não foi executado.");
+                r.Falhas.append(f);
+                r.NaoExecutados = int(lotes.size()) - i - 1;
+                return r;
+            }
+            if (estado == TEstadoTransacao::ComErro)
+                f.Mensagem = QStringLiteral("Não executado: um comando anterior da transação falhou, e ela foi desfeita.");
+            else if (c.EstadoTransacao() == TEstadoTransacao::ComErro)
+                f.Mensagem += QStringLiteral("\nA transação aberta pelo script foi desfeita: nenhum comando dela foi gravado.");
+            r.Falhas.append(f);
         }
+    }
+    const TEstadoTransacao fim = c.EstadoTransacao();
+    if (fim == TEstadoTransacao::Aberta || fim == TEstadoTransacao::ComErro) {
+        try {
+            Executa(QStringLiteral("ROLLBACK"), {}, &c);
+        } catch (const EErro &) {
+            // The server ends the transaction with the session anyway.
+            c.Fecha();
+        }
+        r.Avisos << QStringLiteral("O script terminou com uma transação aberta, que foi desfeita.");
     }
     return r;
 }
@@ -72,6 +101,10 @@ TResultadoScript ExecutaLotes(const QVector<TLote> &lotes, TConexao *conexao, co
 QString TResultadoScript::Resumo() const
 {
     QString texto = QStringLiteral("%1 lote(s) executado(s), %2 com falha.").arg(Executados + Falhas.size()).arg(Falhas.size());
+    if (NaoExecutados > 0)
+        texto += QStringLiteral("\n%1 lote(s) não executado(s).").arg(NaoExecutados);
+    for (const QString &a : Avisos)
+        texto += QStringLiteral("\n") + a;
     for (const TFalhaLote &f : Falhas)
         texto += QStringLiteral("\n\nLinha %1: %2\n%3").arg(f.Linha).arg(f.PrimeiraLinha, f.Mensagem);
     return texto;
@@ -99,6 +132,9 @@ TResultadoScript ExecutaScriptsDoSistema(TConexao *conexao)
     for (const QString &nome : ScriptsDoSistema()) {
         TResultadoScript r = ExecutaLotes(SeparaLotes(TextoScript(nome).split('\n')), conexao);
         total.Executados += r.Executados;
+        total.NaoExecutados += r.NaoExecutados;
+        for (const QString &a : r.Avisos)
+            total.Avisos << QStringLiteral("%1: %2").arg(nome.section('/', -1), a);
         for (TFalhaLote f : r.Falhas) {
             f.PrimeiraLinha = QStringLiteral("%1: %2").arg(nome.section('/', -1), f.PrimeiraLinha);
             total.Falhas.append(f);
@@ -203,10 +239,36 @@ TResultadoScript TScriptExecutor::ExecutaScript(const QString &nome)
         MostraMensagem(QStringLiteral("Erro ao utilizar arquivo \"%1\".").arg(nome), TTipoMensagem::Erro);
         return {};
     }
-    const TResultadoScript r =
-        ExecutaLotes(SeparaLotes(texto.split('\n')), m_conexao, [] { QCoreApplication::processEvents(); });
-    MostraMensagem(r.Resumo(), r.Falhas.isEmpty() ? TTipoMensagem::Informacao : TTipoMensagem::Erro);
+    TResultadoScript r;
+    try {
+        r = ExecutaLotes(SeparaLotes(texto.split('\n')), &ConexaoDoScript(), [] { QCoreApplication::processEvents(); });
+    } catch (const EErro &e) {
+        r.Avisos << e.Mensagem();
+    }
+    MostraMensagem(r.Resumo(), r.Ok() ? TTipoMensagem::Informacao : TTipoMensagem::Erro);
     return r;
+}
+
+TScriptExecutor::~TScriptExecutor() = default;
+
+TConexao &TScriptExecutor::ConexaoDoScript()
+{
+    if (!m_propria) {
+        TConexao &base = m_conexao ? *m_conexao : ConexaoAtual();
+        m_propria = std::make_unique<TConexao>(QStringLiteral("ScriptExecutor_%1").arg(quintptr(this), 0, 16),
+                                               TConexao::TPapel::Auxiliar);
+        m_propria->DefineGancho(base.GanchoConexao());
+        // Scripts build functions and tables: no statement timeout, and what
+        // they create belongs to the administrators' group.
+        m_propria->DefineTempoLimite(0);
+        try {
+            AssumePapelAdministrador(m_propria.get());
+        } catch (...) {
+            m_propria.reset();
+            throw;
+        }
+    }
+    return *m_propria;
 }
 
 void TScriptExecutor::btnExecutarClick()

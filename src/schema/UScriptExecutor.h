@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QStringList>
 #include <QVector>
+#include <functional>
+#include <memory>
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -24,6 +26,9 @@ struct TFalhaLote {
 struct TResultadoScript {
     int Executados = 0;
     QVector<TFalhaLote> Falhas;
+    int NaoExecutados = 0;   // batches left after the run had to stop
+    QStringList Avisos;      // about the script as a whole
+    bool Ok() const { return Falhas.isEmpty() && NaoExecutados == 0 && Avisos.isEmpty(); }
     QString Resumo() const;
 };
 
@@ -39,7 +44,11 @@ bool EhSeparador(const QString &linha);
 // batch is not sent.
 QVector<TLote> SeparaLotes(const QStringList &linhas);
 // Runs each batch on its own; the callback, when given, runs before each one
-// (the window pumps its message loop there).
+// (the window pumps its message loop there). A transaction the script opens
+// is left to the server: after a failure inside it, the server refuses its
+// further statements and its COMMIT undoes it, so none of it is kept; one
+// still open at the end is undone. If the link falls inside a transaction,
+// the run stops, as the rest would no longer be part of it.
 TResultadoScript ExecutaLotes(const QVector<TLote> &lotes, TConexao *conexao = nullptr,
                               const std::function<void()> &antesDeCadaLote = {});
 
@@ -56,6 +65,7 @@ class TScriptExecutor : public QDialog {
     Q_OBJECT
 public:
     explicit TScriptExecutor(QWidget *dono = nullptr, TConexao *conexao = nullptr);
+    ~TScriptExecutor() override;
 
     QLabel *Label1;
     QLineEdit *EditArquivo;
@@ -78,5 +88,9 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    // A script may change its session (SET, ROLE, an open transaction):
+    // it runs on a session of its own, never on the program's connection.
+    TConexao &ConexaoDoScript();
     TConexao *m_conexao;
+    std::unique_ptr<TConexao> m_propria;
 };

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QThread>
 
 Q_LOGGING_CATEGORY(lcUpgrade, "korvane.upgrade")
 
@@ -139,6 +140,7 @@ QVector<TComandoUpgrade> TUpgrade::Renderiza(const TCatalogoUpgrade &catalogo, c
         if (esquema.TemColuna(t, e.Nome)) {
             ddl(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(e.Tabela, e.Nome));
             r.last().RelerEsquema = true;
+            r.last().Destrutivo = true;
             esquema.Tabelas[t].remove(e.Nome.toLower());
         }
         break;
@@ -146,6 +148,7 @@ QVector<TComandoUpgrade> TUpgrade::Renderiza(const TCatalogoUpgrade &catalogo, c
         if (esquema.TemTabela(t)) {
             ddl(QStringLiteral("DROP TABLE %1").arg(e.Tabela));
             r.last().RelerEsquema = true;
+            r.last().Destrutivo = true;
             esquema.Tabelas.remove(t);
             esquema.ComChavePrimaria.remove(t);
         }
@@ -199,6 +202,10 @@ QVector<TComandoUpgrade> TUpgrade::Renderiza(const TCatalogoUpgrade &catalogo, c
         static const QRegularExpression ddlLivre(QStringLiteral("^\\s*(ALTER|CREATE|DROP|DO)\\b"),
                                                 QRegularExpression::CaseInsensitiveOption);
         r.last().RelerEsquema = ddlLivre.match(e.Comando).hasMatch();
+        // Deletions, drops and re-keyings inside a data statement.
+        static const QRegularExpression apaga(QStringLiteral("\\b(DELETE|DROP|TRUNCATE)\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        r.last().Destrutivo = apaga.match(e.Comando).hasMatch();
         break;
     }
     case TTipoEntrada::Passo:
@@ -242,6 +249,7 @@ TUpgrade::TUpgrade(const TCatalogoUpgrade &catalogo, TConexao *conexao) : m_cata
 
 void TUpgrade::LeContextoDoBanco()
 {
+    m_contextoLido = true;
     const TEsquemaBanco esquema = TEsquemaBanco::Le(m_conexao);
     try {
         if (esquema.TemColuna(QStringLiteral("config"), QStringLiteral("dssigla")))
@@ -290,15 +298,48 @@ TParametros ParametrosUsados(const QString &comando, const TContextoUpgrade &c)
 }
 } // namespace
 
+const QString TUpgrade::MsgOutraExecucao = QStringLiteral(
+    "O upgrade da base de dados já está em execução em outra estação. Aguardando o término...");
+
+void TUpgrade::AdquireTrava(TConexao &c, TResultadoUpgrade &r)
+{
+    const TParametros chave{{QStringLiteral("classe"), ClasseTrava}, {QStringLiteral("objeto"), ObjetoTrava}};
+    const QString tenta = QStringLiteral("SELECT pg_try_advisory_lock(:classe, :objeto)");
+    while (!ValorUnico(tenta, chave, &c).toBool()) {
+        if (!r.AguardouOutraExecucao)
+            qCInfo(lcUpgrade).noquote() << MsgOutraExecucao;
+        r.AguardouOutraExecucao = true;
+        // Polled, so the window stays responsive while it waits.
+        QThread::msleep(200);
+        if (AoAguardar)
+            AoAguardar(MsgOutraExecucao);
+    }
+}
+
 TResultadoUpgrade TUpgrade::Executa()
 {
     QElapsedTimer relogio;
     relogio.start();
     TResultadoUpgrade r;
+    TConexao &c = m_conexao ? *m_conexao : ConexaoAtual();
+    // Long widenings and back-fills must not be cut by the statement timeout.
+    TSemTempoLimite semLimite(c);
+    AdquireTrava(c, r);
     // Whoever runs it, what it creates belongs to the administrators' group.
-    const TPapelAdministrador papel(m_conexao);
-    TEsquemaBanco esquema = TEsquemaBanco::Le(m_conexao);
+    const TPapelAdministrador papel(&c);
+    quint64 sessaoTravada = c.Sessao();
+    // The run that waited reads the settings the other one may have written.
+    if (r.AguardouOutraExecucao && m_contextoLido)
+        LeContextoDoBanco();
+
+    TEsquemaBanco esquema = TEsquemaBanco::Le(&c);
+    QString falhaDoGrupo;  // origin of the first failure since the last tick
+    bool interrompido = false;
     for (const TEntradaCatalogo &e : m_catalogo.Entradas()) {
+        if (interrompido)
+            break;
+        if (e.Tipo == TTipoEntrada::Tique || e.Tipo == TTipoEntrada::Passo)
+            falhaDoGrupo.clear();
         if (e.Tipo == TTipoEntrada::Tique) {
             ++r.Tiques;
             if (AoTique)
@@ -308,27 +349,60 @@ TResultadoUpgrade TUpgrade::Executa()
         if (e.Tipo == TTipoEntrada::Scripts) {
             if (ComScripts)
                 ExecutaScripts(r);
-            esquema = TEsquemaBanco::Le(m_conexao);
+            esquema = TEsquemaBanco::Le(&c);
             continue;
         }
         if (e.Tipo == TTipoEntrada::Sql && !CondicoesValem(e, esquema))
             continue;
-        for (const TComandoUpgrade &c : Renderiza(m_catalogo, e, esquema)) {
+        for (const TComandoUpgrade &cmd : Renderiza(m_catalogo, e, esquema)) {
+            if (cmd.Destrutivo && !falhaDoGrupo.isEmpty()) {
+                // Its data may not have been moved: keep it for the next run.
+                r.Falhas.append({cmd.Texto,
+                                 QStringLiteral("Não executado: um comando anterior do mesmo grupo falhou (%1), "
+                                                "e este apagaria dados que talvez não tenham sido copiados.")
+                                     .arg(falhaDoGrupo),
+                                 cmd.Origem});
+                qCWarning(lcUpgrade).noquote() << cmd.Origem << "não executado depois da falha em" << falhaDoGrupo;
+                try {
+                    esquema = TEsquemaBanco::Le(&c);  // it was rendered as if done
+                } catch (const EErro &) {
+                }
+                continue;
+            }
             if (AoComando)
-                AoComando(c);
+                AoComando(cmd);
             try {
-                ::Executa(c.Texto, ParametrosUsados(c.Texto, Contexto), m_conexao);
+                c.Banco();
+                if (c.Sessao() != sessaoTravada) {
+                    // A new session after a lost link: it holds no lock yet.
+                    if (!ValorUnico(QStringLiteral("SELECT pg_try_advisory_lock(:classe, :objeto)"),
+                                    {{QStringLiteral("classe"), ClasseTrava}, {QStringLiteral("objeto"), ObjetoTrava}}, &c)
+                             .toBool()) {
+                        r.Falhas.append({cmd.Texto,
+                                         QStringLiteral("Upgrade interrompido: a conexão caiu e outra estação iniciou o "
+                                                        "upgrade da base de dados."),
+                                         cmd.Origem});
+                        interrompido = true;
+                        break;
+                    }
+                    sessaoTravada = c.Sessao();
+                    // ... nor the administrators' role.
+                    AssumePapelAdministrador(&c);
+                }
+                ::Executa(cmd.Texto, ParametrosUsados(cmd.Texto, Contexto), &c);
                 ++r.Executados;
-                r.Ddl += c.Ddl;
-                if (c.RelerEsquema)
-                    esquema = TEsquemaBanco::Le(m_conexao);
+                r.Ddl += cmd.Ddl;
+                if (cmd.RelerEsquema)
+                    esquema = TEsquemaBanco::Le(&c);
             } catch (const EErro &falha) {
                 // Go on, as the replay always did, but keep what failed.
-                r.Falhas.append({c.Texto, falha.Mensagem(), c.Origem});
-                qCWarning(lcUpgrade).noquote() << c.Origem << c.Texto.simplified().left(200) << "->" << falha.Mensagem();
-                if (c.Ddl) {
+                r.Falhas.append({cmd.Texto, falha.Mensagem(), cmd.Origem});
+                if (falhaDoGrupo.isEmpty())
+                    falhaDoGrupo = cmd.Origem;
+                qCWarning(lcUpgrade).noquote() << cmd.Origem << cmd.Texto.simplified().left(200) << "->" << falha.Mensagem();
+                if (cmd.Ddl) {
                     try {
-                        esquema = TEsquemaBanco::Le(m_conexao);
+                        esquema = TEsquemaBanco::Le(&c);
                     } catch (const EErro &) {
                         // Connection gone: the next statements fail and are kept too.
                     }
@@ -337,12 +411,21 @@ TResultadoUpgrade TUpgrade::Executa()
         }
     }
     EsqueceCatalogo();
-    for (const QString &falha : ConcedeDireitos(m_conexao))
+    for (const QString &falha : ConcedeDireitos(&c))
         r.Falhas.append({QString(), falha, QStringLiteral("direitos")});
     try {
-        Verifica(TEsquemaBanco::Le(m_conexao), r);
+        Verifica(TEsquemaBanco::Le(&c), r);
     } catch (const EErro &e) {
         r.Faltando << QStringLiteral("Verificação final não executada: %1").arg(e.Mensagem());
+    }
+    if (c.Conectado() && c.Sessao() == sessaoTravada) {
+        try {
+            ::Executa(QStringLiteral("SELECT pg_advisory_unlock(:classe, :objeto)"),
+                      {{QStringLiteral("classe"), ClasseTrava}, {QStringLiteral("objeto"), ObjetoTrava}}, &c);
+        } catch (const EErro &e) {
+            // The lock ends with the session anyway.
+            qCWarning(lcUpgrade).noquote() << "Trava do upgrade não liberada:" << e.Mensagem();
+        }
     }
     r.Milissegundos = relogio.elapsed();
     GravaRelatorio(r);
@@ -356,6 +439,11 @@ void TUpgrade::ExecutaScripts(TResultadoUpgrade &r)
         r.Executados += scripts.Executados;
         for (const TFalhaLote &f : scripts.Falhas)
             r.Falhas.append({f.PrimeiraLinha, f.Mensagem, QStringLiteral("script, linha %1").arg(f.Linha)});
+        for (const QString &a : scripts.Avisos)
+            r.Falhas.append({QString(), a, QStringLiteral("scripts")});
+        if (scripts.NaoExecutados > 0)
+            r.Falhas.append({QString(), QStringLiteral("%1 lote(s) dos scripts não executado(s).").arg(scripts.NaoExecutados),
+                             QStringLiteral("scripts")});
     } catch (const EErro &e) {
         r.Falhas.append({QString(), e.Mensagem(), QStringLiteral("scripts")});
     }

@@ -46,6 +46,10 @@ struct TComandoUpgrade {
     // Dropping a column may take a key or an index with it: the run reads the
     // database's catalogue again after such a statement.
     bool RelerEsquema = false;
+    // Drops a column or table, re-keys or deletes rows: it runs only when
+    // every earlier statement of its group (the entries since the last
+    // progress tick) worked, since those are the ones that move its data.
+    bool Destrutivo = false;
 };
 
 struct TFalhaUpgrade {
@@ -62,6 +66,7 @@ struct TResultadoUpgrade {
     QStringList Faltando;  // what the final check did not find
     qint64 Milissegundos = 0;
     QString ArquivoRelatorio;
+    bool AguardouOutraExecucao = false;  // another run held the upgrade's lock
     bool Ok() const { return Falhas.isEmpty() && Faltando.isEmpty(); }
     QString Resumo() const;  // one paragraph for the user
 };
@@ -76,6 +81,13 @@ public:
     std::function<void(int)> AoTique;
     // Every statement sent, for traces and tests.
     std::function<void(const TComandoUpgrade &)> AoComando;
+    // Another run holds the upgrade's lock: called with the notice while this
+    // one waits for it to end (the window shows it and pumps its loop).
+    std::function<void(const QString &)> AoAguardar;
+    static const QString MsgOutraExecucao;
+    // The session advisory lock that one run at a time holds on a database.
+    static constexpr int ClasseTrava = 20160906;
+    static constexpr int ObjetoTrava = 1;
     // Folder of the report file; the user's data folder when empty.
     QString PastaRelatorio;
     // The project's own SQL scripts (database functions and the tables no
@@ -96,6 +108,7 @@ public:
                                               TEsquemaBanco &esquema);
 
 private:
+    void AdquireTrava(TConexao &c, TResultadoUpgrade &r);
     bool CondicoesValem(const TEntradaCatalogo &e, const TEsquemaBanco &esquema) const;
     void Verifica(const TEsquemaBanco &esquema, TResultadoUpgrade &r);
     void ExecutaScripts(TResultadoUpgrade &r);
@@ -103,4 +116,5 @@ private:
 
     const TCatalogoUpgrade &m_catalogo;
     TConexao *m_conexao;
+    bool m_contextoLido = false;
 };

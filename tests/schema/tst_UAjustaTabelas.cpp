@@ -5,6 +5,7 @@
 #include "schema/UScriptExecutor.h"
 #include "data/Sql.h"
 #include "schema/UAjustaTabelas.h"
+#include "schema/Upgrade.h"
 #include "support/BancoTeste.h"
 
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 class TestUAjustaTabelas : public QObject {
     Q_OBJECT
@@ -111,6 +113,52 @@ private slots:
         QVERIFY(memo.contains(QStringLiteral("com falha")));
         QCOMPARE(janela.ProgressBar1->value(), janela.ProgressBar1->maximum());
         QVERIFY(janela.btnExecutar->isEnabled());
+    }
+
+    void reindexacaoComFalhaMostraAsFalhas()
+    {
+        TBancoTeste banco(QStringLiteral("janela_reindexa_falha"));
+        // An index over a function that fails while the session says so: its
+        // rebuild fails, the other table's works.
+        Executa(QStringLiteral("CREATE FUNCTION fn_quebra(v integer) RETURNS integer IMMUTABLE LANGUAGE plpgsql AS $$ "
+                               "BEGIN IF current_setting('teste.quebra', true) = 'sim' THEN "
+                               "RAISE EXCEPTION 'índice quebrado'; END IF; RETURN v; END $$"));
+        Executa(QStringLiteral("CREATE TABLE Quebrada (Cd INTEGER PRIMARY KEY)"));
+        Executa(QStringLiteral("INSERT INTO Quebrada VALUES (1)"));
+        Executa(QStringLiteral("CREATE INDEX iQuebrada ON Quebrada (fn_quebra(Cd))"));
+        Executa(QStringLiteral("CREATE TABLE Sadia (Cd INTEGER PRIMARY KEY)"));
+        Executa(QStringLiteral("SET teste.quebra = 'sim'"));
+        TAjustaTabelas janela(nullptr, &banco.Conexao());
+        janela.btnReindexar->click();
+        QCOMPARE(m_mensagens.size(), 1);
+        QVERIFY2(m_mensagens[0].startsWith(QStringLiteral("A reindexação terminou com falhas:\nquebrada: ")), qPrintable(m_mensagens[0]));
+        QVERIFY(m_mensagens[0].contains(QStringLiteral("índice quebrado")));
+        QVERIFY(!m_mensagens[0].contains(QStringLiteral("sadia")));
+        QVERIFY(janela.Memo1->toPlainText().contains(QStringLiteral("sadia: ok")));
+        QVERIFY(janela.btnReindexar->isEnabled());
+    }
+
+    void esperaOUpgradeDeOutraEstacao()
+    {
+        TBancoTeste banco(QStringLiteral("janela_espera"));
+        // Another workstation's run holds the upgrade's lock; it ends a moment later.
+        TConexao outra(QStringLiteral("outra_estacao"), TConexao::TPapel::Auxiliar);
+        outra.DefineGancho(banco.Conexao().GanchoConexao());
+        const TParametros trava{{QStringLiteral("a"), TUpgrade::ClasseTrava}, {QStringLiteral("b"), TUpgrade::ObjetoTrava}};
+        Executa(QStringLiteral("SELECT pg_advisory_lock(:a, :b)"), trava, &outra);
+        TAjustaTabelas janela(nullptr, &banco.Conexao());
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        bool avisoNaTela = false;
+        QTimer::singleShot(800, [&] {
+            avisoNaTela = janela.Memo1->toPlainText().contains(TUpgrade::MsgOutraExecucao) && !janela.BitBtn2->isEnabled();
+            Executa(QStringLiteral("SELECT pg_advisory_unlock(:a, :b)"), trava, &outra);
+        });
+        janela.btnExecutarClick();
+        QVERIFY(avisoNaTela);
+        QCOMPARE(m_mensagens.size(), 1);
+        QVERIFY2(m_mensagens[0].startsWith(QStringLiteral("Alterações Concluídas.")), qPrintable(m_mensagens[0]));
+        QCOMPARE(janela.ProgressBar1->value(), 202);
     }
 
     void avisaOutrasSessoesERecusaSqlServer()

@@ -9,8 +9,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -366,6 +369,154 @@ private slots:
         QCOMPARE(r.Ddl, 0);
     }
 
+    void metaOrfaNaoLevaAFirmaDaValida()
+    {
+        TBancoTeste banco(QStringLiteral("upgrade_meta_orfa"));
+        // Goal headers of an older version hold the represented firm; the
+        // items' key to the firms is already there. Header 9 names a firm that
+        // no longer exists, so copying the firms to the items fails.
+        Executa(QStringLiteral("CREATE TABLE Forneced (CdFornecedor INTEGER NOT NULL PRIMARY KEY)"));
+        Executa(QStringLiteral("INSERT INTO Forneced VALUES (40)"));
+        Executa(QStringLiteral("CREATE TABLE MetasHeader (CdMeta INTEGER NOT NULL PRIMARY KEY, CdFornecedor INTEGER, DsMeta VARCHAR(50))"));
+        Executa(QStringLiteral("INSERT INTO MetasHeader VALUES (8, 40, 'Meta válida'), (9, 41, 'Meta órfã')"));
+        Executa(QStringLiteral("CREATE TABLE Metas (CdMeta INTEGER NOT NULL, CdItem INTEGER NOT NULL, CdFornecedor INTEGER, "
+                               "PRIMARY KEY (CdMeta, CdItem), CONSTRAINT FK_Metas_Forneced FOREIGN KEY (CdFornecedor) REFERENCES Forneced)"));
+        Executa(QStringLiteral("INSERT INTO Metas VALUES (8, 1, NULL), (9, 1, NULL)"));
+
+        TResultadoUpgrade r = Roda();
+        QCOMPARE(r.Falhas.size(), 2);
+        QVERIFY2(r.Falhas[0].Mensagem.contains(QStringLiteral("violates foreign key constraint")), Descreve(r).constData());
+        QCOMPARE(r.Falhas[1].Comando, QStringLiteral("ALTER TABLE MetasHeader DROP COLUMN CdFornecedor"));
+        QVERIFY2(r.Falhas[1].Mensagem.startsWith(QStringLiteral("Não executado: um comando anterior do mesmo grupo falhou (%1)")
+                                                     .arg(r.Falhas[0].Origem)),
+                 qPrintable(r.Falhas[1].Mensagem));
+        // The valid header keeps its firm for the next run.
+        QCOMPARE(Numero(QStringLiteral("SELECT CdFornecedor FROM MetasHeader WHERE CdMeta = 8")), 40);
+        QVERIFY(!r.Ok());
+
+        // Once the firm exists, the next run moves both and drops the column.
+        Executa(QStringLiteral("INSERT INTO Fornecedores (CdFornecedor) VALUES (41)"));
+        r = Roda();
+        QVERIFY2(r.Ok(), Descreve(r).constData());
+        QCOMPARE(Texto(QStringLiteral("SELECT string_agg(CdMeta || '=' || CdFornecedor, ',' ORDER BY CdMeta) FROM Metas")),
+                 QStringLiteral("8=40,9=41"));
+        QVERIFY(!ExisteColuna(QStringLiteral("metasheader"), QStringLiteral("cdfornecedor")));
+    }
+
+    void copiaInterrompidaNaoApagaAOrigem_data()
+    {
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("copia");
+        QTest::addColumn<QString>("depois");
+        QTest::addColumn<bool>("bloqueia");  // another session locks the table during the copy
+        QTest::newRow("erro") << QString() << QStringLiteral("UPDATE Origem SET Nova = Velha / (Velha - 11) WHERE Nova IS NULL")
+                              << QString() << false;
+        QTest::newRow("tempo esgotado") << QStringLiteral("SET statement_timeout = 100")
+                                        << QStringLiteral("UPDATE Origem SET Nova = Velha FROM (SELECT pg_sleep(2)) s WHERE Nova IS NULL")
+                                        << QStringLiteral("SET statement_timeout = 0") << false;
+        QTest::newRow("espera por bloqueio") << QStringLiteral("SET lock_timeout = 100")
+                                             << QStringLiteral("UPDATE Origem SET Nova = Velha WHERE Nova IS NULL")
+                                             << QStringLiteral("SET lock_timeout = 0") << true;
+        QTest::newRow("queda da ligação") << QString()
+                                          << QStringLiteral("UPDATE Origem SET Nova = Velha WHERE Nova IS NULL "
+                                                            "AND pg_terminate_backend(pg_backend_pid())")
+                                          << QString() << false;
+    }
+    void copiaInterrompidaNaoApagaAOrigem()
+    {
+        QFETCH(QString, antes);
+        QFETCH(QString, copia);
+        QFETCH(QString, depois);
+        QFETCH(bool, bloqueia);
+        TBancoTeste banco(QStringLiteral("upgrade_copia"));
+        Executa(QStringLiteral("CREATE TABLE Origem (CdOrigem INTEGER NOT NULL PRIMARY KEY, Velha INTEGER)"));
+        Executa(QStringLiteral("INSERT INTO Origem VALUES (1, 11), (2, 22)"));
+        Executa(QStringLiteral("CREATE TABLE Velharia (Cd INTEGER)"));
+        auto catalogo = [](const QString &antes, const QString &copia, const QString &depois) {
+            QString t = QStringLiteral("passo P\ntabela Origem CdOrigem INTEGER\ncoluna Origem Nova INTEGER\n");
+            for (const QString &sql : {antes, copia, depois})
+                if (!sql.isEmpty())
+                    t += QStringLiteral("sql ") + sql + '\n';
+            // The next group is another's: its drop is not held back.
+            t += QStringLiteral("retira-coluna Origem Velha\ntique\nretira-tabela Velharia\ntique\n");
+            return TCatalogoUpgrade::DeTexto(t, QStringLiteral("t.cat"));
+        };
+
+        TConexao outra(QStringLiteral("outra_estacao"), TConexao::TPapel::Auxiliar);
+        outra.DefineGancho(banco.Conexao().GanchoConexao());
+        const TCatalogoUpgrade interrompida = catalogo(antes, copia, depois);
+        TUpgrade u(interrompida);
+        u.PastaRelatorio = m_pasta.path();
+        u.AoComando = [&](const TComandoUpgrade &c) {
+            if (!bloqueia)
+                return;
+            if (c.Texto == copia) {
+                Executa(QStringLiteral("BEGIN"), {}, &outra);
+                Executa(QStringLiteral("LOCK TABLE Origem IN ACCESS EXCLUSIVE MODE"), {}, &outra);
+            } else if (c.Texto == depois) {
+                Executa(QStringLiteral("ROLLBACK"), {}, &outra);
+            }
+        };
+        TResultadoUpgrade r = u.Executa();
+        QCOMPARE(r.Falhas.size(), 2);
+        QCOMPARE(r.Falhas[0].Comando, copia);
+        QCOMPARE(r.Falhas[1].Comando, QStringLiteral("ALTER TABLE Origem DROP COLUMN Velha"));
+        QVERIFY2(r.Falhas[1].Mensagem.startsWith(QStringLiteral("Não executado")), qPrintable(r.Falhas[1].Mensagem));
+        QCOMPARE(Texto(QStringLiteral("SELECT string_agg(Velha::text, ',' ORDER BY CdOrigem) FROM Origem")), QStringLiteral("11,22"));
+        QVERIFY(!ValorUnico(QStringLiteral("SELECT to_regclass('velharia')")).toBool());
+        QCOMPARE(Texto(QStringLiteral("SHOW statement_timeout")), QStringLiteral("5min"));
+
+        // The next run, with the cause gone, copies and then drops.
+        r = Roda(catalogo(QString(), QStringLiteral("UPDATE Origem SET Nova = Velha WHERE Nova IS NULL"), QString()));
+        QVERIFY2(r.Ok(), Descreve(r).constData());
+        QCOMPARE(Texto(QStringLiteral("SELECT string_agg(Nova::text, ',' ORDER BY CdOrigem) FROM Origem")), QStringLiteral("11,22"));
+        QVERIFY(!ExisteColuna(QStringLiteral("origem"), QStringLiteral("velha")));
+    }
+
+    void semTempoLimiteDuranteORun()
+    {
+        TBancoTeste banco(QStringLiteral("upgrade_limite"));
+        const TResultadoUpgrade r = Roda(TCatalogoUpgrade::DeTexto(
+            QStringLiteral("passo P\nsql CREATE TABLE Limite AS SELECT current_setting('statement_timeout') AS Valor\ntique\n"),
+            QStringLiteral("t.cat")));
+        QVERIFY2(r.Falhas.isEmpty(), Descreve(r).constData());
+        QCOMPARE(Texto(QStringLiteral("SELECT Valor FROM Limite")), QStringLiteral("0"));
+        QCOMPARE(Texto(QStringLiteral("SHOW statement_timeout")), QStringLiteral("5min"));
+    }
+
+    void duasExecucoesAoMesmoTempo()
+    {
+        TBancoTeste banco(QStringLiteral("upgrade_paralelo"));
+        // Another workstation starts the upgrade of the same empty database ...
+        const std::unique_ptr<QProcess> outra = TBancoTeste::IniciaTrabalhador({banco.NomeBanco(), m_pasta.path()});
+        QVERIFY(outra->waitForStarted());
+        while (!outra->canReadLine())
+            QVERIFY2(outra->waitForReadyRead(60000), "a outra estação não começou o upgrade");
+        QCOMPARE(outra->readLine().trimmed(), QByteArray("executando"));
+
+        // ... and this one, started meanwhile, waits for it and then finds nothing to do.
+        QStringList avisos;
+        TUpgrade u;
+        u.PastaRelatorio = m_pasta.path();
+        u.AoAguardar = [&](const QString &aviso) {
+            if (!avisos.contains(aviso))
+                avisos << aviso;
+        };
+        u.LeContextoDoBanco();
+        const TResultadoUpgrade r = u.Executa();
+        QVERIFY(outra->waitForFinished(300000));
+        QCOMPARE(outra->exitCode(), 0);
+        QVERIFY2(r.Ok(), Descreve(r).constData());
+        QVERIFY(r.AguardouOutraExecucao);
+        QCOMPARE(avisos, QStringList{TUpgrade::MsgOutraExecucao});
+        QCOMPARE(r.Ddl, 0);
+        QCOMPARE(Numero(QStringLiteral("SELECT COUNT(*) FROM Config")), 1);
+        // The lock is free again.
+        QVERIFY(ValorUnico(QStringLiteral("SELECT pg_try_advisory_lock(:a, :b)"),
+                           {{QStringLiteral("a"), TUpgrade::ClasseTrava}, {QStringLiteral("b"), TUpgrade::ObjetoTrava}})
+                    .toBool());
+    }
+
     void renomeiaAlargaERetira()
     {
         TBancoTeste banco(QStringLiteral("upgrade_renomeia"));
@@ -441,5 +592,48 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUpgrade)
+namespace {
+// Worker mode: this same program, started with KORVANE_TRABALHADOR set, is
+// another workstation running the whole upgrade of the given database.
+int Trabalhador(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    TConexao conexao;
+    conexao.DefineGancho([p = TBancoTeste::ParametrosDe(a.value(1))] { return p; });
+    TUpgrade u(TCatalogoUpgrade::Padrao(), &conexao);
+    u.PastaRelatorio = a.value(2);
+    bool primeiro = true;
+    u.AoComando = [&](const TComandoUpgrade &) {
+        if (!primeiro)
+            return;
+        primeiro = false;
+        std::printf("executando\n");
+        std::fflush(stdout);
+        // Long enough for the other run to meet this one.
+        QThread::msleep(500);
+    };
+    try {
+        u.LeContextoDoBanco();
+        const TResultadoUpgrade r = u.Executa();
+        if (!r.Ok()) {
+            std::fprintf(stderr, "%s\n", Descreve(r).constData());
+            return 1;
+        }
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (TBancoTeste::EhTrabalhador())
+        return Trabalhador(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestUpgrade t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_Upgrade.moc"

@@ -31,10 +31,25 @@ TParametrosConexao TBancoTeste::ParametrosServidor()
     return p;
 }
 
-TParametrosConexao TBancoTeste::Parametros() const
+TParametrosConexao TBancoTeste::ParametrosDe(const QString &banco)
 {
     TParametrosConexao p = ParametrosServidor();
-    p.Banco = m_banco;
+    p.Banco = banco;
+    return p;
+}
+
+TParametrosConexao TBancoTeste::Parametros() const { return ParametrosDe(m_banco); }
+
+bool TBancoTeste::EhTrabalhador() { return qEnvironmentVariableIsSet("KORVANE_TRABALHADOR"); }
+
+std::unique_ptr<QProcess> TBancoTeste::IniciaTrabalhador(const QStringList &argumentos)
+{
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KORVANE_TRABALHADOR"), QStringLiteral("1"));
+    p->setProcessEnvironment(env);
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->start(QCoreApplication::applicationFilePath(), argumentos);
     return p;
 }
 

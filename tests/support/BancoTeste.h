@@ -5,6 +5,7 @@
 
 #include "data/Conexao.h"
 
+#include <QProcess>
 #include <QString>
 #include <memory>
 
@@ -23,6 +24,11 @@ public:
     // process, a second session).
     TParametrosConexao Parametros() const;
     static TParametrosConexao ParametrosServidor();  // the "postgres" database
+    static TParametrosConexao ParametrosDe(const QString &banco);  // another test database, by name
+    // This same test program, started as a worker (another workstation) with
+    // KORVANE_TRABALHADOR set; its main() hands it to the worker's routine.
+    static std::unique_ptr<QProcess> IniciaTrabalhador(const QStringList &argumentos);
+    static bool EhTrabalhador();
     static bool Disponivel();
 
 private:

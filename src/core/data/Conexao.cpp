@@ -2,8 +2,11 @@
 
 #include "data/Erros.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <libpq-fe.h>
 
 namespace {
 TConexao *g_atual = nullptr;
@@ -14,18 +17,33 @@ QString Aspas(const QString &v)
     r.replace('\\', QStringLiteral("\\\\")).replace('\'', QStringLiteral("\\'"));
     return '\'' + r + '\'';
 }
+
+PGconn *Handle(const QString &nome)
+{
+    QSqlDatabase db = QSqlDatabase::database(nome, false);
+    if (!db.isOpen() || !db.driver())
+        return nullptr;
+    const QVariant v = db.driver()->handle();
+    // The driver registers the handle under libpq's struct name.
+    if (!v.isValid() || (qstrcmp(v.typeName(), "pg_conn*") != 0 && qstrcmp(v.typeName(), "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn *const *>(v.constData());
+}
 } // namespace
 
-TConexao::TConexao(const QString &nome) : m_nome(nome), m_anterior(g_atual)
+TConexao::TConexao(const QString &nome, TPapel papel) : m_nome(nome), m_papel(papel)
 {
     QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_nome);
-    g_atual = this;
+    if (m_papel == TPapel::Atual) {
+        m_anterior = g_atual;
+        g_atual = this;
+    }
 }
 
 TConexao::~TConexao()
 {
     Fecha();
-    if (g_atual == this)
+    if (m_papel == TPapel::Atual && g_atual == this)
         g_atual = m_anterior;
     QSqlDatabase::removeDatabase(m_nome);
 }
@@ -50,6 +68,7 @@ void TConexao::Fecha()
     if (db.isOpen())
         db.close();
     ProfundidadeTransacao = 0;
+    m_transacaoPerdida = false;
 }
 
 QSqlDatabase TConexao::Banco()
@@ -57,6 +76,10 @@ QSqlDatabase TConexao::Banco()
     QSqlDatabase db = QSqlDatabase::database(m_nome, false);
     if (db.isOpen())
         return db;
+    if (m_transacaoPerdida)
+        throw EErroBanco(QStringLiteral("A conexão com o banco de dados caiu durante uma transação; "
+                                        "o que ela alterou foi desfeito."),
+                         QString(), QStringLiteral("08006"));
     if (!db.isValid())
         throw EErro(QStringLiteral("O driver QPSQL do PostgreSQL não está instalado."));
     const TParametrosConexao p = m_gancho ? m_gancho() : TParametrosConexao{};
@@ -66,11 +89,14 @@ QSqlDatabase TConexao::Banco()
     db.setUserName(p.Usuario);
     db.setPassword(p.Senha);
     QString aplicacao = QString::fromLatin1(NomeAplicacao);
+    // Values bound through the driver are quoted by rules that depend on
+    // standard_conforming_strings: the session starts with it on.
     db.setConnectOptions(
         QStringLiteral("connect_timeout=%1;application_name=%2;options=%3")
             .arg(TempoLimiteConexaoSeg)
             .arg(Aspas(aplicacao))
-            .arg(Aspas(QStringLiteral("-c statement_timeout=%1").arg(TempoLimiteComandoSeg * 1000))));
+            .arg(Aspas(QStringLiteral("-c statement_timeout=%1 -c standard_conforming_strings=on")
+                           .arg(qint64(m_tempoLimiteSeg) * 1000))));
     const bool ok = db.open();
     // The password is not kept in the connection object longer than needed.
     db.setPassword(QString());
@@ -81,17 +107,89 @@ QSqlDatabase TConexao::Banco()
         throw EErroBanco(texto);
     }
     ProfundidadeTransacao = 0;
+    ++m_sessao;
     return db;
 }
 
-void TConexao::VerificaQueda()
+void TConexao::DefineTempoLimite(int segundos)
 {
+    m_tempoLimiteSeg = segundos;
     QSqlDatabase db = QSqlDatabase::database(m_nome, false);
-    // Inside a transaction every statement fails after the first error, so the
-    // probe would mistake that for a lost link.
-    if (!db.isOpen() || ProfundidadeTransacao > 0)
+    if (!db.isOpen())
         return;
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT 1")))
-        Fecha();
+    if (!q.exec(QStringLiteral("SET statement_timeout = %1").arg(qint64(segundos) * 1000))) {
+        VerificaQueda(q.lastError().nativeErrorCode());
+        throw EErroBanco(q.lastError().databaseText().trimmed(), QString(), q.lastError().nativeErrorCode());
+    }
+}
+
+bool TConexao::EstadoDeQueda(const QString &codigoEstado)
+{
+    return codigoEstado.startsWith(QLatin1String("08")) || codigoEstado.startsWith(QLatin1String("57P"));
+}
+
+void TConexao::VerificaQueda(const QString &codigoEstado)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_nome, false);
+    // Decided from what libpq and the server said, never by a probe query: a
+    // probe fails inside an aborted transaction and would drop a sound link.
+    // The driver may have closed the link itself.
+    const bool aberta = db.isOpen();
+    PGconn *h = aberta ? Handle(m_nome) : nullptr;
+    const bool caiu = !aberta || EstadoDeQueda(codigoEstado) || (h && PQstatus(h) == CONNECTION_BAD);
+    if (!caiu)
+        return;
+    if (aberta)
+        db.close();
+    if (ProfundidadeTransacao > 0)
+        m_transacaoPerdida = true;
+}
+
+void TConexao::SaiDaTransacao()
+{
+    if (ProfundidadeTransacao <= 0) {
+        ProfundidadeTransacao = 0;
+        m_transacaoPerdida = false;
+    }
+}
+
+TEstadoTransacao TConexao::EstadoTransacao() const
+{
+    PGconn *h = Handle(m_nome);
+    if (!h)
+        return TEstadoTransacao::Fora;
+    switch (PQtransactionStatus(h)) {
+    case PQTRANS_IDLE:
+        return TEstadoTransacao::Fora;
+    case PQTRANS_INTRANS:
+        return TEstadoTransacao::Aberta;
+    case PQTRANS_INERROR:
+        return TEstadoTransacao::ComErro;
+    default:
+        return TEstadoTransacao::Desconhecido;
+    }
+}
+
+QString TConexao::ParametroServidor(const char *nome) const
+{
+    PGconn *h = Handle(m_nome);
+    if (!h)
+        return QString();
+    return QString::fromUtf8(PQparameterStatus(h, nome));
+}
+
+TSemTempoLimite::TSemTempoLimite(TConexao &conexao) : m_conexao(conexao), m_anterior(conexao.TempoLimite())
+{
+    m_conexao.DefineTempoLimite(0);
+}
+
+TSemTempoLimite::~TSemTempoLimite()
+{
+    try {
+        m_conexao.DefineTempoLimite(m_anterior);
+    } catch (const std::exception &e) {
+        // The next connect takes the value from the options again.
+        qWarning("Tempo limite não restaurado: %s", e.what());
+    }
 }

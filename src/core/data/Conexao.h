@@ -18,6 +18,9 @@ struct TParametrosConexao {
     QString NomeEstacao;    // workstation, part of the application name
 };
 
+// What the server says of the session's transaction, as libpq tracks it.
+enum class TEstadoTransacao { Fora, Aberta, ComErro, Desconhecido };
+
 class TConexao {
 public:
     static constexpr const char *NomePadrao = "ADOConexao";
@@ -25,7 +28,11 @@ public:
     static constexpr int TempoLimiteComandoSeg = 300;
     static constexpr int TempoLimiteConexaoSeg = 5;
 
-    explicit TConexao(const QString &nome = QString::fromLatin1(NomePadrao));
+    // An auxiliary connection (a second session of the same login) does not
+    // become the one that the data layer uses when none is given.
+    enum class TPapel { Atual, Auxiliar };
+
+    explicit TConexao(const QString &nome = QString::fromLatin1(NomePadrao), TPapel papel = TPapel::Atual);
     ~TConexao();
     TConexao(const TConexao &) = delete;
     TConexao &operator=(const TConexao &) = delete;
@@ -36,24 +43,63 @@ public:
 
     using Gancho = std::function<TParametrosConexao()>;
     void DefineGancho(Gancho gancho) { m_gancho = std::move(gancho); }
+    const Gancho &GanchoConexao() const { return m_gancho; }
 
     // Opens on demand (connect hook first); throws EErroBanco on failure.
     QSqlDatabase Banco();
     bool Conectado() const;
     void Fecha();
     const QString &Nome() const { return m_nome; }
+    // Counts the opens: a different value means a new server session, which
+    // has lost the session's locks and settings.
+    quint64 Sessao() const { return m_sessao; }
 
-    // Called by the data layer after a failed statement: a broken link is
-    // closed so that the next statement reconnects instead of failing forever.
-    void VerificaQueda();
+    // Statement timeout in seconds for this session and its reconnects; 0
+    // means none. Long maintenance runs without it.
+    int TempoLimite() const { return m_tempoLimiteSeg; }
+    void DefineTempoLimite(int segundos);
+
+    // Called by the data layer after a failed statement, with its SQLSTATE:
+    // a broken link (libpq's status, or class 08 / 57P) is closed so that the
+    // next statement reconnects instead of failing forever. Inside a
+    // transaction the connection refuses to reconnect until the transaction
+    // is left, so no later statement of it commits on its own.
+    void VerificaQueda(const QString &codigoEstado = QString());
+    static bool EstadoDeQueda(const QString &codigoEstado);
+
+    TEstadoTransacao EstadoTransacao() const;
+    // The session's value of a setting the server reports to the client
+    // (standard_conforming_strings, ...); empty when not connected.
+    QString ParametroServidor(const char *nome) const;
 
     // Nesting depth of TTransacao on this connection.
     int ProfundidadeTransacao = 0;
+    // The link fell inside a TTransacao; cleared when the outermost one ends.
+    bool TransacaoPerdida() const { return m_transacaoPerdida; }
+    void SaiDaTransacao();
 
 private:
     QString m_nome;
     Gancho m_gancho;
     TConexao *m_anterior = nullptr;
+    TPapel m_papel;
+    int m_tempoLimiteSeg = TempoLimiteComandoSeg;
+    quint64 m_sessao = 0;
+    bool m_transacaoPerdida = false;
+};
+
+// Lifts the statement timeout of a connection while it lives, reconnects
+// included, and puts the previous one back.
+class TSemTempoLimite {
+public:
+    explicit TSemTempoLimite(TConexao &conexao);
+    ~TSemTempoLimite();
+    TSemTempoLimite(const TSemTempoLimite &) = delete;
+    TSemTempoLimite &operator=(const TSemTempoLimite &) = delete;
+
+private:
+    TConexao &m_conexao;
+    int m_anterior;
 };
 
 // Shorthand for TConexao::Atual(); throws when no connection exists.

@@ -36,6 +36,14 @@ QVariant ValorParaBanco(const QVariant &v)
     if (DataInvalida(v))
         throw EErro(QStringLiteral("Data inválida: o valor não é nulo nem uma data existente."));
     switch (id) {
+    case QMetaType::QString:
+    case QMetaType::QChar:
+        // The server's text types cannot hold it, and the driver's quoting
+        // would cut the statement there.
+        if (v.toString().contains(QChar(0)))
+            throw EErro(QStringLiteral("O texto informado contém um caractere nulo (NUL), que o banco de dados não aceita. "
+                                       "Retire-o e tente novamente."));
+        return v;
     case QMetaType::QDateTime:
         return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
     case QMetaType::QDate:
@@ -68,6 +76,22 @@ QString GrafiaNoComando(const QString &sql, const QString &nome)
     const auto m = re.match(sql);
     return m.hasMatch() ? m.captured(1) : nome;
 }
+// The driver quotes bound values itself, by the rule it saw when the session
+// opened (standard_conforming_strings on). A session that turned it off
+// since would read those quotes differently: it is set back before any value
+// is bound.
+void ExigeAspasPadrao(TConexao &c, const QSqlDatabase &db)
+{
+    if (c.ParametroServidor("standard_conforming_strings") == QLatin1String("on"))
+        return;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SET standard_conforming_strings = on"))) {
+        const QSqlError e = q.lastError();
+        c.VerificaQueda(e.nativeErrorCode());
+        throw EErroBanco(e.databaseText().trimmed().isEmpty() ? e.text().trimmed() : e.databaseText().trimmed(),
+                         QString(), e.nativeErrorCode());
+    }
+}
 } // namespace
 
 QSqlQuery Executa(const QString &sql, const TParametros &parametros, TConexao *conexao)
@@ -77,6 +101,8 @@ QSqlQuery Executa(const QString &sql, const TParametros &parametros, TConexao *c
     QSqlQuery q(db);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     bool ok;
+    if (!parametros.Vazio())
+        ExigeAspasPadrao(c, db);
     if (parametros.Vazio()) {
         ok = q.exec(sql);
     } else {
@@ -92,10 +118,26 @@ QSqlQuery Executa(const QString &sql, const TParametros &parametros, TConexao *c
         QString texto = e.databaseText().trimmed();
         if (texto.isEmpty())
             texto = e.text().trimmed();
-        c.VerificaQueda();
+        c.VerificaQueda(e.nativeErrorCode());
         throw EErroBanco(texto, sql, e.nativeErrorCode());
     }
     return q;
+}
+
+void ExecutaVarios(const QString &sql, TConexao *conexao)
+{
+    TConexao &c = conexao ? *conexao : ConexaoAtual();
+    QSqlQuery q = Executa(sql, {}, &c);
+    while (q.nextResult()) {
+    }
+    const QSqlError e = q.lastError();
+    if (e.isValid()) {
+        QString texto = e.databaseText().trimmed();
+        if (texto.isEmpty())
+            texto = e.text().trimmed();
+        c.VerificaQueda(e.nativeErrorCode());
+        throw EErroBanco(texto, sql, e.nativeErrorCode());
+    }
 }
 
 QVariant ValorUnico(const QString &sql, const TParametros &parametros, TConexao *conexao)

@@ -42,6 +42,11 @@ QVariant ValorParaBanco(const QVariant &valor);
 // text. NUMERIC values come back as exact text (QSql::HighPrecision).
 QSqlQuery Executa(const QString &sql, const TParametros &parametros = {}, TConexao *conexao = nullptr);
 
+// Runs a text of one or more statements that return no rows (a script's
+// batch). The driver reports only the first statement's outcome; here a
+// failure of any of them throws EErroBanco.
+void ExecutaVarios(const QString &sql, TConexao *conexao = nullptr);
+
 // First column of the first row, or a null QVariant when there is no row.
 QVariant ValorUnico(const QString &sql, const TParametros &parametros = {}, TConexao *conexao = nullptr);
 

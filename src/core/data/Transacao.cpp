@@ -1,6 +1,7 @@
 #include "data/Transacao.h"
 
 #include "data/Conexao.h"
+#include "data/Erros.h"
 #include "data/Sql.h"
 
 #include <QDebug>
@@ -30,12 +31,27 @@ TTransacao::~TTransacao()
     }
 }
 
+namespace {
+// Leaving the outermost transaction lets a lost link reconnect again.
+struct TSaida {
+    TConexao &c;
+    ~TSaida() { c.SaiDaTransacao(); }
+};
+} // namespace
+
 void TTransacao::Confirma()
 {
     if (!m_ativa)
         return;
     m_ativa = false;
     m_conexao.ProfundidadeTransacao = m_nivel - 1;
+    TSaida saida{m_conexao};
+    // The server undid the transaction when the link fell: nothing to commit,
+    // and saying so is the only honest answer.
+    if (m_conexao.TransacaoPerdida())
+        throw EErroBanco(QStringLiteral("A conexão com o banco de dados caiu durante uma transação; "
+                                        "o que ela alterou foi desfeito."),
+                         QString(), QStringLiteral("08006"));
     Executa(m_nivel == 1 ? QStringLiteral("COMMIT")
                          : QStringLiteral("RELEASE SAVEPOINT korvane_sp%1").arg(m_nivel),
             {}, &m_conexao);
@@ -47,7 +63,8 @@ void TTransacao::Desfaz()
         return;
     m_ativa = false;
     m_conexao.ProfundidadeTransacao = m_nivel - 1;
-    if (!m_conexao.Conectado())
+    TSaida saida{m_conexao};
+    if (!m_conexao.Conectado() || m_conexao.TransacaoPerdida())
         return;
     if (m_nivel == 1) {
         Executa(QStringLiteral("ROLLBACK"), {}, &m_conexao);

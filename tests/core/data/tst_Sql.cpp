@@ -125,6 +125,105 @@ private slots:
         QCOMPARE(ValorUnico(QStringLiteral("SHOW application_name")).toString(), QStringLiteral("Korvane_05.09.2016"));
     }
 
+    // A connection of the same database that kills a session.
+    static void Derruba(int pid)
+    {
+        TConexao admin(QStringLiteral("derruba"), TConexao::TPapel::Auxiliar);
+        admin.DefineGancho([] { return TBancoTeste::ParametrosServidor(); });
+        Executa(QStringLiteral("SELECT pg_terminate_backend(:pid)"), {{QStringLiteral("pid"), pid}}, &admin);
+    }
+    static int Pid() { return ValorUnico(QStringLiteral("SELECT pg_backend_pid()")).toInt(); }
+
+    void falhaNaTransacaoNaoDerrubaALigacao()
+    {
+        // A failed statement leaves the session's transaction aborted; that is
+        // no lost link, and the transaction stays for its owner to end.
+        const int pid = Pid();
+        Executa(QStringLiteral("BEGIN"));
+        Executa(QStringLiteral("INSERT INTO Itens (CdItem) VALUES (1)"));
+        QVERIFY_THROWS_EXCEPTION(EErroBanco, Executa(QStringLiteral("INSERT INTO Itens (CdItem) VALUES (1)")));
+        QVERIFY(ConexaoAtual().Conectado());
+        QCOMPARE(ConexaoAtual().EstadoTransacao(), TEstadoTransacao::ComErro);
+        Executa(QStringLiteral("ROLLBACK"));
+        QCOMPARE(Pid(), pid);
+        QCOMPARE(Conta(), 0);
+    }
+
+    void quedaDentroDaTransacaoNaoGravaAosPedacos()
+    {
+        Executa(QStringLiteral("INSERT INTO Itens (CdItem) VALUES (1)"));
+        {
+            TTransacao t;
+            Executa(QStringLiteral("INSERT INTO Itens (CdItem) VALUES (2)"));
+            Derruba(Pid());
+            try {
+                Executa(QStringLiteral("INSERT INTO Itens (CdItem) VALUES (3)"));
+                QFAIL("comando aceito numa ligação que caiu");
+            } catch (const EErroBanco &e) {
+                QVERIFY2(TConexao::EstadoDeQueda(e.CodigoEstado()) || !ConexaoAtual().Conectado(), qPrintable(e.Mensagem()));
+            }
+            // The rest of the transaction does not reconnect and commit on its own.
+            QVERIFY_THROWS_EXCEPTION(EErroBanco, Executa(QStringLiteral("INSERT INTO Itens (CdItem) VALUES (4)")));
+            try {
+                t.Confirma();
+                QFAIL("transação perdida dada como gravada");
+            } catch (const EErroBanco &e) {
+                QVERIFY(e.Mensagem().contains(QStringLiteral("caiu durante uma transação")));
+            }
+        }
+        QCOMPARE(ConexaoAtual().ProfundidadeTransacao, 0);
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT string_agg(CdItem::text, ',') FROM Itens")).toString(), QStringLiteral("1"));
+    }
+
+    void textoComNulRecusado()
+    {
+        const QString comNul = QStringLiteral("abc") + QChar(0) + QStringLiteral("'); DELETE FROM Itens; --");
+        Executa(QStringLiteral("INSERT INTO Itens (CdItem, DsItem) VALUES (1, 'fica')"));
+        try {
+            Executa(QStringLiteral("INSERT INTO Itens (CdItem, DsItem) VALUES (2, :Ds)"), {{QStringLiteral("Ds"), comNul}});
+            QFAIL("texto com NUL aceito");
+        } catch (const EErroBanco &) {
+            QFAIL("recusado pelo servidor, não antes");
+        } catch (const EErro &e) {
+            QCOMPARE(e.Mensagem(), QStringLiteral("O texto informado contém um caractere nulo (NUL), que o banco de dados "
+                                                  "não aceita. Retire-o e tente novamente."));
+        }
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT string_agg(CdItem || DsItem, ',') FROM Itens")).toString(), QStringLiteral("1fica"));
+    }
+
+    void aspasDosValoresNaoDependemDaSessao()
+    {
+        // A session that turned standard_conforming_strings off would read the
+        // driver's quoting of a backslash differently.
+        const QStringList valores = {QStringLiteral("\\'); DROP TABLE Itens; --"), QStringLiteral("C:\\pasta\\"),
+                                     QStringLiteral("\\"), QStringLiteral("a\\'b")};
+        for (const char *modo : {"on", "off"}) {
+            Executa(QStringLiteral("DELETE FROM Itens"));
+            Executa(QStringLiteral("SET standard_conforming_strings = %1").arg(QLatin1String(modo)));
+            for (int i = 0; i < valores.size(); ++i)
+                Executa(QStringLiteral("INSERT INTO Itens (CdItem, DsItem) VALUES (:Cd, :Ds)"),
+                        {{QStringLiteral("Cd"), i}, {QStringLiteral("Ds"), valores[i]}});
+            for (int i = 0; i < valores.size(); ++i)
+                QCOMPARE(ValorUnico(QStringLiteral("SELECT DsItem FROM Itens WHERE CdItem = :Cd"), {{QStringLiteral("Cd"), i}}).toString(),
+                         valores[i]);
+            QCOMPARE(ValorUnico(QStringLiteral("SHOW standard_conforming_strings")).toString(), QStringLiteral("on"));
+        }
+    }
+
+    void semTempoLimiteMesmoDepoisDeReconectar()
+    {
+        QCOMPARE(ValorUnico(QStringLiteral("SHOW statement_timeout")).toString(), QStringLiteral("5min"));
+        {
+            TSemTempoLimite semLimite(ConexaoAtual());
+            QCOMPARE(ValorUnico(QStringLiteral("SHOW statement_timeout")).toString(), QStringLiteral("0"));
+            Derruba(Pid());
+            QVERIFY_THROWS_EXCEPTION(EErroBanco, Executa(QStringLiteral("SELECT 1")));
+            QCOMPARE(ValorUnico(QStringLiteral("SHOW statement_timeout")).toString(), QStringLiteral("0"));
+        }
+        QCOMPARE(ValorUnico(QStringLiteral("SHOW statement_timeout")).toString(), QStringLiteral("5min"));
+        QCOMPARE(ValorUnico(QStringLiteral("SHOW standard_conforming_strings")).toString(), QStringLiteral("on"));
+    }
+
     void senhaErradaRecusada()
     {
         TParametrosConexao p = m_banco->Parametros();
