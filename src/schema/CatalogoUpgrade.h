@@ -17,6 +17,9 @@
 //   retira-coluna <Tabela> <Coluna>        drop a retired column
 //   retira-tabela <Tabela>                 drop a retired table
 //   indice <Nome> <Tabela> <Col>[, <Col>...] [unico]
+//                                          a column written texto(<Col>) is indexed
+//                                          as UPPER(RTRIM(<Col>)), the form typed text
+//                                          keys are compared in
 //   chave-primaria <Tabela> <Col>[, <Col>...]   add PK_<Tabela> when the table has none
 //   semente <Tabela> (<cols>) VALUES (<values>)   insert unless the key exists
 //   sql [{condicao}] <statement>           a data statement in PostgreSQL's dialect
