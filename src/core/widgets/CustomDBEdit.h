@@ -53,6 +53,13 @@ inline QDate DataZero() { return QDate(1899, 12, 30); }
 // included ("00000000191" with "999.999.999-99;0; " -> "000.000.001-91").
 QString FormataTextoMascara(const QString &Mascara, const QString &Texto);
 
+// Enter, Return and Esc belong to the edit controls: they never reach the
+// window's default or cancel button. `TeclaDeEdicao` claims them before
+// shortcuts see them (ShortcutOverride); `AvancaComEnter` moves the focus to
+// the next control on Enter and tells whether it did.
+bool TeclaDeEdicao(QEvent *e);
+bool AvancaComEnter(QWidget *Controle, QKeyEvent *e);
+
 // ---------------------------------------------------------------------------
 // A set of characters; codes above 255 follow the flag AcimaDe255.
 
@@ -205,6 +212,7 @@ protected:
     // Shows an error the way the window's default handling does.
     void MostraErro(const std::exception &e);
 
+    bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;

@@ -1,6 +1,7 @@
 #include "widgets/TREdit.h"
 
 #include "Formatos.h"
+#include "widgets/CustomDBEdit.h"
 #include "UMensagens.h"
 #include "data/Erros.h"
 
@@ -132,8 +133,21 @@ Moeda TRealEdit::GetMoeda() const
     return Moeda::DeDouble(t.toDouble());  // written with an exponent
 }
 
+bool TRealEdit::event(QEvent *e)
+{
+    if (TeclaDeEdicao(e))
+        return true;
+    return QLineEdit::event(e);
+}
+
 void TRealEdit::keyPressEvent(QKeyEvent *e)
 {
+    if (AvancaComEnter(this, e))
+        return;
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();  // typed nothing, cancels nothing
+        return;
+    }
     const QString texto = e->text();
     if (texto.isEmpty() || e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete) {
         // Navigation, deleting and the keys that type nothing.
@@ -143,10 +157,6 @@ void TRealEdit::keyPressEvent(QKeyEvent *e)
     QChar c = texto.size() == 1 ? texto[0] : QChar();
     if (e->modifiers() & Qt::ControlModifier)
         c = QChar();  // Ctrl+C, Ctrl+V and the like type nothing here
-    else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape) {
-        e->ignore();  // not typed; the window's default and cancel buttons still see them
-        return;
-    }
     if (c == SeparadorMilhar)
         c = SeparadorDecimal;
     bool aceito = c.isDigit() && c.unicode() < 128;

@@ -10,8 +10,10 @@
 #include "widgets/UDBCnpjCpf.h"
 #include "widgets/UDBDate.h"
 #include "widgets/UDBTime.h"
+#include "widgets/TREdit.h"
 
 #include <QCalendarWidget>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -462,6 +464,86 @@ private slots:
         tab->Post();
         QCOMPARE(ValorUnico(QStringLiteral("SELECT DsCartorio FROM Cartorios")).toString(), QStringLiteral("SEGUNDO OFÍCIO"));
         QVERIFY(m_mensagens.isEmpty());
+    }
+
+    // Typing stops at the column's width: 80 characters into DsFantasia
+    // (VARCHAR(50)) keep the first 50 and the save goes through.
+    void digitacaoLimitadaAColuna()
+    {
+        auto tab = Tabela(QStringLiteral("Clientes"), QStringLiteral("CdCliente"));
+        QCOMPARE(tab->FieldByName(QStringLiteral("DsFantasia")).Size(), 50);
+        QCOMPARE(tab->FieldByName(QStringLiteral("DsCliente")).Size(), 100);
+        QCOMPARE(tab->FieldByName(QStringLiteral("CdCliente")).Size(), 0);
+        auto *fantasia = new TCustomDBEdit;
+        fantasia->SetDataSource(tab.get());
+        fantasia->SetDataField(QStringLiteral("DsFantasia"));
+        Janela j(fantasia);
+        QVERIFY(j.Ativa());
+        QCOMPARE(fantasia->maxLength(), 50);
+        const QString longo = QStringLiteral("Loja de Confeccoes Exemplo ").repeated(3).left(80);
+        Digita(fantasia, longo);
+        QCOMPARE(fantasia->text(), longo.left(50));
+        QTest::keyClick(fantasia, Qt::Key_Return);
+        QVERIFY(!fantasia->hasFocus());
+        tab->Post();
+        QVERIFY(m_mensagens.isEmpty());
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT DsFantasia FROM Clientes")).toString(), longo.left(50));
+    }
+
+    // Enter moves to the next control and Esc stays in the control: neither
+    // reaches the window's default or cancel button (a bound edit and a
+    // number edit).
+    void teclasNaoChegamAosBotoes_data()
+    {
+        QTest::addColumn<bool>("ligado");
+        QTest::newRow("edit ligado") << true;
+        QTest::newRow("edit de número") << false;
+    }
+    void teclasNaoChegamAosBotoes()
+    {
+        QFETCH(bool, ligado);
+        auto tab = Tabela(QStringLiteral("Clientes"), QStringLiteral("CdCliente"));
+        QDialog janela;
+        auto *layout = new QVBoxLayout(&janela);
+        QLineEdit *controle;
+        if (ligado) {
+            auto *e = new TCustomDBEdit;
+            e->SetDataSource(tab.get());
+            e->SetDataField(QStringLiteral("DsCliente"));
+            controle = e;
+        } else {
+            controle = new TRealEdit;
+        }
+        layout->addWidget(controle);
+        auto *seguinte = new QLineEdit;
+        layout->addWidget(seguinte);
+        auto *ok = new QPushButton(QStringLiteral("&OK"));
+        ok->setDefault(true);
+        layout->addWidget(ok);
+        auto *cancela = new QPushButton(QStringLiteral("&Cancela"));
+        cancela->setShortcut(Qt::Key_Escape);
+        layout->addWidget(cancela);
+        int aceitos = 0, cancelados = 0;
+        QObject::connect(ok, &QPushButton::clicked, [&] { ++aceitos; });
+        QObject::connect(cancela, &QPushButton::clicked, [&] { ++cancelados; });
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+
+        controle->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(controle, QStringLiteral("12"));
+        QTest::keyClick(controle, Qt::Key_Escape);
+        QVERIFY(controle->hasFocus());
+        QTest::keyClick(controle, Qt::Key_Return);
+        QVERIFY(seguinte->hasFocus());
+        controle->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(controle, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(seguinte->hasFocus());
+        QCOMPARE(aceitos, 0);
+        QCOMPARE(cancelados, 0);
+        QVERIFY(janela.isVisible());
+        QCOMPARE(janela.result(), 0);
+        tab->Cancel();
     }
 
     // ------------------------------------------------------------ dates
