@@ -49,12 +49,14 @@ QString DigitosCpfPublicados(const QString &nove)
     return QString::number(d1) + QString::number(d2);
 }
 
+// Each character counts as its code minus 48, so '0'..'9' are 0..9 and
+// 'A'..'Z' 17..42 (IN RFB 2.229/2024).
 QString DigitosCnpjPublicados(const QString &doze)
 {
     auto digito = [](const QString &base) {
         int s = 0, peso = 2;
         for (int i = int(base.size()) - 1; i >= 0; --i) {
-            s += base[i].digitValue() * peso;
+            s += (base[i].unicode() - 48) * peso;
             peso = peso == 9 ? 2 : peso + 1;
         }
         const int r = s % 11;
@@ -70,6 +72,15 @@ QString Aleatorios(int n)
     QString r;
     for (int i = 0; i < n; ++i)
         r += QChar(u'0' + QRandomGenerator::global()->bounded(10));
+    return r;
+}
+
+QString AleatoriosAlfanumericos(int n)
+{
+    static const QString caracteres = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    QString r;
+    for (int i = 0; i < n; ++i)
+        r += caracteres[QRandomGenerator::global()->bounded(int(caracteres.size()))];
     return r;
 }
 
@@ -250,21 +261,41 @@ private slots:
         QTest::addColumn<QString>("mensagemCnpj");
         QTest::addColumn<QString>("mensagem");
 
-        QTest::newRow("correto") << "45997418000153" << "" << "";
-        QTest::newRow("zeros") << "00000000000000" << "" << "";
-        QTest::newRow("dígito errado") << "11222333000182" << "" << "Valor digitado com erro.";
-        QTest::newRow("primeiro dígito errado") << "11222333000191" << "CNPJ Inválido !" << "CNPJ Inválido !";
-        QTest::newRow("treze dígitos") << "1122233300018" << "" << "Digite o CNPJ completo.";
+        QTest::addColumn<bool>("literais");
+        QTest::addColumn<QString>("gravado");  // empty: the field keeps its value
+
+        QTest::newRow("correto") << "45997418000153" << "" << "" << false << "45997418000153";
+        QTest::newRow("zeros") << "00000000000000" << "" << "" << false << "00000000000000";
+        QTest::newRow("dígito errado") << "11222333000182" << "" << "Valor digitado com erro." << false << "";
+        QTest::newRow("primeiro dígito errado") << "11222333000191" << "CNPJ Inválido !" << "CNPJ Inválido !" << false
+                                                << "";
+        QTest::newRow("treze dígitos") << "1122233300018" << "" << "Digite o CNPJ completo." << false << "";
+        // The alphanumeric CNPJ: letters in the first twelve positions, upper case.
+        QTest::newRow("alfanumérico") << "12ABC34501DE35" << "" << "" << false << "12ABC34501DE35";
+        QTest::newRow("alfanumérico minúsculo") << "12abc34501de35" << "" << "" << false << "12ABC34501DE35";
+        QTest::newRow("alfanumérico com literais") << "12ABC34501DE35" << "" << "" << true << "12.ABC.345/01DE-35";
+        QTest::newRow("alfanumérico digitado com a máscara") << "12.abc.345/01de-35" << "" << "" << false
+                                                             << "12ABC34501DE35";
+        QTest::newRow("alfanumérico só letras") << "ABCDEFGHIJKL80" << "" << "" << false << "ABCDEFGHIJKL80";
+        QTest::newRow("alfanumérico dígito errado") << "12ABC34501DE36" << "" << "Valor digitado com erro." << false
+                                                    << "";
+        QTest::newRow("alfanumérico letra trocada") << "12ABD34501DE35" << "CNPJ Inválido !" << "CNPJ Inválido !"
+                                                    << false << "";
+        QTest::newRow("letra no dígito verificador") << "12ABC34501DEA5" << "" << "Digite o CNPJ completo." << false
+                                                     << "";
     }
     void cnpjAoSair()
     {
         QFETCH(QString, digitado);
         QFETCH(QString, mensagemCnpj);
         QFETCH(QString, mensagem);
+        QFETCH(bool, literais);
+        QFETCH(QString, gravado);
 
         auto tab = Tabela(QStringLiteral("Cartorios"), QStringLiteral("CdCartorio"));
         auto *cnpj = new TDBCnpjCpf;
         cnpj->SetMaskType(mtCNPJ);
+        cnpj->SetSaveLiterals(literais);
         cnpj->InvalidCNPJMsg = mensagemCnpj;
         cnpj->InvalidCPFMsg = QStringLiteral("não é esta");
         cnpj->SetDataSource(tab.get());
@@ -277,8 +308,35 @@ private slots:
         j.Sai();
         ExigeMensagem(mensagem);
         const QString campo = tab->FieldByName(QStringLiteral("CdCnpj")).AsString();
-        QCOMPARE(campo, mensagem.isEmpty() ? digitado : QStringLiteral("11222333000181"));
+        QCOMPARE(campo, gravado.isEmpty() ? QStringLiteral("11222333000181") : gravado);
         QCOMPARE(cnpj->hasFocus(), !mensagem.isEmpty());
+    }
+
+    // CNPJs numeric and alphanumeric, right and wrong (the federal revenue's
+    // own example "12.ABC.345/01DE-35" among them).
+    void cnpjCorreto_data()
+    {
+        QTest::addColumn<QString>("cnpj");
+        QTest::addColumn<bool>("correto");
+        QTest::newRow("numérico") << "11222333000181" << true;
+        QTest::newRow("numérico errado") << "11222333000180" << false;
+        QTest::newRow("exemplo da receita") << "12ABC34501DE35" << true;
+        QTest::newRow("exemplo em minúsculas") << "12abc34501de35" << true;
+        QTest::newRow("primeiro dígito errado") << "12ABC34501DE45" << false;
+        QTest::newRow("segundo dígito errado") << "12ABC34501DE34" << false;
+        QTest::newRow("letra trocada") << "12ABC34501DF35" << false;
+        QTest::newRow("intercalado") << "A1B2C3D4E5F668" << true;
+        QTest::newRow("só letras") << "ABCDEFGHIJKL80" << true;
+        QTest::newRow("letra no dígito") << "12ABC34501DE3A" << false;
+        QTest::newRow("símbolo") << "12ABC34501D#35" << false;
+        QTest::newRow("com a máscara") << "12.ABC.345/01DE-35" << false;  // the routine takes the 14 characters
+        QTest::newRow("curto") << "12ABC34501DE3" << false;
+    }
+    void cnpjCorreto()
+    {
+        QFETCH(QString, cnpj);
+        QFETCH(bool, correto);
+        QCOMPARE(TDBCnpjCpf::CnpjCorreto(cnpj), correto);
     }
 
     // The check-digit routines agree with the published rules.
@@ -296,7 +354,7 @@ private slots:
                 errado[9 + e] = QChar(u'0' + (errado[9 + e].digitValue() + 1 + QRandomGenerator::global()->bounded(9)) % 10);
                 QVERIFY2(!TDBCnpjCpf::CpfCorreto(errado), qPrintable(errado));
             }
-            const QString doze = Aleatorios(12);
+            const QString doze = i % 2 ? Aleatorios(12) : AleatoriosAlfanumericos(12);
             const QString cnpj = doze + DigitosCnpjPublicados(doze);
             QVERIFY2(TDBCnpjCpf::CnpjCorreto(cnpj), qPrintable(cnpj));
             for (int e = 0; e < 2; ++e) {
