@@ -1,4 +1,5 @@
 #include "session/ULoginSQL.h"
+#include "session/MensagemConexao.h"
 
 #include "params/UDamParametros.h"
 #include "UMensagens.h"
@@ -351,8 +352,7 @@ void TLogin::btnOKClick()
         if (EditSenha->isEnabled() && EditSenha->isVisible())
             EditSenha->setFocus();
         m_emEntrada = false;
-        MostraMensagem(mensagem.isEmpty() ? QStringLiteral("Não foi possível conectar ao servidor.") : mensagem,
-                       TTipoMensagem::Erro);
+        MostraMensagem(MensagemFalhaConexao(mensagem, DsDatabase), TTipoMensagem::Erro);
         return;
     }
 
