@@ -288,10 +288,43 @@ TParametros ParametrosUsados(const QString &comando, const TContextoUpgrade &c)
 }
 } // namespace
 
+namespace {
+// Statements guarded with IF NOT EXISTS say "already exists, skipping" at
+// every run: the run keeps to warnings and errors, and gives the connection
+// back as it found it.
+class TSemAvisos {
+public:
+    explicit TSemAvisos(TConexao *conexao) : m_conexao(conexao)
+    {
+        try {
+            m_anterior = ValorUnico(QStringLiteral("SELECT current_setting('client_min_messages')"), {}, m_conexao).toString();
+            ::Executa(QStringLiteral("SET client_min_messages = warning"), {}, m_conexao);
+        } catch (const EErro &) {
+            m_anterior.clear();  // no connection: the run reports it
+        }
+    }
+    ~TSemAvisos()
+    {
+        if (m_anterior.isEmpty())
+            return;
+        try {
+            ::Executa(QStringLiteral("SELECT set_config('client_min_messages', :Nivel, false)"),
+                      {{QStringLiteral("Nivel"), m_anterior}}, m_conexao);
+        } catch (const EErro &) {
+        }
+    }
+
+private:
+    TConexao *m_conexao;
+    QString m_anterior;
+};
+} // namespace
+
 TResultadoUpgrade TUpgrade::Executa()
 {
     QElapsedTimer relogio;
     relogio.start();
+    const TSemAvisos semAvisos(m_conexao);
     TResultadoUpgrade r;
     TEsquemaBanco esquema = TEsquemaBanco::Le(m_conexao);
     for (const TEntradaCatalogo &e : m_catalogo.Entradas()) {
