@@ -10,6 +10,8 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <QThread>
 
@@ -379,6 +381,26 @@ QString LetraColunaExcel(int Coluna)
 QString IncluiBarraFinal(const QString &Caminho)
 {
     return Caminho.endsWith(u'/') ? Caminho : Caminho + u'/';
+}
+
+QString PastaLocal(const QString &Pasta)
+{
+    QString p = Pasta.trimmed();
+    if (p.isEmpty())
+        return QString();
+    static const QRegularExpression unidade(QStringLiteral("^[A-Za-z]:"));
+    if (unidade.match(p).hasMatch())
+        return QString();
+    p.replace(u'\\', u'/');
+    if (QDir::isRelativePath(p))
+        p = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(p);
+    return QDir::cleanPath(p);
+}
+
+QString PastaPdfPadrao()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath(QStringLiteral("Korvane/PDF"));
 }
 
 QString ItemLista(const QString &Lista, int N)

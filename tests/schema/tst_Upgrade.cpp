@@ -150,7 +150,8 @@ private slots:
         QCOMPARE(Texto(QStringLiteral("SELECT concat_ws('|', CdConfiguracao, DsLetraSistema, InValidaCpfCnpj, DsBancoDados, "
                                       "InFantasiaRazaoSocial, InTotalPedido, DsVersaoBase, QtDiasBackup, QtCasasPedido, "
                                       "InDescontoItem, QtDiasClienteFabrica, InProdutoTelaPedidos, DsPastaPdf) FROM Config")),
-                 QStringLiteral("1|Tahoma|1|POSTGRES|0|1|05.09.2016|3|2|2|180|0|C:\\trelvikSistemas\\PDF\\"));
+                 QStringLiteral("1|Tahoma|1|POSTGRES|0|1|05.09.2016|3|2|2|180|0"));
+        QVERIFY(ValorUnico(QStringLiteral("SELECT DsPastaPdf FROM Config")).isNull());
         QVERIFY(ValorUnico(QStringLiteral("SELECT DtUltimoBackup FROM Config")).toDateTime().isValid());
         QVERIFY(ValorUnico(QStringLiteral("SELECT CdCnpj FROM Config")).isNull());
         QVERIFY(ValorUnico(QStringLiteral("SELECT DsEmailBackup FROM Config")).isNull());

@@ -369,13 +369,17 @@ QString TConsultasParametros::CidadeFornecedor(int CdFornecedor)
 
 QString TConsultasParametros::PastaPdfFornecedor(int CdFornecedor)
 {
+    // The firm's folder, else the installation's, else the default one in
+    // the user's documents; always a path of this machine.
     QString pasta;
     if (CdFornecedor > 0)
-        pasta = Le<QString>(LinhaPorChave("Fornecedores", "CdFornecedor", CdFornecedor, "DsPastaPdf"));
+        pasta = PastaLocal(Le<QString>(LinhaPorChave("Fornecedores", "CdFornecedor", CdFornecedor, "DsPastaPdf")));
     if (pasta.isEmpty()) {
         if (const auto *dm = dynamic_cast<const TDMParametros *>(this))
-            pasta = dm->DsPastaPdf;
+            pasta = PastaLocal(dm->DsPastaPdf);
     }
+    if (pasta.isEmpty())
+        pasta = PastaPdfPadrao();
     return IncluiBarraFinal(pasta);
 }
 

@@ -9,6 +9,8 @@
 #include "data/Sql.h"
 #include "support/BancoTeste.h"
 
+#include <QDir>
+#include <QStandardPaths>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -132,6 +134,11 @@ const char *const Fixture[] = {
     "UPDATE Config SET DsPastaPdf = 'pdf/geral'",
 };
 
+QString Documentos(const QString &relativo)
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(relativo);
+}
+
 } // namespace
 
 #define LINHA(expr, esperado) \
@@ -245,9 +252,9 @@ private slots:
         LINHA(EmailFornecedor(901), "f1@x.com");
         LINHA(EmailFornecedor(902), QString());
         LINHA(LogotipoFornecedor(901), "logo1.png");
-        LINHA(PastaPdfFornecedor(901), "pdf/firma/");
-        LINHA(PastaPdfFornecedor(902), "pdf/geral/");  // no folder of its own
-        LINHA(PastaPdfFornecedor(0), "pdf/geral/");
+        LINHA(PastaPdfFornecedor(901), Documentos(u"pdf/firma/"_s));
+        LINHA(PastaPdfFornecedor(902), Documentos(u"pdf/geral/"_s));  // no folder of its own
+        LINHA(PastaPdfFornecedor(0), Documentos(u"pdf/geral/"_s));
         LINHA(StatusFornecedor(901), 1);
         LINHA(FreteFornecedor(901), 1);
         LINHA(CondicaoFornecedor(901), 901);
@@ -639,6 +646,39 @@ private slots:
         LINHA(ExisteDocumentoTitulo(u"DOC-9"_s), false);
     }
     void existencias() { Verifica(); }
+
+    // The PDF folder is a path of this machine: stored backslashes read as
+    // "/", a drive letter names another machine's disk, nothing set means a
+    // folder in the user's documents (never the root).
+    void pastaPdf_data()
+    {
+        QTest::addColumn<QString>("daFirma");        // "-" for null
+        QTest::addColumn<QString>("daInstalacao");
+        QTest::addColumn<QString>("esperado");
+        const QString padrao = Documentos(u"Korvane/PDF/"_s);
+        QTest::newRow("nada") << "-" << "" << padrao;
+        QTest::newRow("instalação vazia com brancos") << "" << "   " << padrao;
+        QTest::newRow("pasta de Windows semeada") << "-" << "C:\\trelvikSistemas\\PDF\\" << padrao;
+        QTest::newRow("firma com letra de unidade") << "D:\\pdf" << "/srv/pdf" << "/srv/pdf/";
+        QTest::newRow("absoluta") << "/home/escritorio/pdf/" << "" << "/home/escritorio/pdf/";
+        QTest::newRow("barras invertidas") << "pdf\\firma\\" << "" << Documentos(u"pdf/firma/"_s);
+        QTest::newRow("instalação") << "-" << "/srv/pdf" << "/srv/pdf/";
+    }
+    void pastaPdf()
+    {
+        QFETCH(QString, daFirma);
+        QFETCH(QString, daInstalacao);
+        QFETCH(QString, esperado);
+        Executa(u"UPDATE Fornecedores SET DsPastaPdf = :p WHERE CdFornecedor = 902"_s,
+                {{u"p"_s, daFirma == u"-" ? QVariant(QMetaType::fromType<QString>()) : QVariant(daFirma)}});
+        const QString antes = m_dm->DsPastaPdf;
+        m_dm->DsPastaPdf = daInstalacao;
+        const QString pasta = m_dm->PastaPdfFornecedor(902);
+        m_dm->DsPastaPdf = antes;
+        Executa(u"UPDATE Fornecedores SET DsPastaPdf = NULL WHERE CdFornecedor = 902"_s);
+        QCOMPARE(pasta, esperado);
+        QVERIFY(pasta != u"/");
+    }
 
     // Typed text keys match without regard to letter case and trailing
     // blanks, as the users' data was always compared; leading blanks and

@@ -310,7 +310,6 @@ UPDATE Config SET InControlaRH = 0 WHERE InControlaRH IS NULL
 UPDATE Config SET InUtilizaComposicaoInsumos = 0 WHERE InUtilizaComposicaoInsumos IS NULL
 UPDATE Config SET InCartelaCores = 0 WHERE InCartelaCores IS NULL
 UPDATE Config SET InExibirAlertas = 0 WHERE InExibirAlertas IS NULL
-UPDATE Config SET DsPastaPdf = 'C:\trelvikSistemas\PDF\' WHERE DsPastaPdf IS NULL
 {sigla ursaleno,dorvane} UPDATE Config SET InProdutoTelaPedidos = 1 WHERE InProdutoTelaPedidos IS NULL
 UPDATE Config SET InProdutoTelaPedidos = 0 WHERE InProdutoTelaPedidos IS NULL
 UPDATE Config SET InLogoffSair = 0 WHERE InLogoffSair IS NULL
