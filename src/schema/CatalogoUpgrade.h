@@ -91,8 +91,8 @@ public:
     const QVector<TEntradaCatalogo> &Entradas() const { return m_entradas; }
     int Tiques() const;
     QStringList Tabelas() const;  // tables the run creates, in order
-    // Index names are unique per schema in PostgreSQL (per table on the
-    // original server): a name used on two tables gets its table's name.
+    // Index names are unique per schema in PostgreSQL: a name the catalogue
+    // uses on two tables gets its table's name.
     QString NomeIndice(const TEntradaCatalogo &indice) const;
     QString NomeChave(const TEntradaCatalogo &chave) const;
 

@@ -352,7 +352,7 @@ TResultadoUpgrade TUpgrade::Executa()
                 if (c.RelerEsquema)
                     esquema = TEsquemaBanco::Le(m_conexao);
             } catch (const EErro &falha) {
-                // Go on, as the replay always did, but keep what failed.
+                // A failed statement does not stop the run; it is kept for the report.
                 r.Falhas.append({c.Texto, falha.Mensagem(), c.Origem});
                 qCWarning(lcUpgrade).noquote() << c.Origem << c.Texto.simplified().left(200) << "->" << falha.Mensagem();
                 if (c.Ddl) {

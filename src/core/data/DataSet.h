@@ -35,7 +35,7 @@ public:
     TDataSet &DataSet() const { return *m_dataSet; }
 
     QString DisplayLabel;   // caption of the field; its name when empty
-    QString DisplayFormat;  // Delphi-style mask for grids and reports
+    QString DisplayFormat;  // display mask ("#,##0.00") for grids and reports
     bool Required = false;
     bool ReadOnly = false;
     // Runs after a new value is stored (not for values loaded from the server).

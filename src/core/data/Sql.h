@@ -47,8 +47,8 @@ bool IdentificadorValido(const QString &nome);
 const QString &ExigeIdentificador(const QString &nome);
 
 // "UPPER(RTRIM(coluna)) = UPPER(RTRIM(:parametro))": typed text keys match
-// without regard to letter case and trailing blanks, the way the users' data
-// has always been compared. The upgrade lays an index on the same expression
+// without regard to letter case and trailing blanks ("sc " finds "SC"), as
+// the users type them. The upgrade lays an index on the same expression
 // (catalogue column "texto(Coluna)") for every key looked up this way.
 QString IgualTexto(QLatin1String coluna, QLatin1String parametro);
 inline QString IgualTexto(const char *coluna, const char *parametro)

@@ -67,7 +67,7 @@ TDocumentoParametros::TDocumentoParametros()
               " F.CdCpf, F.DsEndereco, F.DsComplemento, CI.CdCidadeNacional, F.CdIe, F.DsObservacoes"
               " FROM Fornecedores F LEFT OUTER JOIN Cidades CI ON F.CdCidade = CI.CdCidade"
               " WHERE F.CdFornecedor = :CdFornecedor")))
-    // Orders without a closing date come last, as they did on the original server.
+    // Orders without a closing date come last.
     , qUltimoPedido(Consulta(m_dono.get(), "qUltimoPedido",
           QStringLiteral("SELECT CdPedido, CdCliente, DtFechamento, CdCondicao,"
                          " PcDesconto, PcDesconto2, PcDesconto3, PcDesconto4, PcDesconto5,"

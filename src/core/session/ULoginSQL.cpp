@@ -33,7 +33,7 @@ const QString MsgSomentePostgres = QStringLiteral("Esta versão do sistema traba
 
 QString Corta(const QString &v) { return v.left(100); }
 
-// Lower-cases what is typed, as the original box did.
+// Lower-cases what is typed in the user box.
 class TMinusculas : public QValidator {
 public:
     using QValidator::QValidator;

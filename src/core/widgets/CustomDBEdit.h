@@ -3,7 +3,7 @@
 // link that ties a control to one field of a dataset, and TCustomDBEdit, the
 // masked edit bound to a field.
 //
-// Masks are written as the windows always wrote them: "999.999.999-99;0; "
+// Masks are written in this notation: "999.999.999-99;0; "
 // ("0" required digit, "9" optional digit, "L"/"l" letter, "A"/"a" letter or
 // digit, "C"/"c" any character, "#" digit or sign, "\" literal next, ">" "<"
 // "<>" case; after the first ";" the flag for saving literals, after the
@@ -46,7 +46,7 @@ QDateTime TextoParaDataHora(const QString &Texto);
 // The year window of typed dates: a year not written with four digits below
 // 1950 goes up a century, above 2050 down one.
 int JanelaAno(int Ano, int DigitosAno);
-// The day the original system counted dates from (its date zero).
+// Day zero of the date-time values: the date a null or zero value reads as.
 inline QDate DataZero() { return QDate(1899, 12, 30); }
 
 // Places the characters of a value in the positions of a mask, literals

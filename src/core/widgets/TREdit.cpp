@@ -15,8 +15,7 @@ namespace {
 constexpr QChar SeparadorMilhar = u'.';
 constexpr QChar SeparadorDecimal = u',';
 
-// Sign, digits, an optional decimal part and exponent, as the conversion of
-// the original system read numbers; at least one digit.
+// Sign, digits, an optional decimal part and exponent; at least one digit.
 bool NumeroValido(const QString &t)
 {
     qsizetype i = 0;

@@ -681,8 +681,7 @@ private slots:
     }
 
     // Typed text keys match without regard to letter case and trailing
-    // blanks, as the users' data was always compared; leading blanks and
-    // other letters still miss.
+    // blanks; leading blanks and other letters still miss.
     void chavesSemCaixa_data()
     {
         Colunas();
