@@ -1,5 +1,5 @@
 #pragma once
-// The one formatter of the Delphi-style display masks used by every window
+// The one formatter of the display masks ("#,##0.00", "dd/mm/yy hh:mm") used by every window
 // and report ("#,##0.00", "0.00%", "dd/mm/yy hh:mm"), with the pt-BR
 // separators: thousands "." and decimal ",".
 

@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QWidget>
 #include <QPixmap>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <QThread>
 
@@ -383,6 +385,26 @@ QString IncluiBarraFinal(const QString &Caminho)
     return Caminho.endsWith(u'/') ? Caminho : Caminho + u'/';
 }
 
+QString PastaLocal(const QString &Pasta)
+{
+    QString p = Pasta.trimmed();
+    if (p.isEmpty())
+        return QString();
+    static const QRegularExpression unidade(QStringLiteral("^[A-Za-z]:"));
+    if (unidade.match(p).hasMatch())
+        return QString();
+    p.replace(u'\\', u'/');
+    if (QDir::isRelativePath(p))
+        p = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(p);
+    return QDir::cleanPath(p);
+}
+
+QString PastaPdfPadrao()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath(QStringLiteral("Korvane/PDF"));
+}
+
 QString ItemLista(const QString &Lista, int N)
 {
     const QStringList itens = Lista.split(u'|');
@@ -396,11 +418,11 @@ QString ItemLista(const QString &Lista, int N)
 
 QString ValorPorExtenso(Moeda Valor, int Tamanho, QChar Preenchimento)
 {
-    // Cents first (halves to even), carried into the integer part, so that
+    // Cents first, halves up as every printed figure is rounded (0.125 reads
+    // "Treze Centavos" beside "0,13"), carried into the integer part, so that
     // 0.995 reads "Um Real" and not a hundred cents.
     int64_t centavos = Valor.Bruto() / 100;
-    const int64_t resto = Valor.Bruto() % 100;
-    if (resto > 50 || (resto == 50 && centavos % 2 != 0))
+    if (Valor.Bruto() % 100 >= 50)
         ++centavos;
     if (centavos <= 0)
         return QString();
@@ -437,8 +459,9 @@ QString ValorPorExtenso(Moeda Valor, int Tamanho, QChar Preenchimento)
         if (I >= 100 * div) {
             const int64_t q = I / (100 * div);
             const int64_t r = I % (100 * div);
-            // The whole remainder decides "Cento", as it always has.
-            W += u' ' + ((q == 1 && r > 0) ? u"Cento"_s : ExtensoCentenas[q]);
+            // A round hundred within the group is "Cem" ("Cem Mil, Quinhentos").
+            const bool cento = q == 1 && (I / div) % 100 > 0;
+            W += u' ' + (cento ? u"Cento"_s : ExtensoCentenas[q]);
             P = G = true;
             marcaD();
             I = r;

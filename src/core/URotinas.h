@@ -124,6 +124,12 @@ auto IIf(bool Condicao, TSim &&ValorSim, TNao &&ValorNao)
 
 QString LetraColunaExcel(int Coluna);
 QString IncluiBarraFinal(const QString &Caminho);
+// A folder as stored in the database, as a path of this machine: "\" read
+// as "/", a relative folder under the user's documents; a folder with a
+// drive letter ("C:\PDF\") names another machine's disk and gives empty.
+QString PastaLocal(const QString &Pasta);
+// Where PDFs go when no folder is set: "Korvane/PDF" in the user's documents.
+QString PastaPdfPadrao();
 QString ItemLista(const QString &Lista, int N);
 
 // ---------------------------------------------------------------------------

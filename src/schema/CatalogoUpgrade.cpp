@@ -53,6 +53,24 @@ QStringList ListaColunas(const QString &texto, const QString &origem)
     return r;
 }
 
+// Columns of an index; "texto(Col)" indexes the key as the lookups compare
+// it, without regard to case and trailing blanks.
+QStringList ColunasIndice(const QString &texto, const QString &origem)
+{
+    static const QRegularExpression semCaixa(QStringLiteral("^texto\\((.*)\\)$"));
+    QStringList r;
+    for (const QString &c : texto.split(',', Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch m = semCaixa.match(c.trimmed());
+        if (m.hasMatch())
+            r << QStringLiteral("UPPER(RTRIM(%1))").arg(Identificador(m.captured(1), origem));
+        else
+            r << Identificador(c.trimmed(), origem);
+    }
+    if (r.isEmpty())
+        Falha(origem, QStringLiteral("lista de colunas vazia"));
+    return r;
+}
+
 // Splits "{cond} {cond} rest" into the conditions and the statement.
 void Condicoes(QString &resto, TEntradaCatalogo &e, const QString &origem)
 {
@@ -222,7 +240,7 @@ void TCatalogoUpgrade::Acrescenta(const QString &texto, const QString &arquivo)
                 Falha(origem, QStringLiteral("índice pede nome, tabela e colunas"));
             e.Nome = Identificador(p[0], origem);
             e.Tabela = Identificador(p[1], origem);
-            e.Colunas = ListaColunas(p.mid(2).join(QString()), origem);
+            e.Colunas = ColunasIndice(p.mid(2).join(QString()), origem);
         } else if (verbo == QLatin1String("chave-primaria")) {
             e.Tipo = TTipoEntrada::ChavePrimaria;
             const QStringList p = resto.simplified().split(' ');

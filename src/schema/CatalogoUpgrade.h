@@ -17,6 +17,9 @@
 //   retira-coluna <Tabela> <Coluna>        drop a retired column
 //   retira-tabela <Tabela>                 drop a retired table
 //   indice <Nome> <Tabela> <Col>[, <Col>...] [unico]
+//                                          a column written texto(<Col>) is indexed
+//                                          as UPPER(RTRIM(<Col>)), the form typed text
+//                                          keys are compared in
 //   chave-primaria <Tabela> <Col>[, <Col>...]   add PK_<Tabela> when the table has none
 //   semente <Tabela> (<cols>) VALUES (<values>)   insert unless the key exists
 //   sql [{condicao}] <statement>           a data statement in PostgreSQL's dialect
@@ -95,8 +98,8 @@ public:
     const QVector<TEntradaCatalogo> &Entradas() const { return m_entradas; }
     int Tiques() const;
     QStringList Tabelas() const;  // tables the run creates, in order
-    // Index names are unique per schema in PostgreSQL (per table on the
-    // original server): a name used on two tables gets its table's name.
+    // Index names are unique per schema in PostgreSQL: a name the catalogue
+    // uses on two tables gets its table's name.
     QString NomeIndice(const TEntradaCatalogo &indice) const;
     QString NomeChave(const TEntradaCatalogo &chave) const;
 

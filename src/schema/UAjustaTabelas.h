@@ -26,8 +26,7 @@ public:
     QPushButton *btnReindexar;
     QPushButton *BitBtn2;
 
-    // Statement suffixes of the original dialect words; PostgreSQL's are the
-    // same as SQL Server's.
+    // Statement suffixes of the dialect words of the chosen database kind.
     QString SufixoTabela, SufixoNotNull, SufixoNull;
 
     // Index of the database kind the login chose (0 "SQL Server", 1 "PostgreSQL").

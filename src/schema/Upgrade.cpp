@@ -316,10 +316,43 @@ void TUpgrade::AdquireTrava(TConexao &c, TResultadoUpgrade &r)
     }
 }
 
+namespace {
+// Statements guarded with IF NOT EXISTS say "already exists, skipping" at
+// every run: the run keeps to warnings and errors, and gives the connection
+// back as it found it.
+class TSemAvisos {
+public:
+    explicit TSemAvisos(TConexao *conexao) : m_conexao(conexao)
+    {
+        try {
+            m_anterior = ValorUnico(QStringLiteral("SELECT current_setting('client_min_messages')"), {}, m_conexao).toString();
+            ::Executa(QStringLiteral("SET client_min_messages = warning"), {}, m_conexao);
+        } catch (const EErro &) {
+            m_anterior.clear();  // no connection: the run reports it
+        }
+    }
+    ~TSemAvisos()
+    {
+        if (m_anterior.isEmpty())
+            return;
+        try {
+            ::Executa(QStringLiteral("SELECT set_config('client_min_messages', :Nivel, false)"),
+                      {{QStringLiteral("Nivel"), m_anterior}}, m_conexao);
+        } catch (const EErro &) {
+        }
+    }
+
+private:
+    TConexao *m_conexao;
+    QString m_anterior;
+};
+} // namespace
+
 TResultadoUpgrade TUpgrade::Executa()
 {
     QElapsedTimer relogio;
     relogio.start();
+    const TSemAvisos semAvisos(m_conexao);
     TResultadoUpgrade r;
     TConexao &c = m_conexao ? *m_conexao : ConexaoAtual();
     // Long widenings and back-fills must not be cut by the statement timeout.
@@ -395,7 +428,7 @@ TResultadoUpgrade TUpgrade::Executa()
                 if (cmd.RelerEsquema)
                     esquema = TEsquemaBanco::Le(&c);
             } catch (const EErro &falha) {
-                // Go on, as the replay always did, but keep what failed.
+                // A failed statement does not stop the run; it is kept for the report.
                 r.Falhas.append({cmd.Texto, falha.Mensagem(), cmd.Origem});
                 if (falhaDoGrupo.isEmpty())
                     falhaDoGrupo = cmd.Origem;

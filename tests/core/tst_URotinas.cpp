@@ -319,8 +319,15 @@ void tst_URotinas::valorPorExtenso_data()
     QTest::newRow("1.234.567,89") << M("1234567.89") << 0 << b
         << u"Um Milhão, Duzentos e Trinta e Quatro Mil, Quinhentos e Sessenta e Sete Reais e Oitenta e Nove Centavos"_s;
     QTest::newRow("100 milhões") << M("100000000") << 0 << b << u"Cem Milhões de Reais"_s;
-    QTest::newRow("100.000.500 cento pelo resto inteiro") << M("100000500") << 0 << b
-        << u"Cento Milhões, Quinhentos Reais"_s;
+    QTest::newRow("100.000.500 cem no seu grupo") << M("100000500") << 0 << b
+        << u"Cem Milhões, Quinhentos Reais"_s;
+    QTest::newRow("100.500 cem mil") << M("100500") << 0 << b << u"Cem Mil, Quinhentos Reais"_s;
+    QTest::newRow("100.000") << M("100000") << 0 << b << u"Cem Mil Reais"_s;
+    QTest::newRow("100.100") << M("100100") << 0 << b << u"Cem Mil, Cem Reais"_s;
+    QTest::newRow("101.000") << M("101000") << 0 << b << u"Cento e Um Mil Reais"_s;
+    QTest::newRow("110.100") << M("110100") << 0 << b << u"Cento e Dez Mil, Cem Reais"_s;
+    QTest::newRow("100.100.000") << M("100100000") << 0 << b << u"Cem Milhões, Cem Mil Reais"_s;
+    QTest::newRow("101.000.000") << M("101000000") << 0 << b << u"Cento e Um Milhões de Reais"_s;
     QTest::newRow("1 bilhão") << M("1000000000") << 0 << b << u"Um Bilhão de Reais"_s;
     QTest::newRow("2 bilhões") << M("2000000000") << 0 << b << u"Dois Bilhões de Reais"_s;
     QTest::newRow("1,5 bilhão") << M("1500000000") << 0 << b << u"Um Bilhão, Quinhentos Milhões de Reais"_s;
@@ -340,8 +347,10 @@ void tst_URotinas::valorPorExtenso_data()
     QTest::newRow("1,999 vai a dois reais") << M("1.999") << 0 << b << u"Dois Reais"_s;
     QTest::newRow("999.999,995 leva ao milhão") << M("999999.995") << 0 << b << u"Um Milhão de Reais"_s;
     QTest::newRow("meio centavo ímpar sobe") << M("0.015") << 0 << b << u"Dois Centavos"_s;
-    QTest::newRow("meio centavo par fica") << M("0.025") << 0 << b << u"Dois Centavos"_s;
-    QTest::newRow("meio centavo de zero") << M("0.005") << 130 << QChar(u'*') << u""_s;
+    QTest::newRow("meio centavo par sobe") << M("0.025") << 0 << b << u"Três Centavos"_s;
+    QTest::newRow("0,125 como o 0,13 impresso") << M("0.125") << 0 << b << u"Treze Centavos"_s;
+    QTest::newRow("meio centavo de zero") << M("0.005") << 15 << QChar(u'*') << u"Um Centavo*****"_s;
+    QTest::newRow("abaixo de meio centavo") << M("0.0049") << 0 << b << u""_s;
 
     QTest::newRow("zero com largura") << M("0") << 130 << QChar(u'*') << u""_s;
     QTest::newRow("negativo") << M("-5") << 0 << b << u""_s;
@@ -366,6 +375,9 @@ void tst_URotinas::valorPorExtensoDeDouble()
     QCOMPARE(ValorPorExtenso(10.5, 40, u'*'), u"Dez Reais e Cinquenta Centavos**********"_s);
     QCOMPARE(ValorPorExtenso(1234567.89),
              ValorPorExtenso(M("1234567.89")));
+    // The cents in words are the cents of the rounded figure beside them.
+    for (const double v : {0.125, 0.005, 2.345, 2.335, 10.015, 7.985, 0.994, 1.5})
+        QCOMPARE(ValorPorExtenso(v), ValorPorExtenso(Arredonda(v, 2)));
 }
 
 void tst_URotinas::limitesDoMes_data()

@@ -12,8 +12,10 @@
 #include <QProcess>
 #include <QThread>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <cstdio>
+#include <unistd.h>
 #include <memory>
 
 namespace {
@@ -80,6 +82,35 @@ QStringList ColunasDoCatalogo(const QString &tabela)
     }
     return r;
 }
+// What the process writes to its standard error meanwhile (the client
+// library prints the server's notices there).
+class TCapturaStderr {
+public:
+    TCapturaStderr()
+    {
+        m_arquivo.open();
+        std::fflush(stderr);
+        m_salvo = ::dup(2);
+        ::dup2(m_arquivo.handle(), 2);
+    }
+    ~TCapturaStderr() { Termina(); }
+    QString Termina()
+    {
+        if (m_salvo >= 0) {
+            std::fflush(stderr);
+            ::dup2(m_salvo, 2);
+            ::close(m_salvo);
+            m_salvo = -1;
+        }
+        QFile f(m_arquivo.fileName());
+        f.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(f.readAll());
+    }
+
+private:
+    QTemporaryFile m_arquivo;
+    int m_salvo = -1;
+};
 } // namespace
 
 class TestUpgrade : public QObject {
@@ -121,7 +152,8 @@ private slots:
         QCOMPARE(Texto(QStringLiteral("SELECT concat_ws('|', CdConfiguracao, DsLetraSistema, InValidaCpfCnpj, DsBancoDados, "
                                       "InFantasiaRazaoSocial, InTotalPedido, DsVersaoBase, QtDiasBackup, QtCasasPedido, "
                                       "InDescontoItem, QtDiasClienteFabrica, InProdutoTelaPedidos, DsPastaPdf) FROM Config")),
-                 QStringLiteral("1|Tahoma|1|POSTGRES|0|1|05.09.2016|3|2|2|180|0|C:\\trelvikSistemas\\PDF\\"));
+                 QStringLiteral("1|Tahoma|1|POSTGRES|0|1|05.09.2016|3|2|2|180|0"));
+        QVERIFY(ValorUnico(QStringLiteral("SELECT DsPastaPdf FROM Config")).isNull());
         QVERIFY(ValorUnico(QStringLiteral("SELECT DtUltimoBackup FROM Config")).toDateTime().isValid());
         QVERIFY(ValorUnico(QStringLiteral("SELECT CdCnpj FROM Config")).isNull());
         QVERIFY(ValorUnico(QStringLiteral("SELECT DsEmailBackup FROM Config")).isNull());
@@ -191,7 +223,20 @@ private slots:
         Executa(QStringLiteral("UPDATE Config SET InTotalPedido = 0, QtDiasBackup = 9, DsVersaoBase = '01.01.2015'"));
         Executa(QStringLiteral("UPDATE Telas SET DsTela = 'Clientes (meu nome)' WHERE CdTela = 4"));
         Executa(QStringLiteral("DELETE FROM Telas WHERE CdTela = 5"));
+        // A run that changes nothing prints nothing: the server's notices of
+        // guarded statements are not shown, and the connection's own level
+        // comes back afterwards.
+        Executa(QStringLiteral("SET client_min_messages = notice"));
+        TCapturaStderr saida;
         const TResultadoUpgrade replay = Roda();
+        const QString impresso = saida.Termina();
+        QVERIFY2(!impresso.contains(QStringLiteral("NOTICE")), qPrintable(impresso));
+        QCOMPARE(Texto(QStringLiteral("SELECT current_setting('client_min_messages')")), QStringLiteral("notice"));
+        {
+            TCapturaStderr aviso;
+            Executa(QStringLiteral("CREATE TABLE IF NOT EXISTS Clientes (CdCliente INTEGER)"));
+            QVERIFY(aviso.Termina().contains(QStringLiteral("NOTICE")));  // the capture sees them
+        }
         QVERIFY2(replay.Ok(), Descreve(replay).constData());
         QCOMPARE(replay.Ddl, 0);
         QCOMPARE(Texto(QStringLiteral("SELECT concat_ws('|', InTotalPedido, QtDiasBackup, DsVersaoBase) FROM Config")),

@@ -47,8 +47,9 @@ constexpr std::array<qint8, 14> P9A2{9, 8, 7, 6, 5, 4, 3, 2};
 const TFormato Formatos[] = {
     {"AC", "01\\d{11}", 0, {{{11, M11, {4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}},
                              {12, M11, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}}}}},
-    // third digit: kind of company (0 normal, 3 rural, 5 substitute, 7 and 8 micro)
-    {"AL", "24[03578]\\d{6}", 0, {{{8, M11, P9A2}}}},
+    // "24" and the check digit; the third digit (kind of company) takes any
+    // value in issued registrations.
+    {"AL", "24\\d{7}", 0, {{{8, M11, P9A2}}}},
     {"AP", "03\\d{7}", 0, {{{8, TRegra::Amapa, P9A2}}}},
     {"AM", "\\d{9}", 0, {{{8, TRegra::Amazonas, P9A2}}}},
     // 8 digits: the first digit picks the modulus; 9 digits: the second. The

@@ -264,6 +264,7 @@ void TDataSet::Open()
     QStringList nomes;
     QVector<TTipoCampo> tipos;
     QVector<Registro> linhas;
+    m_tamanhos.clear();
     Busca(nomes, tipos, linhas);
 
     // Field objects survive a reopen under the same name, so settings such
@@ -277,14 +278,17 @@ void TDataSet::Open()
                 a->m_tipo = tipo;
                 a->m_indice = indice;
                 a->m_calculado = calculado;
+                a->m_tamanho = 0;
                 m_campos.push_back(std::move(a));
                 return;
             }
         }
         m_campos.push_back(std::unique_ptr<TField>(new TField(this, nome, tipo, indice, calculado)));
     };
-    for (int i = 0; i < nomes.size(); ++i)
+    for (int i = 0; i < nomes.size(); ++i) {
         pega(nomes[i], tipos[i], false);
+        m_campos.back()->m_tamanho = m_tamanhos.value(nomes[i].toLower());
+    }
     m_qtCamposDados = int(m_campos.size());
     for (const auto &[nome, tipo] : m_calculadosDeclarados)
         pega(nome, tipo, true);
@@ -719,6 +723,8 @@ void TQuery::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Regis
     for (int i = 0; i < rec.count(); ++i) {
         nomes << rec.fieldName(i);
         tipos << TipoCampoDoBanco(rec.field(i).typeID(), rec.field(i).metaType(), rec.field(i).precision());
+        if (rec.field(i).metaType().id() == QMetaType::QString && rec.field(i).length() > 0)
+            m_tamanhos.insert(rec.fieldName(i).toLower(), rec.field(i).length());
     }
     if (q.size() > 0)
         linhas.reserve(q.size());

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -34,7 +35,7 @@ public:
     TDataSet &DataSet() const { return *m_dataSet; }
 
     QString DisplayLabel;   // caption of the field; its name when empty
-    QString DisplayFormat;  // Delphi-style mask for grids and reports
+    QString DisplayFormat;  // display mask ("#,##0.00") for grids and reports
     bool Required = false;
     bool ReadOnly = false;
     // Runs after a new value is stored (not for values loaded from the server).
@@ -56,6 +57,9 @@ public:
     QDate AsDate() const;
     QDateTime AsDateTime() const;
     QString Rotulo() const { return DisplayLabel.isEmpty() ? m_nome : DisplayLabel; }
+    // Declared width of a text column (VARCHAR(n) gives n); 0 when unknown
+    // or not a text column.
+    int Size() const { return m_tamanho; }
 
     TField &operator=(const QVariant &v) { SetValue(v); return *this; }
 
@@ -68,6 +72,7 @@ private:
     TTipoCampo m_tipo;
     int m_indice;
     bool m_calculado;
+    int m_tamanho = 0;
 };
 
 class TDataSet : public QObject {
@@ -156,6 +161,8 @@ protected:
 
     // Runs the statement; fills nomes/tipos and the rows.
     virtual void Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) = 0;
+    // Widths of the text columns the last Busca read, by lower-case name.
+    QHash<QString, int> m_tamanhos;
     // Writes; the default refuses (read-only dataset). `registro` may be
     // updated with values the server produced.
     virtual void GravaInsercao(Registro &registro);

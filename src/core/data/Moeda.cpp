@@ -209,7 +209,8 @@ Moeda Arredonda(Moeda valor, int casas)
         return Moeda();
     __int128 passo = 1;
     for (int i = casas; i < Moeda::Casas; ++i) passo *= 10;
-    // floor(v / passo + 1/2) * passo: halves go up, exactly.
+    // floor(v / passo + 1/2) * passo: halves go up, exactly, with no tiny
+    // amount added before rounding.
     __int128 v = __int128(valor.Bruto()) * 2 + passo;
     __int128 d = 2 * passo;
     __int128 q = v / d;

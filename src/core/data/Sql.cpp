@@ -161,3 +161,8 @@ const QString &ExigeIdentificador(const QString &nome)
         throw EErro(QStringLiteral("Nome inválido: %1").arg(nome));
     return nome;
 }
+
+QString IgualTexto(QLatin1String coluna, QLatin1String parametro)
+{
+    return QStringLiteral("UPPER(RTRIM(%1)) = UPPER(RTRIM(:%2))").arg(coluna, parametro);
+}

@@ -55,3 +55,13 @@ QVariant ValorUnico(const QString &sql, const TParametros &parametros = {}, TCon
 bool IdentificadorValido(const QString &nome);
 // Throws EErro when the name is not a plain identifier.
 const QString &ExigeIdentificador(const QString &nome);
+
+// "UPPER(RTRIM(coluna)) = UPPER(RTRIM(:parametro))": typed text keys match
+// without regard to letter case and trailing blanks ("sc " finds "SC"), as
+// the users type them. The upgrade lays an index on the same expression
+// (catalogue column "texto(Coluna)") for every key looked up this way.
+QString IgualTexto(QLatin1String coluna, QLatin1String parametro);
+inline QString IgualTexto(const char *coluna, const char *parametro)
+{
+    return IgualTexto(QLatin1String(coluna), QLatin1String(parametro));
+}

@@ -12,7 +12,7 @@
 #include <QObject>
 #include <QString>
 
-// What a null date-time column gives: day zero of the original date type.
+// What a null date-time column gives: day zero of the date-time values (30/12/1899).
 QDateTime DataHoraZero();
 
 class TDMParametros : public QObject,

@@ -49,8 +49,11 @@ TLinha LinhaUnica(const QString &sql, const TParametros &p)
 TLinha LinhaPorChave(const char *tabela, const char *chave, const QVariant &valor, const char *colunas,
                      const char *condicao = nullptr)
 {
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :%3")
-                      .arg(QLatin1String(colunas), QLatin1String(tabela), QLatin1String(chave));
+    const QString igual = valor.typeId() == QMetaType::QString
+        ? IgualTexto(QLatin1String(chave), QLatin1String(chave))
+        : QStringLiteral("%1 = :%1").arg(QLatin1String(chave));
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                      .arg(QLatin1String(colunas), QLatin1String(tabela), igual);
     if (condicao)
         sql += QStringLiteral(" AND ") + QLatin1String(condicao);
     return PrimeiraLinha(sql + QStringLiteral(" LIMIT 1"), {{QLatin1String(chave), valor}});
@@ -98,7 +101,7 @@ QString MontaSqlCondicoes(bool porCodigo, bool porSigla)
     if (porCodigo)
         sql += QStringLiteral(" AND CdCondicao = :ChaveInt");
     if (porSigla)
-        sql += QStringLiteral(" AND DsSigla = :ChaveStr");
+        sql += QStringLiteral(" AND ") + IgualTexto("DsSigla", "ChaveStr");
     return sql + QStringLiteral(" LIMIT 1");
 }
 
@@ -119,7 +122,7 @@ QString MontaSqlProgramas(bool porCodigo, bool porReferencia)
     if (porCodigo)
         sql += QStringLiteral(" AND CdPrograma = :CdPrograma");
     if (porReferencia)
-        sql += QStringLiteral(" AND CdReferencia = :CdReferencia");
+        sql += QStringLiteral(" AND ") + IgualTexto("CdReferencia", "CdReferencia");
     return sql + QStringLiteral(" LIMIT 1");
 }
 
@@ -131,7 +134,7 @@ QString MontaSqlContas()
                           " FROM Contas C"
                           " WHERE NOT C.NrConta IS NULL"
                           "   AND COALESCE(C.InTipoConta, 0) <> 3"
-                          "   AND C.NrConta = :ChaveStr LIMIT 1");
+                          "   AND ") + IgualTexto("C.NrConta", "ChaveStr") + QStringLiteral(" LIMIT 1");
 }
 
 // Branches whose InTipo is not 0 are never offered.
@@ -290,8 +293,9 @@ QString TConsultasParametros::BuscaCidadeNacional(const QString &CdCidadeNaciona
     if (CdCidadeNacional.isEmpty())
         return QString();
     const TLinha l = PrimeiraLinha(QStringLiteral("SELECT CdCidade, DsCidade FROM Cidades"
-                                                  " WHERE NOT CdCidade IS NULL AND CdCidadeNacional = :ChaveStr"
-                                                  " ORDER BY CdCidade LIMIT 1"),
+                                                  " WHERE NOT CdCidade IS NULL AND ")
+                                       + IgualTexto("CdCidadeNacional", "ChaveStr")
+                                       + QStringLiteral(" ORDER BY CdCidade LIMIT 1"),
                                    {{QStringLiteral("ChaveStr"), CdCidadeNacional}});
     if (!l)
         return QString();
@@ -341,11 +345,11 @@ Moeda TConsultasParametros::AliquotaIcms(const QString &CdEstadoOrigem, const QS
     // A pair row with a null rate still answers (0): only a missing pair
     // falls back to the origin's internal rate.
     const TLinha l = PrimeiraLinha(
-        QStringLiteral("SELECT EXISTS (SELECT 1 FROM EstadoAliquota"
-                       "               WHERE CdEstadoOrigem = :Origem AND CdEstadoDestino = :Destino),"
-                       " (SELECT PcIcms FROM EstadoAliquota"
-                       "   WHERE CdEstadoOrigem = :Origem AND CdEstadoDestino = :Destino LIMIT 1),"
-                       " (SELECT PcIcmsIntra FROM Estados WHERE CdEstado = :Origem LIMIT 1)"),
+        QStringLiteral("SELECT EXISTS (SELECT 1 FROM EstadoAliquota WHERE %1 AND %2),"
+                       " (SELECT PcIcms FROM EstadoAliquota WHERE %1 AND %2 LIMIT 1),"
+                       " (SELECT PcIcmsIntra FROM Estados WHERE %3 LIMIT 1)")
+            .arg(IgualTexto("CdEstadoOrigem", "Origem"), IgualTexto("CdEstadoDestino", "Destino"),
+                 IgualTexto("CdEstado", "Origem")),
         {{QStringLiteral("Origem"), origem}, {QStringLiteral("Destino"), CdEstadoDestino}});
     return l->value(0).toBool() ? Le<Moeda>(l, 1) : Le<Moeda>(l, 2);
 }
@@ -365,13 +369,17 @@ QString TConsultasParametros::CidadeFornecedor(int CdFornecedor)
 
 QString TConsultasParametros::PastaPdfFornecedor(int CdFornecedor)
 {
+    // The firm's folder, else the installation's, else the default one in
+    // the user's documents; always a path of this machine.
     QString pasta;
     if (CdFornecedor > 0)
-        pasta = Le<QString>(LinhaPorChave("Fornecedores", "CdFornecedor", CdFornecedor, "DsPastaPdf"));
+        pasta = PastaLocal(Le<QString>(LinhaPorChave("Fornecedores", "CdFornecedor", CdFornecedor, "DsPastaPdf")));
     if (pasta.isEmpty()) {
         if (const auto *dm = dynamic_cast<const TDMParametros *>(this))
-            pasta = dm->DsPastaPdf;
+            pasta = PastaLocal(dm->DsPastaPdf);
     }
+    if (pasta.isEmpty())
+        pasta = PastaPdfPadrao();
     return IncluiBarraFinal(pasta);
 }
 
@@ -431,9 +439,9 @@ QString TConsultasParametros::CodigoClienteNaFabrica(int CdFornecedor, int CdCli
 int TConsultasParametros::ClientePorCodigoFabrica(int CdFornecedor, const QString &NrCodigoFabrica)
 {
     return Le<int>(PrimeiraLinha(QStringLiteral("SELECT CdCliente FROM ClientesForneced"
-                                                " WHERE CdFornecedor = :CdFornecedor"
-                                                "   AND NrCodigoFabrica = :NrCodigoFabrica"
-                                                " ORDER BY CdCliente LIMIT 1"),
+                                                " WHERE CdFornecedor = :CdFornecedor AND ")
+                                     + IgualTexto("NrCodigoFabrica", "NrCodigoFabrica")
+                                     + QStringLiteral(" ORDER BY CdCliente LIMIT 1"),
                                  {{QStringLiteral("CdFornecedor"), CdFornecedor},
                                   {QStringLiteral("NrCodigoFabrica"), NrCodigoFabrica}}));
 }
@@ -512,7 +520,8 @@ Moeda TConsultasParametros::PrecoProdutoCondicao(int CdFornecedor, int CdCondica
 
 int TConsultasParametros::ProdutoPorCodigoFornecedor(const QString &NrProdutoFornecedor, int CdFornecedor)
 {
-    QString sql = QStringLiteral("SELECT CdProduto FROM Produtos WHERE NrProdutoFornecedor = :NrProdutoFornecedor");
+    QString sql = QStringLiteral("SELECT CdProduto FROM Produtos WHERE ")
+        + IgualTexto("NrProdutoFornecedor", "NrProdutoFornecedor");
     TParametros p{{QStringLiteral("NrProdutoFornecedor"), NrProdutoFornecedor}};
     if (CdFornecedor > 0) {
         sql += QStringLiteral(" AND CdFornecedor = :CdFornecedor");
@@ -548,13 +557,13 @@ int TConsultasParametros::UnidadeMedidaGrupoProduto(int CdGrupoProduto)
 
 QString TConsultasParametros::DescricaoInsumoReferencia(const QString &CdReferencia)
 {
-    return Le<QString>(LinhaUnica(QStringLiteral("SELECT DsInsumo FROM Insumos WHERE CdReferencia = :CdReferencia"),
+    return Le<QString>(LinhaUnica(QStringLiteral("SELECT DsInsumo FROM Insumos WHERE ") + IgualTexto("CdReferencia", "CdReferencia"),
                                   {{QStringLiteral("CdReferencia"), CdReferencia}}));
 }
 
 int TConsultasParametros::InsumoPorReferencia(const QString &CdReferencia)
 {
-    return Le<int>(LinhaUnica(QStringLiteral("SELECT CdInsumo FROM Insumos WHERE CdReferencia = :CdReferencia"),
+    return Le<int>(LinhaUnica(QStringLiteral("SELECT CdInsumo FROM Insumos WHERE ") + IgualTexto("CdReferencia", "CdReferencia"),
                               {{QStringLiteral("CdReferencia"), CdReferencia}}));
 }
 
@@ -615,8 +624,8 @@ QString TConsultasParametros::CidadeFilial(const QString &CdFilial)
 {
     return Le<QString>(PrimeiraLinha(QStringLiteral("SELECT CI.DsCidade FROM Filiais F"
                                                     " JOIN Cidades CI ON CI.CdCidade = F.CdCidade AND F.CdCidade > 0"
-                                                    " WHERE F.CdFilial = :CdFilial AND COALESCE(F.InTipo, 0) = 0"
-                                                    " LIMIT 1"),
+                                                    " WHERE COALESCE(F.InTipo, 0) = 0 AND ")
+                                         + IgualTexto("F.CdFilial", "CdFilial") + QStringLiteral(" LIMIT 1"),
                                      {{QStringLiteral("CdFilial"), CdFilial}}));
 }
 
@@ -630,7 +639,8 @@ QString TConsultasParametros::DescricaoConta(const QString &NrConta)
 Moeda TConsultasParametros::SaldoAnteriorConta(const QString &NrConta, int InData, const QDateTime &DtInicial)
 {
     QString sql = QStringLiteral("SELECT InNatureza, SUM(COALESCE(VlMovimento, 0)) AS VlMovimento"
-                                 " FROM MovtoFinanceiro WHERE NrConta = :NrConta");
+                                 " FROM MovtoFinanceiro WHERE ")
+        + IgualTexto("NrConta", "NrConta");
     TParametros p{{QStringLiteral("NrConta"), NrConta}};
     if (InData == 0 || InData == 1) {
         sql += InData == 0 ? QStringLiteral(" AND DtVencimento < :DtInicial")

@@ -201,7 +201,7 @@ TDireitosParametros::TDireitosParametros()
         QStringLiteral("  AND LOWER(T.DsTelaInterno) = :DsTela"),
     });
 
-    // SQL Server compared the names without regard to case; so does this.
+    // Login and screen names compare without regard to case.
     qContraSenha->setObjectName(QStringLiteral("qContraSenha"));
     qContraSenha->SQL = Linhas({
         QStringLiteral("SELECT CdUsuario, DsUsuario, DsNomeCompleto, InContraSenha"),

@@ -2,6 +2,7 @@
 
 #include "params/UDamParametrosConsultas.h"
 #include "data/DataSet.h"
+#include "data/Sql.h"
 #include "data/StoredProc.h"
 
 #include <QObject>
@@ -37,7 +38,7 @@ const QString SqlFornecedoresCom = QStringLiteral("SELECT F.CdFornecedor, F.DsFa
                                                   " ORDER BY F.DsFantasia");
 
 const QString SqlTitulos = QStringLiteral("SELECT CdTitulo, NrDocumento, CdCliente, CdFornecedor, VlTitulo, VlSaldo"
-                                          " FROM Titulos WHERE %1 = :%1");
+                                          " FROM Titulos WHERE ");
 
 } // namespace
 
@@ -66,7 +67,7 @@ TDocumentoParametros::TDocumentoParametros()
               " F.CdCpf, F.DsEndereco, F.DsComplemento, CI.CdCidadeNacional, F.CdIe, F.DsObservacoes"
               " FROM Fornecedores F LEFT OUTER JOIN Cidades CI ON F.CdCidade = CI.CdCidade"
               " WHERE F.CdFornecedor = :CdFornecedor")))
-    // Orders without a closing date come last, as they did on the original server.
+    // Orders without a closing date come last.
     , qUltimoPedido(Consulta(m_dono.get(), "qUltimoPedido",
           QStringLiteral("SELECT CdPedido, CdCliente, DtFechamento, CdCondicao,"
                          " PcDesconto, PcDesconto2, PcDesconto3, PcDesconto4, PcDesconto5,"
@@ -126,8 +127,8 @@ TDocumentoParametros::TDocumentoParametros()
     , qPedidosComissao(Consulta(m_dono.get(), "qPedidosComissao",
           QStringLiteral("SELECT CdPedido FROM Pedidos WHERE DtFechamento BETWEEN :DtInicial AND :DtFinal"
                          " ORDER BY CdPedido")))
-    , pQryTitulos(Consulta(m_dono.get(), "pQryTitulos", SqlTitulos.arg(u"CdTitulo")))
-    , pQryTitulosDoc(Consulta(m_dono.get(), "pQryTitulosDoc", SqlTitulos.arg(u"NrDocumento")))
+    , pQryTitulos(Consulta(m_dono.get(), "pQryTitulos", SqlTitulos + QStringLiteral("CdTitulo = :CdTitulo")))
+    , pQryTitulosDoc(Consulta(m_dono.get(), "pQryTitulosDoc", SqlTitulos + IgualTexto("NrDocumento", "NrDocumento")))
     , pQryClientes(Consulta(m_dono.get(), "pQryClientes",
           QStringLiteral("SELECT CdCliente, DsFantasia, DsCliente, CdCidade, DsEmail, InConferencia,"
                          " InStatus, DsTelefone, CdTransportadora, CdNaturezaFiscal, CdRepresentante,"

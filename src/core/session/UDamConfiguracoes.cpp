@@ -157,12 +157,13 @@ TDMConfiguracoes::TDMConfiguracoes(QObject *dono) : QObject(dono), m_anterior(DM
     qMoeda = NovaBusca(this, "qMoeda", "SELECT DsSigla FROM Moedas WHERE CdMoeda = :CdMoeda");
     qRepresentante = NovaBusca(this, "qRepresentante",
                                "SELECT DsFantasia, DsRepresentante FROM Represen WHERE CdRepresentante = :CdRepresentante");
-    qFilial = NovaBusca(this, "qFilial", "SELECT DsFilial, InTipo FROM Filiais WHERE CdFilial = :CdFilial");
+    qFilial = NovaBusca(this, "qFilial", "SELECT DsFilial, InTipo FROM Filiais WHERE UPPER(RTRIM(CdFilial)) = UPPER(RTRIM(:CdFilial))");
     qModeProp = NovaBusca(this, "qModeProp", "SELECT DsModelo FROM ModeProp WHERE CdModelo = :CdModelo");
     qFornecedor = NovaBusca(this, "qFornecedor",
                             "SELECT DsFantasia, DsFornecedor FROM Fornecedores WHERE CdFornecedor = :CdFornecedor");
     qNaturezas = NovaBusca(this, "qNaturezas",
-                           "SELECT DsNaturezaFiscal FROM NaturezasFiscais WHERE CdNaturezaFiscal = :CdNaturezaFiscal");
+                           "SELECT DsNaturezaFiscal FROM NaturezasFiscais"
+                           " WHERE UPPER(RTRIM(CdNaturezaFiscal)) = UPPER(RTRIM(:CdNaturezaFiscal))");
     qRecurso = NovaBusca(this, "qRecurso", "SELECT DsRecurso FROM Recursos WHERE CdRecurso = :CdRecurso");
     qNaturezaCarga = NovaBusca(this, "qNaturezaCarga",
                                "SELECT DsNaturezaCarga FROM NaturezasCarga WHERE CdNaturezaCarga = :CdNaturezaCarga");

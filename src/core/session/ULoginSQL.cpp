@@ -1,4 +1,5 @@
 #include "session/ULoginSQL.h"
+#include "session/MensagemConexao.h"
 
 #include "params/UDamParametros.h"
 #include "UMensagens.h"
@@ -32,7 +33,7 @@ const QString MsgSomentePostgres = QStringLiteral("Esta versão do sistema traba
 
 QString Corta(const QString &v) { return v.left(100); }
 
-// Lower-cases what is typed, as the original box did.
+// Lower-cases what is typed in the user box.
 class TMinusculas : public QValidator {
 public:
     using QValidator::QValidator;
@@ -351,8 +352,7 @@ void TLogin::btnOKClick()
         if (EditSenha->isEnabled() && EditSenha->isVisible())
             EditSenha->setFocus();
         m_emEntrada = false;
-        MostraMensagem(mensagem.isEmpty() ? QStringLiteral("Não foi possível conectar ao servidor.") : mensagem,
-                       TTipoMensagem::Erro);
+        MostraMensagem(MensagemFalhaConexao(mensagem, DsDatabase), TTipoMensagem::Erro);
         return;
     }
 

@@ -575,8 +575,9 @@ QString TCustomDBEdit::DisplayText()
 void TCustomDBEdit::ApplyMask()
 {
     AplicaMascaraInterna(QString());
-    // Column sizes are not known to the data layer: no limit.
-    setMaxLength(32767);
+    // Typing stops at the column's width, so a save never fails on length.
+    const TField *f = Field();
+    setMaxLength(f && f->Size() > 0 ? f->Size() : 32767);
 }
 
 void TCustomDBEdit::MostraTexto(const QString &Texto)
@@ -664,10 +665,41 @@ void TCustomDBEdit::MostraErro(const std::exception &e)
     MostraMensagem(erro ? erro->Mensagem() : QString::fromUtf8(e.what()), TTipoMensagem::Erro);
 }
 
+bool TeclaDeEdicao(QEvent *e)
+{
+    if (e->type() != QEvent::ShortcutOverride)
+        return false;
+    const int tecla = static_cast<QKeyEvent *>(e)->key();
+    if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter && tecla != Qt::Key_Escape)
+        return false;
+    e->accept();
+    return true;
+}
+
+bool AvancaComEnter(QWidget *Controle, QKeyEvent *e)
+{
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)
+        return false;
+    e->accept();
+    // The same move as Tab, with whatever the window does on leaving.
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(Controle, &tab);
+    return true;
+}
+
+bool TCustomDBEdit::event(QEvent *e)
+{
+    if (TeclaDeEdicao(e))
+        return true;
+    return TCustomMaskEdit::event(e);
+}
+
 void TCustomDBEdit::keyPressEvent(QKeyEvent *e)
 {
     const int tecla = e->key();
     const Qt::KeyboardModifiers mods = e->modifiers();
+    if (AvancaComEnter(this, e))
+        return;
     try {
         if (tecla == Qt::Key_Delete && (mods & Qt::ControlModifier)) {
             LimpaCampo();

@@ -3,7 +3,7 @@
 // link that ties a control to one field of a dataset, and TCustomDBEdit, the
 // masked edit bound to a field.
 //
-// Masks are written as the windows always wrote them: "999.999.999-99;0; "
+// Masks are written in this notation: "999.999.999-99;0; "
 // ("0" required digit, "9" optional digit, "L"/"l" letter, "A"/"a" letter or
 // digit, "C"/"c" any character, "#" digit or sign, "\" literal next, ">" "<"
 // "<>" case; after the first ";" the flag for saving literals, after the
@@ -46,12 +46,19 @@ QDateTime TextoParaDataHora(const QString &Texto);
 // The year window of typed dates: a year not written with four digits below
 // 1950 goes up a century, above 2050 down one.
 int JanelaAno(int Ano, int DigitosAno);
-// The day the original system counted dates from (its date zero).
+// Day zero of the date-time values: the date a null or zero value reads as.
 inline QDate DataZero() { return QDate(1899, 12, 30); }
 
 // Places the characters of a value in the positions of a mask, literals
 // included ("00000000191" with "999.999.999-99;0; " -> "000.000.001-91").
 QString FormataTextoMascara(const QString &Mascara, const QString &Texto);
+
+// Enter, Return and Esc belong to the edit controls: they never reach the
+// window's default or cancel button. `TeclaDeEdicao` claims them before
+// shortcuts see them (ShortcutOverride); `AvancaComEnter` moves the focus to
+// the next control on Enter and tells whether it did.
+bool TeclaDeEdicao(QEvent *e);
+bool AvancaComEnter(QWidget *Controle, QKeyEvent *e);
 
 // ---------------------------------------------------------------------------
 // A set of characters; codes above 255 follow the flag AcimaDe255.
@@ -205,6 +212,7 @@ protected:
     // Shows an error the way the window's default handling does.
     void MostraErro(const std::exception &e);
 
+    bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;

@@ -1,6 +1,7 @@
 #include "widgets/TREdit.h"
 
 #include "Formatos.h"
+#include "widgets/CustomDBEdit.h"
 #include "UMensagens.h"
 #include "data/Erros.h"
 
@@ -14,8 +15,7 @@ namespace {
 constexpr QChar SeparadorMilhar = u'.';
 constexpr QChar SeparadorDecimal = u',';
 
-// Sign, digits, an optional decimal part and exponent, as the conversion of
-// the original system read numbers; at least one digit.
+// Sign, digits, an optional decimal part and exponent; at least one digit.
 bool NumeroValido(const QString &t)
 {
     qsizetype i = 0;
@@ -132,8 +132,21 @@ Moeda TRealEdit::GetMoeda() const
     return Moeda::DeDouble(t.toDouble());  // written with an exponent
 }
 
+bool TRealEdit::event(QEvent *e)
+{
+    if (TeclaDeEdicao(e))
+        return true;
+    return QLineEdit::event(e);
+}
+
 void TRealEdit::keyPressEvent(QKeyEvent *e)
 {
+    if (AvancaComEnter(this, e))
+        return;
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();  // typed nothing, cancels nothing
+        return;
+    }
     const QString texto = e->text();
     if (texto.isEmpty() || e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete) {
         // Navigation, deleting and the keys that type nothing.
@@ -143,10 +156,6 @@ void TRealEdit::keyPressEvent(QKeyEvent *e)
     QChar c = texto.size() == 1 ? texto[0] : QChar();
     if (e->modifiers() & Qt::ControlModifier)
         c = QChar();  // Ctrl+C, Ctrl+V and the like type nothing here
-    else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape) {
-        e->ignore();  // not typed; the window's default and cancel buttons still see them
-        return;
-    }
     if (c == SeparadorMilhar)
         c = SeparadorDecimal;
     bool aceito = c.isDigit() && c.unicode() < 128;

@@ -13,6 +13,19 @@ QString Digitos(const QString &texto)
     return d;
 }
 
+// The characters of a CNPJ: digits and, since the alphanumeric CNPJ, the
+// letters A to Z in its first twelve positions (upper-cased here).
+QString CaracteresCnpj(const QString &texto)
+{
+    QString d;
+    for (QChar c : texto) {
+        const QChar m = c.toUpper();
+        if ((m >= u'0' && m <= u'9') || (m >= u'A' && m <= u'Z'))
+            d += m;
+    }
+    return d;
+}
+
 bool ConfereFinal(const QString &d, int c1, int c2)
 {
     return d.right(2) == QString::number(c1) + QString::number(c2);
@@ -32,7 +45,9 @@ QString TDBCnpjCpf::Mascara() const
     const QString salva = m_saveLiterals ? QStringLiteral("1") : QStringLiteral("0");
     if (m_maskType == mtCPF)
         return QStringLiteral("999.999.999-99;") + salva + QStringLiteral("; ");
-    return QStringLiteral("99.999.999/9999-99;") + salva + QStringLiteral("; ");
+    // Letters or digits in the first twelve positions, upper case; the two
+    // check digits stay numeric.
+    return QStringLiteral(">aa.aaa.aaa/aaaa-99;") + salva + QStringLiteral("; ");
 }
 
 void TDBCnpjCpf::ApplyMask()
@@ -43,9 +58,17 @@ void TDBCnpjCpf::ApplyMask()
 
 void TDBCnpjCpf::AplicaTipo()
 {
-    const QString numero = Digitos(Text());
+    const QString numero = m_maskType == mtCPF ? Digitos(Text()) : CaracteresCnpj(Text());
     ApplyMask();
     DefineLargura(m_maskType == mtCPF ? 89 : 113);
+    // A letter starts editing only where the mask takes it.
+    AllowedChars = TConjuntoCaracteres::Faixa(u'-', u'9');
+    if (m_maskType == mtCNPJ) {
+        for (char16_t c = u'A'; c <= u'Z'; ++c) {
+            AllowedChars.Codigos.set(c);
+            AllowedChars.Codigos.set(c + (u'a' - u'A'));
+        }
+    }
     const TField *f = Field();
     if (!f || f->IsNull())
         MostraTexto(QString());
@@ -98,13 +121,16 @@ bool TDBCnpjCpf::CpfCorreto(const QString &D)
     return ConfereFinal(D, c1, c2);
 }
 
-bool TDBCnpjCpf::CnpjCorreto(const QString &D)
+bool TDBCnpjCpf::CnpjCorreto(const QString &Texto)
 {
-    if (D.size() != 14)
+    // Each character counts as its code minus 48 ('0' is 0, 'A' is 17), in
+    // the same modulus-11 weights as the numeric CNPJ.
+    const QString D = Texto.toUpper();
+    if (D.size() != 14 || CaracteresCnpj(D) != D || !D[12].isDigit() || !D[13].isDigit())
         return false;
     int s1 = 0, s2 = 0, w = 2;
     for (int i = 11; i >= 0; --i) {
-        const int d = D[i].digitValue();
+        const int d = D[i].unicode() - u'0';
         s1 += d * w;
         if (++w > 9)
             w = 2;
@@ -122,7 +148,7 @@ bool TDBCnpjCpf::CnpjCorreto(const QString &D)
 
 void TDBCnpjCpf::ValidateBeforeWrite()
 {
-    const QString d = Digitos(text());
+    const QString d = m_maskType == mtCPF ? Digitos(text()) : CaracteresCnpj(text());
     if (d.isEmpty())
         return;
     if (m_maskType == mtCPF && d.size() < 11)

@@ -1,7 +1,8 @@
 #pragma once
 // The bound edit of a Brazilian taxpayer number: a CPF (individual, 11
-// digits) or a CNPJ (company, 14 digits), with its mask and the check-digit
-// test made before the number is written.
+// digits) or a CNPJ (company, 14 characters: twelve letters or digits and two
+// numeric check digits), with its mask and the check-digit test made before
+// the number is written.
 
 #include "widgets/CustomDBEdit.h"
 
@@ -22,7 +23,7 @@ public:
     QString InvalidCPFMsg;
     QString InvalidCNPJMsg;
 
-    // The check digits of 11 (CPF) or 14 (CNPJ) digits.
+    // The check digits of 11 (CPF) or 14 (CNPJ, numeric or alphanumeric) characters.
     static bool CpfCorreto(const QString &Digitos);
     static bool CnpjCorreto(const QString &Digitos);
 

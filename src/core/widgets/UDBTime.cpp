@@ -79,8 +79,8 @@ void TDBTime::WriteFieldValue()
     if (!f)
         return;
     ValidateEdit();
-    // The date: the DateOfHour field's, else the one the value had (the
-    // original system's date zero when there is none).
+    // The date: the DateOfHour field's, else the one the value had (date
+    // zero when there is none).
     QDate data = DataZero();
     if (const TField *fd = m_linkData->Field()) {
         if (!fd->IsNull())

@@ -45,7 +45,14 @@ const TExemplo Exemplos[] = {
     {"AL", "248368818", true},    // I
     {"AL", "248659759", false},   // T
     {"AL", "240071779", false},   // Y
-    {"AL", "241000048", false},   // X: company kind 1 does not exist
+    {"AL", "241000048", false},   // X: wrong check digit (1)
+    {"AL", "242258174", true},    // any third digit: the prefix and the check digit decide
+    {"AL", "244036977", true},
+    {"AL", "241065550", true},
+    {"AL", "241000041", true},
+    {"AL", "242258175", false},
+    {"AL", "244036970", false},
+    {"AL", "234036977", false},   // prefix other than 24
 
     {"AP", "03.012.345-9", true}, // R (first range: p 5, d 0)
     {"AP", "030170011", true},    // D (second range: p 9, d 1)

@@ -11,9 +11,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 QString PastaPrograma() { return QCoreApplication::applicationDirPath() + '/'; }
@@ -213,6 +216,19 @@ private slots:
         QCOMPARE(dlg.Pasta, QStringLiteral("/anterior/"));
         if (!digitado.isEmpty())
             QVERIFY(abertoAposOk);
+    }
+
+    // The dialogs keep their state in Qt's own settings file: it lands in
+    // the test's temporary home, never in the home of the user running it.
+    void configuracaoNaCasaTemporaria()
+    {
+        const QString contaDoUsuario = QString::fromLocal8Bit(getpwuid(getuid())->pw_dir);
+        QVERIFY(QDir::homePath() != QDir::cleanPath(contaDoUsuario));
+        QVERIFY2(QDir::homePath().contains(QStringLiteral("korvane-teste-casa")), qPrintable(QDir::homePath()));
+        const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        QVERIFY2(config.startsWith(QDir::homePath()), qPrintable(config));
+        QVERIFY(QFile::exists(QDir(config).filePath(QStringLiteral("QtProject.conf"))));
+        QVERIFY(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).startsWith(QDir::homePath()));
     }
 };
 

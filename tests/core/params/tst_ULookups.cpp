@@ -9,6 +9,8 @@
 #include "data/Sql.h"
 #include "support/BancoTeste.h"
 
+#include <QDir>
+#include <QStandardPaths>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -132,6 +134,11 @@ const char *const Fixture[] = {
     "UPDATE Config SET DsPastaPdf = 'pdf/geral'",
 };
 
+QString Documentos(const QString &relativo)
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(relativo);
+}
+
 } // namespace
 
 #define LINHA(expr, esperado) \
@@ -245,9 +252,9 @@ private slots:
         LINHA(EmailFornecedor(901), "f1@x.com");
         LINHA(EmailFornecedor(902), QString());
         LINHA(LogotipoFornecedor(901), "logo1.png");
-        LINHA(PastaPdfFornecedor(901), "pdf/firma/");
-        LINHA(PastaPdfFornecedor(902), "pdf/geral/");  // no folder of its own
-        LINHA(PastaPdfFornecedor(0), "pdf/geral/");
+        LINHA(PastaPdfFornecedor(901), Documentos(u"pdf/firma/"_s));
+        LINHA(PastaPdfFornecedor(902), Documentos(u"pdf/geral/"_s));  // no folder of its own
+        LINHA(PastaPdfFornecedor(0), Documentos(u"pdf/geral/"_s));
         LINHA(StatusFornecedor(901), 1);
         LINHA(FreteFornecedor(901), 1);
         LINHA(CondicaoFornecedor(901), 901);
@@ -639,6 +646,109 @@ private slots:
         LINHA(ExisteDocumentoTitulo(u"DOC-9"_s), false);
     }
     void existencias() { Verifica(); }
+
+    // The PDF folder is a path of this machine: stored backslashes read as
+    // "/", a drive letter names another machine's disk, nothing set means a
+    // folder in the user's documents (never the root).
+    void pastaPdf_data()
+    {
+        QTest::addColumn<QString>("daFirma");        // "-" for null
+        QTest::addColumn<QString>("daInstalacao");
+        QTest::addColumn<QString>("esperado");
+        const QString padrao = Documentos(u"Korvane/PDF/"_s);
+        QTest::newRow("nada") << "-" << "" << padrao;
+        QTest::newRow("instalação vazia com brancos") << "" << "   " << padrao;
+        QTest::newRow("pasta de Windows semeada") << "-" << "C:\\trelvikSistemas\\PDF\\" << padrao;
+        QTest::newRow("firma com letra de unidade") << "D:\\pdf" << "/srv/pdf" << "/srv/pdf/";
+        QTest::newRow("absoluta") << "/home/escritorio/pdf/" << "" << "/home/escritorio/pdf/";
+        QTest::newRow("barras invertidas") << "pdf\\firma\\" << "" << Documentos(u"pdf/firma/"_s);
+        QTest::newRow("instalação") << "-" << "/srv/pdf" << "/srv/pdf/";
+    }
+    void pastaPdf()
+    {
+        QFETCH(QString, daFirma);
+        QFETCH(QString, daInstalacao);
+        QFETCH(QString, esperado);
+        Executa(u"UPDATE Fornecedores SET DsPastaPdf = :p WHERE CdFornecedor = 902"_s,
+                {{u"p"_s, daFirma == u"-" ? QVariant(QMetaType::fromType<QString>()) : QVariant(daFirma)}});
+        const QString antes = m_dm->DsPastaPdf;
+        m_dm->DsPastaPdf = daInstalacao;
+        const QString pasta = m_dm->PastaPdfFornecedor(902);
+        m_dm->DsPastaPdf = antes;
+        Executa(u"UPDATE Fornecedores SET DsPastaPdf = NULL WHERE CdFornecedor = 902"_s);
+        QCOMPARE(pasta, esperado);
+        QVERIFY(pasta != u"/");
+    }
+
+    // Typed text keys match without regard to letter case and trailing
+    // blanks; leading blanks and other letters still miss.
+    void chavesSemCaixa_data()
+    {
+        Colunas();
+        LINHA(DescricaoEstado(u"zz"_s), "Estado Z");
+        LINHA(DescricaoEstado(u"sc"_s), "Santa Catarina");
+        LINHA(DescricaoEstado(u"Zz  "_s), "Estado Z");
+        LINHA(DescricaoEstado(u" zz"_s), QString());
+        LINHA(ExisteEstado(u"zz"_s), true);
+        LINHA(AliquotaIcmsInterna(u"sc"_s), "17");
+        LINHA(PaisEstado(u"zz"_s), 901);
+        LINHA(AliquotaIcms(u"sc"_s, u"sp"_s), "12");
+        LINHA(AliquotaIcms(u"pr "_s, u"Rs"_s), "18");
+        LINHA(DescricaoCondicao(0, u"av"_s), "A Vista");
+        LINHA(DescricaoCondicao(901, u"av"_s), "A Vista");
+        LINHA(DescricaoCondicao(902, u"av"_s), QString());
+        LINHA(ExisteCondicao(0, u"Av "_s), true);
+        LINHA(ColunaPrecoCondicao(0, u"3060"_s), 1);
+        LINHA(DescricaoClasse(u"c01"_s), "Vendas");
+        LINHA(DescricaoNatureza(u"5.102 "_s), "Venda");
+        LINHA(NumeroClassificacaoFiscal(u"a"_s), "6109.10.00");
+        LINHA(DescricaoOcupacao(u"oc1"_s), "Costureira");
+        LINHA(DescricaoFilial(u"f9"_s), "Filial Nove");
+        LINHA(CidadeFilial(u"f9"_s), "BLUMENAU");
+        LINHA(DescricaoFilial(u"f7"_s), QString());  // hidden whatever the case
+        LINHA(DescricaoBanco(u"901 "_s), "Banco Nove");
+        LINHA(DescricaoConta(u"c-1"_s), "Conta Um");
+        LINHA(ExisteConta(u"c-n"_s), true);
+        LINHA(DescricaoConta(u"c-3"_s), QString());
+        LINHA(SaldoAnteriorConta(u"c-1"_s, 0, QDateTime(QDate(2016, 2, 1), QTime())), "70");
+        LINHA(DescricaoPrograma(0, u"prg"_s), "Programa A");
+        LINHA(ClientePorCodigoFabrica(901, u"c-01"_s), 901);
+        LINHA(ProdutoPorCodigoFornecedor(u"p-1"_s, 901), 901);
+        LINHA(ProdutoPorCodigoFornecedor(u"dup"_s, 901), 0);  // still two
+        LINHA(DescricaoInsumoReferencia(u"ins-1"_s), "Linha");
+        LINHA(InsumoPorReferencia(u"Ins-1 "_s), 901);
+        LINHA(ExisteDocumentoTitulo(u"doc-1"_s), true);
+        LINHA(ExisteDocumentoTitulo(u"doc-9"_s), false);
+    }
+    void chavesSemCaixa() { Verifica(); }
+
+    // The expression indexes the upgrade lays serve the comparisons.
+    void indicesServemAsChaves_data()
+    {
+        QTest::addColumn<QString>("consulta");
+        QTest::addColumn<QString>("indice");
+        QTest::newRow("Estados") << u"SELECT DsEstado FROM Estados WHERE %1"_s.arg(IgualTexto("CdEstado", "k"))
+                                 << u"itextoestados"_s;
+        QTest::newRow("Condpag") << u"SELECT DsCondicao FROM Condpag WHERE %1"_s.arg(IgualTexto("DsSigla", "k"))
+                                 << u"itextocondpag"_s;
+        QTest::newRow("Titulos") << u"SELECT CdTitulo FROM Titulos WHERE %1"_s.arg(IgualTexto("NrDocumento", "k"))
+                                 << u"itextotitulos"_s;
+        QTest::newRow("Produtos")
+            << u"SELECT CdProduto FROM Produtos WHERE %1"_s.arg(IgualTexto("NrProdutoFornecedor", "k"))
+            << u"itextoprodutos"_s;
+    }
+    void indicesServemAsChaves()
+    {
+        QFETCH(QString, consulta);
+        QFETCH(QString, indice);
+        Executa(u"SET enable_seqscan = off"_s);
+        QSqlQuery q = Executa(u"EXPLAIN "_s + consulta.replace(u":k"_s, u"'x'"_s));
+        QString plano;
+        while (q.next())
+            plano += q.value(0).toString() + u'\n';
+        Executa(u"RESET enable_seqscan"_s);
+        QVERIFY2(plano.contains(indice, Qt::CaseInsensitive), qPrintable(plano));
+    }
 
     // Out-parameters: set on a row, kept or cleared as each lookup says.
     void buscaCidadeNacional()

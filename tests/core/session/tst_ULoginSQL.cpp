@@ -162,12 +162,39 @@ private slots:
         QCOMPARE(QSettings().value(QStringLiteral("Servidor")).toString(), m_servidor + QStringLiteral("|outro|terceiro"));
     }
 
-    void senhaErradaNaoGravaNada()
+    // A refused login says why in the system's words, clears the password
+    // and writes nothing.
+    void loginRecusadoNaoGravaNada_data()
     {
+        QTest::addColumn<QString>("usuario");
+        QTest::addColumn<QString>("senha");
+        QTest::addColumn<QString>("banco");     // empty: the test database
+        QTest::addColumn<QString>("servidor");  // empty: the test server
+        QTest::addColumn<QString>("mensagem");
+        const QString invalidos = QStringLiteral("Usuário ou senha inválidos !");
+        QTest::newRow("senha errada") << "sa" << "errada" << "" << "" << invalidos;
+        QTest::newRow("senha vazia") << "sa" << "" << "" << "" << invalidos;
+        QTest::newRow("usuário desconhecido") << "ninguem_aqui" << "x" << "" << "" << invalidos;
+        QTest::newRow("database inexistente") << "sa" << SenhaTeste << "nao_existe_kt" << ""
+                                              << "O database \"nao_existe_kt\" não existe no servidor !";
+        QTest::newRow("servidor fora do ar") << "sa" << SenhaTeste << "" << "127.0.0.1:1"
+                                             << "Servidor de banco de dados não encontrado ou fora do ar !";
+    }
+    void loginRecusadoNaoGravaNada()
+    {
+        QFETCH(QString, usuario);
+        QFETCH(QString, senha);
+        QFETCH(QString, banco);
+        QFETCH(QString, servidor);
+        QFETCH(QString, mensagem);
         TLogin login;
         bool senhaVazia = false, aberta = false;
         const int r = Entra(login, [&] {
-            Preenche(login, QStringLiteral("sa"), QStringLiteral("errada"));
+            Preenche(login, usuario, senha);
+            if (!banco.isEmpty())
+                login.EditDatabase->setText(banco);
+            if (!servidor.isEmpty())
+                login.cbServidor->setEditText(servidor);
             login.btnOK->click();
             senhaVazia = login.EditSenha->text().isEmpty();
             aberta = login.isVisible() && login.btnOK->isEnabled();
@@ -175,8 +202,7 @@ private slots:
         QVERIFY(r != 1);
         QVERIFY(senhaVazia);
         QVERIFY(aberta);
-        QCOMPARE(m_mensagens.size(), 1);
-        QVERIFY2(m_mensagens[0].contains(QStringLiteral("password authentication failed")), qPrintable(m_mensagens[0]));
+        QCOMPARE(m_mensagens, QStringList{mensagem});
         QVERIFY(QSettings().allKeys().isEmpty());
     }
 

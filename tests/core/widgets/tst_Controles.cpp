@@ -10,8 +10,10 @@
 #include "widgets/UDBCnpjCpf.h"
 #include "widgets/UDBDate.h"
 #include "widgets/UDBTime.h"
+#include "widgets/TREdit.h"
 
 #include <QCalendarWidget>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -47,12 +49,14 @@ QString DigitosCpfPublicados(const QString &nove)
     return QString::number(d1) + QString::number(d2);
 }
 
+// Each character counts as its code minus 48, so '0'..'9' are 0..9 and
+// 'A'..'Z' 17..42 (IN RFB 2.229/2024).
 QString DigitosCnpjPublicados(const QString &doze)
 {
     auto digito = [](const QString &base) {
         int s = 0, peso = 2;
         for (int i = int(base.size()) - 1; i >= 0; --i) {
-            s += base[i].digitValue() * peso;
+            s += (base[i].unicode() - 48) * peso;
             peso = peso == 9 ? 2 : peso + 1;
         }
         const int r = s % 11;
@@ -68,6 +72,15 @@ QString Aleatorios(int n)
     QString r;
     for (int i = 0; i < n; ++i)
         r += QChar(u'0' + QRandomGenerator::global()->bounded(10));
+    return r;
+}
+
+QString AleatoriosAlfanumericos(int n)
+{
+    static const QString caracteres = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    QString r;
+    for (int i = 0; i < n; ++i)
+        r += caracteres[QRandomGenerator::global()->bounded(int(caracteres.size()))];
     return r;
 }
 
@@ -248,21 +261,41 @@ private slots:
         QTest::addColumn<QString>("mensagemCnpj");
         QTest::addColumn<QString>("mensagem");
 
-        QTest::newRow("correto") << "45997418000153" << "" << "";
-        QTest::newRow("zeros") << "00000000000000" << "" << "";
-        QTest::newRow("dígito errado") << "11222333000182" << "" << "Valor digitado com erro.";
-        QTest::newRow("primeiro dígito errado") << "11222333000191" << "CNPJ Inválido !" << "CNPJ Inválido !";
-        QTest::newRow("treze dígitos") << "1122233300018" << "" << "Digite o CNPJ completo.";
+        QTest::addColumn<bool>("literais");
+        QTest::addColumn<QString>("gravado");  // empty: the field keeps its value
+
+        QTest::newRow("correto") << "45997418000153" << "" << "" << false << "45997418000153";
+        QTest::newRow("zeros") << "00000000000000" << "" << "" << false << "00000000000000";
+        QTest::newRow("dígito errado") << "11222333000182" << "" << "Valor digitado com erro." << false << "";
+        QTest::newRow("primeiro dígito errado") << "11222333000191" << "CNPJ Inválido !" << "CNPJ Inválido !" << false
+                                                << "";
+        QTest::newRow("treze dígitos") << "1122233300018" << "" << "Digite o CNPJ completo." << false << "";
+        // The alphanumeric CNPJ: letters in the first twelve positions, upper case.
+        QTest::newRow("alfanumérico") << "12ABC34501DE35" << "" << "" << false << "12ABC34501DE35";
+        QTest::newRow("alfanumérico minúsculo") << "12abc34501de35" << "" << "" << false << "12ABC34501DE35";
+        QTest::newRow("alfanumérico com literais") << "12ABC34501DE35" << "" << "" << true << "12.ABC.345/01DE-35";
+        QTest::newRow("alfanumérico digitado com a máscara") << "12.abc.345/01de-35" << "" << "" << false
+                                                             << "12ABC34501DE35";
+        QTest::newRow("alfanumérico só letras") << "ABCDEFGHIJKL80" << "" << "" << false << "ABCDEFGHIJKL80";
+        QTest::newRow("alfanumérico dígito errado") << "12ABC34501DE36" << "" << "Valor digitado com erro." << false
+                                                    << "";
+        QTest::newRow("alfanumérico letra trocada") << "12ABD34501DE35" << "CNPJ Inválido !" << "CNPJ Inválido !"
+                                                    << false << "";
+        QTest::newRow("letra no dígito verificador") << "12ABC34501DEA5" << "" << "Digite o CNPJ completo." << false
+                                                     << "";
     }
     void cnpjAoSair()
     {
         QFETCH(QString, digitado);
         QFETCH(QString, mensagemCnpj);
         QFETCH(QString, mensagem);
+        QFETCH(bool, literais);
+        QFETCH(QString, gravado);
 
         auto tab = Tabela(QStringLiteral("Cartorios"), QStringLiteral("CdCartorio"));
         auto *cnpj = new TDBCnpjCpf;
         cnpj->SetMaskType(mtCNPJ);
+        cnpj->SetSaveLiterals(literais);
         cnpj->InvalidCNPJMsg = mensagemCnpj;
         cnpj->InvalidCPFMsg = QStringLiteral("não é esta");
         cnpj->SetDataSource(tab.get());
@@ -275,8 +308,35 @@ private slots:
         j.Sai();
         ExigeMensagem(mensagem);
         const QString campo = tab->FieldByName(QStringLiteral("CdCnpj")).AsString();
-        QCOMPARE(campo, mensagem.isEmpty() ? digitado : QStringLiteral("11222333000181"));
+        QCOMPARE(campo, gravado.isEmpty() ? QStringLiteral("11222333000181") : gravado);
         QCOMPARE(cnpj->hasFocus(), !mensagem.isEmpty());
+    }
+
+    // CNPJs numeric and alphanumeric, right and wrong (the federal revenue's
+    // own example "12.ABC.345/01DE-35" among them).
+    void cnpjCorreto_data()
+    {
+        QTest::addColumn<QString>("cnpj");
+        QTest::addColumn<bool>("correto");
+        QTest::newRow("numérico") << "11222333000181" << true;
+        QTest::newRow("numérico errado") << "11222333000180" << false;
+        QTest::newRow("exemplo da receita") << "12ABC34501DE35" << true;
+        QTest::newRow("exemplo em minúsculas") << "12abc34501de35" << true;
+        QTest::newRow("primeiro dígito errado") << "12ABC34501DE45" << false;
+        QTest::newRow("segundo dígito errado") << "12ABC34501DE34" << false;
+        QTest::newRow("letra trocada") << "12ABC34501DF35" << false;
+        QTest::newRow("intercalado") << "A1B2C3D4E5F668" << true;
+        QTest::newRow("só letras") << "ABCDEFGHIJKL80" << true;
+        QTest::newRow("letra no dígito") << "12ABC34501DE3A" << false;
+        QTest::newRow("símbolo") << "12ABC34501D#35" << false;
+        QTest::newRow("com a máscara") << "12.ABC.345/01DE-35" << false;  // the routine takes the 14 characters
+        QTest::newRow("curto") << "12ABC34501DE3" << false;
+    }
+    void cnpjCorreto()
+    {
+        QFETCH(QString, cnpj);
+        QFETCH(bool, correto);
+        QCOMPARE(TDBCnpjCpf::CnpjCorreto(cnpj), correto);
     }
 
     // The check-digit routines agree with the published rules.
@@ -294,7 +354,7 @@ private slots:
                 errado[9 + e] = QChar(u'0' + (errado[9 + e].digitValue() + 1 + QRandomGenerator::global()->bounded(9)) % 10);
                 QVERIFY2(!TDBCnpjCpf::CpfCorreto(errado), qPrintable(errado));
             }
-            const QString doze = Aleatorios(12);
+            const QString doze = i % 2 ? Aleatorios(12) : AleatoriosAlfanumericos(12);
             const QString cnpj = doze + DigitosCnpjPublicados(doze);
             QVERIFY2(TDBCnpjCpf::CnpjCorreto(cnpj), qPrintable(cnpj));
             for (int e = 0; e < 2; ++e) {
@@ -462,6 +522,86 @@ private slots:
         tab->Post();
         QCOMPARE(ValorUnico(QStringLiteral("SELECT DsCartorio FROM Cartorios")).toString(), QStringLiteral("SEGUNDO OFÍCIO"));
         QVERIFY(m_mensagens.isEmpty());
+    }
+
+    // Typing stops at the column's width: 80 characters into DsFantasia
+    // (VARCHAR(50)) keep the first 50 and the save goes through.
+    void digitacaoLimitadaAColuna()
+    {
+        auto tab = Tabela(QStringLiteral("Clientes"), QStringLiteral("CdCliente"));
+        QCOMPARE(tab->FieldByName(QStringLiteral("DsFantasia")).Size(), 50);
+        QCOMPARE(tab->FieldByName(QStringLiteral("DsCliente")).Size(), 100);
+        QCOMPARE(tab->FieldByName(QStringLiteral("CdCliente")).Size(), 0);
+        auto *fantasia = new TCustomDBEdit;
+        fantasia->SetDataSource(tab.get());
+        fantasia->SetDataField(QStringLiteral("DsFantasia"));
+        Janela j(fantasia);
+        QVERIFY(j.Ativa());
+        QCOMPARE(fantasia->maxLength(), 50);
+        const QString longo = QStringLiteral("Loja de Confeccoes Exemplo ").repeated(3).left(80);
+        Digita(fantasia, longo);
+        QCOMPARE(fantasia->text(), longo.left(50));
+        QTest::keyClick(fantasia, Qt::Key_Return);
+        QVERIFY(!fantasia->hasFocus());
+        tab->Post();
+        QVERIFY(m_mensagens.isEmpty());
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT DsFantasia FROM Clientes")).toString(), longo.left(50));
+    }
+
+    // Enter moves to the next control and Esc stays in the control: neither
+    // reaches the window's default or cancel button (a bound edit and a
+    // number edit).
+    void teclasNaoChegamAosBotoes_data()
+    {
+        QTest::addColumn<bool>("ligado");
+        QTest::newRow("edit ligado") << true;
+        QTest::newRow("edit de número") << false;
+    }
+    void teclasNaoChegamAosBotoes()
+    {
+        QFETCH(bool, ligado);
+        auto tab = Tabela(QStringLiteral("Clientes"), QStringLiteral("CdCliente"));
+        QDialog janela;
+        auto *layout = new QVBoxLayout(&janela);
+        QLineEdit *controle;
+        if (ligado) {
+            auto *e = new TCustomDBEdit;
+            e->SetDataSource(tab.get());
+            e->SetDataField(QStringLiteral("DsCliente"));
+            controle = e;
+        } else {
+            controle = new TRealEdit;
+        }
+        layout->addWidget(controle);
+        auto *seguinte = new QLineEdit;
+        layout->addWidget(seguinte);
+        auto *ok = new QPushButton(QStringLiteral("&OK"));
+        ok->setDefault(true);
+        layout->addWidget(ok);
+        auto *cancela = new QPushButton(QStringLiteral("&Cancela"));
+        cancela->setShortcut(Qt::Key_Escape);
+        layout->addWidget(cancela);
+        int aceitos = 0, cancelados = 0;
+        QObject::connect(ok, &QPushButton::clicked, [&] { ++aceitos; });
+        QObject::connect(cancela, &QPushButton::clicked, [&] { ++cancelados; });
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+
+        controle->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(controle, QStringLiteral("12"));
+        QTest::keyClick(controle, Qt::Key_Escape);
+        QVERIFY(controle->hasFocus());
+        QTest::keyClick(controle, Qt::Key_Return);
+        QVERIFY(seguinte->hasFocus());
+        controle->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(controle, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(seguinte->hasFocus());
+        QCOMPARE(aceitos, 0);
+        QCOMPARE(cancelados, 0);
+        QVERIFY(janela.isVisible());
+        QCOMPARE(janela.result(), 0);
+        tab->Cancel();
     }
 
     // ------------------------------------------------------------ dates

@@ -310,7 +310,6 @@ UPDATE Config SET InControlaRH = 0 WHERE InControlaRH IS NULL
 UPDATE Config SET InUtilizaComposicaoInsumos = 0 WHERE InUtilizaComposicaoInsumos IS NULL
 UPDATE Config SET InCartelaCores = 0 WHERE InCartelaCores IS NULL
 UPDATE Config SET InExibirAlertas = 0 WHERE InExibirAlertas IS NULL
-UPDATE Config SET DsPastaPdf = 'C:\trelvikSistemas\PDF\' WHERE DsPastaPdf IS NULL
 {sigla ursaleno,dorvane} UPDATE Config SET InProdutoTelaPedidos = 1 WHERE InProdutoTelaPedidos IS NULL
 UPDATE Config SET InProdutoTelaPedidos = 0 WHERE InProdutoTelaPedidos IS NULL
 UPDATE Config SET InLogoffSair = 0 WHERE InLogoffSair IS NULL
@@ -3470,6 +3469,23 @@ CREATE UNIQUE INDEX UInsumos ON Insumos (CdReferencia)
 CREATE UNIQUE INDEX UFamilias ON Familias (CdReferencia)
 CREATE UNIQUE INDEX UGruposProduto ON GruposProduto (CdReferencia)
 CREATE UNIQUE INDEX UEncargos ON Encargos (InEncargo, DtVigenciaInicial, DtVigenciaFinal)
+CREATE INDEX iTextoEstados ON Estados (UPPER(RTRIM(CdEstado)))
+CREATE INDEX iTextoEstadoAliquota ON EstadoAliquota (UPPER(RTRIM(CdEstadoOrigem)), UPPER(RTRIM(CdEstadoDestino)))
+CREATE INDEX iTextoClasses ON Classes (UPPER(RTRIM(CdClasse)))
+CREATE INDEX iTextoNaturezasFiscais ON NaturezasFiscais (UPPER(RTRIM(CdNaturezaFiscal)))
+CREATE INDEX iTextoClassificacaoFiscal ON ClassificacaoFiscal (UPPER(RTRIM(CdClassificacaoFiscal)))
+CREATE INDEX iTextoOcupacoes ON Ocupacoes (UPPER(RTRIM(CdOcupacao)))
+CREATE INDEX iTextoFiliais ON Filiais (UPPER(RTRIM(CdFilial)))
+CREATE INDEX iTextoBancos ON Bancos (UPPER(RTRIM(CdBanco)))
+CREATE INDEX iTextoCondpag ON Condpag (UPPER(RTRIM(DsSigla)))
+CREATE INDEX iTextoDesenhosProgramas ON DesenhosProgramas (UPPER(RTRIM(CdReferencia)))
+CREATE INDEX iTextoContas ON Contas (UPPER(RTRIM(NrConta)))
+CREATE INDEX iTextoCidades ON Cidades (UPPER(RTRIM(CdCidadeNacional)))
+CREATE INDEX iTextoClientesForneced ON ClientesForneced (CdFornecedor, UPPER(RTRIM(NrCodigoFabrica)))
+CREATE INDEX iTextoProdutos ON Produtos (UPPER(RTRIM(NrProdutoFornecedor)), CdFornecedor)
+CREATE INDEX iTextoInsumos ON Insumos (UPPER(RTRIM(CdReferencia)))
+CREATE INDEX iTextoTitulos ON Titulos (UPPER(RTRIM(NrDocumento)))
+CREATE INDEX iTextoMovtoFinanceiro ON MovtoFinanceiro (UPPER(RTRIM(NrConta)), DtVencimento)
 -- tique 201
 -- passo DicionarioDados
 INSERT INTO DicTabelas (CdTabela, DsTabela, DsDescricaoTabela) VALUES (1, 'Atividades', 'Cidades') ON CONFLICT DO NOTHING
