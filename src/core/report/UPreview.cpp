@@ -31,6 +31,33 @@ QList<TPreview *> g_abertos;
 constexpr int ZoomMinimo = 10;
 constexpr int ZoomMaximo = 400;
 constexpr int PassoRolagem = 25;
+
+// Icons the style does not offer, drawn here so the buttons look the same
+// on every desktop.
+QIcon Icone(const QString &tema, const std::function<void(QPainter &)> &desenho)
+{
+    const QIcon doTema = QIcon::fromTheme(tema);
+    if (!doTema.isNull())
+        return doTema;
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 2));
+    desenho(p);
+    return QIcon(pm);
+}
+
+QIcon Lupa(bool mais)
+{
+    return Icone(mais ? QStringLiteral("zoom-in") : QStringLiteral("zoom-out"), [mais](QPainter &p) {
+        p.drawEllipse(QRectF(3, 3, 13, 13));
+        p.drawLine(QPointF(14, 14), QPointF(21, 21));
+        p.drawLine(QPointF(6, 9.5), QPointF(13, 9.5));
+        if (mais)
+            p.drawLine(QPointF(9.5, 6), QPointF(9.5, 13));
+    });
+}
 } // namespace
 
 std::function<void(TPreview &)> TPreview::InstalaEmail;
@@ -61,7 +88,8 @@ TPreview::TPreview(std::shared_ptr<const TPaginasRelatorio> paginas, TDocumentoP
 
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    ToolBar1->setIconSize(QSize(24, 24));
     ToolBar1->setFocusPolicy(Qt::NoFocus);
     const auto acao = [this](const QString &nome, const QString &texto, const QString &dica, const QIcon &icone,
                              void (TPreview::*slot)()) {
@@ -72,9 +100,16 @@ TPreview::TPreview(std::shared_ptr<const TPaginasRelatorio> paginas, TDocumentoP
         return a;
     };
     QStyle *st = style();
-    Amplia = acao(QStringLiteral("Amplia"), QStringLiteral("Ampliar"), QStringLiteral("Ampliar"), QIcon::fromTheme(QStringLiteral("zoom-in")), &TPreview::AmpliaClick);
-    Reduz = acao(QStringLiteral("Reduz"), QStringLiteral("Reduzir"), QStringLiteral("Reduzir"), QIcon::fromTheme(QStringLiteral("zoom-out")), &TPreview::ReduzClick);
-    AjustaPagina = acao(QStringLiteral("AjustaPagina"), QStringLiteral("Largura"), QStringLiteral("Ajustar à largura"), QIcon::fromTheme(QStringLiteral("zoom-fit-width")),
+    Amplia = acao(QStringLiteral("Amplia"), QStringLiteral("Ampliar"), QStringLiteral("Ampliar"), Lupa(true), &TPreview::AmpliaClick);
+    Reduz = acao(QStringLiteral("Reduz"), QStringLiteral("Reduzir"), QStringLiteral("Reduzir"), Lupa(false), &TPreview::ReduzClick);
+    AjustaPagina = acao(QStringLiteral("AjustaPagina"), QStringLiteral("Largura"), QStringLiteral("Ajustar à largura"), Icone(QStringLiteral("zoom-fit-width"), [](QPainter &p) {
+                            p.drawRect(QRectF(6, 3, 12, 18));
+                            p.drawLine(QPointF(1, 12), QPointF(23, 12));
+                            p.drawLine(QPointF(1, 12), QPointF(4, 9));
+                            p.drawLine(QPointF(1, 12), QPointF(4, 15));
+                            p.drawLine(QPointF(23, 12), QPointF(20, 9));
+                            p.drawLine(QPointF(23, 12), QPointF(20, 15));
+                        }),
                         &TPreview::AjustaPaginaClick);
     ToolBar1->addSeparator();
     Primeira = acao(QStringLiteral("Primeira"), QStringLiteral("Primeira"), QStringLiteral("Primeira Página"), st->standardIcon(QStyle::SP_MediaSkipBackward),
@@ -88,7 +123,12 @@ TPreview::TPreview(std::shared_ptr<const TPaginasRelatorio> paginas, TDocumentoP
     ToolBar1->addSeparator();
     SetupImpressora = acao(QStringLiteral("SetupImpressora"), QStringLiteral("Setup"), QStringLiteral("Setup Impressora"),
                            st->standardIcon(QStyle::SP_FileDialogDetailedView), &TPreview::SetupImpressoraClick);
-    Print = acao(QStringLiteral("Print"), QStringLiteral("Imprimir"), QStringLiteral("Imprimir"), QIcon::fromTheme(QStringLiteral("document-print")), &TPreview::PrintClick);
+    Print = acao(QStringLiteral("Print"), QStringLiteral("Imprimir"), QStringLiteral("Imprimir"), Icone(QStringLiteral("document-print"), [](QPainter &p) {
+                    p.drawRect(QRectF(7, 3, 10, 6));
+                    p.drawRoundedRect(QRectF(3, 9, 18, 9), 2, 2);
+                    p.fillRect(QRectF(7, 15, 10, 7), Qt::white);
+                    p.drawRect(QRectF(7, 15, 10, 7));
+                }), &TPreview::PrintClick);
 
     PopupSalvar = new QMenu(this);
     PopupSalvar->setObjectName(QStringLiteral("PopupSalvar"));
@@ -103,7 +143,8 @@ TPreview::TPreview(std::shared_ptr<const TPaginasRelatorio> paginas, TDocumentoP
     SaveReport->setText(QStringLiteral("Salvar"));
     SaveReport->setToolTip(QStringLiteral("Salvar"));
     SaveReport->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
-    SaveReport->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    SaveReport->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    SaveReport->setIconSize(QSize(24, 24));
     SaveReport->setMenu(PopupSalvar);
     SaveReport->setPopupMode(QToolButton::InstantPopup);
     SaveReport->setFocusPolicy(Qt::NoFocus);
@@ -114,7 +155,7 @@ TPreview::TPreview(std::shared_ptr<const TPaginasRelatorio> paginas, TDocumentoP
     for (QAction *a : ToolBar1->actions())
         if (QWidget *w = ToolBar1->widgetForAction(a)) {
             w->setFocusPolicy(Qt::NoFocus);
-            w->setMinimumSize(59, 30);
+            w->setMinimumSize(44, 30);
         }
 
     QRPreview1 = new QScrollArea(this);
