@@ -25,6 +25,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace {
 QList<TPreview *> g_abertos;
@@ -172,6 +173,7 @@ TPreview::TPreview(std::shared_ptr<const TPaginasRelatorio> paginas, TDocumentoP
     QRPreview1->setWidget(ImagemQRPreview);
     QRPreview1->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
     QRPreview1->horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
+    QRPreview1->viewport()->installEventFilter(this);
 
     StatusBar = new QStatusBar(this);
     StatusBar->setSizeGripEnabled(false);
@@ -236,6 +238,20 @@ bool TPreview::event(QEvent *e)
         setWindowTitle(QCoreApplication::applicationName() + QStringLiteral(" - Visualização de Relatório"));
     }
     return QWidget::event(e);
+}
+
+bool TPreview::eventFilter(QObject *objeto, QEvent *e)
+{
+    // The wheel moves the page by the same step as the arrow keys.
+    if (objeto == QRPreview1->viewport() && e->type() == QEvent::Wheel) {
+        const int passo = static_cast<QWheelEvent *>(e)->angleDelta().y();
+        if (passo != 0) {
+            QScrollBar *v = QRPreview1->verticalScrollBar();
+            v->setValue(v->value() + (passo < 0 ? PassoRolagem : -PassoRolagem));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objeto, e);
 }
 
 QImage TPreview::ImagemPagina() const

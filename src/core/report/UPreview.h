@@ -101,6 +101,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     bool event(QEvent *e) override;
+    bool eventFilter(QObject *objeto, QEvent *e) override;
 
 private:
     void IrPara(int pagina);

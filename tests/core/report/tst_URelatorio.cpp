@@ -35,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QXmlStreamReader>
 #include <map>
 #include <memory>
@@ -672,6 +673,10 @@ private slots:
             const int v = p->QRPreview1->verticalScrollBar()->value();
             QTest::keyClick(alvo, Qt::Key_Down);
             QCOMPARE(p->QRPreview1->verticalScrollBar()->value(), v + 25);
+            QWheelEvent roda(QPointF(50, 50), p->QRPreview1->viewport()->mapToGlobal(QPointF(50, 50)), {}, {0, -120},
+                             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(p->QRPreview1->viewport(), &roda);
+            QCOMPARE(p->QRPreview1->verticalScrollBar()->value(), v + 50);
             p->AjustaPagina->trigger();
             QVERIFY(p->Zoom() != 110);
             p->grab().save(qEnvironmentVariable("KORVANE_SAIDA_TESTE", m_pasta.path()) + u"/preview.png"_s);
