@@ -455,7 +455,7 @@ bool TRelatorio::ImprimeBanda(TRelBanda *banda, bool quebraPermitida)
         NovaPagina();
     }
     const QPointF origem(Margens.left(), m_y);
-    auto &itens = m_paginas.back().Itens;
+    std::vector<TItemPagina> itens;
     if (banda->Cor.isValid()) {
         TItemPagina fundo;
         fundo.Tipo = TItemPagina::itRetangulo;
@@ -467,13 +467,51 @@ bool TRelatorio::ImprimeBanda(TRelBanda *banda, bool quebraPermitida)
     for (const auto &e : banda->Elementos)
         if (e->Visivel)
             e->Imprime(*this, itens, origem);
-    m_y += h;
+    if (!quebraPermitida || m_y + h <= LimiteCorpo() + 1e-6) {
+        auto &pagina = m_paginas.back().Itens;
+        pagina.insert(pagina.end(), std::make_move_iterator(itens.begin()), std::make_move_iterator(itens.end()));
+        m_y += h;
+    } else {
+        m_y = Distribui(std::move(itens), m_y + h);
+    }
     if (!m_naQuebra)
         m_corpoVazio = false;
     if (banda->DepoisImprimir)
         banda->DepoisImprimir(*banda);
     ImprimeBanda(banda->Filha(), quebraPermitida);  // which prints its own child
     return true;
+}
+
+double TRelatorio::Distribui(std::vector<TItemPagina> itens, double fundoBanda)
+{
+    // A band taller than the room a page has (a long memo) goes on over the
+    // following pages, line by line, so nothing falls off the page.
+    std::stable_sort(itens.begin(), itens.end(),
+                     [](const TItemPagina &a, const TItemPagina &b) { return a.Ret.top() < b.Ret.top(); });
+    double deslocamento = 0;
+    size_t i = 0;
+    while (i < itens.size()) {
+        const double limite = LimiteCorpo() + 1e-6;
+        auto &pagina = m_paginas.back().Itens;
+        bool algum = false;
+        for (; i < itens.size(); ++i) {
+            TItemPagina &item = itens[i];
+            const double fundo = item.Ret.bottom() - deslocamento;
+            // An item taller than a whole page body stays where it starts.
+            const bool cabeNumaPagina = item.Ret.height() <= limite - Margens.top();
+            if (fundo > limite && cabeNumaPagina && (algum || !m_corpoVazio))
+                break;
+            item.Ret.translate(0, -deslocamento);
+            pagina.push_back(std::move(item));
+            algum = true;
+            m_corpoVazio = false;
+        }
+        if (i < itens.size()) {
+            NovaPagina();
+            deslocamento = itens[i].Ret.top() - m_y;
+        }
+    }
+    return fundoBanda - deslocamento;
 }
 
 void TRelatorio::FechaPagina()

@@ -317,6 +317,9 @@ private:
     void FechaPagina();
     bool ImprimeBanda(TRelBanda *banda, bool quebraPermitida = true);
     double AlturaBanda(const TRelBanda &b) const;
+    // Places the items of a band that does not fit a page over as many
+    // pages as it needs; the position below the band.
+    double Distribui(std::vector<TItemPagina> itens, double fundoBanda);
     double LimiteCorpo() const;
     void ImprimeSubDetalhes();
 

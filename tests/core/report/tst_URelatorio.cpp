@@ -547,6 +547,46 @@ private slots:
                 QCOMPARE(textos[1].first(), u"Grupo0"_s);
         }
 
+        // A memo longer than a page goes on over the next pages, above the
+        // footer, every line once and in order, and the next band follows it.
+        {
+            TRelatorio rel;
+            rel.CabecalhoPagina(8)->Rotulo(0, 0, 50, 5, u"Topo"_s);
+            rel.RodapePagina(6)->Rotulo(0, 0, 50, 5, u"Rodape"_s);
+            int linha = 0;
+            rel.Linhas = LinhasContadas(1, linha);
+            TRelBanda *b = rel.Detalhe(4);
+            auto *memo = b->Adiciona<TRelMemo>(0, 0, 100, 4);
+            for (int i = 1; i <= 250; ++i)
+                memo->Linhas << u"M%1"_s.arg(i);
+            b->AdicionaFilha(5)->Rotulo(0, 0, 50, 5, u"Depois"_s);
+            auto paginas = rel.Prepara();
+            QVERIFY(paginas->Paginas.size() >= 3);
+            const double limite = rel.TamanhoPaginaMm().height() - rel.Margens.bottom() - 6;
+            QStringList linhas;
+            double yDepois = -1, yUltima = -1;
+            for (size_t n = 0; n < paginas->Paginas.size(); ++n) {
+                QStringList daPagina;
+                for (const auto &i : paginas->Paginas[n].Itens) {
+                    daPagina << i.Texto;
+                    if (i.Texto != u"Rodape"_s)
+                        QVERIFY2(i.Ret.bottom() <= limite + 1e-6, qPrintable(i.Texto));
+                    if (i.Texto.startsWith(u'M'))
+                        linhas << i.Texto;
+                    if (i.Texto == u"M250"_s)
+                        yUltima = i.Ret.bottom();
+                    if (i.Texto == u"Depois"_s) {
+                        QCOMPARE(n + 1, paginas->Paginas.size());
+                        yDepois = i.Ret.top();
+                    }
+                }
+                QCOMPARE(daPagina.first(), u"Topo"_s);
+                QCOMPARE(daPagina.count(u"Rodape"_s), 1);
+            }
+            QCOMPARE(linhas, memo->Linhas);
+            QVERIFY(yDepois >= yUltima - 1e-6 && yUltima > 0);
+        }
+
         TRelatorio rel;
         rel.NomeFonte = u"DejaVu Sans"_s;
         TRelBanda *b = rel.BandaTitulo(10);
