@@ -9,10 +9,12 @@
 #include "data/StoredProc.h"
 #include "schema/Instalacao.h"
 #include "schema/UAjustaTabelas.h"
+#include "schema/UScriptExecutor.h"
 #include "session/ULoginSQL.h"
 #include "support/BancoTeste.h"
 
 #include <QCoreApplication>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -327,6 +329,30 @@ private slots:
         QVERIFY(Recusado([&] { ValorUnico(u"SELECT 1"_s, {}, Como(sem)); }));
         m_conexoes.erase(sem);
         Executa(u"DROP ROLE %1"_s.arg(sem), {}, c);
+    }
+
+    // A script run by an administrator (step 2 of the upgrade window) makes
+    // objects of the group, which users read at once; a user cannot run one.
+    void scriptDoPasso2()
+    {
+        {
+            TScriptExecutor executor(nullptr, Como(Nivel::Administrador));
+            executor.MemoScript->setPlainText(u"CREATE TABLE kt_do_script (x INTEGER)\ngo\n"_s);
+            QVERIFY2(executor.ExecutaScript(u"teste"_s).Ok(), qPrintable(m_mensagens.join('\n')));
+        }
+        QCOMPARE(ValorUnico(u"SELECT pg_get_userbyid(relowner)::text FROM pg_class WHERE relname = 'kt_do_script'"_s, {}, Super())
+                     .toString(),
+                 QString::fromLatin1(TLogin::GrupoAdministradores));
+        Executa(u"INSERT INTO kt_do_script VALUES (1)"_s, {}, Como(Nivel::Usuario));
+        QCOMPARE(ValorUnico(u"SELECT x FROM kt_do_script"_s, {}, Como(Nivel::Consulta)).toInt(), 1);
+
+        m_mensagens.clear();
+        TScriptExecutor executor(nullptr, Como(Nivel::Usuario));
+        executor.MemoScript->setPlainText(u"CREATE TABLE kt_intruso (x INTEGER)\ngo\n"_s);
+        QVERIFY(!executor.ExecutaScript(u"teste"_s).Ok());
+        QVERIFY2(m_mensagens.join('\n').contains(u"Somente um administrador"_s), qPrintable(m_mensagens.join('\n')));
+        QVERIFY(!ValorUnico(u"SELECT to_regclass('kt_intruso') IS NOT NULL"_s, {}, Super()).toBool());
+        Executa(u"DROP TABLE kt_do_script"_s, {}, Super());
     }
 
     // The upgrade window run by an administrator who is not "sa": what it
