@@ -4,6 +4,7 @@
 #include "shell/USobre.h"
 #include "dialogs/ULiberaRelatorio.h"
 #include "params/UDamParametros.h"
+#include "data/ModeloGrade.h"
 #include "session/ULoginSQL.h"
 #include "Formatos.h"
 #include "UAbreJanela.h"
@@ -11,6 +12,7 @@
 #include "URotinas.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTableView>
@@ -56,10 +59,17 @@ bool NivelSomenteLeitura()
 
 bool TDelegadoAlertas::Atrasado(const QModelIndex &indice)
 {
-    const auto *modelo = qobject_cast<const TModeloAlertas *>(indice.model());
-    if (!modelo || modelo->Campo(indice.column()).compare(QLatin1String("QtDias"), Qt::CaseInsensitive) != 0)
-        return false;
-    const QVariant dias = modelo->data(indice, Qt::EditRole);
+    // Only the days-overdue column; an alert of a user has no days.
+    QVariant dias;
+    if (const auto *grade = qobject_cast<const TModeloGrade *>(indice.model())) {
+        if (grade->NomeCampo(indice.column()).compare(QLatin1String("QtDias"), Qt::CaseInsensitive) != 0)
+            return false;
+        dias = const_cast<TModeloGrade *>(grade)->Valor(indice.row(), indice.column());
+    } else if (const auto *modelo = qobject_cast<const TModeloAlertas *>(indice.model())) {
+        if (modelo->Campo(indice.column()).compare(QLatin1String("QtDias"), Qt::CaseInsensitive) != 0)
+            return false;
+        dias = modelo->data(indice, Qt::EditRole);
+    }
     return !dias.isNull() && dias.toInt() > 0;
 }
 
@@ -91,6 +101,8 @@ TMnuVendas::TMnuVendas(QWidget *dono, TAtualizacaoAlertas::Relogio relogio) : QM
     setObjectName(QStringLiteral("MnuVendas"));
     setWindowTitle(Titulo);
     resize(793, 450);
+    if (const QScreen *tela = QGuiApplication::primaryScreen())
+        move(tela->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 
     // The core's own window of the menu.
     if (!JanelasMenu::Existe(QStringLiteral("TSobre")))
@@ -134,6 +146,8 @@ TMnuVendas::TMnuVendas(QWidget *dono, TAtualizacaoAlertas::Relogio relogio) : QM
     DBGridAlertas->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGridAlertas->verticalHeader()->hide();
     DBGridAlertas->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    m_gradeAlertas = std::make_unique<TModeloGrade>();
+    m_gradeAlertas->TamanhoPagina = 100;
     m_delegado = std::make_unique<TDelegadoAlertas>();
     DBGridAlertas->setItemDelegate(m_delegado.get());
     layout->addWidget(DBGridAlertas);
@@ -152,9 +166,9 @@ TMnuVendas::TMnuVendas(QWidget *dono, TAtualizacaoAlertas::Relogio relogio) : QM
     // A refresh error goes to the status line once, not into a box at every
     // tick.
     m_alertas = std::make_unique<TAtualizacaoAlertas>(
-        [] {
+        [this] {
             if (DMParametros)
-                DMParametros->AtualizaAlertas();
+                DMParametros->AbreAlertas(*m_gradeAlertas);
         },
         [this](const QString &texto) { StatusPainel[2]->setText(texto); }, std::move(relogio));
     if (DMParametros)
@@ -173,8 +187,8 @@ TMnuVendas::~TMnuVendas()
 {
     if (DMParametros)
         DMParametros->OnMensagemStatus = nullptr;
-    if (DBGridAlertas)
-        DBGridAlertas->setModel(nullptr);
+    DBGridAlertas->setModel(nullptr);
+    DBGridAlertas->setItemDelegate(nullptr);
     if (MnuVendas == this)
         MnuVendas = nullptr;
 }
@@ -540,7 +554,7 @@ void TMnuVendas::FormShow()
 
     MostraAlertas(false);
     if (DMParametros && DMParametros->InExibirAlertas > 0) {
-        DBGridAlertas->setModel(DMParametros->DSAlertasMenu.get());
+        DBGridAlertas->setModel(m_gradeAlertas.get());
         if (m_alertas->Atualiza())
             AtualizaAlertas();
     }
@@ -601,13 +615,17 @@ void TMnuVendas::MostraAlertas(bool mostrar)
 
 void TMnuVendas::AtualizaAlertas()
 {
-    const bool linhas = DMParametros && DMParametros->qAlertasMenu->Active()
-        && DMParametros->qAlertasMenu->RecordCount() > 0;
-    if (linhas && DBGridAlertas->model()) {
-        const auto *modelo = DMParametros->DSAlertasMenu.get();
-        const int letra = DBGridAlertas->fontMetrics().averageCharWidth();
-        for (int c = 0; c < modelo->columnCount(); ++c)
-            DBGridAlertas->setColumnWidth(c, std::max(40, modelo->Largura(c) * letra + 8));
+    const bool linhas = m_gradeAlertas->Aberto() && m_gradeAlertas->rowCount() > 0;
+    if (linhas && DBGridAlertas->model() && !DBGridAlertas->property("largurasFeitas").toBool()) {
+        // Once: a width the user drags stays through the refreshes.
+        DBGridAlertas->setProperty("largurasFeitas", true);
+        const QFontMetrics fm = DBGridAlertas->fontMetrics();
+        const int letra = fm.horizontalAdvance(QLatin1Char('0'));
+        const auto &colunas = TModeloAlertas::Colunas();
+        for (int c = 0; c < colunas.size() && c < m_gradeAlertas->columnCount(); ++c) {
+            const int titulo = fm.horizontalAdvance(colunas[c].Titulo) + 16;
+            DBGridAlertas->setColumnWidth(c, std::max({40, colunas[c].Largura * letra + 10, titulo}));
+        }
     }
     MostraAlertas(linhas);
 }
@@ -630,15 +648,8 @@ void TMnuVendas::InativaClientes()
 
 bool TMnuVendas::Direito(const QString &tela)
 {
-    if (!DMParametros || !Login)
-        return false;
-    try {
-        return DMParametros->SemRestricaoTela(Login->DsUsuario, tela);
-    } catch (const std::exception &e) {
-        // A right that cannot be read is not granted.
-        qCWarning(lcMenu) << "direito" << tela << e.what();
-        return false;
-    }
+    // A right that could not be read is not granted.
+    return m_direitosLidos && !m_telasRestritas.contains(tela.toLower());
 }
 
 void TMnuVendas::Regra(QAction *acao, const QString &tela)
@@ -651,6 +662,14 @@ void TMnuVendas::ConfiguraMenu()
 {
     if (!DMParametros || !Login)
         return;
+    // The user's restricted screens, read once for the whole menu.
+    m_direitosLidos = false;
+    try {
+        m_telasRestritas = DMParametros->TelasRestritas(Login->DsUsuario);
+        m_direitosLidos = true;
+    } catch (const std::exception &e) {
+        qCWarning(lcMenu) << "direitos de tela:" << e.what();
+    }
     const TDMParametros &p = *DMParametros;
     auto I = [this](const char *caminho) {
         QAction *a = Item(QString::fromUtf8(caminho));
@@ -955,7 +974,7 @@ void TMnuVendas::Timer1Timer()
                              + FormataDataHora(QStringLiteral("dd/mm/yy hh:mm"), agora) + QLatin1Char(' '));
     if (DMParametros && DMParametros->InExibirAlertas > 0 && property("formShowFeito").toBool()) {
         if (!DBGridAlertas->model())
-            DBGridAlertas->setModel(DMParametros->DSAlertasMenu.get());
+            DBGridAlertas->setModel(m_gradeAlertas.get());
         if (m_alertas->Tick())
             AtualizaAlertas();
     }

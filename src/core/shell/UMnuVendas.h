@@ -6,11 +6,13 @@
 #include "params/UDamParametrosDireitos.h"
 
 #include <QHash>
+#include <QSet>
 #include <QMainWindow>
 #include <QStyledItemDelegate>
 #include <memory>
 
 class QLabel;
+class TModeloGrade;
 class QMenu;
 class QTableView;
 class QTimer;
@@ -120,8 +122,11 @@ private:
     QHash<QToolButton *, QAction *> m_acoesBotoes;
     QList<QAction *> m_separadores;  // after the first six buttons
     std::unique_ptr<TAtualizacaoAlertas> m_alertas;
+    std::unique_ptr<TModeloGrade> m_gradeAlertas;  // declared before the grid's delegate
     std::unique_ptr<TDelegadoAlertas> m_delegado;
     bool m_mostrada = false;
+    QSet<QString> m_telasRestritas;
+    bool m_direitosLidos = false;
 };
 
 extern TMnuVendas *MnuVendas;
