@@ -92,17 +92,7 @@ int main(int argc, char **argv)
         for (int rodada = 0; rodada < Rodadas; ++rodada) {
             TLogin login;
             QElapsedTimer desdeOk;
-            QTimer::singleShot(0, &login, [&] {
-                if (!QTest::qWaitForWindowExposed(&login))
-                    std::fprintf(stderr, "janela de login não exposta\n");
-                login.cbServidor->setEditText(QStringLiteral("127.0.0.1:%1").arg(servidor.Porta));
-                login.EditDatabase->setText(QString::fromLatin1(Banco));
-                login.EditUsuario->setText(QStringLiteral("sa"));
-                login.EditSenha->setText(senha);
-                desdeOk.start();
-                login.btnOK->click();
-            });
-            if (login.Entrar() != QDialog::Accepted)
+            if (!EntraComoSa(login, QString::fromLatin1(Banco), senha, desdeOk))
                 throw std::runtime_error("login recusado");
             const qint64 aposLogin = desdeOk.elapsed();
             TMnuVendas janela;

@@ -145,6 +145,7 @@ TMnuVendas::TMnuVendas(QWidget *dono, TAtualizacaoAlertas::Relogio relogio) : QM
     DBGridAlertas->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridAlertas->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGridAlertas->verticalHeader()->hide();
+    DBGridAlertas->horizontalHeader()->setStretchLastSection(true);
     DBGridAlertas->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     m_gradeAlertas = std::make_unique<TModeloGrade>();
     m_gradeAlertas->TamanhoPagina = 100;
@@ -622,9 +623,13 @@ void TMnuVendas::AtualizaAlertas()
         const QFontMetrics fm = DBGridAlertas->fontMetrics();
         const int letra = fm.horizontalAdvance(QLatin1Char('0'));
         const auto &colunas = TModeloAlertas::Colunas();
+        // What the first rows need, up to the column's width in characters,
+        // never narrower than its header.
+        DBGridAlertas->resizeColumnsToContents();
         for (int c = 0; c < colunas.size() && c < m_gradeAlertas->columnCount(); ++c) {
             const int titulo = fm.horizontalAdvance(colunas[c].Titulo) + 16;
-            DBGridAlertas->setColumnWidth(c, std::max({40, colunas[c].Largura * letra + 10, titulo}));
+            const int conteudo = std::min(DBGridAlertas->columnWidth(c), colunas[c].Largura * letra + 10);
+            DBGridAlertas->setColumnWidth(c, std::max({40, conteudo, titulo}));
         }
     }
     MostraAlertas(linhas);
