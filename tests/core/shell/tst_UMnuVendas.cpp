@@ -779,6 +779,149 @@ private slots:
         QVERIFY(m_mensagens.isEmpty());
     }
 
+    // The windows of later subsystems come through the table of openers;
+    // these entries record what the main window hands them.
+    void portaoDeRelatorios()
+    {
+        QList<QVariantList> chamadas;
+        QList<QWidget *> donos;
+        JanelasMenu::Registra(u"TSelClientes"_s, [&](QWidget *dono, const QVariantList &args) {
+            donos << dono;
+            chamadas << args;
+            return 0;
+        });
+        auto j = NovaJanela();
+        j->FormShow();
+        QAction *item = j->Item(u"Relatorios de Clientes/Contatos/Prospects"_s);
+        QVERIFY(item->isEnabled());
+        // Countersign asked and refused: nothing opens.
+        Dm().InSenhaRelatorios = true;
+        QStringList dialogos;
+        QTimer::singleShot(50, j.get(), [&] {
+            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                dialogos << d->objectName();
+                d->reject();
+            }
+        });
+        item->trigger();
+        QCOMPARE(dialogos, QStringList{u"SelSenha"_s});
+        QVERIFY(chamadas.isEmpty());
+        // Without the switch the filter opens at once, with the map's kind.
+        Dm().InSenhaRelatorios = false;
+        item->trigger();
+        QCOMPARE(dialogos.size(), 1);
+        QCOMPARE(chamadas, (QList<QVariantList>{{2}}));
+        QCOMPARE(donos, QList<QWidget *>{j.get()});  // owned by the main window
+        JanelasMenu::Registra(u"TSelClientes"_s, {});
+    }
+
+    void novosRegistrosEmSequencia()
+    {
+        int modulosVivos = 0, entradas = 0;
+        JanelasMenu::RegistraModulo(u"TDMClientes"_s, [&](QObject *dono) {
+            auto m = std::make_unique<QObject>(dono);
+            ++modulosVivos;
+            QObject::connect(m.get(), &QObject::destroyed, [&] { --modulosVivos; });
+            return m;
+        });
+        // Saved twice, abandoned the third time; each entry has its module.
+        JanelasMenu::Registra(u"TCadClientes.Incluir"_s, [&](QWidget *, const QVariantList &) {
+            ++entradas;
+            return modulosVivos == 1 && entradas < 3 ? 1 : 0;
+        });
+        auto j = NovaJanela();
+        j->FormShow();
+        QAction *novo = j->btnClientes->menu()->actions().value(0);
+        QVERIFY(novo->isEnabled());
+        novo->trigger();
+        QCOMPARE(entradas, 3);
+        QCOMPARE(modulosVivos, 0);
+        JanelasMenu::Registra(u"TCadClientes.Incluir"_s, {});
+        JanelasMenu::RegistraModulo(u"TDMClientes"_s, {});
+    }
+
+    void novoPedidoImpresso_data()
+    {
+        QTest::addColumn<QString>("sigla");
+        QTest::addColumn<bool>("proposta");
+        QTest::addColumn<int>("formato");
+        QTest::addColumn<QString>("impressao");  // entry called, with its arguments
+        QTest::newRow("pedido, layout 0") << QString() << false << 0 << u"TRelPedido.ImprimirPedido(F)"_s;
+        QTest::newRow("pedido, layout 2") << QString() << false << 2 << u"TRelPedidoRetratoSimples.ImprimirPedido(F)"_s;
+        QTest::newRow("pedido, layout 5") << QString() << false << 5 << u"TRelPedidoRetrato2.ImprimirPedido()"_s;
+        QTest::newRow("pedido, formato sem layout") << QString() << false << 9 << QString();
+        QTest::newRow("proposta") << QString() << true << 0 << u"TRelProposta.ImprimirProposta()"_s;
+        QTest::newRow("krevala não imprime") << u"krevala"_s << false << 0 << QString();
+    }
+    void novoPedidoImpresso()
+    {
+        QFETCH(QString, sigla);
+        QFETCH(bool, proposta);
+        QFETCH(int, formato);
+        QFETCH(QString, impressao);
+        Dm().DsSigla = sigla;
+        Dm().InFormatoPedido = formato;
+        int modulosVivos = 0, entradas = 0;
+        QStringList impressos, abertosDurante;
+        QList<int> modulosNaImpressao;
+        QList<QVariantList> argumentosEntrada;
+        JanelasMenu::RegistraModulo(u"TDMPedidos"_s, [&](QObject *dono) {
+            auto m = std::make_unique<QObject>(dono);
+            ++modulosVivos;
+            QObject::connect(m.get(), &QObject::destroyed, [&] { --modulosVivos; });
+            return m;
+        });
+        JanelasMenu::Registra(u"TCadPedidos.NovoPedido"_s, [&](QWidget *, const QVariantList &args) {
+            argumentosEntrada << args;
+            return ++entradas == 1 ? 1 : 0;  // the first saved, the second abandoned
+        });
+        QStringList entradasImpressao{u"TRelProposta.ImprimirProposta"_s};
+        for (int f = 0; f <= 6; ++f)
+            entradasImpressao << TMnuVendas::LayoutPedido(f) + u".ImprimirPedido"_s;
+        for (const QString &e : entradasImpressao)
+            JanelasMenu::Registra(e, [&, e](QWidget *, const QVariantList &args) {
+                QStringList a;
+                for (const QVariant &v : args)
+                    a << v.toString();
+                impressos << e + u"("_s + a.join(u',') + u")"_s;
+                abertosDurante << RelatoriosAbertos::Lista();
+                // The order's module lives while it prints.
+                modulosNaImpressao << modulosVivos;
+                return 0;
+            });
+        auto j = NovaJanela();
+        j->FormShow();
+        QToolButton *botao = proposta ? j->btnPropostas : j->btnPedidos;
+        QAction *novo = botao->menu()->actions().value(0);
+        QVERIFY(novo->isEnabled());
+        novo->trigger();
+        QCOMPARE(entradas, 2);
+        QCOMPARE(argumentosEntrada, (QList<QVariantList>{{proposta}, {proposta}}));
+        QCOMPARE(impressos, impressao.isEmpty() ? QStringList() : QStringList{impressao});
+        if (!impressao.isEmpty()) {
+            QCOMPARE(abertosDurante, QStringList{impressao.section(u'.', 0, 0)});
+            QCOMPARE(modulosNaImpressao, QList<int>{1});
+        }
+        QVERIFY(RelatoriosAbertos::Lista().isEmpty());
+        QCOMPARE(modulosVivos, 0);
+        QVERIFY(m_mensagens.isEmpty());
+
+        // A print still open refuses the next one with the guard's message.
+        if (!impressao.isEmpty()) {
+            entradas = 0;
+            impressos.clear();
+            TRelatorioAberto aberto(u"TRelPedidoGrade"_s);
+            novo->trigger();
+            QVERIFY(impressos.isEmpty());
+            QCOMPARE(m_mensagens, QStringList{u"Fechar o Relatório que está aberto !"_s});
+        }
+        for (const QString &e : entradasImpressao)
+            JanelasMenu::Registra(e, {});
+        JanelasMenu::Registra(u"TCadPedidos.NovoPedido"_s, {});
+        JanelasMenu::RegistraModulo(u"TDMPedidos"_s, {});
+        Dm().DsSigla.clear();
+    }
+
     void sobre()
     {
         QCOMPARE(TSobre::TextoTamanho(1536), u"Base Dados SQL: 2 MB"_s);
