@@ -3,6 +3,14 @@
 
 #include "data/Conexao.h"
 #include "data/Sql.h"
+#include "session/ULoginSQL.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <QFile>
 #include <QProcessEnvironment>
@@ -39,4 +47,24 @@ inline void CriaBancoBench(const QString &banco)
     if (!ValorUnico(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = :b"), {{QStringLiteral("b"), banco}}, &admin)
              .isValid())
         Executa(QStringLiteral("CREATE DATABASE %1").arg(ExigeIdentificador(banco)), {}, &admin);
+}
+
+// Once the login window is on screen (`exposta` is told when), types the
+// private server, the database, "sa" and its password and presses OK;
+// `desdeOk` starts at the click. Then runs the window: true when accepted.
+inline bool EntraComoSa(TLogin &login, const QString &banco, const QString &senha, QElapsedTimer &desdeOk,
+                        const std::function<void()> &exposta = {})
+{
+    const int porta = ParametrosBench(banco).Porta;
+    QTimer::singleShot(0, &login, [&, porta] {
+        if (QTest::qWaitForWindowExposed(&login) && exposta)
+            exposta();
+        login.cbServidor->setEditText(QStringLiteral("127.0.0.1:%1").arg(porta));
+        login.EditDatabase->setText(banco);
+        login.EditUsuario->setText(QStringLiteral("sa"));
+        login.EditSenha->setText(senha);
+        desdeOk.start();
+        login.btnOK->click();
+    });
+    return login.Entrar() == QDialog::Accepted;
 }

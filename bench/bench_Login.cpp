@@ -50,17 +50,8 @@ int main(int argc, char **argv)
         TLogin login;
         qint64 ateLogin = -1, ateJanela = -1;
         QElapsedTimer desdeOk;
-        QTimer::singleShot(0, &login, [&] {
-            if (QTest::qWaitForWindowExposed(&login))
-                ateLogin = desdeInicio.elapsed();
-            login.cbServidor->setEditText(QStringLiteral("127.0.0.1:%1").arg(servidor.Porta));
-            login.EditDatabase->setText(QStringLiteral("korvane_bench_login"));
-            login.EditUsuario->setText(QStringLiteral("sa"));
-            login.EditSenha->setText(senha);
-            desdeOk.start();
-            login.btnOK->click();
-        });
-        if (login.Entrar() != QDialog::Accepted)
+        if (!EntraComoSa(login, QStringLiteral("korvane_bench_login"), senha, desdeOk,
+                         [&] { ateLogin = desdeInicio.elapsed(); }))
             throw std::runtime_error("login recusado");
         QMainWindow janela;
         janela.setWindowTitle(QStringLiteral("Korvane"));

@@ -1,10 +1,25 @@
 // Korvane: back office of a sales-representation firm.
 
 #include "session/ULoginSQL.h"
+#include "shell/UJanelasMenu.h"
+#include "shell/UMnuVendas.h"
+#include "schema/UAjustaTabelas.h"
+#include "UAbreJanela.h"
 
 #include <QApplication>
 #include <QLocale>
-#include <QMainWindow>
+
+namespace {
+// The windows of the main menu that the subsystems offer so far; an item
+// whose window is not registered stays disabled.
+void RegistraJanelas()
+{
+    JanelasMenu::Registra(QStringLiteral("TAjustaTabelas"), [](QWidget *dono, const QVariantList &) {
+        TAjustaTabelas janela(dono);
+        return AbreModal(janela);
+    });
+}
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -20,9 +35,12 @@ int main(int argc, char *argv[])
     if (login.Entrar() != QDialog::Accepted)
         return 0;
 
-    QMainWindow janela;
-    janela.setWindowTitle(QStringLiteral("Korvane"));
-    janela.resize(1024, 700);
-    janela.show();
-    return app.exec();
+    RegistraJanelas();
+    int resultado = 0;
+    {
+        TMnuVendas janela;
+        janela.show();
+        resultado = app.exec();
+    }
+    return resultado;
 }

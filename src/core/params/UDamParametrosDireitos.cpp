@@ -6,6 +6,7 @@
 #include "URotinas.h"
 #include "data/Erros.h"
 #include "data/ModeloGrade.h"
+#include "data/Sql.h"
 #include "data/Transacao.h"
 
 #include <QElapsedTimer>
@@ -45,7 +46,7 @@ QStringList ParteTitulos(const QString &tipo, const QString &colunasParte, const
     return l;
 }
 
-QString TextoAlertas(bool exibir1, bool exibir2, bool exibir3)
+QString TextoAlertas(bool exibir1, bool exibir2, bool exibir3, bool ordena = true)
 {
     QStringList l{
         QStringLiteral("SELECT A.CdAlerta, CAST('Alerta/Mensagem' AS VARCHAR(50)) AS DsTipoAlerta,"),
@@ -71,7 +72,8 @@ QString TextoAlertas(bool exibir1, bool exibir2, bool exibir3)
     l << ParteTitulos(QStringLiteral("Contas a Receber em Aberto"),
                       QStringLiteral(" T.VlSaldo, T.CdCliente AS CdClienteFornecedor, C.DsCliente AS DsClienteFornecedor"),
                       QStringLiteral(" INNER JOIN Clientes C"), QStringLiteral("  ON T.CdCliente = C.CdCliente"), exibir3);
-    l << QStringLiteral("ORDER BY DtProrrogacao, CdClienteFornecedor");
+    if (ordena)
+        l << QStringLiteral("ORDER BY DtProrrogacao, CdClienteFornecedor");
     return Linhas(l);
 }
 
@@ -245,6 +247,22 @@ bool TDireitosParametros::SemRestricaoTela(const QString &DsUsuario, const QStri
     return livre;
 }
 
+QSet<QString> TDireitosParametros::TelasRestritas(const QString &DsUsuario)
+{
+    QSqlQuery q = Executa(Linhas({
+                              QStringLiteral("SELECT DISTINCT LOWER(T.DsTelaInterno)"),
+                              QStringLiteral("FROM RestricoesTela R, Usuarios U, Telas T"),
+                              QStringLiteral("WHERE R.CdUsuario = U.CdUsuario"),
+                              QStringLiteral("  AND R.CdTela = T.CdTela"),
+                              QStringLiteral("  AND LOWER(U.DsUsuario) = :DsUsuario"),
+                          }),
+                          {{QStringLiteral("DsUsuario"), DsUsuario.toLower()}}, ConexaoLogin());
+    QSet<QString> telas;
+    while (q.next())
+        telas.insert(q.value(0).toString());
+    return telas;
+}
+
 int TDireitosParametros::TipoContraSenha(const QString &DsUsuario)
 {
     TQuery &q = *qContraSenha;
@@ -307,6 +325,30 @@ void TDireitosParametros::AtualizaAlertas()
     q.ClearParams();
     q.SetParam(QStringLiteral("CdUsuario"), Login ? Login->CdUsuario : 0);
     q.Open();
+}
+
+void TDireitosParametros::AbreAlertas(TModeloGrade &Grade)
+{
+    QStringList colunas;
+    for (const TModeloAlertas::TColuna &c : TModeloAlertas::Colunas())
+        colunas << QString::fromLatin1(c.Campo);
+    // Sorts the grid without being shown.
+    colunas << QStringLiteral("CdClienteFornecedor");
+    Grade.OcultaCampos({QStringLiteral("CdClienteFornecedor")});
+    // Read by key: the type and code identify an alert, so pages neither
+    // overlap nor skip rows.
+    const QString sql = QStringLiteral("SELECT %1 FROM (\n%2\n) A")
+                            .arg(colunas.join(QStringLiteral(", ")),
+                                 TextoAlertas(Login && Login->InExibirAlertas1, Login && Login->InExibirAlertas2,
+                                              Login && Login->InExibirAlertas3, false));
+    for (const TModeloAlertas::TColuna &c : TModeloAlertas::Colunas()) {
+        Grade.DefineTitulo(QString::fromLatin1(c.Campo), c.Titulo);
+        if (!c.Formato.isEmpty())
+            Grade.DefineFormato(QString::fromLatin1(c.Campo), c.Formato);
+    }
+    Grade.Abre(sql, {QStringLiteral("DsTipoAlerta"), QStringLiteral("CdAlerta")},
+               {{QStringLiteral("DtProrrogacao"), false}, {QStringLiteral("CdClienteFornecedor"), false}},
+               {{QStringLiteral("CdUsuario"), Login ? Login->CdUsuario : 0}}, ConexaoLogin());
 }
 
 void TDireitosParametros::AtualizaConfirmacaoPedido()

@@ -6,12 +6,14 @@
 #include "data/StoredProc.h"
 
 #include <QAbstractTableModel>
+#include <QSet>
 #include <QString>
 #include <QVector>
 #include <functional>
 #include <memory>
 
 class TConexao;
+class TModeloGrade;
 
 // The main window's alert grid over qAlertasMenu: the shown columns in grid
 // order (CdClienteFornecedor stays in the dataset only), headers and formats.
@@ -50,6 +52,10 @@ public:
     // Telas.DsTelaInterno); names match in any letter case. Database errors
     // propagate.
     bool SemRestricaoTela(const QString &DsUsuario, const QString &DsTela);
+    // Every screen (Telas.DsTelaInterno, lower case) on which the user has a
+    // RestricoesTela row, in one statement: SemRestricaoTela for many screens
+    // at once. Database errors propagate.
+    QSet<QString> TelasRestritas(const QString &DsUsuario);
 
     // Usuarios.InContraSenha of the user, 0 when null or when there is no
     // such user. Database errors propagate.
@@ -66,6 +72,11 @@ public:
     // Reopens qAlertasMenu for the logged-in user and his three alert
     // switches. Database errors propagate.
     void AtualizaAlertas();
+    // The same alerts in the grid's order for a grid that fetches a page at
+    // a time (the main window: thousands of overdue titles must not be read
+    // to show the first rows); the shown columns of TModeloAlertas, with
+    // their headers and formats. Database errors propagate.
+    void AbreAlertas(TModeloGrade &Grade);
 
     // Marks the order of the current document (CdPedidoDoc) confirmed; an
     // error is shown and the order stays unconfirmed.

@@ -63,12 +63,6 @@ QIcon Lupa(bool mais)
 
 std::function<void(TPreview &)> TPreview::InstalaEmail;
 
-void VerificaRelatorioAberto()
-{
-    if (!g_abertos.isEmpty())
-        throw EErro(QStringLiteral("Fechar o Relatório que está aberto !"));
-}
-
 QList<TPreview *> TPreview::Abertos() { return g_abertos; }
 
 TPreview::TPreview(std::shared_ptr<const TPaginasRelatorio> paginas, TDocumentoParametros *documento, QWidget *dono)

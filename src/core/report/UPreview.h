@@ -119,5 +119,3 @@ private:
     QPrinter m_impressora;
 };
 
-// "Fechar o Relatório que está aberto !" while a preview is open.
-void VerificaRelatorioAberto();

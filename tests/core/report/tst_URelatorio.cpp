@@ -683,7 +683,6 @@ private slots:
             QTRY_VERIFY(!TPreview::Abertos().isEmpty());
             TPreview *p = TPreview::Abertos().last();
             QVERIFY(QTest::qWaitForWindowExposed(p));
-            QVERIFY_THROWS_EXCEPTION(EErro, VerificaRelatorioAberto());
             paginasPreview = p->QuantidadePaginas();
             const QString n = QString::number(paginasPreview);
             QCOMPARE(p->Painel[1]->text(), u"Página 1 de "_s + n);
@@ -772,7 +771,6 @@ private slots:
         rel.Visualiza(true);
         QVERIFY(rodou);
         QVERIFY(TPreview::Abertos().isEmpty());
-        VerificaRelatorioAberto();
         QVERIFY(!rel.Vendas.Active());
         QVERIFY(m_mensagens.isEmpty());
 

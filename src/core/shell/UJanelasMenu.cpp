@@ -1,0 +1,66 @@
+#include "shell/UJanelasMenu.h"
+
+#include <QHash>
+
+namespace {
+QHash<QString, TAbreJanela> &Janelas()
+{
+    static QHash<QString, TAbreJanela> tabela;
+    return tabela;
+}
+
+QHash<QString, TCriaModulo> &Modulos()
+{
+    static QHash<QString, TCriaModulo> tabela;
+    return tabela;
+}
+
+// A name may be marked more than once (the order browse and the main window
+// print the same layout); it stays open until the last mark goes.
+QStringList &Abertos()
+{
+    static QStringList lista;
+    return lista;
+}
+} // namespace
+
+void JanelasMenu::Registra(const QString &nome, TAbreJanela abre)
+{
+    if (abre)
+        Janelas().insert(nome, std::move(abre));
+    else
+        Janelas().remove(nome);
+}
+
+void JanelasMenu::RegistraModulo(const QString &nome, TCriaModulo cria)
+{
+    if (cria)
+        Modulos().insert(nome, std::move(cria));
+    else
+        Modulos().remove(nome);
+}
+
+bool JanelasMenu::Existe(const QString &nome) { return Janelas().contains(nome); }
+
+bool JanelasMenu::ExisteModulo(const QString &nome) { return Modulos().contains(nome); }
+
+int JanelasMenu::Abre(const QString &nome, QWidget *dono, const QVariantList &argumentos)
+{
+    // A copy: the opener may register or remove windows while it runs.
+    const TAbreJanela abre = Janelas().value(nome);
+    return abre ? abre(dono, argumentos) : 0;
+}
+
+std::unique_ptr<QObject> JanelasMenu::CriaModulo(const QString &nome, QObject *dono)
+{
+    const TCriaModulo cria = Modulos().value(nome);
+    return cria ? cria(dono) : nullptr;
+}
+
+bool RelatoriosAbertos::Aberto(const QString &nome) { return Abertos().contains(nome); }
+
+QStringList RelatoriosAbertos::Lista() { return Abertos(); }
+
+TRelatorioAberto::TRelatorioAberto(const QString &nome) : m_nome(nome) { Abertos().append(nome); }
+
+TRelatorioAberto::~TRelatorioAberto() { Abertos().removeOne(m_nome); }
