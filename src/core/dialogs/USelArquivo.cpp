@@ -1,5 +1,6 @@
 #include "dialogs/USelArquivo.h"
 
+#include "UAbreJanela.h"
 #include "URotinas.h"
 
 #include <QCoreApplication>
@@ -60,7 +61,7 @@ int TSelArquivo::Executa(const QString &Pasta, const QString &Arquivo)
     LabelPasta->setText(QStringLiteral("Pasta: ") + this->Pasta);
     EditArquivo->setText(arquivo);
     EditArquivo->setFocus();
-    return exec();
+    return AbreModal(*this);
 }
 
 QString TSelArquivo::Caminho() const

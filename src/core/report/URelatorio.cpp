@@ -1,0 +1,594 @@
+#include "report/URelatorio.h"
+
+#include "Formatos.h"
+#include "data/DataSet.h"
+#include "data/Moeda.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPageSize>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+constexpr double MmPorPolegada = 25.4;
+constexpr int DpiMedida = 1200;
+
+// Texts are measured once, at a fine resolution, so that wrapping does not
+// depend on the device a page is later drawn on.
+const QPaintDevice *DispositivoMedida()
+{
+    static QImage imagem = [] {
+        QImage i(1, 1, QImage::Format_ARGB32);
+        const int dpm = qRound(DpiMedida / MmPorPolegada * 1000);
+        i.setDotsPerMeterX(dpm);
+        i.setDotsPerMeterY(dpm);
+        return i;
+    }();
+    return &imagem;
+}
+
+double PxParaMm(double px) { return px * MmPorPolegada / DpiMedida; }
+
+QRectF EmPx(const QRectF &mm, double k)
+{
+    return QRectF(mm.x() * k, mm.y() * k, mm.width() * k, mm.height() * k);
+}
+
+QPen Caneta(const TItemPagina &i, double k)
+{
+    if (!i.Cor.isValid())
+        return Qt::NoPen;
+    QPen p(i.Cor);
+    p.setWidthF(std::max(i.Espessura * k, 1.0));
+    p.setStyle(i.Estilo);
+    return p;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+void DesenhaPagina(QPainter &p, const TPaginaRelatorio &pagina, double k)
+{
+    p.save();
+    // Texts are placed by their baseline, without the painter's layout pass:
+    // a long report holds tens of thousands of them.
+    QFont fonteAtual;
+    bool temFonte = false;
+    std::optional<QFontMetricsF> medidas;
+    for (const TItemPagina &i : pagina.Itens) {
+        const QRectF r = EmPx(i.Ret, k);
+        switch (i.Tipo) {
+        case TItemPagina::itTexto: {
+            if (i.Preenchimento.isValid())
+                p.fillRect(r, i.Preenchimento);
+            if (!temFonte || !(i.Fonte == fonteAtual)) {
+                fonteAtual = i.Fonte;
+                temFonte = true;
+                p.setFont(fonteAtual);
+                medidas.emplace(p.font(), p.device());
+            }
+            p.setPen(i.Cor);
+            double x = r.left();
+            if (i.Alinhamento & (Qt::AlignRight | Qt::AlignHCenter)) {
+                const double largura = medidas->horizontalAdvance(i.Texto);
+                x = (i.Alinhamento & Qt::AlignRight) ? r.right() - largura : r.left() + (r.width() - largura) / 2;
+            }
+            p.drawText(QPointF(x, r.top() + medidas->ascent()), i.Texto);
+            break;
+        }
+        case TItemPagina::itLinha:
+            p.setPen(Caneta(i, k));
+            p.drawLine(r.topLeft(), r.bottomRight());
+            break;
+        case TItemPagina::itRetangulo:
+        case TItemPagina::itRetanguloArredondado:
+        case TItemPagina::itElipse:
+            p.setPen(Caneta(i, k));
+            p.setBrush(i.Preenchimento.isValid() ? QBrush(i.Preenchimento) : QBrush(Qt::NoBrush));
+            if (i.Tipo == TItemPagina::itElipse)
+                p.drawEllipse(r);
+            else if (i.Tipo == TItemPagina::itRetanguloArredondado)
+                p.drawRoundedRect(r, 2 * k, 2 * k);
+            else
+                p.drawRect(r);
+            break;
+        case TItemPagina::itImagem:
+            p.drawImage(r, i.Imagem);
+            break;
+        }
+    }
+    p.restore();
+}
+
+// ---------------------------------------------------------------------------
+// Elements
+
+TItemPagina TRelTextoBase::ItemTexto(const TRelatorio &rel, QPointF origem, const QString &texto) const
+{
+    TItemPagina item;
+    item.Tipo = TItemPagina::itTexto;
+    item.Ret = Ret.translated(origem);
+    item.Texto = texto;
+    item.Fonte = rel.FonteDe(Fonte);
+    item.Alinhamento = (Alinhamento & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+    item.Cor = Cor;
+    item.Preenchimento = Fundo;
+    return item;
+}
+
+void TRelTextoBase::Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens, QPointF origem)
+{
+    itens.push_back(ItemTexto(rel, origem, TextoAtual()));
+}
+
+QString TRelTexto::TextoAtual() const
+{
+    if (!Valor)
+        return QString();
+    const QVariant v = Valor();
+    if (!v.isValid() || v.isNull())
+        return QString();
+    if (v.metaType() == QMetaType::fromType<Moeda>())
+        return FormataNumero(Mascara, v.value<Moeda>());
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return Mascara.isEmpty() ? v.toString() : FormataNumero(Mascara, v.toDouble());
+    case QMetaType::QDate:
+        return FormataDataHora(Mascara.isEmpty() ? QStringLiteral("dd/mm/yyyy") : Mascara, v.toDate());
+    case QMetaType::QDateTime:
+        return FormataDataHora(Mascara, v.toDateTime());
+    default:
+        return v.toString();
+    }
+}
+
+void TRelTexto::Campo(TDataSet &ds, const QString &campo)
+{
+    Valor = [&ds, campo] { return ds.FieldByName(campo).Value(); };
+}
+
+void TRelNumeroPagina::Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens, QPointF origem)
+{
+    TItemPagina item = ItemTexto(rel, origem, Formato);
+    item.FormatoPagina = Formato;
+    itens.push_back(std::move(item));
+}
+
+QString TRelDataHora::TextoAtual() const
+{
+    return FormataDataHora(Mascara, Momento.isNull() ? QDateTime::currentDateTime() : Momento);
+}
+
+QStringList TRelMemo::LinhasQuebradas(const TRelatorio &rel, double *alturaLinha) const
+{
+    const QFontMetricsF fm(rel.FonteDe(Fonte), const_cast<QPaintDevice *>(DispositivoMedida()));
+    if (alturaLinha)
+        *alturaLinha = PxParaMm(fm.lineSpacing());
+    if (!QuebraLinha)
+        return Linhas;
+    const double largura = Ret.width() * DpiMedida / MmPorPolegada;
+    QStringList r;
+    for (const QString &paragrafo : Linhas) {
+        const QStringList partes = paragrafo.split(u'\n');
+        for (const QString &parte : partes) {
+            if (fm.horizontalAdvance(parte) <= largura) {
+                r << parte;
+                continue;
+            }
+            QString linha;
+            for (QString palavra : parte.split(u' ')) {
+                const QString tentativa = linha.isEmpty() ? palavra : linha + u' ' + palavra;
+                if (fm.horizontalAdvance(tentativa) <= largura) {
+                    linha = tentativa;
+                    continue;
+                }
+                if (!linha.isEmpty())
+                    r << linha;
+                // A word wider than the box is cut where it no longer fits.
+                while (palavra.size() > 1 && fm.horizontalAdvance(palavra) > largura) {
+                    int n = palavra.size() - 1;
+                    while (n > 1 && fm.horizontalAdvance(palavra.left(n)) > largura)
+                        --n;
+                    r << palavra.left(n);
+                    palavra = palavra.mid(n);
+                }
+                linha = palavra;
+            }
+            r << linha;
+        }
+    }
+    return r;
+}
+
+double TRelMemo::AlturaNecessaria(const TRelatorio &rel) const
+{
+    if (!Esticar)
+        return Ret.height();
+    double alturaLinha = 0;
+    const int n = int(LinhasQuebradas(rel, &alturaLinha).size());
+    return std::max(Ret.height(), n * alturaLinha);
+}
+
+void TRelMemo::Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens, QPointF origem)
+{
+    double alturaLinha = 0;
+    const QStringList linhas = LinhasQuebradas(rel, &alturaLinha);
+    const double altura = Esticar ? std::max(Ret.height(), linhas.size() * alturaLinha) : Ret.height();
+    const QFont fonte = rel.FonteDe(Fonte);
+    for (int i = 0; i < linhas.size(); ++i) {
+        const double y = i * alturaLinha;
+        if (y + alturaLinha > altura + 0.01)
+            break;  // a memo that does not stretch shows what fits
+        TItemPagina item;
+        item.Ret = QRectF(Ret.x() + origem.x(), Ret.y() + origem.y() + y, Ret.width(), alturaLinha);
+        item.Texto = linhas[i];
+        item.Fonte = fonte;
+        item.Alinhamento = (Alinhamento & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+        item.Cor = Cor;
+        itens.push_back(std::move(item));
+    }
+}
+
+void TRelImagem::Imprime(TRelatorio &, std::vector<TItemPagina> &itens, QPointF origem)
+{
+    if (Imagem.isNull())
+        return;
+    QRectF r = Ret.translated(origem);
+    if (Proporcional) {
+        // 96 dpi as the picture's natural size when it may not be enlarged.
+        QSizeF natural(Imagem.width() * MmPorPolegada / 96.0, Imagem.height() * MmPorPolegada / 96.0);
+        QSizeF s = natural;
+        if (Ampliar || s.width() > r.width() || s.height() > r.height())
+            s = natural.scaled(r.size(), Qt::KeepAspectRatio);
+        QPointF canto = r.topLeft();
+        if (Centralizada)
+            canto += QPointF((r.width() - s.width()) / 2, (r.height() - s.height()) / 2);
+        r = QRectF(canto, s);
+    }
+    TItemPagina item;
+    item.Tipo = TItemPagina::itImagem;
+    item.Ret = r;
+    item.Imagem = Imagem;
+    itens.push_back(std::move(item));
+}
+
+void TRelLinha::Imprime(TRelatorio &, std::vector<TItemPagina> &itens, QPointF origem)
+{
+    const QRectF r = Ret.translated(origem);
+    TItemPagina item;
+    item.Tipo = TItemPagina::itLinha;
+    item.Ret = Orientacao == Qt::Horizontal ? QRectF(r.topLeft(), QPointF(r.right(), r.top()))
+                                            : QRectF(r.topLeft(), QPointF(r.left(), r.bottom()));
+    item.Espessura = Espessura;
+    item.Estilo = Estilo;
+    item.Cor = Cor;
+    itens.push_back(std::move(item));
+}
+
+void TRelMoldura::Imprime(TRelatorio &, std::vector<TItemPagina> &itens, QPointF origem)
+{
+    const QRectF r = Ret.translated(origem);
+    const auto lado = [&](QPointF a, QPointF b) {
+        TItemPagina item;
+        item.Tipo = TItemPagina::itLinha;
+        item.Ret = QRectF(a, b);
+        item.Espessura = Espessura;
+        item.Cor = Cor;
+        itens.push_back(std::move(item));
+    };
+    if (Superior)
+        lado(r.topLeft(), r.topRight());
+    if (Inferior)
+        lado(r.bottomLeft(), r.bottomRight());
+    if (Esquerda)
+        lado(r.topLeft(), r.bottomLeft());
+    if (Direita)
+        lado(r.topRight(), r.bottomRight());
+}
+
+void TRelForma::Imprime(TRelatorio &, std::vector<TItemPagina> &itens, QPointF origem)
+{
+    TItemPagina item;
+    item.Tipo = Forma == Elipse ? TItemPagina::itElipse
+              : Forma == RetanguloArredondado ? TItemPagina::itRetanguloArredondado
+                                              : TItemPagina::itRetangulo;
+    item.Ret = Ret.translated(origem);
+    item.Espessura = Espessura;
+    item.Cor = Cor;
+    item.Preenchimento = Preenchimento;
+    itens.push_back(std::move(item));
+}
+
+// ---------------------------------------------------------------------------
+// Bands and row sources
+
+TRelRotulo *TRelBanda::Rotulo(double x, double y, double largura, double altura, const QString &texto,
+                              int alinhamento)
+{
+    auto *r = Adiciona<TRelRotulo>(x, y, largura, altura);
+    r->Texto = texto;
+    r->Alinhamento = alinhamento;
+    return r;
+}
+
+TRelBanda *TRelBanda::AdicionaFilha(double altura)
+{
+    m_filha = std::make_unique<TRelBanda>(TTipoBanda::Filha, altura);
+    return m_filha.get();
+}
+
+TFonteLinhas LinhasDe(TDataSet &ds)
+{
+    return {[&ds] { ds.First(); }, [&ds] { ds.Next(); }, [&ds] { return ds.Eof(); }};
+}
+
+TFonteLinhas LinhasContadas(int n, int &linha)
+{
+    return {[&linha] { linha = 0; }, [&linha] { ++linha; }, [&linha, n] { return linha >= n; }};
+}
+
+// ---------------------------------------------------------------------------
+// The report
+
+TRelatorio::TRelatorio() = default;
+TRelatorio::~TRelatorio() = default;
+
+TRelBanda *TRelatorio::Singular(std::unique_ptr<TRelBanda> &b, TTipoBanda tipo, double altura)
+{
+    if (!b)
+        b = std::make_unique<TRelBanda>(tipo, altura);
+    else if (altura > 0)
+        b->Altura = altura;
+    return b.get();
+}
+
+TRelBanda *TRelatorio::CabecalhoPagina(double a) { return Singular(m_cabecalhoPagina, TTipoBanda::CabecalhoPagina, a); }
+TRelBanda *TRelatorio::BandaTitulo(double a) { return Singular(m_titulo, TTipoBanda::Titulo, a); }
+TRelBanda *TRelatorio::CabecalhoColunas(double a) { return Singular(m_cabecalhoColunas, TTipoBanda::CabecalhoColunas, a); }
+TRelBanda *TRelatorio::Detalhe(double a) { return Singular(m_detalhe, TTipoBanda::Detalhe, a); }
+TRelBanda *TRelatorio::Resumo(double a) { return Singular(m_resumo, TTipoBanda::Resumo, a); }
+TRelBanda *TRelatorio::RodapePagina(double a) { return Singular(m_rodapePagina, TTipoBanda::RodapePagina, a); }
+
+TRelGrupo *TRelatorio::AdicionaGrupo(std::function<QVariant()> chave, double alturaCabecalho, double alturaRodape)
+{
+    auto g = std::make_unique<TRelGrupo>();
+    g->Chave = std::move(chave);
+    g->Cabecalho = std::make_unique<TRelBanda>(TTipoBanda::CabecalhoGrupo, alturaCabecalho);
+    g->Rodape = std::make_unique<TRelBanda>(TTipoBanda::RodapeGrupo, alturaRodape);
+    m_grupos.push_back(std::move(g));
+    return m_grupos.back().get();
+}
+
+TRelSubDetalhe *TRelatorio::AdicionaSubDetalhe(std::function<TFonteLinhas()> linhas, double altura)
+{
+    auto s = std::make_unique<TRelSubDetalhe>();
+    s->Linhas = std::move(linhas);
+    s->Banda = std::make_unique<TRelBanda>(TTipoBanda::SubDetalhe, altura);
+    s->Cabecalho = std::make_unique<TRelBanda>(TTipoBanda::CabecalhoSubDetalhe, 0);
+    s->Rodape = std::make_unique<TRelBanda>(TTipoBanda::RodapeSubDetalhe, 0);
+    m_subDetalhes.push_back(std::move(s));
+    return m_subDetalhes.back().get();
+}
+
+std::vector<TRelBanda *> TRelatorio::Bandas() const
+{
+    std::vector<TRelBanda *> r;
+    const auto poe = [&r](TRelBanda *b) {
+        for (; b; b = b->Filha())
+            r.push_back(b);
+    };
+    for (auto *b : {m_cabecalhoPagina.get(), m_titulo.get(), m_cabecalhoColunas.get(), m_detalhe.get(),
+                    m_resumo.get(), m_rodapePagina.get()})
+        poe(b);
+    for (const auto &g : m_grupos) {
+        poe(g->Cabecalho.get());
+        poe(g->Rodape.get());
+    }
+    for (const auto &s : m_subDetalhes) {
+        poe(s->Cabecalho.get());
+        poe(s->Banda.get());
+        poe(s->Rodape.get());
+    }
+    return r;
+}
+
+QSizeF TRelatorio::TamanhoPaginaMm() const
+{
+    const QSizeF s = QPageSize(Papel == TTamanhoPapel::A4 ? QPageSize::A4 : QPageSize::Letter)
+                         .size(QPageSize::Millimeter);
+    return Orientacao == TOrientacaoPapel::Retrato ? s : s.transposed();
+}
+
+QPageLayout TRelatorio::LayoutPagina() const
+{
+    return QPageLayout(QPageSize(Papel == TTamanhoPapel::A4 ? QPageSize::A4 : QPageSize::Letter),
+                       Orientacao == TOrientacaoPapel::Retrato ? QPageLayout::Portrait : QPageLayout::Landscape,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+QFont TRelatorio::FonteDe(const TFonteElemento &f) const
+{
+    QFont fonte(f.Nome.isEmpty() ? NomeFonte : f.Nome);
+    fonte.setPointSizeF(f.Tamanho > 0 ? f.Tamanho : TamanhoFonte);
+    fonte.setBold(f.Negrito);
+    fonte.setItalic(f.Italico);
+    fonte.setUnderline(f.Sublinhado);
+    return fonte;
+}
+
+double TRelatorio::AlturaBanda(const TRelBanda &b) const
+{
+    double h = b.Altura;
+    for (const auto &e : b.Elementos)
+        if (e->Visivel)
+            h = std::max(h, e->Ret.y() + e->AlturaNecessaria(*this));
+    return h;
+}
+
+double TRelatorio::LimiteCorpo() const
+{
+    double limite = TamanhoPaginaMm().height() - Margens.bottom();
+    if (m_rodapePagina && m_rodapePagina->Visivel)
+        limite -= m_rodapePagina->Altura;
+    return limite;
+}
+
+bool TRelatorio::ImprimeBanda(TRelBanda *banda, bool quebraPermitida)
+{
+    if (!banda || !banda->Visivel)
+        return false;
+    if (banda->AntesImprimir && !banda->AntesImprimir(*banda))
+        return false;
+    if (!banda->Visivel)
+        return false;
+    const double h = AlturaBanda(*banda);
+    if (quebraPermitida && !m_corpoVazio && m_y + h > LimiteCorpo() + 1e-6) {
+        NovaPagina();
+    }
+    const QPointF origem(Margens.left(), m_y);
+    auto &itens = m_paginas.back().Itens;
+    if (banda->Cor.isValid()) {
+        TItemPagina fundo;
+        fundo.Tipo = TItemPagina::itRetangulo;
+        fundo.Ret = QRectF(origem, QSizeF(LarguraUtil(), h));
+        fundo.Cor = QColor();
+        fundo.Preenchimento = banda->Cor;
+        itens.push_back(std::move(fundo));
+    }
+    for (const auto &e : banda->Elementos)
+        if (e->Visivel)
+            e->Imprime(*this, itens, origem);
+    m_y += h;
+    if (!m_naQuebra)
+        m_corpoVazio = false;
+    if (banda->DepoisImprimir)
+        banda->DepoisImprimir(*banda);
+    ImprimeBanda(banda->Filha(), quebraPermitida);  // which prints its own child
+    return true;
+}
+
+void TRelatorio::FechaPagina()
+{
+    if (m_paginas.empty() || !m_rodapePagina)
+        return;
+    const double yAntes = m_y;
+    m_y = TamanhoPaginaMm().height() - Margens.bottom() - m_rodapePagina->Altura;
+    const bool antes = m_naQuebra;
+    m_naQuebra = true;
+    ImprimeBanda(m_rodapePagina.get(), false);
+    m_naQuebra = antes;
+    m_y = yAntes;
+}
+
+void TRelatorio::NovaPagina()
+{
+    const bool primeira = m_paginas.empty();
+    FechaPagina();
+    m_paginas.emplace_back();
+    m_y = Margens.top();
+    m_corpoVazio = true;
+    m_naQuebra = true;
+    if (!primeira || CabecalhoPrimeiraPagina)
+        ImprimeBanda(m_cabecalhoPagina.get(), false);
+    if (primeira)
+        ImprimeBanda(m_titulo.get(), false);
+    ImprimeBanda(m_cabecalhoColunas.get(), false);
+    if (!primeira) {
+        m_repetindo = true;
+        for (int i = 0; i < m_gruposAbertos && i < int(m_grupos.size()); ++i)
+            if (m_grupos[i]->RepeteNovaPagina)
+                ImprimeBanda(m_grupos[i]->Cabecalho.get(), false);
+        m_repetindo = false;
+    }
+    m_naQuebra = false;
+}
+
+void TRelatorio::ImprimeSubDetalhes()
+{
+    for (const auto &s : m_subDetalhes) {
+        if (!s->Linhas)
+            continue;
+        TFonteLinhas linhas = s->Linhas();
+        if (!linhas.Primeiro || !linhas.Fim)
+            continue;
+        linhas.Primeiro();
+        if (linhas.Fim())
+            continue;
+        ImprimeBanda(s->Cabecalho.get());
+        for (; !linhas.Fim(); linhas.Proximo())
+            ImprimeBanda(s->Banda.get());
+        ImprimeBanda(s->Rodape.get());
+    }
+}
+
+std::shared_ptr<const TPaginasRelatorio> TRelatorio::Prepara()
+{
+    m_paginas.clear();
+    m_gruposAbertos = 0;
+    m_repetindo = false;
+    m_momento = QDateTime::currentDateTime();
+    NovaPagina();
+
+    const int niveis = int(m_grupos.size());
+    if (Linhas.Primeiro && Linhas.Fim) {
+        std::vector<QVariant> anteriores(niveis);
+        bool primeiraLinha = true;
+        for (Linhas.Primeiro(); !Linhas.Fim(); Linhas.Proximo()) {
+            std::vector<QVariant> chaves(niveis);
+            int mudou = niveis;
+            for (int i = 0; i < niveis; ++i) {
+                chaves[i] = m_grupos[i]->Chave ? m_grupos[i]->Chave() : QVariant();
+                if (mudou == niveis && (primeiraLinha || chaves[i] != anteriores[i]))
+                    mudou = i;
+            }
+            if (!primeiraLinha) {
+                for (int i = niveis - 1; i >= mudou; --i) {
+                    ImprimeBanda(m_grupos[i]->Rodape.get());
+                    m_gruposAbertos = i;
+                }
+            }
+            for (int i = mudou; i < niveis; ++i) {
+                m_grupos[i]->ValorAtual = chaves[i];
+                m_gruposAbertos = i;
+                ImprimeBanda(m_grupos[i]->Cabecalho.get());
+                m_gruposAbertos = i + 1;
+            }
+            if (ImprimeBanda(m_detalhe.get()))
+                ImprimeSubDetalhes();
+            anteriores = std::move(chaves);
+            primeiraLinha = false;
+        }
+        if (!primeiraLinha) {
+            for (int i = niveis - 1; i >= 0; --i) {
+                ImprimeBanda(m_grupos[i]->Rodape.get());
+                m_gruposAbertos = i;
+            }
+        }
+    }
+    ImprimeBanda(m_resumo.get());
+    if (RodapeUltimaPagina)
+        FechaPagina();
+
+    auto r = std::make_shared<TPaginasRelatorio>();
+    r->Titulo = Titulo;
+    r->Layout = LayoutPagina();
+    r->TamanhoMm = TamanhoPaginaMm();
+    r->Paginas = std::move(m_paginas);
+    m_paginas.clear();
+    const QString total = QString::number(r->Paginas.size());
+    for (size_t n = 0; n < r->Paginas.size(); ++n)
+        for (TItemPagina &i : r->Paginas[n].Itens)
+            if (!i.FormatoPagina.isEmpty())
+                i.Texto = QString(i.FormatoPagina).replace(QStringLiteral("%1"), QString::number(n + 1)).replace(QStringLiteral("%2"), total);
+    m_resultado = r;
+    return r;
+}

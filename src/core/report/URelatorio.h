@@ -1,0 +1,336 @@
+#pragma once
+// The band report engine every printed layout stands on. A report is a set
+// of bands (page header, title, column header, nested groups, detail with
+// chained child bands, sub-details, summary, page footer) holding elements
+// placed in millimetres. Prepara walks the rows once and renders every page
+// into a list of positioned items, so the preview, the printer, the PDF, the
+// spreadsheet and the page counter "n/N" all see the same pages.
+
+#include <QColor>
+#include <QDateTime>
+#include <QFont>
+#include <QImage>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPainter;
+class TDataSet;
+class TRelatorio;
+
+// ---------------------------------------------------------------------------
+// Rendered pages
+
+struct TItemPagina {
+    enum TTipo { itTexto, itLinha, itRetangulo, itElipse, itRetanguloArredondado, itImagem };
+    TTipo Tipo = itTexto;
+    QRectF Ret;  // mm from the paper's corner; a line runs from topLeft to bottomRight
+    QString Texto;
+    QFont Fonte;  // point size
+    int Alinhamento = Qt::AlignLeft | Qt::AlignTop;
+    QColor Cor = Qt::black;  // text or pen; invalid: no pen
+    double Espessura = 0.2;  // pen width, mm
+    Qt::PenStyle Estilo = Qt::SolidLine;
+    QColor Preenchimento;    // invalid: not filled
+    QImage Imagem;
+    QString FormatoPagina;   // not empty: Texto is this format with %1 page, %2 total
+};
+
+struct TPaginaRelatorio {
+    std::vector<TItemPagina> Itens;
+};
+
+// What Prepara produces; shared by the preview and the exports.
+struct TPaginasRelatorio {
+    QString Titulo;
+    QPageLayout Layout;  // paper size and orientation, no printer margins
+    QSizeF TamanhoMm;    // the page in its orientation
+    std::vector<TPaginaRelatorio> Paginas;
+};
+
+// Draws one page at `pxPorMm` onto a device whose origin is the paper's corner.
+void DesenhaPagina(QPainter &p, const TPaginaRelatorio &pagina, double pxPorMm);
+
+// ---------------------------------------------------------------------------
+// Elements
+
+struct TFonteElemento {
+    QString Nome;       // empty: the report's font
+    double Tamanho = 0; // points; 0: the report's size
+    bool Negrito = false;
+    bool Italico = false;
+    bool Sublinhado = false;
+};
+
+class TRelElemento {
+public:
+    virtual ~TRelElemento() = default;
+    QRectF Ret;  // mm inside the band
+    bool Visivel = true;
+    // Height the element needs; more than Ret's for a stretching memo.
+    virtual double AlturaNecessaria(const TRelatorio &) const { return Ret.height(); }
+    virtual void Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens, QPointF origem) = 0;
+};
+
+// Label, data text, page counter and time stamp: one line of text.
+class TRelTextoBase : public TRelElemento {
+public:
+    TFonteElemento Fonte;
+    int Alinhamento = Qt::AlignLeft;
+    QColor Cor = Qt::black;
+    QColor Fundo;  // invalid: transparent
+    virtual QString TextoAtual() const = 0;
+    void Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens, QPointF origem) override;
+
+protected:
+    TItemPagina ItemTexto(const TRelatorio &rel, QPointF origem, const QString &texto) const;
+};
+
+class TRelRotulo : public TRelTextoBase {
+public:
+    QString Texto;
+    QString TextoAtual() const override { return Texto; }
+};
+
+// A value from a callback, shown through the shared display-mask formatter:
+// numbers and Moeda with Mascara as a number mask, dates with it as a date mask.
+class TRelTexto : public TRelTextoBase {
+public:
+    std::function<QVariant()> Valor;
+    QString Mascara;
+    QString TextoAtual() const override;
+    // Reads the field `campo` of the dataset's current row.
+    void Campo(TDataSet &ds, const QString &campo);
+};
+
+// "Pág.: %1/%2": page number and page count, known once all pages exist.
+class TRelNumeroPagina : public TRelTextoBase {
+public:
+    QString Formato = QStringLiteral("%1");
+    QString TextoAtual() const override { return Formato; }
+    void Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens, QPointF origem) override;
+};
+
+class TRelDataHora : public TRelTextoBase {
+public:
+    QString Mascara = QStringLiteral("dd/mm/yyyy hh:mm");
+    QDateTime Momento;  // null: the time the report is rendered
+    QString TextoAtual() const override;
+};
+
+// Lines of text wrapped at the element's width; when Esticar, the element
+// grows to hold them all and its band grows with it, pushing what follows.
+class TRelMemo : public TRelElemento {
+public:
+    TFonteElemento Fonte;
+    int Alinhamento = Qt::AlignLeft;
+    QColor Cor = Qt::black;
+    QStringList Linhas;
+    bool QuebraLinha = true;
+    bool Esticar = true;
+    double AlturaNecessaria(const TRelatorio &rel) const override;
+    void Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens, QPointF origem) override;
+    // The lines as printed (wrapped), with the height of one line in mm.
+    QStringList LinhasQuebradas(const TRelatorio &rel, double *alturaLinha = nullptr) const;
+};
+
+// A picture in a box; scaled down (never up unless Ampliar) keeping its
+// proportions when Proporcional, centred when Centralizada.
+class TRelImagem : public TRelElemento {
+public:
+    QImage Imagem;
+    bool Proporcional = true;
+    bool Centralizada = false;
+    bool Ampliar = true;
+    void Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens, QPointF origem) override;
+};
+
+// A horizontal line along the top of the box, or vertical along its left.
+class TRelLinha : public TRelElemento {
+public:
+    Qt::Orientation Orientacao = Qt::Horizontal;
+    double Espessura = 0.2;
+    Qt::PenStyle Estilo = Qt::SolidLine;
+    QColor Cor = Qt::black;
+    void Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens, QPointF origem) override;
+};
+
+// Chosen sides of the box.
+class TRelMoldura : public TRelElemento {
+public:
+    bool Superior = true, Inferior = true, Esquerda = true, Direita = true;
+    double Espessura = 0.2;
+    QColor Cor = Qt::black;
+    void Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens, QPointF origem) override;
+};
+
+class TRelForma : public TRelElemento {
+public:
+    enum TTipoForma { Retangulo, RetanguloArredondado, Elipse };
+    TTipoForma Forma = Retangulo;
+    double Espessura = 0.2;
+    QColor Cor = Qt::black;
+    QColor Preenchimento;  // invalid: hollow
+    void Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens, QPointF origem) override;
+};
+
+// ---------------------------------------------------------------------------
+// Bands
+
+enum class TTipoBanda {
+    CabecalhoPagina, Titulo, CabecalhoColunas, CabecalhoGrupo, Detalhe,
+    CabecalhoSubDetalhe, SubDetalhe, RodapeSubDetalhe, RodapeGrupo, Resumo, RodapePagina, Filha
+};
+
+class TRelBanda {
+public:
+    TRelBanda(TTipoBanda tipo, double altura) : Tipo(tipo), Altura(altura) {}
+
+    const TTipoBanda Tipo;
+    double Altura;  // mm; the least height, more when an element stretches
+    bool Visivel = true;
+    QColor Cor;     // invalid: transparent
+    // Runs before every print of the band; may change its elements, its
+    // height or Visivel. False vetoes this print of the band and its children.
+    std::function<bool(TRelBanda &)> AntesImprimir;
+    // Runs after each print of the band (where a footer resets its totals).
+    std::function<void(TRelBanda &)> DepoisImprimir;
+
+    std::vector<std::unique_ptr<TRelElemento>> Elementos;
+
+    template <class T>
+    T *Adiciona(double x, double y, double largura, double altura)
+    {
+        auto e = std::make_unique<T>();
+        e->Ret = QRectF(x, y, largura, altura);
+        T *r = e.get();
+        Elementos.push_back(std::move(e));
+        return r;
+    }
+    TRelRotulo *Rotulo(double x, double y, double largura, double altura, const QString &texto,
+                       int alinhamento = Qt::AlignLeft);
+
+    // The child band printed right after this one; children chain.
+    TRelBanda *AdicionaFilha(double altura);
+    TRelBanda *Filha() const { return m_filha.get(); }
+
+private:
+    std::unique_ptr<TRelBanda> m_filha;
+};
+
+// Rows of a detail or sub-detail band.
+struct TFonteLinhas {
+    std::function<void()> Primeiro;
+    std::function<void()> Proximo;
+    std::function<bool()> Fim;
+};
+TFonteLinhas LinhasDe(TDataSet &ds);
+// Rows 0..n-1 of an outside list; `linha` holds the current one.
+TFonteLinhas LinhasContadas(int n, int &linha);
+
+// A group: its header prints when Chave changes from one row to the next,
+// its footer before the next group starts and after the last row.
+struct TRelGrupo {
+    std::function<QVariant()> Chave;
+    std::unique_ptr<TRelBanda> Cabecalho;
+    std::unique_ptr<TRelBanda> Rodape;
+    // The header prints again at the top of a page the group continues on.
+    bool RepeteNovaPagina = true;
+    QVariant ValorAtual;  // the key of the group being printed (footer included)
+};
+
+// Rows printed after each row of the detail, from their own source.
+struct TRelSubDetalhe {
+    std::function<TFonteLinhas()> Linhas;  // called for each master row
+    std::unique_ptr<TRelBanda> Cabecalho;
+    std::unique_ptr<TRelBanda> Banda;
+    std::unique_ptr<TRelBanda> Rodape;
+};
+
+// ---------------------------------------------------------------------------
+// The report
+
+enum class TTamanhoPapel { A4, Carta };
+enum class TOrientacaoPapel { Retrato, Paisagem };
+
+class TRelatorio {
+public:
+    TRelatorio();
+    ~TRelatorio();
+    TRelatorio(const TRelatorio &) = delete;
+    TRelatorio &operator=(const TRelatorio &) = delete;
+
+    QString Titulo;
+    TTamanhoPapel Papel = TTamanhoPapel::A4;
+    TOrientacaoPapel Orientacao = TOrientacaoPapel::Retrato;
+    QMarginsF Margens{10, 10, 10, 15};  // left, top, right, bottom in mm
+    QString NomeFonte = QStringLiteral("Tahoma");
+    double TamanhoFonte = 8;
+    // The page footer prints on the last page too; the header on the first.
+    bool CabecalhoPrimeiraPagina = true;
+    bool RodapeUltimaPagina = true;
+
+    TFonteLinhas Linhas;  // rows of the detail; none: one pass without detail
+
+    // The singular bands, created on first use.
+    TRelBanda *CabecalhoPagina(double altura = 0);
+    TRelBanda *BandaTitulo(double altura = 0);
+    TRelBanda *CabecalhoColunas(double altura = 0);
+    TRelBanda *Detalhe(double altura = 0);
+    TRelBanda *Resumo(double altura = 0);
+    TRelBanda *RodapePagina(double altura = 0);
+    // A group inside the groups added before it.
+    TRelGrupo *AdicionaGrupo(std::function<QVariant()> chave, double alturaCabecalho, double alturaRodape);
+    TRelSubDetalhe *AdicionaSubDetalhe(std::function<TFonteLinhas()> linhas, double altura);
+    const std::vector<std::unique_ptr<TRelGrupo>> &Grupos() const { return m_grupos; }
+
+    // Every band with its children, for routines that change all elements.
+    std::vector<TRelBanda *> Bandas() const;
+
+    QSizeF TamanhoPaginaMm() const;
+    QPageLayout LayoutPagina() const;
+    double LarguraUtil() const { return TamanhoPaginaMm().width() - Margens.left() - Margens.right(); }
+    // The effective font of an element.
+    QFont FonteDe(const TFonteElemento &f) const;
+
+    // Renders every page once; callbacks run in print order.
+    std::shared_ptr<const TPaginasRelatorio> Prepara();
+    std::shared_ptr<const TPaginasRelatorio> Paginas() const { return m_resultado; }
+    int QuantidadePaginas() const { return m_resultado ? int(m_resultado->Paginas.size()) : 0; }
+    // While rendering: the page being filled, from 1.
+    int PaginaAtual() const { return int(m_paginas.size()); }
+    // While rendering: true while group headers print again at the top of
+    // a new page, so their callbacks can tell a repeat from a new group.
+    bool RepetindoCabecalho() const { return m_repetindo; }
+    // While rendering: the moment this rendering started.
+    QDateTime MomentoImpressao() const { return m_momento; }
+
+private:
+    TRelBanda *Singular(std::unique_ptr<TRelBanda> &b, TTipoBanda tipo, double altura);
+    void NovaPagina();
+    void FechaPagina();
+    bool ImprimeBanda(TRelBanda *banda, bool quebraPermitida = true);
+    double AlturaBanda(const TRelBanda &b) const;
+    double LimiteCorpo() const;
+    void ImprimeSubDetalhes();
+
+    std::unique_ptr<TRelBanda> m_cabecalhoPagina, m_titulo, m_cabecalhoColunas, m_detalhe, m_resumo, m_rodapePagina;
+    std::vector<std::unique_ptr<TRelGrupo>> m_grupos;
+    std::vector<std::unique_ptr<TRelSubDetalhe>> m_subDetalhes;
+
+    // rendering state
+    std::vector<TPaginaRelatorio> m_paginas;
+    double m_y = 0;
+    bool m_corpoVazio = true;   // nothing but page-top bands on the current page
+    bool m_naQuebra = false;    // printing the top of a new page
+    int m_gruposAbertos = 0;
+    bool m_repetindo = false;    // groups whose header printed and footer did not
+    QDateTime m_momento;
+    std::shared_ptr<TPaginasRelatorio> m_resultado;
+};
