@@ -15,7 +15,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QStandardPaths>
-#include <QStyle>
+#include <QIcon>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -42,9 +42,9 @@ TEmailPreview::TEmailPreview(TPreview &preview) : QObject(&preview), m_preview(p
     BotaoEnviarEmail->setObjectName(QStringLiteral("BotaoEnviarEmail"));
     BotaoEnviarEmail->setText(QStringLiteral("E-mail"));
     BotaoEnviarEmail->setToolTip(QStringLiteral("Enviar e-mail"));
-    BotaoEnviarEmail->setIcon(preview.style()->standardIcon(QStyle::SP_ArrowForward));
+    BotaoEnviarEmail->setIcon(QIcon::fromTheme(QStringLiteral("mail-send")));
+    BotaoEnviarEmail->setToolButtonStyle(preview.ToolBar1->toolButtonStyle());
     BotaoEnviarEmail->setPopupMode(QToolButton::MenuButtonPopup);
-    BotaoEnviarEmail->setFixedSize(59, 30);
     MenuEmail = new QMenu(BotaoEnviarEmail);
     QAction **itens[4] = {&EnviarEmailREPRESENTADA1, &EnviarEmailCLIENTE1, &EnviarEmailTRANSPORTADORA1,
                           &EnviarEmailVENDEDOR1};

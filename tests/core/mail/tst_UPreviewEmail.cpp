@@ -333,6 +333,26 @@ private slots:
         QVERIFY(p.PdfGerado);
         QCOMPARE(Confirmacao(), 0);
     }
+
+    // For looking at, not asserting: KORVANE_CAPTURAS=<folder> saves the preview and its menu.
+    void capturas()
+    {
+        const QString pasta = qEnvironmentVariable("KORVANE_CAPTURAS");
+        if (pasta.isEmpty())
+            QSKIP("KORVANE_CAPTURAS não definida");
+        ConfiguraServidor(25);
+        Documento();
+        TPreview p(Paginas(), &Dm());
+        p.resize(1000, 700);
+        p.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        TEmailPreview *e = TEmailPreview::De(p);
+        e->MenuEmail->popup(e->BotaoEnviarEmail->mapToGlobal(QPoint(0, e->BotaoEnviarEmail->height())));
+        QTest::qWait(200);
+        p.grab().save(QDir(pasta).filePath(u"Preview.png"_s));
+        e->MenuEmail->grab().save(QDir(pasta).filePath(u"MenuEmail.png"_s));
+        e->MenuEmail->hide();
+    }
 };
 
 QTEST_MAIN(TestUPreviewEmail)
