@@ -216,6 +216,7 @@ void TEnvioEmail::Inicia(const TContaSmtp &conta, const QString &remetente, cons
     if (m_andamento)
         return;
     Junta();
+    IniciaCurl();  // once, from the interface thread, before any worker
     m_cancelado = false;
     m_andamento = true;
     m_fio = std::thread([this, conta, remetente, destinatarios, mensagem] {

@@ -10,9 +10,9 @@
 #include "data/ModeloGrade.h"
 #include "data/Sql.h"
 #include "params/UDamParametros.h"
-#include "session/UCriptografia.h"
 #include "session/ULoginSQL.h"
-#include "support/BancoTeste.h"
+#include "session/UCriptografia.h"
+#include "support/AmbienteEmail.h"
 #include "support/ServidorSmtp.h"
 
 #include <QComboBox>
@@ -24,9 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <memory>
@@ -35,21 +33,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Conta = u"conta@firma.com.br"_s;
-const QString SenhaConta = u"Conta#Secreta-77"_s;
-
-QByteArray LeArquivo(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Grava(const QString &caminho, const QByteArray &dados)
-{
-    QFile f(caminho);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(dados);
-}
+const QString &Conta = TAmbienteEmail::Conta;
+const QString &SenhaConta = TAmbienteEmail::SenhaConta;
+QByteArray LeArquivo(const QString &caminho) { return TAmbienteEmail::LeArquivo(caminho); }
+void Grava(const QString &caminho, const QByteArray &dados) { TAmbienteEmail::Grava(caminho, dados); }
 
 // Presses a button as a clerk does: focus and Space.
 void Aperta(QPushButton *b)
@@ -96,23 +83,17 @@ const char VCard[] =
 
 class TestUCadEmail : public QObject {
     Q_OBJECT
-    QTemporaryDir m_dir;
-    std::unique_ptr<TBancoTeste> m_banco;
-    std::unique_ptr<TLogin> m_login;
-    QList<std::pair<TTipoMensagem, QString>> m_mensagens;
+    std::unique_ptr<TAmbienteEmail> m_amb;
     QString m_anexo;
     QByteArray m_pdf;
 
     TDMParametros &Dm() { return *DMParametros; }
+    QList<std::pair<TTipoMensagem, QString>> &Mensagens() { return m_amb->Mensagens; }
+    QString Arq(const QString &nome) const { return m_amb->Pasta.filePath(nome); }
 
     void ConfiguraServidor(const TServidorSmtp &s, const QString &senha = SenhaConta)
     {
-        Dm().DsSmtp = u"127.0.0.1"_s;
-        Dm().NrPortaSmtp = s.Porta();
-        Dm().DsUsuarioSmtp = Conta;
-        Dm().DsSenhaSmtp = ProtegeSenha(senha);
-        Dm().DsEmail = u"ana@firma.com.br"_s;
-        Dm().DsSigla = u"kv1"_s;
+        m_amb->ConfiguraServidor(s.Porta(), senha);
     }
 
     QStringList Logs() const
@@ -130,49 +111,29 @@ class TestUCadEmail : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(u"KorvaneTeste"_s);
-        QCoreApplication::setApplicationName(u"KorvaneTeste"_s);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath(u"config"_s));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath(u"dados"_s)));
-        QSettings().setValue(u"ArquivoChave"_s, m_dir.filePath(u"korvane.chave"_s));
-        QSettings().setValue(QLatin1String(ChaveEmailAutoAssinado), true);
-
-        m_banco = std::make_unique<TBancoTeste>(u"cademail"_s);
-        m_banco->AplicaUpgrade();
+        m_amb = std::make_unique<TAmbienteEmail>(u"cademail"_s);
         for (const char *sql : Fixture)
-            Executa(QString::fromUtf8(sql), {}, &m_banco->Conexao());
-        m_login = std::make_unique<TLogin>();
-        const TParametrosConexao p = m_banco->Parametros();
-        m_login->ADOConexao.DefineGancho([p] { return p; });
-        new TDMParametros(m_login.get());
+            Executa(QString::fromUtf8(sql), {}, &m_amb->Banco().Conexao());
         QVERIFY(DMParametros);
-        DefineRoteiroMensagens([this](TTipoMensagem t, const QString &texto) {
-            m_mensagens.append({t, texto});
-            return true;
-        });
         m_pdf = QByteArray("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n.\r\n.\n") + QByteArray(70000, '\xa5') + "\n%%EOF\n";
-        m_anexo = m_dir.filePath(u"Pedido33.pdf"_s);
+        m_anexo = Arq(u"Pedido33.pdf"_s);
         Grava(m_anexo, m_pdf);
     }
 
     void cleanupTestCase()
     {
-        DefineRoteiroMensagens(nullptr);
         DefineRoteiroJanelas(nullptr);
-        m_login.reset();
-        m_banco.reset();
+        m_amb.reset();
     }
 
     void init()
     {
-        m_mensagens.clear();
+        Mensagens().clear();
         DefineRoteiroJanelas(nullptr);
-        m_login->CdRepresentante = 0;
-        m_login->CdRevenda = 0;
-        m_login->DsUsuarioEmail.clear();
-        m_login->DsSenhaEmail.clear();
+        m_amb->Login().CdRepresentante = 0;
+        m_amb->Login().CdRevenda = 0;
+        m_amb->Login().DsUsuarioEmail.clear();
+        m_amb->Login().DsSenhaEmail.clear();
         Dm().LimpaDocumento();
         ApagaLogs();
     }
@@ -206,8 +167,8 @@ private slots:
             r = c.Executa(QString(), u"ana@firma.com.br"_s, m_anexo, u"Pedido Nr. 33 – Confecções"_s);
         }
         QCOMPARE(r, int(QDialog::Accepted));
-        QCOMPARE(m_mensagens.size(), 1);
-        QCOMPARE(m_mensagens.first().second, u"E-mail(s) Enviado(s) !"_s);
+        QCOMPARE(Mensagens().size(), 1);
+        QCOMPARE(Mensagens().first().second, u"E-mail(s) Enviado(s) !"_s);
         QVERIFY(Dm().ListaEmailDoc.isEmpty());
 
         QCOMPARE(s.Recebidas(), 1);
@@ -293,9 +254,9 @@ private slots:
         QVERIFY(aberta);
         QCOMPARE(r, int(QDialog::Rejected));
         QCOMPARE(s.Recebidas(), 0);
-        QCOMPARE(m_mensagens.size(), 2);
-        QCOMPARE(m_mensagens[0].second, u"Falha ao enviar e-mail(s). Verifique !"_s);
-        QVERIFY2(m_mensagens[1].second.contains(textoServidor), qPrintable(m_mensagens[1].second));
+        QCOMPARE(Mensagens().size(), 2);
+        QCOMPARE(Mensagens()[0].second, u"Falha ao enviar e-mail(s). Verifique !"_s);
+        QVERIFY2(Mensagens()[1].second.contains(textoServidor), qPrintable(Mensagens()[1].second));
         const QString log = QString::fromUtf8(LeArquivo(arquivoLog));
         QVERIFY(log.contains(u"Falha ao enviar e-mail(s)."_s));
         QVERIFY(log.contains(textoServidor));
@@ -308,8 +269,8 @@ private slots:
     {
         TServidorSmtp s({u"ana@firma.com.br"_s, u"senha-da-ana"_s, {}, true, false});
         ConfiguraServidor(s);
-        m_login->DsUsuarioEmail = u"ana@firma.com.br"_s;
-        m_login->DsSenhaEmail = ProtegeSenha(u"senha-da-ana"_s);
+        m_amb->Login().DsUsuarioEmail = u"ana@firma.com.br"_s;
+        m_amb->Login().DsSenhaEmail = ProtegeSenha(u"senha-da-ana"_s);
         Dm().DsEmail = u"ana@firma.com.br, outro@firma.com.br"_s;
         DefineRoteiroJanelas([&](QDialog &d) {
             auto &c = dynamic_cast<TCadEmail &>(d);
@@ -359,7 +320,7 @@ private slots:
             QCOMPARE(c.Executa(QString(), QString(), m_anexo, QString()), int(QDialog::Rejected));
         }
         QCOMPARE(QString::fromUtf8(LeArquivo(arquivoLog)), u"Log de envio salvo em: "_s + arquivoLog + u"\n"_s);
-        QVERIFY(m_mensagens.isEmpty());
+        QVERIFY(Mensagens().isEmpty());
     }
 
     void contatosDoSistema_data()
@@ -391,14 +352,14 @@ private slots:
         QFETCH(int, cliente);
         QFETCH(int, fornecedor);
         QFETCH(QStringList, emails);
-        m_login->CdRepresentante = vendedor;
+        m_amb->Login().CdRepresentante = vendedor;
         Dm().CdClienteDoc = cliente;
         Dm().CdFornecedorDoc = fornecedor;
         TSelContatos s(nullptr);
         s.show();
         QCOMPARE(s.ComboBox1->currentIndex(), 0);
         s.ComboBox1->setCurrentIndex(tipo);
-        QVERIFY2(m_mensagens.isEmpty(), m_mensagens.isEmpty() ? "" : qPrintable(m_mensagens.first().second));
+        QVERIFY2(Mensagens().isEmpty(), Mensagens().isEmpty() ? "" : qPrintable(Mensagens().first().second));
         QCOMPARE(Linhas(*s.qPessoas, 2), emails);
         QCOMPARE(s.qPessoas->headerData(1, Qt::Horizontal).toString(), u"Nome"_s);
     }
@@ -408,7 +369,7 @@ private slots:
     void escolheNoComposer()
     {
         Dm().CdClienteDoc = 101;
-        const QString vcf = m_dir.filePath(u"contatos.vcf"_s);
+        const QString vcf = Arq(u"contatos.vcf"_s);
         Grava(vcf, VCard);
         QStringList listaArquivo;
         DefineRoteiroJanelas([&](QDialog &d) -> int {
@@ -447,7 +408,7 @@ private slots:
         QCOMPARE(listaArquivo, (QStringList{u"Ana Maria de Souza | ana@cliente.com.br"_s,
                                             u"João Conceição | joao@cliente.com.br"_s,
                                             u"Zeca, o Vendedor | zeca@vendas.com.br"_s}));
-        QVERIFY(m_mensagens.isEmpty());
+        QVERIFY(Mensagens().isEmpty());
     }
 
     void vcardInvalido_data()
@@ -459,15 +420,15 @@ private slots:
     void vcardInvalido()
     {
         QFETCH(QByteArray, conteudo);
-        const QString f = m_dir.filePath(u"ruim.vcf"_s);
+        const QString f = Arq(u"ruim.vcf"_s);
         Grava(f, conteudo);
         TSelContatosArquivo s(nullptr);
         s.CarregaArquivo(f);
         QCOMPARE(s.ListView1->topLevelItemCount(), 0);
-        QCOMPARE(m_mensagens.size(), 1);
-        QVERIFY(m_mensagens.first().second.contains(u"vCard"_s));
-        s.CarregaArquivo(m_dir.filePath(u"nao-existe.vcf"_s));
-        QCOMPARE(m_mensagens.size(), 2);
+        QCOMPARE(Mensagens().size(), 1);
+        QVERIFY(Mensagens().first().second.contains(u"vCard"_s));
+        s.CarregaArquivo(Arq(u"nao-existe.vcf"_s));
+        QCOMPARE(Mensagens().size(), 2);
     }
 
     // For looking at, not asserting: KORVANE_CAPTURAS=<folder> saves the windows.
@@ -479,7 +440,7 @@ private slots:
         Dm().DsEmail = u"ana@firma.com.br"_s;
         Dm().CdClienteDoc = 101;
         Dm().ListaEmailDoc = QStringList{u"Prezados,"_s, QString(), u"segue o pedido nº 33."_s};
-        const QString vcf = m_dir.filePath(u"capturas.vcf"_s);
+        const QString vcf = Arq(u"capturas.vcf"_s);
         Grava(vcf, VCard);
         DefineRoteiroJanelas([&](QDialog &d) -> int {
             if (auto *s = qobject_cast<TSelContatos *>(&d)) {

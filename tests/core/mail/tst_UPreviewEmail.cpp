@@ -10,9 +10,8 @@
 #include "UMensagens.h"
 #include "data/Sql.h"
 #include "params/UDamParametros.h"
-#include "session/UCriptografia.h"
 #include "session/ULoginSQL.h"
-#include "support/BancoTeste.h"
+#include "support/AmbienteEmail.h"
 #include "support/ServidorSmtp.h"
 
 #include <QAction>
@@ -24,10 +23,7 @@
 #include <QMenu>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QSettings>
 #include <QSignalSpy>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -37,8 +33,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Conta = u"conta@firma.com.br"_s;
-const QString SenhaConta = u"Conta#Secreta-77"_s;
+const QString &Conta = TAmbienteEmail::Conta;
+const QString &SenhaConta = TAmbienteEmail::SenhaConta;
 
 std::shared_ptr<const TPaginasRelatorio> Paginas()
 {
@@ -58,51 +54,40 @@ std::shared_ptr<const TPaginasRelatorio> Paginas()
     return p;
 }
 
-QByteArray LeArquivo(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+QByteArray LeArquivo(const QString &caminho) { return TAmbienteEmail::LeArquivo(caminho); }
 
 int Confirmacao()
 {
     return ValorUnico(u"SELECT COALESCE(InConfirmacao, -1) FROM Pedidos WHERE CdPedido = 33"_s).toInt();
 }
 
-// Picks a menu item with the keyboard once the menu is up.
+// Picks a menu item with the keyboard once the menu is up (it runs its own
+// loop, so the pick is made from a timer that waits for it).
 void EscolheNoMenu(int descidas)
 {
-    QTimer::singleShot(50, [descidas] {
+    auto *vigia = new QTimer;
+    QObject::connect(vigia, &QTimer::timeout, vigia, [vigia, descidas] {
         auto *m = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!m)
+        if (!m || !m->isVisible())
             return;
+        vigia->stop();
+        vigia->deleteLater();
         for (int i = 0; i < descidas; ++i)
             QTest::keyClick(m, Qt::Key_Down);
         QTest::keyClick(m, Qt::Key_Return);
     });
+    vigia->start(20);
 }
 
 } // namespace
 
 class TestUPreviewEmail : public QObject {
     Q_OBJECT
-    QTemporaryDir m_dir;
-    std::unique_ptr<TBancoTeste> m_banco;
-    std::unique_ptr<TLogin> m_login;
-    QList<std::pair<TTipoMensagem, QString>> m_mensagens;
+    std::unique_ptr<TAmbienteEmail> m_amb;
 
     TDMParametros &Dm() { return *DMParametros; }
-
-    void ConfiguraServidor(int porta, const QString &senha = SenhaConta)
-    {
-        Dm().DsSmtp = u"127.0.0.1"_s;
-        Dm().NrPortaSmtp = porta;
-        Dm().DsUsuarioSmtp = Conta;
-        Dm().DsSenhaSmtp = senha.isEmpty() ? QString() : ProtegeSenha(senha);
-        Dm().DsEmail = u"ana@firma.com.br"_s;
-        Dm().DsSigla = u"kv1"_s;
-        Dm().DsPastaDocumentos = m_dir.filePath(u"documentos"_s);
-    }
+    QList<std::pair<TTipoMensagem, QString>> &Mensagens() { return m_amb->Mensagens; }
+    void ConfiguraServidor(int porta, const QString &senha = SenhaConta) { m_amb->ConfiguraServidor(porta, senha); }
 
     void Documento(bool anexo = true)
     {
@@ -121,43 +106,24 @@ class TestUPreviewEmail : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(u"KorvaneTeste"_s);
-        QCoreApplication::setApplicationName(u"KorvaneTeste"_s);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath(u"config"_s));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath(u"dados"_s)));
-        QSettings().setValue(u"ArquivoChave"_s, m_dir.filePath(u"korvane.chave"_s));
-        QSettings().setValue(QLatin1String(ChaveEmailAutoAssinado), true);
-
-        m_banco = std::make_unique<TBancoTeste>(u"previewemail"_s);
-        m_banco->AplicaUpgrade();
-        Executa(u"INSERT INTO Clientes (CdCliente, DsCliente) VALUES (101, 'Loja Azul')"_s, {}, &m_banco->Conexao());
-        Executa(u"INSERT INTO Pedidos (CdPedido, CdCliente, InConfirmacao) VALUES (33, 101, 0)"_s, {}, &m_banco->Conexao());
-        m_login = std::make_unique<TLogin>();
-        const TParametrosConexao p = m_banco->Parametros();
-        m_login->ADOConexao.DefineGancho([p] { return p; });
-        new TDMParametros(m_login.get());
+        m_amb = std::make_unique<TAmbienteEmail>(u"previewemail"_s);
+        TConexao *c = &m_amb->Banco().Conexao();
+        Executa(u"INSERT INTO Clientes (CdCliente, DsCliente) VALUES (101, 'Loja Azul')"_s, {}, c);
+        Executa(u"INSERT INTO Pedidos (CdPedido, CdCliente, InConfirmacao) VALUES (33, 101, 0)"_s, {}, c);
         QVERIFY(DMParametros);
-        DefineRoteiroMensagens([this](TTipoMensagem t, const QString &texto) {
-            m_mensagens.append({t, texto});
-            return true;
-        });
         TEmailPreview::Instala();
     }
 
     void cleanupTestCase()
     {
         TPreview::InstalaEmail = nullptr;
-        DefineRoteiroMensagens(nullptr);
         DefineRoteiroJanelas(nullptr);
-        m_login.reset();
-        m_banco.reset();
+        m_amb.reset();
     }
 
     void init()
     {
-        m_mensagens.clear();
+        Mensagens().clear();
         DefineRoteiroJanelas(nullptr);
         Executa(u"UPDATE Pedidos SET InConfirmacao = 0 WHERE CdPedido = 33"_s);
     }
@@ -211,8 +177,8 @@ private slots:
         QVERIFY(fim.wait(30000) || !fim.isEmpty());
         QCOMPARE(fim.first().at(0).toBool(), true);
         QVERIFY(e->BotaoEnviarEmail->isEnabled());
-        QCOMPARE(m_mensagens.size(), 1);
-        QCOMPARE(m_mensagens.first().second, u"E-mail Enviado com Sucesso !"_s);
+        QCOMPARE(Mensagens().size(), 1);
+        QCOMPARE(Mensagens().first().second, u"E-mail Enviado com Sucesso !"_s);
         QCOMPARE(Confirmacao(), 1);
 
         const QString pdf = QDir(Dm().DsPastaDocumentos).filePath(u"Pedido33.pdf"_s);
@@ -282,9 +248,9 @@ private slots:
         QCOMPARE(Confirmacao(), 0);
         QCOMPARE(s.Recebidas(), 0);
         QVERIFY(e->BotaoEnviarEmail->isEnabled());
-        QCOMPARE(m_mensagens.size(), 1);
-        QVERIFY(m_mensagens.first().second.startsWith(u"Falha ao enviar e-mail. Verifique !\n"_s));
-        QVERIFY2(m_mensagens.first().second.contains(texto), qPrintable(m_mensagens.first().second));
+        QCOMPARE(Mensagens().size(), 1);
+        QVERIFY(Mensagens().first().second.startsWith(u"Falha ao enviar e-mail. Verifique !\n"_s));
+        QVERIFY2(Mensagens().first().second.contains(texto), qPrintable(Mensagens().first().second));
         const QString log = QString::fromUtf8(LeArquivo(e->ArquivoLog));
         QVERIFY(log.contains(texto));
         QVERIFY(!log.contains(SenhaConta));
@@ -305,8 +271,8 @@ private slots:
         Dm().LimpaDocumento();
         QTRY_COMPARE_WITH_TIMEOUT(Confirmacao(), 1, 30000);
         QCOMPARE(s.Recebidas(), 1);
-        QTRY_COMPARE(m_mensagens.size(), 1);
-        QCOMPARE(m_mensagens.first().second, u"E-mail Enviado com Sucesso !"_s);
+        QTRY_COMPARE(Mensagens().size(), 1);
+        QCOMPARE(Mensagens().first().second, u"E-mail Enviado com Sucesso !"_s);
     }
 
     // Without recipient items the button opens the composer with the PDF of

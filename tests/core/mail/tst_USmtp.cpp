@@ -51,6 +51,15 @@ TContaSmtp Conta(const TServidorSmtp &s)
     return c;
 }
 
+TMensagemEmail Simples(const QString &assunto)
+{
+    TMensagemEmail m;
+    m.De = Usuario;
+    m.Para = {u"cliente@loja.com.br"_s};
+    m.Assunto = assunto;
+    return m;
+}
+
 QJsonObject Parte(const QJsonObject &m, const QString &tipo, int ordem = 0)
 {
     for (const auto &v : m[u"partes"_s].toArray())
@@ -161,10 +170,8 @@ private slots:
         conta.PermiteSemTls = semTls;
         conta.AceitaAutoAssinado = autoAssinado;
         conta.Senha = senha;
-        TMensagemEmail m;
-        m.De = Usuario;
+        TMensagemEmail m = Simples(u"Teste"_s);
         m.Para = {para, u"cliente2@loja.com.br"_s};
-        m.Assunto = u"Teste"_s;
         const TResultadoEnvio r = EnviaSmtp(conta, m.De, Destinatarios(m), MontaMensagem(m));
         QVERIFY(!r.Ok);
         QVERIFY2(r.Erro.contains(erro, Qt::CaseInsensitive), qPrintable(r.Erro));
@@ -177,10 +184,7 @@ private slots:
         TServidorSmtp s({Usuario, Senha, {}, false, false});
         TContaSmtp conta = Conta(s);
         conta.PermiteSemTls = true;
-        TMensagemEmail m;
-        m.De = Usuario;
-        m.Para = {u"cliente@loja.com.br"_s};
-        m.Assunto = u"Rede interna"_s;
+        const TMensagemEmail m = Simples(u"Rede interna"_s);
         const TResultadoEnvio r = EnviaSmtp(conta, m.De, Destinatarios(m), MontaMensagem(m));
         QVERIFY2(r.Ok, qPrintable(r.Erro));
         QCOMPARE(s.Recebidas(), 1);
@@ -205,10 +209,7 @@ private slots:
         TServidorSmtp s({Usuario, Senha, {}, true, false});
         TContaSmtp conta = Conta(s);
         conta.AceitaAutoAssinado = true;
-        TMensagemEmail m;
-        m.De = Usuario;
-        m.Para = {u"cliente@loja.com.br"_s};
-        m.Assunto = u"Assíncrono"_s;
+        TMensagemEmail m = Simples(u"Assíncrono"_s);
         m.Anexos = {Grava(m_dir, u"grande.pdf"_s, PdfDeTeste().repeated(10))};
         TEnvioEmail envio;
         QSignalSpy fim(&envio, &TEnvioEmail::Terminado);
