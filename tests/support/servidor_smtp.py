@@ -3,7 +3,7 @@
 
 Each accepted message is written as NNN.eml (the bytes as received) with
 NNN.env (MAIL FROM, then one RCPT per line). Prints "PORTA <n>" once it
-listens and runs until it is terminated.
+listens and runs until it is terminated or its stdin closes.
 """
 import argparse
 import asyncio
@@ -11,6 +11,7 @@ import logging
 import os
 import signal
 import ssl
+import sys
 import warnings
 
 from aiosmtpd.smtp import SMTP, AuthResult
@@ -80,6 +81,12 @@ def main():
     porta = servidor.sockets[0].getsockname()[1]
     print('PORTA %d' % porta, flush=True)
     laco.add_signal_handler(signal.SIGTERM, laco.stop)
+
+    # The test holds our stdin open: when it dies (a timeout), so do we.
+    def entrada():
+        if not os.read(sys.stdin.fileno(), 4096):
+            laco.stop()
+    laco.add_reader(sys.stdin.fileno(), entrada)
     laco.run_forever()
     servidor.close()
 
