@@ -1,5 +1,6 @@
 // Korvane: back office of a sales-representation firm.
 
+#include "mail/UPreviewEmail.h"
 #include "session/ULoginSQL.h"
 #include "shell/UJanelasMenu.h"
 #include "shell/UMnuVendas.h"
@@ -29,6 +30,8 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Korvane"));
     // Brazilian formats for this process only; the machine's settings stay.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // Every report preview offers the e-mail paths.
+    TEmailPreview::Instala();
 
     // The login window lives for the whole run and is freed last.
     TLogin login;

@@ -1,0 +1,59 @@
+#pragma once
+// The e-mail composer: the user writes a message with the exported report
+// attached, picks recipients and sends it. The transfer runs off the
+// interface thread; the window closes when the server has accepted the
+// message and stays open, with the server's answer, when it has not.
+
+#include <QDialog>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTextEdit;
+class TEnvioEmail;
+
+class TCadEmail : public QDialog {
+    Q_OBJECT
+public:
+    explicit TCadEmail(QWidget *dono = nullptr);
+    // Saves the send log (also when nothing was sent).
+    ~TCadEmail() override;
+
+    // Fills the window and shows it modally; QDialog::Accepted after a sending
+    // the server accepted.
+    int Executa(const QString &Para, const QString &Copia, const QString &Anexo, const QString &Assunto);
+
+    QString Remetente;
+
+    QLabel *Label1, *LabelDe, *Label2, *Label4, *Label5, *Label3;
+    QLineEdit *edtPara, *edtCopia, *edtSubject;
+    QPushButton *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5;
+    QPlainTextEdit *mmoBody;
+    QGroupBox *GroupBox2;
+    QListWidget *ListBox1;
+    QPlainTextEdit *MemoLog;
+    QPushButton *btnEnvia, *btnCancela;
+    TEnvioEmail *Envio;
+
+    bool Enviando() const;
+    // Path the log is saved to when the window closes.
+    const QString &ArquivoLog() const { return m_arquivoLog; }
+
+public slots:
+    void btnEnviaClick();
+    void done(int r) override;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    void Log(const QString &linha);
+    void Terminou(bool ok, const QString &erro);
+    void AbreContatos(int destino, bool arquivo);
+    void LiberaBotoes(bool livre);
+    QString m_arquivoLog;
+};

@@ -1,0 +1,62 @@
+#pragma once
+// Contact pickers of the e-mail composer: each is opened for one field of
+// the composer (0 Para, 1 Cópia) and appends every address the user
+// double-clicks (or picks with Enter) to it, until Fechar.
+
+#include <QDialog>
+#include <QPointer>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class TModeloGrade;
+
+// What both pickers share: the target field, Fechar, and keeping clear of the
+// composer's fields.
+class TSelContatosBase : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSelContatosBase(QWidget *dono);
+
+    // Stores the target and shows the window modally.
+    int Executa(int Destino);
+    int Destino() const { return m_destino; }
+    // Appends the address to the target field: "field; address", or the
+    // address alone when the field is empty.
+    void AdicionaEndereco(const QString &email);
+    // The composer's field for the target; null when not opened by one.
+    QLineEdit *Alvo() const;
+
+    QLabel *Label1;
+    QPushButton *btnFechar;
+
+protected:
+    void changeEvent(QEvent *e) override;
+    int m_destino = 0;
+};
+
+// Addresses from the system's own tables.
+class TSelContatos : public TSelContatosBase {
+    Q_OBJECT
+public:
+    explicit TSelContatos(QWidget *dono);
+    ~TSelContatos() override;
+
+    QLabel *Label2;
+    QComboBox *ComboBox1;
+    QTableView *DBGrid1;
+    TModeloGrade *qPessoas;
+
+    // Loads the kind chosen in ComboBox1; an error is shown and the grid stays empty.
+    void CarregaContatos();
+    // Statement and parameters of one kind (0 to 4) for the current document and user.
+    static QString SqlDoTipo(int tipo, bool filtraRevenda);
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void EscolheLinha(int linha);
+};
