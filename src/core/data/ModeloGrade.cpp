@@ -3,6 +3,13 @@
 #include "data/Erros.h"
 #include "Formatos.h"
 
+#include "data/Conexao.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QTimer>
@@ -241,16 +248,75 @@ QVector<TModeloGrade::Linha> TModeloGrade::LeDepois(const QVariantList &posicao,
     return linhas;
 }
 
-qlonglong TModeloGrade::ContaTrechos(const QList<Trecho> &trechos) const
+qlonglong TModeloGrade::ContaTrechos(const QList<Trecho> &trechos, qlonglong limite) const
 {
+    // With a limit the count stops there: cheap however many rows follow.
     qlonglong n = 0;
     for (const Trecho &t : trechos) {
+        if (limite >= 0 && n >= limite)
+            break;
         TParametros p = m_parametros;
         for (const auto &[nome, valor] : t.Parametros.Itens())
             p.Adiciona(nome, valor);
-        n += ValorUnico(QStringLiteral("SELECT COUNT(*) FROM (%1) AS k_grade WHERE %2").arg(m_sql, t.Condicao), p,
-                        m_conexao)
-                 .toLongLong();
+        QString sql = QStringLiteral("SELECT COUNT(*) FROM (%1) AS k_grade WHERE %2").arg(m_sql, t.Condicao);
+        if (limite >= 0) {
+            sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM (%1) AS k_grade WHERE %2 LIMIT :k_teto) AS k_conta")
+                      .arg(m_sql, t.Condicao);
+            p.Adiciona(QStringLiteral("k_teto"), limite - n);
+        }
+        n += ValorUnico(sql, p, m_conexao).toLongLong();
+    }
+    return n;
+}
+
+// The planner's estimate of the rows the conditions select; -1 when there is
+// none (the statement has parameters of its own, or the server declined).
+qlonglong TModeloGrade::EstimaTrechos(const QList<Trecho> &trechos) const
+{
+    if (!m_parametros.Vazio())
+        return -1;
+    TConexao &c = m_conexao ? *m_conexao : ConexaoAtual();
+    const QSqlDriver *driver = c.Banco().driver();
+    // EXPLAIN cannot be prepared, so the values go in as the driver's own
+    // quoted literals (as it sends bound values); only placeholders outside
+    // quoted names are replaced.
+    static const QRegularExpression marcas(QStringLiteral("\"(?:[^\"]|\"\")*\"|:(k_p\\d+)(?![0-9])"));
+    qlonglong n = 0;
+    for (const Trecho &t : trechos) {
+        QHash<QString, QString> literais;
+        for (const auto &[nome, valor] : t.Parametros.Itens()) {
+            const QVariant v = ValorParaBanco(valor);
+            QSqlField campo(QString(), QMetaType(QMetaType::QString));
+            campo.setValue(v.isNull() ? QVariant() : QVariant(v.toString()));
+            literais.insert(nome.toLower(), driver->formatValue(campo));
+        }
+        QString condicao;
+        qsizetype de = 0;
+        for (auto it = marcas.globalMatch(t.Condicao); it.hasNext();) {
+            const auto m = it.next();
+            if (m.capturedStart(1) < 0)
+                continue;
+            const auto literal = literais.constFind(m.captured(1).toLower());
+            if (literal == literais.constEnd())
+                return -1;
+            condicao += t.Condicao.mid(de, m.capturedStart(0) - de) + *literal;
+            de = m.capturedEnd(0);
+        }
+        condicao += t.Condicao.mid(de);
+        try {
+            const QString plano =
+                ValorUnico(QStringLiteral("EXPLAIN (FORMAT JSON) SELECT 1 FROM (%1) AS k_grade WHERE %2").arg(m_sql, condicao),
+                           {}, m_conexao)
+                    .toString();
+            const QJsonValue linhas = QJsonDocument::fromJson(plano.toUtf8()).array().at(0)[QStringLiteral("Plan")]
+                                                                                       [QStringLiteral("Plan Rows")];
+            if (!linhas.isDouble())
+                return -1;
+            n += qlonglong(linhas.toDouble());
+        } catch (const EErroBanco &e) {
+            qWarning("Estimativa da grade falhou: %s", e.what());
+            return -1;
+        }
     }
     return n;
 }
@@ -261,7 +327,7 @@ void TModeloGrade::LimpaJanela() const
 {
     m_janela.clear();
     m_inicio = 0;
-    m_primeiraReal = m_ultimaReal = m_haAntes = m_haDepois = false;
+    m_primeiraReal = m_ultimaReal = m_haAntes = m_haDepois = m_inicioEstimado = false;
 }
 
 const TModeloGrade::Linha *TModeloGrade::LinhaEm(int linha) const
@@ -422,6 +488,38 @@ void TModeloGrade::AplicaCorrecoes()
     m_correcaoAgendada = false;
     if (!m_aberto || m_janela.isEmpty())
         return;
+    // A window placed at an estimate: the rows before it counted, the rows
+    // before and after it shifted by the estimate's error.
+    if (m_inicioEstimado) {
+        m_inicioEstimado = false;
+        m_haAntes = false;
+        const qlonglong antes = m_primeiraReal ? 0 : ContaTrechos(TrechosDepois(m_janela.first().Posicao, true, false));
+        const int erro = int(std::min<qlonglong>(antes, INT_MAX - m_linhas)) - m_inicio;
+        if (erro > 0) {
+            beginInsertRows(QModelIndex(), 0, erro - 1);
+            m_inicio += erro;
+            m_linhas += erro;
+            endInsertRows();
+        } else if (erro < 0) {
+            beginRemoveRows(QModelIndex(), 0, -erro - 1);
+            m_inicio += erro;
+            m_linhas += erro;
+            endRemoveRows();
+        }
+        const int fimJanela = m_inicio + int(m_janela.size());
+        if (!m_ultimaReal && !m_contagemPendente) {
+            const int sobra = std::min(erro, m_linhas - fimJanela);
+            if (sobra > 0) {
+                beginRemoveRows(QModelIndex(), m_linhas - sobra, m_linhas - 1);
+                m_linhas -= sobra;
+                endRemoveRows();
+            } else if (erro < 0) {
+                beginInsertRows(QModelIndex(), m_linhas, m_linhas - erro - 1);
+                m_linhas -= erro;
+                endInsertRows();
+            }
+        }
+    }
     // Rows deleted before the window: the numbering shifts up.
     if (m_primeiraReal && m_inicio > 0) {
         beginRemoveRows(QModelIndex(), 0, m_inicio - 1);
@@ -667,21 +765,40 @@ void TModeloGrade::Ordena(const TOrdemGrade &ordem)
 }
 
 // Puts the window at the row of `posicao` (or the first after it, when it
-// is gone) and answers that row's index; -1 when no row follows.
+// is gone) and answers that row's index; -1 when no row follows. Counting
+// many rows before it would keep the user waiting: past LimiteContagem the
+// index is the planner's estimate, and the correction settles it later.
 int TModeloGrade::Posiciona(const QVariantList &posicao, bool sinais)
 {
-    const qlonglong antes = ContaTrechos(TrechosDepois(posicao, true, false));
     const int n = std::max(1, TamanhoPagina);
     QVector<Linha> lidas = LeDepois(posicao, false, true, n + 1);
     const bool mais = Corta(lidas, n);
     if (lidas.isEmpty())
         return -1;
+    const QList<Trecho> trechosAntes = TrechosDepois(posicao, true, false);
+    const qlonglong limite = std::max(1, LimiteContagem);
+    qlonglong antes = ContaTrechos(trechosAntes, limite);
+    bool estimado = false;
+    if (antes >= limite) {
+        qlonglong estimativa = EstimaTrechos(trechosAntes);
+        if (estimativa < 0) {
+            antes = ContaTrechos(trechosAntes);
+        } else {
+            // Within what is known: at least the rows counted, and the
+            // window inside the count.
+            if (!m_contagemPendente)
+                estimativa = std::min<qlonglong>(estimativa, qlonglong(m_linhas) - lidas.size());
+            antes = std::max(estimativa, limite);
+            estimado = true;
+        }
+    }
     const int indice = int(std::min<qlonglong>(antes, INT_MAX - n - 1));
     LimpaJanela();
     m_janela = std::move(lidas);
     m_inicio = indice;
     m_primeiraReal = indice == 0;
     m_ultimaReal = !mais;
+    m_inicioEstimado = estimado;
     const int fim = m_inicio + int(m_janela.size());
     if (fim > m_linhas) {
         // Others inserted rows since the count.
@@ -692,7 +809,7 @@ int TModeloGrade::Posiciona(const QVariantList &posicao, bool sinais)
             endInsertRows();
         m_haDepois = mais;
     }
-    if (m_haDepois || (m_ultimaReal && fim < m_linhas))
+    if (m_inicioEstimado || m_haDepois || (m_ultimaReal && fim < m_linhas))
         AgendaCorrecao();
     // The same indexes may now hold other rows (others wrote meanwhile).
     if (sinais && m_linhas > 0 && !m_visiveis.isEmpty())

@@ -56,6 +56,10 @@ public:
 
     int TamanhoPagina = 200;  // rows read per statement
     int MaximoPaginas = 40;   // the window of rows kept is this many pages
+    // A row found by search or key with more rows than this before it is
+    // placed at the server's estimate of its index, and its exact index
+    // follows from the event loop (or when reading reaches the top).
+    int LimiteContagem = 5000;
 
     // Opens the grid.
     // `sql`: a SELECT without ORDER BY and LIMIT, with ":Nome" parameters.
@@ -80,8 +84,10 @@ public:
 
     // Index of the first row, in the grid's order, whose first sort column
     // begins with `prefixo` ignoring case; -1 when none (or `prefixo` empty).
-    // Found and counted on the server: the rows before it are not read. The
-    // rows around the answer are loaded, ready for the view to show.
+    // Found on the server: the rows before it are not read. The rows around
+    // the answer are loaded, ready for the view to show. Deep in a long
+    // result the index is an estimate until the correction moves the row
+    // (with rowsInserted/rowsRemoved at the top) to its exact index.
     int LocalizaPrefixo(const QString &prefixo);
     // Index of the row whose key holds these values (in the key's column
     // order); -1 when there is none.
@@ -99,8 +105,9 @@ public:
     void ContaAgora();
     bool ContagemPendente() const { return m_contagemPendente; }
     // Applies now the row-count corrections found while reading (rows that
-    // others deleted or inserted at either end); otherwise they are applied
-    // from the event loop, since a view may be painting when they are found.
+    // others deleted or inserted at either end, or a found row's estimated
+    // index made exact); otherwise they are applied from the event loop,
+    // since a view may be painting when they are found.
     void AplicaCorrecoes();
 
     // Columns left out of the grid (and of Valor/IndiceCampo) though they
@@ -162,7 +169,8 @@ private:
     QVector<Linha> Le(const QString &condicao, const TParametros &extra, bool inversa, int limite,
                       int deslocamento = 0, bool soPosicao = false) const;
     QVector<Linha> LeDepois(const QVariantList &posicao, bool inversa, bool inclusive, int limite) const;
-    qlonglong ContaTrechos(const QList<Trecho> &trechos) const;
+    qlonglong ContaTrechos(const QList<Trecho> &trechos, qlonglong limite = -1) const;
+    qlonglong EstimaTrechos(const QList<Trecho> &trechos) const;
 
     const Linha *LinhaEm(int linha) const;
     void LimpaJanela() const;
@@ -202,5 +210,6 @@ private:
     mutable bool m_ultimaReal = false;     // the window ends at the result's last row
     mutable bool m_haAntes = false;        // rows exist before a window that starts at 0
     mutable bool m_haDepois = false;       // rows exist after a window that ends at the count
+    mutable bool m_inicioEstimado = false; // m_inicio is the server's estimate, not a count
     mutable bool m_correcaoAgendada = false;
 };

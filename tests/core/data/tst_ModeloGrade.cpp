@@ -340,6 +340,108 @@ private slots:
         QCOMPARE(modelo.LocalizaPrefixo(QString()), -1);
     }
 
+    // Deep in the grid the found row is placed at the server's estimate; the
+    // correction (from the event loop, or when reading reaches an end) moves
+    // it to its exact index, and scrolling shows every row once.
+    void posicaoEstimadaAcertada_data()
+    {
+        QTest::addColumn<TOrdemGrade>("ordem");
+        QTest::addColumn<QString>("ordemServidor");
+        QTest::addColumn<QString>("prefixo");
+        QTest::addColumn<bool>("peloLaco");  // corrected from the event loop, else by reading to the ends
+        struct Caso {
+            const char *nome;
+            TOrdemGrade ordem;
+            const char *servidor;
+            const char *prefixo;
+        };
+        const Caso casos[] = {
+            {"nome", {{QStringLiteral("DsCidade")}}, "DsCidade, CdCidade", "cidade 25"},
+            {"nome, perto do início", {{QStringLiteral("DsCidade")}}, "DsCidade, CdCidade", "cidade 102"},
+            {"nome, descendente", {{QStringLiteral("DsCidade"), true}}, "DsCidade DESC, CdCidade DESC", "cidade 1"},
+            {"duas colunas", {{QStringLiteral("CdEstado")}, {QStringLiteral("DsCidade")}},
+             "CdEstado, DsCidade, CdCidade", "s"},
+            {"chave", {}, "CdCidade", "2500"},
+        };
+        for (const Caso &c : casos) {
+            QTest::addRow("%s, laço de eventos", c.nome)
+                << c.ordem << QString::fromLatin1(c.servidor) << QString::fromLatin1(c.prefixo) << true;
+            QTest::addRow("%s, lendo até as pontas", c.nome)
+                << c.ordem << QString::fromLatin1(c.servidor) << QString::fromLatin1(c.prefixo) << false;
+        }
+    }
+
+    void posicaoEstimadaAcertada()
+    {
+        QFETCH(TOrdemGrade, ordem);
+        QFETCH(QString, ordemServidor);
+        QFETCH(QString, prefixo);
+        QFETCH(bool, peloLaco);
+        const QString campo = ordem.isEmpty() ? QStringLiteral("CdCidade") : ordem.first().Campo;
+        QList<int> servidor;
+        int esperado = -1;
+        for (QSqlQuery q = Executa(QStringLiteral("SELECT CdCidade, CAST(%1 AS TEXT) AS DsTexto FROM Cidades ORDER BY %2")
+                                       .arg(campo, ordemServidor));
+             q.next();) {
+            if (esperado < 0 && q.value(1).toString().toLower().startsWith(prefixo))
+                esperado = int(servidor.size());
+            servidor << q.value(0).toInt();
+        }
+        QVERIFY(esperado > 20);
+
+        TModeloGrade modelo;
+        modelo.TamanhoPagina = 50;
+        modelo.MaximoPaginas = 3;
+        modelo.LimiteContagem = 20;
+        modelo.Abre(QStringLiteral("SELECT CdCidade, DsCidade, CdEstado FROM Cidades"), {QStringLiteral("CdCidade")},
+                    ordem);
+        modelo.ContaAgora();
+        const int linha = modelo.LocalizaPrefixo(prefixo);
+        QVERIFY(linha >= 20);
+        QCOMPARE(modelo.Valor(linha, QStringLiteral("CdCidade")).toInt(), servidor[esperado]);
+        const QPersistentModelIndex achada = modelo.index(linha, 0);
+        if (peloLaco) {
+            QCoreApplication::processEvents();
+            QCOMPARE(achada.row(), esperado);
+            QCOMPARE(modelo.rowCount(), int(servidor.size()));
+        }
+
+        // Up to the first row and down to the last, a row at a time.
+        QList<int> vistos;
+        for (int passo : {-1, 1}) {
+            QPersistentModelIndex atual = achada;
+            int tentativas = 0;
+            for (;;) {
+                int proxima = atual.row() + passo;
+                if (proxima < 0 || proxima >= modelo.rowCount()) {
+                    modelo.AplicaCorrecoes();
+                    proxima = atual.row() + passo;
+                    if (proxima < 0 || proxima >= modelo.rowCount())
+                        break;
+                }
+                const QVariant chave = modelo.Valor(proxima, QStringLiteral("CdCidade"));
+                if (!chave.isValid()) {
+                    QVERIFY2(++tentativas < 5, qPrintable(QStringLiteral("linha %1 sem dados").arg(proxima)));
+                    modelo.AplicaCorrecoes();
+                    continue;
+                }
+                tentativas = 0;
+                if (passo < 0)
+                    vistos.prepend(chave.toInt());
+                else
+                    vistos << chave.toInt();
+                atual = modelo.index(proxima, 0);
+            }
+            if (passo < 0)
+                vistos << modelo.Valor(achada.row(), QStringLiteral("CdCidade")).toInt();
+        }
+        QCOMPARE(vistos, servidor);
+        modelo.AplicaCorrecoes();
+        QCOMPARE(achada.row(), esperado);
+        QCOMPARE(modelo.rowCount(), int(servidor.size()));
+        QCOMPARE(modelo.Valor(esperado, QStringLiteral("CdCidade")).toInt(), servidor[esperado]);
+    }
+
     // A refresh returns to the current row by its key, or to the one that
     // follows it when another workstation deleted it.
     void atualizaVoltaALinha()
