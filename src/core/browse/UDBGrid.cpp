@@ -6,6 +6,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOptionHeader>
 
 const QColor TDBGrid::CorImpar = QColor(Qt::white);
@@ -129,6 +130,33 @@ void TDBGrid::VaiParaLinha(int linha, bool noTopo)
                                              ? QItemSelectionModel::NoUpdate
                                              : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(i, noTopo ? QAbstractItemView::PositionAtTop : QAbstractItemView::EnsureVisible);
+}
+
+void TDBGrid::setModel(QAbstractItemModel *modelo)
+{
+    disconnect(m_antesMover);
+    disconnect(m_depoisMover);
+    QTableView::setModel(modelo);
+    if (!modelo)
+        return;
+    m_antesMover = connect(modelo, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] {
+        const int linha = LinhaAtual();
+        const int topo = rowAt(0);
+        int fundo = rowAt(viewport()->height() - 1);
+        if (fundo < 0)
+            fundo = model()->rowCount() - 1;
+        m_linhaVista = linha >= 0 && topo >= 0 && linha >= topo && linha <= fundo ? linha : -1;
+    });
+    m_depoisMover = connect(modelo, &QAbstractItemModel::layoutChanged, this, [this] {
+        const int linha = LinhaAtual();
+        const int desvio = m_linhaVista >= 0 && linha >= 0 ? linha - m_linhaVista : 0;
+        m_linhaVista = -1;
+        if (desvio == 0)
+            return;
+        QScrollBar *barra = verticalScrollBar();
+        const int passo = verticalScrollMode() == QAbstractItemView::ScrollPerItem ? 1 : rowHeight(linha);
+        barra->setValue(barra->value() + desvio * passo);
+    });
 }
 
 void TDBGrid::mouseDoubleClickEvent(QMouseEvent *e)

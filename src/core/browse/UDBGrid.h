@@ -31,6 +31,10 @@ public:
     int LinhaAtual() const;
     void VaiParaLinha(int linha, bool noTopo = false);
 
+    // A model whose rows move as a whole (a found row's index made exact)
+    // keeps the current row where the user saw it.
+    void setModel(QAbstractItemModel *modelo) override;
+
     // Background of odd and even records, and of the selected rows.
     static const QColor CorImpar, CorPar, CorSelecionada;
 
@@ -45,6 +49,8 @@ private:
     friend class TTitulosGrade;
     QHash<int, QFont> m_fontes;
     QHash<int, QColor> m_cores;
+    QMetaObject::Connection m_antesMover, m_depoisMover;
+    int m_linhaVista = -1;  // the current row when shown, as the rows are about to move
 };
 
 // Sorts the grid's dataset by a column (unless SoTitulos) and goes to its

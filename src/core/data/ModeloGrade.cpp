@@ -495,7 +495,22 @@ void TModeloGrade::AplicaCorrecoes()
         m_haAntes = false;
         const qlonglong antes = m_primeiraReal ? 0 : ContaTrechos(TrechosDepois(m_janela.first().Posicao, true, false));
         const int erro = int(std::min<qlonglong>(antes, INT_MAX - m_linhas)) - m_inicio;
-        if (erro > 0) {
+        const int fimAntes = m_inicio + int(m_janela.size());
+        const bool movida = erro != 0 && !m_ultimaReal && !m_contagemPendente && fimAntes + erro <= m_linhas;
+        if (movida) {
+            // The count stands: the window's rows move, and a view's current
+            // row with them, without inserting and removing rows in a view of
+            // this many.
+            emit layoutAboutToBeChanged();
+            const QModelIndexList velhos = persistentIndexList();
+            QModelIndexList novos;
+            novos.reserve(velhos.size());
+            for (const QModelIndex &i : velhos)
+                novos << index(std::clamp(i.row() + erro, 0, m_linhas - 1), i.column());
+            m_inicio += erro;
+            changePersistentIndexList(velhos, novos);
+            emit layoutChanged();
+        } else if (erro > 0) {
             beginInsertRows(QModelIndex(), 0, erro - 1);
             m_inicio += erro;
             m_linhas += erro;
@@ -507,7 +522,7 @@ void TModeloGrade::AplicaCorrecoes()
             endRemoveRows();
         }
         const int fimJanela = m_inicio + int(m_janela.size());
-        if (!m_ultimaReal && !m_contagemPendente) {
+        if (!movida && !m_ultimaReal && !m_contagemPendente) {
             const int sobra = std::min(erro, m_linhas - fimJanela);
             if (sobra > 0) {
                 beginRemoveRows(QModelIndex(), m_linhas - sobra, m_linhas - 1);

@@ -1,6 +1,7 @@
 // The lazy grid model: rows read by key, bounded memory, deferred count,
 // order, search and refresh on the server.
 
+#include "browse/UDBGrid.h"
 #include "data/Conexao.h"
 #include "data/Erros.h"
 #include "data/ModeloGrade.h"
@@ -401,9 +402,19 @@ private slots:
         QCOMPARE(modelo.Valor(linha, QStringLiteral("CdCidade")).toInt(), servidor[esperado]);
         const QPersistentModelIndex achada = modelo.index(linha, 0);
         if (peloLaco) {
+            // A grid showing the row keeps it current and where it was shown.
+            TDBGrid grade;
+            grade.setModel(&modelo);
+            grade.resize(400, 300);
+            grade.show();
+            grade.VaiParaLinha(linha, true);
+            QCOMPARE(grade.rowAt(0), linha);
             QCoreApplication::processEvents();
             QCOMPARE(achada.row(), esperado);
             QCOMPARE(modelo.rowCount(), int(servidor.size()));
+            QCOMPARE(grade.LinhaAtual(), esperado);
+            QCOMPARE(grade.rowAt(0), esperado);
+            grade.setModel(nullptr);
         }
 
         // Up to the first row and down to the last, a row at a time.
