@@ -1,5 +1,6 @@
-// The registry pattern on countries and regions, offscreen: keys, the
-// required field, Cancela, read-only mode, Esc, rights and the browse.
+// The registry pattern on countries, regions, states and cities, offscreen:
+// keys, the required field, Cancela, read-only mode, Esc, rights and the
+// browse.
 
 #include "UAbreJanela.h"
 #include "UMensagens.h"
@@ -7,6 +8,8 @@
 #include "data/Erros.h"
 #include "data/Sql.h"
 #include "params/UDamParametros.h"
+#include "registries/UCidades.h"
+#include "registries/UEstados.h"
 #include "registries/UPaises.h"
 #include "registries/URegioes.h"
 #include "session/ULoginSQL.h"
@@ -23,21 +26,31 @@
 namespace {
 struct TRegistro {
     const char *Nome;
-    const char *Tabela, *Chave, *Campo, *Rotulo;
+    const char *Tabela, *Chave, *Campo;  // Campo: the description typed
+    const char *Obrigatorio, *Rotulo;    // the first required field and its label
+    bool GeraChave;
     bool Esc;           // Esc runs Cancela
     bool OkNivel2;      // OK stays enabled for levels 2 and 3
+    QVariant Fixa;      // key of a row the tests write directly
     std::function<TDMCadastro *()> Modulo;
     std::function<std::unique_ptr<TCadPadrao>()> Cad;
     std::function<std::unique_ptr<TBrwCadastro>()> Brw;
+    const char *ChaveNova = nullptr;  // typed key of a new row, when not generated
 };
 
 const TRegistro Registros[] = {
-    {"paises", "Paises", "CdPais", "DsPais", "Pais", true, false,
+    {"paises", "Paises", "CdPais", "DsPais", "DsPais", "Pais", true, true, false, 500,
      [] { return ModuloCadastro(DMPaises, nullptr); }, [] { return std::make_unique<TCadPaises>(nullptr); },
      [] { return std::make_unique<TBrwPaises>(nullptr); }},
-    {"regioes", "Regioes", "CdRegiao", "DsRegiao", "Região", false, true,
+    {"regioes", "Regioes", "CdRegiao", "DsRegiao", "DsRegiao", "Região", true, false, true, 500,
      [] { return ModuloCadastro(DMRegioes, nullptr); }, [] { return std::make_unique<TCadRegioes>(nullptr); },
      [] { return std::make_unique<TBrwRegioes>(nullptr); }},
+    {"estados", "Estados", "CdEstado", "DsEstado", "CdEstado", "UF", false, true, false, QStringLiteral("ZY"),
+     [] { return ModuloCadastro(DMEstados, nullptr); }, [] { return std::make_unique<TCadEstados>(nullptr); },
+     [] { return std::make_unique<TBrwEstados>(nullptr); }, "ZZ"},
+    {"cidades", "Cidades", "CdCidade", "DsCidade", "DsCidade", "Cidade", true, true, false, 500,
+     [] { return ModuloCadastro(DMCidades, nullptr); }, [] { return std::make_unique<TCadCidades>(nullptr); },
+     [] { return std::make_unique<TBrwCidades>(nullptr); }},
 };
 
 // Shows the window through `abre`, hands it to `roteiro` and returns the
@@ -61,7 +74,7 @@ int Dirige(const std::function<int()> &abre, const std::function<void(TCadPadrao
 }
 } // namespace
 
-class TestPaises : public QObject {
+class TestGeografia : public QObject {
     Q_OBJECT
     std::unique_ptr<TBancoTeste> m_banco;
     std::unique_ptr<TLogin> m_login;
@@ -84,7 +97,7 @@ class TestPaises : public QObject {
 private slots:
     void initTestCase()
     {
-        m_banco = std::make_unique<TBancoTeste>(QStringLiteral("paises"));
+        m_banco = std::make_unique<TBancoTeste>(QStringLiteral("geografia"));
         m_banco->AplicaUpgrade();
         m_login = std::make_unique<TLogin>();
         const TParametrosConexao p = m_banco->Parametros();
@@ -113,9 +126,11 @@ private slots:
     {
         delete DMPaises;
         delete DMRegioes;
+        delete DMEstados;
+        delete DMCidades;
     }
 
-    void Chaves_data() { Linhas(); }
+    void Chaves_data() { Linhas(true); }
     // The first row of an empty table gets 1; the next the largest plus one,
     // whatever keys were deleted.
     void Chaves()
@@ -123,6 +138,7 @@ private slots:
         const TRegistro &r = Registro();
         Executa(QStringLiteral("UPDATE Cidades SET CdRegiao = NULL, CdRegiao2 = NULL, CdRegiao3 = NULL"));
         Executa(QStringLiteral("UPDATE Estados SET CdPais = NULL"));
+        Executa(QStringLiteral("UPDATE Config SET CdCidade = NULL"));
         Executa(Consulta(r, "DELETE FROM %1"));
         // The key the saved row got; -1 when the window did not save.
         const auto inclui = [&](const QString &nome) -> int {
@@ -165,7 +181,7 @@ private slots:
         });
         QVERIFY(aberta);
         QCOMPARE(m_mensagens.value(0), QString::fromUtf8(r.Rotulo) + QStringLiteral(" não informado(a) !"));
-        QCOMPARE(foco, static_cast<QWidget *>(cad->Edit(r.Campo)));
+        QCOMPARE(foco, static_cast<QWidget *>(cad->Edit(r.Obrigatorio)));
         QCOMPARE(dm->Tab->State(), TEstadoDataSet::dsBrowse);
     }
 
@@ -189,6 +205,7 @@ private slots:
         bool abertaDepoisDoNao = false, abertaDepoisEsc = false;
         QStringList aposEsc;
         Dirige([&] { return cad->Incluir(); }, [&](TCadPadrao &c) {
+            c.Edit(r.Campo)->setFocus();
             QTest::keyClicks(c.Edit(r.Campo), "Novo");
             m_resposta = false;
             c.btnCancela->click();
@@ -215,9 +232,10 @@ private slots:
     void SomenteLeitura()
     {
         const TRegistro &r = Registro();
-        Executa(Consulta(r, "INSERT INTO %1 (%2, %3) VALUES (500, 'Fixo') ON CONFLICT (%2) DO UPDATE SET %3 = 'Fixo'"));
+        Executa(Consulta(r, "INSERT INTO %1 (%2, %3) VALUES (:k, 'Fixo') ON CONFLICT (%2) DO UPDATE SET %3 = 'Fixo'"),
+                {{QStringLiteral("k"), r.Fixa}});
         TDMCadastro *dm = r.Modulo();
-        dm->ChaveAtual = 500;
+        dm->ChaveAtual = r.Fixa;
         auto cad = r.Cad();
         bool okVisivel = true, aberta = true;
         QString legenda;
@@ -231,7 +249,8 @@ private slots:
         QCOMPARE(legenda, QStringLiteral("&Fechar"));
         QVERIFY(!aberta);
         QVERIFY(m_mensagens.isEmpty());
-        QCOMPARE(ValorUnico(Consulta(r, "SELECT %3 FROM %1 WHERE %2 = 500")).toString(), QStringLiteral("Fixo"));
+        QCOMPARE(ValorUnico(Consulta(r, "SELECT %3 FROM %1 WHERE %2 = :k"), {{QStringLiteral("k"), r.Fixa}}).toString(),
+                 QStringLiteral("Fixo"));
     }
 
     void Nivel2_data() { Linhas(); }
@@ -271,8 +290,11 @@ private slots:
         int linhasAntes = 0, linhasDepoisNao = 0, linhasDepoisSim = 0;
         DefineRoteiroJanelas([&](QDialog &d) {
             if (auto *c = qobject_cast<TCadPadrao *>(&d)) {
-                if (c->Edit(r.Campo)->text().isEmpty())
+                if (c->Edit(r.Campo)->text().isEmpty()) {
                     QTest::keyClicks(c->Edit(r.Campo), "Zz Browse");
+                    if (r.ChaveNova)
+                        QTest::keyClicks(c->Edit(r.Chave), r.ChaveNova);
+                }
                 c->btnOK->click();
                 return c->result();
             }
@@ -301,11 +323,12 @@ private slots:
     }
 
 private:
-    static void Linhas()
+    static void Linhas(bool soChaveGerada = false)
     {
         QTest::addColumn<int>("registro");
         for (int i = 0; i < int(std::size(Registros)); ++i)
-            QTest::newRow(Registros[i].Nome) << i;
+            if (!soChaveGerada || Registros[i].GeraChave)
+                QTest::newRow(Registros[i].Nome) << i;
     }
 };
 
@@ -313,7 +336,7 @@ int main(int argc, char **argv)
 {
     TCasaTemporaria casa;
     QApplication app(argc, argv);
-    TestPaises t;
+    TestGeografia t;
     return QTest::qExec(&t, argc, argv);
 }
-#include "tst_Paises.moc"
+#include "tst_Geografia.moc"
