@@ -130,6 +130,7 @@ TCadEstados::TCadEstados(QWidget *dono)
 void TCadEstados::AoMostrar()
 {
     DMEstados->AbreAliquotas();
+    grdAliquotas->resizeColumnsToContents();
 }
 
 void TCadEstados::Aliquota(int operacao)

@@ -8,12 +8,14 @@
 #include "data/Erros.h"
 #include "data/Sql.h"
 #include "params/UDamParametros.h"
+#include "registries/UCadastrosGeografia.h"
 #include "registries/UCidades.h"
 #include "registries/UEstados.h"
 #include "registries/UPaises.h"
 #include "registries/URegioes.h"
 #include "session/ULoginSQL.h"
-#include "support/BancoTeste.h"
+#include "shell/UJanelasMenu.h"
+#include "support/SessaoTeste.h"
 #include "support/CasaTemporaria.h"
 #include "widgets/CustomDBEdit.h"
 
@@ -76,8 +78,8 @@ int Dirige(const std::function<int()> &abre, const std::function<void(TCadPadrao
 
 class TestGeografia : public QObject {
     Q_OBJECT
-    std::unique_ptr<TBancoTeste> m_banco;
-    std::unique_ptr<TLogin> m_login;
+    std::unique_ptr<TSessaoTeste> m_sessao;
+    TLogin *m_login = nullptr;
     QStringList m_mensagens;
     bool m_resposta = true;
 
@@ -97,12 +99,8 @@ class TestGeografia : public QObject {
 private slots:
     void initTestCase()
     {
-        m_banco = std::make_unique<TBancoTeste>(QStringLiteral("geografia"));
-        m_banco->AplicaUpgrade();
-        m_login = std::make_unique<TLogin>();
-        const TParametrosConexao p = m_banco->Parametros();
-        m_login->ADOConexao.DefineGancho([p] { return p; });
-        new TDMParametros(m_login.get());
+        m_sessao = std::make_unique<TSessaoTeste>(QStringLiteral("geografia"));
+        m_login = m_sessao->Login.get();
         DefineRoteiroMensagens([this](TTipoMensagem, const QString &texto) {
             m_mensagens << texto;
             return m_resposta;
@@ -112,8 +110,7 @@ private slots:
     {
         DefineRoteiroMensagens({});
         DefineRegraGravacao(0);
-        m_login.reset();
-        m_banco.reset();
+        m_sessao.reset();
     }
     void init()
     {
@@ -320,6 +317,27 @@ private slots:
         QCOMPARE(atualDepoisIncluir, QStringLiteral("Zz Browse"));
         QCOMPARE(linhasDepoisNao, linhasAntes + 1);
         QCOMPARE(linhasDepoisSim, linhasAntes);
+    }
+
+    // Each registry's menu entry opens its browse in browse mode.
+    void Menu_data() { Linhas(); }
+    void Menu()
+    {
+        const TRegistro &r = Registro();
+        RegistraCadastrosGeografia();
+        const auto brw = r.Brw();
+        const QString nome = QString::fromLatin1(brw->metaObject()->className());
+        QString aberta;
+        bool alterar = false;
+        DefineRoteiroJanelas([&](QDialog &d) {
+            aberta = QString::fromLatin1(d.metaObject()->className());
+            alterar = static_cast<TBrwPadrao &>(d).InAlterar;
+            return int(QDialog::Rejected);
+        });
+        JanelasMenu::Abre(nome, nullptr);
+        DefineRoteiroJanelas({});
+        QCOMPARE(aberta, nome);
+        QVERIFY(alterar);
     }
 
 private:

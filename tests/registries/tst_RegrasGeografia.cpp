@@ -13,7 +13,7 @@
 #include "registries/UEstados.h"
 #include "registries/URegioes.h"
 #include "session/ULoginSQL.h"
-#include "support/BancoTeste.h"
+#include "support/SessaoTeste.h"
 #include "support/CasaTemporaria.h"
 #include "widgets/CustomDBEdit.h"
 
@@ -26,8 +26,8 @@
 
 class TestRegrasGeografia : public QObject {
     Q_OBJECT
-    std::unique_ptr<TBancoTeste> m_banco;
-    std::unique_ptr<TLogin> m_login;
+    std::unique_ptr<TSessaoTeste> m_sessao;
+    TLogin *m_login = nullptr;
     QStringList m_mensagens;
     // Each modal window in turn, by class name; the last one repeats.
     QHash<QString, std::function<void(QDialog &)>> m_roteiros;
@@ -57,12 +57,8 @@ class TestRegrasGeografia : public QObject {
 private slots:
     void initTestCase()
     {
-        m_banco = std::make_unique<TBancoTeste>(QStringLiteral("regrasgeo"));
-        m_banco->AplicaUpgrade();
-        m_login = std::make_unique<TLogin>();
-        const TParametrosConexao p = m_banco->Parametros();
-        m_login->ADOConexao.DefineGancho([p] { return p; });
-        new TDMParametros(m_login.get());
+        m_sessao = std::make_unique<TSessaoTeste>(QStringLiteral("regrasgeo"));
+        m_login = m_sessao->Login.get();
         DefineRoteiroMensagens([this](TTipoMensagem, const QString &texto) {
             m_mensagens << texto;
             return true;
@@ -75,8 +71,7 @@ private slots:
     void cleanupTestCase()
     {
         DefineRoteiroMensagens({});
-        m_login.reset();
-        m_banco.reset();
+        m_sessao.reset();
     }
     void init() { m_mensagens.clear(); }
     void cleanup()
@@ -93,6 +88,7 @@ private slots:
         ModuloCadastro(DMEstados, nullptr)->ChaveAtual = QStringLiteral("PR");
         TCadEstados cad(nullptr);
         int linhasGrade = -1;
+        QStringList grade;
         m_roteiros[QStringLiteral("TCadEstadoAliquota")] = [](QDialog &d) {
             auto &c = static_cast<TCadPadrao &>(d);
             Digita(c, "CdEstadoDestino", QStringLiteral("sp"));
@@ -102,13 +98,17 @@ private slots:
         m_roteiros[QStringLiteral("TCadEstados")] = [&](QDialog &d) {
             auto &c = static_cast<TCadEstados &>(d);
             c.btnIncluir->click();
-            DMEstados->vwAliquotas->ContaAgora();
-            linhasGrade = DMEstados->vwAliquotas->rowCount();
+            TModeloGrade &m = *DMEstados->vwAliquotas;
+            m.ContaAgora();
+            linhasGrade = m.rowCount();
+            for (int col = 0; col < m.columnCount() && linhasGrade > 0; ++col)
+                grade << m.data(m.index(0, col)).toString();
             c.btnCancela->click();
         };
         Roda([&] { return cad.Alterar(false); });
         QVERIFY2(m_mensagens.isEmpty(), qPrintable(m_mensagens.join('\n')));
         QCOMPARE(linhasGrade, 1);
+        QCOMPARE(grade, (QStringList{QStringLiteral("SP"), QStringLiteral("São Paulo"), QStringLiteral("12,50")}));
         const struct {
             const char *Origem, *Destino, *Taxa;
         } casos[] = {
@@ -312,6 +312,41 @@ private slots:
         QCOMPARE(b.ChaveSelecionada.toInt(), 903);
         QCOMPARE(b.CdEstado, QStringLiteral("RS"));
         QCOMPARE(b.CdCidadeNacional, QStringLiteral("4314902"));
+    }
+
+    // For looking, not asserting: KORVANE_CAPTURAS names a folder.
+    void Captura()
+    {
+        const QString pasta = qEnvironmentVariable("KORVANE_CAPTURAS");
+        if (pasta.isEmpty())
+            QSKIP("KORVANE_CAPTURAS não definida");
+        Executa(QStringLiteral("UPDATE Cidades SET CdRegiao = 2, QtPopulacao = 1200, VlLatitude = -27.5954,"
+                               " VlLongitude = -48.548 WHERE CdCidade = 901"));
+        TBrwCidades b;
+        m_roteiros[QStringLiteral("TBrwCidades")] = [&](QDialog &) {
+            QCoreApplication::processEvents();
+            b.resize(900, 500);
+            b.DBGrid1->VaiParaLinha(b.Modelo()->LocalizaChave({901}));
+            QCoreApplication::processEvents();
+            b.grab().save(QDir(pasta).filePath(QStringLiteral("BrwCidades.png")));
+            b.btnAlterar->click();
+            b.done(QDialog::Rejected);
+        };
+        m_roteiros[QStringLiteral("TCadCidades")] = [&](QDialog &d) {
+            QCoreApplication::processEvents();
+            d.grab().save(QDir(pasta).filePath(QStringLiteral("CadCidades.png")));
+            static_cast<TCadPadrao &>(d).btnCancela->click();
+        };
+        m_roteiros[QStringLiteral("TBrwEstados")] = [](QDialog &) {};
+        Roda([&] { return b.Executa(true, false); });
+        ModuloCadastro(DMEstados, nullptr)->ChaveAtual = QStringLiteral("PR");
+        TCadEstados e(nullptr);
+        m_roteiros[QStringLiteral("TCadEstados")] = [&](QDialog &d) {
+            QCoreApplication::processEvents();
+            d.grab().save(QDir(pasta).filePath(QStringLiteral("CadEstados.png")));
+            static_cast<TCadPadrao &>(d).btnCancela->click();
+        };
+        Roda([&] { return e.Alterar(false); });
     }
 };
 

@@ -208,13 +208,15 @@ TCustomDBEdit *TCadPadrao::CampoCodigo(const QString &campo, const QString &rotu
         d->setFocusPolicy(Qt::NoFocus);
         h->addWidget(d, 1);
     }
-    // The edit, its button and description share one cell group.
+    // The edit, its button and description share the field's cell.
+    h->insertWidget(0, e);
+    if (descricao.isEmpty())
+        h->addStretch();
     const int linha = m_grade->rowCount();
     auto *l = new QLabel(rotulo, this);
     l->setBuddy(e);
     m_grade->addWidget(l, linha, 0);
-    m_grade->addWidget(e, linha, 1, Qt::AlignLeft);
-    m_grade->addWidget(extra, linha, 2, 1, 2);
+    m_grade->addWidget(extra, linha, 1, 1, 3);
     m_rotulos.insert(campo.toLower(), l);
     m_codigos.insert(campo.toLower(), TCodigo{rotulo, std::move(existe), std::move(escolhe), b});
     AcaoRotulo(campo, [this, campo] { Escolhe(campo); });
