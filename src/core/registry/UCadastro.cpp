@@ -408,9 +408,19 @@ void TCadPadrao::reject()
 
 bool TCadPadrao::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (evento->type() == QEvent::MouseButtonPress && m_acoesRotulo.contains(objeto)) {
-        m_acoesRotulo.value(objeto)();
-        return true;
+    if (m_acoesRotulo.contains(objeto)) {
+        if (evento->type() == QEvent::MouseButtonPress) {
+            m_acoesRotulo.value(objeto)();
+            return true;
+        }
+        // A clickable caption shows itself as a link under the pointer.
+        if (evento->type() == QEvent::Enter || evento->type() == QEvent::Leave) {
+            auto *l = static_cast<QLabel *>(objeto);
+            QFont f = l->font();
+            f.setBold(evento->type() == QEvent::Enter);
+            f.setUnderline(evento->type() == QEvent::Enter);
+            l->setFont(f);
+        }
     }
     if (evento->type() != QEvent::KeyPress || objeto != QApplication::focusWidget())
         return QDialog::eventFilter(objeto, evento);
