@@ -6,6 +6,7 @@
 #include "shell/UMnuVendas.h"
 #include "schema/UAjustaTabelas.h"
 #include "UAbreJanela.h"
+#include "registries/UCadastrosGeografia.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -19,6 +20,7 @@ void RegistraJanelas()
         TAjustaTabelas janela(dono);
         return AbreModal(janela);
     });
+    RegistraCadastrosGeografia();
 }
 } // namespace
 

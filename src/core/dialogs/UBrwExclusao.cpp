@@ -1,5 +1,7 @@
 #include "dialogs/UBrwExclusao.h"
 
+#include "UAbreJanela.h"
+
 #include "params/UDamParametros.h"
 #include "URotinas.h"
 #include "data/ModeloGrade.h"
@@ -181,7 +183,7 @@ bool TBrwExclusao::Mostra(const TConsulta &consulta, int chave)
     if (ADOQuery1->rowCount() == 0)
         return true;
     DBGrid1->resizeColumnsToContents();
-    exec();
+    AbreModal(*this);
     return false;
 }
 

@@ -375,10 +375,7 @@ void TLogin::btnOKClick()
     InAdministrador = InLoginAdministrador || InContraSenha == 1;
     // Report-only and consultation-only users may browse but never write:
     // refused in the data layer, whatever a window leaves enabled.
-    const int nivel = InContraSenha;
-    TDataSet::VerificaGravacao = (nivel == 2 || nivel == 3)
-        ? std::function<void()>([] { throw EErro(QStringLiteral("Usuário sem permissão para incluir, alterar ou excluir.")); })
-        : std::function<void()>();
+    DefineRegraGravacao(InContraSenha);
     DsServidor = cbServidor->currentText().toLower();
 
     if (!DMParametros) {
@@ -499,4 +496,11 @@ void TLogin::sbCriarDatabaseClick()
     }
     // Later connections go to the typed database.
     ADOConexao.Fecha();
+}
+
+void DefineRegraGravacao(int nivel)
+{
+    TDataSet::VerificaGravacao = (nivel == 2 || nivel == 3)
+        ? std::function<void()>([] { throw EErro(QStringLiteral("Usuário sem permissão para incluir, alterar ou excluir.")); })
+        : std::function<void()>();
 }

@@ -99,3 +99,7 @@ private:
 };
 
 extern TLogin *Login;
+
+// Installs the data layer's write rule for a session level: report-only and
+// consultation-only users (2, 3) may browse but never write.
+void DefineRegraGravacao(int nivel);
