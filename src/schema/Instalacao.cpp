@@ -25,6 +25,37 @@ const QStringList FuncoesDeAtualizacao = {QStringLiteral("spatualizacomissaopedi
                                           QStringLiteral("spinativaativaclientes"),
                                           QStringLiteral("spdefinenivelusuario")};
 
+// The project's objects in the public schema, with the names the server's
+// catalogue gives them (never from input): tables, views and sequences, then
+// functions.
+struct TObjeto {
+    QString classe;  // TABLE, SEQUENCE or ROUTINE, as GRANT names it
+    QString nome;
+    QString tipo;    // as ALTER ... OWNER names it
+    bool doGrupo;    // owned by the administrators' group
+    bool cedivel;    // the current role may give it away
+};
+
+QVector<TObjeto> ObjetosDoProjeto(TConexao *c)
+{
+    QSqlQuery q = Executa(QStringLiteral(
+        "SELECT CASE c.relkind WHEN 'S' THEN 'SEQUENCE' ELSE 'TABLE' END, c.relname::text, "
+        "CASE c.relkind WHEN 'S' THEN 'SEQUENCE' WHEN 'v' THEN 'VIEW' WHEN 'm' THEN 'MATERIALIZED VIEW' ELSE 'TABLE' END, "
+        "c.relowner = :grupo::regrole, pg_has_role(current_user, c.relowner, 'MEMBER') "
+        "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p', 'v', 'm', 'S') "
+        "UNION ALL SELECT 'ROUTINE', p.oid::regprocedure::text, 'ROUTINE', p.proowner = :grupo::regrole, "
+        "pg_has_role(current_user, p.proowner, 'MEMBER') FROM pg_proc p "
+        "JOIN pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname = 'public' "
+        "AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.objid = p.oid AND d.deptype = 'e') ORDER BY 1, 2"),
+        {{QStringLiteral("grupo"), Administradores}}, c);
+    QVector<TObjeto> objetos;
+    while (q.next())
+        objetos.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toBool(),
+                        q.value(4).toBool()});
+    return objetos;
+}
+
 bool ExistePapel(const QString &papel, TConexao *c)
 {
     return ValorUnico(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = :papel"), {{QStringLiteral("papel"), papel}}, c)
@@ -94,23 +125,11 @@ void AssumePapelAdministrador(TConexao *conexao)
     // Objects the login itself may give away (its own, or any for a
     // superuser) pass to the group before it acts as the group; what is left
     // is reported by the grants.
-    QSqlQuery q = Executa(QStringLiteral(
-        "SELECT CASE c.relkind WHEN 'S' THEN 'SEQUENCE' WHEN 'v' THEN 'VIEW' WHEN 'm' THEN 'MATERIALIZED VIEW' "
-        "ELSE 'TABLE' END, c.relname::text FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-        "WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p', 'v', 'm', 'S') "
-        "AND c.relowner <> :grupo::regrole AND pg_has_role(current_user, c.relowner, 'MEMBER') "
-        "UNION ALL SELECT 'ROUTINE', p.oid::regprocedure::text FROM pg_proc p "
-        "JOIN pg_namespace n ON n.oid = p.pronamespace "
-        "WHERE n.nspname = 'public' AND p.proowner <> :grupo::regrole AND pg_has_role(current_user, p.proowner, 'MEMBER') "
-        "AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.objid = p.oid AND d.deptype = 'e')"),
-        {{QStringLiteral("grupo"), Administradores}}, conexao);
-    QVector<QPair<QString, QString>> objetos;
-    while (q.next())
-        objetos.append({q.value(0).toString(), q.value(1).toString()});
-    for (const auto &[tipo, nome] : objetos) {
+    for (const TObjeto &o : ObjetosDoProjeto(conexao)) {
+        if (o.doGrupo || !o.cedivel)
+            continue;
         try {
-            // Names from the server's catalogue, not from input.
-            Executa(QStringLiteral("ALTER %1 %2 OWNER TO %3").arg(tipo, nome, Administradores), {}, conexao);
+            Executa(QStringLiteral("ALTER %1 %2 OWNER TO %3").arg(o.tipo, o.nome, Administradores), {}, conexao);
         } catch (const EErro &) {
         }
     }
@@ -157,24 +176,7 @@ QStringList ConcedeDireitos(TConexao *conexao)
     tenta(QStringLiteral("REVOKE ALL ON SCHEMA public FROM PUBLIC"));
     tenta(QStringLiteral("GRANT USAGE ON SCHEMA public TO %1, %2").arg(Usuarios, Consulta));
 
-    // The project's objects, with the names the server's catalogue gives them
-    // (never from input): tables, views and sequences, then functions.
-    struct TObjeto {
-        QString classe, nome, tipo;
-        bool doGrupo;
-    };
-    QVector<TObjeto> objetos;
-    QSqlQuery q = Executa(QStringLiteral(
-        "SELECT CASE c.relkind WHEN 'S' THEN 'SEQUENCE' ELSE 'TABLE' END, c.relname::text, "
-        "CASE c.relkind WHEN 'S' THEN 'SEQUENCE' WHEN 'v' THEN 'VIEW' WHEN 'm' THEN 'MATERIALIZED VIEW' ELSE 'TABLE' END, "
-        "c.relowner = :grupo::regrole FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-        "WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p', 'v', 'm', 'S') "
-        "UNION ALL SELECT 'ROUTINE', p.oid::regprocedure::text, 'ROUTINE', p.proowner = :grupo::regrole FROM pg_proc p "
-        "JOIN pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname = 'public' "
-        "AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.objid = p.oid AND d.deptype = 'e') ORDER BY 1, 2"),
-        {{QStringLiteral("grupo"), Administradores}}, conexao);
-    while (q.next())
-        objetos.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toBool()});
+    const QVector<TObjeto> objetos = ObjetosDoProjeto(conexao);
 
     // Ownership: normally everything is the group's already.
     for (const TObjeto &o : objetos)

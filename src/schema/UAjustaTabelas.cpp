@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <optional>
 
 int TAjustaTabelas::IndiceBancoLogin = 1;
 
@@ -188,9 +189,10 @@ void TAjustaTabelas::btnExecutarClick()
 
 void TAjustaTabelas::btnScriptClick()
 {
+    // The grants afterwards are the administrators' to give.
+    std::optional<TPapelAdministrador> papel;
     try {
-        // The grants afterwards are the administrators' to give.
-        AssumePapelAdministrador(m_conexao);
+        papel.emplace(m_conexao);
     } catch (const EErro &e) {
         MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
         return;
@@ -208,10 +210,10 @@ void TAjustaTabelas::btnScriptClick()
     QStringList falhas;
     try {
         falhas = ConcedeDireitos(m_conexao);
-        DeixaPapelAdministrador(m_conexao);
     } catch (const EErro &e) {
         falhas << e.Mensagem();
     }
+    papel.reset();
     if (!falhas.isEmpty())
         MostraMensagem(QStringLiteral("Os direitos dos usuários não foram todos concedidos:\n") +
                            falhas.mid(0, 10).join(QLatin1Char('\n')),
