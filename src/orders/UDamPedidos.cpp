@@ -136,6 +136,7 @@ TDMPedidos::TDMPedidos(QObject *dono)
             ds.FieldByName(QLatin1String(c)).DisplayFormat = DMParametros->FormatoValor;
     };
 
+    TabGradePedido->AfterOpen = [](TDataSet &ds) { ds.FieldByName(QStringLiteral("DsCor")).VazioComoNulo = false; };
     TabGradePedido->OnNewRecord = [this](TDataSet &ds) { TabGradePedidoNewRecord(ds); };
     TabGradePedido->BeforePost = [this](TDataSet &ds) { TabGradePedidoBeforePost(ds); };
     TabParcelas->OnNewRecord = [this](TDataSet &ds) {
@@ -613,7 +614,7 @@ void TDMPedidos::TabGradePedidoBeforePost(TDataSet &ds)
     // The colour is part of the key: no colour is an empty text.
     TField &cor = ds.FieldByName(QStringLiteral("DsCor"));
     if (cor.IsNull())
-        cor = QVariant(QStringLiteral(""));
+        cor = QString(QLatin1String(""));
     CdGradeAtual = ds.FieldByName(QStringLiteral("CdGrade")).AsInteger();
     CdItemGradeAtual = ds.FieldByName(QStringLiteral("CdItemGrade")).AsInteger();
 }
@@ -986,6 +987,25 @@ bool TDMPedidos::ExistePedidoFabrica(const QString &NrPedidoFabrica)
         return false;
     return ValorUnico(QStringLiteral("SELECT 1 FROM Pedidos WHERE NrPedidoFabrica = :n AND CdPedido <> :p LIMIT 1"),
                       {{QStringLiteral("n"), NrPedidoFabrica}, {QStringLiteral("p"), CdPedidoAtual}})
+        .isValid();
+}
+
+QString TDMPedidos::MotivoBloqueio(int CdCliente)
+{
+    return ValorUnico(QStringLiteral("SELECT M.DsMotivoBloqueio FROM Clientes C"
+                                     " JOIN MotivosBloqueio M ON M.CdMotivoBloqueio = C.CdMotivoBloqueio"
+                                     " WHERE C.CdCliente = :c AND M.InAlertaPedido > 0"),
+                      {{QStringLiteral("c"), CdCliente}})
+        .toString();
+}
+
+bool TDMPedidos::ItemLancado(const QString &NrProdutoFornecedor)
+{
+    return ValorUnico(QStringLiteral("SELECT 1 FROM Itensped WHERE CdPedido = :p AND CdItem <> :i"
+                                     " AND NrProdutoFornecedor = :n LIMIT 1"),
+                      {{QStringLiteral("p"), CdPedidoAtual},
+                       {QStringLiteral("i"), CdItemAtual},
+                       {QStringLiteral("n"), NrProdutoFornecedor}})
         .isValid();
 }
 

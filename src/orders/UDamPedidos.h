@@ -95,6 +95,12 @@ public:
     // True when another order carries that firm's order number.
     bool ExistePedidoFabrica(const QString &NrPedidoFabrica);
 
+    // The client's block reason when it alerts at order entry; empty otherwise.
+    QString MotivoBloqueio(int CdCliente);
+    // True when another item of the current order (not CdItemAtual) has
+    // that firm's product code.
+    bool ItemLancado(const QString &NrProdutoFornecedor);
+
     // ---- procedures on the current order
     void AtualizaPrioridade(int InPrioridade);
     // Brings the order's derived data up to date; a failure raises.

@@ -54,8 +54,9 @@ void InsereItem(int pedido, int item, int produto, const char *qt, const char *v
                 const char *d1 = "0", const char *d2 = "0")
 {
     Executa(QStringLiteral("INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, InBonificacao,"
-                           " PcDesconto, PcDesconto2, PcIpi)"
-                           " SELECT :p, :i, :pr, :q, :v, :b, :d1, :d2, PcIpi FROM Produtos WHERE CdProduto = :pr"),
+                           " PcDesconto, PcDesconto2, PcIpi, NrProdutoFornecedor)"
+                           " SELECT :p, :i, :pr, :q, :v, :b, :d1, :d2, PcIpi, NrProdutoFornecedor FROM Produtos"
+                           " WHERE CdProduto = :pr"),
             {{"p", pedido}, {"i", item}, {"pr", produto}, {"q", VM(qt)}, {"v", VM(vl)}, {"b", bonus},
              {"d1", VM(d1)}, {"d2", VM(d2)}});
 }
@@ -419,6 +420,30 @@ private slots:
             }
             i.Cancel();
         }
+    }
+
+    // A size-grid row without colour is stored with an empty colour (part
+    // of the key); the colour of the last row is offered to the next.
+    void GradeDoItem()
+    {
+        InserePedido(1);
+        InsereItem(1, 1, 1, "3", "10");
+        DM().CdPedidoAtual = 1;
+        DM().AbreItem(1);
+        DM().AbreGrade(1, 0, 0, QString());
+        TDataSet &g = *DM().TabGradePedido;
+        g.Append();
+        g.FieldByName("CdGrade") = 1;
+        g.FieldByName("CdItemGrade") = 1;
+        g.FieldByName("QtProduto") = VM("2");
+        g.Post();
+        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM GradePedido WHERE CdPedido = 1 AND DsCor = ''")), 1);
+        QCOMPARE(DM().CdItemGradeAtual, 1);
+        DM().DsUltimaCor = QStringLiteral("AZUL");
+        g.Append();
+        QCOMPARE(g.FieldByName("DsCor").AsString(), QStringLiteral("AZUL"));
+        QCOMPARE(g.FieldByName("CdItem").AsInteger(), 1);
+        g.Cancel();
     }
 
     // ---- installments and commissions
@@ -993,6 +1018,33 @@ private slots:
         QCOMPARE(q.value(0).toInt(), 1);
         QCOMPARE(q.value(1).toString(), QStringLiteral("AZUL, VERDE"));
         QVERIFY(!q.next());  // item 2 fully invoiced
+    }
+
+    // Look-ups of the entry windows: the firm's order number on another
+    // order, a product code already in the order, the client's alerting block.
+    void ConsultasDeEntrada()
+    {
+        InserePedido(1);
+        InserePedido(2);
+        Executa(QStringLiteral("UPDATE Pedidos SET NrPedidoFabrica = 'F-9' WHERE CdPedido = 1"));
+        InsereItem(1, 1, 1, "1", "10");
+        ExecutaVarios(QStringLiteral(
+            "INSERT INTO MotivosBloqueio (CdMotivoBloqueio, DsMotivoBloqueio, InAlertaPedido) VALUES"
+            " (1, 'Inadimplente', 1), (2, 'Cadastro antigo', 0);"
+            "UPDATE Clientes SET CdMotivoBloqueio = 1 WHERE CdCliente = 1;"
+            "UPDATE Clientes SET CdMotivoBloqueio = 2 WHERE CdCliente = 2;"));
+        DM().CdPedidoAtual = 2;
+        QVERIFY(DM().ExistePedidoFabrica(QStringLiteral("F-9")));
+        QVERIFY(!DM().ExistePedidoFabrica(QStringLiteral("F-10")));
+        DM().CdPedidoAtual = 1;
+        QVERIFY(!DM().ExistePedidoFabrica(QStringLiteral("F-9")));
+        DM().CdItemAtual = 2;
+        QVERIFY(DM().ItemLancado(QStringLiteral("A1")));
+        DM().CdItemAtual = 1;
+        QVERIFY(!DM().ItemLancado(QStringLiteral("A1")));
+        QCOMPARE(DM().MotivoBloqueio(1), QStringLiteral("Inadimplente"));
+        QCOMPARE(DM().MotivoBloqueio(2), QString());
+        ExecutaVarios(QStringLiteral("UPDATE Clientes SET CdMotivoBloqueio = NULL; DELETE FROM MotivosBloqueio;"));
     }
 
     void Prioridade()

@@ -85,7 +85,8 @@ void TField::SetValue(const QVariant &valorEntrada)
     QVariant valor = valorEntrada;
     if (m_tipo == TTipoCampo::Numerico && !valor.isNull() && valor.isValid())
         valor = QVariant::fromValue(Moeda::DeVariant(valor));
-    else if (m_tipo == TTipoCampo::Texto && valor.metaType().id() == QMetaType::QString && valor.toString().isEmpty())
+    else if (m_tipo == TTipoCampo::Texto && VazioComoNulo && valor.metaType().id() == QMetaType::QString
+             && valor.toString().isEmpty())
         valor = QVariant();  // an emptied text is stored as NULL, as the data-aware controls did
     ds.RegistroAtual()[m_indice] = valor;
     if (m_calculado && ds.m_calculando)

@@ -38,6 +38,9 @@ public:
     QString DisplayFormat;  // display mask ("#,##0.00") for grids and reports
     bool Required = false;
     bool ReadOnly = false;
+    // An emptied text is stored as NULL, as typed controls expect; a text
+    // column that is part of a key and holds "" for "none" turns this off.
+    bool VazioComoNulo = true;
     // Runs after a new value is stored (not for values loaded from the server).
     std::function<void(TField &)> OnChange;
 
