@@ -112,9 +112,31 @@ END
 $$;
 go
 
--- Removes one item of an order with its size-grid rows, deliveries and their
+-- Removes the rows that depend on the items of an order (on one item, or on
+-- every item when p_cditem is null): size-grid rows, deliveries and their
 -- installments, input rows and invoice lines. Stock and purchase records
--- that point at it keep their rows and lose the link.
+-- that point at them keep their rows and lose the link.
+CREATE OR REPLACE FUNCTION fnExcluiDependentesItens(p_cdpedido INTEGER, p_cditem INTEGER)
+RETURNS VOID
+LANGUAGE plpgsql
+VOLATILE
+SET search_path = public, pg_temp
+AS $$
+BEGIN
+    DELETE FROM ParcelasEntrega WHERE CdPedido = p_cdpedido AND (p_cditem IS NULL OR CdItem = p_cditem);
+    DELETE FROM EntregasItensped WHERE CdPedido = p_cdpedido AND (p_cditem IS NULL OR CdItem = p_cditem);
+    DELETE FROM GradePedido WHERE CdPedido = p_cdpedido AND (p_cditem IS NULL OR CdItem = p_cditem);
+    DELETE FROM ItensPedInsumos WHERE CdPedido = p_cdpedido AND (p_cditem IS NULL OR CdItem = p_cditem);
+    DELETE FROM ItensFaturasPedido WHERE CdPedido = p_cdpedido AND (p_cditem IS NULL OR CdItem = p_cditem);
+    UPDATE ISaida SET CdPedido = NULL, CdItem = NULL
+     WHERE CdPedido = p_cdpedido AND (p_cditem IS NULL OR CdItem = p_cditem);
+    UPDATE INecessidades SET CdPedido = NULL, CdItem = NULL
+     WHERE CdPedido = p_cdpedido AND (p_cditem IS NULL OR CdItem = p_cditem);
+END
+$$;
+go
+
+-- Removes one item of an order with its dependants.
 CREATE OR REPLACE FUNCTION SPExcluirItemPedido(p_cdpedido INTEGER, p_cditempedido INTEGER)
 RETURNS INTEGER
 LANGUAGE plpgsql
@@ -124,13 +146,10 @@ AS $$
 DECLARE
     v_n INTEGER;
 BEGIN
-    DELETE FROM ParcelasEntrega WHERE CdPedido = p_cdpedido AND CdItem = p_cditempedido;
-    DELETE FROM EntregasItensped WHERE CdPedido = p_cdpedido AND CdItem = p_cditempedido;
-    DELETE FROM GradePedido WHERE CdPedido = p_cdpedido AND CdItem = p_cditempedido;
-    DELETE FROM ItensPedInsumos WHERE CdPedido = p_cdpedido AND CdItem = p_cditempedido;
-    DELETE FROM ItensFaturasPedido WHERE CdPedido = p_cdpedido AND CdItem = p_cditempedido;
-    UPDATE ISaida SET CdPedido = NULL, CdItem = NULL WHERE CdPedido = p_cdpedido AND CdItem = p_cditempedido;
-    UPDATE INecessidades SET CdPedido = NULL, CdItem = NULL WHERE CdPedido = p_cdpedido AND CdItem = p_cditempedido;
+    IF p_cditempedido IS NULL THEN
+        RETURN 0;
+    END IF;
+    PERFORM fnExcluiDependentesItens(p_cdpedido, p_cditempedido);
     DELETE FROM Itensped WHERE CdPedido = p_cdpedido AND CdItem = p_cditempedido;
     GET DIAGNOSTICS v_n = ROW_COUNT;
     RETURN v_n;
@@ -150,14 +169,8 @@ AS $$
 DECLARE
     v_n INTEGER;
 BEGIN
-    DELETE FROM ParcelasEntrega WHERE CdPedido = p_cdpedido;
-    DELETE FROM EntregasItensped WHERE CdPedido = p_cdpedido;
-    DELETE FROM GradePedido WHERE CdPedido = p_cdpedido;
-    DELETE FROM ItensPedInsumos WHERE CdPedido = p_cdpedido;
-    DELETE FROM ItensFaturasPedido WHERE CdPedido = p_cdpedido;
+    PERFORM fnExcluiDependentesItens(p_cdpedido, NULL);
     DELETE FROM FaturasPedido WHERE CdPedido = p_cdpedido;
-    UPDATE ISaida SET CdPedido = NULL, CdItem = NULL WHERE CdPedido = p_cdpedido;
-    UPDATE INecessidades SET CdPedido = NULL, CdItem = NULL WHERE CdPedido = p_cdpedido;
     UPDATE CotacoesCompra SET CdPedido = NULL WHERE CdPedido = p_cdpedido;
     UPDATE ContaCorrenteFornecedores SET CdPedido = NULL, CdParcela = NULL WHERE CdPedido = p_cdpedido;
     UPDATE Titulos SET CdPedido = NULL WHERE CdPedido = p_cdpedido;

@@ -899,43 +899,30 @@ TSerie SerieDe(bool pedido)
 }
 } // namespace
 
-static void Numera(TDMPedidos &dm, TDataSet &ds, const TSerie &s, int seq)
+static void Numera(TDataSet &ds, const TSerie &s, int seq)
 {
     const int ano = ds.FieldByName(QLatin1String(s.Data)).AsDate().year();
     ds.FieldByName(QLatin1String(s.Seq)) = seq;
     ds.FieldByName(QLatin1String(s.Texto)) = QStringLiteral("%1/%2").arg(seq).arg(ano, 4, 10, QLatin1Char('0'));
-    Q_UNUSED(dm);
 }
 
-void TDMPedidos::ProximoNrProposta()
+void TDMPedidos::Sorteia(bool Pedido)
 {
     if (!DMParametros || DMParametros->InNumeracaoPropPed != 1)
         return;
     TDataSet &ds = *TabPedidos;
-    const TSerie s = SerieDe(false);
+    const TSerie s = SerieDe(Pedido);
     if (ds.FieldByName(QLatin1String(s.Data)).IsNull())
         return;
-    Numera(*this, ds, s,
-           MaiorSequencia(false, ds.FieldByName(QStringLiteral("CdFornecedor")).AsInteger(),
+    Numera(ds, s,
+           MaiorSequencia(Pedido, ds.FieldByName(QStringLiteral("CdFornecedor")).AsInteger(),
                           ds.FieldByName(QLatin1String(s.Data)).AsDate().year(),
                           ds.FieldByName(QStringLiteral("CdPedido")).AsInteger()) + 1);
     m_numeroSorteado = true;
 }
 
-void TDMPedidos::ProximoNrPedido()
-{
-    if (!DMParametros || DMParametros->InNumeracaoPropPed != 1)
-        return;
-    TDataSet &ds = *TabPedidos;
-    const TSerie s = SerieDe(true);
-    if (ds.FieldByName(QLatin1String(s.Data)).IsNull())
-        return;
-    Numera(*this, ds, s,
-           MaiorSequencia(true, ds.FieldByName(QStringLiteral("CdFornecedor")).AsInteger(),
-                          ds.FieldByName(QLatin1String(s.Data)).AsDate().year(),
-                          ds.FieldByName(QStringLiteral("CdPedido")).AsInteger()) + 1);
-    m_numeroSorteado = true;
-}
+void TDMPedidos::ProximoNrProposta() { Sorteia(false); }
+void TDMPedidos::ProximoNrPedido() { Sorteia(true); }
 
 void TDMPedidos::AtualizaNrDigitado()
 {
@@ -943,7 +930,7 @@ void TDMPedidos::AtualizaNrDigitado()
     const TSerie s = SerieDe(ds.FieldByName(QStringLiteral("InStatus")).AsInteger() >= 1);
     if (ds.FieldByName(QLatin1String(s.Seq)).IsNull() || ds.FieldByName(QLatin1String(s.Data)).IsNull())
         return;
-    Numera(*this, ds, s, ds.FieldByName(QLatin1String(s.Seq)).AsInteger());
+    Numera(ds, s, ds.FieldByName(QLatin1String(s.Seq)).AsInteger());
     m_numeroSorteado = false;
 }
 
@@ -978,7 +965,7 @@ void TDMPedidos::ConfereNumero()
                                 {QStringLiteral("fim"), QDateTime(QDate(ano + 1, 1, 1), QTime(0, 0))}})
                .isValid();
     if (tomado)
-        Numera(*this, ds, s, maior + 1);
+        Numera(ds, s, maior + 1);
 }
 
 bool TDMPedidos::ExistePedidoFabrica(const QString &NrPedidoFabrica)

@@ -133,6 +133,7 @@ private:
     void TabComissoesBeforePost(TDataSet &ds);
     void vwItensCalcFields(TDataSet &ds);
     void vwPedidosCalcFields(TDataSet &ds);
+    void Sorteia(bool Pedido);
     void ConfereNumero();  // at save, under the series' lock
     int MaiorSequencia(bool Pedido, int CdFornecedor, int Ano, int CdPedido);
     bool m_numeroSorteado = false;  // the current row's number was drawn by ProximoNr*

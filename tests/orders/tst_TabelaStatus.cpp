@@ -9,6 +9,7 @@
 #include "orders/UTabelaStatus.h"
 #include "registry/UEscolhas.h"
 #include "shell/UJanelasMenu.h"
+#include "support/RoteiroCadastro.h"
 #include "support/SessaoTeste.h"
 #include "widgets/CustomDBEdit.h"
 
@@ -28,21 +29,6 @@ void Captura(QWidget &w)
                           .filePath(QString::fromLatin1(w.metaObject()->className()) + QStringLiteral(".png")));
 }
 
-int Dirige(const std::function<int()> &abre, const std::function<void(TCadPadrao &)> &roteiro)
-{
-    DefineRoteiroJanelas([&](QDialog &d) {
-        auto *c = qobject_cast<TCadPadrao *>(&d);
-        if (!c)
-            return int(QDialog::Rejected);
-        QApplication::setActiveWindow(c);
-        QCoreApplication::processEvents();
-        roteiro(*c);
-        return c->result();
-    });
-    const int r = abre();
-    DefineRoteiroJanelas({});
-    return r;
-}
 } // namespace
 
 class TestTabelaStatus : public QObject {

@@ -15,6 +15,7 @@
 #include "registries/URegioes.h"
 #include "session/ULoginSQL.h"
 #include "shell/UJanelasMenu.h"
+#include "support/RoteiroCadastro.h"
 #include "support/SessaoTeste.h"
 #include "support/CasaTemporaria.h"
 #include "widgets/CustomDBEdit.h"
@@ -55,25 +56,6 @@ const TRegistro Registros[] = {
      [] { return std::make_unique<TBrwCidades>(nullptr); }},
 };
 
-// Shows the window through `abre`, hands it to `roteiro` and returns the
-// window's result; `aberta` tells whether it was still open afterwards.
-int Dirige(const std::function<int()> &abre, const std::function<void(TCadPadrao &)> &roteiro, bool *aberta = nullptr)
-{
-    DefineRoteiroJanelas([&](QDialog &d) {
-        auto *c = qobject_cast<TCadPadrao *>(&d);
-        if (!c)
-            return int(QDialog::Rejected);
-        QApplication::setActiveWindow(c);
-        QCoreApplication::processEvents();
-        roteiro(*c);
-        if (aberta)
-            *aberta = c->isVisible();
-        return c->result();
-    });
-    const int r = abre();
-    DefineRoteiroJanelas({});
-    return r;
-}
 } // namespace
 
 class TestGeografia : public QObject {
