@@ -14,7 +14,7 @@
 #include <vector>
 
 namespace {
-const int PedidoGrande = 2000000001;  // far above the generated keys
+const int PedidoGrande = 1500001;  // above the generated keys, within the document number's width
 const int FirmaBench = 9001, CondicaoBench = 9001;
 
 struct TMedida {
@@ -52,9 +52,9 @@ void Prepara(TConexao *c)
                       "INSERT INTO Condpag (CdCondicao, DsCondicao, InEntrada, NrParcelas, QtDiasPrimeira, NrIntervaloDias)"
                       " SELECT 9001, '12 X 30', 0, 12, 30, 30"
                       " WHERE NOT EXISTS (SELECT 1 FROM Condpag WHERE CdCondicao = 9001);"
-                      "DELETE FROM Parcpedi WHERE CdPedido = 2000000001;"
-                      "DELETE FROM Itensped WHERE CdPedido = 2000000001;"
-                      "DELETE FROM Pedidos WHERE CdPedido = 2000000001;"),
+                      "DELETE FROM Parcpedi WHERE CdPedido = 1500001;"
+                      "DELETE FROM Itensped WHERE CdPedido = 1500001;"
+                      "DELETE FROM Pedidos WHERE CdPedido = 1500001;"),
                   c);
     Executa(QStringLiteral("INSERT INTO Pedidos (CdPedido, CdCliente, CdFornecedor, CdRepresentante, CdCondicao,"
                            " InStatus, DtProposta, DtFechamento, DtParcelamento, PcComissao, PcComissao2,"
@@ -88,15 +88,22 @@ int main(int argc, char **argv)
         dm.CdPedidoAtual = PedidoGrande;
         dm.AbrePedido();
 
-        TMedida totais;
+        // What the order window recomputes after each change: quantity,
+        // value without and with IPI, net of discounts, commission average;
+        // and, apart, the seven cascaded discounts.
+        TMedida totais, descontos;
         Moeda qt, semIpi, comIpi, media;
         std::array<Moeda, 7> valores{};
-        for (int i = 0; i < 30; ++i)
+        for (int i = 0; i < 30; ++i) {
             totais.Mede([&] {
-                dm.CalculaValores(valores);
                 dm.ValoresTotais(qt, semIpi, comIpi);
+                dm.MediaComissao(media);
             });
+            descontos.Mede([&] { dm.CalculaValores(valores); });
+        }
+        dm.TabPedidos->Cancel();
         totais.Mostra("totais de um pedido de 1.000 itens", 20);
+        descontos.Mostra("descontos em cascata do mesmo pedido", 20);
         std::printf("  (qtde %s, sem IPI %s, com IPI %s)\n", qPrintable(qt.ParaTexto(2)),
                     qPrintable(semIpi.ParaTexto(2)), qPrintable(comIpi.ParaTexto(2)));
 
@@ -106,11 +113,11 @@ int main(int argc, char **argv)
         parcelas.Mostra("GeraParcelas de 12 parcelas", 20);
         std::printf("  (%d parcelas)\n", dm.TabParcelas->RecordCount());
 
-        // The last full month, the busiest firm filter as the browse passes it.
+        // The last full month of one firm's closed orders, as the browse asks for it.
         const QDate hoje = QDate::currentDate();
         const QDate ini = QDate(hoje.year(), hoje.month(), 1).addMonths(-1);
         const QDate fim = ini.addMonths(1).addDays(-1);
-        dm.CdFornecedorFiltro = 1;
+        dm.CdFornecedorFiltro = 2;
         dm.CdRepresentanteFiltro = 0;
         dm.InStatusFiltro = 1;
         TMedida lista;

@@ -800,24 +800,27 @@ void TDMPedidos::GeraParcelas()
     TabParcelas->Close();
     TTransacao t;
     Executa(QStringLiteral("SELECT SPExcluirParcelasPedido(:p, '', NULL)"), {{QStringLiteral("p"), pedido}});
+    // One statement writes the schedule; the hook may stop it after any row.
+    TParametros par{{QStringLiteral("p"), pedido}, {QStringLiteral("cli"), cliente}, {QStringLiteral("em"), emissao}};
+    QStringList linhasSql;
     for (size_t k = 0; k < linhas.size(); ++k) {
         const int cd = int(k) + 1;
         const Moeda comissao = MultiplicaDivide(pc, linhas[k].Valor, Cem, 2);
-        Executa(QStringLiteral(
-                    "INSERT INTO Parcpedi (CdPedido, CdParcela, CdCliente, NrDocumento, DtEmissao, DtVencimento,"
-                    " VlParcela, VlComissao, VlComissao2) VALUES (:p, :c, :cli, :doc, :em, :venc, :vl, :com, :com2)"),
-                {{QStringLiteral("p"), pedido},
-                 {QStringLiteral("c"), cd},
-                 {QStringLiteral("cli"), cliente},
-                 {QStringLiteral("doc"), QStringLiteral("%1/%2").arg(pedido).arg(cd)},
-                 {QStringLiteral("em"), emissao},
-                 {QStringLiteral("venc"), linhas[k].Vencimento},
-                 {QStringLiteral("vl"), V(linhas[k].Valor)},
-                 {QStringLiteral("com"), V(comissao)},
-                 {QStringLiteral("com2"), V(MultiplicaDivide(pc2, comissao, Cem, 2))}});
-        if (AposGravarParcela)
-            AposGravarParcela(cd);
+        const QString n = QString::number(cd);
+        linhasSql << QStringLiteral("(:p, %1, :cli, :doc%1, :em, :venc%1, :vl%1, :com%1, :cdois%1)").arg(n);
+        par.Adiciona(QStringLiteral("doc") + n, QStringLiteral("%1/%2").arg(pedido).arg(cd))
+            .Adiciona(QStringLiteral("venc") + n, linhas[k].Vencimento)
+            .Adiciona(QStringLiteral("vl") + n, V(linhas[k].Valor))
+            .Adiciona(QStringLiteral("com") + n, V(comissao))
+            .Adiciona(QStringLiteral("cdois") + n, V(MultiplicaDivide(pc2, comissao, Cem, 2)));
     }
+    Executa(QStringLiteral("INSERT INTO Parcpedi (CdPedido, CdParcela, CdCliente, NrDocumento, DtEmissao, DtVencimento,"
+                           " VlParcela, VlComissao, VlComissao2) VALUES ")
+                + linhasSql.join(QStringLiteral(", ")),
+            par);
+    if (AposGravarParcela)
+        for (size_t k = 0; k < linhas.size(); ++k)
+            AposGravarParcela(int(k) + 1);
     t.Confirma();
     CdPedidoAtual = pedido;
     AbreParcelas();

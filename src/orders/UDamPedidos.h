@@ -116,8 +116,8 @@ public:
         MsgValorEntrada, MsgDataEntrada, MsgDataFutura, MsgDescontoNegativo, MsgDescontoSemBase,
         MsgEntregaSemValor, MsgErroParcelasEntrega;
 
-    // Test seam: runs inside GeraParcelas' transaction after each installment
-    // is written (an exception there must undo the whole generation).
+    // Test seam: runs inside GeraParcelas' transaction for each installment
+    // written (an exception there must undo the whole generation).
     std::function<void(int CdParcela)> AposGravarParcela;
 
 private:
