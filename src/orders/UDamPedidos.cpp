@@ -148,11 +148,13 @@ TDMPedidos::TDMPedidos(QObject *dono)
     vwItens->AddCampoCalculado(QStringLiteral("VlProdutoLiquido"), TTipoCampo::Numerico);
     vwItens->AddCampoCalculado(QStringLiteral("VlTotal"), TTipoCampo::Numerico);
     vwItens->OnCalcFields = [this](TDataSet &ds) { vwItensCalcFields(ds); };
+    vwItens->AfterOpen = [this](TDataSet &ds) { vwItensAfterOpen(ds); };
 
     vwPedidos->ProcedureName = QStringLiteral("SPConsultaPedidos");
     vwPedidos->AddCampoCalculado(QStringLiteral("DsPrioridade"), TTipoCampo::Texto);
     vwPedidos->AddCampoCalculado(QStringLiteral("DsTipoOrcamento"), TTipoCampo::Texto);
     vwPedidos->OnCalcFields = [this](TDataSet &ds) { vwPedidosCalcFields(ds); };
+    vwPedidos->AfterOpen = [this](TDataSet &ds) { vwPedidosAfterOpen(ds); };
 
     vwGradePedido->SQL = QStringLiteral(
         "SELECT G.*, I.DsVariacao AS DsTamanho FROM GradePedido G"
@@ -599,6 +601,70 @@ void TDMPedidos::vwPedidosCalcFields(TDataSet &ds)
     ds.FieldByName(QStringLiteral("DsPrioridade")) = QString();
     ds.FieldByName(QStringLiteral("DsTipoOrcamento")) =
         !t.IsNull() && i >= 0 && i <= 3 ? QString::fromUtf8(tipos[i]) : QString();
+}
+
+namespace {
+void Formata(TDataSet &ds, const QString &formato, std::initializer_list<const char *> campos)
+{
+    for (const char *c : campos)
+        if (TField *f = ds.FindField(QLatin1String(c)))
+            f->DisplayFormat = formato;
+}
+QSet<QString> Nomes(std::initializer_list<const char *> campos)
+{
+    QSet<QString> r;
+    for (const char *c : campos)
+        r.insert(QString::fromLatin1(c).toLower());
+    return r;
+}
+} // namespace
+
+void TDMPedidos::vwItensAfterOpen(TDataSet &ds)
+{
+    const TDMParametros *p = DMParametros;
+    const bool nota = p && p->InUtilizaNotaFiscal;
+    OcultasItens = Nomes({"QtCancelada", "CdReferenciaDesenho", "VlMaoDeObra", "VlMateriais", "VlEquipamentos",
+                          "VlSTerceirizados", "DsEstrutura", "DsGrupo", "CdHierarquico"});
+    if (!nota)
+        OcultasItens += Nomes({"QtFaturado", "DtFaturamento", "NrNotaFiscal"});
+    if (!(nota && p->InUtilizaConferencia))
+        OcultasItens += Nomes({"QtConferida"});
+    const bool obras = p && p->InModuloObras;
+    ds.FieldByName(QStringLiteral("NrProdutoFornecedor")).DisplayLabel =
+        obras ? QStringLiteral("Serviço") : QStringLiteral("Produto");
+    ds.FieldByName(QStringLiteral("DsProduto")).DisplayLabel =
+        obras ? QStringLiteral("Descrição do Serviço") : QStringLiteral("Descrição do Produto");
+    if (p) {
+        Formata(ds, p->FormatoQuantidade, {"QtProduto", "QtFaturado", "QtCancelada", "QtConferida"});
+        Formata(ds, p->FormatoValor, {"VlProduto", "VlProdutoLiquido", "VlUnitarioLista", "VlTotal"});
+    }
+}
+
+void TDMPedidos::vwPedidosAfterOpen(TDataSet &ds)
+{
+    const TDMParametros *p = DMParametros;
+    const QString sigla = p ? p->DsSigla : QString();
+    OcultasPedidos = Nomes({"CdFornecedor", "DsProjeto", "DsTipoOrcamento", "QtFaltantes", "QtEmbarques",
+                            "QtReservado", "QtFaturado", "QtCancelada", "NrNotaFiscal", "PcFaturamento"});
+    const std::pair<const char *, bool> regras[] = {
+        {"DsFornecedor", CdFornecedorFiltro != 0},
+        {"DsRepresentante", CdRepresentanteFiltro != 0},
+        {"DsStatus", sigla != QLatin1String("ombriz")},
+        {"DsProduto", !(p && p->InProdutoTelaPedidos)},
+        {"DsObra", !(p && p->InModuloObras)},
+        {"VlUnitario", sigla != QLatin1String("ursaleno") && sigla != QLatin1String("prumelia")},
+        {"QtProdutos", sigla == QLatin1String("telmaroc")},
+        {"DsPrioridade", sigla == QLatin1String("ursaleno")},
+    };
+    for (const auto &[campo, oculta] : regras)
+        if (oculta)
+            OcultasPedidos.insert(QString::fromLatin1(campo).toLower());
+    ds.FieldByName(QStringLiteral("DsFornecedor")).DisplayLabel = QStringLiteral("Representada");
+    if (p) {
+        Formata(ds, p->FormatoQuantidade,
+                {"QtFaltantes", "QtEmbarques", "QtProdutos", "QtReservado", "QtFaturado", "QtCancelada", "QtConferida"});
+        Formata(ds, p->FormatoValor, {"VlLiquidoCalc"});
+    }
 }
 
 void TDMPedidos::TabGradePedidoNewRecord(TDataSet &ds)

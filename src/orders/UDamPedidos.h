@@ -10,6 +10,7 @@
 #include "data/StoredProc.h"
 
 #include <QObject>
+#include <QSet>
 #include <array>
 
 class TDMPedidos : public QObject {
@@ -41,6 +42,10 @@ public:
     TQuery *const vwGradePedido;    // :CdPedido, :CdItem
     TQuery *const qPessoas;         // :CdCliente
     TQuery *const qNrProdutoFornecedor;  // :NrProdutoFornecedor, :CdFornecedor, :NrProdutoFornecedor2, :CdFornecedor2
+
+    // Columns of the two lists that the installation's settings hide, set
+    // each time the list opens (lower-case names); the grids leave them out.
+    QSet<QString> OcultasItens, OcultasPedidos;
 
     // Open the datasets on the current keys (CdPedidoAtual, CdItemAtual...).
     void AbrePedido();
@@ -133,6 +138,8 @@ private:
     void TabComissoesBeforePost(TDataSet &ds);
     void vwItensCalcFields(TDataSet &ds);
     void vwPedidosCalcFields(TDataSet &ds);
+    void vwItensAfterOpen(TDataSet &ds);
+    void vwPedidosAfterOpen(TDataSet &ds);
     void Sorteia(bool Pedido);
     void ConfereNumero();  // at save, under the series' lock
     int MaiorSequencia(bool Pedido, int CdFornecedor, int Ano, int CdPedido);

@@ -1047,6 +1047,48 @@ private slots:
         ExecutaVarios(QStringLiteral("UPDATE Clientes SET CdMotivoBloqueio = NULL; DELETE FROM MotivosBloqueio;"));
     }
 
+    // The lists' columns follow the settings and the filters.
+    void ColunasDasListas_data()
+    {
+        QTest::addColumn<QString>("sigla");
+        QTest::addColumn<bool>("notaFiscal");
+        QTest::addColumn<int>("firma");
+        QTest::addColumn<QStringList>("ocultas");
+        QTest::addColumn<QStringList>("visiveis");
+        QTest::newRow("padrão") << "" << false << 0 << QStringList{"qtfaturado", "dsstatus", "cdfornecedor"}
+                                << QStringList{"dsfornecedor", "dsprioridade", "qtprodutos"};
+        QTest::newRow("com nota e firma") << "ombriz" << true << 1 << QStringList{"dsfornecedor", "qtconferida"}
+                                          << QStringList{"dtfaturamento", "dsstatus"};
+        QTest::newRow("ursaleno") << "ursaleno" << false << 0 << QStringList{"dsprioridade"}
+                                  << QStringList{"vlunitario", "qtprodutos"};
+        QTest::newRow("telmaroc") << "telmaroc" << false << 0 << QStringList{"qtprodutos", "vlunitario"}
+                                  << QStringList{"dsprioridade"};
+    }
+    void ColunasDasListas()
+    {
+        QFETCH(QString, sigla);
+        QFETCH(bool, notaFiscal);
+        QFETCH(int, firma);
+        QFETCH(QStringList, ocultas);
+        QFETCH(QStringList, visiveis);
+        DMParametros->DsSigla = sigla;
+        DMParametros->InUtilizaNotaFiscal = notaFiscal;
+        InserePedido(1);
+        DM().CdPedidoAtual = 1;
+        DM().AbreItens();
+        DM().CdFornecedorFiltro = firma;
+        DM().InStatusFiltro = 1;
+        DM().AbrePedidos(D(2026, 1, 1), D(2026, 12, 31), 1);
+        DMParametros->DsSigla.clear();
+        DMParametros->InUtilizaNotaFiscal = false;
+        const QSet<QString> todas = DM().OcultasItens + DM().OcultasPedidos;
+        for (const QString &c : ocultas)
+            QVERIFY2(todas.contains(c), qPrintable(c));
+        for (const QString &c : visiveis)
+            QVERIFY2(!todas.contains(c), qPrintable(c));
+        QCOMPARE(DM().vwPedidos->FieldByName("DsFornecedor").DisplayLabel, QStringLiteral("Representada"));
+    }
+
     void Prioridade()
     {
         InserePedido(1);
