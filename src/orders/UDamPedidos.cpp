@@ -864,31 +864,41 @@ void TDMPedidos::GeraParcelas()
     linhas.back().Valor += base - soma;
 
     TabParcelas->Close();
-    TTransacao t;
-    Executa(QStringLiteral("SELECT SPExcluirParcelasPedido(:p, '', NULL)"), {{QStringLiteral("p"), pedido}});
-    // One statement writes the schedule; the hook may stop it after any row.
-    TParametros par{{QStringLiteral("p"), pedido}, {QStringLiteral("cli"), cliente}, {QStringLiteral("em"), emissao}};
-    QStringList linhasSql;
-    for (size_t k = 0; k < linhas.size(); ++k) {
-        const int cd = int(k) + 1;
-        const Moeda comissao = MultiplicaDivide(pc, linhas[k].Valor, Cem, 2);
-        const QString n = QString::number(cd);
-        linhasSql << QStringLiteral("(:p, %1, :cli, :doc%1, :em, :venc%1, :vl%1, :com%1, :cdois%1)").arg(n);
-        par.Adiciona(QStringLiteral("doc") + n, QStringLiteral("%1/%2").arg(pedido).arg(cd))
-            .Adiciona(QStringLiteral("venc") + n, linhas[k].Vencimento)
-            .Adiciona(QStringLiteral("vl") + n, V(linhas[k].Valor))
-            .Adiciona(QStringLiteral("com") + n, V(comissao))
-            .Adiciona(QStringLiteral("cdois") + n, V(MultiplicaDivide(pc2, comissao, Cem, 2)));
-    }
-    Executa(QStringLiteral("INSERT INTO Parcpedi (CdPedido, CdParcela, CdCliente, NrDocumento, DtEmissao, DtVencimento,"
-                           " VlParcela, VlComissao, VlComissao2) VALUES ")
-                + linhasSql.join(QStringLiteral(", ")),
-            par);
-    if (AposGravarParcela)
-        for (size_t k = 0; k < linhas.size(); ++k)
-            AposGravarParcela(int(k) + 1);
-    t.Confirma();
     CdPedidoAtual = pedido;
+    try {
+        TTransacao t;
+        Executa(QStringLiteral("SELECT SPExcluirParcelasPedido(:p, '', NULL)"), {{QStringLiteral("p"), pedido}});
+        // One statement writes the schedule; the hook may stop it after any row.
+        TParametros par{{QStringLiteral("p"), pedido}, {QStringLiteral("cli"), cliente}, {QStringLiteral("em"), emissao}};
+        QStringList linhasSql;
+        for (size_t k = 0; k < linhas.size(); ++k) {
+            const int cd = int(k) + 1;
+            const Moeda comissao = MultiplicaDivide(pc, linhas[k].Valor, Cem, 2);
+            const QString n = QString::number(cd);
+            linhasSql << QStringLiteral("(:p, %1, :cli, :doc%1, :em, :venc%1, :vl%1, :com%1, :cdois%1)").arg(n);
+            par.Adiciona(QStringLiteral("doc") + n, QStringLiteral("%1/%2").arg(pedido).arg(cd))
+                .Adiciona(QStringLiteral("venc") + n, linhas[k].Vencimento)
+                .Adiciona(QStringLiteral("vl") + n, V(linhas[k].Valor))
+                .Adiciona(QStringLiteral("com") + n, V(comissao))
+                .Adiciona(QStringLiteral("cdois") + n, V(MultiplicaDivide(pc2, comissao, Cem, 2)));
+        }
+        Executa(QStringLiteral("INSERT INTO Parcpedi (CdPedido, CdParcela, CdCliente, NrDocumento, DtEmissao, DtVencimento,"
+                               " VlParcela, VlComissao, VlComissao2) VALUES ")
+                    + linhasSql.join(QStringLiteral(", ")),
+                par);
+        if (AposGravarParcela)
+            for (size_t k = 0; k < linhas.size(); ++k)
+                AposGravarParcela(int(k) + 1);
+        t.Confirma();
+    } catch (...) {
+        // The old schedule is back; the list shows it again when it can,
+        // and the generation's own error is the one reported.
+        try {
+            AbreParcelas();
+        } catch (...) {
+        }
+        throw;
+    }
     AbreParcelas();
 }
 

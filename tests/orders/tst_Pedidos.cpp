@@ -577,6 +577,7 @@ private slots:
                 throw EErroBanco(QStringLiteral("falha no meio"));
         };
         QVERIFY_THROWS_EXCEPTION(EErroBanco, DM().GeraParcelas());
+        QCOMPARE(DM().TabParcelas->RecordCount(), 2);
         QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM Parcpedi WHERE CdPedido = 1 AND NrDocumento = 'antiga'")), 2);
         QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM Parcpedi WHERE CdPedido = 1")), 2);
         DM().AposGravarParcela = {};
