@@ -1,6 +1,7 @@
 #include "UDamConfigComissao.h"
 
 #include "UAbreJanela.h"
+#include "UModeloDataSet.h"
 #include "data/Erros.h"
 #include "params/UDamParametros.h"
 #include "registry/UEscolhas.h"
@@ -73,6 +74,7 @@ TDMConfigComissao::TDMConfigComissao(QObject *dono)
             throw EErroValidacao(QStringLiteral("PcComissao"), QStringLiteral("Informe um percentual de comissão !"));
     };
     vw->DefineTitulo(QStringLiteral("CdConfigComissao"), QStringLiteral("Item"));
+    MostraCalculados(Tab);
 }
 
 TDMConfigComissao::~TDMConfigComissao()

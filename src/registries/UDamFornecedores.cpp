@@ -1,5 +1,6 @@
 #include "UDamFornecedores.h"
 
+#include "UModeloDataSet.h"
 #include "URotinas.h"
 #include "URotinasBanco.h"
 #include "data/Transacao.h"
@@ -150,6 +151,8 @@ TDMFornecedores::TDMFornecedores(QObject *dono)
                           "DsFilial"})
         Tab->AddCampoCalculado(QString::fromLatin1(n), TTipoCampo::Texto);
     Tab->OnCalcFields = PreencheCalculados;
+    MostraCalculados(Tab);
+    MostraCalculados(TabUnidades);
     ValoresIniciais = [this](TDataSet &ds) {
         const auto v = [&ds](const char *nome, const QVariant &valor) {
             ds.FieldByName(QString::fromLatin1(nome)).SetValue(valor);

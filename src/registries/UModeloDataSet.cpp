@@ -60,3 +60,21 @@ QVariant TModeloDataSet::headerData(int secao, Qt::Orientation orientacao, int p
         return QAbstractTableModel::headerData(secao, orientacao, papel);
     return m_titulos.value(secao);
 }
+
+void MostraCalculados(TDataSet *dados)
+{
+    QObject::connect(dados, &TDataSet::CampoMudou, dados, [dados](TField *campo) {
+        if (!campo || campo->Calculado())
+            return;
+        // The dataset calculates after announcing the change: show the
+        // results once it has.
+        QMetaObject::invokeMethod(
+            dados,
+            [dados] {
+                for (const auto &f : dados->Fields())
+                    if (f->Calculado())
+                        emit dados->CampoMudou(f.get());
+            },
+            Qt::QueuedConnection);
+    });
+}

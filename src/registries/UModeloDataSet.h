@@ -30,3 +30,8 @@ private:
     QStringList m_campos, m_titulos;
     QVector<QStringList> m_linhas;
 };
+
+// Controls bound to calculated fields show their new values as soon as a
+// data field of the row changes (a code typed or picked), not only when the
+// row is moved.
+void MostraCalculados(TDataSet *dados);

@@ -49,6 +49,14 @@ int Dirige(const std::function<int()> &abre, const std::function<int(QDialog &)>
     return r;
 }
 
+// With KORVANE_CAPTURAS set, the window is saved there as a PNG to look at.
+void Captura(QWidget *w, const QString &nome)
+{
+    const QString pasta = qEnvironmentVariable("KORVANE_CAPTURAS");
+    if (!pasta.isEmpty())
+        w->grab().save(pasta + QLatin1Char('/') + nome + QStringLiteral(".png"));
+}
+
 int Inteiro(const QString &sql, const TParametros &p = {})
 {
     return ValorUnico(sql, p).toInt();
@@ -108,6 +116,8 @@ class TestFornecedores : public QObject {
 private slots:
     void initTestCase()
     {
+        // As the program sets it: amounts typed with a decimal comma.
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         m_sessao = std::make_unique<TSessaoTeste>(QStringLiteral("fornecedores"));
         DefineRoteiroMensagens([this](TTipoMensagem, const QString &texto) {
             m_mensagens << texto;
@@ -257,14 +267,24 @@ private slots:
     // change "A".
     void AbaCancelaEAuditoria()
     {
+        bool enterAvanca = true;
         const auto nova = [&](const QString &nome, int aba, bool ok) {
             TCadFornecedores cad(nullptr);
             return Dirige([&] { return cad.Incluir(); }, [&](QDialog &d) {
                 auto &c = static_cast<TCadFornecedores &>(d);
+                c.Edit(QStringLiteral("DsFantasia"))->setFocus();
                 QTest::keyClicks(c.Edit(QStringLiteral("DsFantasia")), nome);
-                QTest::keyClicks(c.Edit(QStringLiteral("DsFornecedor")), nome + QStringLiteral(" SA"));
+                // Enter moves to the next field, as the clerk types.
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                enterAvanca = enterAvanca && QApplication::focusWidget() == c.Edit(QStringLiteral("DsFornecedor"));
+                QTest::keyClicks(QApplication::focusWidget(), nome + QStringLiteral(" SA"));
                 if (aba > 0)
                     c.PageControl1->setCurrentIndex(aba);
+                if (nome == QLatin1String("SEGUNDA"))
+                    for (int i = 0; i < c.PageControl1->count(); ++i) {
+                        c.PageControl1->setCurrentIndex(i);
+                        Captura(&c, QStringLiteral("cadfornecedores_%1").arg(i));
+                    }
                 (ok ? c.btnOK : c.btnCancela)->click();
                 return c.result();
             });
@@ -281,6 +301,7 @@ private slots:
         while (q.next())
             linhas << q.value(0).toString() + QLatin1Char(':') + q.value(1).toString();
         QCOMPARE(linhas, QStringList({"CANCELADA:", "PRIMEIRA:I", "SEGUNDA:A"}));
+        QVERIFY(enterAvanca);
         QVERIFY(m_mensagens.isEmpty());
     }
 
@@ -394,6 +415,7 @@ private slots:
             vistos = linhas(b);
             b.chkAtivos->click();
             desmarcado = linhas(b);
+            Captura(&b, QStringLiteral("brwfornecedores"));
             b.cbTipo->setCurrentIndex(2);
             return int(QDialog::Rejected);
         });
@@ -443,6 +465,8 @@ private slots:
         QTemporaryDir pasta;
         const QString pdf = pasta.filePath(QStringLiteral("lista.pdf"));
         GravaPdf(*paginas, pdf);
+        if (!qEnvironmentVariable("KORVANE_CAPTURAS").isEmpty())
+            QFile::copy(pdf, qEnvironmentVariable("KORVANE_CAPTURAS") + QStringLiteral("/relfornecedores.pdf"));
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         QVERIFY(p.waitForFinished());
@@ -540,6 +564,51 @@ private slots:
         QCOMPARE(Inteiro(QStringLiteral("SELECT COUNT(*) FROM ConfigComissao")), 3);
     }
 
+    // A rule entered from the firm window is written at once, with the firm
+    // fixed, and stays when the firm window is cancelled.
+    void RegraPelaJanela()
+    {
+        NovaFirma(80, QStringLiteral("FIRMA"));
+        Executa(QStringLiteral("INSERT INTO Represen (CdRepresentante, DsFantasia, DsRepresentante) VALUES (2, 'AGENTE', 'A')"
+                               " ON CONFLICT DO NOTHING"));
+        DMFornecedores->CdFornecedorAtual = 80;
+        QString regra;
+        bool firmaFixa = false;
+        QString firmaPreenchida, agente;
+        TCadFornecedores cad(nullptr);
+        Dirige([&] { return cad.Alterar(false); }, [&](QDialog &d) {
+            if (auto *r = qobject_cast<TCadConfigComissao *>(&d)) {
+                firmaFixa = !r->Edit(QStringLiteral("CdFornecedor"))->isEnabled();
+                firmaPreenchida = r->Edit(QStringLiteral("CdFornecedor"))->text() + QLatin1Char(' ') +
+                                  r->findChild<TCustomDBEdit *>(QStringLiteral("DsFornecedor"))->text();
+                QTest::keyClicks(r->Edit(QStringLiteral("CdRepresentante")), QStringLiteral("2"));
+                // Enter leaves the code: the agent's name shows at once.
+                QTest::keyClick(r->Edit(QStringLiteral("CdRepresentante")), Qt::Key_Return);
+                QCoreApplication::processEvents();
+                agente = r->findChild<TCustomDBEdit *>(QStringLiteral("DsRepresentante"))->text();
+                r->Edit(QStringLiteral("PcComissao"))->setFocus();
+                QTest::keyClicks(r->Edit(QStringLiteral("PcComissao")), QStringLiteral("2.5"));
+                Captura(r, QStringLiteral("cadconfigcomissao"));
+                r->btnOK->click();
+                return r->result();
+            }
+            auto &f = static_cast<TCadFornecedores &>(d);
+            f.PageControl1->setCurrentIndex(3);
+            f.btnRegras.value(0)->click();
+            regra = f.grdRegras->model()->index(0, 1).data().toString();
+            Captura(&f, QStringLiteral("cadfornecedores_regra"));
+            f.btnCancela->click();
+            return f.result();
+        });
+        QVERIFY(firmaFixa);
+        QCOMPARE(firmaPreenchida, QStringLiteral("80 FIRMA"));
+        QCOMPARE(agente, QStringLiteral("AGENTE"));
+        QCOMPARE(regra, QStringLiteral("FIRMA x AGENTE"));
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT PcComissao FROM ConfigComissao WHERE CdFornecedor = 80 AND CdRepresentante = 2"))
+                     .toString().left(4),
+                 QStringLiteral("2.50"));
+    }
+
     // Units: the required description; the firm's unit window asks on
     // Cancela even untouched, refuses a unit linked twice and stays open.
     void Unidades()
@@ -550,6 +619,7 @@ private slots:
             Dirige([&] { return cad.Incluir(); }, [&](QDialog &) {
                 cad.btnOK->click();
                 QTest::keyClicks(cad.Edit(QStringLiteral("DsUnidade")), QStringLiteral("FILIAL SUL"));
+                Captura(&cad, QStringLiteral("cadunidades"));
                 cad.btnOK->click();
                 return cad.result();
             });
@@ -582,6 +652,7 @@ private slots:
             TCadFornecedorUnidade cad(nullptr);
             Dirige([&] { return cad.Incluir(); }, [&](QDialog &) {
                 QTest::keyClicks(cad.Edit(QStringLiteral("CdUnidade")), QStringLiteral("1"));
+                Captura(&cad, QStringLiteral("cadfornecedorunidade"));
                 cad.btnOK->click();
                 aberta = cad.isVisible();
                 m_respostas = {true};
