@@ -91,6 +91,7 @@ TCadFornecedores::TCadFornecedores(QWidget *dono)
         CriouConfigComissao = true;
     }
     QGridLayout *principal = m_principal;
+    m_principalJanela = principal;
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     principal->addWidget(PageControl1, 0, 0, 1, 4);
@@ -408,6 +409,7 @@ TCadFornecedores::TCadFornecedores(QWidget *dono)
                             QStringLiteral("As Condições aqui cadastradas serão utilizadas no Pedido."), m_condicoes,
                             btnCondicoes, [this](int op) { Condicao(op); });
 
+    FechaAba();
     m_principal = m_grade = principal;
     Fecha();
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int nova) {
@@ -438,6 +440,7 @@ TCadFornecedores::~TCadFornecedores()
 
 QTabWidget *TCadFornecedores::NovaAba(const QString &nome, const QString &titulo)
 {
+    FechaAba();
     auto *pagina = new QWidget(PageControl1);
     pagina->setObjectName(nome);
     auto *grade = new QGridLayout(pagina);
@@ -445,6 +448,14 @@ QTabWidget *TCadFornecedores::NovaAba(const QString &nome, const QString &titulo
     PageControl1->addTab(pagina, titulo);
     m_principal = m_grade = grade;
     return PageControl1;
+}
+
+void TCadFornecedores::FechaAba()
+{
+    // The fields keep to the top of a page without a list that grows.
+    if (m_grade && m_grade != m_principalJanela && !m_abaComLista)
+        m_grade->setRowStretch(m_grade->rowCount(), 1);
+    m_abaComLista = false;
 }
 
 QCheckBox *TCadFornecedores::Caixa(const QString &nome, const QString &texto, const QString &campo)
@@ -489,7 +500,11 @@ QPlainTextEdit *TCadFornecedores::Memo(const QString &campo, const QString &rotu
     m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m->setMaximumHeight(80);
     m_memos.append({m, campo});
-    Linha(rotulo, m);
+    const int linha = m_grade->rowCount();
+    auto *l = new QLabel(rotulo, this);
+    l->setBuddy(m);
+    m_grade->addWidget(l, linha, 0, 1, 4);
+    m_grade->addWidget(m, linha + 1, 0, 1, 4);
     connect(m, &QPlainTextEdit::textChanged, this, [this, m, campo] {
         if (!m_carregando && Editavel())
             Dados->FieldByName(campo).SetValue(m->toPlainText().left(4000));
@@ -536,6 +551,7 @@ TDBGrid *TCadFornecedores::SubLista(const QString &nome, const QString &texto, T
     m_grade->addWidget(g, linha, 0, 1, 3);
     m_grade->addWidget(coluna, linha, 3);
     m_grade->setRowStretch(linha, 1);
+    m_abaComLista = true;
     // Double-click alters; in the lists of cities, units and terms the keys
     // work too.
     const bool teclas = nome != QLatin1String("grdPessoas") && nome != QLatin1String("grdRegras");

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 class QButtonGroup;
+class QGridLayout;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -74,6 +75,9 @@ protected:
 private:
     TDMFornecedores &DMF;
     QTabWidget *NovaAba(const QString &nome, const QString &titulo);
+    void FechaAba();
+    QGridLayout *m_principalJanela = nullptr;
+    bool m_abaComLista = false;
     QCheckBox *Caixa(const QString &nome, const QString &texto, const QString &campo = QString());
     QComboBox *Lista(const QString &nome, const QString &rotulo, const QStringList &itens, const QString &campo);
     QPlainTextEdit *Memo(const QString &campo, const QString &rotulo);

@@ -664,6 +664,18 @@ private slots:
         QCOMPARE(m_mensagens.size(), 2);
         QVERIFY(!m_mensagens.value(0).isEmpty());
         QCOMPARE(Inteiro(QStringLiteral("SELECT COUNT(*) FROM FornecedorUnidade")), 1);
+        // The unit browse lists the units by description.
+        Executa(QStringLiteral("INSERT INTO Unidades (CdUnidade, DsUnidade) VALUES (2, 'CENTRO'), (3, 'NORTE')"));
+        QStringList unidades;
+        TBrwUnidades b(nullptr);
+        Dirige([&] { return b.Executa(true, false); }, [&](QDialog &) {
+            TModeloGrade *m = b.Modelo();
+            for (int i = 0; i < m->rowCount(); ++i)
+                unidades << m->Valor(i, QStringLiteral("DsUnidade")).toString();
+            Captura(&b, QStringLiteral("brwunidades"));
+            return int(QDialog::Rejected);
+        });
+        QCOMPARE(unidades, QStringList({"CENTRO", "FILIAL SUL", "NORTE"}));
     }
 };
 
