@@ -66,6 +66,27 @@ int ComoInteiro(const QString &texto)
     const int n = texto.trimmed().toInt(&ok);
     return ok ? n : 0;
 }
+
+// One row of a link list per picked key; a key already linked (refused by
+// the table's key) or not a number is passed over without a word.
+void InsereEscolhidos(TQuery *q, const QString &campo, const QStringList &chaves, const std::function<void()> &antes,
+                      const std::function<void()> &depois)
+{
+    for (const QString &k : chaves) {
+        antes();
+        q->Insert();
+        q->FieldByName(campo).SetValue(ComoInteiro(k));
+        try {
+            if (ComoInteiro(k) > 0)
+                q->Post();
+            else
+                q->Cancel();
+        } catch (const EErro &) {
+            q->Cancel();
+        }
+        depois();
+    }
+}
 } // namespace
 
 QUrl UrlEmail(const QString &DsEmail)
@@ -758,21 +779,7 @@ void TCadFornecedores::Cidade(int operacao)
         TBrwCidades b(this);
         if (b.Executa(false, true) != TBrwPadrao::mrOk)
             return;
-        for (const QString &k : b.ListaSelecionados) {
-            abre(0);
-            cidades->Insert();
-            cidades->FieldByName(QStringLiteral("CdCidade")).SetValue(ComoInteiro(k));
-            try {
-                if (ComoInteiro(k) > 0)
-                    cidades->Post();
-                else
-                    cidades->Cancel();
-            } catch (const EErro &) {
-                // Already served: nothing to add.
-                cidades->Cancel();
-            }
-            reabre();
-        }
+        InsereEscolhidos(cidades, QStringLiteral("CdCidade"), b.ListaSelecionados, [&] { abre(0); }, reabre);
         cidades->Close();
     } else if (!atual.isNull()) {
         if (operacao == 1) {
@@ -816,18 +823,9 @@ void TCadFornecedores::Condicao(int operacao)
 {
     TQuery *condicoes = DMF.TabCondicoes;
     if (operacao == 0) {
-        for (const QString &k : Escolhidos(Escolhas::Escolhe(QStringLiteral("TBrwCondicoesPagto"), this, {0, false, true}))) {
-            condicoes->Insert();
-            condicoes->FieldByName(QStringLiteral("CdCondicao")).SetValue(ComoInteiro(k));
-            try {
-                if (ComoInteiro(k) > 0)
-                    condicoes->Post();
-                else
-                    condicoes->Cancel();
-            } catch (const EErro &) {
-                condicoes->Cancel();
-            }
-        }
+        InsereEscolhidos(condicoes, QStringLiteral("CdCondicao"),
+                         Escolhidos(Escolhas::Escolhe(QStringLiteral("TBrwCondicoesPagto"), this, {0, false, true})),
+                         [] {}, [] {});
     } else if (!condicoes->IsEmpty()) {
         if (operacao == 1) {
             const QVariant nova = Escolhas::Escolhe(QStringLiteral("TBrwCondicoesPagto"), this, {0, false, false});

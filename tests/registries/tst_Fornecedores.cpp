@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -607,6 +608,40 @@ private slots:
         QCOMPARE(ValorUnico(QStringLiteral("SELECT PcComissao FROM ConfigComissao WHERE CdFornecedor = 80 AND CdRepresentante = 2"))
                      .toString().left(4),
                  QStringLiteral("2.50"));
+    }
+
+    // Three served cities picked, one already served: the two others are
+    // added and nothing is said.
+    void CidadesAtendidas()
+    {
+        NovaFirma(90, QStringLiteral("FIRMA"));
+        Executa(QStringLiteral("INSERT INTO FornecedoresCidades (CdFornecedor, CdCidade) VALUES (90, 2)"));
+        DMFornecedores->CdFornecedorAtual = 90;
+        int linhasGrade = 0;
+        TCadFornecedores cad(nullptr);
+        Dirige([&] { return cad.Alterar(false); }, [&](QDialog &d) {
+            if (auto *b = qobject_cast<TBrwPadrao *>(&d)) {
+                TModeloGrade *m = b->Modelo();
+                QItemSelection s;
+                for (int i = 0; i < m->rowCount(); ++i) {
+                    const int cd = m->Valor(i, QStringLiteral("CdCidade")).toInt();
+                    if (cd >= 1 && cd <= 3)
+                        s.select(m->index(i, 0), m->index(i, 0));
+                }
+                b->DBGrid1->selectionModel()->select(s, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                b->btnFecharClick();
+                return b->result();
+            }
+            auto &f = static_cast<TCadFornecedores &>(d);
+            f.PageControl1->setCurrentIndex(6);
+            f.btnCidades.value(0)->click();
+            linhasGrade = f.grdCidades->model()->rowCount();
+            f.btnOK->click();
+            return f.result();
+        });
+        QCOMPARE(linhasGrade, 3);
+        QCOMPARE(Inteiro(QStringLiteral("SELECT COUNT(*) FROM FornecedoresCidades WHERE CdFornecedor = 90")), 3);
+        QVERIFY(m_mensagens.isEmpty());
     }
 
     // Units: the required description; the firm's unit window asks on
