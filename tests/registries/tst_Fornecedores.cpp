@@ -610,6 +610,40 @@ private slots:
                  QStringLiteral("2.50"));
     }
 
+    // Leaving the document asks when another party holds it (No returns to
+    // it, the value stays); a legal person's "isento" becomes "ISENTO" and
+    // is checked for the city's state.
+    void DocumentoEInscricao()
+    {
+        NovaFirma(95, QStringLiteral("DONA"), 1, 1, 1, QStringLiteral("11222333000181"));
+        m_respostas = {false};
+        bool voltou = false;
+        QString ie;
+        TCadFornecedores cad(nullptr);
+        Dirige([&] { return cad.Incluir(); }, [&](QDialog &d) {
+            auto &f = static_cast<TCadFornecedores &>(d);
+            f.edtCnpjCpf->setFocus();
+            f.edtCnpjCpf->setCursorPosition(0);
+            QTest::keyClicks(f.edtCnpjCpf, QStringLiteral("11222333000181"));
+            f.Edit(QStringLiteral("CdIe"))->setFocus();
+            voltou = QApplication::focusWidget() == f.edtCnpjCpf;
+            f.Dados->FieldByName(QStringLiteral("CdCidade")).SetValue(1);
+            f.Edit(QStringLiteral("CdIe"))->setFocus();
+            QTest::keyClicks(f.Edit(QStringLiteral("CdIe")), QStringLiteral("isento"));
+            f.Edit(QStringLiteral("CdIm"))->setFocus();
+            ie = f.Dados->FieldByName(QStringLiteral("CdIe")).AsString();
+            f.btnCancela->click();
+            return f.result();
+        });
+        QCOMPARE(m_mensagens.value(0), QStringLiteral("ATENÇÃO: Já existe um Fornecedor cadastrado com este CNPJ/CPF: "
+                                                      "\"11.222.333/0001-81\".\nCliente: DONA LTDA (código: 95)\nContinuar ?"));
+        QVERIFY(voltou);
+        QCOMPARE(ie, QStringLiteral("ISENTO"));
+        // Asked again on the next exit (Sim), and nothing about "ISENTO".
+        QCOMPARE(int(m_mensagens.size()), 2);
+        QCOMPARE(m_mensagens.value(1), m_mensagens.value(0));
+    }
+
     // Three served cities picked, one already served: the two others are
     // added and nothing is said.
     void CidadesAtendidas()
