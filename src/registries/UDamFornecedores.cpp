@@ -266,6 +266,9 @@ void TDMFornecedores::AbreDetalhes()
 
 void TDMFornecedores::ExcluiFornecedor(int CdFornecedor)
 {
+    // Report and consultation users are refused before the server does.
+    if (TDataSet::VerificaGravacao)
+        TDataSet::VerificaGravacao();
     TTransacao t;
     const TParametros p{{QStringLiteral("CdFornecedor"), CdFornecedor}};
     for (const char *tabela : {"FornecedoresCidades", "FornecedorUnidade", "FornecedoresCondpag",
@@ -276,6 +279,8 @@ void TDMFornecedores::ExcluiFornecedor(int CdFornecedor)
 
 int TDMFornecedores::InativaProdutos(int CdFornecedor)
 {
+    if (TDataSet::VerificaGravacao)
+        TDataSet::VerificaGravacao();
     qInativarProdutos->SetParam(QStringLiteral("CdFornecedor"), CdFornecedor);
     return qInativarProdutos->ExecSQL();
 }

@@ -19,6 +19,7 @@
 #include "registry/UEscolhas.h"
 #include "report/UExportaRelatorio.h"
 #include "session/ULoginSQL.h"
+#include "shell/UJanelasMenu.h"
 #include "support/SessaoTeste.h"
 #include "widgets/CustomDBEdit.h"
 #include "widgets/UDBCnpjCpf.h"
@@ -642,6 +643,31 @@ private slots:
         // Asked again on the next exit (Sim), and nothing about "ISENTO".
         QCOMPARE(int(m_mensagens.size()), 2);
         QCOMPARE(m_mensagens.value(1), m_mensagens.value(0));
+    }
+
+    // The menu's entries: the module of "Nova" and the window it repeats
+    // while a firm is saved; the browse and unit entries are there.
+    void Menu()
+    {
+        for (const char *n : {"TBrwFornecedores", "TCadFornecedores.Incluir", "TBrwUnidades"})
+            QVERIFY2(JanelasMenu::Existe(QString::fromLatin1(n)), n);
+        QVERIFY(Escolhas::Existe(QStringLiteral("TBrwFornecedores")));
+        delete DMFornecedores;
+        QVERIFY(!DMFornecedores);
+        auto modulo = JanelasMenu::CriaModulo(QStringLiteral("TDMFornecedores"), nullptr);
+        QVERIFY(DMFornecedores);
+        const int r = Dirige([] { return JanelasMenu::Abre(QStringLiteral("TCadFornecedores.Incluir"), nullptr); },
+                             [](QDialog &d) {
+                                 auto &f = static_cast<TCadFornecedores &>(d);
+                                 QTest::keyClicks(f.Edit(QStringLiteral("DsFantasia")), QStringLiteral("NOVA"));
+                                 QTest::keyClicks(f.Edit(QStringLiteral("DsFornecedor")), QStringLiteral("NOVA SA"));
+                                 f.btnOK->click();
+                                 return f.result();
+                             });
+        QCOMPARE(r, 1);
+        modulo.reset();
+        QVERIFY(!DMFornecedores);
+        QCOMPARE(Inteiro(QStringLiteral("SELECT COUNT(*) FROM Fornecedores WHERE DsFantasia = 'NOVA'")), 1);
     }
 
     // Three served cities picked, one already served: the two others are
