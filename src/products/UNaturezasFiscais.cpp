@@ -137,6 +137,7 @@ TCadNaturezas::TCadNaturezas(QWidget *dono)
     Campo("PcIcmsPartilhaDestino", "% UF Destino", {.Decimal = true, .Largura = 90});
     FimGrupo();
     Fecha();
+    resize(560, height());
 }
 
 void TCadNaturezas::AoMostrar()

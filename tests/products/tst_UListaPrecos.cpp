@@ -20,6 +20,7 @@
 #include "widgets/CustomDBEdit.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -458,6 +459,43 @@ private slots:
         QCOMPARE(m_mensagens, QStringList{QStringLiteral("Deseja realmente copiar esta Lista de Preços ?")});
         QCOMPARE(Texto(QStringLiteral("SELECT DsListaPreco FROM ListaPrecos WHERE CdListaPreco = 7")),
                  QStringLiteral("Lista 5 (Cópia)"));
+    }
+
+    // For looking, not asserting: KORVANE_CAPTURAS names a folder.
+    void Captura()
+    {
+        const QString pasta = qEnvironmentVariable("KORVANE_CAPTURAS");
+        if (pasta.isEmpty())
+            QSKIP("KORVANE_CAPTURAS não definida");
+        Lista(1, 1, 1, 0, 0, QStringLiteral("10"));
+        Lista(2, 0, 0, 0, 0, QStringLiteral("0"), 0);
+        Item(1, 1, QStringLiteral("1.3580"));
+        Item(1, 2, QStringLiteral("110"));
+        Item(1, 4, QVariant());
+        Executa(QStringLiteral("UPDATE IListaPrecos SET NrProdutoFornecedor = 'A' || CdProduto"));
+        TBrwListaPrecos b(nullptr);
+        DefineRoteiroJanelas([&](QDialog &d) {
+            QApplication::setActiveWindow(&d);
+            QCoreApplication::processEvents();
+            if (&d == &b) {
+                b.chkSomenteAtivos->setChecked(false);
+                b.grab().save(QDir(pasta).filePath(QStringLiteral("BrwListaPrecos.png")));
+                b.btnAlterar->click();
+                return int(QDialog::Rejected);
+            }
+            auto &c = static_cast<TCadListaPrecos &>(d);
+            c.resize(1000, 650);
+            c.grdItens->setFocus();
+            c.grdItens->setCurrentIndex(DMListaPrecos->vwItensLista->index(0, 4));
+            QTest::keyClick(c.grdItens, Qt::Key_2);
+            QCoreApplication::processEvents();
+            c.grab().save(QDir(pasta).filePath(QStringLiteral("CadListaPrecos.png")));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            c.btnCancela->click();
+            return c.result();
+        });
+        b.Executa(true, false);
+        DefineRoteiroJanelas({});
     }
 };
 

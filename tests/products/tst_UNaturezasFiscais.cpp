@@ -18,6 +18,7 @@
 #include "widgets/CustomDBEdit.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
@@ -173,6 +174,29 @@ private slots:
                      .toString(),
                  QStringLiteral("Venda ST/3/2/1/1"));
         Executa(QStringLiteral("DELETE FROM NaturezasFiscais WHERE CdNaturezaFiscal = '5.405A'"));
+    }
+
+    // For looking, not asserting: KORVANE_CAPTURAS names a folder.
+    void Captura()
+    {
+        const QString pasta = qEnvironmentVariable("KORVANE_CAPTURAS");
+        if (pasta.isEmpty())
+            QSKIP("KORVANE_CAPTURAS não definida");
+        TBrwNaturezas b(nullptr);
+        DefineRoteiroJanelas([&](QDialog &d) {
+            QApplication::setActiveWindow(&d);
+            QCoreApplication::processEvents();
+            if (&d == &b) {
+                b.grab().save(QDir(pasta).filePath(QStringLiteral("BrwNaturezas.png")));
+                b.btnAlterar->click();
+                return int(QDialog::Rejected);
+            }
+            d.grab().save(QDir(pasta).filePath(QStringLiteral("CadNaturezas.png")));
+            static_cast<TCadPadrao &>(d).btnCancela->click();
+            return d.result();
+        });
+        b.Executa(true, false, QStringLiteral("S"), QString());
+        DefineRoteiroJanelas({});
     }
 
     // The picker by name gives the double-clicked code; "Excluir" on an

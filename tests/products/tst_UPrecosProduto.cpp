@@ -17,6 +17,7 @@
 #include "widgets/TREdit.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -227,6 +228,32 @@ private slots:
         QCOMPARE(ValorUnico(QStringLiteral("SELECT VlProduto FROM Produtos WHERE CdProduto = 2")).toString(),
                  QStringLiteral("80.0000"));
         QCOMPARE(m_mensagens.size(), 1);
+    }
+
+    // For looking, not asserting: KORVANE_CAPTURAS names a folder.
+    void Captura()
+    {
+        const QString pasta = qEnvironmentVariable("KORVANE_CAPTURAS");
+        if (pasta.isEmpty())
+            QSKIP("KORVANE_CAPTURAS não definida");
+        TConCalculaPrecoProduto c;
+        TConReajustePrecos e;
+        DefineRoteiroJanelas([&](QDialog &d) {
+            QApplication::setActiveWindow(&d);
+            if (&d == &c) {
+                Digita(c.Cliente.Codigo, QStringLiteral("1"), c.Produto.Codigo);
+                Digita(c.Produto.Codigo, QStringLiteral("A2"), c.edDescontos[0]);
+                c.grab().save(QDir(pasta).filePath(QStringLiteral("ConCalculaPrecoProduto.png")));
+            } else {
+                Digita(e.Fornecedor.Codigo, QStringLiteral("1"), e.Produto.Codigo);
+                Digita(e.Produto.Codigo, QStringLiteral("A1"), e.edPrecoNovo);
+                e.grab().save(QDir(pasta).filePath(QStringLiteral("ConReajustePrecos.png")));
+            }
+            return int(QDialog::Rejected);
+        });
+        AbreModal(c);
+        AbreModal(e);
+        DefineRoteiroJanelas({});
     }
 
     // Both windows are reached from their menu entries.
