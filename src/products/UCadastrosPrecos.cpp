@@ -4,6 +4,7 @@
 #include "UConReajustePrecos.h"
 #include "UListaPrecos.h"
 #include "UNaturezasFiscais.h"
+#include "USelProduto.h"
 #include "registry/UEscolhas.h"
 #include "UAbreJanela.h"
 #include "shell/UJanelasMenu.h"
@@ -24,6 +25,13 @@ void RegistraPrecos()
         TConReajustePrecos janela(dono);
         AbreModal(janela);
         return 0;
+    });
+    // Several products for one code: the key of the one taken.
+    Escolhas::Registra(QStringLiteral("TSelProduto"), [](QWidget *dono, const QVariantList &args) -> QVariant {
+        TSelProduto s(dono);
+        if (s.Executar(args.value(0).toString()) == 1 && s.CdProdutoSelecionado > 0)
+            return s.CdProdutoSelecionado;
+        return QVariant();
     });
     // A picked list is one above 0.
     Escolhas::Registra(QStringLiteral("TBrwListaPrecos"), [](QWidget *dono, const QVariantList &) -> QVariant {

@@ -100,7 +100,7 @@ TConCalculaPrecoProduto::TConCalculaPrecoProduto(QWidget *dono)
 
     DefineRegra(Cliente.Codigo, [this] { ClienteExit(); });
     DefineRegra(Produto.Codigo, [this] { ProdutoExit(); });
-    DefineEscolha(Cliente.Codigo, Cliente.Botao, [this] { EscolheCliente(); }, true);
+    DefineEscolha(Cliente.Codigo, Cliente.Botao, [this] { EscolheCliente(); }, true, Cliente.Rotulo);
     DefineEscolha(Produto.Codigo, Produto.Botao, [this] { EscolheProduto(); }, true);
     connect(btnVerPedido, &QPushButton::clicked, this, &TConCalculaPrecoProduto::btnVerPedidoClick);
     Fecha(g);
@@ -171,18 +171,9 @@ void TConCalculaPrecoProduto::ClienteExit()
 void TConCalculaPrecoProduto::ProdutoExit()
 {
     CdProduto = 0;
-    const QString codigo = Produto.Codigo->text().trimmed();
-    if (codigo.isEmpty()) {
-        Produto.Descricao->setText(Todos);
+    const int cd = ProdutoDaCaixa(Produto, Todos);
+    if (cd <= 0 || !DMParametros)
         return;
-    }
-    const int cd = ProdutoDoCodigo(this, codigo);
-    if (cd <= 0 || !DMParametros) {
-        Produto.Codigo->clear();
-        Produto.Descricao->setText(Todos);
-        NaoCadastrado(Produto.Codigo, QStringLiteral("Produto"));
-        return;
-    }
     CdProduto = cd;
     Produto.Descricao->setText(DMParametros->DescricaoProduto(cd));
     edPrecoBruto->SetValue(DMParametros->PrecoLista(0, cd));
@@ -192,7 +183,7 @@ void TConCalculaPrecoProduto::ProdutoExit()
 
 void TConCalculaPrecoProduto::EscolheCliente()
 {
-    const QVariant chave = Escolhas::Escolhe(QStringLiteral("TBrwClientes"), this, {0, false});
+    const QVariant chave = Escolhas::Escolhe(QStringLiteral("TBrwClientes"), this, {0, false, false});
     if (chave.isNull())
         return;
     Cliente.Codigo->setFocus();

@@ -68,7 +68,7 @@ TConReajustePrecos::TConReajustePrecos(QWidget *dono)
         FornecedorExit();
     }, false);
     DefineEscolha(Produto.Codigo, Produto.Botao, [this] {
-        const TProdutoEscolhido p = EscolheProduto(this, CdFornecedor());
+        const TProdutoEscolhido p = EscolheProduto(this);
         if (p.CdProduto <= 0)
             return;
         Produto.Codigo->setFocus();
@@ -104,18 +104,9 @@ void TConReajustePrecos::ProdutoExit()
 {
     CdProduto = 0;
     edDtAtualizacao->clear();
-    const QString codigo = Produto.Codigo->text().trimmed();
-    if (codigo.isEmpty()) {
-        Produto.Descricao->setText(Nenhum);
+    const int cd = ProdutoDaCaixa(Produto, Nenhum, CdFornecedor());
+    if (cd <= 0 || !DMParametros)
         return;
-    }
-    const int cd = ProdutoDoCodigo(this, codigo, CdFornecedor());
-    if (cd <= 0 || !DMParametros) {
-        Produto.Codigo->clear();
-        Produto.Descricao->setText(Nenhum);
-        NaoCadastrado(Produto.Codigo, QStringLiteral("Produto"));
-        return;
-    }
     CdProduto = cd;
     const QDateTime data = DMParametros->DataAtualizacaoPreco(cd);
     if (data.isValid() && data > QDateTime(QDate(2000, 1, 1), QTime(0, 0)))

@@ -182,12 +182,17 @@ void TDMListaPrecos::AbreItens()
         {{QStringLiteral("CdListaPreco"), CdListaPrecoAtual}});
 }
 
-void TDMListaPrecos::IncluiItem(int CdProduto, const QString &NrProdutoFornecedor)
+void TDMListaPrecos::AbreItem(int CdProduto)
 {
     TabItemLista->Close();
     TabItemLista->SetParam(QStringLiteral("CdListaPreco"), CdListaPrecoAtual);
-    TabItemLista->SetParam(QStringLiteral("CdProduto"), 0);
+    TabItemLista->SetParam(QStringLiteral("CdProduto"), CdProduto);
     TabItemLista->Open();
+}
+
+void TDMListaPrecos::IncluiItem(int CdProduto, const QString &NrProdutoFornecedor)
+{
+    AbreItem(0);
     TabItemLista->Append();
     TabItemLista->FieldByName(QStringLiteral("CdListaPreco")).SetValue(CdListaPrecoAtual);
     TabItemLista->FieldByName(QStringLiteral("CdProduto")).SetValue(CdProduto);
@@ -203,10 +208,7 @@ void TDMListaPrecos::IncluiItem(int CdProduto, const QString &NrProdutoFornecedo
 
 void TDMListaPrecos::GravaPrecoItem(int CdProduto, const Moeda &VlUnitarioLista)
 {
-    TabItemLista->Close();
-    TabItemLista->SetParam(QStringLiteral("CdListaPreco"), CdListaPrecoAtual);
-    TabItemLista->SetParam(QStringLiteral("CdProduto"), CdProduto);
-    TabItemLista->Open();
+    AbreItem(CdProduto);
     if (TabItemLista->IsEmpty())
         throw EErroRegistroAlterado(QStringLiteral("O produto foi excluído da lista por outro usuário."));
     TabItemLista->Edit();
@@ -222,10 +224,7 @@ void TDMListaPrecos::GravaPrecoItem(int CdProduto, const Moeda &VlUnitarioLista)
 
 void TDMListaPrecos::ExcluiItem(int CdProduto)
 {
-    TabItemLista->Close();
-    TabItemLista->SetParam(QStringLiteral("CdListaPreco"), CdListaPrecoAtual);
-    TabItemLista->SetParam(QStringLiteral("CdProduto"), CdProduto);
-    TabItemLista->Open();
+    AbreItem(CdProduto);
     if (!TabItemLista->IsEmpty())
         TabItemLista->Delete();
     Alterado = true;
@@ -332,7 +331,7 @@ TCadListaPrecos::TCadListaPrecos(QWidget *dono)
         return [this, browse, args] { return Escolhas::Escolhe(QString::fromLatin1(browse), this, args); };
     };
     CampoCodigo("CdFornecedor", RotuloFornecedor, existe(&TConsultasParametros::ExisteFornecedor),
-                escolhe("TBrwFornecedores", {-1}), QStringLiteral("sbFornecedores"),
+                escolhe("TBrwFornecedores", {-1, false, false}), QStringLiteral("sbFornecedores"),
                 QStringLiteral("Consulta ") + RotuloFornecedores, QStringLiteral("DsFornecedor"));
     CampoCodigo("CdGrupoProduto", "Grupo de Produto", existe(&TConsultasParametros::ExisteGrupoProduto),
                 escolhe("TBrwGrupoProdutos"), QStringLiteral("sbGrupoProdutos"),
@@ -618,6 +617,7 @@ void TBrwListaPrecos::AbreConsulta()
         m_inativas.insert(q.value(0).toInt());
     AbreGrade(*DM.vw, DM.SqlLista + (chkSomenteAtivos->isChecked() ? QStringLiteral(" WHERE InStatus = 1") : QString()),
               {DM.CampoChave});
+    DBGrid1->setColumnWidth(1, 260);
 }
 
 void TBrwListaPrecos::Incluir()

@@ -58,6 +58,7 @@ public:
 
 private:
     int ExecutaProcedimento(TStoredProc &sp);
+    void AbreItem(int CdProduto);  // TabItemLista on that item of the current list
 };
 extern TDMListaPrecos *DMListaPrecos;
 

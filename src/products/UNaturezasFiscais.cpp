@@ -1,6 +1,7 @@
 #include "UNaturezasFiscais.h"
 
 #include "UPrecosProduto.h"
+#include "browse/UDBGrid.h"
 #include "params/UDamParametros.h"
 #include "widgets/CustomDBEdit.h"
 
@@ -200,6 +201,7 @@ TBrwNaturezas::TBrwNaturezas(QWidget *dono)
 {
     ChaveAtual = QString();
     ChaveExclusao = QString();
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
 }
 
 int TBrwNaturezas::Executa(bool InAlterar, bool InFlag, const QString &TipoOperacao, const QString &UF)

@@ -80,12 +80,9 @@ int ProdutoDoCodigo(QWidget *dono, const QString &codigo, std::optional<int> cdF
     return escolhido.isNull() ? 0 : std::max(0, escolhido.toInt());
 }
 
-TProdutoEscolhido EscolheProduto(QWidget *dono, int CdFornecedorFiltro)
+TProdutoEscolhido EscolheProduto(QWidget *dono)
 {
-    QVariantList argumentos;
-    if (CdFornecedorFiltro > 0)
-        argumentos << CdFornecedorFiltro;
-    const QVariant escolha = Escolhas::Escolhe(QStringLiteral("TBrwProdutos"), dono, argumentos);
+    const QVariant escolha = Escolhas::Escolhe(QStringLiteral("TBrwProdutos"), dono);
     TProdutoEscolhido p;
     if (escolha.typeId() == QMetaType::QVariantList) {
         const QVariantList l = escolha.toList();
@@ -147,14 +144,36 @@ void TJanelaPreco::DefineRegra(QLineEdit *codigo, std::function<void()> regra)
     m_regras.insert(codigo, std::move(regra));
 }
 
-void TJanelaPreco::DefineEscolha(QLineEdit *codigo, QToolButton *botao, std::function<void()> escolhe, bool comF2)
+void TJanelaPreco::DefineEscolha(QLineEdit *codigo, QToolButton *botao, std::function<void()> escolhe, bool comF2,
+                                 QLabel *rotulo)
 {
     connect(botao, &QToolButton::clicked, this, [escolhe] { escolhe(); });
+    const auto habilitada = [botao, escolhe] {
+        if (botao->isEnabled())
+            escolhe();
+    };
     if (comF2)
-        m_escolhas.insert(codigo, [botao, escolhe] {
-            if (botao->isEnabled())
-                escolhe();
-        });
+        m_escolhas.insert(codigo, habilitada);
+    if (rotulo) {
+        rotulo->setCursor(Qt::PointingHandCursor);
+        m_rotulos.insert(rotulo, habilitada);
+    }
+}
+
+int TJanelaPreco::ProdutoDaCaixa(const TLinhaCodigo &l, const QString &nenhum, std::optional<int> cdFornecedor)
+{
+    const QString codigo = l.Codigo->text().trimmed();
+    if (codigo.isEmpty()) {
+        l.Descricao->setText(nenhum);
+        return 0;
+    }
+    const int cd = ProdutoDoCodigo(this, codigo, cdFornecedor);
+    if (cd <= 0) {
+        l.Codigo->clear();
+        l.Descricao->setText(nenhum);
+        NaoCadastrado(l.Codigo, QStringLiteral("Produto"));
+    }
+    return std::max(cd, 0);
 }
 
 void TJanelaPreco::NaoCadastrado(QLineEdit *codigo, const QString &rotulo)
@@ -191,6 +210,10 @@ bool TJanelaPreco::eventFilter(QObject *objeto, QEvent *evento)
             MostraMensagem(erro.Mensagem(), TTipoMensagem::Erro);
         }
         return false;
+    }
+    if (evento->type() == QEvent::MouseButtonPress && m_rotulos.contains(objeto)) {
+        m_rotulos.value(objeto)();
+        return true;
     }
     if (evento->type() != QEvent::KeyPress)
         return QDialog::eventFilter(objeto, evento);

@@ -43,7 +43,7 @@ struct TProdutoEscolhido {
     int CdProduto = 0;  // 0: nothing picked
     QString NrProdutoFornecedor;
 };
-TProdutoEscolhido EscolheProduto(QWidget *dono, int CdFornecedorFiltro = 0);
+TProdutoEscolhido EscolheProduto(QWidget *dono);
 
 // The consultation windows of prices: code boxes with a description and a
 // speed button, Enter to the next control, Esc as "&Fechar", a rule run when
@@ -62,9 +62,15 @@ protected:
     };
     TLinhaCodigo LinhaCodigo(QGridLayout *grade, int linha, const QString &rotulo, const QString &nome,
                              const QString &descricao, const QString &dicaBotao);
-    // `regra` runs when the box is left; `escolhe` on F2 (when set) and on the button.
+    // `regra` runs when the box is left; `escolhe` on the button, and while
+    // the button is enabled on F2 (when `comF2`) and a click on `rotulo`.
     void DefineRegra(QLineEdit *codigo, std::function<void()> regra);
-    void DefineEscolha(QLineEdit *codigo, QToolButton *botao, std::function<void()> escolhe, bool comF2);
+    void DefineEscolha(QLineEdit *codigo, QToolButton *botao, std::function<void()> escolhe, bool comF2,
+                       QLabel *rotulo = nullptr);
+    // The product a code box names (ProdutoDoCodigo). An empty box shows
+    // `nenhum` as description; an unknown code is cleared, shows `nenhum`
+    // and "Produto não cadastrado(a) !" with the focus back. 0 then.
+    int ProdutoDaCaixa(const TLinhaCodigo &l, const QString &nenhum, std::optional<int> cdFornecedor = std::nullopt);
     // Focus back on the box and "<rotulo> não cadastrado(a) !".
     void NaoCadastrado(QLineEdit *codigo, const QString &rotulo);
     // Adds btnFechar under everything and installs the key handling; call last.
@@ -74,6 +80,6 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
-    QHash<QObject *, std::function<void()>> m_regras, m_escolhas;
+    QHash<QObject *, std::function<void()>> m_regras, m_escolhas, m_rotulos;
     bool m_conferindo = false;
 };

@@ -10,6 +10,9 @@
 #include "products/UConCalculaPrecoProduto.h"
 #include "products/UConReajustePrecos.h"
 #include "products/UPrecosProduto.h"
+#include "products/USelProduto.h"
+#include "browse/UDBGrid.h"
+#include "data/ModeloGrade.h"
 #include "registry/UEscolhas.h"
 #include "shell/UJanelasMenu.h"
 #include "support/CasaTemporaria.h"
@@ -18,6 +21,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -78,6 +82,17 @@ class TestPrecosProduto : public QObject {
         Digita(c.Cliente.Codigo, QStringLiteral("77"), c.Produto.Codigo);
         QCOMPARE(m_mensagens.value(1), QStringLiteral("Cliente não cadastrado(a) !"));
         QCOMPARE(QApplication::focusWidget(), c.Cliente.Codigo);
+        // A click on the "Cliente" caption opens the client picker.
+        QVariantList argsClientes;
+        Escolhas::Registra(QStringLiteral("TBrwClientes"), [&](QWidget *, const QVariantList &a) {
+            argsClientes = a;
+            return QVariant(1);
+        });
+        QTest::mouseClick(c.Cliente.Rotulo, Qt::LeftButton);
+        Escolhas::Registra(QStringLiteral("TBrwClientes"), {});
+        QCOMPARE(argsClientes.value(0).toInt(), 0);
+        QCOMPARE(c.Cliente.Codigo->text(), QStringLiteral("1"));
+        QCOMPARE(c.edCdPedido->text(), QStringLiteral("11"));
     }
 
     void RoteiroEditor(TConReajustePrecos &e)
@@ -254,6 +269,34 @@ private slots:
         AbreModal(c);
         AbreModal(e);
         DefineRoteiroJanelas({});
+    }
+
+    // The chooser lists every firm's products containing the code, any
+    // status, with the firm's code and description; "Fechar" takes nothing.
+    void SelProduto()
+    {
+        QStringList linhas;
+        const auto roda = [&](bool seleciona, int linha) {
+            TSelProduto s;
+            DefineRoteiroJanelas([&](QDialog &) {
+                linhas.clear();
+                for (int i = 0; i < s.qProdutos->rowCount(); ++i)
+                    linhas << s.qProdutos->Valor(i, QStringLiteral("DsFornecedor")).toString() + QLatin1Char('/') +
+                                  s.qProdutos->Valor(i, QStringLiteral("CdProduto")).toString() + QLatin1Char('/') +
+                                  s.qProdutos->Valor(i, QStringLiteral("NrProdutoFornecedor")).toString() +
+                                  QLatin1Char('/') + s.qProdutos->Valor(i, QStringLiteral("DsProduto")).toString();
+                s.grdProdutos->VaiParaLinha(linha);
+                (seleciona ? s.btnSeleciona : s.btnFechar)->click();
+                return s.result();
+            });
+            const int r = s.Executar(QStringLiteral("5"));
+            DefineRoteiroJanelas({});
+            return std::make_tuple(r, s.CdProdutoSelecionado, s.NrProdutoSelecionado);
+        };
+        QCOMPARE(roda(true, 1), std::make_tuple(1, 5, QStringLiteral("Z5")));
+        QCOMPARE(linhas, (QStringList{QStringLiteral("Firma Um/5/A5/Produto Cinco"),
+                                      QStringLiteral("Firma Um/5/Z5/Produto Cinco")}));
+        QCOMPARE(roda(false, 0), std::make_tuple(0, 0, QString()));
     }
 
     // Both windows are reached from their menu entries.
