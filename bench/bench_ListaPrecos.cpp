@@ -3,11 +3,11 @@
 // with its items. Needs the KORVANE_PG* variables (scripts/bench sets them).
 
 #include "AmbienteBench.h"
+#include "GeradorDados.h"
 #include "data/Conexao.h"
 #include "data/Sql.h"
 #include "data/StoredProc.h"
 #include "data/Transacao.h"
-#include "schema/Upgrade.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -40,30 +40,20 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     try {
-        {
-            TConexao admin(QStringLiteral("admin"));
-            admin.DefineGancho([] { return ParametrosBench(QStringLiteral("postgres")); });
-            Executa(QStringLiteral("DROP DATABASE IF EXISTS korvane_bench_precos"), {}, &admin);
-            Executa(QStringLiteral("CREATE DATABASE korvane_bench_precos"), {}, &admin);
-        }
-        TConexao conexao;
-        conexao.DefineGancho([] { return ParametrosBench(QStringLiteral("korvane_bench_precos")); });
-        conexao.Banco();
-        TUpgrade u;
-        u.LeContextoDoBanco();
-        if (!u.Executa().Ok()) {
-            std::fprintf(stderr, "upgrade falhou\n");
-            return 2;
-        }
+        // 100,000 active products of 20 firms; no clients or orders.
+        TVolumesBench v;
+        v.Cidades = 10;
+        v.Clientes = 0;
+        v.Pedidos = 0;
+        v.CodigosPorProduto = 0;
+        v.Produtos = QtProdutos;
+        const auto conexao = GeradorDados::AbreBancoGerado(QStringLiteral("korvane_bench_precos"), v);
         ExecutaVarios(QStringLiteral(
-            "INSERT INTO Fornecedores (CdFornecedor, DsFornecedor) VALUES (1, 'Firma');"
-            "INSERT INTO Produtos (CdProduto, NrProdutoFornecedor, DsProduto, CdFornecedor, VlProduto, InStatus)"
-            " SELECT g, 'P' || lpad(g::text, 7, '0'), 'Produto ' || g, 1, round((1 + (g % 9973) / 7.0)::numeric, 4), 1"
-            " FROM generate_series(1, %1) g;"
-            "INSERT INTO ListaPrecos (CdListaPreco, DsListaPreco, InStatus, CdFornecedor, PcReajuste)"
-            " VALUES (1, 'Lista', 1, 1, 10);"
-            "ANALYZE Produtos;")
-                          .arg(QtProdutos));
+            // The generator leaves its products inactive; the list takes active ones.
+            "UPDATE Produtos SET InStatus = 1 WHERE InStatus IS DISTINCT FROM 1;"
+            "DELETE FROM IListaPrecos; DELETE FROM ListaPrecos;"
+            "INSERT INTO ListaPrecos (CdListaPreco, DsListaPreco, InStatus, PcReajuste) VALUES (1, 'Lista', 1, 10);"
+            "ANALYZE Produtos;"));
         int incluidos = 0;
         const qint64 insere = Mede([&] { incluidos = Procedimento("SPInsereIListaPrecos", 1); });
         Executa(QStringLiteral("ANALYZE IListaPrecos"));
@@ -90,7 +80,7 @@ int main(int argc, char **argv)
             t.Confirma();
         });
         std::printf("exclusao da copia com itens: %lld ms\n", exclui);
-        return tempos[2] < 2000 ? 0 : 1;
+        return tempos[2] < 2000 && alterados == QtProdutos ? 0 : 1;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "erro: %s\n", e.what());
         return 2;

@@ -30,8 +30,9 @@ BEGIN
        AND (COALESCE(v_lista.CdGrupoProduto, 0) <= 0 OR P.CdGrupoProduto = v_lista.CdGrupoProduto)
        AND (COALESCE(v_lista.CdGrade, 0) <= 0 OR P.CdGrade = v_lista.CdGrade)
        AND (COALESCE(v_lista.CdColecao, 0) <= 0 OR P.CdColecao = v_lista.CdColecao)
-       AND NOT EXISTS (SELECT 1 FROM IListaPrecos I
-                        WHERE I.CdListaPreco = p_cdlistapreco AND I.CdProduto = P.CdProduto);
+    -- The key skips the items already there; a NOT EXISTS over the table
+    -- being filled would rescan its growing pages for every product.
+    ON CONFLICT DO NOTHING;
     GET DIAGNOSTICS v_incluidos = ROW_COUNT;
     RETURN v_incluidos;
 END
