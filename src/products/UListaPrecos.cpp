@@ -190,13 +190,9 @@ void TDMListaPrecos::AbreItem(int CdProduto)
     TabItemLista->Open();
 }
 
-void TDMListaPrecos::IncluiItem(int CdProduto, const QString &NrProdutoFornecedor)
+void TDMListaPrecos::GravaItem()
 {
-    AbreItem(0);
-    TabItemLista->Append();
-    TabItemLista->FieldByName(QStringLiteral("CdListaPreco")).SetValue(CdListaPrecoAtual);
-    TabItemLista->FieldByName(QStringLiteral("CdProduto")).SetValue(CdProduto);
-    TabItemLista->FieldByName(QStringLiteral("NrProdutoFornecedor")).SetValue(NrProdutoFornecedor.left(20));
+    // A refused write leaves nothing pending.
     try {
         TabItemLista->Post();
     } catch (...) {
@@ -206,6 +202,16 @@ void TDMListaPrecos::IncluiItem(int CdProduto, const QString &NrProdutoFornecedo
     Alterado = true;
 }
 
+void TDMListaPrecos::IncluiItem(int CdProduto, const QString &NrProdutoFornecedor)
+{
+    AbreItem(0);
+    TabItemLista->Append();
+    TabItemLista->FieldByName(QStringLiteral("CdListaPreco")).SetValue(CdListaPrecoAtual);
+    TabItemLista->FieldByName(QStringLiteral("CdProduto")).SetValue(CdProduto);
+    TabItemLista->FieldByName(QStringLiteral("NrProdutoFornecedor")).SetValue(NrProdutoFornecedor.left(20));
+    GravaItem();
+}
+
 void TDMListaPrecos::GravaPrecoItem(int CdProduto, const Moeda &VlUnitarioLista)
 {
     AbreItem(CdProduto);
@@ -213,13 +219,7 @@ void TDMListaPrecos::GravaPrecoItem(int CdProduto, const Moeda &VlUnitarioLista)
         throw EErroRegistroAlterado(QStringLiteral("O produto foi excluído da lista por outro usuário."));
     TabItemLista->Edit();
     TabItemLista->FieldByName(CampoPreco).SetValue(VlUnitarioLista.ParaVariant());
-    try {
-        TabItemLista->Post();
-    } catch (...) {
-        TabItemLista->Cancel();
-        throw;
-    }
-    Alterado = true;
+    GravaItem();
 }
 
 void TDMListaPrecos::ExcluiItem(int CdProduto)

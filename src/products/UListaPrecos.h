@@ -59,6 +59,7 @@ public:
 private:
     int ExecutaProcedimento(TStoredProc &sp);
     void AbreItem(int CdProduto);  // TabItemLista on that item of the current list
+    void GravaItem();              // posts TabItemLista, or cancels and rethrows
 };
 extern TDMListaPrecos *DMListaPrecos;
 
