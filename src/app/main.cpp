@@ -8,6 +8,7 @@
 #include "UAbreJanela.h"
 #include "orders/UTabelaStatus.h"
 #include "registries/UCadastrosFornecedores.h"
+#include "products/UCadastrosPrecos.h"
 #include "registries/UCadastrosGeografia.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ void RegistraJanelas()
     RegistraCadastrosGeografia();
     RegistraCadastrosPedidos();
     RegistraCadastrosFornecedores();
+    RegistraPrecos();
 }
 } // namespace
 

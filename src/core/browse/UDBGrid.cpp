@@ -58,7 +58,10 @@ public:
                                          : (indice.row() % 2 == 0 ? TDBGrid::CorImpar : TDBGrid::CorPar);
         p->fillRect(o.rect, fundo);
         o.backgroundBrush = fundo;
-        o.palette.setColor(QPalette::Text, selecionada ? QColor(Qt::white) : QColor(Qt::black));
+        const auto *grade = qobject_cast<const TDBGrid *>(option.widget);
+        const QColor texto = grade && grade->CorTexto ? grade->CorTexto(indice.row()) : QColor();
+        o.palette.setColor(QPalette::Text, selecionada ? QColor(Qt::white)
+                                                       : (texto.isValid() ? texto : QColor(Qt::black)));
         o.palette.setColor(QPalette::HighlightedText, o.palette.color(QPalette::Text));
         o.font.setBold(selecionada);
         // The current row of a multi pick, not chosen, keeps its focus frame.

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <functional>
 
 class TModeloGrade;
 
@@ -34,6 +35,10 @@ public:
     // A model whose rows move as a whole (a found row's index made exact)
     // keeps the current row where the user saw it.
     void setModel(QAbstractItemModel *modelo) override;
+
+    // Text colour of a row that is not selected (an inactive record in red);
+    // black when unset or when it gives an invalid colour.
+    std::function<QColor(int linha)> CorTexto;
 
     // Background of odd and even records, and of the selected rows.
     static const QColor CorImpar, CorPar, CorSelecionada;

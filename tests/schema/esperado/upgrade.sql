@@ -1075,6 +1075,10 @@ UPDATE NaturezasFiscais SET InFinanceiro = 0 WHERE InFinanceiro IS NULL
 UPDATE NaturezasFiscais SET InTipo = 1 WHERE InTipo IS NULL
 UPDATE NaturezasFiscais SET InCreditoImpostos = 0 WHERE InCreditoImpostos IS NULL
 UPDATE NaturezasFiscais SET InSuframa = 0 WHERE InSuframa IS NULL
+ALTER TABLE NaturezasFiscais ADD InPartilhaIcms SMALLINT
+ALTER TABLE NaturezasFiscais ADD PcIcmsPartilhaOrigem NUMERIC(19,4)
+ALTER TABLE NaturezasFiscais ADD PcIcmsPartilhaDestino NUMERIC(19,4)
+ALTER TABLE NaturezasFiscais ADD InArquivoContabil SMALLINT
 -- tique 55
 CREATE TABLE MotivosBloqueio (CdMotivoBloqueio INTEGER NOT NULL, CONSTRAINT PK_MotivosBloqueio PRIMARY KEY (CdMotivoBloqueio))
 ALTER TABLE MotivosBloqueio ADD DsMotivoBloqueio VARCHAR(50)
