@@ -1,5 +1,6 @@
 #include "UHistoricoClientes.h"
 
+#include "Formatos.h"
 #include "UMensagens.h"
 #include "URotinas.h"
 #include "browse/UDBGrid.h"
@@ -134,7 +135,18 @@ TCadHistoricoClientes::TCadHistoricoClientes(QWidget *dono)
     cbTipo->setObjectName(QStringLiteral("cbTipo"));
     cbTipo->addItems(TiposHistorico);
     Linha(QStringLiteral("Tipo"), cbTipo);
-    Campo("VlLimite", "Limite", {.SoLeitura = true, .Largura = 120});
+    edtLimite = new QLineEdit(this);
+    edtLimite->setObjectName(QStringLiteral("edtLimite"));
+    edtLimite->setReadOnly(true);
+    edtLimite->setEnabled(false);
+    edtLimite->setAlignment(Qt::AlignRight);
+    edtLimite->setFixedWidth(120);
+    auto *limite = new QWidget(this);
+    auto *hl = new QHBoxLayout(limite);
+    hl->setContentsMargins(0, 0, 0, 0);
+    hl->addWidget(edtLimite);
+    hl->addStretch();
+    Linha(QStringLiteral("Limite"), limite);
     Fecha();
     resize(560, 440);
     // The text is written as it is typed, so Cancela knows of the change.
@@ -189,6 +201,8 @@ bool TCadHistoricoClientes::PodeExcluir()
 void TCadHistoricoClientes::AoMostrar()
 {
     const int tipo = Dados->FieldByName(QStringLiteral("InTipo")).AsInteger();
+    const TField &limite = Dados->FieldByName(QStringLiteral("VlLimite"));
+    edtLimite->setText(limite.IsNull() ? QString() : FormataNumero(QStringLiteral("#,##0.00"), limite.AsMoeda()));
     cbTipo->setCurrentIndex(tipo >= 0 && tipo < TiposHistorico.size() ? tipo : 0);
     {
         QSignalBlocker b(mmHistorico);

@@ -49,6 +49,7 @@ public:
     TDMHistoricoClientes &DMH;
     QPlainTextEdit *mmHistorico;
     QComboBox *cbTipo;
+    QLineEdit *edtLimite;
     TDBDate *edtData, *edtRetorno;
     TDBTime *edtHora, *edtHoraRetorno;
 

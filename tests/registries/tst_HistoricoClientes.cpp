@@ -168,17 +168,20 @@ private slots:
         Executa(QStringLiteral("INSERT INTO HistoricoClientes (CdHistorico, CdCliente, DtHistorico, DsHistorico, InTipo,"
                                " VlLimite) VALUES (50, 10, '2026-01-10 08:00', 'Limite alterado', 4, 5000)"));
         QList<bool> habilitados;
+        QString limite;
         m_roteiros[QStringLiteral("TCadHistoricoClientes")] = [&](QDialog &d) {
             auto &c = static_cast<TCadHistoricoClientes &>(d);
             for (QWidget *w : {static_cast<QWidget *>(c.mmHistorico), static_cast<QWidget *>(c.cbTipo),
                                static_cast<QWidget *>(c.edtData), static_cast<QWidget *>(c.edtRetorno)})
                 habilitados << w->isEnabled();
+            limite = c.edtLimite->text();
             c.edtRetorno->setFocus();
             QTest::keyClicks(c.edtRetorno, QStringLiteral("20/01/2026"));
             c.btnOK->click();
         };
         QCOMPARE(Roda([] { return JanelasMenu::Abre(QStringLiteral("TCadHistoricoClientes.Alterar"), nullptr, {50}); }), 1);
         QCOMPARE(habilitados, (QList<bool>{false, false, false, true}));
+        QCOMPARE(limite, QStringLiteral("5.000,00"));
         QCOMPARE(ValorUnico(QStringLiteral("SELECT to_char(DtRetorno, 'YYYY-MM-DD') || DsHistorico || InTipo"
                                            " FROM HistoricoClientes WHERE CdHistorico = 50"))
                      .toString(),
