@@ -2,6 +2,7 @@
 
 #include "UAbreJanela.h"
 #include "UMensagens.h"
+#include "URotClientes.h"
 #include "URotinas.h"
 #include "browse/UDBGrid.h"
 #include "data/Erros.h"
@@ -72,11 +73,7 @@ int TBrwPessoasContato::Executa(bool alterar, QChar origem, int codigo)
         p.Adiciona(QStringLiteral("Codigo"), Codigo);
     }
     vwPessoas->Abre(sql, {QStringLiteral("CdPessoa")}, {}, p);
-    if (DMParametros && !DMParametros->DsLetraSistema.isEmpty()) {
-        QFont f = font();
-        f.setFamily(DMParametros->DsLetraSistema);
-        setFont(f);
-    }
+    AplicaLetraSistema(this);
     if (vwPessoas->rowCount() > 0)
         DBGrid1->VaiParaLinha(0);
     DBGrid1->setFocus();

@@ -8,7 +8,7 @@
 #include "data/Erros.h"
 #include "data/Sql.h"
 #include "params/UDamParametros.h"
-#include "registry/UEscolhas.h"
+#include "URotClientes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -88,26 +88,14 @@ TConAnaliseCredito::TConAnaliseCredito(QWidget *dono)
     setObjectName(QStringLiteral("ConAnaliseCredito"));
     setWindowTitle(QStringLiteral("Consulta Análise de Crédito"));
     auto *v = new QVBoxLayout(this);
-    auto *topo = new QHBoxLayout;
-    auto *lCliente = new QLabel(QStringLiteral("Cliente"), this);
-    edtCliente = new QLineEdit(this);
-    edtCliente->setObjectName(QStringLiteral("edtCliente"));
-    edtCliente->setFixedWidth(80);
-    lCliente->setBuddy(edtCliente);
-    sbClientes = new QToolButton(this);
-    sbClientes->setObjectName(QStringLiteral("sbClientes"));
-    sbClientes->setText(QStringLiteral("..."));
-    sbClientes->setToolTip(QStringLiteral("Consulta Clientes"));
-    sbClientes->setFocusPolicy(Qt::NoFocus);
-    edtNomeCliente = new QLineEdit(QStringLiteral("[Todos]"), this);
-    edtNomeCliente->setObjectName(QStringLiteral("edtNomeCliente"));
-    edtNomeCliente->setReadOnly(true);
-    edtNomeCliente->setFocusPolicy(Qt::NoFocus);
-    topo->addWidget(lCliente);
-    topo->addWidget(edtCliente);
-    topo->addWidget(sbClientes);
-    topo->addWidget(edtNomeCliente, 1);
-    v->addLayout(topo);
+    m_cliente = CriaCampoCodigo(this, QStringLiteral("Cliente"), QStringLiteral("edtCliente"), QStringLiteral("sbClientes"),
+                                QStringLiteral("Consulta Clientes"), QStringLiteral("edtNomeCliente"),
+                                QStringLiteral("[Todos]"));
+    edtCliente = m_cliente.Codigo;
+    sbClientes = m_cliente.Botao;
+    edtNomeCliente = m_cliente.Nome;
+    m_cliente.Linha->insertWidget(0, m_cliente.Rotulo);
+    v->addLayout(m_cliente.Linha);
     auto *lGrade = new QLabel(QStringLiteral("Indicadores"), this);
     v->addWidget(lGrade);
     mdIndicadores = new QStandardItemModel(0, 6, this);
@@ -166,11 +154,7 @@ void TConAnaliseCredito::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     if (e->spontaneous())
         return;
-    if (DMParametros && !DMParametros->DsLetraSistema.isEmpty()) {
-        QFont f = font();
-        f.setFamily(DMParametros->DsLetraSistema);
-        setFont(f);
-    }
+    AplicaLetraSistema(this);
     if (!edtCliente->text().trimmed().isEmpty() && AplicaCliente())
         Atualizar();
     else
@@ -179,24 +163,13 @@ void TConAnaliseCredito::showEvent(QShowEvent *e)
 
 bool TConAnaliseCredito::AplicaCliente()
 {
-    edtNomeCliente->clear();
-    bool ok = false;
-    const int cd = edtCliente->text().trimmed().toInt(&ok);
-    if (!ok || cd <= 0)
-        return true;
-    if (!DMParametros || !DMParametros->ExisteCliente(cd)) {
-        edtCliente->setFocus();
-        MostraMensagem(FormataMsg(MsgNaoCadastrado, {QStringLiteral("Cliente")}), TTipoMensagem::Erro);
-        return false;
-    }
-    edtNomeCliente->setText(DMParametros->NomeCliente(cd));
-    return true;
+    return AplicaCodigo(m_cliente, QString(), QStringLiteral("Cliente"), NomeClienteRegistrado);
 }
 
 void TConAnaliseCredito::EscolheCliente()
 {
-    const QVariant cd = Escolhas::Escolhe(QStringLiteral("TBrwClientes"), this, {0});
-    if (!cd.isValid() || cd.toInt() <= 0)
+    const QVariant cd = EscolheClienteRegistrado(this);
+    if (cd.isNull())
         return;
     edtCliente->setText(cd.toString());
     if (AplicaCliente())

@@ -4,6 +4,7 @@
 // working table of the session, shown in a grid whose warning cells are
 // coloured, and exported to a spreadsheet.
 
+#include "URotClientes.h"
 #include "data/DataSet.h"
 
 #include <QColor>
@@ -64,4 +65,5 @@ private:
     void DescartaTabela();
     void EscolheCliente();
     void Excel();
+    TCampoCodigo m_cliente;
 };

@@ -6,7 +6,7 @@
 #include "browse/UDBGrid.h"
 #include "data/Erros.h"
 #include "params/UDamParametros.h"
-#include "registry/UEscolhas.h"
+#include "URotClientes.h"
 #include "widgets/CustomDBEdit.h"
 #include "widgets/UDBDate.h"
 #include "widgets/UDBTime.h"
@@ -28,15 +28,6 @@ TDMHistoricoClientes *DMHistoricoClientes = nullptr;
 
 const QStringList TiposHistorico = {QStringLiteral("Visita"), QStringLiteral("Fone"), QStringLiteral("Agenda"),
                                     QStringLiteral("Financeiro"), QStringLiteral("Automático")};
-
-namespace {
-QVariant EscolheCliente(QWidget *dono)
-{
-    // The client browse as a picker of clients (kind 0).
-    const QVariant cd = Escolhas::Escolhe(QStringLiteral("TBrwClientes"), dono, {0});
-    return cd.isValid() && cd.toInt() > 0 ? cd : QVariant();
-}
-} // namespace
 
 // ---------------------------------------------------------------------------
 
@@ -98,7 +89,7 @@ TCadHistoricoClientes::TCadHistoricoClientes(QWidget *dono)
       DMH(*DMHistoricoClientes)
 {
     CampoCodigo("CdCliente", "Cliente", [](int cd) { return DMParametros && DMParametros->ExisteCliente(cd); },
-                [this] { return EscolheCliente(this); }, QStringLiteral("sbClientes"), QStringLiteral("Consulta Clientes"),
+                [this] { return EscolheClienteRegistrado(this); }, QStringLiteral("sbClientes"), QStringLiteral("Consulta Clientes"),
                 QStringLiteral("DsCliente"));
     Campo("CdHistorico", "Código", {.SoLeitura = true, .Largura = 80});
 
@@ -259,30 +250,19 @@ TBrwHistoricoClientes::TBrwHistoricoClientes(QWidget *dono)
     // The list keeps its own order: newest first.
     disconnect(DBGrid1, &TDBGrid::TitleClick, this, nullptr);
 
-    auto *filtros = new QHBoxLayout;
-    auto *lCliente = new QLabel(QStringLiteral("Cliente"), this);
-    edtCliente = new QLineEdit(this);
-    edtCliente->setObjectName(QStringLiteral("edtCliente"));
-    edtCliente->setFixedWidth(80);
-    lCliente->setBuddy(edtCliente);
-    sbClientes = new QToolButton(this);
-    sbClientes->setObjectName(QStringLiteral("sbClientes"));
-    sbClientes->setText(QStringLiteral("..."));
-    sbClientes->setToolTip(QStringLiteral("Consulta Clientes"));
-    sbClientes->setFocusPolicy(Qt::NoFocus);
-    edtNomeCliente = new QLineEdit(QStringLiteral("[Todos]"), this);
-    edtNomeCliente->setObjectName(QStringLiteral("edtNomeCliente"));
-    edtNomeCliente->setReadOnly(true);
-    edtNomeCliente->setFocusPolicy(Qt::NoFocus);
+    m_cliente = CriaCampoCodigo(this, QStringLiteral("Cliente"), QStringLiteral("edtCliente"), QStringLiteral("sbClientes"),
+                                QStringLiteral("Consulta Clientes"), QStringLiteral("edtNomeCliente"),
+                                QStringLiteral("[Todos]"));
+    edtCliente = m_cliente.Codigo;
+    sbClientes = m_cliente.Botao;
+    edtNomeCliente = m_cliente.Nome;
+    QHBoxLayout *filtros = m_cliente.Linha;
+    filtros->insertWidget(0, m_cliente.Rotulo);
     auto *lTipo = new QLabel(QStringLiteral("Tipo"), this);
     cbTipo = new QComboBox(this);
     cbTipo->setObjectName(QStringLiteral("cbTipo"));
     cbTipo->addItems({QStringLiteral("[Todos]"), QStringLiteral("Visita"), QStringLiteral("Fone"), QStringLiteral("Agenda")});
     lTipo->setBuddy(cbTipo);
-    filtros->addWidget(lCliente);
-    filtros->addWidget(edtCliente);
-    filtros->addWidget(sbClientes);
-    filtros->addWidget(edtNomeCliente, 1);
     filtros->addWidget(lTipo);
     filtros->addWidget(cbTipo);
     static_cast<QVBoxLayout *>(Bevel1->layout())->insertLayout(0, filtros);
@@ -310,19 +290,9 @@ int TBrwHistoricoClientes::Executa(int CdCliente)
 
 bool TBrwHistoricoClientes::AplicaCliente()
 {
-    bool ok = false;
-    const int cd = edtCliente->text().trimmed().toInt(&ok);
-    if (!ok || cd <= 0) {
-        edtNomeCliente->setText(QStringLiteral("[Todos]"));
-    } else if (!DMParametros || !DMParametros->ExisteCliente(cd)) {
-        edtNomeCliente->setText(QStringLiteral("[Todos]"));
-        edtCliente->setFocus();
-        MostraMensagem(FormataMsg(MsgNaoCadastrado, {QStringLiteral("Cliente")}), TTipoMensagem::Erro);
+    int novo = 0;
+    if (!AplicaCodigo(m_cliente, QStringLiteral("[Todos]"), QStringLiteral("Cliente"), NomeClienteRegistrado, &novo))
         return false;
-    } else {
-        edtNomeCliente->setText(DMParametros->NomeCliente(cd));
-    }
-    const int novo = ok && cd > 0 ? cd : 0;
     if (novo != CdClienteFiltro) {
         CdClienteFiltro = novo;
         if (isVisible())
@@ -333,7 +303,7 @@ bool TBrwHistoricoClientes::AplicaCliente()
 
 void TBrwHistoricoClientes::EscolheCliente()
 {
-    const QVariant cd = ::EscolheCliente(this);
+    const QVariant cd = EscolheClienteRegistrado(this);
     if (cd.isNull())
         return;
     edtCliente->setText(cd.toString());

@@ -5,6 +5,7 @@
 // credit limit or block changes, keep everything but their return date and
 // are never deleted.
 
+#include "URotClientes.h"
 #include "registry/UCadastro.h"
 
 class QComboBox;
@@ -88,4 +89,5 @@ protected:
 
 private:
     void EscolheCliente();
+    TCampoCodigo m_cliente;
 };

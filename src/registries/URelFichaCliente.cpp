@@ -1,6 +1,7 @@
 #include "URelFichaCliente.h"
 
 #include "UMensagens.h"
+#include "URotClientes.h"
 #include "URotinas.h"
 #include "data/Erros.h"
 #include "data/Sql.h"
@@ -77,21 +78,12 @@ QString TRelFichaCliente::TextoCampo(const QString &Rotulo) const
         return QString();
     const auto campo = [&ds](const char *nome) { return ds.FieldByName(QString::fromLatin1(nome)).AsString().trimmed(); };
     const int cdCliente = ds.FieldByName(QStringLiteral("CdCliente")).AsInteger();
-    const auto fone = [&](const char *nome) {
-        const QString n = campo(nome);
-        return n.isEmpty() ? QString() : QStringLiteral("(") + campo("DsDDD") + QStringLiteral(")") + n;
-    };
+    const auto fone = [&](const char *nome) { return TelefoneComDdd(campo("DsDDD"), campo(nome)); };
     if (Rotulo == QLatin1String("Nome:"))
         return cdCliente > 0 ? campo("DsCliente") + QStringLiteral(" [") + QString::number(cdCliente) + QStringLiteral("]")
                              : QString();
-    if (Rotulo == QLatin1String("CPF/CNPJ:")) {
-        const int tipo = ds.FieldByName(QStringLiteral("InTipoPessoa")).AsInteger();
-        if (tipo == 0 && !campo("CdCpf").isEmpty())
-            return FormataCpf(campo("CdCpf"));
-        if (tipo == 1 && !campo("CdCnpj").isEmpty())
-            return FormataCnpj(campo("CdCnpj"));
-        return QString();
-    }
+    if (Rotulo == QLatin1String("CPF/CNPJ:"))
+        return DocumentoCliente(ds.FieldByName(QStringLiteral("InTipoPessoa")).AsInteger(), campo("CdCpf"), campo("CdCnpj"));
     if (Rotulo == QLatin1String("Telefone:"))
         return fone("DsTelefone");
     if (Rotulo == QLatin1String("Fax:"))

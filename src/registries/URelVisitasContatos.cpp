@@ -5,6 +5,7 @@
 #include "UCidades.h"
 #include "UMensagens.h"
 #include "URegioes.h"
+#include "URotClientes.h"
 #include "URotinas.h"
 #include "data/Erros.h"
 #include "data/Sql.h"
@@ -112,10 +113,7 @@ QString TRelVisitasContatos::TextoColuna(const QString &Coluna) const
     if (!ds.Active() || ds.IsEmpty())
         return QString();
     const auto campo = [&ds](const char *nome) { return ds.FieldByName(QString::fromLatin1(nome)).AsString().trimmed(); };
-    const auto fone = [&](const char *nome) {
-        const QString n = campo(nome);
-        return n.isEmpty() ? QString() : QStringLiteral("(") + campo("DsDdd") + QStringLiteral(")") + n;
-    };
+    const auto fone = [&](const char *nome) { return TelefoneComDdd(campo("DsDdd"), campo(nome)); };
     const int tipo = ds.FieldByName(QStringLiteral("InTipoPessoa")).AsInteger();
     if (Coluna == QLatin1String("Cliente"))
         return campo("DsCliente") + QStringLiteral(" [") + campo("CdCliente") + QStringLiteral("]");
@@ -130,13 +128,8 @@ QString TRelVisitasContatos::TextoColuna(const QString &Coluna) const
         const QDateTime d = f.AsDateTime();
         return FormataDataHora(d.time() == QTime(0, 0) ? QStringLiteral("dd/mm/yy") : QStringLiteral("dd/mm/yy hh:mm"), d);
     }
-    if (Coluna == QLatin1String("CNPJ/CPF")) {
-        if (tipo == 0 && !campo("CdCpf").isEmpty())
-            return FormataCpf(campo("CdCpf"));
-        if (tipo == 1 && !campo("CdCnpj").isEmpty())
-            return FormataCnpj(campo("CdCnpj"));
-        return QString();
-    }
+    if (Coluna == QLatin1String("CNPJ/CPF"))
+        return DocumentoCliente(tipo, campo("CdCpf"), campo("CdCnpj"));
     if (Coluna == QLatin1String("Insc.Est."))
         return tipo == 1 ? campo("CdIe") : QString();
     if (Coluna == QLatin1String("Telefone"))
@@ -241,30 +234,18 @@ TSelFiltroContatos::TSelFiltroContatos(QWidget *dono)
     setObjectName(QStringLiteral("SelFiltroContatos"));
     setWindowTitle(QStringLiteral("Filtro - Contatos"));
     auto *g = new QGridLayout;
-    const auto codigo = [this](const QString &nome) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(nome);
-        e->setFixedWidth(70);
-        return e;
-    };
-    const auto botao = [this](const QString &nome, const QString &dica) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(nome);
-        b->setText(QStringLiteral("..."));
-        b->setToolTip(dica);
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
-    };
-    const auto nome = [this](const QString &n) {
-        auto *e = new QLineEdit(QStringLiteral("<Todas>"), this);
-        e->setObjectName(n);
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        return e;
-    };
-    edtCidade = codigo(QStringLiteral("edtCidade"));
-    sbCidades = botao(QStringLiteral("sbCidades"), QStringLiteral("Consulta Cidades"));
-    edtNomeCidade = nome(QStringLiteral("edtNomeCidade"));
+    m_cidade = CriaCampoCodigo(this, QStringLiteral("Cidade/UF"), QStringLiteral("edtCidade"), QStringLiteral("sbCidades"),
+                               QStringLiteral("Consulta Cidades"), QStringLiteral("edtNomeCidade"),
+                               QStringLiteral("<Todas>"));
+    m_regiao = CriaCampoCodigo(this, QStringLiteral("Região"), QStringLiteral("edtRegiao"), QStringLiteral("sbRegioes"),
+                               QStringLiteral("Consulta Regiões"), QStringLiteral("edtNomeRegiao"),
+                               QStringLiteral("<Todas>"));
+    edtCidade = m_cidade.Codigo;
+    sbCidades = m_cidade.Botao;
+    edtNomeCidade = m_cidade.Nome;
+    edtRegiao = m_regiao.Codigo;
+    sbRegioes = m_regiao.Botao;
+    edtNomeRegiao = m_regiao.Nome;
     edtEstado = new QLineEdit(this);
     edtEstado->setObjectName(QStringLiteral("edtEstado"));
     edtEstado->setFixedWidth(40);
@@ -274,9 +255,6 @@ TSelFiltroContatos::TSelFiltroContatos(QWidget *dono)
         edtEstado->setText(t.toUpper());
         edtEstado->setCursorPosition(pos);
     });
-    edtRegiao = codigo(QStringLiteral("edtRegiao"));
-    sbRegioes = botao(QStringLiteral("sbRegioes"), QStringLiteral("Consulta Regiões"));
-    edtNomeRegiao = nome(QStringLiteral("edtNomeRegiao"));
     edtDtInicial = new TDateEdt(this);
     edtDtInicial->setObjectName(QStringLiteral("edtDtInicial"));
     edtDtFinal = new TDateEdt(this);
@@ -286,31 +264,26 @@ TSelFiltroContatos::TSelFiltroContatos(QWidget *dono)
     lblNota = new QLabel(this);
     lblNota->setStyleSheet(QStringLiteral("color: blue"));
 
-    auto *lCidade = new QLabel(QStringLiteral("Cidade/UF"), this);
-    auto *lRegiao = new QLabel(QStringLiteral("Região"), this);
+    QLabel *lCidade = m_cidade.Rotulo, *lRegiao = m_regiao.Rotulo;
     auto *lPeriodo = new QLabel(QStringLiteral("Período"), this);
     for (QLabel *l : {lCidade, lRegiao})
         l->setCursor(Qt::PointingHandCursor);
     lCidade->setObjectName(QStringLiteral("lblCidade"));
     lRegiao->setObjectName(QStringLiteral("lblRegiao"));
-    lCidade->setBuddy(edtCidade);
-    lRegiao->setBuddy(edtRegiao);
     lPeriodo->setBuddy(edtDtInicial);
-    auto linha = [](std::initializer_list<QWidget *> ws, QWidget *esticado) {
-        auto *h = new QHBoxLayout;
-        for (QWidget *w : ws)
-            h->addWidget(w, w == esticado ? 1 : 0);
-        if (!esticado)
-            h->addStretch();
-        return h;
-    };
+    m_cidade.Linha->addWidget(edtEstado);
     g->addWidget(lCidade, 0, 0);
-    g->addLayout(linha({edtCidade, sbCidades, edtNomeCidade, edtEstado}, edtNomeCidade), 0, 1);
+    g->addLayout(m_cidade.Linha, 0, 1);
     g->addWidget(lRegiao, 1, 0);
-    g->addLayout(linha({edtRegiao, sbRegioes, edtNomeRegiao}, edtNomeRegiao), 1, 1);
+    g->addLayout(m_regiao.Linha, 1, 1);
     auto *ate = new QLabel(QStringLiteral("até"), this);
+    auto *periodo = new QHBoxLayout;
+    for (QWidget *w : {static_cast<QWidget *>(edtDtInicial), static_cast<QWidget *>(ate),
+                       static_cast<QWidget *>(edtDtFinal), static_cast<QWidget *>(lblNota)})
+        periodo->addWidget(w);
+    periodo->addStretch();
     g->addWidget(lPeriodo, 2, 0);
-    g->addLayout(linha({edtDtInicial, ate, edtDtFinal, lblNota}, nullptr), 2, 1);
+    g->addLayout(periodo, 2, 1);
     auto *v = new QVBoxLayout(this);
     v->addLayout(g);
     v->addStretch();
@@ -348,11 +321,7 @@ void TSelFiltroContatos::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     if (e->spontaneous())
         return;
-    if (DMParametros && !DMParametros->DsLetraSistema.isEmpty()) {
-        QFont f = font();
-        f.setFamily(DMParametros->DsLetraSistema);
-        setFont(f);
-    }
+    AplicaLetraSistema(this);
     setWindowTitle(QStringLiteral("Filtro do Relatório") + (Relatorio == 0 ? QStringLiteral(" - Clientes Agendados + Visitas")
                                                                             : QStringLiteral(" - Histórico de Clientes")));
     lblNota->setText(Relatorio == 0 ? QStringLiteral("(Data Agendada)") : QStringLiteral("(Data da Visita/Contato)"));
@@ -364,40 +333,14 @@ void TSelFiltroContatos::showEvent(QShowEvent *e)
 
 bool TSelFiltroContatos::AplicaCidade()
 {
-    bool ok = false;
-    const int cd = edtCidade->text().trimmed().toInt(&ok);
-    if (!ok || cd <= 0) {
-        edtNomeCidade->setText(QStringLiteral("[Todas]"));
-        return true;
-    }
-    const QString nome = DMParametros ? DMParametros->DescricaoCidade(cd) : QString();
-    if (nome.isEmpty()) {
-        edtNomeCidade->setText(QStringLiteral("[Todas]"));
-        edtCidade->setFocus();
-        MostraMensagem(FormataMsg(MsgNaoCadastrado, {QStringLiteral("Cidade")}), TTipoMensagem::Erro);
-        return false;
-    }
-    edtNomeCidade->setText(nome);
-    return true;
+    return AplicaCodigo(m_cidade, QStringLiteral("[Todas]"), QStringLiteral("Cidade"),
+                        [](int cd) { return DMParametros ? DMParametros->DescricaoCidade(cd) : QString(); });
 }
 
 bool TSelFiltroContatos::AplicaRegiao()
 {
-    bool ok = false;
-    const int cd = edtRegiao->text().trimmed().toInt(&ok);
-    if (!ok || cd <= 0) {
-        edtNomeRegiao->setText(QStringLiteral("[Todas]"));
-        return true;
-    }
-    const QString nome = DMParametros ? DMParametros->DescricaoRegiao(cd) : QString();
-    if (nome.isEmpty()) {
-        edtNomeRegiao->setText(QStringLiteral("[Todas]"));
-        edtRegiao->setFocus();
-        MostraMensagem(FormataMsg(MsgNaoCadastrado, {QStringLiteral("Região")}), TTipoMensagem::Erro);
-        return false;
-    }
-    edtNomeRegiao->setText(nome);
-    return true;
+    return AplicaCodigo(m_regiao, QStringLiteral("[Todas]"), QStringLiteral("Região"),
+                        [](int cd) { return DMParametros ? DMParametros->DescricaoRegiao(cd) : QString(); });
 }
 
 bool TSelFiltroContatos::AplicaEstado()

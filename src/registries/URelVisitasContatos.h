@@ -5,6 +5,7 @@
 // filter dialog that prints them. The rows go through a working table of
 // the session's own.
 
+#include "URotClientes.h"
 #include "report/URelPadrao.h"
 #include "data/DataSet.h"
 #include "shell/UJanelasMenu.h"
@@ -75,4 +76,5 @@ protected:
 private:
     void EscolheCidade();
     void EscolheRegiao();
+    TCampoCodigo m_cidade, m_regiao;
 };

@@ -17,6 +17,7 @@
 #include "session/ULoginSQL.h"
 #include "shell/UJanelasMenu.h"
 #include "support/CasaTemporaria.h"
+#include "support/RoteiroJanelas.h"
 #include "support/SessaoTeste.h"
 #include "widgets/CustomDBEdit.h"
 
@@ -32,26 +33,10 @@ class TestCepsContatos : public QObject {
     std::unique_ptr<TSessaoTeste> m_sessao;
     QStringList m_mensagens;
     // Each modal window in turn, by class name.
-    QHash<QString, std::function<void(QDialog &)>> m_roteiros;
-    QStringList m_abertas;
-
-    int Roda(const std::function<int()> &abre)
-    {
-        m_abertas.clear();
-        DefineRoteiroJanelas([this](QDialog &d) {
-            const QString nome = QString::fromLatin1(d.metaObject()->className());
-            m_abertas << nome;
-            QApplication::setActiveWindow(&d);
-            QCoreApplication::processEvents();
-            if (const auto r = m_roteiros.value(nome))
-                r(d);
-            return d.result();
-        });
-        const int res = abre();
-        DefineRoteiroJanelas({});
-        m_roteiros.clear();
-        return res;
-    }
+    TRoteiroPorClasse m_roteiro;
+    QHash<QString, std::function<void(QDialog &)>> &m_roteiros = m_roteiro.Roteiros;
+    const QStringList &m_abertas = m_roteiro.Abertas;
+    int Roda(const std::function<int()> &abre) { return m_roteiro.Roda(abre); }
 
     static QStringList Coluna(TModeloGrade &m, const char *campo)
     {

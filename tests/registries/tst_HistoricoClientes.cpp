@@ -14,6 +14,7 @@
 #include "session/ULoginSQL.h"
 #include "shell/UJanelasMenu.h"
 #include "support/CasaTemporaria.h"
+#include "support/RoteiroJanelas.h"
 #include "support/PreviewPdf.h"
 #include "support/SessaoTeste.h"
 #include "widgets/CustomDBEdit.h"
@@ -32,23 +33,11 @@ class TestHistoricoClientes : public QObject {
     Q_OBJECT
     std::unique_ptr<TSessaoTeste> m_sessao;
     QStringList m_mensagens;
-    QHash<QString, std::function<void(QDialog &)>> m_roteiros;
+    TRoteiroPorClasse m_roteiro;
+    QHash<QString, std::function<void(QDialog &)>> &m_roteiros = m_roteiro.Roteiros;
     QTemporaryDir m_pasta;
 
-    int Roda(const std::function<int()> &abre)
-    {
-        DefineRoteiroJanelas([this](QDialog &d) {
-            QApplication::setActiveWindow(&d);
-            QCoreApplication::processEvents();
-            if (const auto r = m_roteiros.value(QString::fromLatin1(d.metaObject()->className())))
-                r(d);
-            return d.result();
-        });
-        const int res = abre();
-        DefineRoteiroJanelas({});
-        m_roteiros.clear();
-        return res;
-    }
+    int Roda(const std::function<int()> &abre) { return m_roteiro.Roda(abre); }
     static QList<int> Chaves(TModeloGrade &m, const char *campo)
     {
         QList<int> r;
