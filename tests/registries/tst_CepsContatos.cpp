@@ -13,6 +13,7 @@
 #include "registries/UBuscaCep.h"
 #include "registries/UCadastrosClientesRelatorios.h"
 #include "registries/UCeps.h"
+#include "registries/UCidades.h"
 #include "registry/UEscolhas.h"
 #include "session/ULoginSQL.h"
 #include "shell/UJanelasMenu.h"
@@ -194,13 +195,29 @@ private slots:
     void cadastro()
     {
         DMParametros->CdCidade = 7;
+        QString pelaConsulta;
         m_roteiros[QStringLiteral("TBrwCeps")] = [&](QDialog &d) {
             static_cast<TBrwCeps &>(d).btnIncluir->click();
+        };
+        m_roteiros[QStringLiteral("TBrwCidades")] = [&](QDialog &d) {
+            auto &b = static_cast<TBrwCidades &>(d);
+            TModeloGrade &m = *b.Modelo();
+            for (int i = 0; i < m.rowCount(); ++i)
+                if (m.Valor(i, QStringLiteral("DsCidade")).toString() == QLatin1String("CHAPECO"))
+                    b.DBGrid1->VaiParaLinha(i);
+            b.DBGrid1DblClick();
         };
         m_roteiros[QStringLiteral("TCadCeps")] = [&](QDialog &d) {
             auto &c = static_cast<TCadCeps &>(d);
             TCustomDBEdit *cidade = c.Edit(QStringLiteral("CdCidade"));
             cidade->setFocus();
+            // F2 picks a city and writes its national code.
+            QTest::keyClick(cidade, Qt::Key_F2);
+            pelaConsulta = cidade->text() + QLatin1Char('|') +
+                           c.findChild<QLineEdit *>(QStringLiteral("DsCidade"))->text();
+            QApplication::setActiveWindow(&c);
+            cidade->setFocus();
+            cidade->clear();
             QTest::keyClicks(cidade, QStringLiteral("1234567"));
             QTest::keyClick(cidade, Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cidade));
@@ -217,6 +234,7 @@ private slots:
             TBrwCeps brw;
             return brw.Executa(true);
         });
+        QCOMPARE(pelaConsulta, QStringLiteral("4204202|CHAPECO"));
         QCOMPARE(m_mensagens, QStringList{QStringLiteral("Cidade não cadastrada !")});
         QCOMPARE(ValorUnico(QStringLiteral("SELECT CdCidade || '/' || DsLogradouro || '/' || COALESCE(DsTipo, '-')"
                                            " FROM Ceps WHERE CdCep = '89202500'"))
