@@ -46,8 +46,10 @@ TBrwPessoasContato::TBrwPessoasContato(QWidget *dono)
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
     connect(DBGrid1, &TDBGrid::DblClick, this, [this] { Escolhe(); });
     DBGrid1->installEventFilter(this);
-    ConfiguraForm(this, DMParametros ? DMParametros->DsFontePadrao : QString(), 420);
     resize(900, 420);
+    ConfiguraForm(this, DMParametros ? DMParametros->DsFontePadrao : QString(), 420);
+    // Many columns: the list opens on the whole screen.
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 int TBrwPessoasContato::Executa(bool alterar, QChar origem, int codigo)

@@ -277,6 +277,8 @@ TBrwHistoricoClientes::TBrwHistoricoClientes(QWidget *dono)
     for (QWidget *w : {static_cast<QWidget *>(edtCliente), static_cast<QWidget *>(cbTipo)})
         w->installEventFilter(this);
     resize(900, 520);
+    // The history is read best on the whole screen.
+    ConfiguraForm(this, DMParametros ? DMParametros->DsLetraSistema : QString(), 0);
 }
 
 int TBrwHistoricoClientes::Executa(int CdCliente)
