@@ -9,6 +9,7 @@
 #include "orders/UTabelaStatus.h"
 #include "registries/UCadastrosFornecedores.h"
 #include "products/UCadastrosPrecos.h"
+#include "registries/UCadastrosClientesRelatorios.h"
 #include "registries/UCadastrosGeografia.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ void RegistraJanelas()
     RegistraCadastrosPedidos();
     RegistraCadastrosFornecedores();
     RegistraPrecos();
+    RegistraCadastrosClientesRelatorios();
 }
 } // namespace
 
