@@ -310,37 +310,37 @@ QString Filtros(const QString &firma, int CdFornecedor, int CdGrupoProduto, int 
 
 QString TDMProdutos::SqlLista(int CdFornecedor, int CdGrupoProduto, int InStatus, bool auxiliares, TParametros &p)
 {
-    const auto ramo = [&](bool auxiliar) {
-        const QString firma = auxiliar ? QStringLiteral("PF.CdFornecedor") : QStringLiteral("P.CdFornecedor");
-        QString s = QStringLiteral("SELECT P.CdProduto, %1 AS NrProdutoFornecedor, %2 AS DsProduto,"
-                                   " F.DsFantasia AS DsFornecedor, U.DsSigla AS DsUnidadeMedida, P.VlProduto,"
-                                   " P.VlProdutoPrazo, P.PcIpi, P.PcSubstituicaoTributaria, G.DsGrupoProduto,"
-                                   " CO.DsColecao, GD.DsGrade, P.QtDiasEntrega, %3 AS CdFornecedor, P.CdUnidadeMedida,"
-                                   " P.CdGrupoProduto, P.InStatus, %4 AS InTipoSel, %5 AS CdChaveSel, P.QtSaldo,"
-                                   " P.DsTamanho, LEFT(%6.DsDescricaoComplementar, 50) AS DsComplementar"
-                                   " FROM Produtos P")
-                        .arg(auxiliar ? QStringLiteral("PF.NrProdutoFornecedor") : QStringLiteral("P.NrProdutoFornecedor"),
-                             auxiliar ? QStringLiteral("CASE WHEN COALESCE(PF.DsProduto, '') <> '' THEN PF.DsProduto"
-                                                       " ELSE P.DsProduto END")
-                                      : QStringLiteral("P.DsProduto"),
-                             firma, auxiliar ? QStringLiteral("1") : QStringLiteral("0"),
-                             auxiliar ? QStringLiteral("PF.CdFornecedor") : QStringLiteral("0"),
-                             auxiliar ? QStringLiteral("PF") : QStringLiteral("P"));
-        if (auxiliar)
-            s += QStringLiteral(" INNER JOIN ProdutosFornecedores PF ON PF.CdProduto = P.CdProduto");
-        s += QStringLiteral(" LEFT OUTER JOIN Fornecedores F ON F.CdFornecedor = %1"
-                            " LEFT OUTER JOIN GruposProduto G ON G.CdGrupoProduto = P.CdGrupoProduto"
-                            " LEFT OUTER JOIN UnidMed U ON U.CdUnidadeMedida = P.CdUnidadeMedida"
-                            " LEFT OUTER JOIN Colecoes CO ON CO.CdColecao = P.CdColecao"
-                            " LEFT OUTER JOIN Grades GD ON GD.CdGrade = P.CdGrade"
-                            " WHERE P.CdProduto IS NOT NULL")
-                 .arg(firma);
-        return s + Filtros(firma, CdFornecedor, CdGrupoProduto, InStatus, p);
-    };
-    QString sql = ramo(false);
+    // The codes come first, each table read in the code's order through its
+    // index, and the product joins them: a page in code order reads only
+    // its own rows however many products there are.
+    QString codigos = QStringLiteral("SELECT CdProduto, 0 AS CdChaveSel, NrProdutoFornecedor, CdFornecedor, 0 AS InTipoSel,"
+                                     " NULL::VARCHAR(200) AS DsProduto, NULL::VARCHAR(4000) AS DsComplementar"
+                                     " FROM Produtos");
     if (auxiliares)
-        sql += QStringLiteral(" UNION ALL ") + ramo(true);
-    return sql;
+        codigos += QStringLiteral(" UNION ALL"
+                                  " SELECT CdProduto, CdFornecedor, NrProdutoFornecedor, CdFornecedor, 1, DsProduto,"
+                                  " DsDescricaoComplementar FROM ProdutosFornecedores");
+    const QString sql =
+        QStringLiteral("SELECT C.CdProduto, C.NrProdutoFornecedor,"
+                       " CASE WHEN COALESCE(C.DsProduto, '') <> '' THEN C.DsProduto ELSE P.DsProduto END AS DsProduto,"
+                       " F.DsFantasia AS DsFornecedor, U.DsSigla AS DsUnidadeMedida, P.VlProduto, P.VlProdutoPrazo, P.PcIpi,"
+                       " P.PcSubstituicaoTributaria, G.DsGrupoProduto, CO.DsColecao, GD.DsGrade, P.QtDiasEntrega,"
+                       " C.CdFornecedor, P.CdUnidadeMedida, P.CdGrupoProduto, P.InStatus, C.InTipoSel, C.CdChaveSel,"
+                       " P.QtSaldo, P.DsTamanho,"
+                       " LEFT(CASE WHEN C.InTipoSel = 1 THEN C.DsComplementar ELSE P.DsDescricaoComplementar END, 50)"
+                       " AS DsComplementar"
+                       " FROM (%1) C"
+                       " INNER JOIN Produtos P ON P.CdProduto = C.CdProduto"
+                       " LEFT OUTER JOIN Fornecedores F ON F.CdFornecedor = C.CdFornecedor"
+                       " LEFT OUTER JOIN GruposProduto G ON G.CdGrupoProduto = P.CdGrupoProduto"
+                       " LEFT OUTER JOIN UnidMed U ON U.CdUnidadeMedida = P.CdUnidadeMedida"
+                       " LEFT OUTER JOIN Colecoes CO ON CO.CdColecao = P.CdColecao"
+                       " LEFT OUTER JOIN Grades GD ON GD.CdGrade = P.CdGrade"
+                       " WHERE C.CdProduto IS NOT NULL")
+            .arg(codigos);
+    // The firm filter applies to the row's firm: the product's own for its
+    // own code, the code's firm for a firm's code.
+    return sql + Filtros(QStringLiteral("C.CdFornecedor"), CdFornecedor, CdGrupoProduto, InStatus, p);
 }
 
 QString TDMProdutos::ExportaCompleto(int CdFornecedor, int CdGrupoProduto, int InStatus, const QString &coluna,
