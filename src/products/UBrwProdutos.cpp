@@ -240,6 +240,17 @@ void TBrwProdutos::MostraColunas()
     oculta(QStringLiteral("DsGrupoProduto"), CdGrupoFiltro > 0);
     oculta(QStringLiteral("DsColecao"), !(DMParametros && DMParametros->InUtilizaColecao));
     oculta(QStringLiteral("DsGrade"), !(DMParametros && DMParametros->InGradeProdutos == 1));
+    // Widths in characters.
+    const int letra = DBGrid1->fontMetrics().averageCharWidth();
+    const std::pair<const char *, int> larguras[] = {
+        {"CdProduto", 8}, {"NrProdutoFornecedor", 20}, {"DsProduto", 75}, {"DsFornecedor", 25}, {"DsUnidadeMedida", 5},
+        {"VlProduto", 12}, {"VlProdutoPrazo", 12}, {"PcIpi", 6}, {"PcSubstituicaoTributaria", 6},
+        {"DsGrupoProduto", 25}, {"DsColecao", 25}, {"DsGrade", 25}, {"QtDiasEntrega", 8}};
+    for (const auto &[campo, largura] : larguras) {
+        const int c = m.IndiceCampo(QString::fromLatin1(campo));
+        if (c >= 0)
+            DBGrid1->setColumnWidth(c, (largura + 1) * letra);
+    }
 }
 
 void TBrwProdutos::Atualiza()
