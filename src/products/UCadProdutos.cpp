@@ -1,6 +1,7 @@
 #include "UCadProdutos.h"
 
 #include "UCadProdutoFornecedor.h"
+#include "UCadastroItens.h"
 #include "UColecoes.h"
 #include "UDamProdutos.h"
 #include "UFamilias.h"
@@ -119,7 +120,7 @@ TCadProdutos::TCadProdutos(QWidget *dono)
     grdCodigos->setModel(DMP.vwProdutosFornecedores);
     grdCodigos->setMinimumHeight(90);
     Linha(QString(), grdCodigos,
-          Botoes(QStringLiteral("Codigo"), btnIncluirCodigo, btnAlterarCodigo, btnExcluirCodigo, [this](int o) { Codigo(o); }));
+          BotoesLista(this, QStringLiteral("Codigo"), btnIncluirCodigo, btnAlterarCodigo, btnExcluirCodigo, [this](int o) { Codigo(o); }));
     FimGrupo();
     grpCodigos->setVisible(auxiliar);
     Grupo(QStringLiteral(" Dimensões "));
@@ -155,7 +156,7 @@ TCadProdutos::TCadProdutos(QWidget *dono)
     grdPrecos->setObjectName(QStringLiteral("grdPrecos"));
     grdPrecos->setModel(DMP.vwPrecosCondicao);
     Linha(QString(), grdPrecos,
-          Botoes(QStringLiteral("Preco"), btnIncluirPreco, btnAlterarPreco, btnExcluirPreco, [this](int o) { Preco(o); }));
+          BotoesLista(this, QStringLiteral("Preco"), btnIncluirPreco, btnAlterarPreco, btnExcluirPreco, [this](int o) { Preco(o); }));
 
     // ---- Comissões
     Pagina(QStringLiteral("Comissões"));
@@ -172,7 +173,7 @@ TCadProdutos::TCadProdutos(QWidget *dono)
     grdComissoes->setObjectName(QStringLiteral("grdComissoes"));
     grdComissoes->setModel(vwComissoes);
     Linha(QString(), grdComissoes,
-          Botoes(QStringLiteral("Comissao"), btnIncluirComissao, btnAlterarComissao, btnExcluirComissao,
+          BotoesLista(this, QStringLiteral("Comissao"), btnIncluirComissao, btnAlterarComissao, btnExcluirComissao,
                  [this](int o) { Comissao(o); }));
     FimGrupo();
     vwComissoes->DefineTitulo(QStringLiteral("CdConfigComissao"), QStringLiteral("Código"));
@@ -189,7 +190,7 @@ TCadProdutos::TCadProdutos(QWidget *dono)
     grdImagens->setModel(DMP.vwImagens);
     grdImagens->setMinimumHeight(100);
     Linha(QString(), grdImagens,
-          Botoes(QStringLiteral("Imagem"), btnIncluirImagem, btnAlterarImagem, btnExcluirImagem, [this](int o) { Imagem(o); }));
+          BotoesLista(this, QStringLiteral("Imagem"), btnIncluirImagem, btnAlterarImagem, btnExcluirImagem, [this](int o) { Imagem(o); }));
     auto *atual = Grupo(QStringLiteral(" Imagem atual "));
     lblDescricaoImagem = new QLabel(atual);
     lblDescricaoImagem->setObjectName(QStringLiteral("lblDescricaoImagem"));
@@ -233,27 +234,6 @@ QWidget *TCadProdutos::Pagina(const QString &titulo)
     m_principal = g;
     m_grade = g;
     return pagina;
-}
-
-QWidget *TCadProdutos::Botoes(const QString &sufixo, QPushButton *&incluir, QPushButton *&alterar, QPushButton *&excluir,
-                              const std::function<void(int)> &acao)
-{
-    auto *w = new QWidget(this);
-    auto *v = new QVBoxLayout(w);
-    v->setContentsMargins(0, 0, 0, 0);
-    incluir = new QPushButton(QStringLiteral("Incluir"), w);
-    alterar = new QPushButton(QStringLiteral("Alterar"), w);
-    excluir = new QPushButton(QStringLiteral("Excluir"), w);
-    int operacao = 0;
-    for (QPushButton *b : {incluir, alterar, excluir}) {
-        b->setObjectName(QStringLiteral("btn") + b->text() + sufixo);
-        b->setAutoDefault(false);
-        v->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [acao, operacao] { acao(operacao); });
-        ++operacao;
-    }
-    v->addStretch();
-    return w;
 }
 
 int TCadProdutos::Incluir(int CdFornecedor)
@@ -433,17 +413,8 @@ void TCadProdutos::Codigo(int operacao)
     const int item = linha >= 0 ? DMP.vwProdutosFornecedores->Valor(linha, QStringLiteral("Item")).toInt() : 0;
     if (operacao != 0 && item <= 0)
         return;
-    try {
-        TCadProdutoFornecedor cad(this);
-        if (operacao == 0)
-            cad.Incluir();
-        else if (operacao == 1)
-            cad.Alterar(item);
-        else
-            cad.Excluir(item);
-    } catch (const EErro &e) {
-        MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
-    }
+    TCadProdutoFornecedor cad(this);
+    OperacaoLinha(operacao, [&] { return cad.Incluir(); }, [&] { return cad.Alterar(item); }, [&] { return cad.Excluir(item); });
     DMP.AbreProdutosFornecedores();
 }
 
@@ -455,18 +426,9 @@ void TCadProdutos::Preco(int operacao)
     const int condicao = linha >= 0 ? DMP.vwPrecosCondicao->Valor(linha, QStringLiteral("CdCondicao")).toInt() : 0;
     if (operacao != 0 && linha < 0)
         return;
-    try {
-        TCadPrecoCondicao cad(this);
-        cad.CdCondicao = condicao;
-        if (operacao == 0)
-            cad.Incluir();
-        else if (operacao == 1)
-            cad.Alterar(false);
-        else
-            cad.Excluir();
-    } catch (const EErro &e) {
-        MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
-    }
+    TCadPrecoCondicao cad(this);
+    cad.CdCondicao = condicao;
+    OperacaoLinha(operacao, [&] { return cad.Incluir(); }, [&] { return cad.Alterar(false); }, [&] { return cad.Excluir(); });
     DMP.AbrePrecosCondicao();
 }
 
@@ -484,17 +446,8 @@ void TCadProdutos::Imagem(int operacao)
         if (!DMP.TabImagens->Locate(QStringLiteral("CdImagem"), {chave}))
             return;
     }
-    try {
-        TCadImagemProduto cad(this);
-        if (operacao == 0)
-            cad.Incluir();
-        else if (operacao == 1)
-            cad.Alterar();
-        else
-            cad.Excluir();
-    } catch (const EErro &e) {
-        MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
-    }
+    TCadImagemProduto cad(this);
+    OperacaoLinha(operacao, [&] { return cad.Incluir(); }, [&] { return cad.Alterar(); }, [&] { return cad.Excluir(); });
     DMP.AbreImagens();
     if (linha >= 0 && DMP.vwImagens->rowCount() > 0)
         grdImagens->VaiParaLinha(std::min(linha, DMP.vwImagens->rowCount() - 1));

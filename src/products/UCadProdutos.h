@@ -61,8 +61,6 @@ private:
     void SaiFornecedor();
     void SaiCodigo();
     QWidget *Pagina(const QString &titulo);
-    QWidget *Botoes(const QString &sufixo, QPushButton *&incluir, QPushButton *&alterar, QPushButton *&excluir,
-                    const std::function<void(int)> &acao);
     int m_paginaAtual = 0;
     bool m_mudandoPagina = false;
     bool m_saindo = false;

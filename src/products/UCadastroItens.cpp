@@ -103,22 +103,9 @@ TCadCabecalhoItens::TCadCabecalhoItens(QWidget *dono, const QString &nome, const
     grdItens->setObjectName(QStringLiteral("grdItens"));
     grdItens->setModel(dm.vwItens);
     grdItens->setMinimumHeight(140);
-    btnIncluirItem = new QPushButton(QStringLiteral("Incluir"), this);
-    btnAlterarItem = new QPushButton(QStringLiteral("Alterar"), this);
-    btnExcluirItem = new QPushButton(QStringLiteral("Excluir"), this);
-    auto *botoes = new QWidget(this);
-    auto *v = new QVBoxLayout(botoes);
-    v->setContentsMargins(0, 0, 0, 0);
-    int operacao = 0;
-    for (QPushButton *b : {btnIncluirItem, btnAlterarItem, btnExcluirItem}) {
-        b->setObjectName(QStringLiteral("btn") + b->text() + QStringLiteral("Item"));
-        b->setAutoDefault(false);
-        v->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, operacao] { Item(operacao); });
-        ++operacao;
-    }
-    v->addStretch();
-    Linha(QString(), grdItens, botoes);
+    Linha(QString(), grdItens,
+          BotoesLista(this, QStringLiteral("Item"), btnIncluirItem, btnAlterarItem, btnExcluirItem,
+                      [this](int operacao) { Item(operacao); }));
     FimGrupo();
     Fecha();
     connect(grdItens, &TDBGrid::DblClick, this, [this] {
@@ -155,12 +142,8 @@ int TCadCabecalhoItens::Item(int operacao)
             return 0;
         if (linha >= 0)
             cad.CdItem = DMItens.vwItens->Valor(linha, DMItens.Itens.CampoItem).toInt();
-        if (operacao == 0)
-            resultado = cad.Incluir();
-        else if (operacao == 1)
-            resultado = cad.Alterar(false);
-        else
-            resultado = cad.Excluir() ? 1 : 0;
+        resultado = OperacaoLinha(operacao, [&] { return cad.Incluir(); }, [&] { return cad.Alterar(false); },
+                                  [&] { return cad.Excluir(); });
     } catch (const EErro &e) {
         MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
     }
@@ -175,6 +158,44 @@ void TCadCabecalhoItens::done(int r)
 {
     DMItens.TabItens->Close();
     TCadPadrao::done(r);
+}
+
+// ---------------------------------------------------------------------------
+
+QWidget *BotoesLista(QWidget *dono, const QString &sufixo, QPushButton *&incluir, QPushButton *&alterar,
+                     QPushButton *&excluir, const std::function<void(int)> &acao)
+{
+    auto *w = new QWidget(dono);
+    auto *v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    incluir = new QPushButton(QStringLiteral("Incluir"), w);
+    alterar = new QPushButton(QStringLiteral("Alterar"), w);
+    excluir = new QPushButton(QStringLiteral("Excluir"), w);
+    int operacao = 0;
+    for (QPushButton *b : {incluir, alterar, excluir}) {
+        b->setObjectName(QStringLiteral("btn") + b->text() + sufixo);
+        b->setAutoDefault(false);
+        v->addWidget(b);
+        QObject::connect(b, &QPushButton::clicked, w, [acao, operacao] { acao(operacao); });
+        ++operacao;
+    }
+    v->addStretch();
+    return w;
+}
+
+int OperacaoLinha(int operacao, const std::function<int()> &incluir, const std::function<int()> &alterar,
+                  const std::function<bool()> &excluir)
+{
+    try {
+        if (operacao == 0)
+            return incluir();
+        if (operacao == 1)
+            return alterar();
+        return excluir() ? 1 : 0;
+    } catch (const EErro &e) {
+        MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
+        return 0;
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -71,6 +71,16 @@ protected:
     void done(int r) override;
 };
 
+// The column of Incluir/Alterar/Excluir buttons beside a list; `acao` gets
+// 0, 1 or 2. The buttons are named "btn" + caption + `sufixo`.
+QWidget *BotoesLista(QWidget *dono, const QString &sufixo, QPushButton *&incluir, QPushButton *&alterar,
+                     QPushButton *&excluir, const std::function<void(int)> &acao);
+// Runs one operation of a row's window (0 Incluir, 1 Alterar, 2 Excluir);
+// an error is shown. The window's result (1 when a row was saved or
+// deleted).
+int OperacaoLinha(int operacao, const std::function<int()> &incluir, const std::function<int()> &alterar,
+                  const std::function<bool()> &excluir);
+
 // Paints a row's text in the colour `cor` gives for (model, row, column);
 // an invalid colour leaves the grid's own.
 class TCoresLinha : public QStyledItemDelegate {

@@ -1,5 +1,6 @@
 #include "UClassificacoesFiscais.h"
 
+#include "UCadastroItens.h"
 #include "UMensagens.h"
 #include "URotinas.h"
 #include "browse/UDBGrid.h"
@@ -120,22 +121,8 @@ TCadClassificacoesFiscais::TCadClassificacoesFiscais(QWidget *dono)
     grdEstados->setObjectName(QStringLiteral("grdEstados"));
     grdEstados->setModel(DMClassificacoesFiscais->vwEstados);
     grdEstados->setMinimumHeight(120);
-    btnIncluir = new QPushButton(QStringLiteral("Incluir"), this);
-    btnAlterar = new QPushButton(QStringLiteral("Alterar"), this);
-    btnExcluir = new QPushButton(QStringLiteral("Excluir"), this);
-    auto *botoes = new QWidget(this);
-    auto *v = new QVBoxLayout(botoes);
-    v->setContentsMargins(0, 0, 0, 0);
-    int operacao = 0;
-    for (QPushButton *b : {btnIncluir, btnAlterar, btnExcluir}) {
-        b->setObjectName(QStringLiteral("btn") + b->text());
-        b->setAutoDefault(false);
-        v->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, operacao] { Estado(operacao); });
-        ++operacao;
-    }
-    v->addStretch();
-    Linha(QString(), grdEstados, botoes);
+    Linha(QString(), grdEstados,
+          BotoesLista(this, QString(), btnIncluir, btnAlterar, btnExcluir, [this](int operacao) { Estado(operacao); }));
     FimGrupo();
     Fecha();
     connect(grdEstados, &TDBGrid::DblClick, this, [this] {
@@ -158,16 +145,7 @@ void TCadClassificacoesFiscais::Estado(int operacao)
         return;
     if (linha >= 0)
         cad.CdEstado = DMClassificacoesFiscais->vwEstados->Valor(linha, QStringLiteral("CdEstado")).toString();
-    try {
-        if (operacao == 0)
-            cad.Incluir();
-        else if (operacao == 1)
-            cad.Alterar(false);
-        else
-            cad.Excluir();
-    } catch (const EErro &e) {
-        MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
-    }
+    OperacaoLinha(operacao, [&] { return cad.Incluir(); }, [&] { return cad.Alterar(false); }, [&] { return cad.Excluir(); });
     DMClassificacoesFiscais->vwEstados->Atualiza(linha);
 }
 

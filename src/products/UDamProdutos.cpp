@@ -246,6 +246,35 @@ QString TDMProdutos::LinhaInsumo(const QString &texto) const
     return QString();
 }
 
+QString TDMProdutos::TextoInsumo(const QVariant &CdInsumo) const
+{
+    if (CdInsumo.isNull() || CdInsumo.toString().trimmed().isEmpty() || CdInsumo.toInt() == 0)
+        return QString();
+    return LinhaInsumo(QStringLiteral("[%1]").arg(CdInsumo.toInt()));
+}
+
+QVariant TDMProdutos::InsumoDigitado(const QString &texto, const QVariant &atual)
+{
+    const int a = texto.indexOf(QLatin1Char('['));
+    const int f = a >= 0 ? texto.indexOf(QLatin1Char(']'), a) : -1;
+    if (f < 0)
+        return atual;
+    bool ok = false;
+    const int codigo = texto.mid(a + 1, f - a - 1).trimmed().toInt(&ok);
+    return ok && codigo > 0 ? QVariant(codigo) : atual;
+}
+
+void TDMProdutos::GravaInsumo()
+{
+    try {
+        TabInsumos->Post();
+    } catch (const EErroBanco &e) {
+        if (e.CodigoEstado() == QLatin1String("23505"))
+            throw EErro(QStringLiteral("Não pode haver 2 registros com mesmo código de insumo !"));
+        throw;
+    }
+}
+
 QString TDMProdutos::ProximoCodigoProduto(int CdFornecedor)
 {
     return ValorUnico(QStringLiteral("SELECT fnProximoCodigoProduto(:f)"), {{QStringLiteral("f"), CdFornecedor}}).toString();

@@ -42,6 +42,16 @@ public:
     // The first line of ListaInsumos holding the text; empty when none.
     QString LinhaInsumo(const QString &texto) const;
 
+    // The input column of the production sheet shows the list line of the
+    // row's input ("description [code]"; empty for 0 or none) and takes the
+    // code written between the first "[" and the "]" after it; any other
+    // text leaves `atual` as it is.
+    QString TextoInsumo(const QVariant &CdInsumo) const;
+    static QVariant InsumoDigitado(const QString &texto, const QVariant &atual);
+    // Posts the production-sheet row; an input already on the sheet is told
+    // in words.
+    void GravaInsumo();
+
     // The code proposed for a new product of the firm, from its numeric codes.
     static QString ProximoCodigoProduto(int CdFornecedor);
     // True when another product of the firm has the code (the product

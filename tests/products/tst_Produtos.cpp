@@ -11,12 +11,14 @@
 #include "params/UDamParametros.h"
 #include "products/UBrwProdutos.h"
 #include "products/UCadProdutos.h"
+#include "products/UCadProdutoFornecedor.h"
 #include "products/UColecoes.h"
 #include "products/UDamProdutos.h"
 #include "products/UGrades.h"
 #include "registry/UEscolhas.h"
 #include "session/ULoginSQL.h"
 #include "support/CasaTemporaria.h"
+#include "support/DirigeJanelas.h"
 #include "support/SessaoTeste.h"
 #include "widgets/CustomDBEdit.h"
 
@@ -26,6 +28,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -89,18 +92,6 @@ QList<QStringList> LePlanilha(const QString &arquivo)
     return linhas;
 }
 
-// Runs `abre`, handing each window it opens to `roteiro`.
-int Dirige(const std::function<int()> &abre, const std::function<int(QDialog &)> &roteiro)
-{
-    DefineRoteiroJanelas([&](QDialog &d) {
-        QApplication::setActiveWindow(&d);
-        QCoreApplication::processEvents();
-        return roteiro(d);
-    });
-    const int r = abre();
-    DefineRoteiroJanelas({});
-    return r;
-}
 
 void Produto(int cd, const QString &codigo, int firma, const QString &descricao = QStringLiteral("Produto"),
              int status = 1)
@@ -143,6 +134,7 @@ private slots:
         Sql("DELETE FROM Pedidos");
         Sql("DELETE FROM ProdutosFornecedores");
         Sql("DELETE FROM ProdutosImagens");
+        Sql("DELETE FROM ProdutosInsumos");
         Sql("DELETE FROM PrecosCondicao");
         Sql("DELETE FROM IEntrada");
         Sql("DELETE FROM Produtos");
@@ -172,7 +164,7 @@ private slots:
         QDateTime inclusao;
         int firma = 0;
         TEstadoDataSet estado = TEstadoDataSet::dsInactive;
-        const int r = Dirige([&] { return cad.Incluir(7); }, [&](QDialog &) {
+        const int r = DirigeJanelas([&] { return cad.Incluir(7); }, [&](QDialog &) {
             TDataSet &ds = *DMProdutos->TabProdutos;
             status = ds.FieldByName("InStatus").AsInteger();
             margem = ds.FieldByName("PcMargem").AsMoeda().ParaTexto();
@@ -204,6 +196,103 @@ private slots:
         QVERIFY(DMProdutos->CdProdutoAtual > 0);
     }
 
+    // Changing tabs posts the product: with the description empty the tab
+    // stays and the field is named; once posted, Cancela keeps what the
+    // change of tab saved.
+    void MudancaDeAba()
+    {
+        TCadProdutos cad(nullptr);
+        int abaRecusada = -1, abaAceita = -1;
+        DirigeJanelas([&] { return cad.Incluir(7); }, [&](QDialog &) {
+            cad.pgcProdutos->setCurrentIndex(2);
+            abaRecusada = cad.pgcProdutos->currentIndex();
+            DMProdutos->TabProdutos->FieldByName("DsProduto").SetValue("Salvo na aba");
+            cad.pgcProdutos->setCurrentIndex(2);
+            abaAceita = cad.pgcProdutos->currentIndex();
+            DMProdutos->TabProdutos->FieldByName("DsProduto").SetValue("Nunca salvo");
+            m_resposta = true;
+            cad.btnCancela->click();
+            return cad.result();
+        });
+        QCOMPARE(abaRecusada, 0);
+        QCOMPARE(abaAceita, 2);
+        QCOMPARE(m_mensagens.value(0), QStringLiteral("Descrição do Produto não informado(a) !"));
+        QCOMPARE(ValorUnico("SELECT DsProduto || '/' || NrProdutoFornecedor FROM Produtos").toString(),
+                 QStringLiteral("Salvo na aba/1"));
+    }
+
+    // Codes per firm: items numbered within the product (the largest plus
+    // one); an unknown firm is refused when its field is left.
+    void CodigosPorFirma()
+    {
+        Produto(1, "P1", 7);
+        DMProdutos->CdProdutoAtual = 1;
+        const auto inclui = [&](const char *firma) {
+            TCadProdutoFornecedor cad(nullptr);
+            return DirigeJanelas([&] { return cad.Incluir(); }, [&](QDialog &) {
+                TCustomDBEdit *f = cad.Edit("CdFornecedor");
+                f->setFocus();
+                QTest::keyClicks(f, firma);
+                cad.Edit("NrProdutoFornecedor")->setFocus();
+                if (QApplication::focusWidget() == f) {
+                    m_resposta = true;
+                    cad.btnCancela->click();
+                } else {
+                    QTest::keyClicks(cad.Edit("NrProdutoFornecedor"), "c");
+                    cad.btnOK->click();
+                }
+                return cad.result();
+            });
+        };
+        Executa("INSERT INTO Fornecedores (CdFornecedor, DsFantasia, DsFornecedor, InStatus) VALUES (10, 'Dez', 'Dez', 1)"
+                " ON CONFLICT DO NOTHING");
+        QCOMPARE(inclui("7"), int(TBrwPadrao::mrOk));
+        QCOMPARE(inclui("8"), int(TBrwPadrao::mrOk));
+        QCOMPARE(inclui("9"), int(TBrwPadrao::mrOk));
+        Executa("DELETE FROM ProdutosFornecedores WHERE Item = 3");
+        QCOMPARE(inclui("10"), int(TBrwPadrao::mrOk));
+        QCOMPARE(inclui("77"), int(TBrwPadrao::mrCancel));
+        QVERIFY(m_mensagens.contains("Fornecedor não cadastrado(a) !"));
+        QCOMPARE(ValorUnico("SELECT string_agg(Item || ':' || CdFornecedor, ',' ORDER BY Item) FROM ProdutosFornecedores").toString(),
+                 QStringLiteral("1:7,2:8,3:10"));
+    }
+
+    // The input column of the production sheet: the list line shows for a
+    // code; only a code in brackets is taken, whatever its length; an input
+    // twice on a sheet is told in words.
+    void InsumosDaFicha()
+    {
+        DMProdutos->ListaInsumos = QStringList{"Linha azul [12]", "Botão [7]", "Zíper [123456]"};
+        QCOMPARE(DMProdutos->TextoInsumo(12), QStringLiteral("Linha azul [12]"));
+        QCOMPARE(DMProdutos->TextoInsumo(0), QString());
+        QCOMPARE(DMProdutos->TextoInsumo(99), QString());
+        const struct {
+            const char *Texto;
+            QVariant Esperado;
+        } casos[] = {{"12", 5}, {"Linha azul [12]", 12}, {"Zíper [123456]", 123456}, {"[abc]", 5}, {"[0]", 5}, {"", 5}};
+        for (const auto &c : casos)
+            QCOMPARE(TDMProdutos::InsumoDigitado(QString::fromUtf8(c.Texto), 5), c.Esperado);
+        Produto(1, "P1", 7);
+        Executa("INSERT INTO Insumos (CdInsumo, DsInsumo) VALUES (12, 'Linha azul') ON CONFLICT DO NOTHING");
+        DMProdutos->CdProdutoAtual = 1;
+        DMProdutos->AbreInsumos();
+        DMProdutos->AbreTotalInsumos();
+        for (int i = 0; i < 2; ++i) {
+            DMProdutos->TabInsumos->Append();
+            DMProdutos->TabInsumos->FieldByName("CdInsumo").SetValue(12);
+            if (i == 0)
+                DMProdutos->GravaInsumo();
+        }
+        QCOMPARE(DMProdutos->TabInsumos->FieldByName("NrOrdem").AsInteger(), 1);
+        try {
+            DMProdutos->GravaInsumo();
+            QFAIL("the same input went in twice");
+        } catch (const EErro &e) {
+            QCOMPARE(e.Mensagem(), QStringLiteral("Não pode haver 2 registros com mesmo código de insumo !"));
+        }
+        DMProdutos->TabInsumos->Cancel();
+    }
+
     // The proposal counts codes made of digits (hyphens left out) as 64-bit
     // numbers; any other code takes no part and raises nothing.
     void CodigoProposto_data()
@@ -230,7 +319,7 @@ private slots:
         // Leaving the firm field of a new product writes the proposal.
         TCadProdutos cad(nullptr);
         QString escrito;
-        Dirige([&] { return cad.Incluir(0); }, [&](QDialog &) {
+        DirigeJanelas([&] { return cad.Incluir(0); }, [&](QDialog &) {
             TCustomDBEdit *firma = cad.Edit("CdFornecedor");
             firma->setFocus();
             QTest::keyClicks(firma, "7");
@@ -265,7 +354,7 @@ private slots:
         DMProdutos->CdProdutoAtual = produto;
         TCadProdutos cad(nullptr);
         QString foco;
-        Dirige([&] { return produto ? cad.Alterar() : cad.Incluir(firma); }, [&](QDialog &) {
+        DirigeJanelas([&] { return produto ? cad.Alterar() : cad.Incluir(firma); }, [&](QDialog &) {
             TCustomDBEdit *codigo = cad.Edit("NrProdutoFornecedor");
             codigo->setFocus();
             codigo->selectAll();
@@ -325,7 +414,7 @@ private slots:
         Produto(1, "40", 7, "Original");
         Sql("INSERT INTO ProdutosFornecedores (CdProduto, CdFornecedor, NrProdutoFornecedor, Item) VALUES (1, 8, 'X', 1)");
         TBrwProdutos b;
-        Dirige([&] { return b.Executa(true, false); }, [&](QDialog &d) {
+        DirigeJanelas([&] { return b.Executa(true, false); }, [&](QDialog &d) {
             if (&d == &b) {
                 QCoreApplication::processEvents();
                 b.DBGrid1->VaiParaLinha(0);
@@ -359,7 +448,7 @@ private slots:
             DMProdutos->CdProdutoAtual = cd;
             TCadProdutos cad(nullptr);
             bool r = false;
-            Dirige([&] { r = cad.Excluir(); return 0; }, [&](QDialog &d) {
+            DirigeJanelas([&] { r = cad.Excluir(); return 0; }, [&](QDialog &d) {
                 janelas << QString::fromLatin1(d.metaObject()->className());
                 return int(QDialog::Rejected);
             });
@@ -426,7 +515,7 @@ private slots:
         TBrwProdutos b;
         QStringList firmas, todos;
         int achada = -1;
-        Dirige([&] { return b.Executa(true, false); }, [&](QDialog &) {
+        DirigeJanelas([&] { return b.Executa(true, false); }, [&](QDialog &) {
             QCoreApplication::processEvents();
             b.ColunaOrdem = "DsFornecedor";
             b.Atualiza();
@@ -504,7 +593,7 @@ private slots:
         ModuloCadastro(DMColecoes, nullptr);
         const auto salva = [&](const std::function<int(TCadColecoes &)> &abre, bool ativo) {
             TCadColecoes cad(nullptr);
-            return Dirige([&] { return abre(cad); }, [&](QDialog &) {
+            return DirigeJanelas([&] { return abre(cad); }, [&](QDialog &) {
                 if (cad.Edit("DsColecao")->text().isEmpty())
                     QTest::keyClicks(cad.Edit("DsColecao"), "Inverno");
                 if (cad.chkAtivo->isChecked() != ativo)
@@ -549,7 +638,7 @@ private slots:
         TCadGrades cad(nullptr);
         QList<int> itens;
         TEstadoDataSet estado = TEstadoDataSet::dsInactive;
-        Dirige([&] { return cad.Incluir(); }, [&](QDialog &d) {
+        DirigeJanelas([&] { return cad.Incluir(); }, [&](QDialog &d) {
             if (&d != &cad) {
                 auto &item = static_cast<TCadPadrao &>(d);
                 QTest::keyClicks(item.Edit("DsVariacao"), "p");
