@@ -5,6 +5,7 @@
 // variables (scripts/bench). KORVANE_CAPTURAS names a folder for a picture.
 
 #include "AmbienteBench.h"
+#include "GeradorDados.h"
 #include "UAbreJanela.h"
 #include "UMensagens.h"
 #include "browse/UDBGrid.h"
@@ -13,7 +14,6 @@
 #include "params/UDamParametros.h"
 #include "products/UBrwProdutos.h"
 #include "products/UDamProdutos.h"
-#include "schema/Upgrade.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,25 +35,23 @@ qint64 Mediana(std::vector<qint64> v)
     return v[v.size() / 2];
 }
 
+// Products with their firms' codes from the shared generator; nothing else
+// the browse does not read.
 void GeraDados()
 {
-    Executa(QStringLiteral("INSERT INTO Fornecedores (CdFornecedor, DsFantasia, DsFornecedor, InStatus) "
-                           "SELECT g, 'Firma ' || g, 'Representada ' || g, 1 FROM generate_series(1, 50) g"));
-    Executa(QStringLiteral("INSERT INTO Unidmed (CdUnidadeMedida, DsUnidadeMedida, DsSigla) "
-                           "SELECT g, 'Unidade ' || g, 'U' || g FROM generate_series(1, 5) g"));
-    Executa(QStringLiteral("INSERT INTO GruposProduto (CdGrupoProduto, DsGrupoProduto) "
-                           "SELECT g, 'Grupo ' || g FROM generate_series(1, 100) g"));
-    Executa(QStringLiteral("INSERT INTO Produtos (CdProduto, NrProdutoFornecedor, CdFornecedor, DsProduto, CdGrupoProduto,"
-                           " CdUnidadeMedida, VlProduto, VlProdutoPrazo, PcIpi, InStatus, QtDiasEntrega) "
-                           "SELECT g, (100000 + g)::TEXT, 1 + g % 50, 'Produto ' || md5(g::TEXT), 1 + g % 100, 1 + g % 5,"
-                           " (g % 1000) / 7.0, (g % 1000) / 6.0, g % 15, CASE WHEN g % 10 = 0 THEN 0 ELSE 1 END, g % 30 "
-                           "FROM generate_series(1, :n) g"),
-            {{QStringLiteral("n"), Produtos}});
-    Executa(QStringLiteral("INSERT INTO ProdutosFornecedores (CdProduto, CdFornecedor, NrProdutoFornecedor, Item, DsProduto) "
-                           "SELECT g, 1 + (g + k) % 50, 'F' || (1 + (g + k) % 50) || '-' || g, k,"
-                           " CASE WHEN k = 2 THEN 'Descrição da firma ' || g END "
-                           "FROM generate_series(1, :n) g, generate_series(1, 3) k"),
-            {{QStringLiteral("n"), Produtos}});
+    TVolumesBench v;
+    v.Cidades = 10;
+    v.Condicoes = 1;
+    v.Vendedores = 1;
+    v.Clientes = 0;
+    v.Pedidos = 0;
+    v.Produtos = Produtos;
+    v.CodigosPorProduto = 3;
+    GeradorDados::Gera(v, nullptr);
+    // The generator leaves its products inactive; an office lists mostly
+    // active ones (the browse opens on "Ativos"): one in ten stays inactive.
+    Executa(QStringLiteral("UPDATE Produtos SET InStatus = CASE WHEN CdProduto % 10 = 0 THEN 0 ELSE 1 END"
+                           " WHERE InStatus IS DISTINCT FROM CASE WHEN CdProduto % 10 = 0 THEN 0 ELSE 1 END"));
     Executa(QStringLiteral("UPDATE Config SET InUtilizaCodigoAuxiliar = 1, InUtilizaColecao = 1"));
     Executa(QStringLiteral("VACUUM ANALYZE"));
 }
@@ -69,30 +67,12 @@ int main(int argc, char **argv)
     });
     try {
         CriaBancoBench(QString::fromLatin1(Banco));
-        auto conexao = std::make_unique<TConexao>();
-        conexao->DefineGancho([] { return ParametrosBench(QString::fromLatin1(Banco)); });
-        const bool pronto = ValorUnico(QStringLiteral("SELECT to_regclass('produtosfornecedores') IS NOT NULL")).toBool() &&
-                            ValorUnico(QStringLiteral("SELECT COUNT(*) FROM ProdutosFornecedores")).toInt() == 3 * Produtos &&
-                            ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Config WHERE InUtilizaCodigoAuxiliar = 1")).toInt() == 1;
-        if (!pronto) {
-            // A database of its own, made again from the upgrade.
-            conexao.reset();
-            {
-                TConexao admin(QStringLiteral("admin"));
-                admin.DefineGancho([] { return ParametrosBench(QStringLiteral("postgres")); });
-                Executa(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(QLatin1String(Banco)), {}, &admin);
-            }
-            CriaBancoBench(QString::fromLatin1(Banco));
-            conexao = std::make_unique<TConexao>();
-            conexao->DefineGancho([] { return ParametrosBench(QString::fromLatin1(Banco)); });
-            QElapsedTimer t;
-            t.start();
-            TUpgrade u(TCatalogoUpgrade::Padrao(), conexao.get());
-            if (!u.Executa().Ok())
-                throw std::runtime_error("upgrade falhou");
-            GeraDados();
-            std::printf("gerou %d produtos e %d códigos por firma em %lld ms\n", Produtos, 3 * Produtos, t.elapsed());
-        }
+        TConexao conexao;
+        conexao.DefineGancho([] { return ParametrosBench(QString::fromLatin1(Banco)); });
+        QElapsedTimer t;
+        t.start();
+        GeraDados();
+        std::printf("dados prontos em %lld ms\n", t.elapsed());
         new TDMParametros(&app);
 
         std::vector<qint64> primeira, busca;
@@ -106,13 +86,15 @@ int main(int argc, char **argv)
                 b.DBGrid1->viewport()->repaint();
                 primeira.push_back(desde.elapsed());
                 // A firm's code typed into the search box, found and shown.
-                const QString codigo = QStringLiteral("F17-3%1").arg(rodada);
+                const QString codigo = QStringLiteral("F%1-00%2").arg(3 + rodada).arg(rodada % 5);
                 QElapsedTimer t;
                 t.start();
                 b.Edit1->setText(codigo);
                 b.DBGrid1->viewport()->repaint();
                 busca.push_back(t.elapsed());
                 const int linha = b.DBGrid1->LinhaAtual();
+                if (linha < 0)
+                    throw std::runtime_error("código não achado");
                 achado = linha >= 0 ? b.Modelo()->Valor(linha, QStringLiteral("NrProdutoFornecedor")).toString() : QString();
                 b.Modelo()->ContaAgora();
                 linhas = b.Modelo()->rowCount();

@@ -15,8 +15,7 @@ CREATE TABLE IF NOT EXISTS ItensCartela (
     CdItemCartela INTEGER NOT NULL,
     DsCor VARCHAR(15),
     DsNomeCor VARCHAR(50),
-    CONSTRAINT PK_ItensCartela PRIMARY KEY (CdCartela, CdItemCartela),
-    CONSTRAINT FK_ItensCartela_Cartelas FOREIGN KEY (CdCartela) REFERENCES Cartelas (CdCartela)
+    CONSTRAINT PK_ItensCartela PRIMARY KEY (CdCartela, CdItemCartela)
 )
 go
 

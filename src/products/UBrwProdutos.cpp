@@ -20,6 +20,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSqlQuery>
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -94,6 +96,19 @@ TBrwProdutos::TBrwProdutos(QWidget *dono)
         h->addWidget(b);
     }
     static_cast<QVBoxLayout *>(layout())->insertWidget(0, grpFiltros);
+
+    // The search finds its row by the few rows that match when the text is
+    // selective, instead of walking the list's order past every row before.
+    disconnect(Edit1, &QLineEdit::textChanged, this, &TBrwPadrao::Edit1Change);
+    connect(Edit1, &QLineEdit::textChanged, this, [this](const QString &texto) {
+        try {
+            const int linha = Localiza(texto);
+            if (linha >= 0)
+                DBGrid1->VaiParaLinha(linha, true);
+        } catch (const EErro &e) {
+            MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
+        }
+    });
 
     ExcelCompleto1 = PopupMenu1->addAction(QStringLiteral("Excel - Completo"));
     ExcelCompleto1->setObjectName(QStringLiteral("ExcelCompleto1"));
@@ -218,10 +233,39 @@ void TBrwProdutos::FormShow()
 
 void TBrwProdutos::AbreConsulta()
 {
-    TParametros p;
-    const QString sql = TDMProdutos::SqlLista(CdFornecedorFiltro, CdGrupoFiltro, cbStatus->currentIndex(),
-                                              DMParametros && DMParametros->InUtilizaCodigoAuxiliar, p);
-    AbreGrade(*DM.vwProdutos, sql, {QStringLiteral("CdProduto"), QStringLiteral("CdChaveSel")}, p);
+    m_parametrosLista = TParametros();
+    m_sqlLista = TDMProdutos::SqlLista(CdFornecedorFiltro, CdGrupoFiltro, cbStatus->currentIndex(),
+                                       DMParametros && DMParametros->InUtilizaCodigoAuxiliar, m_parametrosLista);
+    AbreGrade(*DM.vwProdutos, m_sqlLista, {QStringLiteral("CdProduto"), QStringLiteral("CdChaveSel")}, m_parametrosLista);
+}
+
+int TBrwProdutos::Localiza(const QString &texto)
+{
+    TModeloGrade &m = *DM.vwProdutos;
+    if (texto.isEmpty() || !m.Aberto())
+        return -1;
+    const QString coluna = ExigeIdentificador(m.CampoOrdem());
+    const QString direcao = !m.Ordem().isEmpty() && m.Ordem().first().Descendente ? QStringLiteral("DESC")
+                                                                                    : QStringLiteral("ASC");
+    QString padrao = texto;
+    padrao.replace('\\', QStringLiteral("\\\\")).replace('%', QStringLiteral("\\%")).replace('_', QStringLiteral("\\_"));
+    TParametros p = m_parametrosLista;
+    p.Adiciona(QStringLiteral("k_padrao"), padrao + QLatin1Char('%'));
+    const QString condicao = QStringLiteral("lower(CAST(k.%1 AS TEXT)) LIKE lower(:k_padrao)").arg(coluna);
+    // Few matches: read them all (up to the limit) and take the first in
+    // the list's order; many: the list's order finds one soon.
+    const int limite = 2000;
+    const QString sql = QStringLiteral("WITH achados AS MATERIALIZED (SELECT k.CdProduto, k.CdChaveSel, k.") + coluna +
+                        QStringLiteral(" AS k_ordem FROM (") + m_sqlLista + QStringLiteral(") k WHERE ") + condicao +
+                        QStringLiteral(" LIMIT %1) SELECT CdProduto, CdChaveSel, COUNT(*) OVER () FROM achados"
+                                       " ORDER BY k_ordem %2, CdProduto %2, CdChaveSel %2 LIMIT 1")
+                            .arg(QString::number(limite + 1), direcao);
+    QSqlQuery q = ::Executa(sql, p);
+    if (q.next() && q.value(2).toInt() > limite)
+        return m.LocalizaPrefixo(texto);
+    if (!q.isValid())
+        return -1;
+    return m.LocalizaChave({q.value(0), q.value(1)});
 }
 
 void TBrwProdutos::MostraColunas()

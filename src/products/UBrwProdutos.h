@@ -5,6 +5,7 @@
 // full spreadsheet export.
 
 #include "browse/UBrwPadrao.h"
+#include "data/Sql.h"
 
 class QComboBox;
 class QGroupBox;
@@ -35,6 +36,9 @@ public:
     // The file written, empty when nothing was.
     QString ExportaCompleto();
     void CopiarProduto();
+    // The search box: the first row, in the list's order, whose sort
+    // column begins with the text; -1 when none.
+    int Localiza(const QString &texto);
 
 public slots:
     void DBGrid1DblClick() override;
@@ -47,6 +51,8 @@ protected:
     void FormShow() override;
 
 private:
+    QString m_sqlLista;
+    TParametros m_parametrosLista;
     void EscolheFiltros();
     void MostraColunas();
     // 0 for "[Todas]" or an entry without a number.

@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -514,7 +515,7 @@ private slots:
         Sql("INSERT INTO ProdutosFornecedores (CdProduto, CdFornecedor, NrProdutoFornecedor, Item) VALUES (1, 9, 'N-1', 1)");
         TBrwProdutos b;
         QStringList firmas, todos;
-        int achada = -1;
+        int achada = -1, naoAchada = 0;
         DirigeJanelas([&] { return b.Executa(true, false); }, [&](QDialog &) {
             QCoreApplication::processEvents();
             b.ColunaOrdem = "DsFornecedor";
@@ -523,7 +524,10 @@ private slots:
             m.ContaAgora();
             for (int i = 0; i < m.rowCount(); ++i)
                 firmas << m.Valor(i, "DsFornecedor").toString() + ":" + m.Valor(i, "NrProdutoFornecedor").toString();
-            achada = m.LocalizaPrefixo("se");
+            // Typed into the search box, in any letter case.
+            b.Edit1->setText("sE");
+            achada = b.DBGrid1->LinhaAtual();
+            naoAchada = b.Localiza("xyz");
             b.cbStatus->setCurrentIndex(0);
             b.Atualiza();
             m.ContaAgora();
@@ -533,6 +537,7 @@ private slots:
         });
         QCOMPARE(firmas, (QStringList{"Nove:N-1", "Oito:A1", "Sete:B1"}));
         QCOMPARE(achada, 2);
+        QCOMPARE(naoAchada, -1);
         QCOMPARE(todos.size(), 4);
         QVERIFY(todos.contains("C1"));
     }
