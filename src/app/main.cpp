@@ -10,6 +10,7 @@
 #include "registries/UCadastrosFornecedores.h"
 #include "products/UCadastrosPrecos.h"
 #include "registries/UCadastrosClientesRelatorios.h"
+#include "products/UBrwProdutos.h"
 #include "registries/UCadastrosGeografia.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@ void RegistraJanelas()
     RegistraCadastrosFornecedores();
     RegistraPrecos();
     RegistraCadastrosClientesRelatorios();
+    RegistraCadastrosProdutos();
 }
 } // namespace
 

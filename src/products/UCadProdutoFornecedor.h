@@ -1,0 +1,51 @@
+#pragma once
+// The two small dialogs of the product form: one code of the product for a
+// firm (TCadProdutoFornecedor) and one image row (TCadImagemProduto); and
+// the price of the product for one payment term (TCadPrecoCondicao).
+
+#include "registry/UCadastro.h"
+
+class TCadProdutoFornecedor : public TCadPadrao {
+    Q_OBJECT
+public:
+    explicit TCadProdutoFornecedor(QWidget *dono);
+    int Incluir();
+    int Alterar(int CdItem);
+    bool Excluir(int CdItem);
+
+protected:
+    bool PosicionaLinha() override;
+    void PreparaInclusao() override;
+    void done(int r) override;
+
+private:
+    int m_item = 0;
+};
+
+class TCadImagemProduto : public TCadPadrao {
+    Q_OBJECT
+public:
+    explicit TCadImagemProduto(QWidget *dono);
+    // Images work on the current row of the images dataset.
+    int Alterar() { return TCadPadrao::Alterar(false); }
+    bool Excluir();
+    // The picture-file dialog's filter.
+    static const QString FiltroImagens;
+    void EscolheArquivo();
+    void LimpaArquivo();
+
+protected:
+    bool PosicionaLinha() override;
+    void PreparaInclusao() override {}
+};
+
+class TCadPrecoCondicao : public TCadPadrao {
+    Q_OBJECT
+public:
+    explicit TCadPrecoCondicao(QWidget *dono);
+    int CdCondicao = 0;  // the row to alter or delete
+
+protected:
+    bool PosicionaLinha() override;
+    void PreparaInclusao() override {}
+};
