@@ -1,0 +1,183 @@
+-- The client list and the client deletion.
+-- Runs after the upgrade on every install and upgrade: every statement may run
+-- again over a database that holds data. One statement per batch.
+
+-- Orders and searches of the client browse.
+CREATE INDEX IF NOT EXISTS iClientesFantasia ON Clientes (DsFantasia, CdCliente);
+go
+CREATE INDEX IF NOT EXISTS iClientesRazao ON Clientes (DsCliente, CdCliente);
+go
+CREATE INDEX IF NOT EXISTS iClientesFantasiaBusca ON Clientes (lower(DsFantasia) text_pattern_ops);
+go
+CREATE INDEX IF NOT EXISTS iClientesRepresentante ON Clientes (CdRepresentante);
+go
+
+-- The rows of the client list, filtered, in no order. A plain SQL function so
+-- that the planner inlines it into the browse's paged reads (the sort index
+-- serves them). The agent tied to the session user's profile (Usuarios, by
+-- the login name) overrides the one asked, whatever the caller passes.
+-- p_instatus: 0 all, 1 active, 2 inactive; p_busca: part of the trade or
+-- legal name, or of the CNPJ/CPF (typed with or without punctuation).
+CREATE OR REPLACE FUNCTION fnConsultaClientes(
+    p_cdcategoria INTEGER,
+    p_cdrepresentante INTEGER,
+    p_instatus INTEGER,
+    p_intipo INTEGER,
+    p_busca VARCHAR)
+RETURNS TABLE (
+    CdCliente INTEGER,
+    NrCodigoFabrica VARCHAR,
+    DsFantasia VARCHAR,
+    DsCliente VARCHAR,
+    InTipoPessoa SMALLINT,
+    CdCnpj VARCHAR,
+    CdIe VARCHAR,
+    CdCpf VARCHAR,
+    NrSuframa VARCHAR,
+    VlLimite NUMERIC,
+    InLimiteBloqueado SMALLINT,
+    DsLimiteBloqueado VARCHAR,
+    CdCidade INTEGER,
+    DsCidade VARCHAR,
+    CdEstado VARCHAR,
+    DsComplemento VARCHAR,
+    DsDdd VARCHAR,
+    DsTelefone VARCHAR,
+    DsTelefone2 VARCHAR,
+    DsTelefone3 VARCHAR,
+    DsFax VARCHAR,
+    DsCelular VARCHAR,
+    DsCelular2 VARCHAR,
+    NrNextel VARCHAR,
+    DsEmail VARCHAR,
+    InStatus SMALLINT,
+    DsCategoria VARCHAR,
+    DsTransportadora VARCHAR,
+    InCategoriaImpostos SMALLINT,
+    DsCategoriaImpostos VARCHAR)
+LANGUAGE sql
+STABLE
+AS $$
+    SELECT C.CdCliente, C.NrCodigoFabrica::VARCHAR, C.DsFantasia::VARCHAR, C.DsCliente::VARCHAR, C.InTipoPessoa,
+           C.CdCnpj::VARCHAR, C.CdIe::VARCHAR, C.CdCpf::VARCHAR, C.NrSuframa::VARCHAR, C.VlLimite::NUMERIC,
+           C.InLimiteBloqueado,
+           (CASE WHEN C.InLimiteBloqueado = 1 THEN 'Sim' ELSE 'Não' END)::VARCHAR,
+           C.CdCidade, CI.DsCidade::VARCHAR, CI.CdEstado::VARCHAR, C.DsComplemento::VARCHAR, CI.DsDdd::VARCHAR,
+           C.DsTelefone::VARCHAR, C.DsTelefone2::VARCHAR, C.DsTelefone3::VARCHAR, C.DsFax::VARCHAR,
+           C.DsCelular::VARCHAR, C.DsCelular2::VARCHAR, C.NrNextel::VARCHAR, C.DsEmail::VARCHAR, C.InStatus,
+           CA.DsCategoria::VARCHAR, T.DsTransportadora::VARCHAR, C.InCategoriaImpostos,
+           (CASE C.InCategoriaImpostos WHEN 0 THEN 'Lucro Presumido' WHEN 1 THEN 'Lucro Real'
+                                       WHEN 2 THEN 'Simples Nacional' END)::VARCHAR
+      FROM Clientes C
+      LEFT JOIN Cidades CI ON CI.CdCidade = C.CdCidade
+      LEFT JOIN Categori CA ON CA.CdCategoria = C.CdCategoria
+      LEFT JOIN Transpor T ON T.CdTransportadora = C.CdTransportadora
+     WHERE COALESCE(C.InTipo, 0) = COALESCE(p_intipo, 0)
+       AND (COALESCE(p_cdcategoria, 0) = 0 OR C.CdCategoria = p_cdcategoria)
+       AND (COALESCE(p_instatus, 0) = 0
+            OR (p_instatus = 1 AND C.InStatus = 1)
+            OR (p_instatus = 2 AND COALESCE(C.InStatus, 0) <> 1))
+       AND (COALESCE((SELECT NULLIF(MAX(U.CdRepresentante), 0) FROM Usuarios U
+                          WHERE lower(U.DsUsuario) = lower(session_user::text) AND U.CdRepresentante > 0), NULLIF(p_cdrepresentante, 0)) IS NULL
+            OR C.CdRepresentante = COALESCE((SELECT NULLIF(MAX(U.CdRepresentante), 0) FROM Usuarios U
+                          WHERE lower(U.DsUsuario) = lower(session_user::text) AND U.CdRepresentante > 0), NULLIF(p_cdrepresentante, 0)))
+       AND (COALESCE(p_busca, '') = ''
+            OR lower(C.DsFantasia) LIKE '%' || lower(replace(replace(replace(p_busca, '\', '\\'), '%', '\%'), '_', '\_')) || '%'
+            OR lower(C.DsCliente) LIKE '%' || lower(replace(replace(replace(p_busca, '\', '\\'), '%', '\%'), '_', '\_')) || '%'
+            OR (regexp_replace(p_busca, '[^0-9A-Za-z]', '', 'g') <> ''
+                AND (upper(C.CdCnpj) LIKE '%' || upper(regexp_replace(p_busca, '[^0-9A-Za-z]', '', 'g')) || '%'
+                     OR C.CdCpf LIKE '%' || regexp_replace(p_busca, '[^0-9A-Za-z]', '', 'g') || '%')))
+$$;
+go
+
+-- The client list as a procedure: the filtered rows ordered by p_orderby, a
+-- column of the result (any letter case; "DsFantasia" when empty), then by the
+-- key. Any other name is refused: it never becomes statement text.
+CREATE OR REPLACE FUNCTION SPConsulta_Clientes(
+    p_cdcategoria INTEGER DEFAULT 0,
+    p_cdrepresentante INTEGER DEFAULT 0,
+    p_instatus INTEGER DEFAULT 0,
+    p_intipo INTEGER DEFAULT 0,
+    p_busca VARCHAR DEFAULT '',
+    p_orderby VARCHAR DEFAULT 'DsFantasia')
+RETURNS TABLE (
+    CdCliente INTEGER,
+    NrCodigoFabrica VARCHAR,
+    DsFantasia VARCHAR,
+    DsCliente VARCHAR,
+    InTipoPessoa SMALLINT,
+    CdCnpj VARCHAR,
+    CdIe VARCHAR,
+    CdCpf VARCHAR,
+    NrSuframa VARCHAR,
+    VlLimite NUMERIC,
+    InLimiteBloqueado SMALLINT,
+    DsLimiteBloqueado VARCHAR,
+    CdCidade INTEGER,
+    DsCidade VARCHAR,
+    CdEstado VARCHAR,
+    DsComplemento VARCHAR,
+    DsDdd VARCHAR,
+    DsTelefone VARCHAR,
+    DsTelefone2 VARCHAR,
+    DsTelefone3 VARCHAR,
+    DsFax VARCHAR,
+    DsCelular VARCHAR,
+    DsCelular2 VARCHAR,
+    NrNextel VARCHAR,
+    DsEmail VARCHAR,
+    InStatus SMALLINT,
+    DsCategoria VARCHAR,
+    DsTransportadora VARCHAR,
+    InCategoriaImpostos SMALLINT,
+    DsCategoriaImpostos VARCHAR)
+LANGUAGE plpgsql
+STABLE
+AS $$
+DECLARE
+    v_coluna TEXT := lower(btrim(COALESCE(p_orderby, '')));
+BEGIN
+    IF v_coluna = '' THEN
+        v_coluna := 'dsfantasia';
+    END IF;
+    IF v_coluna NOT IN ('cdcliente', 'nrcodigofabrica', 'dsfantasia', 'dscliente', 'intipopessoa', 'cdcnpj',
+                        'cdie', 'cdcpf', 'nrsuframa', 'vllimite', 'inlimitebloqueado', 'dslimitebloqueado',
+                        'cdcidade', 'dscidade', 'cdestado', 'dscomplemento', 'dsddd', 'dstelefone',
+                        'dstelefone2', 'dstelefone3', 'dsfax', 'dscelular', 'dscelular2', 'nrnextel', 'dsemail',
+                        'instatus', 'dscategoria', 'dstransportadora', 'incategoriaimpostos',
+                        'dscategoriaimpostos') THEN
+        RAISE EXCEPTION 'Coluna de ordenação inválida: %', p_orderby USING ERRCODE = '22023';
+    END IF;
+    RETURN QUERY EXECUTE format('SELECT * FROM fnConsultaClientes($1, $2, $3, $4, $5) AS L ORDER BY L.%I, L.CdCliente',
+                                v_coluna)
+        USING p_cdcategoria, p_cdrepresentante, p_instatus, p_intipo, p_busca;
+END
+$$;
+go
+
+-- Deletes a client with the rows that only describe it (activities, terms
+-- per represented firm, commission rules, history, contact persons and their
+-- details, cargo species), all or nothing. A client named by orders is
+-- refused; other business records (titles, invoices...) refuse it through
+-- their foreign keys. Returns 0.
+CREATE OR REPLACE FUNCTION SPExcluirCliente(p_cdcliente INTEGER)
+RETURNS INTEGER
+LANGUAGE plpgsql
+VOLATILE
+AS $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM Pedidos WHERE CdCliente = p_cdcliente) THEN
+        RAISE EXCEPTION 'O cliente % possui pedidos e não pode ser excluído.', p_cdcliente USING ERRCODE = '23503';
+    END IF;
+    DELETE FROM Clieativ WHERE CdCliente = p_cdcliente;
+    DELETE FROM ClientesForneced WHERE CdCliente = p_cdcliente;
+    DELETE FROM ConfigComissao WHERE CdCliente = p_cdcliente;
+    DELETE FROM HistoricoClientes WHERE CdCliente = p_cdcliente;
+    DELETE FROM Pdetails WHERE CdPessoa IN (SELECT CdPessoa FROM Pessoas WHERE CdCliente = p_cdcliente);
+    DELETE FROM Pessoas WHERE CdCliente = p_cdcliente;
+    DELETE FROM ClientesEspecies WHERE CdCliente = p_cdcliente;
+    DELETE FROM Clientes WHERE CdCliente = p_cdcliente;
+    RETURN 0;
+END
+$$;
+go
