@@ -24,6 +24,7 @@
 #include <QDesktopServices>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -320,6 +321,7 @@ TCadClientes::TCadClientes(QWidget *dono)
         auto *grade = new TDBGrid(p);
         grade->setObjectName(QStringLiteral("grd") + nome);
         grade->setModel(new TModeloDetalhe(ds, colunas, grade));
+        grade->horizontalHeader()->setStretchLastSection(true);
         auto *botoes = new QVBoxLayout;
         for (const QString &acao : {QStringLiteral("Incluir"), QStringLiteral("Alterar"), QStringLiteral("Excluir")}) {
             auto *b = new QPushButton(QLatin1Char('&') + acao, p);
@@ -334,6 +336,7 @@ TCadClientes::TCadClientes(QWidget *dono)
         m_grade->addWidget(l, m_grade->rowCount(), 0, 1, 4);
         m_grade->addLayout(h, m_grade->rowCount(), 0, 1, 4);
         m_grade->setRowStretch(m_grade->rowCount() - 1, 1);
+        m_colunas.clear();  // the list takes the page's height
         connect(grade, &TDBGrid::DblClick, this, [this, nome] {
             if (QPushButton *b = BotaoLista(QStringLiteral("Alterar"), nome); b && b->isEnabled())
                 b->click();
@@ -370,6 +373,7 @@ TCadClientes::TCadClientes(QWidget *dono)
     tsHistorico = PageControl1->widget(5);
     tsPessoas = PageControl1->widget(6);
 
+    m_colunas.clear();  // the lists fill their pages
     m_grade = m_principal;
     Fecha();
 
@@ -473,12 +477,22 @@ TCadClientes::~TCadClientes()
 // ---------------------------------------------------------------------------
 // Building
 
+void TCadClientes::FimPagina()
+{
+    // The fields keep their height; the space left goes below them.
+    for (QWidget *c : std::as_const(m_colunas)) {
+        auto *g = static_cast<QGridLayout *>(c->layout());
+        g->setRowStretch(g->rowCount(), 1);
+    }
+    m_colunas.clear();
+}
+
 QWidget *TCadClientes::Pagina(const QString &titulo, int colunas)
 {
+    FimPagina();
     auto *p = new QWidget(PageControl1);
     PageControl1->addTab(p, titulo);
     auto *h = new QHBoxLayout(p);
-    m_colunas.clear();
     for (int i = 0; i < colunas; ++i) {
         auto *c = new QWidget(p);
         auto *g = new QGridLayout(c);

@@ -84,6 +84,7 @@ private:
     void GravaControles();
     QWidget *Pagina(const QString &titulo, int colunas = 1);
     void Coluna(int n);
+    void FimPagina();
     QGroupBox *GrupoPagina(const QString &titulo);
     QPlainTextEdit *Memo(const QString &campo, const QString &rotulo);
     // A code field whose picker another unit registers by name.

@@ -24,6 +24,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QToolButton>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -645,6 +649,84 @@ private slots:
         QCOMPARE(escolhe(true).toInt(), 60);
         QVERIFY(escolhe(false).isNull());
         QVERIFY(!DMClientes);  // the picker made its module and freed it
+    }
+
+    // A clerk's keys: Enter moves to the next field, in a memo it breaks the
+    // line; Ctrl+Tab changes the page, saving a new client on the way.
+    void Teclado()
+    {
+        Modulo();
+        TCadClientes cad(nullptr);
+        QString depoisFantasia, memo;
+        Dirige([&] { return cad.Incluir(); }, [&](QDialog &) {
+            QWidget *fantasia = cad.findChild<QWidget *>(QStringLiteral("DsFantasia"));
+            fantasia->setFocus();
+            QTest::keyClicks(fantasia, QStringLiteral("Bazar"));
+            QTest::keyClick(fantasia, Qt::Key_Return);
+            depoisFantasia = QApplication::focusWidget()->objectName();
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Bazar Central Ltda"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(cad.PageControl1, Qt::Key_Tab, Qt::ControlModifier);
+            auto *obs = cad.findChild<QPlainTextEdit *>(QStringLiteral("DsObservacoes"));
+            obs->setFocus();
+            QTest::keyClicks(obs, QStringLiteral("um"));
+            QTest::keyClick(obs, Qt::Key_Return);
+            QTest::keyClicks(obs, QStringLiteral("dois"));
+            memo = obs->toPlainText();
+            cad.btnOK->click();
+        });
+        QCOMPARE(depoisFantasia, QStringLiteral("DsCliente"));
+        QCOMPARE(memo, QStringLiteral("um\ndois"));
+        QCOMPARE(Valor(QStringLiteral("SELECT DsObservacoes FROM Clientes WHERE DsCliente = 'Bazar Central Ltda'")).toString(),
+                 QStringLiteral("um\ndois"));
+        // Saved at the page change, so OK audits an alteration.
+        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM LogAuditoria WHERE InOperacao = 'A'")), 1);
+    }
+
+    // For looking, not asserting: KORVANE_CAPTURAS names a folder.
+    void Captura()
+    {
+        const QString pasta = qEnvironmentVariable("KORVANE_CAPTURAS");
+        if (pasta.isEmpty())
+            QSKIP("KORVANE_CAPTURAS não definida");
+        Executa(QStringLiteral("INSERT INTO Cidades (CdCidade, DsCidade, CdEstado, DsDdd) VALUES (810, 'Joinville', 'SC', '47') "
+                               "ON CONFLICT DO NOTHING"));
+        for (int i = 1; i <= 30; ++i)
+            Insere(i, QStringLiteral("Cliente %1 Comércio Ltda").arg(i, 2, 10, QLatin1Char('0')),
+                   QStringLiteral("CdCidade, DsTelefone, CdCnpj, DsEmail"),
+                   QStringLiteral("810, '3422-1%1', '11222333000181', 'compras@cliente%1.com.br'").arg(i));
+        Executa(QStringLiteral("UPDATE Clientes SET InStatus = 0, CdMotivoBloqueio = NULL WHERE CdCliente = 3"));
+        Executa(QStringLiteral("INSERT INTO HistoricoClientes (CdCliente, CdHistorico, DtHistorico, InTipo, DsHistorico) "
+                               "VALUES (1, 1, now(), 0, 'Visita do vendedor, pedido de amostras.')"));
+        Executa(QStringLiteral("INSERT INTO Pessoas (CdPessoa, DsPessoa, DsCargo, CdCliente, DsEmail) "
+                               "VALUES (1, 'Maria Souza', 'Compradora', 1, 'maria@cliente1.com.br')"));
+        TBrwClientes b;
+        DefineRoteiroJanelas([&](QDialog &d) {
+            if (&d == &b) {
+                QCoreApplication::processEvents();
+                b.resize(1200, 600);
+                b.cbStatus->setCurrentIndex(0);
+                QTest::keyClicks(b.Edit1, QStringLiteral("cliente 1"));
+                QCoreApplication::processEvents();
+                b.grab().save(QDir(pasta).filePath(QStringLiteral("BrwClientes.png")));
+                b.DBGrid1->VaiParaLinha(0);
+                b.btnAlterar->click();
+                return int(QDialog::Rejected);
+            }
+            auto *cad = qobject_cast<TCadClientes *>(&d);
+            if (!cad)
+                return int(QDialog::Rejected);
+            cad->resize(1100, 720);
+            for (int i = 0; i < cad->PageControl1->count(); ++i) {
+                cad->PageControl1->setCurrentIndex(i);
+                QCoreApplication::processEvents();
+                cad->grab().save(QDir(pasta).filePath(QStringLiteral("CadClientes%1.png").arg(i)));
+            }
+            cad->btnCancela->click();
+            return int(QDialog::Rejected);
+        });
+        b.Executa(0, true, false);
+        DefineRoteiroJanelas({});
     }
 
     // The contact-data pop-up's lines.
