@@ -11,6 +11,18 @@ CREATE INDEX IF NOT EXISTS iClientesFantasiaBusca ON Clientes (lower(DsFantasia)
 go
 CREATE INDEX IF NOT EXISTS iClientesRepresentante ON Clientes (CdRepresentante);
 go
+-- "Contains" searches of names and documents: trigram indexes. Without the
+-- extension the searches still work, reading the table.
+CREATE EXTENSION IF NOT EXISTS pg_trgm;
+go
+CREATE INDEX IF NOT EXISTS iClientesFantasiaTrigrama ON Clientes USING gin (lower(DsFantasia) gin_trgm_ops);
+go
+CREATE INDEX IF NOT EXISTS iClientesRazaoTrigrama ON Clientes USING gin (lower(DsCliente) gin_trgm_ops);
+go
+CREATE INDEX IF NOT EXISTS iClientesCnpjTrigrama ON Clientes USING gin (CdCnpj gin_trgm_ops);
+go
+CREATE INDEX IF NOT EXISTS iClientesCpfTrigrama ON Clientes USING gin (CdCpf gin_trgm_ops);
+go
 
 -- The rows of the client list, filtered, in no order. A plain SQL function so
 -- that the planner inlines it into the browse's paged reads (the sort index
@@ -58,35 +70,37 @@ RETURNS TABLE (
 LANGUAGE sql
 STABLE
 AS $$
-    SELECT C.CdCliente, C.NrCodigoFabrica::VARCHAR, C.DsFantasia::VARCHAR, C.DsCliente::VARCHAR, C.InTipoPessoa,
-           C.CdCnpj::VARCHAR, C.CdIe::VARCHAR, C.CdCpf::VARCHAR, C.NrSuframa::VARCHAR, C.VlLimite::NUMERIC,
+    SELECT C.CdCliente, C.NrCodigoFabrica, C.DsFantasia, C.DsCliente, C.InTipoPessoa,
+           C.CdCnpj, C.CdIe, C.CdCpf, C.NrSuframa, C.VlLimite,
            C.InLimiteBloqueado,
            (CASE WHEN C.InLimiteBloqueado = 1 THEN 'Sim' ELSE 'Não' END)::VARCHAR,
-           C.CdCidade, CI.DsCidade::VARCHAR, CI.CdEstado::VARCHAR, C.DsComplemento::VARCHAR, CI.DsDdd::VARCHAR,
-           C.DsTelefone::VARCHAR, C.DsTelefone2::VARCHAR, C.DsTelefone3::VARCHAR, C.DsFax::VARCHAR,
-           C.DsCelular::VARCHAR, C.DsCelular2::VARCHAR, C.NrNextel::VARCHAR, C.DsEmail::VARCHAR, C.InStatus,
-           CA.DsCategoria::VARCHAR, T.DsTransportadora::VARCHAR, C.InCategoriaImpostos,
+           C.CdCidade, CI.DsCidade, CI.CdEstado, C.DsComplemento, CI.DsDdd,
+           C.DsTelefone, C.DsTelefone2, C.DsTelefone3, C.DsFax,
+           C.DsCelular, C.DsCelular2, C.NrNextel, C.DsEmail, C.InStatus,
+           CA.DsCategoria, T.DsTransportadora, C.InCategoriaImpostos,
            (CASE C.InCategoriaImpostos WHEN 0 THEN 'Lucro Presumido' WHEN 1 THEN 'Lucro Real'
                                        WHEN 2 THEN 'Simples Nacional' END)::VARCHAR
       FROM Clientes C
       LEFT JOIN Cidades CI ON CI.CdCidade = C.CdCidade
       LEFT JOIN Categori CA ON CA.CdCategoria = C.CdCategoria
       LEFT JOIN Transpor T ON T.CdTransportadora = C.CdTransportadora
-     WHERE COALESCE(C.InTipo, 0) = COALESCE(p_intipo, 0)
+     WHERE (C.InTipo = p_intipo OR (C.InTipo IS NULL AND COALESCE(p_intipo, 0) = 0))
        AND (COALESCE(p_cdcategoria, 0) = 0 OR C.CdCategoria = p_cdcategoria)
        AND (COALESCE(p_instatus, 0) = 0
             OR (p_instatus = 1 AND C.InStatus = 1)
             OR (p_instatus = 2 AND COALESCE(C.InStatus, 0) <> 1))
-       AND (COALESCE((SELECT NULLIF(MAX(U.CdRepresentante), 0) FROM Usuarios U
-                          WHERE lower(U.DsUsuario) = lower(session_user::text) AND U.CdRepresentante > 0), NULLIF(p_cdrepresentante, 0)) IS NULL
-            OR C.CdRepresentante = COALESCE((SELECT NULLIF(MAX(U.CdRepresentante), 0) FROM Usuarios U
-                          WHERE lower(U.DsUsuario) = lower(session_user::text) AND U.CdRepresentante > 0), NULLIF(p_cdrepresentante, 0)))
+       -- A CASE, so that the planner keeps its row estimate and the sort index.
+       AND CASE WHEN COALESCE((SELECT NULLIF(MAX(U.CdRepresentante), 0) FROM Usuarios U
+                                   WHERE lower(U.DsUsuario) = lower(session_user::text) AND U.CdRepresentante > 0), NULLIF(p_cdrepresentante, 0)) IS NULL THEN TRUE
+                ELSE C.CdRepresentante = COALESCE((SELECT NULLIF(MAX(U.CdRepresentante), 0) FROM Usuarios U
+                                   WHERE lower(U.DsUsuario) = lower(session_user::text) AND U.CdRepresentante > 0), NULLIF(p_cdrepresentante, 0)) END
        AND (COALESCE(p_busca, '') = ''
             OR lower(C.DsFantasia) LIKE '%' || lower(replace(replace(replace(p_busca, '\', '\\'), '%', '\%'), '_', '\_')) || '%'
             OR lower(C.DsCliente) LIKE '%' || lower(replace(replace(replace(p_busca, '\', '\\'), '%', '\%'), '_', '\_')) || '%'
-            OR (regexp_replace(p_busca, '[^0-9A-Za-z]', '', 'g') <> ''
-                AND (upper(C.CdCnpj) LIKE '%' || upper(regexp_replace(p_busca, '[^0-9A-Za-z]', '', 'g')) || '%'
-                     OR C.CdCpf LIKE '%' || regexp_replace(p_busca, '[^0-9A-Za-z]', '', 'g') || '%')))
+            -- Documents only for a text with digits, typed with or without punctuation.
+            OR (p_busca ~ '[0-9]'
+                AND (C.CdCnpj ILIKE '%' || regexp_replace(p_busca, '[^0-9A-Za-z]', '', 'g') || '%'
+                     OR C.CdCpf ILIKE '%' || regexp_replace(p_busca, '[^0-9A-Za-z]', '', 'g') || '%')))
 $$;
 go
 
