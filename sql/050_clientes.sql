@@ -11,17 +11,53 @@ CREATE INDEX IF NOT EXISTS iClientesFantasiaBusca ON Clientes (lower(DsFantasia)
 go
 CREATE INDEX IF NOT EXISTS iClientesRepresentante ON Clientes (CdRepresentante);
 go
--- "Contains" searches of names and documents: trigram indexes. Without the
--- extension the searches still work, reading the table.
-CREATE EXTENSION IF NOT EXISTS pg_trgm;
+-- "Contains" searches of names and documents: trigram indexes. Where the
+-- extension cannot be made (its failure is logged) the searches still work,
+-- reading the table.
+-- The extension lives in a schema of its own, which only the administrators
+-- reach: its functions are never the users' to call; the indexes need no
+-- rights.
+CREATE SCHEMA IF NOT EXISTS extensoes;
 go
-CREATE INDEX IF NOT EXISTS iClientesFantasiaTrigrama ON Clientes USING gin (lower(DsFantasia) gin_trgm_ops);
+REVOKE ALL ON SCHEMA extensoes FROM PUBLIC;
 go
-CREATE INDEX IF NOT EXISTS iClientesRazaoTrigrama ON Clientes USING gin (lower(DsCliente) gin_trgm_ops);
+CREATE EXTENSION IF NOT EXISTS pg_trgm SCHEMA extensoes;
 go
-CREATE INDEX IF NOT EXISTS iClientesCnpjTrigrama ON Clientes USING gin (CdCnpj gin_trgm_ops);
+DO $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM pg_extension E JOIN pg_namespace N ON N.oid = E.extnamespace
+               WHERE E.extname = 'pg_trgm' AND N.nspname = 'extensoes') THEN
+        CREATE INDEX IF NOT EXISTS iClientesFantasiaTrigrama ON Clientes USING gin (lower(DsFantasia) extensoes.gin_trgm_ops);
+    END IF;
+END
+$$;
 go
-CREATE INDEX IF NOT EXISTS iClientesCpfTrigrama ON Clientes USING gin (CdCpf gin_trgm_ops);
+DO $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM pg_extension E JOIN pg_namespace N ON N.oid = E.extnamespace
+               WHERE E.extname = 'pg_trgm' AND N.nspname = 'extensoes') THEN
+        CREATE INDEX IF NOT EXISTS iClientesRazaoTrigrama ON Clientes USING gin (lower(DsCliente) extensoes.gin_trgm_ops);
+    END IF;
+END
+$$;
+go
+DO $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM pg_extension E JOIN pg_namespace N ON N.oid = E.extnamespace
+               WHERE E.extname = 'pg_trgm' AND N.nspname = 'extensoes') THEN
+        CREATE INDEX IF NOT EXISTS iClientesCnpjTrigrama ON Clientes USING gin (CdCnpj extensoes.gin_trgm_ops);
+    END IF;
+END
+$$;
+go
+DO $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM pg_extension E JOIN pg_namespace N ON N.oid = E.extnamespace
+               WHERE E.extname = 'pg_trgm' AND N.nspname = 'extensoes') THEN
+        CREATE INDEX IF NOT EXISTS iClientesCpfTrigrama ON Clientes USING gin (CdCpf extensoes.gin_trgm_ops);
+    END IF;
+END
+$$;
 go
 
 -- The rows of the client list, filtered, in no order. A plain SQL function so

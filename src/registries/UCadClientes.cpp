@@ -123,8 +123,12 @@ TCadClientes::TCadClientes(QWidget *dono)
 
     // ---- Dados Gerais
     tsDadosGerais = Pagina(QStringLiteral("Dados Gerais"), 2);
-    Campo("DsFantasia", "Fantasia")->setToolTip(QStringLiteral("Informações obrigatórias"));
-    Campo("DsCliente", "Razão Social")->setToolTip(QStringLiteral("Informações obrigatórias"));
+    const auto apara = [](TCustomDBEdit *, TFieldDataLink *, QString &t) { t = t.trimmed(); };
+    for (const auto &[campo, rotulo] : {std::pair{"DsFantasia", "Fantasia"}, {"DsCliente", "Razão Social"}}) {
+        TCustomDBEdit *e = Campo(campo, rotulo);
+        e->setToolTip(QStringLiteral("Informações obrigatórias"));
+        e->OnBeforeUpdateData = apara;
+    }
     for (const auto &[campo, rotulo, tipo] : {std::tuple{"CdCnpj", "CNPJ (P.Jurídica)", mtCNPJ},
                                               std::tuple{"CdCpf", "CPF (P.Física)", mtCPF}}) {
         auto *e = new TDBCnpjCpf(this);
@@ -140,7 +144,9 @@ TCadClientes::TCadClientes(QWidget *dono)
     Campo("CdExterior", "Código Exterior", {.Maiusculas = true, .Largura = 200});
     Campo("CdIe", "I.Estadual", {.Maiusculas = true, .Largura = 200})->OnExit = [this] { ConfereInscricao(); };
     Campo("CdIm", "I.Municipal", {.Maiusculas = true, .Largura = 160});
-    Campo("CdRg", "RG", {.Maiusculas = true, .Largura = 200});
+    Campo("CdRg", "RG", {.Largura = 200})->OnBeforeUpdateData = [](TCustomDBEdit *, TFieldDataLink *, QString &t) {
+        t = t.trimmed().toUpper();
+    };
     CampoCodigo(QStringLiteral("CdCidade"), QStringLiteral("Cidade"),
                 [](int cd) { return DMParametros && DMParametros->ExisteCidade(cd); },
                 [this] { return EscolheCadastro<TBrwCidades>(this); }, QStringLiteral("sbCidade"),
@@ -276,7 +282,9 @@ TCadClientes::TCadClientes(QWidget *dono)
     Linha(QStringLiteral("Categoria"), cbCategoriaImpostos);
     Coluna(1);
     GrupoPagina(QStringLiteral(" Suframa / Zona Franca "));
-    Campo("NrSuframa", "Inscrição", {.Maiusculas = true, .Largura = 160});
+    Campo("NrSuframa", "Inscrição", {.Largura = 160})->OnBeforeUpdateData = [](TCustomDBEdit *, TFieldDataLink *, QString &t) {
+        t = t.trimmed().toUpper();
+    };
     Data("DtValidadeSuframa", "Vencimento");
     chkCreditoIcms = new QCheckBox(QStringLiteral("Crédito ICMS"), this);
     chkCreditoIcms->setObjectName(QStringLiteral("chkCreditoIcms"));
@@ -709,6 +717,7 @@ void TCadClientes::AoMostrar()
             BotaoLista(acao, lista)->setEnabled(habilita);
         }
     MostraCidade();
+    setWindowState(windowState() | Qt::WindowMaximized);
     Edit(QStringLiteral("DsFantasia"))->setFocus();
 }
 
@@ -770,7 +779,10 @@ void TCadClientes::ConfereDocumento(bool cnpj)
 {
     if (QApplication::focusWidget() == btnCancela || !Dados->Active())
         return;
-    const QString numero = Dados->FieldByName(cnpj ? QStringLiteral("CdCnpj") : QStringLiteral("CdCpf")).AsString();
+    const QString numero = Dados->FieldByName(cnpj ? QStringLiteral("CdCnpj") : QStringLiteral("CdCpf")).AsString().trimmed();
+    // No number, no duplicate.
+    if (numero.isEmpty())
+        return;
     QString nome;
     int outro = 0;
     try {

@@ -312,8 +312,9 @@ int TDMClientes::ClienteComDocumento(const QString &CdCnpj, const QString &CdCpf
 {
     TQuery &q = *qVerificaCnpjCpf;
     q.Close();
-    q.SetParam(QStringLiteral("CdCnpj"), CdCnpj);
-    q.SetParam(QStringLiteral("CdCpf"), CdCpf);
+    // The document not looked for is null, so it matches no row.
+    q.SetParam(QStringLiteral("CdCnpj"), CdCnpj.isEmpty() ? QVariant() : QVariant(CdCnpj));
+    q.SetParam(QStringLiteral("CdCpf"), CdCpf.isEmpty() ? QVariant() : QVariant(CdCpf));
     q.SetParam(QStringLiteral("CdCliente"), CdCliente);
     q.Open();
     int achado = 0;

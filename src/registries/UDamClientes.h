@@ -54,7 +54,8 @@ public:
     void AbreCliente(int CdCliente);
     // Opens the detail lists of the open client row.
     void AbreDetalhes();
-    // First other client with this CNPJ or CPF: its key and name; 0 when none.
+    // First other client with this CNPJ or CPF (an empty one is not looked
+    // for): its key and name; 0 when none.
     int ClienteComDocumento(const QString &CdCnpj, const QString &CdCpf, int CdCliente, QString *DsCliente);
     // "Visita", "Fone", "Agenda", "Financeiro", "Automático" for 0..4.
     static QString DescricaoTipoHistorico(const QVariant &InTipo);

@@ -319,11 +319,17 @@ private slots:
         QCOMPARE(lista(2), QList<int>{2});
         QCOMPARE(lista(0), (QList<int>{1, 2, 3}));
         Executa(QStringLiteral("SET SESSION AUTHORIZATION %1").arg(papel));
-        QList<int> proc2, proc0;
+        QList<int> proc2, proc0, busca;
         int grade = -1;
         try {
             proc2 = lista(2);
             proc0 = lista(0);
+            // The user's search through the trigram indexes.
+            Executa(QStringLiteral("SET enable_seqscan = off"));
+            QSqlQuery q = Executa(QStringLiteral("SELECT CdCliente FROM fnConsultaClientes(0, 0, 0, 0, 'da an')"));
+            while (q.next())
+                busca << q.value(0).toInt();
+            Executa(QStringLiteral("RESET enable_seqscan"));
             TDMClientes &dm = Modulo();
             dm.CdRepresentanteFiltro = 2;
             dm.AbreLista(0, QString());
@@ -338,6 +344,7 @@ private slots:
         Executa(QStringLiteral("DROP ROLE %1").arg(papel));
         QCOMPARE(proc2, QList<int>{1});
         QCOMPARE(proc0, QList<int>{1});
+        QCOMPARE(busca, QList<int>{1});
         QCOMPARE(grade, 1);
     }
 
@@ -510,6 +517,8 @@ private slots:
     {
         Insere(20, QStringLiteral("Primeira Loja"), QStringLiteral("CdCnpj"), QStringLiteral("'11222333000181'"));
         Insere(21, QStringLiteral("Segunda Loja"));
+        // An empty text stored as a document is no duplicate of anything.
+        Insere(19, QStringLiteral("Sem Documento"), QStringLiteral("CdCpf, CdCnpj"), QStringLiteral("'', ''"));
         Modulo();
         TCadClientes cad(nullptr);
         DMClientes->CdClienteAtual = 21;
@@ -522,6 +531,7 @@ private slots:
             cad.btnOK->click();
         });
         QCOMPARE(r, int(TBrwPadrao::mrOk));
+        QCOMPARE(m_mensagens.size(), 1);
         QCOMPARE(m_mensagens.value(0), QStringLiteral("ATENÇÃO: Já existe um Cliente cadastrado com este CNPJ: "
                                                       "\"11.222.333/0001-81\".\nCliente: Primeira Loja (código: 20)\n"
                                                       "Continuar ?"));
