@@ -28,36 +28,47 @@ BEGIN
     IF EXISTS (SELECT 1 FROM pg_extension E JOIN pg_namespace N ON N.oid = E.extnamespace
                WHERE E.extname = 'pg_trgm' AND N.nspname = 'extensoes') THEN
         CREATE INDEX IF NOT EXISTS iClientesFantasiaTrigrama ON Clientes USING gin (lower(DsFantasia) extensoes.gin_trgm_ops);
-    END IF;
-END
-$$;
-go
-DO $$
-BEGIN
-    IF EXISTS (SELECT 1 FROM pg_extension E JOIN pg_namespace N ON N.oid = E.extnamespace
-               WHERE E.extname = 'pg_trgm' AND N.nspname = 'extensoes') THEN
         CREATE INDEX IF NOT EXISTS iClientesRazaoTrigrama ON Clientes USING gin (lower(DsCliente) extensoes.gin_trgm_ops);
-    END IF;
-END
-$$;
-go
-DO $$
-BEGIN
-    IF EXISTS (SELECT 1 FROM pg_extension E JOIN pg_namespace N ON N.oid = E.extnamespace
-               WHERE E.extname = 'pg_trgm' AND N.nspname = 'extensoes') THEN
         CREATE INDEX IF NOT EXISTS iClientesCnpjTrigrama ON Clientes USING gin (CdCnpj extensoes.gin_trgm_ops);
-    END IF;
-END
-$$;
-go
-DO $$
-BEGIN
-    IF EXISTS (SELECT 1 FROM pg_extension E JOIN pg_namespace N ON N.oid = E.extnamespace
-               WHERE E.extname = 'pg_trgm' AND N.nspname = 'extensoes') THEN
         CREATE INDEX IF NOT EXISTS iClientesCpfTrigrama ON Clientes USING gin (CdCpf extensoes.gin_trgm_ops);
     END IF;
 END
 $$;
+go
+
+-- The row of the client list, once for the functions that return it.
+CREATE OR REPLACE VIEW tpClientesLista AS
+SELECT CAST(NULL AS INTEGER) AS CdCliente,
+       CAST(NULL AS VARCHAR) AS NrCodigoFabrica,
+       CAST(NULL AS VARCHAR) AS DsFantasia,
+       CAST(NULL AS VARCHAR) AS DsCliente,
+       CAST(NULL AS SMALLINT) AS InTipoPessoa,
+       CAST(NULL AS VARCHAR) AS CdCnpj,
+       CAST(NULL AS VARCHAR) AS CdIe,
+       CAST(NULL AS VARCHAR) AS CdCpf,
+       CAST(NULL AS VARCHAR) AS NrSuframa,
+       CAST(NULL AS NUMERIC) AS VlLimite,
+       CAST(NULL AS SMALLINT) AS InLimiteBloqueado,
+       CAST(NULL AS VARCHAR) AS DsLimiteBloqueado,
+       CAST(NULL AS INTEGER) AS CdCidade,
+       CAST(NULL AS VARCHAR) AS DsCidade,
+       CAST(NULL AS VARCHAR) AS CdEstado,
+       CAST(NULL AS VARCHAR) AS DsComplemento,
+       CAST(NULL AS VARCHAR) AS DsDdd,
+       CAST(NULL AS VARCHAR) AS DsTelefone,
+       CAST(NULL AS VARCHAR) AS DsTelefone2,
+       CAST(NULL AS VARCHAR) AS DsTelefone3,
+       CAST(NULL AS VARCHAR) AS DsFax,
+       CAST(NULL AS VARCHAR) AS DsCelular,
+       CAST(NULL AS VARCHAR) AS DsCelular2,
+       CAST(NULL AS VARCHAR) AS NrNextel,
+       CAST(NULL AS VARCHAR) AS DsEmail,
+       CAST(NULL AS SMALLINT) AS InStatus,
+       CAST(NULL AS VARCHAR) AS DsCategoria,
+       CAST(NULL AS VARCHAR) AS DsTransportadora,
+       CAST(NULL AS SMALLINT) AS InCategoriaImpostos,
+       CAST(NULL AS VARCHAR) AS DsCategoriaImpostos
+ WHERE FALSE;
 go
 
 -- The rows of the client list, filtered, in no order. A plain SQL function so
@@ -72,37 +83,7 @@ CREATE OR REPLACE FUNCTION fnConsultaClientes(
     p_instatus INTEGER,
     p_intipo INTEGER,
     p_busca VARCHAR)
-RETURNS TABLE (
-    CdCliente INTEGER,
-    NrCodigoFabrica VARCHAR,
-    DsFantasia VARCHAR,
-    DsCliente VARCHAR,
-    InTipoPessoa SMALLINT,
-    CdCnpj VARCHAR,
-    CdIe VARCHAR,
-    CdCpf VARCHAR,
-    NrSuframa VARCHAR,
-    VlLimite NUMERIC,
-    InLimiteBloqueado SMALLINT,
-    DsLimiteBloqueado VARCHAR,
-    CdCidade INTEGER,
-    DsCidade VARCHAR,
-    CdEstado VARCHAR,
-    DsComplemento VARCHAR,
-    DsDdd VARCHAR,
-    DsTelefone VARCHAR,
-    DsTelefone2 VARCHAR,
-    DsTelefone3 VARCHAR,
-    DsFax VARCHAR,
-    DsCelular VARCHAR,
-    DsCelular2 VARCHAR,
-    NrNextel VARCHAR,
-    DsEmail VARCHAR,
-    InStatus SMALLINT,
-    DsCategoria VARCHAR,
-    DsTransportadora VARCHAR,
-    InCategoriaImpostos SMALLINT,
-    DsCategoriaImpostos VARCHAR)
+RETURNS SETOF tpClientesLista
 LANGUAGE sql
 STABLE
 AS $$
@@ -120,23 +101,24 @@ AS $$
       LEFT JOIN Cidades CI ON CI.CdCidade = C.CdCidade
       LEFT JOIN Categori CA ON CA.CdCategoria = C.CdCategoria
       LEFT JOIN Transpor T ON T.CdTransportadora = C.CdTransportadora
+     CROSS JOIN (SELECT COALESCE((SELECT NULLIF(MAX(U.CdRepresentante), 0) FROM Usuarios U
+                                   WHERE lower(U.DsUsuario) = lower(session_user::text) AND U.CdRepresentante > 0),
+                                 NULLIF(p_cdrepresentante, 0)) AS CdRepresentante,
+                        -- The typed text, its wildcards taken as letters.
+                        '%' || lower(replace(replace(replace(p_busca, '\', '\\'), '%', '\%'), '_', '\_')) || '%' AS Padrao,
+                        '%' || regexp_replace(p_busca, '[^0-9A-Za-z]', '', 'g') || '%' AS Documento) R
      WHERE (C.InTipo = p_intipo OR (C.InTipo IS NULL AND COALESCE(p_intipo, 0) = 0))
        AND (COALESCE(p_cdcategoria, 0) = 0 OR C.CdCategoria = p_cdcategoria)
        AND (COALESCE(p_instatus, 0) = 0
             OR (p_instatus = 1 AND C.InStatus = 1)
             OR (p_instatus = 2 AND COALESCE(C.InStatus, 0) <> 1))
        -- A CASE, so that the planner keeps its row estimate and the sort index.
-       AND CASE WHEN COALESCE((SELECT NULLIF(MAX(U.CdRepresentante), 0) FROM Usuarios U
-                                   WHERE lower(U.DsUsuario) = lower(session_user::text) AND U.CdRepresentante > 0), NULLIF(p_cdrepresentante, 0)) IS NULL THEN TRUE
-                ELSE C.CdRepresentante = COALESCE((SELECT NULLIF(MAX(U.CdRepresentante), 0) FROM Usuarios U
-                                   WHERE lower(U.DsUsuario) = lower(session_user::text) AND U.CdRepresentante > 0), NULLIF(p_cdrepresentante, 0)) END
+       AND CASE WHEN R.CdRepresentante IS NULL THEN TRUE ELSE C.CdRepresentante = R.CdRepresentante END
        AND (COALESCE(p_busca, '') = ''
-            OR lower(C.DsFantasia) LIKE '%' || lower(replace(replace(replace(p_busca, '\', '\\'), '%', '\%'), '_', '\_')) || '%'
-            OR lower(C.DsCliente) LIKE '%' || lower(replace(replace(replace(p_busca, '\', '\\'), '%', '\%'), '_', '\_')) || '%'
+            OR lower(C.DsFantasia) LIKE R.Padrao
+            OR lower(C.DsCliente) LIKE R.Padrao
             -- Documents only for a text with digits, typed with or without punctuation.
-            OR (p_busca ~ '[0-9]'
-                AND (C.CdCnpj ILIKE '%' || regexp_replace(p_busca, '[^0-9A-Za-z]', '', 'g') || '%'
-                     OR C.CdCpf ILIKE '%' || regexp_replace(p_busca, '[^0-9A-Za-z]', '', 'g') || '%')))
+            OR (p_busca ~ '[0-9]' AND (C.CdCnpj ILIKE R.Documento OR C.CdCpf ILIKE R.Documento)))
 $$;
 go
 
@@ -150,37 +132,7 @@ CREATE OR REPLACE FUNCTION SPConsulta_Clientes(
     p_intipo INTEGER DEFAULT 0,
     p_busca VARCHAR DEFAULT '',
     p_orderby VARCHAR DEFAULT 'DsFantasia')
-RETURNS TABLE (
-    CdCliente INTEGER,
-    NrCodigoFabrica VARCHAR,
-    DsFantasia VARCHAR,
-    DsCliente VARCHAR,
-    InTipoPessoa SMALLINT,
-    CdCnpj VARCHAR,
-    CdIe VARCHAR,
-    CdCpf VARCHAR,
-    NrSuframa VARCHAR,
-    VlLimite NUMERIC,
-    InLimiteBloqueado SMALLINT,
-    DsLimiteBloqueado VARCHAR,
-    CdCidade INTEGER,
-    DsCidade VARCHAR,
-    CdEstado VARCHAR,
-    DsComplemento VARCHAR,
-    DsDdd VARCHAR,
-    DsTelefone VARCHAR,
-    DsTelefone2 VARCHAR,
-    DsTelefone3 VARCHAR,
-    DsFax VARCHAR,
-    DsCelular VARCHAR,
-    DsCelular2 VARCHAR,
-    NrNextel VARCHAR,
-    DsEmail VARCHAR,
-    InStatus SMALLINT,
-    DsCategoria VARCHAR,
-    DsTransportadora VARCHAR,
-    InCategoriaImpostos SMALLINT,
-    DsCategoriaImpostos VARCHAR)
+RETURNS SETOF tpClientesLista
 LANGUAGE plpgsql
 STABLE
 AS $$
@@ -190,12 +142,9 @@ BEGIN
     IF v_coluna = '' THEN
         v_coluna := 'dsfantasia';
     END IF;
-    IF v_coluna NOT IN ('cdcliente', 'nrcodigofabrica', 'dsfantasia', 'dscliente', 'intipopessoa', 'cdcnpj',
-                        'cdie', 'cdcpf', 'nrsuframa', 'vllimite', 'inlimitebloqueado', 'dslimitebloqueado',
-                        'cdcidade', 'dscidade', 'cdestado', 'dscomplemento', 'dsddd', 'dstelefone',
-                        'dstelefone2', 'dstelefone3', 'dsfax', 'dscelular', 'dscelular2', 'nrnextel', 'dsemail',
-                        'instatus', 'dscategoria', 'dstransportadora', 'incategoriaimpostos',
-                        'dscategoriaimpostos') THEN
+    IF NOT EXISTS (SELECT 1 FROM pg_attribute
+                    WHERE attrelid = 'tpclienteslista'::regclass AND attnum > 0 AND NOT attisdropped
+                      AND attname = v_coluna) THEN
         RAISE EXCEPTION 'Coluna de ordenação inválida: %', p_orderby USING ERRCODE = '22023';
     END IF;
     RETURN QUERY EXECUTE format('SELECT * FROM fnConsultaClientes($1, $2, $3, $4, $5) AS L ORDER BY L.%I, L.CdCliente',
