@@ -684,6 +684,10 @@ void TCadClientes::AoMostrar()
     const TField &limite = Dados->FieldByName(QStringLiteral("VlLimite"));
     DMC.VlLimiteAnterior = limite.IsNull() ? Moeda() : limite.AsMoeda();
     DMC.InLimiteBloqueadoAnterior = Dados->FieldByName(QStringLiteral("InLimiteBloqueado")).AsInteger();
+    for (QWidget *w : {static_cast<QWidget *>(chkStatus), static_cast<QWidget *>(chkPrioridade),
+                       static_cast<QWidget *>(chkLimiteBloqueado), static_cast<QWidget *>(chkCreditoIcms),
+                       static_cast<QWidget *>(cbContribuinteIcms), static_cast<QWidget *>(cbCategoriaImpostos)})
+        w->setEnabled(!soLeitura);
     chkConferencia->setEnabled(!soLeitura && Login && Login->InAdministrador);
     if (Login && Login->CdRepresentante > 0)
         for (const char *c : {"CdRepresentante", "CdRepresentante2"}) {

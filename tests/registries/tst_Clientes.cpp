@@ -739,6 +739,52 @@ private slots:
         DefineRoteiroJanelas({});
     }
 
+    void ColunasOcultas_data()
+    {
+        QTest::addColumn<QString>("sigla");
+        QTest::addColumn<bool>("fabrica");
+        QTest::addColumn<bool>("limite");
+        QTest::newRow("outra") << "acme" << false << false;
+        QTest::newRow("bravenda") << "bravenda" << true << false;
+        QTest::newRow("miltrosa") << "MILTROSA" << true << true;
+    }
+    // The factory code and the limit columns by customer key; SUFRAMA and
+    // the tax category never.
+    void ColunasOcultas()
+    {
+        QFETCH(QString, sigla);
+        QFETCH(bool, fabrica);
+        QFETCH(bool, limite);
+        const QStringList o = TDMClientes::ColunasOcultas(sigla);
+        QCOMPARE(!o.contains(QStringLiteral("NrCodigoFabrica")), fabrica);
+        QCOMPARE(!o.contains(QStringLiteral("VlLimite")), limite);
+        QCOMPARE(!o.contains(QStringLiteral("DsLimiteBloqueado")), limite);
+        QVERIFY(o.contains(QStringLiteral("NrSuframa")) && o.contains(QStringLiteral("DsCategoriaImpostos")));
+    }
+
+    // Categories: hidden when no client has one; a remembered category no
+    // client uses any more falls back to "[Todas]".
+    void Categorias()
+    {
+        Insere(1, QStringLiteral("Sem Categoria"));
+        Modulo().CdCategoriaFiltro = 99;
+        {
+            TBrwClientes b;
+            b.CarregaCategorias();
+            QVERIFY(b.cbCategoria->isHidden());
+            QCOMPARE(DMClientes->CdCategoriaFiltro, 0);
+        }
+        Executa(QStringLiteral("INSERT INTO Categori (CdCategoria, DsCategoria, InCategoria) VALUES (9, 'Ouro', 'C') "
+                               "ON CONFLICT DO NOTHING"));
+        Executa(QStringLiteral("UPDATE Clientes SET CdCategoria = 9"));
+        DMClientes->CdCategoriaFiltro = 9;
+        TBrwClientes b;
+        b.CarregaCategorias();
+        QVERIFY(!b.cbCategoria->isHidden());
+        QCOMPARE(b.cbCategoria->currentText(), QStringLiteral("Ouro [9]"));
+        QCOMPARE(b.cbCategoria->count(), 2);
+    }
+
     // The contact-data pop-up's lines.
     void DadosCliente()
     {
