@@ -8,6 +8,7 @@
 #include "UMensagens.h"
 #include "browse/UDBGrid.h"
 #include "data/Erros.h"
+#include "dialogs/UBrwExclusao.h"
 #include "data/Sql.h"
 #include "params/UDamParametros.h"
 #include "registries/UBrwClientes.h"
@@ -579,8 +580,14 @@ private slots:
         Executa(QStringLiteral("INSERT INTO HistoricoClientes (CdCliente, CdHistorico) VALUES (41, 5)"));
         TDMClientes &dm = Modulo();
         QStringList janelas;
+        QVariantList linhas;
         DefineRoteiroJanelas([&](QDialog &d) {
             janelas << d.objectName();
+            if (auto *e = qobject_cast<TBrwExclusao *>(&d)) {
+                e->ADOQuery1->ContaAgora();
+                for (int i = 0; i < e->ADOQuery1->rowCount(); ++i)
+                    linhas << e->ADOQuery1->Valor(i, QStringLiteral("Pedido"));
+            }
             return int(QDialog::Rejected);
         });
         const auto exclui = [&](int cd) {
@@ -594,6 +601,8 @@ private slots:
         QVERIFY(!com);
         QVERIFY(sem);
         QCOMPARE(janelas.size(), 1);
+        QCOMPARE(linhas.size(), 1);  // the order that names the client
+        QCOMPARE(linhas.value(0).toInt(), 91);
         QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM Clientes")), 1);
         QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM HistoricoClientes")), 0);
         QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM LogAuditoria WHERE DsChave = '41' AND InOperacao = 'E' "
