@@ -11,6 +11,7 @@
 #include "products/UCadastrosPrecos.h"
 #include "registries/UCadastrosClientesRelatorios.h"
 #include "products/UBrwProdutos.h"
+#include "registries/UCadastrosClientes.h"
 #include "registries/UCadastrosGeografia.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@ void RegistraJanelas()
     RegistraPrecos();
     RegistraCadastrosClientesRelatorios();
     RegistraCadastrosProdutos();
+    RegistraCadastrosClientes();
 }
 } // namespace
 

@@ -1,0 +1,100 @@
+// The client browse and form over 100,000 clients: the browse opened with its
+// first page painted, a "contains" search (Busca Parcial, every status) for a
+// common and a rare text, and one client's form opened. Medians of several runs.
+// Needs the KORVANE_PG* variables (scripts/bench starts a private server).
+
+#include "AmbienteBench.h"
+#include "GeradorDados.h"
+#include "UAbreJanela.h"
+#include "browse/UDBGrid.h"
+#include "params/UDamParametros.h"
+#include "registries/UBrwClientes.h"
+#include "registries/UCadClientes.h"
+#include "registries/UDamClientes.h"
+#include "session/ULoginSQL.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+double Mediana(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v[v.size() / 2];
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    const QString banco = QStringLiteral("korvane_bench_clientes");
+    TVolumesBench v;
+    v.Produtos = 0;
+    v.CodigosPorProduto = 0;
+    v.Pedidos = 0;
+    try {
+        auto conexao = GeradorDados::AbreBancoGerado(banco, v);
+        TLogin login;
+        login.ADOConexao.DefineGancho([banco] { return ParametrosBench(banco); });
+        login.DsUsuario = QStringLiteral("sa");
+        new TDMParametros(&login);
+        const int vezes = 7;
+        QList<double> abre, comum, rara, ficha;
+        for (int i = 0; i < vezes; ++i) {
+            TBrwClientes b;
+            QElapsedTimer t;
+            t.start();
+            DefineRoteiroJanelas([&](QDialog &d) {
+                QCoreApplication::processEvents();
+                abre << t.nsecsElapsed() / 1e6;
+                // Every status: the search then runs over all 100,000 rows.
+                b.cbStatus->setCurrentIndex(0);
+                for (const auto &[texto, lista] : {std::pair{QStringLiteral("paulista"), &comum},
+                                                   std::pair{QStringLiteral("9876"), &rara}}) {
+                    b.Edit1->setText(texto);
+                    QCoreApplication::processEvents();
+                    QElapsedTimer s;
+                    s.start();
+                    b.btnBuscaParcial->click();
+                    QCoreApplication::processEvents();
+                    *lista << s.nsecsElapsed() / 1e6;
+                    if (i == 0)
+                        std::printf("  '%s': %d clientes\n", qPrintable(texto), b.Modelo()->rowCount());
+                }
+                d.done(QDialog::Rejected);
+                return int(QDialog::Rejected);
+            });
+            b.Executa(0, true, false);
+            DefineRoteiroJanelas({});
+        }
+        ModuloCadastro(DMClientes, nullptr);
+        for (int i = 0; i < vezes; ++i) {
+            QElapsedTimer t;
+            t.start();
+            TCadClientes cad(nullptr);
+            DMClientes->CdClienteAtual = 54321 + i;
+            DefineRoteiroJanelas([&](QDialog &d) {
+                QCoreApplication::processEvents();
+                ficha << t.nsecsElapsed() / 1e6;
+                static_cast<TCadClientes &>(d).btnCancela->click();
+                return int(QDialog::Rejected);
+            });
+            cad.Alterar(false);
+            DefineRoteiroJanelas({});
+        }
+        delete DMClientes;
+        std::printf("clientes: %d\n", ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Clientes")).toInt());
+        std::printf("browse aberto com a primeira página: %.1f ms (meta < 150)\n", Mediana(abre));
+        std::printf("busca parcial \"contém\" comum: %.1f ms, rara: %.1f ms (meta < 150)\n", Mediana(comum), Mediana(rara));
+        std::printf("ficha de um cliente aberta: %.1f ms (meta < 100)\n", Mediana(ficha));
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "falhou: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,182 @@
+-- The client list and the client deletion.
+-- Runs after the upgrade on every install and upgrade: every statement may run
+-- again over a database that holds data. One statement per batch.
+
+-- Orders and searches of the client browse.
+CREATE INDEX IF NOT EXISTS iClientesFantasia ON Clientes (DsFantasia, CdCliente);
+go
+CREATE INDEX IF NOT EXISTS iClientesRazao ON Clientes (DsCliente, CdCliente);
+go
+CREATE INDEX IF NOT EXISTS iClientesFantasiaBusca ON Clientes (lower(DsFantasia) text_pattern_ops);
+go
+CREATE INDEX IF NOT EXISTS iClientesRepresentante ON Clientes (CdRepresentante);
+go
+-- "Contains" searches of names and documents: trigram indexes. Where the
+-- extension cannot be made (its failure is logged) the searches still work,
+-- reading the table.
+-- The extension lives in a schema of its own, which only the administrators
+-- reach: its functions are never the users' to call; the indexes need no
+-- rights.
+CREATE SCHEMA IF NOT EXISTS extensoes;
+go
+REVOKE ALL ON SCHEMA extensoes FROM PUBLIC;
+go
+CREATE EXTENSION IF NOT EXISTS pg_trgm SCHEMA extensoes;
+go
+DO $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM pg_extension E JOIN pg_namespace N ON N.oid = E.extnamespace
+               WHERE E.extname = 'pg_trgm' AND N.nspname = 'extensoes') THEN
+        CREATE INDEX IF NOT EXISTS iClientesFantasiaTrigrama ON Clientes USING gin (lower(DsFantasia) extensoes.gin_trgm_ops);
+        CREATE INDEX IF NOT EXISTS iClientesRazaoTrigrama ON Clientes USING gin (lower(DsCliente) extensoes.gin_trgm_ops);
+        CREATE INDEX IF NOT EXISTS iClientesCnpjTrigrama ON Clientes USING gin (CdCnpj extensoes.gin_trgm_ops);
+        CREATE INDEX IF NOT EXISTS iClientesCpfTrigrama ON Clientes USING gin (CdCpf extensoes.gin_trgm_ops);
+    END IF;
+END
+$$;
+go
+
+-- The row of the client list, once for the functions that return it.
+CREATE OR REPLACE VIEW tpClientesLista AS
+SELECT CAST(NULL AS INTEGER) AS CdCliente,
+       CAST(NULL AS VARCHAR) AS NrCodigoFabrica,
+       CAST(NULL AS VARCHAR) AS DsFantasia,
+       CAST(NULL AS VARCHAR) AS DsCliente,
+       CAST(NULL AS SMALLINT) AS InTipoPessoa,
+       CAST(NULL AS VARCHAR) AS CdCnpj,
+       CAST(NULL AS VARCHAR) AS CdIe,
+       CAST(NULL AS VARCHAR) AS CdCpf,
+       CAST(NULL AS VARCHAR) AS NrSuframa,
+       CAST(NULL AS NUMERIC) AS VlLimite,
+       CAST(NULL AS SMALLINT) AS InLimiteBloqueado,
+       CAST(NULL AS VARCHAR) AS DsLimiteBloqueado,
+       CAST(NULL AS INTEGER) AS CdCidade,
+       CAST(NULL AS VARCHAR) AS DsCidade,
+       CAST(NULL AS VARCHAR) AS CdEstado,
+       CAST(NULL AS VARCHAR) AS DsComplemento,
+       CAST(NULL AS VARCHAR) AS DsDdd,
+       CAST(NULL AS VARCHAR) AS DsTelefone,
+       CAST(NULL AS VARCHAR) AS DsTelefone2,
+       CAST(NULL AS VARCHAR) AS DsTelefone3,
+       CAST(NULL AS VARCHAR) AS DsFax,
+       CAST(NULL AS VARCHAR) AS DsCelular,
+       CAST(NULL AS VARCHAR) AS DsCelular2,
+       CAST(NULL AS VARCHAR) AS NrNextel,
+       CAST(NULL AS VARCHAR) AS DsEmail,
+       CAST(NULL AS SMALLINT) AS InStatus,
+       CAST(NULL AS VARCHAR) AS DsCategoria,
+       CAST(NULL AS VARCHAR) AS DsTransportadora,
+       CAST(NULL AS SMALLINT) AS InCategoriaImpostos,
+       CAST(NULL AS VARCHAR) AS DsCategoriaImpostos
+ WHERE FALSE;
+go
+
+-- The rows of the client list, filtered, in no order. A plain SQL function so
+-- that the planner inlines it into the browse's paged reads (the sort index
+-- serves them). The agent tied to the session user's profile (Usuarios, by
+-- the login name) overrides the one asked, whatever the caller passes.
+-- p_instatus: 0 all, 1 active, 2 inactive; p_busca: part of the trade or
+-- legal name, or of the CNPJ/CPF (typed with or without punctuation).
+CREATE OR REPLACE FUNCTION fnConsultaClientes(
+    p_cdcategoria INTEGER,
+    p_cdrepresentante INTEGER,
+    p_instatus INTEGER,
+    p_intipo INTEGER,
+    p_busca VARCHAR)
+RETURNS SETOF tpClientesLista
+LANGUAGE sql
+STABLE
+AS $$
+    SELECT C.CdCliente, C.NrCodigoFabrica, C.DsFantasia, C.DsCliente, C.InTipoPessoa,
+           C.CdCnpj, C.CdIe, C.CdCpf, C.NrSuframa, C.VlLimite,
+           C.InLimiteBloqueado,
+           (CASE WHEN C.InLimiteBloqueado = 1 THEN 'Sim' ELSE 'Não' END)::VARCHAR,
+           C.CdCidade, CI.DsCidade, CI.CdEstado, C.DsComplemento, CI.DsDdd,
+           C.DsTelefone, C.DsTelefone2, C.DsTelefone3, C.DsFax,
+           C.DsCelular, C.DsCelular2, C.NrNextel, C.DsEmail, C.InStatus,
+           CA.DsCategoria, T.DsTransportadora, C.InCategoriaImpostos,
+           (CASE C.InCategoriaImpostos WHEN 0 THEN 'Lucro Presumido' WHEN 1 THEN 'Lucro Real'
+                                       WHEN 2 THEN 'Simples Nacional' END)::VARCHAR
+      FROM Clientes C
+      LEFT JOIN Cidades CI ON CI.CdCidade = C.CdCidade
+      LEFT JOIN Categori CA ON CA.CdCategoria = C.CdCategoria
+      LEFT JOIN Transpor T ON T.CdTransportadora = C.CdTransportadora
+     CROSS JOIN (SELECT COALESCE((SELECT NULLIF(MAX(U.CdRepresentante), 0) FROM Usuarios U
+                                   WHERE lower(U.DsUsuario) = lower(session_user::text) AND U.CdRepresentante > 0),
+                                 NULLIF(p_cdrepresentante, 0)) AS CdRepresentante,
+                        -- The typed text, its wildcards taken as letters.
+                        '%' || lower(replace(replace(replace(p_busca, '\', '\\'), '%', '\%'), '_', '\_')) || '%' AS Padrao,
+                        '%' || regexp_replace(p_busca, '[^0-9A-Za-z]', '', 'g') || '%' AS Documento) R
+     WHERE (C.InTipo = p_intipo OR (C.InTipo IS NULL AND COALESCE(p_intipo, 0) = 0))
+       AND (COALESCE(p_cdcategoria, 0) = 0 OR C.CdCategoria = p_cdcategoria)
+       AND (COALESCE(p_instatus, 0) = 0
+            OR (p_instatus = 1 AND C.InStatus = 1)
+            OR (p_instatus = 2 AND COALESCE(C.InStatus, 0) <> 1))
+       -- A CASE, so that the planner keeps its row estimate and the sort index.
+       AND CASE WHEN R.CdRepresentante IS NULL THEN TRUE ELSE C.CdRepresentante = R.CdRepresentante END
+       AND (COALESCE(p_busca, '') = ''
+            OR lower(C.DsFantasia) LIKE R.Padrao
+            OR lower(C.DsCliente) LIKE R.Padrao
+            -- Documents only for a text with digits, typed with or without punctuation.
+            OR (p_busca ~ '[0-9]' AND (C.CdCnpj ILIKE R.Documento OR C.CdCpf ILIKE R.Documento)))
+$$;
+go
+
+-- The client list as a procedure: the filtered rows ordered by p_orderby, a
+-- column of the result (any letter case; "DsFantasia" when empty), then by the
+-- key. Any other name is refused: it never becomes statement text.
+CREATE OR REPLACE FUNCTION SPConsulta_Clientes(
+    p_cdcategoria INTEGER DEFAULT 0,
+    p_cdrepresentante INTEGER DEFAULT 0,
+    p_instatus INTEGER DEFAULT 0,
+    p_intipo INTEGER DEFAULT 0,
+    p_busca VARCHAR DEFAULT '',
+    p_orderby VARCHAR DEFAULT 'DsFantasia')
+RETURNS SETOF tpClientesLista
+LANGUAGE plpgsql
+STABLE
+AS $$
+DECLARE
+    v_coluna TEXT := lower(btrim(COALESCE(p_orderby, '')));
+BEGIN
+    IF v_coluna = '' THEN
+        v_coluna := 'dsfantasia';
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM pg_attribute
+                    WHERE attrelid = 'tpclienteslista'::regclass AND attnum > 0 AND NOT attisdropped
+                      AND attname = v_coluna) THEN
+        RAISE EXCEPTION 'Coluna de ordenação inválida: %', p_orderby USING ERRCODE = '22023';
+    END IF;
+    RETURN QUERY EXECUTE format('SELECT * FROM fnConsultaClientes($1, $2, $3, $4, $5) AS L ORDER BY L.%I, L.CdCliente',
+                                v_coluna)
+        USING p_cdcategoria, p_cdrepresentante, p_instatus, p_intipo, p_busca;
+END
+$$;
+go
+
+-- Deletes a client with the rows that only describe it (activities, terms
+-- per represented firm, commission rules, history, contact persons and their
+-- details, cargo species), all or nothing. A client named by orders is
+-- refused; other business records (titles, invoices...) refuse it through
+-- their foreign keys. Returns 0.
+CREATE OR REPLACE FUNCTION SPExcluirCliente(p_cdcliente INTEGER)
+RETURNS INTEGER
+LANGUAGE plpgsql
+VOLATILE
+AS $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM Pedidos WHERE CdCliente = p_cdcliente) THEN
+        RAISE EXCEPTION 'O cliente % possui pedidos e não pode ser excluído.', p_cdcliente USING ERRCODE = '23503';
+    END IF;
+    DELETE FROM Clieativ WHERE CdCliente = p_cdcliente;
+    DELETE FROM ClientesForneced WHERE CdCliente = p_cdcliente;
+    DELETE FROM ConfigComissao WHERE CdCliente = p_cdcliente;
+    DELETE FROM HistoricoClientes WHERE CdCliente = p_cdcliente;
+    DELETE FROM Pdetails WHERE CdPessoa IN (SELECT CdPessoa FROM Pessoas WHERE CdCliente = p_cdcliente);
+    DELETE FROM Pessoas WHERE CdCliente = p_cdcliente;
+    DELETE FROM ClientesEspecies WHERE CdCliente = p_cdcliente;
+    DELETE FROM Clientes WHERE CdCliente = p_cdcliente;
+    RETURN 0;
+END
+$$;
+go

@@ -1,0 +1,1044 @@
+#include "UCadClientes.h"
+
+#include "UCidades.h"
+#include "UDamClientes.h"
+#include "UMensagens.h"
+#include "URotinas.h"
+#include "URotinasBanco.h"
+#include "browse/UDBGrid.h"
+#include "checks/UInscricaoEstadual.h"
+#include "dialogs/UBrwExclusao.h"
+#include "Formatos.h"
+#include "data/Erros.h"
+#include "params/UDamParametros.h"
+#include "registry/UEscolhas.h"
+#include "session/ULoginSQL.h"
+#include "shell/UJanelasMenu.h"
+#include "widgets/UDBCnpjCpf.h"
+#include "widgets/UDBDate.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+// A read-only grid model over the rows of a small dataset (its calculated
+// fields included), rebuilt whenever the dataset is reopened.
+class TModeloDetalhe : public QAbstractTableModel {
+public:
+    TModeloDetalhe(TDataSet *ds, QList<TColunaCadastro> colunas, QObject *pai)
+        : QAbstractTableModel(pai), m_ds(ds), m_colunas(std::move(colunas))
+    {
+        QObject::connect(ds, &TDataSet::DadosMudaram, this, [this] { Recarrega(); });
+    }
+    int rowCount(const QModelIndex &p = QModelIndex()) const override { return p.isValid() ? 0 : m_linhas.size(); }
+    int columnCount(const QModelIndex &p = QModelIndex()) const override { return p.isValid() ? 0 : m_colunas.size(); }
+    QVariant data(const QModelIndex &i, int papel) const override
+    {
+        if (papel != Qt::DisplayRole || !i.isValid() || i.row() >= m_linhas.size())
+            return QVariant();
+        const auto &[valor, tipo] = m_linhas[i.row()][i.column()];
+        return TModeloGrade::Formatador ? TModeloGrade::Formatador(valor, tipo, m_colunas[i.column()].Formato)
+                                        : valor.toString();
+    }
+    QVariant headerData(int s, Qt::Orientation o, int papel) const override
+    {
+        if (o == Qt::Horizontal && papel == Qt::DisplayRole && s < m_colunas.size())
+            return m_colunas[s].Titulo;
+        return QAbstractTableModel::headerData(s, o, papel);
+    }
+    void Recarrega()
+    {
+        beginResetModel();
+        m_linhas.clear();
+        if (m_ds->Active() && m_ds->State() == TEstadoDataSet::dsBrowse) {
+            const int atual = m_ds->RecNo();
+            for (int n = 1; n <= m_ds->RecordCount(); ++n) {
+                m_ds->SetRecNo(n);  // fills the row's calculated fields
+                QVector<std::pair<QVariant, TTipoCampo>> linha;
+                for (const TColunaCadastro &c : m_colunas) {
+                    const TField &f = m_ds->FieldByName(c.Campo);
+                    linha.append({f.Value(), f.Tipo()});
+                }
+                m_linhas.append(linha);
+            }
+            if (atual > 0)
+                m_ds->SetRecNo(atual);
+        }
+        endResetModel();
+    }
+
+private:
+    TDataSet *m_ds;
+    QList<TColunaCadastro> m_colunas;
+    QVector<QVector<std::pair<QVariant, TTipoCampo>>> m_linhas;
+};
+
+const QString Pessoas = QStringLiteral("Pessoas");
+const QString Historico = QStringLiteral("Historico");
+const QString Atividades = QStringLiteral("Atividades");
+const QString Representadas = QStringLiteral("Representadas");
+const QString Comissoes = QStringLiteral("Comissoes");
+
+bool Editando(const TDataSet &ds)
+{
+    return ds.State() == TEstadoDataSet::dsEdit || ds.State() == TEstadoDataSet::dsInsert;
+}
+
+void Aplica(QLabel *l, bool link)
+{
+    QFont f = l->font();
+    f.setBold(link);
+    f.setUnderline(link);
+    l->setFont(f);
+}
+} // namespace
+
+TCadClientes::TCadClientes(QWidget *dono)
+    : TCadPadrao(dono, QStringLiteral("CadClientes"), QStringLiteral("Cadastro de Cliente"), *DMClientes),
+      DMC(*DMClientes), TabComissoes(new TQuery(this))
+{
+    DMC.CdClienteAtual = 0;
+    TabComissoes->SQL = QStringLiteral("SELECT * FROM ConfigComissao WHERE CdCliente = :CdCliente ORDER BY CdConfigComissao");
+    NivelConsultaSemOK = true;
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    m_principal->addWidget(PageControl1, 0, 0, 1, 4);
+
+    // ---- Dados Gerais
+    tsDadosGerais = Pagina(QStringLiteral("Dados Gerais"), 2);
+    const auto apara = [](TCustomDBEdit *, TFieldDataLink *, QString &t) { t = t.trimmed(); };
+    for (const auto &[campo, rotulo] : {std::pair{"DsFantasia", "Fantasia"}, {"DsCliente", "Razão Social"}}) {
+        TCustomDBEdit *e = Campo(campo, rotulo);
+        e->setToolTip(QStringLiteral("Informações obrigatórias"));
+        e->OnBeforeUpdateData = apara;
+    }
+    for (const auto &[campo, rotulo, tipo] : {std::tuple{"CdCnpj", "CNPJ (P.Jurídica)", mtCNPJ},
+                                              std::tuple{"CdCpf", "CPF (P.Física)", mtCPF}}) {
+        auto *e = new TDBCnpjCpf(this);
+        e->setObjectName(QString::fromLatin1(campo));
+        e->SetMaskType(tipo);
+        e->SetDataSource(Dados);
+        e->SetDataField(QString::fromLatin1(campo));
+        e->setFixedWidth(160);
+        const bool cnpj = tipo == mtCNPJ;
+        e->OnExit = [this, cnpj] { ConfereDocumento(cnpj); };
+        Linha(QString::fromUtf8(rotulo), e);
+    }
+    Campo("CdExterior", "Código Exterior", {.Maiusculas = true, .Largura = 200});
+    Campo("CdIe", "I.Estadual", {.Maiusculas = true, .Largura = 200})->OnExit = [this] { ConfereInscricao(); };
+    Campo("CdIm", "I.Municipal", {.Maiusculas = true, .Largura = 160});
+    Campo("CdRg", "RG", {.Largura = 200})->OnBeforeUpdateData = [](TCustomDBEdit *, TFieldDataLink *, QString &t) {
+        t = t.trimmed().toUpper();
+    };
+    CampoCodigo(QStringLiteral("CdCidade"), QStringLiteral("Cidade"),
+                [](int cd) { return DMParametros && DMParametros->ExisteCidade(cd); },
+                [this] { return EscolheCadastro<TBrwCidades>(this); }, QStringLiteral("sbCidade"),
+                QStringLiteral("Consulta Cidades"));
+    edCidade = new TCustomDBEdit(this);
+    edCidade->setObjectName(QStringLiteral("edCidade"));
+    edCidade->setReadOnly(true);
+    edCidade->setFocusPolicy(Qt::NoFocus);
+    Linha(QString(), edCidade);
+    Campo("DsEndereco", "Endereço");
+    Campo("DsComplemento", "Bairro/Complem.");
+    Campo("CdCep", "CEP", {.Largura = 100});
+    Edit(QStringLiteral("CdCep"))->SetEditMask(QStringLiteral("99999\\-999;0; "));
+    Campo("DsDDD", "DDD", {.SoLeitura = true, .Largura = 80});
+    Coluna(1);
+    for (const auto &[campo, rotulo] : {std::pair{"DsTelefone", "Telefone #1"}, {"DsTelefone2", "Telefone #2"},
+                                        {"DsTelefone3", "Telefone #3"}, {"DsFax", "Fax"}, {"DsCelular", "Celular #1"},
+                                        {"DsCelular2", "Celular #2"}}) {
+        TCustomDBEdit *e = Campo(campo, rotulo, {.Maiusculas = true, .Largura = 160});
+        e->OnBeforeUpdateData = [](TCustomDBEdit *, TFieldDataLink *, QString &t) { t = FormataTelefone(t.toUpper()); };
+    }
+    Campo("NrNextel", "Nextel ID", {.Maiusculas = true, .Largura = 160});
+    Campo("DsDdg", "0800", {.Maiusculas = true, .Largura = 160});
+    for (const auto &[campo, rotulo] : {std::pair{"DsEmail", "E-mail (;)"}, {"DsEmailNfe", "E-mail NF-e (;)"}}) {
+        TCustomDBEdit *e = Campo(campo, rotulo);
+        e->OnBeforeUpdateData = [](TCustomDBEdit *, TFieldDataLink *, QString &t) {
+            t = t.toLower();
+            if (!t.isEmpty())
+                t.replace(QLatin1Char('/'), QLatin1Char(';'));
+        };
+    }
+    lbEmail = Rotulo(QStringLiteral("DsEmail"));
+    lbEmailNfe = Rotulo(QStringLiteral("DsEmailNfe"));
+    for (QLabel *l : {lbEmail, lbEmailNfe}) {
+        l->setToolTip(QStringLiteral("Clique aqui para enviar um e-mail"));
+        l->setCursor(Qt::PointingHandCursor);
+    }
+    AcaoRotulo(QStringLiteral("DsEmail"), [this] { EnviaEmail(); });
+    AcaoRotulo(QStringLiteral("DsEmailNfe"), [this] { EnviaEmail(); });
+    Campo("DsSite", "Site WWW")->OnBeforeUpdateData = [](TCustomDBEdit *, TFieldDataLink *, QString &t) { t = t.toLower(); };
+    Codigo("CdGrupo", "Tipo Cliente", "Tipo de Cliente",
+           [](const QString &c) { return DMParametros->ExisteGrupoCliente(c.toInt()); }, "TBrwGrupoClientes", {},
+           "sbGrupo", "Consulta Tipos de Clientes", "DsGrupo");
+    Codigo("CdCategoria", "Categoria/Status", "Categoria",
+           [](const QString &c) { return DMParametros->ExisteCategoria(c.toInt()); }, "TBrwCategorias",
+           {QStringLiteral("C")}, "sbCategoria", "Consulta Categorias", "DsCategoria");
+    Codigo("CdGrupoEmpresa", "Grupo Empresas", "Grupo de Empresa",
+           [](const QString &c) { return DMParametros->ExisteGrupoEmpresa(c.toInt()); }, "TBrwGrupoEmpresa", {},
+           "sbGrupoEmpresa", "Consulta Grupos de Empresas", "DsGrupoEmpresa", false);
+    Codigo("CdRepresentanteAbertura", "Cliente Aberto por", "Vendedor",
+           [](const QString &c) { return DMParametros->ExisteRepresentante(c.toInt()); }, "TBrwRepresentantes", {},
+           "sbRepresentanteAbertura", "Consulta Vendedores", "DsRepresentanteAbertura");
+    cbContribuinteIcms = new QComboBox(this);
+    cbContribuinteIcms->setObjectName(QStringLiteral("cbContribuinteIcms"));
+    cbContribuinteIcms->addItems({QStringLiteral("1=Contribuinte"), QStringLiteral("2=Isento"),
+                                  QStringLiteral("9=Não Contribuinte")});
+    Linha(QStringLiteral("Contribuinte ICMS"), cbContribuinteIcms);
+    chkStatus = new QCheckBox(QStringLiteral("Ativo/Inativo"), this);
+    chkStatus->setObjectName(QStringLiteral("chkStatus"));
+    Linha(QString(), chkStatus);
+    GrupoPagina(QStringLiteral(" Bloqueio/Inativação "));
+    Codigo("CdMotivoBloqueio", "Motivo", "Motivo Bloqueio",
+           [](const QString &c) { return DMParametros->ExisteMotivoBloqueio(c.toInt()); }, "TBrwMotivosBloqueio", {},
+           "sbMotivoBloqueio", "Consulta Motivos Bloqueio", "DsMotivoBloqueio");
+    Data("DtMotivoBloqueio", "Data");
+    Coluna(1);
+    GrupoPagina(QStringLiteral(" Datas Especiais "));
+    Data("DtClienteDesde", "Cliente Desde");
+    Data("DtNascimento", "Nascimento/Aniversário");
+    Data("DtFundacao", "Fundação Empresa");
+    Coluna(1);
+
+    // ---- Observações
+    tsObservacoes = Pagina(QStringLiteral("Observações"));
+    Memo(QStringLiteral("DsObservacoes"),
+         QStringLiteral("Observações Financeiras (lança automaticamente para pedidos novos)"));
+    Memo(QStringLiteral("DsObservacoesExpedicao"),
+         QStringLiteral("Observações Expedição (lança automaticamente para pedidos novos)"));
+    Memo(QStringLiteral("DsObservacoesInternas"), QStringLiteral("Observações Administrativas/Confidenciais (uso interno)"));
+    chkConferencia = new QCheckBox(QStringLiteral("Processo de Conferência"), this);
+    chkConferencia->setObjectName(QStringLiteral("chkConferencia"));
+    Linha(QString(), chkConferencia);
+    chkPrioridade = new QCheckBox(QStringLiteral("Prioridade nos Pedidos"), this);
+    chkPrioridade->setObjectName(QStringLiteral("chkPrioridade"));
+    Linha(QString(), chkPrioridade);
+    cbTipoColeta = new QComboBox(this);
+    cbTipoColeta->addItems({QStringLiteral("Semanal"), QStringLiteral("Quinzenal"), QStringLiteral("Mensal")});
+    cbTipoColeta->hide();
+
+    // ---- Configurações
+    tsConfiguracoes = Pagina(QStringLiteral("Configurações"), 2);
+    Codigo("CdRepresentante", "1o. Vendedor", "Vendedor",
+           [](const QString &c) { return DMParametros->ExisteRepresentante(c.toInt()); }, "TBrwRepresentantes", {},
+           "sbRepresentante", "Consulta Vendedores", "DsRepresentante");
+    Codigo("CdRepresentante2", "2o. Vendedor", "Vendedor",
+           [](const QString &c) { return DMParametros->ExisteRepresentante(c.toInt()); }, "TBrwRepresentantes", {},
+           "sbRepresentante2", "Consulta Vendedores", "DsRepresentante2");
+    Codigo("CdCondicao", "Condição Pagto.", "Condição de pagamento",
+           [](const QString &c) { return DMParametros->ExisteCondicao(c.toInt(), QString()); }, "TBrwCondicoesPagto",
+           {0, false, false}, "sbCondicao", "Consulta Condições de Pagamento", "DsCondicao");
+    Codigo("CdTransportadora", "Transportadora", "Transportadora",
+           [](const QString &c) { return DMParametros->ExisteTransportadora(c.toInt()); }, "TBrwTransportadoras", {},
+           "sbTransportadora", "Consulta Transportadoras", "DsTransportadora");
+    Codigo("CdListaPreco", "Lista de Preços", "Lista de Preços",
+           [](const QString &c) { return DMParametros->ExisteListaPreco(c.toInt()); }, "TBrwListaPrecos", {},
+           "sbListaPreco", "Consulta Lista de Preços", "DsListaPreco");
+    Codigo("CdModeloPadrao", "Modelo Proposta", "Modelo Padrão",
+           [](const QString &c) { return DMParametros->ExisteModeloProposta(c.toInt()); }, "TBrwPropostas", {},
+           "sbModeloPadrao", "Consulta Modelos", "DsModeloPadrao");
+    Codigo("CdBanco", "Banco 1", "Banco", [](const QString &c) { return DMParametros->ExisteBanco(c); },
+           "TBrwBancosContas", {}, "sbBanco", "Consulta Bancos", "DsBanco");
+    Codigo("CdBanco2", "Banco 2", "Banco", [](const QString &c) { return DMParametros->ExisteBanco(c); },
+           "TBrwBancosContas", {}, "sbBanco2", "Consulta Bancos", "DsBanco2");
+    for (const char *c : {"CdBanco", "CdBanco2"})
+        Edit(QString::fromLatin1(c))->OnBeforeUpdateData = [](TCustomDBEdit *, TFieldDataLink *, QString &t) {
+            t = t.toUpper();
+        };
+    Campo("NrAgencia", "Agência", {.Maiusculas = true, .Largura = 120});
+    Campo("NrConta", "Conta Corrente", {.Maiusculas = true, .Largura = 160});
+    Coluna(1);
+    GrupoPagina(QStringLiteral(" Impostos "));
+    Campo("PcIcms", "ICMS Padrão", {.Decimal = true, .Largura = 100});
+    Codigo("CdNaturezaFiscal", "CFOP Padrão", "CFOP", [](const QString &c) { return DMParametros->ExisteNatureza(c); },
+           "TBrwNaturezas", {false, true, QStringLiteral("S"), QString()}, "sbNaturezaFiscal", "Consulta Naturezas",
+           "DsNaturezaFiscal");
+    Edit(QStringLiteral("CdNaturezaFiscal"))->OnBeforeUpdateData = [](TCustomDBEdit *, TFieldDataLink *, QString &t) {
+        t = t.toUpper();
+    };
+    cbCategoriaImpostos = new QComboBox(this);
+    cbCategoriaImpostos->setObjectName(QStringLiteral("cbCategoriaImpostos"));
+    cbCategoriaImpostos->addItems({QStringLiteral("Lucro Presumido"), QStringLiteral("Lucro Real"),
+                                   QStringLiteral("Simples Nacional")});
+    Linha(QStringLiteral("Categoria"), cbCategoriaImpostos);
+    Coluna(1);
+    GrupoPagina(QStringLiteral(" Suframa / Zona Franca "));
+    Campo("NrSuframa", "Inscrição", {.Largura = 160})->OnBeforeUpdateData = [](TCustomDBEdit *, TFieldDataLink *, QString &t) {
+        t = t.trimmed().toUpper();
+    };
+    Data("DtValidadeSuframa", "Vencimento");
+    chkCreditoIcms = new QCheckBox(QStringLiteral("Crédito ICMS"), this);
+    chkCreditoIcms->setObjectName(QStringLiteral("chkCreditoIcms"));
+    Linha(QString(), chkCreditoIcms);
+    Coluna(1);
+
+    // ---- Limite de Crédito
+    tsLimite = Pagina(QStringLiteral("Limite de Crédito"));
+    GrupoPagina(QStringLiteral(" Limite de Crédito "));
+    Campo("VlLimite", "Valor Limite", {.Decimal = true, .Largura = 140});
+    Data("DtLimite", "Data");
+    Campo("DsAnalistaLimite", "Analista");
+    chkLimiteBloqueado = new QCheckBox(QStringLiteral("Limite Bloqueado ?"), this);
+    chkLimiteBloqueado->setObjectName(QStringLiteral("chkLimiteBloqueado"));
+    Linha(QString(), chkLimiteBloqueado);
+    Memo(QStringLiteral("DsObservacoesLimite"), QStringLiteral("Observações"));
+    Coluna(0);
+
+    // ---- Endereços
+    tsEnderecos = Pagina(QStringLiteral("Endereços"));
+    for (const auto &[sufixo, titulo] :
+         {std::pair{"Entrega", " Endereço de Entrega - Informar somente se for diferente do Endereço Padrão "},
+          {"Cobranca", " Endereço de Cobrança - Somente se for diferente do End. Padrão e de Entrega "}}) {
+        const QString s = QString::fromLatin1(sufixo);
+        GrupoPagina(QString::fromUtf8(titulo));
+        CampoCodigo(QStringLiteral("CdCidade") + s, QStringLiteral("Cidade"),
+                    [](int cd) { return DMParametros && DMParametros->ExisteCidade(cd); },
+                    [this] { return EscolheCadastro<TBrwCidades>(this); }, QStringLiteral("sbCidade") + s,
+                    QStringLiteral("Consulta Cidades"), QStringLiteral("DsCidade") + s);
+        Campo(QStringLiteral("DsEndereco") + s, QStringLiteral("Endereço"));
+        Campo(QStringLiteral("DsComplemento") + s, QStringLiteral("Bairro/Complem."));
+        Campo(QStringLiteral("CdCep") + s, QStringLiteral("CEP"), {.Largura = 100});
+        Edit(QStringLiteral("CdCep") + s)->SetEditMask(QStringLiteral("99999\\-999;0; "));
+        Coluna(0);
+    }
+
+    // ---- the lists
+    const auto lista = [this](const QString &titulo, const QString &explicacao, const QString &nome, TDataSet *ds,
+                              const QList<TColunaCadastro> &colunas) {
+        QWidget *p = Pagina(titulo);
+        auto *l = new QLabel(explicacao, p);
+        auto *grade = new TDBGrid(p);
+        grade->setObjectName(QStringLiteral("grd") + nome);
+        grade->setModel(new TModeloDetalhe(ds, colunas, grade));
+        grade->horizontalHeader()->setStretchLastSection(true);
+        auto *botoes = new QVBoxLayout;
+        for (const QString &acao : {QStringLiteral("Incluir"), QStringLiteral("Alterar"), QStringLiteral("Excluir")}) {
+            auto *b = new QPushButton(QLatin1Char('&') + acao, p);
+            b->setObjectName(QStringLiteral("btn") + acao + nome);
+            b->setAutoDefault(false);
+            botoes->addWidget(b);
+        }
+        botoes->addStretch();
+        auto *h = new QHBoxLayout;
+        h->addWidget(grade, 1);
+        h->addLayout(botoes);
+        m_grade->addWidget(l, m_grade->rowCount(), 0, 1, 4);
+        m_grade->addLayout(h, m_grade->rowCount(), 0, 1, 4);
+        m_grade->setRowStretch(m_grade->rowCount() - 1, 1);
+        m_colunas.clear();  // the list takes the page's height
+        connect(grade, &TDBGrid::DblClick, this, [this, nome] {
+            if (QPushButton *b = BotaoLista(QStringLiteral("Alterar"), nome); b && b->isEnabled())
+                b->click();
+        });
+        return grade;
+    };
+    grdHistorico = lista(QStringLiteral("Histórico"),
+                         QStringLiteral("Informe aqui o Histórico de Visitas/Contatos ou alterações de Limite da Empresa."),
+                         Historico, DMC.vwHistoricos,
+                         {{"DtHistorico", "Data Histórico", "dd/mm/yy hh:mm"}, {"DsTipo", "Tipo"},
+                          {"DtRetorno", "Retornar", "dd/mm/yy hh:mm"}, {"VlLimite", "Limite", "#,##0.00"},
+                          {"DsHistoricoCalc", "Descrição / Histórico"}});
+    grdPessoas = lista(QStringLiteral("Pessoas de Contato"),
+                       QStringLiteral("Informe aqui as Pessoas de Contato nos diversos setores da Empresa."), Pessoas,
+                       DMC.TabPessoasContato,
+                       {{"CdPessoa", "Código"}, {"DsPessoa", "Nome da Pessoa"}, {"DsCargo", "Cargo"}, {"DsDdd", "DDD"},
+                        {"DsTelefone", "Telefone"}, {"DsFax", "Fax"}, {"DsCelular", "Celular"}, {"DsEmail", "E-mail"},
+                        {"DtNascimento", "Nascimento", "dd/mm/yy"}});
+    grdAtividades = lista(QStringLiteral("Ramos de Atividade"), QStringLiteral("Informe aqui os Ramos de Atuação da Empresa."),
+                          Atividades, DMC.TabAtividades, {{"CdAtividade", "Código"}, {"DsAtividade", "Atividade"}});
+    tsAtividades = PageControl1->widget(PageControl1->count() - 1);
+    grdRepresentadas = lista(QStringLiteral("Representadas"), QStringLiteral("Informe aqui o Código do Cliente no sistema da Fábrica."),
+                             Representadas, DMC.TabFornecedores,
+                             {{"CdFornecedor", "Código"}, {"DsFornecedor", "Representada"},
+                              {"NrCodigoFabrica", "Cód.Fábrica"}, {"NrCodigoCliente", "Cód.Cliente"},
+                              {"DsCondicao", "Cond.Pagto."}});
+    tsRepresentadas = PageControl1->widget(PageControl1->count() - 1);
+    Campo("NrCodigoFabrica", "Única Fábrica", {.Maiusculas = true, .Largura = 120});
+    grdComissoes = lista(QStringLiteral("Comissões"), QStringLiteral("Configuração de Comissão Diferenciada"), Comissoes,
+                         TabComissoes,
+                         {{"CdConfigComissao", "Código"}, {"CdFornecedor", "Representada"}, {"CdRepresentante", "Vendedor"},
+                          {"CdProduto", "Produto"}, {"PcComissao", "% Comissão", "#,##0.00"}});
+    tsComissoes = PageControl1->widget(PageControl1->count() - 1);
+    tsHistorico = PageControl1->widget(5);
+    tsPessoas = PageControl1->widget(6);
+
+    m_colunas.clear();  // the lists fill their pages
+    m_grade = m_principal;
+    Fecha();
+
+    // ---- list buttons
+    const auto abre = [this](const QString &janela, const QVariantList &args) {
+        return JanelasMenu::Abre(janela, this, args);
+    };
+    connect(BotaoLista(QStringLiteral("Incluir"), Historico), &QPushButton::clicked, this, [this, abre] {
+        if (abre(QStringLiteral("TCadHistoricoClientes.Incluir"), {ChaveCliente()}) == TBrwPadrao::mrOk)
+            Reabre(DMC.vwHistoricos);
+    });
+    connect(BotaoLista(QStringLiteral("Alterar"), Historico), &QPushButton::clicked, this, [this, abre] {
+        DMC.CdHistoricoAtual = ValorLinha(grdHistorico, DMC.vwHistoricos, QStringLiteral("CdHistorico")).toInt();
+        if (abre(QStringLiteral("TCadHistoricoClientes.Alterar"), {}) == TBrwPadrao::mrOk)
+            Reabre(DMC.vwHistoricos);
+    });
+    connect(BotaoLista(QStringLiteral("Excluir"), Historico), &QPushButton::clicked, this, [this, abre] {
+        DMC.CdHistoricoAtual = ValorLinha(grdHistorico, DMC.vwHistoricos, QStringLiteral("CdHistorico")).toInt();
+        abre(QStringLiteral("TCadHistoricoClientes.Excluir"), {});
+        Reabre(DMC.vwHistoricos);
+    });
+    connect(BotaoLista(QStringLiteral("Incluir"), Pessoas), &QPushButton::clicked, this, [this, abre] {
+        abre(QStringLiteral("TCadPessoasContato.Incluir"),
+             {QStringLiteral("C"), Dados->FieldByName(QStringLiteral("DsDDD")).AsString(), ChaveCliente()});
+        Reabre(DMC.TabPessoasContato);
+    });
+    for (const QString &acao : {QStringLiteral("Alterar"), QStringLiteral("Excluir")})
+        connect(BotaoLista(acao, Pessoas), &QPushButton::clicked, this, [this, abre, acao] {
+            if (DMC.TabPessoasContato->IsEmpty())
+                return;
+            const QVariant pessoa = ValorLinha(grdPessoas, DMC.TabPessoasContato, QStringLiteral("CdPessoa"));
+            abre(QStringLiteral("TCadPessoasContato.") + acao,
+                 acao == QLatin1String("Alterar") ? QVariantList{pessoa, false} : QVariantList{pessoa});
+            Reabre(DMC.TabPessoasContato);
+        });
+    connect(BotaoLista(QStringLiteral("Incluir"), Atividades), &QPushButton::clicked, this, [this] { Atividade(false); });
+    connect(BotaoLista(QStringLiteral("Alterar"), Atividades), &QPushButton::clicked, this, [this] { Atividade(true); });
+    connect(BotaoLista(QStringLiteral("Excluir"), Atividades), &QPushButton::clicked, this, [this] {
+        TQuery &t = *DMC.TabAtividades;
+        if (t.IsEmpty() || !Pergunta(MsgConfirmaExclusao))
+            return;
+        try {
+            t.SetRecNo(std::max(0, grdAtividades->LinhaAtual()) + 1);
+            t.Delete();
+        } catch (const EErro &e) {
+            MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
+        }
+        Reabre(DMC.TabAtividades);
+    });
+    for (const QString &acao : {QStringLiteral("Incluir"), QStringLiteral("Alterar"), QStringLiteral("Excluir")})
+        connect(BotaoLista(acao, Representadas), &QPushButton::clicked, this, [this, abre, acao] {
+            if (!DMC.TabFornecedores->IsEmpty())
+                DMC.TabFornecedores->SetRecNo(std::max(0, grdRepresentadas->LinhaAtual()) + 1);
+            abre(QStringLiteral("TCadFornecedoresClientes.") + acao,
+                 acao == QLatin1String("Alterar") ? QVariantList{false} : QVariantList{});
+            if (DMC.TabFornecedores->State() == TEstadoDataSet::dsBrowse)
+                emit DMC.TabFornecedores->DadosMudaram();
+        });
+    connect(BotaoLista(QStringLiteral("Incluir"), Comissoes), &QPushButton::clicked, this, [this, abre] {
+        abre(QStringLiteral("TCadConfigComissao.Incluir"), {QStringLiteral("C"), 0, 0, 0, ChaveCliente()});
+        Reabre(TabComissoes);
+    });
+    for (const QString &acao : {QStringLiteral("Alterar"), QStringLiteral("Excluir")})
+        connect(BotaoLista(acao, Comissoes), &QPushButton::clicked, this, [this, abre, acao] {
+            const int regra = ValorLinha(grdComissoes, TabComissoes, QStringLiteral("CdConfigComissao")).toInt();
+            if (regra <= 0)
+                return;
+            abre(QStringLiteral("TCadConfigComissao.") + acao,
+                 acao == QLatin1String("Alterar") ? QVariantList{QStringLiteral("C"), false, regra}
+                                                  : QVariantList{QStringLiteral("C"), regra});
+            Reabre(TabComissoes);
+        });
+
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int nova) {
+        if (m_mudandoPagina)
+            return;
+        if (!MudaPagina()) {
+            m_mudandoPagina = true;
+            PageControl1->setCurrentIndex(m_pagina);
+            m_mudandoPagina = false;
+            return;
+        }
+        m_pagina = nova;
+    });
+    connect(Dados, &TDataSet::CampoMudou, this, [this](TField *f) {
+        if (f->FieldName().compare(QLatin1String("CdCidade"), Qt::CaseInsensitive) == 0)
+            MostraCidade();
+    });
+    connect(chkStatus, &QCheckBox::toggled, this, [this](bool v) { GravaMarca(QStringLiteral("InStatus"), v); });
+    connect(chkConferencia, &QCheckBox::toggled, this, [this](bool v) { GravaMarca(QStringLiteral("InConferencia"), v); });
+}
+
+TCadClientes::~TCadClientes()
+{
+    for (TDataSet *ds : {static_cast<TDataSet *>(DMC.TabPessoasContato), static_cast<TDataSet *>(DMC.TabAtividades),
+                         static_cast<TDataSet *>(DMC.TabFornecedores), static_cast<TDataSet *>(DMC.vwHistoricos),
+                         static_cast<TDataSet *>(DMC.TabClientes), static_cast<TDataSet *>(TabComissoes)})
+        ds->Close();
+}
+
+// ---------------------------------------------------------------------------
+// Building
+
+void TCadClientes::FimPagina()
+{
+    // The fields keep their height; the space left goes below them.
+    for (QWidget *c : std::as_const(m_colunas)) {
+        auto *g = static_cast<QGridLayout *>(c->layout());
+        g->setRowStretch(g->rowCount(), 1);
+    }
+    m_colunas.clear();
+}
+
+QWidget *TCadClientes::Pagina(const QString &titulo, int colunas)
+{
+    FimPagina();
+    auto *p = new QWidget(PageControl1);
+    PageControl1->addTab(p, titulo);
+    auto *h = new QHBoxLayout(p);
+    for (int i = 0; i < colunas; ++i) {
+        auto *c = new QWidget(p);
+        auto *g = new QGridLayout(c);
+        g->setColumnStretch(1, 1);
+        g->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(c, 1);
+        m_colunas << c;
+    }
+    Coluna(0);
+    return p;
+}
+
+void TCadClientes::Coluna(int n)
+{
+    m_grade = static_cast<QGridLayout *>(m_colunas.value(n)->layout());
+    m_grade->setRowStretch(m_grade->rowCount(), 0);
+}
+
+QGroupBox *TCadClientes::GrupoPagina(const QString &titulo)
+{
+    auto *g = new QGroupBox(titulo, m_grade->parentWidget());
+    m_grade->addWidget(g, m_grade->rowCount(), 0, 1, 4);
+    m_grade = new QGridLayout(g);
+    m_grade->setColumnStretch(1, 1);
+    return g;
+}
+
+QPlainTextEdit *TCadClientes::Memo(const QString &campo, const QString &rotulo)
+{
+    auto *m = new QPlainTextEdit(this);
+    m->setObjectName(campo);
+    m->setTabChangesFocus(true);
+    auto *l = new QLabel(rotulo, m_grade->parentWidget());
+    l->setBuddy(m);
+    m_grade->addWidget(l, m_grade->rowCount(), 0, 1, 4);
+    m_grade->addWidget(m, m_grade->rowCount(), 0, 1, 4);
+    m_memos << std::pair{m, campo};
+    return m;
+}
+
+TDBDate *TCadClientes::Data(const QString &campo, const QString &rotulo)
+{
+    auto *d = new TDBDate(this);
+    d->setObjectName(campo);
+    d->SetDataSource(Dados);
+    d->SetDataField(campo);
+    d->CancelButton = btnCancela;
+    d->setFixedWidth(110);
+    auto *resto = new QWidget(this);
+    Linha(rotulo, d, resto);
+    return d;
+}
+
+TCustomDBEdit *TCadClientes::Codigo(const char *campo, const char *rotulo, const char *mensagem,
+                                    std::function<bool(const QString &)> existe, const char *picker,
+                                    const QVariantList &args, const char *botao, const char *dica,
+                                    const char *descricao, bool f2)
+{
+    const QString c = QString::fromLatin1(campo), p = QString::fromLatin1(picker);
+    TCustomDBEdit *e = CampoCodigo(
+        c, QString::fromUtf8(mensagem),
+        [this, c, existe](int) {
+            const QString valor = Dados->FieldByName(c).AsString().trimmed();
+            return valor.isEmpty() || (DMParametros && existe(valor));
+        },
+        [this, p, args] { return Escolhas::Escolhe(p, this, args); }, QString::fromLatin1(botao),
+        QString::fromUtf8(dica), QString::fromLatin1(descricao));
+    Rotulo(c)->setText(QString::fromUtf8(rotulo));
+    m_pickers.insert(c, p);
+    if (!f2)
+        m_semF2 << c.toLower();
+    return e;
+}
+
+QPushButton *TCadClientes::BotaoLista(const QString &acao, const QString &lista) const
+{
+    return findChild<QPushButton *>(QStringLiteral("btn") + acao + lista);
+}
+
+// ---------------------------------------------------------------------------
+// Entries
+
+int TCadClientes::Incluir()
+{
+    return TCadPadrao::Incluir();
+}
+
+int TCadClientes::Alterar(bool SomenteLeitura)
+{
+    return TCadPadrao::Alterar(SomenteLeitura);
+}
+
+bool TCadClientes::PosicionaLinha()
+{
+    DMC.AbreCliente(DMC.CdClienteAtual);
+    return !DMC.TabClientes->IsEmpty();
+}
+
+bool TCadClientes::Excluir()
+{
+    if (!Pergunta(MsgConfirmaExclusao))
+        return false;
+    const int cd = DMC.CdClienteAtual;
+    TBrwExclusao exclusao(this);
+    if (!exclusao.VerificaCliente(cd))
+        return false;
+    try {
+        const QString nome = DMParametros ? DMParametros->NomeCliente(cd) : QString();
+        DMC.SPExcluirCliente->ClearParams();
+        DMC.SPExcluirCliente->SetParam(QStringLiteral("@CdCliente"), cd);
+        DMC.SPExcluirCliente->ExecProc();
+        if (DMParametros)
+            DMParametros->GravarAuditoria(QStringLiteral("Clientes"), QString::number(cd), QStringLiteral("E"), nome);
+    } catch (const EErro &e) {
+        MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
+        return false;
+    }
+    return true;
+}
+
+bool TCadClientes::Transforma(int InTipo)
+{
+    if (!Pergunta(InTipo == 0 ? QStringLiteral("Deseja realmente transformar este Contato/Prospect em Cliente ?")
+                              : QStringLiteral("Deseja realmente transformar este Cliente em Contato/Prospect ?")))
+        return false;
+    try {
+        DMC.AbreCliente(DMC.CdClienteAtual);
+        if (DMC.TabClientes->IsEmpty())
+            return false;
+        DMC.TabClientes->Edit();
+        DMC.TabClientes->FieldByName(QStringLiteral("InTipo")).SetValue(InTipo);
+        DMC.TabClientes->Post();
+    } catch (const EErro &e) {
+        if (Editando(*DMC.TabClientes))
+            DMC.TabClientes->Cancel();
+        MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
+        return false;
+    }
+    return true;
+}
+
+int TCadClientes::IncluiClienteProspect(const QString &Nome, const QString &Telefone, const QString &Fax)
+{
+    try {
+        DMC.AbreCliente(0);
+        DMC.TabClientes->Append();
+        for (const auto &[campo, valor] : {std::pair{"DsFantasia", Nome}, {"DsCliente", Nome}, {"DsTelefone", Telefone},
+                                           {"DsFax", Fax}})
+            DMC.TabClientes->FieldByName(QString::fromLatin1(campo)).SetValue(valor);
+        DMC.TabClientes->Post();
+    } catch (const EErro &e) {
+        if (Editando(*DMC.TabClientes))
+            DMC.TabClientes->Cancel();
+        throw;
+    }
+    const int cd = DMC.CdClienteAtual;
+    Alterar(false);
+    return cd;
+}
+
+// ---------------------------------------------------------------------------
+// Showing
+
+void TCadClientes::AoMostrar()
+{
+    m_mudandoPagina = true;
+    PageControl1->setCurrentIndex(0);
+    m_mudandoPagina = false;
+    m_pagina = 0;
+    m_comissoesAbertas = false;
+    const bool soLeitura = SomenteLeitura();
+    for (TDBCnpjCpf *e : findChildren<TDBCnpjCpf *>())
+        e->Validar = DMParametros && DMParametros->InValidaCpfCnpj;
+    QPalette azul = lbEmail->palette();
+    azul.setColor(QPalette::WindowText, Qt::blue);
+    for (QLabel *l : {lbEmail, lbEmailNfe}) {
+        l->setPalette(azul);
+        Aplica(l, true);
+    }
+    CarregaControles();
+    const TField &limite = Dados->FieldByName(QStringLiteral("VlLimite"));
+    DMC.VlLimiteAnterior = limite.IsNull() ? Moeda() : limite.AsMoeda();
+    DMC.InLimiteBloqueadoAnterior = Dados->FieldByName(QStringLiteral("InLimiteBloqueado")).AsInteger();
+    for (QWidget *w : {static_cast<QWidget *>(chkStatus), static_cast<QWidget *>(chkPrioridade),
+                       static_cast<QWidget *>(chkLimiteBloqueado), static_cast<QWidget *>(chkCreditoIcms),
+                       static_cast<QWidget *>(cbContribuinteIcms), static_cast<QWidget *>(cbCategoriaImpostos)})
+        w->setEnabled(!soLeitura);
+    chkConferencia->setEnabled(!soLeitura && Login && Login->InAdministrador);
+    if (Login && Login->CdRepresentante > 0)
+        for (const char *c : {"CdRepresentante", "CdRepresentante2"}) {
+            Edit(QString::fromLatin1(c))->setEnabled(false);
+            Botao(c == QLatin1String("CdRepresentante") ? QStringLiteral("sbRepresentante")
+                                                         : QStringLiteral("sbRepresentante2"))
+                ->setEnabled(false);
+        }
+    // A picker no unit registered cannot be offered.
+    for (auto it = m_pickers.cbegin(); it != m_pickers.cend(); ++it)
+        if (!Escolhas::Existe(it.value()))
+            if (QToolButton *b = Botao(QStringLiteral("sb") + it.key().mid(2)))
+                b->setEnabled(false);
+    const bool prospect = DMC.InTipoCliente == 1;
+    setWindowTitle((prospect ? QStringLiteral("Cadastro de Contato/Prospect") : QStringLiteral("Cadastro de Cliente")) +
+                   QStringLiteral(" - #") + Dados->FieldByName(QStringLiteral("CdCliente")).AsString());
+    for (QWidget *p : {tsConfiguracoes, tsAtividades, tsRepresentadas, tsComissoes})
+        PageControl1->setTabVisible(PageControl1->indexOf(p), !prospect);
+    const bool consulta = Login && (Login->InContraSenha == 2 || Login->InContraSenha == 3);
+    const QHash<QString, QString> janelas = {{Pessoas, QStringLiteral("TCadPessoasContato.")},
+                                             {Historico, QStringLiteral("TCadHistoricoClientes.")},
+                                             {Representadas, QStringLiteral("TCadFornecedoresClientes.")},
+                                             {Comissoes, QStringLiteral("TCadConfigComissao.")}};
+    for (const QString &lista : {Historico, Pessoas, Atividades, Representadas, Comissoes})
+        for (const QString &acao : {QStringLiteral("Incluir"), QStringLiteral("Alterar"), QStringLiteral("Excluir")}) {
+            bool habilita = !soLeitura && (lista == Historico || !consulta);
+            if (janelas.contains(lista))
+                habilita = habilita && JanelasMenu::Existe(janelas.value(lista) + acao);
+            else if (acao != QLatin1String("Excluir"))
+                habilita = habilita && Escolhas::Existe(QStringLiteral("TBrwAtividades"));
+            BotaoLista(acao, lista)->setEnabled(habilita);
+        }
+    MostraCidade();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    Edit(QStringLiteral("DsFantasia"))->setFocus();
+}
+
+void TCadClientes::CarregaControles()
+{
+    const auto valor = [this](const char *c) { return Dados->FieldByName(QString::fromLatin1(c)).AsInteger(); };
+    const auto posicao = [](QComboBox *cb, int v) { cb->setCurrentIndex(v >= 0 && v < cb->count() ? v : -1); };
+    QSignalBlocker b1(chkStatus), b2(chkConferencia);
+    posicao(cbCategoriaImpostos, Dados->FieldByName(QStringLiteral("InCategoriaImpostos")).IsNull() ? -1 : valor("InCategoriaImpostos"));
+    chkStatus->setChecked(valor("InStatus") == 1);
+    chkConferencia->setChecked(valor("InConferencia") == 1);
+    chkPrioridade->setChecked(valor("InPrioridade") == 1);
+    chkLimiteBloqueado->setChecked(valor("InLimiteBloqueado") == 1);
+    chkCreditoIcms->setChecked(valor("InCreditoIcmsSuframa") == 1);
+    posicao(cbTipoColeta, valor("InTipoColeta"));
+    posicao(cbContribuinteIcms, valor("InContribuinteIcms"));
+    for (const auto &[memo, campo] : std::as_const(m_memos)) {
+        memo->setPlainText(Dados->FieldByName(campo).AsString());
+        memo->setReadOnly(SomenteLeitura());
+    }
+}
+
+void TCadClientes::GravaControles()
+{
+    if (!Editando(*Dados))
+        return;
+    for (const auto &[memo, campo] : std::as_const(m_memos)) {
+        const QString texto = memo->toPlainText();
+        TField &f = Dados->FieldByName(campo);
+        if (texto != f.AsString())
+            f.SetValue(texto.left(4000));
+    }
+}
+
+void TCadClientes::GravaMarca(const QString &campo, bool marcado)
+{
+    if (Editando(*Dados))
+        Dados->FieldByName(campo).SetValue(marcado ? 1 : 0);
+}
+
+void TCadClientes::MostraCidade()
+{
+    QString texto;
+    if (Dados->Active() && !Dados->FieldByName(QStringLiteral("CdCidade")).IsNull()) {
+        const auto f = [this](const char *c) { return Dados->FieldByName(QString::fromLatin1(c)).AsString(); };
+        texto = f("DsCidade") + QLatin1Char('/') + f("CdEstado");
+        if (!f("DsRegiao").isEmpty())
+            texto += QLatin1Char('/') + f("DsRegiao");
+        if (!f("DsPais").isEmpty())
+            texto += QLatin1Char('/') + f("DsPais");
+    }
+    edCidade->setText(texto);
+}
+
+// ---------------------------------------------------------------------------
+// Field checks
+
+void TCadClientes::ConfereDocumento(bool cnpj)
+{
+    if (QApplication::focusWidget() == btnCancela || !Dados->Active())
+        return;
+    const QString numero = Dados->FieldByName(cnpj ? QStringLiteral("CdCnpj") : QStringLiteral("CdCpf")).AsString().trimmed();
+    // No number, no duplicate.
+    if (numero.isEmpty())
+        return;
+    QString nome;
+    int outro = 0;
+    try {
+        outro = DMC.ClienteComDocumento(cnpj ? numero : QString(), cnpj ? QString() : numero,
+                                        Dados->FieldByName(QStringLiteral("CdCliente")).AsInteger(), &nome);
+    } catch (const EErro &e) {
+        MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
+        return;
+    }
+    if (outro == 0)
+        return;
+    const QString texto =
+        (cnpj ? QStringLiteral("ATENÇÃO: Já existe um Cliente cadastrado com este CNPJ: \"%1\".").arg(FormataCnpj(numero))
+              : QStringLiteral("ATENÇÃO: Já existe um Cliente cadastrado com este CPF: \"%1\".").arg(FormataCpf(numero))) +
+        QStringLiteral("\nCliente: %1 (código: %2)\nContinuar ?").arg(nome).arg(outro);
+    // No puts the user back into the number; the warning never blocks.
+    if (!Pergunta(texto))
+        if (QWidget *w = findChild<QWidget *>(cnpj ? QStringLiteral("CdCnpj") : QStringLiteral("CdCpf")))
+            w->setFocus();
+}
+
+void TCadClientes::ConfereInscricao()
+{
+    if (QApplication::focusWidget() == btnCancela || !Editando(*Dados))
+        return;
+    TField &ie = Dados->FieldByName(QStringLiteral("CdIe"));
+    QString texto = ie.AsString().trimmed();
+    if (texto.isEmpty())
+        return;
+    if (texto.toUpper().contains(QLatin1String("ISENT")))
+        texto = QStringLiteral("ISENTO");
+    if (texto != ie.AsString())
+        ie.SetValue(texto);
+    const QString uf = Dados->FieldByName(QStringLiteral("CdEstado")).AsString().trimmed();
+    const int r = ConsisteInscricaoEstadualDll(texto, uf);
+    if (r == 1)
+        MostraMensagem(QStringLiteral("Inscrição inválida para o Estado de %1 !").arg(uf), TTipoMensagem::Aviso);
+    else if (r != 0)
+        MostraMensagem(QStringLiteral("Parâmetros inválidos !"), TTipoMensagem::Erro);
+}
+
+void TCadClientes::EnviaEmail()
+{
+    // Only a value that looks like addresses, as an encoded URL through the
+    // desktop's opener, never a shell.
+    const QString email = Dados->Active() ? Dados->FieldByName(QStringLiteral("DsEmail")).AsString().trimmed() : QString();
+    if (!EmailValido(email))
+        return;
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(email);
+    QDesktopServices::openUrl(url);
+}
+
+bool TCadClientes::EmailValido(const QString &email)
+{
+    static const QRegularExpression endereco(QStringLiteral("^[^@\\s;<>\"'&?]+@[^@\\s;<>\"'&?]+\\.[^@\\s;<>\"'&?]+$"));
+    if (!email.contains(QLatin1Char('@')))
+        return false;
+    for (const QString &e : email.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!endereco.match(e.trimmed()).hasMatch())
+            return false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Pages and lists
+
+int TCadClientes::ChaveCliente() const
+{
+    return Dados->Active() ? Dados->FieldByName(QStringLiteral("CdCliente")).AsInteger() : 0;
+}
+
+QVariant TCadClientes::ValorLinha(TDBGrid *grade, TDataSet *ds, const QString &campo)
+{
+    if (!ds->Active() || ds->IsEmpty())
+        return 0;
+    ds->SetRecNo(std::max(0, grade->LinhaAtual()) + 1);
+    return ds->FieldByName(campo).Value();
+}
+
+void TCadClientes::Reabre(TDataSet *ds)
+{
+    ds->Close();
+    if (auto *q = qobject_cast<TQuery *>(ds))
+        q->SetParam(QStringLiteral("CdCliente"), ChaveCliente());
+    AbreQuery(*ds);
+}
+
+bool TCadClientes::MudaPagina()
+{
+    if (Dados->State() == TEstadoDataSet::dsInsert) {
+        try {
+            GravaControles();
+            TFieldDataLink::AtualizaRegistro(*Dados);
+            Dados->Post();
+            DMC.AbreCliente(DMC.CdClienteAtual);
+            Dados->Edit();
+            setWindowTitle(windowTitle().section(QStringLiteral(" - #"), 0, 0) + QStringLiteral(" - #") +
+                           QString::number(DMC.CdClienteAtual));
+        } catch (const std::exception &e) {
+            const auto *erro = dynamic_cast<const EErro *>(&e);
+            MostraMensagem(erro ? erro->Mensagem() : QString::fromUtf8(e.what()), TTipoMensagem::Erro);
+            return false;
+        }
+    }
+    if (Dados->State() == TEstadoDataSet::dsInsert)
+        return false;
+    DMC.AbreDetalhes();
+    if (!m_comissoesAbertas) {
+        m_comissoesAbertas = true;
+        Reabre(TabComissoes);
+    }
+    return true;
+}
+
+void TCadClientes::Atividade(bool alterar)
+{
+    TQuery &t = *DMC.TabAtividades;
+    if (alterar && t.IsEmpty())
+        return;
+    const QVariant chave = Escolhas::Escolhe(QStringLiteral("TBrwAtividades"), this, {false, false});
+    if (!chave.isNull() && chave.toInt() > 0) {
+        try {
+            if (alterar) {
+                t.SetRecNo(std::max(0, grdAtividades->LinhaAtual()) + 1);
+                t.Edit();
+            } else {
+                t.Append();
+            }
+            t.FieldByName(QStringLiteral("CdAtividade")).SetValue(chave.toInt());
+            t.Post();
+        } catch (const EErro &) {
+            // The same activity twice: dropped without a word.
+            t.Cancel();
+        }
+    }
+    Reabre(DMC.TabAtividades);
+}
+
+// ---------------------------------------------------------------------------
+// OK and Cancela
+
+void TCadClientes::btnOKClick()
+{
+    if (!Editando(*Dados)) {
+        PodeFechar = true;
+        done(TBrwPadrao::mrOk);
+        return;
+    }
+    const QString operacao = Dados->State() == TEstadoDataSet::dsInsert ? QStringLiteral("I") : QStringLiteral("A");
+    QString textoLimite, textoBloqueio;
+    try {
+        TFieldDataLink::AtualizaRegistro(*Dados);
+        GravaControles();
+        const QString nome = Dados->FieldByName(QStringLiteral("DsCliente")).AsString();
+        const auto tamanho = [this](const char *c) {
+            return Dados->FieldByName(QString::fromLatin1(c)).AsString().trimmed().size();
+        };
+        if (tamanho("CdCpf") >= 9)
+            Dados->FieldByName(QStringLiteral("InTipoPessoa")).SetValue(0);
+        else if (tamanho("CdCnpj") >= 9)
+            Dados->FieldByName(QStringLiteral("InTipoPessoa")).SetValue(1);
+        else if (tamanho("CdExterior") >= 9)
+            Dados->FieldByName(QStringLiteral("InTipoPessoa")).SetValue(2);
+        const auto pos = [](QComboBox *cb) { return cb->currentIndex() < 0 ? QVariant() : QVariant(cb->currentIndex()); };
+        Dados->FieldByName(QStringLiteral("InCategoriaImpostos")).SetValue(pos(cbCategoriaImpostos));
+        Dados->FieldByName(QStringLiteral("InStatus")).SetValue(chkStatus->isChecked() ? 1 : 0);
+        Dados->FieldByName(QStringLiteral("InConferencia")).SetValue(chkConferencia->isChecked() ? 1 : 0);
+        Dados->FieldByName(QStringLiteral("InPrioridade")).SetValue(chkPrioridade->isChecked() ? 1 : 0);
+        Dados->FieldByName(QStringLiteral("InLimiteBloqueado")).SetValue(chkLimiteBloqueado->isChecked() ? 1 : 0);
+        Dados->FieldByName(QStringLiteral("InCreditoIcmsSuframa")).SetValue(chkCreditoIcms->isChecked() ? 1 : 0);
+        Dados->FieldByName(QStringLiteral("InTipoColeta")).SetValue(std::max(0, cbTipoColeta->currentIndex()));
+        Dados->FieldByName(QStringLiteral("InContribuinteIcms")).SetValue(pos(cbContribuinteIcms));
+        if (Dados->FieldByName(QStringLiteral("InStatus")).AsInteger() == 0 &&
+            Dados->FieldByName(QStringLiteral("CdMotivoBloqueio")).IsNull()) {
+            PageControl1->setCurrentIndex(0);
+            throw EErroValidacao(QStringLiteral("CdMotivoBloqueio"), QStringLiteral("Informe o Motivo de Bloqueio !"));
+        }
+        const QString agora = FormataDataHora(QStringLiteral("dd/mm/yy hh:mm"), QDateTime::currentDateTime());
+        const QString usuario = Login ? Login->DsUsuario : QString();
+        const TField &limite = Dados->FieldByName(QStringLiteral("VlLimite"));
+        const Moeda novo = limite.IsNull() ? Moeda() : limite.AsMoeda();
+        if (!(novo == DMC.VlLimiteAnterior))
+            textoLimite = QStringLiteral("Alteração de Limite em %1, de R$%2 para R$%3 pelo usuário %4.")
+                              .arg(agora, FormataNumero(QStringLiteral("#,##0.00"), DMC.VlLimiteAnterior),
+                                   FormataNumero(QStringLiteral("#,##0.00"), novo), usuario);
+        const int bloqueado = Dados->FieldByName(QStringLiteral("InLimiteBloqueado")).AsInteger();
+        if (bloqueado != DMC.InLimiteBloqueadoAnterior)
+            textoBloqueio = (bloqueado == 1 ? QStringLiteral("Limite Bloqueado") : QStringLiteral("Limite Desloqueado")) +
+                            QStringLiteral(" em %1 pelo usuário %2.").arg(agora, usuario);
+        Dados->Post();
+        if (DMParametros)
+            DMParametros->GravarAuditoria(QStringLiteral("Clientes"), QString::number(DMC.CdClienteAtual), operacao, nome);
+        if (!textoLimite.isEmpty() || !textoBloqueio.isEmpty()) {
+            TQuery &h = *DMC.TabHistoricos;
+            h.Close();
+            h.SetParam(QStringLiteral("CdHistorico"), 0);
+            h.Open();
+            h.Append();
+            h.FieldByName(QStringLiteral("CdCliente")).SetValue(DMC.CdClienteAtual);
+            h.FieldByName(QStringLiteral("DsHistorico")).SetValue(textoLimite + textoBloqueio);
+            h.FieldByName(QStringLiteral("VlLimite")).SetValue(novo.ParaVariant());
+            h.FieldByName(QStringLiteral("InTipo")).SetValue(4);
+            h.Post();
+            h.Close();
+        }
+    } catch (const std::exception &e) {
+        if (const auto *v = dynamic_cast<const EErroValidacao *>(&e))
+            if (QWidget *w = findChild<QWidget *>(v->Campo()))
+                w->setFocus();
+        const auto *erro = dynamic_cast<const EErro *>(&e);
+        MostraMensagem(erro ? erro->Mensagem() : QString::fromUtf8(e.what()), TTipoMensagem::Erro);
+        return;
+    }
+    PodeFechar = true;
+    done(TBrwPadrao::mrOk);
+}
+
+void TCadClientes::btnCancelaClick()
+{
+    // A pending change is dropped without a question; a client saved by a
+    // change of page stays.
+    if (Editando(*Dados))
+        Dados->Cancel();
+    PodeFechar = true;
+    done(TBrwPadrao::mrCancel);
+}
+
+bool TCadClientes::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() == QEvent::KeyPress && objeto == QApplication::focusWidget()) {
+        auto *k = static_cast<QKeyEvent *>(evento);
+        // A multi-line text takes Enter as a line break.
+        if (qobject_cast<QPlainTextEdit *>(objeto) && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter))
+            return false;
+        if (k->key() == Qt::Key_F2 && m_semF2.contains(objeto->objectName().toLower()))
+            return true;
+        // Enter on a list opens its row, as a double-click does.
+        if (auto *g = qobject_cast<TDBGrid *>(objeto); g && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            const QString lista = g->objectName().mid(3);
+            if (lista != Historico && lista != Representadas)
+                if (QPushButton *b = BotaoLista(QStringLiteral("Alterar"), lista); b && b->isEnabled())
+                    b->click();
+            return true;
+        }
+    }
+    // Moving over a page sets its link captions back to plain.
+    if (evento->type() == QEvent::Enter && qobject_cast<QWidget *>(objeto) &&
+        PageControl1->indexOf(static_cast<QWidget *>(objeto)) >= 0)
+        for (QLabel *l : static_cast<QWidget *>(objeto)->findChildren<QLabel *>())
+            if (l != lbEmail && l != lbEmailNfe)
+                Aplica(l, false);
+    return TCadPadrao::eventFilter(objeto, evento);
+}

@@ -1,0 +1,811 @@
+// The client registry offscreen: the data module's defaults and save rules,
+// the list (filters, search, order, the agent tie of the session's user), the
+// deletion procedure, the client form (page change, OK with audit and limit
+// history, duplicate documents, state registration, deletion) and the browse
+// as a picker.
+
+#include "UAbreJanela.h"
+#include "UMensagens.h"
+#include "browse/UDBGrid.h"
+#include "data/Erros.h"
+#include "dialogs/UBrwExclusao.h"
+#include "data/Sql.h"
+#include "params/UDamParametros.h"
+#include "registries/UBrwClientes.h"
+#include "registries/UCadClientes.h"
+#include "registries/UCadastrosClientes.h"
+#include "registries/UDamClientes.h"
+#include "registry/UEscolhas.h"
+#include "session/ULoginSQL.h"
+#include "shell/UJanelasMenu.h"
+#include "support/SessaoTeste.h"
+#include "widgets/CustomDBEdit.h"
+#include "widgets/UDBCnpjCpf.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QToolButton>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+QVariant Valor(const QString &sql, const TParametros &p = {})
+{
+    return ValorUnico(sql, p);
+}
+int Conta(const QString &sql, const TParametros &p = {})
+{
+    return ValorUnico(sql, p).toInt();
+}
+} // namespace
+
+class TestClientes : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TSessaoTeste> m_sessao;
+    TLogin *m_login = nullptr;
+    QStringList m_mensagens;
+    bool m_resposta = true;
+
+    // Shows the window `abre` opens, runs `roteiro` on it and returns the
+    // window's result. Other windows it opens (dialogs) are closed at once.
+    int Dirige(const std::function<int()> &abre, const std::function<void(QDialog &)> &roteiro)
+    {
+        bool primeira = true;
+        DefineRoteiroJanelas([&](QDialog &d) {
+            if (!primeira)
+                return int(QDialog::Rejected);
+            primeira = false;
+            QApplication::setActiveWindow(&d);
+            QCoreApplication::processEvents();
+            roteiro(d);
+            return d.result();
+        });
+        const int r = abre();
+        DefineRoteiroJanelas({});
+        return r;
+    }
+    static void Digita(TCadPadrao &c, const QString &campo, const QString &texto)
+    {
+        QWidget *w = c.findChild<QWidget *>(campo);
+        QVERIFY2(w, qPrintable(campo));
+        w->setFocus();
+        auto *e = qobject_cast<QLineEdit *>(w);
+        e->selectAll();
+        QTest::keyClicks(w, texto);
+        QTest::keyClick(w, Qt::Key_Tab);
+    }
+    TDMClientes &Modulo() { return *ModuloCadastro(DMClientes, nullptr); }
+    int Insere(int cd, const QString &nome, const QString &extra = QString(), const QString &valores = QString())
+    {
+        Executa(QStringLiteral("INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, InStatus, InTipo%1) "
+                               "VALUES (:c, :n, :n, 1, 0%2)")
+                    .arg(extra.isEmpty() ? QString() : QStringLiteral(", ") + extra,
+                         valores.isEmpty() ? QString() : QStringLiteral(", ") + valores),
+                {{QStringLiteral("c"), cd}, {QStringLiteral("n"), nome}});
+        return cd;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_sessao = std::make_unique<TSessaoTeste>(QStringLiteral("clientes"));
+        m_login = m_sessao->Login.get();
+        m_login->DsUsuario = QStringLiteral("tester");
+        RegistraCadastrosClientes();
+        DefineRoteiroMensagens([this](TTipoMensagem, const QString &texto) {
+            m_mensagens << texto;
+            return m_resposta;
+        });
+        Executa(QStringLiteral("INSERT INTO Represen (CdRepresentante, DsRepresentante) VALUES (1, 'Ana'), (2, 'Beto')"));
+    }
+    void cleanupTestCase()
+    {
+        DefineRoteiroMensagens({});
+        m_sessao.reset();
+    }
+    void init()
+    {
+        m_mensagens.clear();
+        m_resposta = true;
+        m_login->CdRepresentante = 0;
+        m_login->InContraSenha = 0;
+        Executa(QStringLiteral("DELETE FROM Pedidos"));
+        Executa(QStringLiteral("DELETE FROM HistoricoClientes"));
+        Executa(QStringLiteral("DELETE FROM Pdetails"));
+        Executa(QStringLiteral("DELETE FROM Pessoas"));
+        Executa(QStringLiteral("DELETE FROM ClieAtiv"));
+        Executa(QStringLiteral("DELETE FROM ClientesForneced"));
+        Executa(QStringLiteral("DELETE FROM Clientes"));
+        Executa(QStringLiteral("DELETE FROM LogAuditoria"));
+    }
+    void cleanup() { delete DMClientes; }
+
+    // ---- data module
+
+    void Defaults_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("vendedor");
+        QTest::addColumn<bool>("conferencia");
+        QTest::newRow("cliente, sem vendedor") << 0 << 0 << false;
+        QTest::newRow("prospect, vendedor 2, conferência") << 1 << 2 << true;
+    }
+    // A new row starts with the documented values; the user's agent only
+    // when he is tied to one.
+    void Defaults()
+    {
+        QFETCH(int, tipo);
+        QFETCH(int, vendedor);
+        QFETCH(bool, conferencia);
+        m_login->CdRepresentante = vendedor;
+        DMParametros->InUtilizaConferencia = conferencia;
+        TDMClientes &dm = Modulo();
+        dm.InTipoCliente = tipo;
+        dm.AbreCliente(0);
+        dm.TabClientes->Append();
+        const auto f = [&](const char *c) { return dm.TabClientes->FieldByName(QString::fromLatin1(c)).Value(); };
+        QCOMPARE(f("InTipoPessoa").toInt(), 1);
+        QCOMPARE(f("InStatus").toInt(), 1);
+        QCOMPARE(f("InTipo").toInt(), tipo);
+        QCOMPARE(f("InConferencia").toInt(), conferencia ? 1 : 0);
+        QCOMPARE(f("InPrioridade").toInt(), 0);
+        QCOMPARE(f("DtClienteDesde").toDateTime(), QDateTime(QDate::currentDate(), QTime(0, 0)));
+        QCOMPARE(f("CdRepresentante").isNull(), vendedor == 0);
+        if (vendedor)
+            QCOMPARE(f("CdRepresentante").toInt(), vendedor);
+        QCOMPARE(f("DtInclusao").toDateTime().time().second(), 0);
+        QCOMPARE(f("InCreditoIcmsSuframa").toInt(), 0);
+        QCOMPARE(f("InContribuinteIcms").toInt(), 2);
+        dm.TabClientes->Cancel();
+        DMParametros->InUtilizaConferencia = false;
+    }
+
+    // Posting: the legal name is required; an empty trade name takes it; an
+    // empty first bank is null; the key is drawn again at the post.
+    void RegrasGravacao()
+    {
+        TDMClientes &dm = Modulo();
+        dm.AbreCliente(0);
+        dm.TabClientes->Append();
+        const int mostrada = dm.TabClientes->FieldByName(QStringLiteral("CdCliente")).AsInteger();
+        QCOMPARE(mostrada, 1);
+        try {
+            dm.TabClientes->Post();
+            QFAIL("posted without a name");
+        } catch (const EErroValidacao &e) {
+            QCOMPARE(e.Campo(), QStringLiteral("DsCliente"));
+            QCOMPARE(e.Mensagem(), QStringLiteral("Razão Social não informado(a) !"));
+        }
+        QCOMPARE(dm.TabClientes->State(), TEstadoDataSet::dsInsert);
+        Insere(1, QStringLiteral("Outro"));  // another workstation takes the key shown
+        dm.TabClientes->FieldByName(QStringLiteral("DsCliente")).SetValue(QStringLiteral("Mercado Bom Preço Ltda"));
+        dm.TabClientes->FieldByName(QStringLiteral("CdBanco")).SetValue(QStringLiteral("   "));
+        dm.TabClientes->Post();
+        QCOMPARE(dm.CdClienteAtual, 2);
+        QCOMPARE(Valor(QStringLiteral("SELECT DsFantasia FROM Clientes WHERE CdCliente = 2")).toString(),
+                 QStringLiteral("Mercado Bom Preço Ltda"));
+        QVERIFY(Valor(QStringLiteral("SELECT CdBanco FROM Clientes WHERE CdCliente = 2")).isNull());
+    }
+
+    void Calculados_data()
+    {
+        QTest::addColumn<QString>("ddi");
+        QTest::addColumn<QString>("ddd");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("sem DDI") << QString() << "47" << "(47)";
+        QTest::newRow("DDI 55") << "55" << "47" << "55(47)";
+        QTest::newRow("sem DDD") << QString() << QString() << "()";
+    }
+    // The main city's dialling text, state, region and country; the other
+    // addresses' city and state.
+    void Calculados()
+    {
+        QFETCH(QString, ddi);
+        QFETCH(QString, ddd);
+        QFETCH(QString, esperado);
+        Executa(QStringLiteral("DELETE FROM Cidades WHERE CdCidade IN (700, 701)"));
+        Executa(QStringLiteral("DELETE FROM Regioes WHERE CdRegiao = 70"));
+        Executa(QStringLiteral("INSERT INTO Paises (CdPais, DsPais, DsDdi) VALUES (70, 'Brasil', :d) "
+                               "ON CONFLICT (CdPais) DO UPDATE SET DsDdi = EXCLUDED.DsDdi"),
+                {{QStringLiteral("d"), ddi.isEmpty() ? QVariant() : QVariant(ddi)}});
+        Executa(QStringLiteral("INSERT INTO Estados (CdEstado, DsEstado, CdPais) VALUES ('ZQ', 'Teste', 70) "
+                               "ON CONFLICT (CdEstado) DO UPDATE SET CdPais = 70"));
+        Executa(QStringLiteral("INSERT INTO Regioes (CdRegiao, DsRegiao) VALUES (70, 'Vale')"));
+        Executa(QStringLiteral("INSERT INTO Cidades (CdCidade, DsCidade, CdEstado, DsDdd, CdRegiao) VALUES "
+                               "(700, 'Blumenau', 'ZQ', :d, 70), (701, 'Gaspar', 'ZQ', NULL, NULL)"),
+                {{QStringLiteral("d"), ddd.isEmpty() ? QVariant() : QVariant(ddd)}});
+        Insere(5, QStringLiteral("Loja"), QStringLiteral("CdCidade, CdCidadeEntrega"), QStringLiteral("700, 701"));
+        TDMClientes &dm = Modulo();
+        dm.AbreCliente(5);
+        const auto f = [&](const char *c) { return dm.TabClientes->FieldByName(QString::fromLatin1(c)).AsString(); };
+        QCOMPARE(f("DsDDD"), esperado);
+        QCOMPARE(f("DsCidade"), QStringLiteral("Blumenau"));
+        QCOMPARE(f("CdEstado"), QStringLiteral("ZQ"));
+        QCOMPARE(f("DsRegiao"), QStringLiteral("Vale"));
+        QCOMPARE(f("DsPais"), QStringLiteral("Brasil"));
+        QCOMPARE(f("DsCidadeEntrega"), QStringLiteral("Gaspar"));
+        QCOMPARE(f("DsCidadeCobranca"), QString());
+    }
+
+    // History list texts: kinds 0..4 named, others empty; the first 100
+    // characters without line breaks.
+    void TextosHistorico()
+    {
+        const QStringList nomes = {"Visita", "Fone", "Agenda", "Financeiro", "Automático", "", ""};
+        for (int i = 0; i < nomes.size(); ++i)
+            QCOMPARE(TDMClientes::DescricaoTipoHistorico(i), nomes[i]);
+        QCOMPARE(TDMClientes::DescricaoTipoHistorico(QVariant()), QString());
+        const QString texto = QStringLiteral("Linha um\r\nLinha dois\r\n") + QString(120, QLatin1Char('x'));
+        const QString resumo = TDMClientes::ResumoHistorico(texto);
+        QCOMPARE(resumo, QStringLiteral("Linha umLinha dois") + QString(100 - 22, QLatin1Char('x')));
+        QCOMPARE(TDMClientes::ResumoHistorico(QVariant()), QString());
+    }
+
+    // ---- the list
+
+    // Status, kind, category and search (bound, wildcards literal) filter;
+    // the order follows the asked column, an unknown one is refused.
+    void Lista()
+    {
+        Executa(QStringLiteral("INSERT INTO Categori (CdCategoria, DsCategoria, InCategoria) VALUES (9, 'Ouro', 'C') "
+                               "ON CONFLICT DO NOTHING"));
+        Insere(1, QStringLiteral("Zeta Calçados"), QStringLiteral("CdCnpj, CdCategoria"), QStringLiteral("'12345678000195', 9"));
+        Insere(2, QStringLiteral("Alfa 100% Modas"));
+        Insere(3, QStringLiteral("Beta_Inativa"));
+        Insere(4, QStringLiteral("Prospect Gama"));
+        Executa(QStringLiteral("UPDATE Clientes SET InStatus = 0 WHERE CdCliente = 3"));
+        Executa(QStringLiteral("UPDATE Clientes SET InTipo = 1 WHERE CdCliente = 4"));
+        const auto lista = [](int cat, int status, int tipo, const QString &busca, const QString &ordem = "DsFantasia") {
+            QSqlQuery q = Executa(QStringLiteral("SELECT CdCliente FROM SPConsulta_Clientes(:cat, 0, :st, :ti, :bu, :or)"),
+                                  {{"cat", cat}, {"st", status}, {"ti", tipo}, {"bu", busca}, {"or", ordem}});
+            QList<int> r;
+            while (q.next())
+                r << q.value(0).toInt();
+            return r;
+        };
+        QCOMPARE(lista(0, 0, 0, ""), (QList<int>{2, 3, 1}));
+        QCOMPARE(lista(0, 1, 0, ""), (QList<int>{2, 1}));
+        QCOMPARE(lista(0, 2, 0, ""), (QList<int>{3}));
+        QCOMPARE(lista(0, 0, 1, ""), (QList<int>{4}));
+        QCOMPARE(lista(9, 0, 0, ""), (QList<int>{1}));
+        QCOMPARE(lista(0, 0, 0, "calç"), (QList<int>{1}));
+        QCOMPARE(lista(0, 0, 0, "12.345.678"), (QList<int>{1}));
+        QCOMPARE(lista(0, 0, 0, "100%"), (QList<int>{2}));
+        QCOMPARE(lista(0, 0, 0, "a_i"), (QList<int>{3}));
+        QCOMPARE(lista(0, 0, 0, "'; DROP TABLE Clientes; --"), QList<int>{});
+        QCOMPARE(lista(0, 0, 0, "", "cdcliente"), (QList<int>{1, 2, 3}));
+        bool recusado = false;
+        try {
+            lista(0, 0, 0, "", "DsFantasia; DELETE FROM Clientes");
+        } catch (const EErroBanco &) {
+            recusado = true;
+        }
+        QVERIFY(recusado);
+        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM Clientes")), 4);
+        // The browse's grid reads the same rows.
+        TDMClientes &dm = Modulo();
+        dm.AbreLista(1, QString());
+        dm.vwClientes->ContaAgora();
+        QCOMPARE(dm.vwClientes->rowCount(), 2);
+        QCOMPARE(dm.vwClientes->Valor(0, QStringLiteral("CdCliente")).toInt(), 2);
+    }
+
+    // A user tied to an agent lists only that agent's clients, whatever agent
+    // the caller asks for; a user without a tie gets the agent asked for.
+    void ListaVendedorDoUsuario()
+    {
+        Insere(1, QStringLiteral("Da Ana"), QStringLiteral("CdRepresentante"), QStringLiteral("1"));
+        Insere(2, QStringLiteral("Do Beto"), QStringLiteral("CdRepresentante"), QStringLiteral("2"));
+        Insere(3, QStringLiteral("Sem vendedor"));
+        const QString papel = QStringLiteral("kvend_%1").arg(QCoreApplication::applicationPid());
+        Executa(QStringLiteral("DROP ROLE IF EXISTS %1").arg(papel));
+        Executa(QStringLiteral("CREATE ROLE %1 NOLOGIN IN ROLE korvane_usuarios").arg(papel));
+        Executa(QStringLiteral("DELETE FROM Usuarios WHERE CdUsuario = 77"));
+        Executa(QStringLiteral("INSERT INTO Usuarios (CdUsuario, DsUsuario, InContraSenha, CdRepresentante) "
+                               "VALUES (77, :u, 0, 1)"),
+                {{QStringLiteral("u"), papel.toUpper()}});
+        const auto lista = [](int vendedor) {
+            QSqlQuery q = Executa(QStringLiteral("SELECT CdCliente FROM SPConsulta_Clientes(0, :v, 0, 0, '', 'CdCliente')"),
+                                  {{QStringLiteral("v"), vendedor}});
+            QList<int> r;
+            while (q.next())
+                r << q.value(0).toInt();
+            return r;
+        };
+        QCOMPARE(lista(2), QList<int>{2});
+        QCOMPARE(lista(0), (QList<int>{1, 2, 3}));
+        Executa(QStringLiteral("SET SESSION AUTHORIZATION %1").arg(papel));
+        QList<int> proc2, proc0, busca;
+        int grade = -1;
+        try {
+            proc2 = lista(2);
+            proc0 = lista(0);
+            // The user's search through the trigram indexes.
+            Executa(QStringLiteral("SET enable_seqscan = off"));
+            QSqlQuery q = Executa(QStringLiteral("SELECT CdCliente FROM fnConsultaClientes(0, 0, 0, 0, 'da an')"));
+            while (q.next())
+                busca << q.value(0).toInt();
+            Executa(QStringLiteral("RESET enable_seqscan"));
+            TDMClientes &dm = Modulo();
+            dm.CdRepresentanteFiltro = 2;
+            dm.AbreLista(0, QString());
+            dm.vwClientes->ContaAgora();
+            grade = dm.vwClientes->rowCount() == 1 ? dm.vwClientes->Valor(0, QStringLiteral("CdCliente")).toInt() : -1;
+        } catch (...) {
+            Executa(QStringLiteral("RESET SESSION AUTHORIZATION"));
+            throw;
+        }
+        Executa(QStringLiteral("RESET SESSION AUTHORIZATION"));
+        Executa(QStringLiteral("DELETE FROM Usuarios WHERE CdUsuario = 77"));
+        Executa(QStringLiteral("DROP ROLE %1").arg(papel));
+        QCOMPARE(proc2, QList<int>{1});
+        QCOMPARE(proc0, QList<int>{1});
+        QCOMPARE(busca, QList<int>{1});
+        QCOMPARE(grade, 1);
+    }
+
+    // ---- deletion
+
+    // All the client's own rows go with it; a client named by an order
+    // stays with all of them.
+    void ExcluirProcedimento()
+    {
+        for (int cd : {1, 2}) {
+            Insere(cd, QStringLiteral("Cliente %1").arg(cd));
+            Executa(QStringLiteral("INSERT INTO HistoricoClientes (CdCliente, CdHistorico, DsHistorico) VALUES (:c, :c, 'x')"),
+                    {{QStringLiteral("c"), cd}});
+            Executa(QStringLiteral("INSERT INTO Pessoas (CdPessoa, DsPessoa, CdCliente) VALUES (:c, 'P', :c)"),
+                    {{QStringLiteral("c"), cd}});
+            Executa(QStringLiteral("INSERT INTO Pdetails (CdPessoa, NrItem, DsInformacao) VALUES (:c, 1, 'i')"),
+                    {{QStringLiteral("c"), cd}});
+        }
+        Executa(QStringLiteral("INSERT INTO Pedidos (CdPedido, CdCliente) VALUES (90, 2)"));
+        const auto restos = [](int cd) {
+            return Conta(QStringLiteral("SELECT (SELECT COUNT(*) FROM Clientes WHERE CdCliente = :c) + "
+                                        "(SELECT COUNT(*) FROM HistoricoClientes WHERE CdCliente = :c) + "
+                                        "(SELECT COUNT(*) FROM Pessoas WHERE CdCliente = :c) + "
+                                        "(SELECT COUNT(*) FROM Pdetails WHERE CdPessoa = :c)"),
+                         {{QStringLiteral("c"), cd}});
+        };
+        Executa(QStringLiteral("SELECT SPExcluirCliente(1)"));
+        QCOMPARE(restos(1), 0);
+        bool recusado = false;
+        try {
+            Executa(QStringLiteral("SELECT SPExcluirCliente(2)"));
+        } catch (const EErroBanco &e) {
+            recusado = e.Mensagem().contains(QStringLiteral("pedidos"));
+        }
+        QVERIFY(recusado);
+        QCOMPARE(restos(2), 4);
+    }
+
+    // ---- the form
+
+    // A new client is posted at the first page change (once), so Cancela
+    // afterwards keeps it; the second change only reloads the lists.
+    void NovoPostadoNaMudancaDePagina()
+    {
+        Modulo();
+        TCadClientes cad(nullptr);
+        const int r = Dirige([&] { return cad.Incluir(); }, [&](QDialog &) {
+            Digita(cad, QStringLiteral("DsCliente"), QStringLiteral("Casa das Tintas"));
+            cad.PageControl1->setCurrentWidget(cad.tsPessoas);
+            cad.PageControl1->setCurrentWidget(cad.tsHistorico);
+            cad.btnCancela->click();
+        });
+        QCOMPARE(r, int(TBrwPadrao::mrCancel));
+        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM Clientes")), 1);
+        QCOMPARE(Valor(QStringLiteral("SELECT DsFantasia FROM Clientes")).toString(), QStringLiteral("Casa das Tintas"));
+        QVERIFY(m_mensagens.isEmpty());
+    }
+
+    // A failing save at a page change keeps the page and shows why.
+    void MudancaDePaginaFalha()
+    {
+        Modulo();
+        TCadClientes cad(nullptr);
+        int pagina = -1;
+        Dirige([&] { return cad.Incluir(); }, [&](QDialog &) {
+            cad.PageControl1->setCurrentWidget(cad.tsPessoas);
+            pagina = cad.PageControl1->currentIndex();
+            cad.btnCancela->click();
+        });
+        QCOMPARE(pagina, 0);
+        QCOMPARE(m_mensagens, QStringList{QStringLiteral("Razão Social não informado(a) !")});
+        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM Clientes")), 0);
+    }
+
+    void OkAuditoriaLimite_data()
+    {
+        QTest::addColumn<QString>("limite");  // typed; empty types nothing
+        QTest::addColumn<bool>("bloqueia");
+        QTest::addColumn<QString>("historico");  // expected start; empty: no row
+        QTest::newRow("nada muda") << QString() << false << QString();
+        QTest::newRow("limite 0 -> 1000") << "1000" << false << "Alteração de Limite em ";
+        QTest::newRow("só bloqueio") << QString() << true << "Limite Bloqueado em ";
+        QTest::newRow("ambos") << "1000" << true << "Alteração de Limite em ";
+    }
+    // OK writes the audit row ("A" for an existing client) and a kind-4
+    // history row only when the limit or its block changed.
+    void OkAuditoriaLimite()
+    {
+        QFETCH(QString, limite);
+        QFETCH(bool, bloqueia);
+        QFETCH(QString, historico);
+        Insere(8, QStringLiteral("Auditado"));
+        TDMClientes &dm = Modulo();
+        TCadClientes cad(nullptr);
+        dm.CdClienteAtual = 8;
+        const int r = Dirige([&] { return cad.Alterar(false); }, [&](QDialog &) {
+            if (!limite.isEmpty()) {
+                cad.PageControl1->setCurrentWidget(cad.tsLimite);
+                Digita(cad, QStringLiteral("VlLimite"), limite);
+            }
+            if (bloqueia)
+                cad.chkLimiteBloqueado->setChecked(true);
+            cad.btnOK->click();
+        });
+        QCOMPARE(r, int(TBrwPadrao::mrOk));
+        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM LogAuditoria WHERE DsTabela = 'Clientes' AND DsChave = '8' "
+                                      "AND InOperacao = 'A' AND DsAuditoria LIKE '%Auditado'")),
+                 1);
+        const int linhas = Conta(QStringLiteral("SELECT COUNT(*) FROM HistoricoClientes WHERE CdCliente = 8"));
+        QCOMPARE(linhas, historico.isEmpty() ? 0 : 1);
+        if (historico.isEmpty())
+            return;
+        const QString texto = Valor(QStringLiteral("SELECT DsHistorico FROM HistoricoClientes")).toString();
+        QVERIFY2(texto.startsWith(historico), qPrintable(texto));
+        QCOMPARE(Conta(QStringLiteral("SELECT InTipo FROM HistoricoClientes")), 4);
+        if (!limite.isEmpty())
+            QVERIFY2(texto.contains(QStringLiteral(", de R$0,00 para R$1.000,00 pelo usuário tester.")), qPrintable(texto));
+        if (bloqueia)
+            QVERIFY2(texto.contains(QRegularExpression(QStringLiteral("\\.Limite Bloqueado em |^Limite Bloqueado em "))),
+                     qPrintable(texto));
+        QCOMPARE(Valor(QStringLiteral("SELECT VlLimite FROM HistoricoClientes")).toDouble(), limite.isEmpty() ? 0.0 : 1000.0);
+    }
+
+    // Inactive without a reason: refused at OK, nothing saved.
+    void InativoSemMotivo()
+    {
+        Insere(9, QStringLiteral("Parado"));
+        TDMClientes &dm = Modulo();
+        TCadClientes cad(nullptr);
+        dm.CdClienteAtual = 9;
+        Dirige([&] { return cad.Alterar(false); }, [&](QDialog &) {
+            cad.chkStatus->setChecked(false);
+            cad.btnOK->click();
+            cad.btnCancela->click();
+        });
+        QCOMPARE(m_mensagens.value(0), QStringLiteral("Informe o Motivo de Bloqueio !"));
+        QCOMPARE(Conta(QStringLiteral("SELECT InStatus FROM Clientes WHERE CdCliente = 9")), 1);
+    }
+
+    // Person type at OK from the documents' lengths.
+    void TipoPessoa_data()
+    {
+        QTest::addColumn<QString>("cpf");
+        QTest::addColumn<QString>("cnpj");
+        QTest::addColumn<QString>("exterior");
+        QTest::addColumn<int>("tipo");
+        QTest::newRow("ambos: física") << "52998224725" << "11222333000181" << "" << 0;
+        QTest::newRow("CNPJ") << "" << "11222333000181" << "" << 1;
+        QTest::newRow("exterior") << "" << "" << "PASSPORT99" << 2;
+        QTest::newRow("nenhum: mantém") << "" << "" << "" << 1;
+    }
+    void TipoPessoa()
+    {
+        QFETCH(QString, cpf);
+        QFETCH(QString, cnpj);
+        QFETCH(QString, exterior);
+        QFETCH(int, tipo);
+        Insere(10, QStringLiteral("Pessoa"), QStringLiteral("InTipoPessoa, CdCpf, CdCnpj, CdExterior"),
+               QStringLiteral("1, NULLIF('%1',''), NULLIF('%2',''), NULLIF('%3','')").arg(cpf, cnpj, exterior));
+        Modulo();
+        TCadClientes cad(nullptr);
+        DMClientes->CdClienteAtual = 10;
+        Dirige([&] { return cad.Alterar(false); }, [&](QDialog &) { cad.btnOK->click(); });
+        QCOMPARE(Conta(QStringLiteral("SELECT InTipoPessoa FROM Clientes WHERE CdCliente = 10")), tipo);
+    }
+
+    // Leaving the CNPJ of another client warns with its name; No returns to
+    // the field, and the duplicate can still be saved.
+    void CnpjDuplicado()
+    {
+        Insere(20, QStringLiteral("Primeira Loja"), QStringLiteral("CdCnpj"), QStringLiteral("'11222333000181'"));
+        Insere(21, QStringLiteral("Segunda Loja"));
+        // An empty text stored as a document is no duplicate of anything.
+        Insere(19, QStringLiteral("Sem Documento"), QStringLiteral("CdCpf, CdCnpj"), QStringLiteral("'', ''"));
+        Modulo();
+        TCadClientes cad(nullptr);
+        DMClientes->CdClienteAtual = 21;
+        QWidget *foco = nullptr;
+        const int r = Dirige([&] { return cad.Alterar(false); }, [&](QDialog &) {
+            m_resposta = false;
+            Digita(cad, QStringLiteral("CdCnpj"), QStringLiteral("11222333000181"));
+            foco = QApplication::focusWidget();
+            m_resposta = true;
+            cad.btnOK->click();
+        });
+        QCOMPARE(r, int(TBrwPadrao::mrOk));
+        QCOMPARE(m_mensagens.size(), 1);
+        QCOMPARE(m_mensagens.value(0), QStringLiteral("ATENÇÃO: Já existe um Cliente cadastrado com este CNPJ: "
+                                                      "\"11.222.333/0001-81\".\nCliente: Primeira Loja (código: 20)\n"
+                                                      "Continuar ?"));
+        QCOMPARE(foco ? foco->objectName() : QString(), QStringLiteral("CdCnpj"));
+        QCOMPARE(Valor(QStringLiteral("SELECT CdCnpj FROM Clientes WHERE CdCliente = 21")).toString(),
+                 QStringLiteral("11222333000181"));
+    }
+
+    void Inscricao_data()
+    {
+        QTest::addColumn<QString>("digitada");
+        QTest::addColumn<QString>("gravada");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("inválida") << "123" << "123" << "Inscrição inválida para o Estado de SP !";
+        QTest::newRow("isenta") << "isenta" << "ISENTO" << "";
+    }
+    // The state registration is checked for the city's state: a wrong one
+    // warns with the state and stays; any "ISENT..." becomes "ISENTO".
+    void Inscricao()
+    {
+        QFETCH(QString, digitada);
+        QFETCH(QString, gravada);
+        QFETCH(QString, mensagem);
+        Executa(QStringLiteral("INSERT INTO Cidades (CdCidade, DsCidade, CdEstado) VALUES (800, 'Campinas', 'SP') "
+                               "ON CONFLICT DO NOTHING"));
+        Insere(30, QStringLiteral("Paulista"), QStringLiteral("CdCidade"), QStringLiteral("800"));
+        Modulo();
+        TCadClientes cad(nullptr);
+        DMClientes->CdClienteAtual = 30;
+        Dirige([&] { return cad.Alterar(false); }, [&](QDialog &) {
+            Digita(cad, QStringLiteral("CdIe"), digitada);
+            cad.btnOK->click();
+        });
+        QCOMPARE(m_mensagens.value(0), mensagem);
+        QCOMPARE(Valor(QStringLiteral("SELECT CdIe FROM Clientes WHERE CdCliente = 30")).toString(), gravada);
+    }
+
+    // A client named by an order is not deleted and the dependent list is
+    // shown; another goes with its rows and an "E" audit row.
+    void ExcluirPelaJanela()
+    {
+        Insere(40, QStringLiteral("Com Pedido"));
+        Insere(41, QStringLiteral("Sem Pedido"));
+        Executa(QStringLiteral("INSERT INTO Pedidos (CdPedido, CdCliente) VALUES (91, 40)"));
+        Executa(QStringLiteral("INSERT INTO HistoricoClientes (CdCliente, CdHistorico) VALUES (41, 5)"));
+        TDMClientes &dm = Modulo();
+        QStringList janelas;
+        QVariantList linhas;
+        DefineRoteiroJanelas([&](QDialog &d) {
+            janelas << d.objectName();
+            if (auto *e = qobject_cast<TBrwExclusao *>(&d)) {
+                e->ADOQuery1->ContaAgora();
+                for (int i = 0; i < e->ADOQuery1->rowCount(); ++i)
+                    linhas << e->ADOQuery1->Valor(i, QStringLiteral("Pedido"));
+            }
+            return int(QDialog::Rejected);
+        });
+        const auto exclui = [&](int cd) {
+            TCadClientes cad(nullptr);
+            dm.CdClienteAtual = cd;
+            return cad.Excluir();
+        };
+        const bool com = exclui(40);
+        const bool sem = exclui(41);
+        DefineRoteiroJanelas({});
+        QVERIFY(!com);
+        QVERIFY(sem);
+        QCOMPARE(janelas.size(), 1);
+        QCOMPARE(linhas.size(), 1);  // the order that names the client
+        QCOMPARE(linhas.value(0).toInt(), 91);
+        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM Clientes")), 1);
+        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM HistoricoClientes")), 0);
+        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM LogAuditoria WHERE DsChave = '41' AND InOperacao = 'E' "
+                                      "AND DsAuditoria LIKE '%Sem Pedido'")),
+                 1);
+    }
+
+    // Contact and prospect conversions.
+    void Transforma()
+    {
+        Insere(50, QStringLiteral("Vira Prospect"));
+        Modulo();
+        TCadClientes cad(nullptr);
+        DMClientes->CdClienteAtual = 50;
+        QVERIFY(cad.TransformaEmProspect());
+        QCOMPARE(Conta(QStringLiteral("SELECT InTipo FROM Clientes WHERE CdCliente = 50")), 1);
+        QVERIFY(cad.TransformaEmCliente());
+        QCOMPARE(Conta(QStringLiteral("SELECT InTipo FROM Clientes WHERE CdCliente = 50")), 0);
+    }
+
+    // Only values that look like addresses reach the mail opener.
+    void EmailValido_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<bool>("valido");
+        QTest::newRow("um") << "compras@loja.com.br" << true;
+        QTest::newRow("dois") << "a@b.com; c@d.com" << true;
+        QTest::newRow("sem arroba") << "loja.com.br" << false;
+        QTest::newRow("parâmetros") << "a@b.com?attach=/etc/passwd" << false;
+        QTest::newRow("vazio") << "" << false;
+    }
+    void EmailValido()
+    {
+        QFETCH(QString, email);
+        QFETCH(bool, valido);
+        QCOMPARE(TCadClientes::EmailValido(email), valido);
+    }
+
+    // ---- the browse
+
+    // As a picker a double-click picks even for a read-only user, while
+    // Enter picks only when Alterar is enabled.
+    void Picker()
+    {
+        Insere(60, QStringLiteral("Escolhido"));
+        m_login->InContraSenha = 3;
+        const auto escolhe = [&](bool duplo) {
+            QVariant escolhido;
+            DefineRoteiroJanelas([&](QDialog &d) {
+                auto &b = static_cast<TBrwClientes &>(d);
+                QCoreApplication::processEvents();
+                b.DBGrid1->VaiParaLinha(0);
+                if (duplo)
+                    b.DBGrid1DblClick();
+                else
+                    QTest::keyClick(b.DBGrid1, Qt::Key_Return);
+                return d.result();
+            });
+            escolhido = Escolhas::Escolhe(QStringLiteral("TBrwClientes"), nullptr, {0});
+            DefineRoteiroJanelas({});
+            return escolhido;
+        };
+        QCOMPARE(escolhe(true).toInt(), 60);
+        QVERIFY(escolhe(false).isNull());
+        QVERIFY(!DMClientes);  // the picker made its module and freed it
+    }
+
+    // A clerk's keys: Enter moves to the next field, in a memo it breaks the
+    // line; Ctrl+Tab changes the page, saving a new client on the way.
+    void Teclado()
+    {
+        Modulo();
+        TCadClientes cad(nullptr);
+        QString depoisFantasia, memo;
+        Dirige([&] { return cad.Incluir(); }, [&](QDialog &) {
+            QWidget *fantasia = cad.findChild<QWidget *>(QStringLiteral("DsFantasia"));
+            fantasia->setFocus();
+            QTest::keyClicks(fantasia, QStringLiteral("Bazar"));
+            QTest::keyClick(fantasia, Qt::Key_Return);
+            depoisFantasia = QApplication::focusWidget()->objectName();
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Bazar Central Ltda"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(cad.PageControl1, Qt::Key_Tab, Qt::ControlModifier);
+            auto *obs = cad.findChild<QPlainTextEdit *>(QStringLiteral("DsObservacoes"));
+            obs->setFocus();
+            QTest::keyClicks(obs, QStringLiteral("um"));
+            QTest::keyClick(obs, Qt::Key_Return);
+            QTest::keyClicks(obs, QStringLiteral("dois"));
+            memo = obs->toPlainText();
+            cad.btnOK->click();
+        });
+        QCOMPARE(depoisFantasia, QStringLiteral("DsCliente"));
+        QCOMPARE(memo, QStringLiteral("um\ndois"));
+        QCOMPARE(Valor(QStringLiteral("SELECT DsObservacoes FROM Clientes WHERE DsCliente = 'Bazar Central Ltda'")).toString(),
+                 QStringLiteral("um\ndois"));
+        // Saved at the page change, so OK audits an alteration.
+        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM LogAuditoria WHERE InOperacao = 'A'")), 1);
+    }
+
+    // For looking, not asserting: KORVANE_CAPTURAS names a folder.
+    void Captura()
+    {
+        const QString pasta = qEnvironmentVariable("KORVANE_CAPTURAS");
+        if (pasta.isEmpty())
+            QSKIP("KORVANE_CAPTURAS não definida");
+        Executa(QStringLiteral("INSERT INTO Cidades (CdCidade, DsCidade, CdEstado, DsDdd) VALUES (810, 'Joinville', 'SC', '47') "
+                               "ON CONFLICT DO NOTHING"));
+        for (int i = 1; i <= 30; ++i)
+            Insere(i, QStringLiteral("Cliente %1 Comércio Ltda").arg(i, 2, 10, QLatin1Char('0')),
+                   QStringLiteral("CdCidade, DsTelefone, CdCnpj, DsEmail"),
+                   QStringLiteral("810, '3422-1%1', '11222333000181', 'compras@cliente%1.com.br'").arg(i));
+        Executa(QStringLiteral("UPDATE Clientes SET InStatus = 0, CdMotivoBloqueio = NULL WHERE CdCliente = 3"));
+        Executa(QStringLiteral("INSERT INTO HistoricoClientes (CdCliente, CdHistorico, DtHistorico, InTipo, DsHistorico) "
+                               "VALUES (1, 1, now(), 0, 'Visita do vendedor, pedido de amostras.')"));
+        Executa(QStringLiteral("INSERT INTO Pessoas (CdPessoa, DsPessoa, DsCargo, CdCliente, DsEmail) "
+                               "VALUES (1, 'Maria Souza', 'Compradora', 1, 'maria@cliente1.com.br')"));
+        TBrwClientes b;
+        DefineRoteiroJanelas([&](QDialog &d) {
+            if (&d == &b) {
+                QCoreApplication::processEvents();
+                b.resize(1200, 600);
+                b.cbStatus->setCurrentIndex(0);
+                QTest::keyClicks(b.Edit1, QStringLiteral("cliente 1"));
+                QCoreApplication::processEvents();
+                b.grab().save(QDir(pasta).filePath(QStringLiteral("BrwClientes.png")));
+                b.DBGrid1->VaiParaLinha(0);
+                b.btnAlterar->click();
+                return int(QDialog::Rejected);
+            }
+            auto *cad = qobject_cast<TCadClientes *>(&d);
+            if (!cad)
+                return int(QDialog::Rejected);
+            cad->resize(1100, 720);
+            for (int i = 0; i < cad->PageControl1->count(); ++i) {
+                cad->PageControl1->setCurrentIndex(i);
+                QCoreApplication::processEvents();
+                cad->grab().save(QDir(pasta).filePath(QStringLiteral("CadClientes%1.png").arg(i)));
+            }
+            cad->btnCancela->click();
+            return int(QDialog::Rejected);
+        });
+        b.Executa(0, true, false);
+        DefineRoteiroJanelas({});
+    }
+
+    void ColunasOcultas_data()
+    {
+        QTest::addColumn<QString>("sigla");
+        QTest::addColumn<bool>("fabrica");
+        QTest::addColumn<bool>("limite");
+        QTest::newRow("outra") << "acme" << false << false;
+        QTest::newRow("bravenda") << "bravenda" << true << false;
+        QTest::newRow("miltrosa") << "MILTROSA" << true << true;
+    }
+    // The factory code and the limit columns by customer key; SUFRAMA and
+    // the tax category never.
+    void ColunasOcultas()
+    {
+        QFETCH(QString, sigla);
+        QFETCH(bool, fabrica);
+        QFETCH(bool, limite);
+        const QStringList o = TDMClientes::ColunasOcultas(sigla);
+        QCOMPARE(!o.contains(QStringLiteral("NrCodigoFabrica")), fabrica);
+        QCOMPARE(!o.contains(QStringLiteral("VlLimite")), limite);
+        QCOMPARE(!o.contains(QStringLiteral("DsLimiteBloqueado")), limite);
+        QVERIFY(o.contains(QStringLiteral("NrSuframa")) && o.contains(QStringLiteral("DsCategoriaImpostos")));
+    }
+
+    // Categories: hidden when no client has one; a remembered category no
+    // client uses any more falls back to "[Todas]".
+    void Categorias()
+    {
+        Insere(1, QStringLiteral("Sem Categoria"));
+        Modulo().CdCategoriaFiltro = 99;
+        {
+            TBrwClientes b;
+            b.CarregaCategorias();
+            QVERIFY(b.cbCategoria->isHidden());
+            QCOMPARE(DMClientes->CdCategoriaFiltro, 0);
+        }
+        Executa(QStringLiteral("INSERT INTO Categori (CdCategoria, DsCategoria, InCategoria) VALUES (9, 'Ouro', 'C') "
+                               "ON CONFLICT DO NOTHING"));
+        Executa(QStringLiteral("UPDATE Clientes SET CdCategoria = 9"));
+        DMClientes->CdCategoriaFiltro = 9;
+        TBrwClientes b;
+        b.CarregaCategorias();
+        QVERIFY(!b.cbCategoria->isHidden());
+        QCOMPARE(b.cbCategoria->currentText(), QStringLiteral("Ouro [9]"));
+        QCOMPARE(b.cbCategoria->count(), 2);
+    }
+
+    // The contact-data pop-up's lines.
+    void DadosCliente()
+    {
+        Insere(70, QStringLiteral("Sem Dados"));
+        Executa(QStringLiteral("INSERT INTO Pessoas (CdPessoa, DsPessoa, CdCliente) VALUES (7, 'Zilda', 70), (8, 'Ana', 70)"));
+        const QStringList l = TSelDadosCliente::Linhas(70);
+        QCOMPARE(l.value(2), QStringLiteral("CNPJ: 00.000.000/0000-00"));
+        QCOMPARE(l.value(3), QStringLiteral("Pessoa Contato: Ana"));
+        QCOMPARE(l.value(4), QStringLiteral("Telefone: ()"));
+        QVERIFY(TSelDadosCliente::Linhas(71).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestClientes)
+#include "tst_Clientes.moc"
