@@ -6,6 +6,7 @@
 #include "shell/UMnuVendas.h"
 #include "schema/UAjustaTabelas.h"
 #include "UAbreJanela.h"
+#include "products/UCadastrosInsumos.h"
 #include "registries/UCadastrosGeografia.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ void RegistraJanelas()
         return AbreModal(janela);
     });
     RegistraCadastrosGeografia();
+    RegistraCadastrosInsumos();
 }
 } // namespace
 

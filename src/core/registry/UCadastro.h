@@ -170,6 +170,8 @@ protected:
     // Makes the dataset ready for a new row.
     virtual void PreparaInclusao() { DM.AbreParaInclusao(); }
     void Escolhe(const QString &campo);  // runs a code field's picker
+    // Shows an error; a validation error focuses its field first.
+    void MostraErro(const std::exception &e);
 
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
@@ -190,7 +192,6 @@ private:
     int Mostra();
     void ConfereCodigo(const QString &campo);
     void Foca(const QString &campo);
-    void MostraErro(const std::exception &e);
 
     QHash<QString, TCustomDBEdit *> m_edits;
     QHash<QString, QLabel *> m_rotulos;
