@@ -143,8 +143,8 @@ END
 $$;
 go
 
--- A copy of an input with its composition under the next key; the copy
--- keeps the reference, which the user changes in the window that opens it.
+-- A copy of an input with its composition under the next key. References
+-- are unique, so the copy starts without one; the caller gives it its own.
 CREATE OR REPLACE FUNCTION SPCopiaInsumo(p_cdinsumo INTEGER, OUT p_cdinsumonovo INTEGER)
 LANGUAGE plpgsql
 VOLATILE
@@ -161,7 +161,7 @@ BEGIN
     INSERT INTO Insumos (CdInsumo, CdReferencia, DsInsumo, VlCusto, InVariavel, CdGrupoProduto, CdUnidadeMedida,
                          QtEstoqueMinimo, QtLoteEconomico, QtSaldo, QtProducao, QtCompras, CdCategoria, InEstoque,
                          CdClassificacaoFiscal, CdSituacaoTributaria)
-    SELECT p_cdinsumonovo, CdReferencia, DsInsumo, VlCusto, InVariavel, CdGrupoProduto, CdUnidadeMedida,
+    SELECT p_cdinsumonovo, NULL, DsInsumo, VlCusto, InVariavel, CdGrupoProduto, CdUnidadeMedida,
            QtEstoqueMinimo, QtLoteEconomico, 0, 0, 0, CdCategoria, InEstoque,
            CdClassificacaoFiscal, CdSituacaoTributaria
       FROM Insumos

@@ -64,6 +64,9 @@ TDMGrupoProdutos::TDMGrupoProdutos(QObject *dono)
         CdGrupoProdutoAtual = ds.FieldByName(QStringLiteral("CdGrupoProduto")).AsInteger();
         ChaveAtual = CdGrupoProdutoAtual;
     };
+    Tab->AfterOpen = [](TDataSet &ds) {
+        ds.FieldByName(QStringLiteral("VlCustoInsumos")).DisplayFormat = QStringLiteral("#,##0.00");
+    };
     Tab->AddCampoCalculado(QStringLiteral("DsFamilia"), TTipoCampo::Texto);
     Tab->AddCampoCalculado(QStringLiteral("DsCategoria"), TTipoCampo::Texto);
     Tab->OnCalcFields = [](TDataSet &ds) {

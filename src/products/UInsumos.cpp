@@ -10,6 +10,7 @@
 #include "data/Moeda.h"
 #include "data/Sql.h"
 #include "data/StoredProc.h"
+#include "data/Transacao.h"
 #include "params/UDamParametros.h"
 #include "registry/UEscolhas.h"
 #include "shell/UJanelasMenu.h"
@@ -54,6 +55,14 @@ QString ProximaReferencia(const QString &base)
     return base.left(i) + novo;
 }
 
+QString ProximaReferenciaLivre(const QString &base)
+{
+    QString ref = ProximaReferencia(base);
+    while (ValorUnico(QStringLiteral("SELECT 1 FROM Insumos WHERE CdReferencia = :r"), {{QStringLiteral("r"), ref}}).isValid())
+        ref = ProximaReferencia(ref);
+    return ref;
+}
+
 // ---------------------------------------------------------------------------
 
 TDMInsumos::TDMInsumos(QObject *dono)
@@ -77,6 +86,10 @@ TDMInsumos::TDMInsumos(QObject *dono)
     Tab->AfterPost = [this](TDataSet &ds) {
         CdInsumoAtual = ds.FieldByName(QStringLiteral("CdInsumo")).AsInteger();
         ChaveAtual = CdInsumoAtual;
+    };
+    Tab->AfterOpen = [](TDataSet &ds) {
+        for (const char *c : {"VlCusto", "QtEstoqueMinimo", "QtLoteEconomico", "QtSaldo", "VlUltimaCompra", "VlUltimaCotacao"})
+            ds.FieldByName(QString::fromLatin1(c)).DisplayFormat = QStringLiteral("#,##0.00");
     };
     for (const char *c : {"DsGrupoProduto", "DsUnidadeMedida", "DsCategoria"})
         Tab->AddCampoCalculado(QString::fromLatin1(c), TTipoCampo::Texto);
@@ -187,11 +200,21 @@ void TDMInsumos::AbreComposicao()
 
 int TDMInsumos::CopiaInsumo(int CdInsumo)
 {
+    TTransacao t;
     TStoredProc sp;
     sp.ProcedureName = QStringLiteral("SPCopiaInsumo");
     sp.SetParam(QStringLiteral("@CdInsumo"), CdInsumo);
     sp.ExecProc();
-    return sp.Param(QStringLiteral("@CdInsumoNovo")).toInt();
+    const int novo = sp.Param(QStringLiteral("@CdInsumoNovo")).toInt();
+    // The copy takes the first free reference after the original's.
+    const QString original =
+        ValorUnico(QStringLiteral("SELECT CdReferencia FROM Insumos WHERE CdInsumo = :c"), {{QStringLiteral("c"), CdInsumo}})
+            .toString();
+    if (novo > 0 && !original.isEmpty())
+        Executa(QStringLiteral("UPDATE Insumos SET CdReferencia = :r WHERE CdInsumo = :c"),
+                {{QStringLiteral("r"), ProximaReferenciaLivre(original)}, {QStringLiteral("c"), novo}});
+    t.Confirma();
+    return novo;
 }
 
 void TDMInsumos::PropagaCusto(int CdInsumo)
@@ -363,7 +386,7 @@ int TCadInsumos::Incluir(const QString &ReferenciaBase)
             }
         }
         q.Close();
-        Dados->FieldByName(QStringLiteral("CdReferencia")).SetValue(ProximaReferencia(ReferenciaBase));
+        Dados->FieldByName(QStringLiteral("CdReferencia")).SetValue(ProximaReferenciaLivre(ReferenciaBase));
     }
     PodeFechar = false;
     return AbreModal(*this);
@@ -620,7 +643,6 @@ void TCadInsumosItens::ConfereReferencia()
     const QString ref = edReferencia->text().trimmed();
     if (ref.isEmpty() || QApplication::focusWidget() == btnCancela || Dados->State() == TEstadoDataSet::dsBrowse)
         return;
-    // An input is known by its reference only when no other shares it.
     const int cd = DMParametros ? DMParametros->InsumoPorReferencia(ref) : 0;
     if (cd <= 0) {
         Dados->FieldByName(QStringLiteral("CdInsumoFilho")).Clear();
@@ -876,10 +898,11 @@ TRelSaldoInsumos::TRelSaldoInsumos(QObject *dono)
             return LinhasDe(*qConsumo);
         },
         5);
-    sub->Cabecalho = std::make_unique<TRelBanda>(TTipoBanda::CabecalhoSubDetalhe, 5);
-    sub->Cabecalho->Rotulo(10, 0.5, 30, 4, QStringLiteral("Produto"));
-    sub->Cabecalho->Rotulo(42, 0.5, 90, 4, QStringLiteral("Descrição do Produto"));
-    sub->Cabecalho->Rotulo(w - 30, 0.5, 30, 4, QStringLiteral("Consumo"), Qt::AlignRight);
+    // The consumers' titles print under every input, consumers or not.
+    TRelBanda *titulos = det->AdicionaFilha(5);
+    titulos->Rotulo(10, 0.5, 30, 4, QStringLiteral("Produto"));
+    titulos->Rotulo(42, 0.5, 90, 4, QStringLiteral("Descrição do Produto"));
+    titulos->Rotulo(w - 30, 0.5, 30, 4, QStringLiteral("Consumo"), Qt::AlignRight);
     auto *c1 = sub->Banda->Adiciona<TRelTexto>(10, 0.5, 30, 4);
     c1->Campo(*qConsumo, QStringLiteral("NrProdutoFornecedor"));
     auto *c2 = sub->Banda->Adiciona<TRelTexto>(42, 0.5, w - 74, 4);

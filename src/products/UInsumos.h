@@ -15,6 +15,9 @@ class QTabWidget;
 // "AB10"); a base that does not end in a digit has its last character
 // replaced by "1" ("AB1X" -> "AB11").
 QString ProximaReferencia(const QString &base);
+// The first proposal after `base` that no input uses yet (references are
+// unique).
+QString ProximaReferenciaLivre(const QString &base);
 
 class TDMInsumos : public TDMCadastro {
     Q_OBJECT
