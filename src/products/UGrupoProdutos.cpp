@@ -560,9 +560,9 @@ void TBrwGrupoProdutos::AbreConsulta()
         sql += QStringLiteral(" AND G.CdTipoProduto = :CdTipoProduto");
         p.Adiciona(QStringLiteral("CdTipoProduto"), cbTipoSped->currentText().left(2));
     }
-    AbreGrade(*DM.vw, sql, {QStringLiteral("CdGrupoProduto")}, p);
     DM.vw->OcultaCampos({QStringLiteral("VlCustoInsumos"), QStringLiteral("CdFamilia"), QStringLiteral("InTipoGrupo"),
                          QStringLiteral("CdTipoProduto")});
+    AbreGrade(*DM.vw, sql, {QStringLiteral("CdGrupoProduto")}, p);
 }
 
 void TBrwGrupoProdutos::Incluir()

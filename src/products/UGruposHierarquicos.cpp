@@ -50,6 +50,7 @@ TArvoreInsumos::TArvoreInsumos(QWidget *dono, TRegraPai regra, const QString &ro
     cbCategoria->setObjectName(QStringLiteral("cbCategoria"));
     edLocalizar = new QLineEdit(dono);
     edLocalizar->setObjectName(QStringLiteral("edLocalizar"));
+    edLocalizar->setMinimumWidth(160);
     connect(Arvore, &QTreeWidget::currentItemChanged, this, [this] { Seleciona(); });
     connect(cbTipo, &QComboBox::activated, this, [this] {
         lblSelecionado->clear();

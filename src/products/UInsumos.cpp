@@ -789,11 +789,11 @@ void TBrwInsumos::AbreConsulta()
     const bool busca = m_busca && DM.vw->IndiceCampo(ColunaOrdem) >= 0;
     if (busca)
         p.Adiciona(QStringLiteral("Busca"), Edit1->text());
-    AbreGrade(*DM.vw, TDMInsumos::SqlLista(tipo, m_categoria, ColunaOrdem, busca), {QStringLiteral("CdInsumo")}, p);
     DM.vw->OcultaCampos({QStringLiteral("VlCusto"), QStringLiteral("InVariavel"), QStringLiteral("CdGrupoProduto"),
                          QStringLiteral("CdUnidadeMedida"), QStringLiteral("QtEstoqueMinimo"),
                          QStringLiteral("QtLoteEconomico"), QStringLiteral("QtSaldo"), QStringLiteral("QtProducao"),
                          QStringLiteral("QtCompras"), QStringLiteral("DtUltimaCompra"), QStringLiteral("VlUltimaCompra")});
+    AbreGrade(*DM.vw, TDMInsumos::SqlLista(tipo, m_categoria, ColunaOrdem, busca), {QStringLiteral("CdInsumo")}, p);
 }
 
 void TBrwInsumos::DBGrid1DblClick()
