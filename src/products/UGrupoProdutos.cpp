@@ -88,31 +88,9 @@ TDMGrupoProdutos::TDMGrupoProdutos(QObject *dono)
                                         " WHERE CdGrupoProduto = :CdGrupoProduto AND CdInsumo = :CdInsumo");
     TabComposicao->UpdateTable = QStringLiteral("InsumosGrupos");
     TabComposicao->KeyFields = {QStringLiteral("CdGrupoProduto"), QStringLiteral("CdInsumo")};
-    for (const char *c : {"CdReferencia", "DsInsumo"})
-        TabComposicao->AddCampoCalculado(QString::fromLatin1(c), TTipoCampo::Texto);
-    for (const char *c : {"VlCusto", "VlCustoTotal"})
-        TabComposicao->AddCampoCalculado(QString::fromLatin1(c), TTipoCampo::Numerico);
-    TabComposicao->OnCalcFields = [](TDataSet &ds) {
-        const TField &ins = ds.FieldByName(QStringLiteral("CdInsumo"));
-        const int cd = ins.IsNull() ? 0 : ins.AsInteger();
-        const bool tem = cd > 0 && DMParametros;
-        ds.FieldByName(QStringLiteral("CdReferencia")).SetValue(tem ? DMParametros->ReferenciaInsumo(cd) : QString());
-        ds.FieldByName(QStringLiteral("DsInsumo")).SetValue(tem ? DMParametros->DescricaoInsumo(cd) : QString());
-        const Moeda custo = tem ? DMParametros->CustoInsumo(cd) : Moeda();
-        ds.FieldByName(QStringLiteral("VlCusto")).SetValue(QVariant::fromValue(custo));
-        ds.FieldByName(QStringLiteral("VlCustoTotal"))
-            .SetValue(QVariant::fromValue(Arredonda(custo * ds.FieldByName(QStringLiteral("QtComposicao")).AsMoeda(), 4)));
-    };
+    PreparaLinhaComposicao(*TabComposicao, QStringLiteral("CdInsumo"));
     TabComposicao->OnNewRecord = [this](TDataSet &ds) {
         ds.FieldByName(QStringLiteral("CdGrupoProduto")).SetValue(CdGrupoProdutoAtual);
-    };
-    TabComposicao->BeforePost = [](TDataSet &ds) {
-        const TField &ins = ds.FieldByName(QStringLiteral("CdInsumo"));
-        if (ins.IsNull() || ins.AsInteger() <= 0)
-            throw EErroValidacao(QStringLiteral("CdInsumo"), FormataMsg(MsgNaoInformado, {QStringLiteral("Insumo")}));
-        if (ds.FieldByName(QStringLiteral("QtComposicao")).AsMoeda() <= Moeda())
-            throw EErroValidacao(QStringLiteral("QtComposicao"),
-                                 FormataMsg(MsgNaoInformado, {QStringLiteral("Quantidade")}));
     };
     vwComposicao->DefineTitulo(QStringLiteral("CdInsumo"), QStringLiteral("Código"));
     vwComposicao->DefineTitulo(QStringLiteral("CdReferencia"), QStringLiteral("Referência"));
@@ -380,6 +358,7 @@ void TCadGrupoProdutos::AposFamilia()
 
 void TCadGrupoProdutos::AntesOK()
 {
+    m_incluindo = Dados->State() == TEstadoDataSet::dsInsert;
     // A composition row typed but not stored goes with the group.
     TQuery &c = *DM_()->TabComposicao;
     if (c.Active() && (c.State() == TEstadoDataSet::dsInsert || c.State() == TEstadoDataSet::dsEdit)) {
@@ -394,21 +373,11 @@ void TCadGrupoProdutos::AntesOK()
     CopiaListas();
 }
 
-void TCadGrupoProdutos::btnOKClick()
+void TCadGrupoProdutos::AposGravar()
 {
-    const bool novo = Dados->State() == TEstadoDataSet::dsInsert;
-    try {
-        TFieldDataLink::AtualizaRegistro(*Dados);
-        AntesOK();
-        if (Dados->State() == TEstadoDataSet::dsEdit || Dados->State() == TEstadoDataSet::dsInsert)
-            Dados->Post();
-    } catch (const std::exception &e) {
-        MostraErro(e);
-        return;
-    }
     if (DMParametros)
         DMParametros->GravarAuditoria(QStringLiteral("GruposProduto"), QString::number(DM_()->CdGrupoProdutoAtual),
-                                      novo && !m_gravadoNaComposicao ? QStringLiteral("I") : QStringLiteral("A"),
+                                      m_incluindo && !m_gravadoNaComposicao ? QStringLiteral("I") : QStringLiteral("A"),
                                       Dados->FieldByName(QStringLiteral("DsGrupoProduto")).AsString());
     if (DMParametros && DMParametros->InUtilizaComposicaoInsumos) {
         try {
@@ -421,8 +390,6 @@ void TCadGrupoProdutos::btnOKClick()
             MostraMensagem(QStringLiteral("Falha na atualização de custos da Composição !"), TTipoMensagem::Erro);
         }
     }
-    PodeFechar = true;
-    done(TBrwPadrao::mrOk);
 }
 
 void TCadGrupoProdutos::GaranteGrupoGravado()

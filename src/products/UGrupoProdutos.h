@@ -61,10 +61,8 @@ protected:
     void AoMostrar() override;
     bool PosicionaLinha() override;
     void PreparaInclusao() override;
+    void AposGravar() override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
-
-public slots:
-    void btnOKClick() override;
 
 private:
     void PreencheListas();
@@ -73,7 +71,8 @@ private:
     void AposFamilia();
     TDMGrupoProdutos *DM_() const;
     int m_tipo = 0;
-    bool m_gravadoNaComposicao = false;  // a new group stored for its first composition row
+    bool m_gravadoNaComposicao = false;
+    bool m_incluindo = false;  // a new group stored for its first composition row
 };
 
 class TBrwGrupoProdutos : public TBrwCadastro {

@@ -110,30 +110,9 @@ TDMInsumos::TDMInsumos(QObject *dono)
                                         " WHERE CdInsumoPai = :CdInsumoPai AND CdInsumoFilho = :CdInsumoFilho");
     TabComposicao->UpdateTable = QStringLiteral("InsumosInsumos");
     TabComposicao->KeyFields = {QStringLiteral("CdInsumoPai"), QStringLiteral("CdInsumoFilho")};
-    for (const char *c : {"CdReferencia", "DsInsumo"})
-        TabComposicao->AddCampoCalculado(QString::fromLatin1(c), TTipoCampo::Texto);
-    for (const char *c : {"VlCusto", "VlCustoTotal"})
-        TabComposicao->AddCampoCalculado(QString::fromLatin1(c), TTipoCampo::Numerico);
-    TabComposicao->OnCalcFields = [](TDataSet &ds) {
-        const TField &f = ds.FieldByName(QStringLiteral("CdInsumoFilho"));
-        const int cd = f.IsNull() || !DMParametros ? 0 : f.AsInteger();
-        ds.FieldByName(QStringLiteral("CdReferencia")).SetValue(cd ? DMParametros->ReferenciaInsumo(cd) : QString());
-        ds.FieldByName(QStringLiteral("DsInsumo")).SetValue(cd ? DMParametros->DescricaoInsumo(cd) : QString());
-        const Moeda custo = cd ? DMParametros->CustoInsumo(cd) : Moeda();
-        ds.FieldByName(QStringLiteral("VlCusto")).SetValue(QVariant::fromValue(custo));
-        ds.FieldByName(QStringLiteral("VlCustoTotal"))
-            .SetValue(QVariant::fromValue(Arredonda(custo * ds.FieldByName(QStringLiteral("QtComposicao")).AsMoeda(), 4)));
-    };
+    PreparaLinhaComposicao(*TabComposicao, QStringLiteral("CdInsumoFilho"));
     TabComposicao->OnNewRecord = [this](TDataSet &ds) {
         ds.FieldByName(QStringLiteral("CdInsumoPai")).SetValue(CdInsumoAtual);
-    };
-    TabComposicao->BeforePost = [](TDataSet &ds) {
-        const TField &f = ds.FieldByName(QStringLiteral("CdInsumoFilho"));
-        if (f.IsNull() || f.AsInteger() <= 0)
-            throw EErroValidacao(QStringLiteral("CdInsumoFilho"), FormataMsg(MsgNaoInformado, {QStringLiteral("Insumo")}));
-        if (ds.FieldByName(QStringLiteral("QtComposicao")).AsMoeda() <= Moeda())
-            throw EErroValidacao(QStringLiteral("QtComposicao"),
-                                 FormataMsg(MsgNaoInformado, {QStringLiteral("Quantidade")}));
     };
 
     for (auto [c, t] : {std::pair{"CdInsumoFilho", "Insumo"}, {"CdReferencia", "Referência"}, {"DsInsumo", "Insumo"},
@@ -475,23 +454,17 @@ void TCadInsumos::AposGrupo()
         Dados->FieldByName(QStringLiteral("CdReferencia")).SetValue(ref);
 }
 
-void TCadInsumos::btnOKClick()
+void TCadInsumos::AntesOK()
 {
-    const bool novo = Dados->State() == TEstadoDataSet::dsInsert;
-    try {
-        TFieldDataLink::AtualizaRegistro(*Dados);
-        if (Dados->State() == TEstadoDataSet::dsEdit || Dados->State() == TEstadoDataSet::dsInsert)
-            Dados->Post();
-    } catch (const std::exception &e) {
-        MostraErro(e);
-        return;
-    }
+    m_incluindo = Dados->State() == TEstadoDataSet::dsInsert;
+}
+
+void TCadInsumos::AposGravar()
+{
     if (DMParametros)
         DMParametros->GravarAuditoria(QStringLiteral("Insumos"), QString::number(DM_()->CdInsumoAtual),
-                                      novo && !m_gravadoNaComposicao ? QStringLiteral("I") : QStringLiteral("A"),
+                                      m_incluindo && !m_gravadoNaComposicao ? QStringLiteral("I") : QStringLiteral("A"),
                                       Dados->FieldByName(QStringLiteral("DsInsumo")).AsString());
-    PodeFechar = true;
-    done(TBrwPadrao::mrOk);
 }
 
 void TCadInsumos::PropagaCusto()

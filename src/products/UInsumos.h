@@ -72,15 +72,15 @@ protected:
     void AoMostrar() override;
     bool PosicionaLinha() override;
     void PreparaInclusao() override {}
-
-public slots:
-    void btnOKClick() override;
+    void AntesOK() override;
+    void AposGravar() override;
 
 private:
     void AposGrupo();
     void EscolheCategoria();
     TDMInsumos *DM_() const { return static_cast<TDMInsumos *>(&DM); }
     bool m_gravadoNaComposicao = false;
+    bool m_incluindo = false;
 };
 
 class TCadInsumosItens : public TCadPadrao {

@@ -161,6 +161,8 @@ public slots:
 protected:
     // Before posting on OK (a value taken from a control).
     virtual void AntesOK() {}
+    // After OK posted, before the window closes (audit rows, totals).
+    virtual void AposGravar() {}
     // Before deleting: false keeps the row (dependent records).
     virtual bool PodeExcluir() { return true; }
     // The window is shown (after the common showing rules).
