@@ -52,7 +52,7 @@ void RegistraCadastrosInsumos()
         return {};
     });
     // Argument: the product.
-    JanelasMenu::Registra(QStringLiteral("TRelCustoProduto"), [](QWidget *, const QVariantList &a) {
+    JanelasMenu::Registra(QStringLiteral("TRelCustoProduto.Executar"), [](QWidget *, const QVariantList &a) {
         TRelCustoProduto r;
         r.Executar(a.value(0).toInt());
         return 0;
