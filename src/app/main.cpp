@@ -7,6 +7,7 @@
 #include "schema/UAjustaTabelas.h"
 #include "UAbreJanela.h"
 #include "products/UBrwProdutos.h"
+#include "products/UCadastrosInsumos.h"
 #include "registries/UCadastrosGeografia.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ void RegistraJanelas()
     });
     RegistraCadastrosGeografia();
     RegistraCadastrosProdutos();
+    RegistraCadastrosInsumos();
 }
 } // namespace
 
