@@ -2,6 +2,8 @@
 
 #include "UGrupoProdutos.h"
 #include "UGruposHierarquicos.h"
+#include "UCadProdutosProducao.h"
+#include "UDamProdutos.h"
 #include "UInsumos.h"
 #include "URelCustoProduto.h"
 #include "registry/UEscolhas.h"
@@ -50,6 +52,21 @@ void RegistraCadastrosInsumos()
         if (c.Executa(a.value(0).toString(), a.value(1).toString()) == TBrwPadrao::mrOk)
             return c.ReferenciaSelecionada;
         return {};
+    });
+    // Argument: the product; mrOk only when the sheet was confirmed.
+    JanelasMenu::Registra(QStringLiteral("TCadProdutosProducao.Alterar"), [](QWidget *dono, const QVariantList &a) {
+        const bool criou = DMProdutos == nullptr;
+        if (criou)
+            DMProdutos = new TDMProdutos(nullptr);
+        DMProdutos->CdProdutoAtual = a.value(0).toInt();
+        int r = 0;
+        {
+            TCadProdutosProducao cad(dono);
+            r = cad.Alterar();
+        }
+        if (criou)
+            delete DMProdutos;
+        return r;
     });
     // Argument: the product.
     JanelasMenu::Registra(QStringLiteral("TRelCustoProduto.Executar"), [](QWidget *, const QVariantList &a) {

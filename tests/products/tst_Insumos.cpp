@@ -11,7 +11,9 @@
 #include "data/Erros.h"
 #include "data/Sql.h"
 #include "params/UDamParametros.h"
+#include "products/UCadProdutosProducao.h"
 #include "products/UCadastrosInsumos.h"
+#include "products/UDamProdutos.h"
 #include "products/UGrupoProdutos.h"
 #include "products/UGruposHierarquicos.h"
 #include "products/UInsumos.h"
@@ -430,6 +432,45 @@ private slots:
         QVERIFY(achouNivel3);
         QCOMPARE(escolhido.toString(), QStringLiteral("77777"));
         QCOMPARE(TArvoreInsumos::ReferenciaDoTexto(QStringLiteral("A-1 - Nome")), QStringLiteral("A"));
+    }
+
+    // The production sheet of a product without inputs: the first row is
+    // number 1, the input brings its cost, Enter on the last field stores the
+    // row and starts the next, the same input again is refused in words, OK
+    // confirms the sheet.
+    void FichaTecnica()
+    {
+        Executa(QStringLiteral("INSERT INTO Produtos (CdProduto, DsProduto, NrProdutoFornecedor) VALUES (90, 'Saia', 'SA-90')"));
+        QString ordem, custo, msg;
+        m_roteiros[QStringLiteral("TCadProdutosProducao")] = [&](QDialog &d) {
+            auto &c = static_cast<TCadProdutosProducao &>(d);
+            c.edOrdem->setFocus();
+            QCoreApplication::processEvents();
+            ordem = c.edOrdem->text();
+            const int fio = c.cbInsumo->findText(QStringLiteral("[1]"), Qt::MatchEndsWith);
+            c.cbInsumo->setCurrentIndex(fio);
+            emit c.cbInsumo->activated(fio);
+            custo = QString::number(DMProdutos->TabInsumos->FieldByName(QStringLiteral("VlCusto")).AsFloat());
+            Digita(c.edConsumo, QStringLiteral("2"));
+            c.edCusto->setFocus();
+            QTest::keyClick(c.edCusto, Qt::Key_Return);
+            c.cbInsumo->setCurrentIndex(fio);
+            emit c.cbInsumo->activated(fio);
+            c.edCusto->setFocus();
+            QTest::keyClick(c.edCusto, Qt::Key_Return);
+            msg = m_mensagens.value(0);
+            c.btnOK->click();
+        };
+        const int r = Roda([] { return JanelasMenu::Abre(QStringLiteral("TCadProdutosProducao.Alterar"), nullptr, {90}); });
+        QVERIFY2(m_mensagens.size() <= 1, qPrintable(m_mensagens.join(QLatin1Char(10))));
+        QCOMPARE(ordem, QStringLiteral("1"));
+        QCOMPARE(custo.toDouble(), Custo("Insumos", "VlCusto", "CdInsumo", 1));
+        QCOMPARE(msg, QStringLiteral("Não pode haver 2 registros com mesmo código de insumo !"));
+        QCOMPARE(r, int(TBrwPadrao::mrOk));
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) || '/' || MAX(NrOrdem) || '/' || MAX(QtConsumo)"
+                                           " FROM ProdutosInsumos WHERE CdProduto = 90"))
+                     .toString(),
+                 QStringLiteral("1/1/2.0000"));
     }
 
     // Three inputs of unit cost 2 and consumption 1.5: three rows of 3, a
