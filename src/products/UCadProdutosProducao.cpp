@@ -70,6 +70,7 @@ TCadProdutosProducao::TCadProdutosProducao(QWidget *dono)
     cbInsumo->setObjectName(QStringLiteral("cbInsumo"));
     cbInsumo->setMinimumWidth(220);
     edObservacoes = edit("DsProdutoInsumo", 0);
+    edObservacoes->setMinimumWidth(160);
     edConsumo = edit("QtConsumo", 90);
     edCusto = edit("VlCusto", 90);
     edSubTotal = new QLineEdit(linha);
