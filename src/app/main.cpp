@@ -12,6 +12,7 @@
 #include "registries/UCadastrosClientesRelatorios.h"
 #include "products/UBrwProdutos.h"
 #include "registries/UCadastrosClientes.h"
+#include "products/UCadastrosInsumos.h"
 #include "registries/UCadastrosGeografia.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ void RegistraJanelas()
     RegistraCadastrosClientesRelatorios();
     RegistraCadastrosProdutos();
     RegistraCadastrosClientes();
+    RegistraCadastrosInsumos();
 }
 } // namespace
 

@@ -202,6 +202,7 @@ TBrwPadrao::TBrwPadrao(QWidget *dono, const QString &nome)
     // Layout: the toolbar on top; the grid with its search box in the frame,
     // the three action buttons to its right; the counter and Fechar below.
     auto *busca = new QHBoxLayout;
+    m_busca = busca;
     busca->addWidget(Label1);
     busca->addWidget(Edit1, 1);
     auto *quadro = new QVBoxLayout(Bevel1);
@@ -429,6 +430,15 @@ void TBrwPadrao::AbreConsulta()
     TModeloGrade *m = Modelo();
     if (m && m->Aberto())
         m->Atualiza(DBGrid1->LinhaAtual());
+}
+
+void TBrwPadrao::AdicionaFiltro(const QString &rotulo, QWidget *controle)
+{
+    auto *l = new QLabel(rotulo, Bevel1);
+    l->setBuddy(controle);
+    controle->setParent(Bevel1);
+    m_busca->addWidget(l);
+    m_busca->addWidget(controle);
 }
 
 void TBrwPadrao::AbreGrade(TModeloGrade &modelo, const QString &sql, const QStringList &chave,

@@ -68,6 +68,9 @@ public:
     // sort title, counts and returns to ChaveAtual (or ChaveExclusao).
     virtual void Atualiza();
 
+    // A filter of the list beside the search box: its caption and control.
+    void AdicionaFiltro(const QString &rotulo, QWidget *controle);
+
     // The lock mark: a button with a Tag other than 0 is never enabled again.
     static int Tag(const QWidget *botao);
     static void DefineTag(QWidget *botao, int tag);
@@ -136,6 +139,7 @@ private:
     void GravaOrdem();
     QString PastaPrograma() const;
 
+    class QHBoxLayout *m_busca = nullptr;  // the search box's row
     QPointer<TModeloGrade> m_modelo;  // for saving the order at close
     QList<QVariant> m_escolhidos;     // multi pick: chosen keys in order
     bool m_mostraContador = false;

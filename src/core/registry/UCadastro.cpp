@@ -371,6 +371,7 @@ void TCadPadrao::btnOKClick()
         MostraErro(e);
         return;
     }
+    AposGravar();
     PodeFechar = true;
     done(TBrwPadrao::mrOk);
 }

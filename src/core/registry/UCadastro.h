@@ -161,6 +161,8 @@ public slots:
 protected:
     // Before posting on OK (a value taken from a control).
     virtual void AntesOK() {}
+    // After OK posted, before the window closes (audit rows, totals).
+    virtual void AposGravar() {}
     // Before deleting: false keeps the row (dependent records).
     virtual bool PodeExcluir() { return true; }
     // The window is shown (after the common showing rules).
@@ -170,6 +172,8 @@ protected:
     // Makes the dataset ready for a new row.
     virtual void PreparaInclusao() { DM.AbreParaInclusao(); }
     void Escolhe(const QString &campo);  // runs a code field's picker
+    // Shows an error; a validation error focuses its field first.
+    void MostraErro(const std::exception &e);
 
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
@@ -190,7 +194,6 @@ private:
     int Mostra();
     void ConfereCodigo(const QString &campo);
     void Foca(const QString &campo);
-    void MostraErro(const std::exception &e);
 
     QHash<QString, TCustomDBEdit *> m_edits;
     QHash<QString, QLabel *> m_rotulos;
