@@ -395,12 +395,12 @@ TCadClientes::TCadClientes(QWidget *dono)
     });
     connect(BotaoLista(QStringLiteral("Alterar"), Historico), &QPushButton::clicked, this, [this, abre] {
         DMC.CdHistoricoAtual = ValorLinha(grdHistorico, DMC.vwHistoricos, QStringLiteral("CdHistorico")).toInt();
-        if (abre(QStringLiteral("TCadHistoricoClientes.Alterar"), {}) == TBrwPadrao::mrOk)
+        if (abre(QStringLiteral("TCadHistoricoClientes.Alterar"), {DMC.CdHistoricoAtual}) == TBrwPadrao::mrOk)
             Reabre(DMC.vwHistoricos);
     });
     connect(BotaoLista(QStringLiteral("Excluir"), Historico), &QPushButton::clicked, this, [this, abre] {
         DMC.CdHistoricoAtual = ValorLinha(grdHistorico, DMC.vwHistoricos, QStringLiteral("CdHistorico")).toInt();
-        abre(QStringLiteral("TCadHistoricoClientes.Excluir"), {});
+        abre(QStringLiteral("TCadHistoricoClientes.Excluir"), {DMC.CdHistoricoAtual});
         Reabre(DMC.vwHistoricos);
     });
     connect(BotaoLista(QStringLiteral("Incluir"), Pessoas), &QPushButton::clicked, this, [this, abre] {

@@ -71,11 +71,13 @@ void RegistraCadastrosClientesRelatorios()
         return 0;
     });
     // The credit analysis, computed at once for a client key above 0.
-    JanelasMenu::Registra(QStringLiteral("TConAnaliseCredito"), [](QWidget *dono, const QVariantList &args) {
+    const auto analise = [](QWidget *dono, const QVariantList &args) {
         TConAnaliseCredito janela(dono);
         janela.Executa(args.value(0).toInt());
         return 0;
-    });
+    };
+    JanelasMenu::Registra(QStringLiteral("TConAnaliseCredito"), analise);
+    JanelasMenu::Registra(QStringLiteral("TConAnaliseCredito.Executa"), analise);
     // The scheduled-clients (0) and client-history (1) report.
     JanelasMenu::Registra(QStringLiteral("TSelFiltroContatos"), [](QWidget *dono, const QVariantList &args) {
         TSelFiltroContatos janela(dono);
