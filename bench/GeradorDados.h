@@ -3,7 +3,8 @@
 // represented firms, sales agents, clients, products with their codes at the
 // firms, orders and their items, each made by generate_series on the server.
 // Every step fills a table only up to the volume asked, from the highest key
-// on, so a second run (or a bench asking for less) costs nothing.
+// on, so a second run (or a bench asking for less) costs nothing. Status 1 is
+// active; one client and one product in ten are inactive.
 
 #include "AmbienteBench.h"
 #include "data/Conexao.h"
@@ -83,13 +84,13 @@ inline void Gera(const TVolumesBench &v, TConexao *c)
     Completa(QStringLiteral("Fornecedores"), QStringLiteral("CdFornecedor"), v.Firmas,
              QStringLiteral("INSERT INTO Fornecedores (CdFornecedor, DsFornecedor, DsFantasia, InTipo, "
                             "InTipoPessoa, InStatus, CdCidade, PcComissao, DtInclusao) "
-                            "SELECT g, 'REPRESENTADA ' || g || ' LTDA', 'FIRMA ' || g, 0, 0, 0, "
+                            "SELECT g, 'REPRESENTADA ' || g || ' LTDA', 'FIRMA ' || g, 0, 0, 1, "
                             "1 + g % :cidades, 3 + g % 5, now() FROM generate_series(CAST(:de AS int), CAST(:ate AS int)) g")
                  .replace(QLatin1String(":cidades"), QString::number(v.Cidades)),
              c);
     Completa(QStringLiteral("Represen"), QStringLiteral("CdRepresentante"), v.Vendedores,
              QStringLiteral("INSERT INTO Represen (CdRepresentante, DsRepresentante, DsFantasia, InTipoPessoa, "
-                            "InStatus, CdCidade, PcComissao) SELECT g, 'VENDEDOR ' || g, 'VEND ' || g, 1, 0, "
+                            "InStatus, CdCidade, PcComissao) SELECT g, 'VENDEDOR ' || g, 'VEND ' || g, 1, 1, "
                             "1 + g % :cidades, 40 FROM generate_series(CAST(:de AS int), CAST(:ate AS int)) g")
                  .replace(QLatin1String(":cidades"), QString::number(v.Cidades)),
              c);
@@ -103,7 +104,7 @@ inline void Gera(const TVolumesBench &v, TConexao *c)
                             "[1 + g % 6] || ' ' || (ARRAY['SAO JOAO','BOA VISTA','PAULISTA','CENTRAL','DO SUL',"
                             "'NOVA ERA','MODELO','AMERICA'])[1 + (g / 6) % 8] || ' ' || g || ' LTDA', "
                             "(ARRAY['ALFA','BETA','GAMA','DELTA','OMEGA','SIGMA','ZETA','KAPPA','LAMBDA','TETA'])"
-                            "[1 + g % 10] || ' ' || g, 0, 0, CASE WHEN g % 10 = 0 THEN 1 ELSE 0 END, "
+                            "[1 + g % 10] || ' ' || g, 0, 0, CASE WHEN g % 10 = 0 THEN 0 ELSE 1 END, "
                             "1 + g % :cidades, 1 + g % :vendedores, 1 + g % :condicoes, lpad(g::text, 14, '0'), "
                             "'(11) 5555-' || lpad((g % 10000)::text, 4, '0'), 'cliente' || g || '@exemplo.com.br', "
                             "'RUA ' || g, lpad((g % 99999999)::text, 8, '0'), now(), now() - (g % 3000) * interval '1 day' "
@@ -119,7 +120,8 @@ inline void Gera(const TVolumesBench &v, TConexao *c)
                             "(ARRAY['CAMISA','CALCA','VESTIDO','BERMUDA','JAQUETA','MEIA','BLUSA','SAIA'])[1 + g % 8] "
                             "|| ' ' || (ARRAY['AZUL','VERDE','PRETA','BRANCA','VERMELHA'])[1 + (g / 8) % 5] || ' ' || g, "
                             "1 + g % CAST(:firmas AS int), round((10 + g % 500 + (g % 100) / 100.0)::numeric, 2), "
-                            "round((10 + g % 500 + (g % 100) / 100.0)::numeric, 2), (g % 3) * 5, 3, 1 + g % 12, 0, 0, "
+                            "round((10 + g % 500 + (g % 100) / 100.0)::numeric, 2), (g % 3) * 5, 3, 1 + g % 12, "
+                            "CASE WHEN g % 10 = 0 THEN 0 ELSE 1 END, 0, "
                             "now() FROM generate_series(CAST(:de AS int), CAST(:ate AS int)) g")
                  .replace(QLatin1String(":firmas"), QString::number(v.Firmas)),
              c);
@@ -137,7 +139,8 @@ inline void Gera(const TVolumesBench &v, TConexao *c)
         std::printf("  gerados ProdutosFornecedores em %lld ms\n", t.elapsed());
     }
     // Orders spread over the last five years; one in four is a quote (0),
-    // the rest orders (1), a few cancelled (5).
+    // the rest orders (1), a few cancelled (5); quotes are drawn apart from
+    // the firm (1 + g % 20) so every firm has both.
     const int pedidosAntes = Maximo(QStringLiteral("Pedidos"), QStringLiteral("CdPedido"), c);
     Completa(QStringLiteral("Pedidos"), QStringLiteral("CdPedido"), v.Pedidos,
              QStringLiteral("INSERT INTO Pedidos (CdPedido, CdCliente, CdFornecedor, CdRepresentante, CdCondicao, "
@@ -146,9 +149,9 @@ inline void Gera(const TVolumesBench &v, TConexao *c)
                             "SELECT g, 1 + (g * 7) % :clientes, 1 + g % CAST(:firmas AS int), 1 + g % :vendedores, "
                             "1 + g % :condicoes, 'CLIENTE ' || (1 + (g * 7) % :clientes), "
                             "date_trunc('day', now()) - ((g % 1825) * interval '1 day'), "
-                            "CASE WHEN g % 4 = 0 THEN NULL ELSE date_trunc('day', now()) - ((g % 1825) * interval '1 day') END, "
+                            "CASE WHEN (g / 3) % 4 = 0 THEN NULL ELSE date_trunc('day', now()) - ((g % 1825) * interval '1 day') END, "
                             "date_trunc('day', now()) - ((g % 1825) * interval '1 day') + interval '30 days', "
-                            "CASE WHEN g % 4 = 0 THEN 0 WHEN g % 50 = 0 THEN 5 ELSE 1 END, 5, 40, "
+                            "CASE WHEN (g / 3) % 4 = 0 THEN 0 WHEN g % 50 = 7 THEN 5 ELSE 1 END, 5, 40, "
                             "g::text, g, 0, 0, 0 FROM generate_series(CAST(:de AS int), CAST(:ate AS int)) g")
                  .replace(QLatin1String(":clientes"), QString::number(v.Clientes))
                  .replace(QLatin1String(":firmas"), QString::number(v.Firmas))
