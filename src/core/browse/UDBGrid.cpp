@@ -58,7 +58,14 @@ public:
                                          : (indice.row() % 2 == 0 ? TDBGrid::CorImpar : TDBGrid::CorPar);
         p->fillRect(o.rect, fundo);
         o.backgroundBrush = fundo;
-        o.palette.setColor(QPalette::Text, selecionada ? QColor(Qt::white) : QColor(Qt::black));
+        QColor texto = selecionada ? QColor(Qt::white) : QColor(Qt::black);
+        if (const auto *grade = qobject_cast<const TDBGrid *>(option.widget); !selecionada && grade &&
+                                                                             grade->CorTextoLinha) {
+            const QColor cor = grade->CorTextoLinha(indice.row());
+            if (cor.isValid())
+                texto = cor;
+        }
+        o.palette.setColor(QPalette::Text, texto);
         o.palette.setColor(QPalette::HighlightedText, o.palette.color(QPalette::Text));
         o.font.setBold(selecionada);
         // The current row of a multi pick, not chosen, keeps its focus frame.

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <functional>
 
 class TModeloGrade;
 
@@ -37,6 +38,9 @@ public:
 
     // Background of odd and even records, and of the selected rows.
     static const QColor CorImpar, CorPar, CorSelecionada;
+    // Text colour of a row that is not selected (inactive rows in red);
+    // black when unset or when it gives an invalid colour.
+    std::function<QColor(int linha)> CorTextoLinha;
 
 signals:
     void DblClick();
