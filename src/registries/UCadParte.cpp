@@ -315,6 +315,35 @@ void TCadParte::AntesOK()
         Dados->FieldByName(QStringLiteral("InStatus")).SetValue(cbAtivo->isChecked() ? 1 : 0);
 }
 
+void TCadParte::btnCancelaClick()
+{
+    if (PerguntaAoCancelar)
+        TCadPadrao::btnCancelaClick();
+    else
+        CancelaSemPerguntar(*this);
+}
+
+bool TCadParte::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() == QEvent::KeyPress && (qobject_cast<QRadioButton *>(objeto) || qobject_cast<QCheckBox *>(objeto))) {
+        const int tecla = static_cast<QKeyEvent *>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            // Past the other choice of the same question.
+            QWidget *w = static_cast<QWidget *>(objeto);
+            if (w == rbFisica)
+                w = rbJuridica;
+            QWidget *proximo = w;
+            do
+                proximo = proximo->nextInFocusChain();
+            while (proximo != w && (proximo->focusPolicy() == Qt::NoFocus || !proximo->isEnabled() ||
+                                    !proximo->isVisibleTo(this)));
+            proximo->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return TCadPadrao::eventFilter(objeto, evento);
+}
+
 void TCadParte::MudaPagina(int pagina)
 {
     if (m_voltando)
@@ -380,4 +409,11 @@ QCheckBox *CaixaSomenteAtivos(TBrwPadrao &browse, std::function<void(bool)> muda
         }
     });
     return cb;
+}
+
+void CancelaSemPerguntar(TCadPadrao &janela)
+{
+    janela.Dados->Cancel();
+    janela.PodeFechar = true;
+    janela.done(TBrwPadrao::mrCancel);
 }

@@ -33,6 +33,8 @@ public:
     QRadioButton *rbFisica = nullptr, *rbJuridica = nullptr;
     TDBCnpjCpf *edCnpjCpf = nullptr;
     QCheckBox *cbAtivo = nullptr;
+    // Cancela asks before dropping typed changes (otherwise it never asks).
+    bool PerguntaAoCancelar = true;
 
     // The label of the document edit after the person kind ("C.P.F." or
     // "C.N.P.J.").
@@ -65,6 +67,12 @@ protected:
 
     void AoMostrar() override;
     void AntesOK() override;
+public slots:
+    void btnCancelaClick() override;
+
+protected:
+    // Enter on the person kind or a check box moves on, as in the edits.
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
     // After a change of page (the row exists in the database then).
     virtual void AbreSubListas() {}
     // After a new row was posted at a change of page, before it is put in
@@ -112,3 +120,7 @@ void PintaInativos(TBrwPadrao &browse, const QString &campo = QStringLiteral("In
 // The browse's check box "SOMENTE ATIVOS", checked, above the grid; a
 // change runs `muda` with the new state and refreshes the list.
 QCheckBox *CaixaSomenteAtivos(TBrwPadrao &browse, std::function<void(bool)> muda);
+
+// "&Cancela" of the windows that never ask: cancels the pending change and
+// closes.
+void CancelaSemPerguntar(TCadPadrao &janela);

@@ -120,6 +120,7 @@ TCadPessoasContato::TCadPessoasContato(QWidget *dono)
     btnFicha = new QPushButton(QStringLiteral("Ficha Cadastral"), this);
     btnFicha->setObjectName(QStringLiteral("btnFicha"));
     btnFicha->setAutoDefault(false);
+    btnFicha->setFixedWidth(btnFicha->sizeHint().width() + 24);
     Linha(QString(), btnFicha);
     connect(btnFicha, &QPushButton::clicked, this, [this] { Ficha(); });
     Fecha();

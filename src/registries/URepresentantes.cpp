@@ -165,6 +165,7 @@ int TDMRepresentantes::IncluiRegioes(const QList<int> &regioes)
 TCadRepresentantes::TCadRepresentantes(QWidget *dono)
     : TCadParte(dono, QStringLiteral("CadRepresentantes"), QStringLiteral("Cadastro de Vendedor"), *DMRepresentantes)
 {
+    PerguntaAoCancelar = false;
     NovaPagina(QStringLiteral("TabSheet1"), QStringLiteral("Dados Gerais"));
     Campo("DsFantasia", "Fantasia")->setToolTip(QStringLiteral("Informações obrigatórias"));
     Campo("DsRepresentante", "Razão Social")->setToolTip(QStringLiteral("Informações obrigatórias"));

@@ -6,6 +6,7 @@
 #include "URotinas.h"
 #include "URotinasBanco.h"
 #include "data/Erros.h"
+#include "data/Sql.h"
 #include "data/StoredProc.h"
 #include "dialogs/UBrwExclusao.h"
 #include "params/UDamParametros.h"
@@ -30,10 +31,13 @@ void Esquece(T *&unidade, T *modulo)
 }
 
 // A new row shows the key it will most likely get; the post draws it again
-// under the table's lock.
+// under the table's lock, inside the writing transaction.
 std::function<void(TDataSet &)> ChaveNaInclusao(const QString &tabela, const QString &chave)
 {
-    return [tabela, chave](TDataSet &ds) { ds.FieldByName(chave).SetValue(ProximoCodigo(tabela, chave)); };
+    return [tabela, chave](TDataSet &ds) {
+        ds.FieldByName(chave).SetValue(ValorUnico(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2")
+                                                      .arg(ExigeIdentificador(chave), ExigeIdentificador(tabela))));
+    };
 }
 } // namespace
 
@@ -164,10 +168,7 @@ void TCadRecursos::AntesOK()
 
 void TCadRecursos::btnCancelaClick()
 {
-    // Never asks.
-    Dados->Cancel();
-    PodeFechar = true;
-    done(TBrwPadrao::mrCancel);
+    CancelaSemPerguntar(*this);
 }
 
 TBrwRecursos::TBrwRecursos(QWidget *dono)

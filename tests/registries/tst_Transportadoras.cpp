@@ -103,6 +103,9 @@ private slots:
         delete DMMoedas;
         delete DMFeriados;
         delete DMGrupoEmpresa;
+        delete DMRecursos;
+        delete DMNaturezasCarga;
+        delete DMEspeciesCarga;
     }
 
     // An empty registration is saved as "ISENTA"; leaving the field with
@@ -329,19 +332,59 @@ private slots:
         QCOMPARE(linhas, (QStringList{QStringLiteral("Ano Novo/Ccc Cidade"), QStringLiteral("Natal/")}));
     }
 
-    // A company group of blanks is refused with its label.
-    void GrupoEmBranco()
+    // Each flat registry: a description of blanks is refused with its
+    // label and nothing is written; a typed one is saved under the next key.
+    void Obrigatorio_data()
     {
-        ModuloCadastro(DMGrupoEmpresa, nullptr);
-        TCadGrupoEmpresa cad(nullptr);
-        ComRoteiro([&] { return cad.Incluir(); }, [&](QDialog &) {
-            Digita(cad.Edit(QStringLiteral("DsGrupoEmpresa")), QStringLiteral("   "));
-            cad.btnOK->click();
-            cad.btnCancela->click();
-            return cad.result();
-        });
-        QCOMPARE(m_mensagens.value(0), QStringLiteral("Grupo de Empresa não informado(a) !"));
-        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM GrupoEmpresa")), 0);
+        QTest::addColumn<int>("membro");
+        QTest::addColumn<QString>("rotulo");
+        QTest::newRow("grupos") << 0 << QStringLiteral("Grupo de Empresa");
+        QTest::newRow("moedas") << 1 << QStringLiteral("Moeda");
+        QTest::newRow("recursos") << 2 << QStringLiteral("Recurso");
+        QTest::newRow("naturezas") << 3 << QStringLiteral("Natureza de Carga");
+        QTest::newRow("especies") << 4 << QStringLiteral("Espécie de Carga");
+        QTest::newRow("feriados") << 5 << QStringLiteral("Feriado");
+    }
+    void Obrigatorio()
+    {
+        QFETCH(int, membro);
+        QFETCH(QString, rotulo);
+        struct TMembro {
+            std::function<TDMCadastro *()> Modulo;
+            std::function<std::unique_ptr<TCadPadrao>()> Cad;
+        };
+        const TMembro membros[] = {
+            {[] { return ModuloCadastro(DMGrupoEmpresa, nullptr); }, [] { return std::make_unique<TCadGrupoEmpresa>(nullptr); }},
+            {[] { return ModuloCadastro(DMMoedas, nullptr); }, [] { return std::make_unique<TCadMoedas>(nullptr); }},
+            {[] { return ModuloCadastro(DMRecursos, nullptr); }, [] { return std::make_unique<TCadRecursos>(nullptr); }},
+            {[] { return ModuloCadastro(DMNaturezasCarga, nullptr); }, [] { return std::make_unique<TCadNaturezasCarga>(nullptr); }},
+            {[] { return ModuloCadastro(DMEspeciesCarga, nullptr); }, [] { return std::make_unique<TCadEspeciesCarga>(nullptr); }},
+            {[] { return ModuloCadastro(DMFeriados, nullptr); }, [] { return std::make_unique<TCadFeriados>(nullptr); }},
+        };
+        TDMCadastro *dm = membros[membro].Modulo();
+        const QString campo = dm->CampoOrdem == QLatin1String("DtFeriado") ? QStringLiteral("DsFeriado") : dm->CampoOrdem;
+        const auto inclui = [&](const QString &texto, bool *aberta) {
+            auto cad = membros[membro].Cad();
+            return ComRoteiro([&] { return cad->Incluir(); }, [&](QDialog &) {
+                Digita(cad->Edit(campo), texto);
+                cad->btnOK->click();
+                *aberta = cad->isVisible();
+                if (*aberta)
+                    cad->btnCancela->click();
+                return cad->result();
+            });
+        };
+        bool aberta = false;
+        inclui(QStringLiteral("   "), &aberta);
+        QVERIFY(aberta);
+        QCOMPARE(m_mensagens.value(0), rotulo + QStringLiteral(" não informado(a) !"));
+        const QString conta = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 'Item Novo'").arg(dm->Tabela, campo);
+        QCOMPARE(Conta(conta), 0);
+        const int esperada = Conta(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2").arg(dm->CampoChave, dm->Tabela));
+        QCOMPARE(inclui(QStringLiteral("Item Novo"), &aberta), int(TBrwPadrao::mrOk));
+        QCOMPARE(Conta(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 'Item Novo'").arg(dm->CampoChave, dm->Tabela, campo)),
+                 esperada);
+        delete dm;
     }
 };
 

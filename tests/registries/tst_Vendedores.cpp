@@ -152,8 +152,9 @@ private slots:
                  Conta(QStringLiteral("SELECT MAX(CdRepresentante) FROM Represen")));
     }
 
-    // Regions picked in the window's multi pick are written at once; a
-    // region picked again is added once and nothing is said.
+    // Regions picked in the window's multi pick are written at once, a
+    // region picked again is added once and nothing is said; Cancela then
+    // leaves the agent as it was, without a question.
     void RegiaoUmaVez()
     {
         ModuloCadastro(DMRepresentantes, nullptr);
@@ -168,12 +169,17 @@ private slots:
             cad.Regioes->btnIncluir->click();
             cad.Regioes->btnIncluir->click();
             depois = m_mensagens;
-            m_resposta = true;
+            // Cancela drops what was typed without asking.
+            QTest::keyClicks(cad.Edit(QStringLiteral("DsFantasia")), " Mudou");
+            m_resposta = false;
             cad.btnCancela->click();
             return cad.result();
         });
         QVERIFY(escolhas.isEmpty());
         QCOMPARE(depois, QStringList{});
+        QCOMPARE(m_mensagens, QStringList{});
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT DsFantasia FROM Represen WHERE CdRepresentante = 13")).toString(),
+                 QStringLiteral("Regioes"));
         QCOMPARE(ValorUnico(QStringLiteral("SELECT string_agg(CdRegiao::text, ',' ORDER BY CdRegiao) FROM Regirepr"
                                            " WHERE CdRepresentante = 13"))
                      .toString(),
