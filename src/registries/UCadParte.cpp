@@ -6,6 +6,8 @@
 #include "browse/UDBGrid.h"
 #include "checks/UInscricaoEstadual.h"
 #include "data/Erros.h"
+#include "data/Sql.h"
+#include "data/Transacao.h"
 #include "params/UDamParametros.h"
 #include "session/ULoginSQL.h"
 #include "widgets/CustomDBEdit.h"
@@ -195,15 +197,46 @@ void TCadParte::ConfereInscricao()
 
 void TCadParte::CampoTelefone(const QString &campo, const QString &rotulo)
 {
-    TCustomDBEdit *e = Campo(campo, rotulo, {.Largura = 130});
-    e->OnExit = [this, campo] {
-        if (!Dados->Active() || Dados->State() == TEstadoDataSet::dsBrowse)
+    NormalizaTelefoneAoSair(Campo(campo, rotulo, {.Largura = 130}), Dados, campo);
+}
+
+void NormalizaTelefoneAoSair(TCustomDBEdit *edit, TDataSet *dados, const QString &campo)
+{
+    edit->OnExit = [dados, campo] {
+        if (!dados->Active() || dados->State() == TEstadoDataSet::dsBrowse)
             return;
-        TField &f = Dados->FieldByName(campo);
+        TField &f = dados->FieldByName(campo);
         const QString formatado = FormataTelefone(f.AsString());
         if (formatado != f.AsString())
             f.SetValue(formatado);
     };
+}
+
+void AdicionaCamposCidade(TQuery &tab)
+{
+    for (const char *c : {"DsCidade", "DsDDD", "CdEstado"})
+        tab.AddCampoCalculado(QString::fromLatin1(c), TTipoCampo::Texto);
+}
+
+void CalculaCidade(TDataSet &ds)
+{
+    QString ddd, uf, nacional, pais, cidade;
+    int regiao = 0;
+    const TField &cd = ds.FieldByName(QStringLiteral("CdCidade"));
+    if (!cd.IsNull() && DMParametros)
+        DMParametros->DadosCidade(cd.AsInteger(), ddd, uf, nacional, pais, regiao, cidade);
+    ds.FieldByName(QStringLiteral("DsCidade")).SetValue(cidade);
+    ds.FieldByName(QStringLiteral("DsDDD")).SetValue(ddd);
+    ds.FieldByName(QStringLiteral("CdEstado")).SetValue(uf);
+}
+
+void ExcluiComDependentes(TDMCadastro &dm, const QString &sqlDependentes, int chave)
+{
+    TTransacao transacao;
+    Executa(sqlDependentes, {{QStringLiteral("Chave"), chave}});
+    if (dm.AbreLinha(chave))
+        dm.Tab->Delete();
+    transacao.Confirma();
 }
 
 void TCadParte::CampoEmail(const QString &rotulo)

@@ -124,3 +124,13 @@ QCheckBox *CaixaSomenteAtivos(TBrwPadrao &browse, std::function<void(bool)> muda
 // "&Cancela" of the windows that never ask: cancels the pending change and
 // closes.
 void CancelaSemPerguntar(TCadPadrao &janela);
+
+// The calculated city fields of a party row (DsCidade, DsDDD, CdEstado):
+// declared on the dataset, and filled from CdCidade (empty without a city).
+void AdicionaCamposCidade(TQuery &tab);
+void CalculaCidade(TDataSet &ds);
+// Leaving the edit rewrites the field with FormataTelefone.
+void NormalizaTelefoneAoSair(TCustomDBEdit *edit, TDataSet *dados, const QString &campo);
+// Deletes the dependants with `sqlDependentes` (":Chave" is the key) and
+// then the module's row of that key, all in one transaction.
+void ExcluiComDependentes(TDMCadastro &dm, const QString &sqlDependentes, int chave);

@@ -4,7 +4,7 @@
 #include "UMensagens.h"
 #include "URotinas.h"
 #include "data/Erros.h"
-#include "data/Transacao.h"
+#include "UCadParte.h"
 #include "params/UDamParametros.h"
 #include "report/UPreview.h"
 #include "report/URelatorio.h"
@@ -67,11 +67,7 @@ void TDMPessoasContato::AbreLista(QChar Origem, int Codigo)
 
 void TDMPessoasContato::ExcluiPessoa(int CdPessoa)
 {
-    TTransacao transacao;
-    Executa(QStringLiteral("DELETE FROM Pdetails WHERE CdPessoa = :CdPessoa"), {{Chave, CdPessoa}});
-    if (AbreLinha(CdPessoa))
-        Tab->Delete();
-    transacao.Confirma();
+    ExcluiComDependentes(*this, QStringLiteral("DELETE FROM Pdetails WHERE CdPessoa = :Chave"), CdPessoa);
 }
 
 // ---------------------------------------------------------------------------
@@ -88,17 +84,8 @@ TCadPessoasContato::TCadPessoasContato(QWidget *dono)
             f.SetValue(f.AsString().trimmed());
     };
     Campo("DsDdd", "DDD", {.Largura = 80});
-    for (const auto &[campo, rotulo] : {std::pair{"DsTelefone", "Telefone"}, std::pair{"DsFax", "Fax"}}) {
-        const QString c = QString::fromLatin1(campo);
-        Campo(c, QString::fromUtf8(rotulo), {.Largura = 130})->OnExit = [this, c] {
-            if (Dados->State() == TEstadoDataSet::dsBrowse || !Dados->Active())
-                return;
-            TField &f = Dados->FieldByName(c);
-            const QString formatado = FormataTelefone(f.AsString());
-            if (formatado != f.AsString())
-                f.SetValue(formatado);
-        };
-    }
+    for (const auto &[campo, rotulo] : {std::pair{"DsTelefone", "Telefone"}, std::pair{"DsFax", "Fax"}})
+        NormalizaTelefoneAoSair(Campo(campo, rotulo, {.Largura = 130}), Dados, QString::fromLatin1(campo));
     Campo("DsCelular", "Celular", {.Largura = 130});
     Campo("NrRamal", "Ramal", {.Largura = 60});
     Campo("DsEmail", "E-mail (;)")->OnBeforeUpdateData = [](TCustomDBEdit *, TFieldDataLink *, QString &t) {
@@ -196,6 +183,16 @@ void TCadPessoasContato::Ficha()
         MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
     }
     btnFicha->setEnabled(true);
+}
+
+void ComPessoaContato(QWidget *dono, int CdPessoa, const std::function<void(TCadPessoasContato &)> &acao)
+{
+    bool criou = false;
+    TDMPessoasContato *dm = ModuloCadastro(DMPessoasContato, dono, &criou);
+    const std::unique_ptr<TDMPessoasContato> libera(criou ? dm : nullptr);
+    dm->CdPessoaAtual = CdPessoa;
+    TCadPessoasContato cad(dono);
+    acao(cad);
 }
 
 // ---------------------------------------------------------------------------

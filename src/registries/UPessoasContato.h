@@ -55,6 +55,11 @@ private:
     void Ficha();
 };
 
+// A party window's contact operation: the contacts' module (created when
+// none exists, and then freed afterwards) with its current person, and the
+// edit window around `acao`.
+void ComPessoaContato(QWidget *dono, int CdPessoa, const std::function<void(TCadPessoasContato &)> &acao);
+
 // "Dados cadastrais da Empresa/Contato": the record sheet of a contact's
 // client.
 class TRelFichaPessoaContato : public QObject {

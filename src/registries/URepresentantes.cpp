@@ -62,17 +62,11 @@ TDMRepresentantes::TDMRepresentantes(QObject *dono)
             throw EErroValidacao(QStringLiteral("DsRepresentante"),
                                  FormataMsg(MsgNaoInformado, {QStringLiteral("Razão Social")}));
     };
-    for (const char *c : {"DsCidade", "DsDDD", "CdEstado", "DsListaPreco", "DsListaPreco2"})
+    AdicionaCamposCidade(*Tab);
+    for (const char *c : {"DsListaPreco", "DsListaPreco2"})
         Tab->AddCampoCalculado(QString::fromLatin1(c), TTipoCampo::Texto);
     Tab->OnCalcFields = [](TDataSet &ds) {
-        QString ddd, uf, nacional, pais, cidade;
-        int regiao = 0;
-        const TField &cd = ds.FieldByName(QStringLiteral("CdCidade"));
-        if (!cd.IsNull() && DMParametros)
-            DMParametros->DadosCidade(cd.AsInteger(), ddd, uf, nacional, pais, regiao, cidade);
-        ds.FieldByName(QStringLiteral("DsCidade")).SetValue(cidade);
-        ds.FieldByName(QStringLiteral("DsDDD")).SetValue(ddd);
-        ds.FieldByName(QStringLiteral("CdEstado")).SetValue(uf);
+        CalculaCidade(ds);
         for (const auto &[lista, descricao] : {std::pair{"CdListaPreco", "DsListaPreco"},
                                                std::pair{"CdListaPreco2", "DsListaPreco2"}}) {
             const TField &l = ds.FieldByName(QString::fromLatin1(lista));

@@ -6,7 +6,6 @@
 #include "URotinas.h"
 #include "browse/UDBGrid.h"
 #include "data/Erros.h"
-#include "data/Transacao.h"
 #include "dialogs/UBrwExclusao.h"
 #include "params/UDamParametros.h"
 #include "widgets/CustomDBEdit.h"
@@ -62,18 +61,8 @@ TDMTransportadoras::TDMTransportadoras(QObject *dono)
             ie.SetValue(QStringLiteral("ISENTA"));
     };
     Tab->AfterPost = [this](TDataSet &ds) { CdTransportadoraAtual = ds.FieldByName(Chave).AsInteger(); };
-    for (const char *c : {"DsCidade", "DsDDD", "CdEstado"})
-        Tab->AddCampoCalculado(QString::fromLatin1(c), TTipoCampo::Texto);
-    Tab->OnCalcFields = [](TDataSet &ds) {
-        QString ddd, uf, nacional, pais, cidade;
-        int regiao = 0;
-        const TField &cd = ds.FieldByName(QStringLiteral("CdCidade"));
-        if (!cd.IsNull() && DMParametros)
-            DMParametros->DadosCidade(cd.AsInteger(), ddd, uf, nacional, pais, regiao, cidade);
-        ds.FieldByName(QStringLiteral("DsCidade")).SetValue(cidade);
-        ds.FieldByName(QStringLiteral("DsDDD")).SetValue(ddd);
-        ds.FieldByName(QStringLiteral("CdEstado")).SetValue(uf);
-    };
+    AdicionaCamposCidade(*Tab);
+    Tab->OnCalcFields = CalculaCidade;
 
     TabCidades->SQL = QStringLiteral("SELECT * FROM Cidatran WHERE CdTransportadora = :CdTransportadora");
     TabCidades->UpdateTable = QStringLiteral("Cidatran");
@@ -154,11 +143,7 @@ int TDMTransportadoras::IncluiCidades(const QList<int> &cidades)
 
 void TDMTransportadoras::ExcluiTransportadora(int CdTransportadora)
 {
-    TTransacao transacao;
-    Executa(QStringLiteral("DELETE FROM Cidatran WHERE CdTransportadora = :CdTransportadora"), {{Chave, CdTransportadora}});
-    if (AbreLinha(CdTransportadora))
-        Tab->Delete();
-    transacao.Confirma();
+    ExcluiComDependentes(*this, QStringLiteral("DELETE FROM Cidatran WHERE CdTransportadora = :Chave"), CdTransportadora);
 }
 
 // ---------------------------------------------------------------------------
@@ -195,40 +180,21 @@ TCadTransportadoras::TCadTransportadoras(QWidget *dono)
     NovaPagina(QStringLiteral("TabSheet2"), QStringLiteral("Pessoas de Contato"));
     Pessoas = SubLista(QStringLiteral("grdPessoas"), QString(), DMTransportadoras->vwPessoasContato);
     Pessoas->Incluir = [this] {
-        bool criou = false;
-        TDMPessoasContato *dm = ModuloCadastro(DMPessoasContato, this, &criou);
-        try {
-            TCadPessoasContato(this).Incluir(QLatin1Char('T'), Dados->FieldByName(QStringLiteral("DsDDD")).AsString(),
-                                             CdAtual());
-        } catch (...) {
-            if (criou)
-                delete dm;
-            throw;
-        }
-        if (criou)
-            delete dm;
+        ComPessoaContato(this, 0, [this](TCadPessoasContato &cad) {
+            cad.Incluir(QLatin1Char('T'), Dados->FieldByName(QStringLiteral("DsDDD")).AsString(), CdAtual());
+        });
         DMTransportadoras->AbrePessoas(CdAtual());
     };
     const auto pessoa = [this](bool excluir) {
         const int cd = Pessoas->Valor(QStringLiteral("CdPessoa")).toInt();
         if (cd <= 0)
             return;
-        bool criou = false;
-        TDMPessoasContato *dm = ModuloCadastro(DMPessoasContato, this, &criou);
-        dm->CdPessoaAtual = cd;
-        try {
-            TCadPessoasContato cad(this);
+        ComPessoaContato(this, cd, [excluir](TCadPessoasContato &cad) {
             if (excluir)
                 cad.Excluir();
             else
                 cad.Alterar(false);
-        } catch (...) {
-            if (criou)
-                delete dm;
-            throw;
-        }
-        if (criou)
-            delete dm;
+        });
         DMTransportadoras->AbrePessoas(CdAtual());
     };
     Pessoas->Alterar = [pessoa] { pessoa(false); };

@@ -15,6 +15,7 @@
 #include "registries/UTransportadoras.h"
 #include "session/ULoginSQL.h"
 #include "support/CasaTemporaria.h"
+#include "support/RoteiroJanelas.h"
 #include "support/SessaoTeste.h"
 #include "widgets/CustomDBEdit.h"
 
@@ -27,29 +28,6 @@
 #include <QTest>
 
 namespace {
-int ComRoteiro(const std::function<int()> &abre, const std::function<int(QDialog &)> &roteiro)
-{
-    DefineRoteiroJanelas([&](QDialog &d) {
-        QApplication::setActiveWindow(&d);
-        QCoreApplication::processEvents();
-        return roteiro(d);
-    });
-    const int r = abre();
-    DefineRoteiroJanelas({});
-    return r;
-}
-
-int EscolheLinhas(TBrwPadrao &b, const QList<int> &chaves)
-{
-    TModeloGrade *m = b.Modelo();
-    m->ContaAgora();
-    for (int chave : chaves)
-        b.DBGrid1->selectionModel()->select(m->index(m->LocalizaChave({chave}), 0),
-                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    b.btnFechar->click();
-    return b.result();
-}
-
 void Digita(TCustomDBEdit *e, const QString &texto)
 {
     e->setFocus();

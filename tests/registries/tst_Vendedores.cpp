@@ -19,6 +19,7 @@
 #include "session/ULoginSQL.h"
 #include "shell/UJanelasMenu.h"
 #include "support/CasaTemporaria.h"
+#include "support/RoteiroJanelas.h"
 #include "support/SessaoTeste.h"
 #include "widgets/CustomDBEdit.h"
 
@@ -31,40 +32,6 @@
 #include <QToolButton>
 
 namespace {
-// Runs `abre` while every modal window goes to `roteiro`.
-int ComRoteiro(const std::function<int()> &abre, const std::function<int(QDialog &)> &roteiro)
-{
-    DefineRoteiroJanelas([&](QDialog &d) {
-        QApplication::setActiveWindow(&d);
-        QCoreApplication::processEvents();
-        return roteiro(d);
-    });
-    int r = 0;
-    try {
-        r = abre();
-    } catch (...) {
-        DefineRoteiroJanelas({});
-        throw;
-    }
-    DefineRoteiroJanelas({});
-    return r;
-}
-
-// In a multi pick, chooses the rows whose key is in `chaves` and closes
-// with "Selecionar e Fechar".
-int EscolheLinhas(TBrwPadrao &b, const QList<int> &chaves)
-{
-    TModeloGrade *m = b.Modelo();
-    m->ContaAgora();
-    for (int chave : chaves) {
-        const int linha = m->LocalizaChave({chave});
-        b.DBGrid1->selectionModel()->select(m->index(linha, 0),
-                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-    b.btnFechar->click();
-    return b.result();
-}
-
 QStringList Textos(const TPaginasRelatorio &p)
 {
     QStringList t;

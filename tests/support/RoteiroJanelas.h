@@ -1,0 +1,16 @@
+#pragma once
+// Driving the modal windows a test opens: every window goes to a script,
+// and a browse's multi pick chooses rows by key.
+
+#include <QDialog>
+#include <QList>
+#include <functional>
+
+class TBrwPadrao;
+
+// Runs `abre` while every modal window (the first and those it opens) is
+// handed, active, to `roteiro`, whose result is the window's.
+int ComRoteiro(const std::function<int()> &abre, const std::function<int(QDialog &)> &roteiro);
+// In a multi pick, chooses the rows whose key is in `chaves` and closes
+// with "Selecionar e Fechar"; the browse's result.
+int EscolheLinhas(TBrwPadrao &browse, const QList<int> &chaves);
