@@ -450,3 +450,21 @@ void CancelaSemPerguntar(TCadPadrao &janela)
     janela.PodeFechar = true;
     janela.done(TBrwPadrao::mrCancel);
 }
+
+int IncluiUmaVez(TQuery &tab, const QString &campo, const QList<int> &chaves)
+{
+    int incluidas = 0;
+    for (int chave : chaves) {
+        if (chave <= 0)
+            continue;
+        tab.Append();
+        tab.FieldByName(campo).SetValue(chave);
+        try {
+            tab.Post();
+            ++incluidas;
+        } catch (const EErroBanco &) {
+            tab.Cancel();
+        }
+    }
+    return incluidas;
+}

@@ -134,3 +134,8 @@ void NormalizaTelefoneAoSair(TCustomDBEdit *edit, TDataSet *dados, const QString
 // Deletes the dependants with `sqlDependentes` (":Chave" is the key) and
 // then the module's row of that key, all in one transaction.
 void ExcluiComDependentes(TDMCadastro &dm, const QString &sqlDependentes, int chave);
+
+// Appends one row per key above 0 to a sub-list dataset, with the key in
+// `campo`; a key the list already has (the database refuses the row) is
+// skipped silently. The number of rows added.
+int IncluiUmaVez(TQuery &tab, const QString &campo, const QList<int> &chaves);

@@ -135,23 +135,7 @@ int TDMRepresentantes::IncluiRegioes(const QList<int> &regioes)
 {
     if (!TabRegioes->Active())
         AbreRegioes();
-    int incluidas = 0;
-    for (int regiao : regioes) {
-        TabRegioes->Append();
-        TabRegioes->FieldByName(QStringLiteral("CdRegiao")).SetValue(regiao);
-        if (regiao <= 0) {
-            TabRegioes->Cancel();
-            continue;
-        }
-        try {
-            TabRegioes->Post();
-            ++incluidas;
-        } catch (const EErroBanco &) {
-            // Already served: dropped without a message.
-            TabRegioes->Cancel();
-        }
-    }
-    return incluidas;
+    return IncluiUmaVez(*TabRegioes, QStringLiteral("CdRegiao"), regioes);
 }
 
 // ---------------------------------------------------------------------------

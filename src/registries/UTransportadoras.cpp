@@ -124,21 +124,7 @@ void TDMTransportadoras::AbrePessoas(int CdTransportadora)
 
 int TDMTransportadoras::IncluiCidades(const QList<int> &cidades)
 {
-    int incluidas = 0;
-    for (int cidade : cidades) {
-        if (cidade <= 0)
-            continue;
-        TabCidades->Append();
-        TabCidades->FieldByName(QStringLiteral("CdCidade")).SetValue(cidade);
-        try {
-            TabCidades->Post();
-            ++incluidas;
-        } catch (const EErroBanco &) {
-            // Already served: the next city is tried.
-            TabCidades->Cancel();
-        }
-    }
-    return incluidas;
+    return IncluiUmaVez(*TabCidades, QStringLiteral("CdCidade"), cidades);
 }
 
 void TDMTransportadoras::ExcluiTransportadora(int CdTransportadora)
