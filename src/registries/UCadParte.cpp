@@ -166,13 +166,13 @@ void TCadParte::CampoCidade()
     Linha(QString(), extra);
 }
 
-void TCadParte::CampoInscricao(const QString &rotulo)
+void TCadParte::CampoInscricao(const QString &rotulo, bool isento)
 {
     TCustomDBEdit *e = Campo("CdIe", rotulo, {.Largura = 150});
-    e->OnExit = [this] { ConfereInscricao(); };
+    e->OnExit = [this, isento] { ConfereInscricao(isento); };
 }
 
-void TCadParte::ConfereInscricao()
+void TCadParte::ConfereInscricao(bool isento)
 {
     if (QApplication::focusWidget() == btnCancela || !Dados->Active() ||
         Dados->State() == TEstadoDataSet::dsBrowse)
@@ -180,12 +180,15 @@ void TCadParte::ConfereInscricao()
     TField &ie = Dados->FieldByName(QStringLiteral("CdIe"));
     if (ie.AsString().trimmed().isEmpty())
         return;
-    QString valor = ie.AsString().trimmed();
-    // Case-sensitive on purpose: only the capitals of the exemption count.
-    if (valor.contains(QLatin1String("ISENT")))
-        valor = QStringLiteral("ISENTO");
-    if (valor != ie.AsString())
-        ie.SetValue(valor);
+    QString valor = ie.AsString();
+    if (isento) {
+        valor = valor.trimmed();
+        // Case-sensitive on purpose: only the capitals of the exemption count.
+        if (valor.contains(QLatin1String("ISENT")))
+            valor = QStringLiteral("ISENTO");
+        if (valor != ie.AsString())
+            ie.SetValue(valor);
+    }
     const QString uf = Dados->FieldByName(QStringLiteral("CdEstado")).AsString();
     const int r = ConsisteInscricaoEstadualDll(valor, uf);
     if (r == 1)

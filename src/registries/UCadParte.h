@@ -52,9 +52,9 @@ protected:
     // "Cidade" code with its picker, name, state and DDD (calculated fields
     // DsCidade, CdEstado, DsDDD of the dataset).
     void CampoCidade();
-    // "Insc. Estadual": on exit trimmed, "ISENT" becomes "ISENTO", checked
-    // against the city's state (warning, value kept).
-    void CampoInscricao(const QString &rotulo);
+    // "Insc. Estadual": on exit checked against the city's state (warning,
+    // value kept); with `isento` first trimmed, and "ISENT" becomes "ISENTO".
+    void CampoInscricao(const QString &rotulo, bool isento);
     // Phone fields rewritten by FormataTelefone on exit.
     void CampoTelefone(const QString &campo, const QString &rotulo);
     // "E-mail (;)" in lower case, its caption blue and underlined; a click
@@ -84,7 +84,7 @@ protected:
 private:
     void MudaPagina(int pagina);
     void AplicaTipoPessoa();
-    void ConfereInscricao();
+    void ConfereInscricao(bool isento);
     int m_pagina = 0;
     bool m_voltando = false;
     QGridLayout *m_gradePagina = nullptr;

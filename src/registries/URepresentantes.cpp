@@ -148,7 +148,7 @@ TCadRepresentantes::TCadRepresentantes(QWidget *dono)
     Campo("DsFantasia", "Fantasia")->setToolTip(QStringLiteral("Informações obrigatórias"));
     Campo("DsRepresentante", "Razão Social")->setToolTip(QStringLiteral("Informações obrigatórias"));
     CamposPessoa();
-    CampoInscricao(QStringLiteral("Insc. Estadual"));
+    CampoInscricao(QStringLiteral("Insc. Estadual"), false);
     Campo("CdIm", "Insc. Municipal", {.Maiusculas = true, .Largura = 150});
     CampoCidade();
     CampoTelefone(QStringLiteral("DsTelefone"), QStringLiteral("Telefone"));
@@ -168,10 +168,13 @@ TCadRepresentantes::TCadRepresentantes(QWidget *dono)
     NovaPagina(QStringLiteral("TabSheet4"), QStringLiteral("Configurações"));
     const auto lista = [this] { return Escolhas::Escolhe(QStringLiteral("TBrwListaPrecos"), this); };
     const auto existeLista = [](int cd) { return DMParametros && DMParametros->ExisteListaPreco(cd); };
-    CampoCodigo("CdListaPreco", "Lista Preços #1", existeLista, lista, QStringLiteral("sbListaPreco"),
+    CampoCodigo("CdListaPreco", "Lista de Preços", existeLista, lista, QStringLiteral("sbListaPreco"),
                 QStringLiteral("Consulta Lista de Preços"), QStringLiteral("DsListaPreco"));
-    CampoCodigo("CdListaPreco2", "Lista Preços #2", existeLista, lista, QStringLiteral("sbListaPreco2"),
+    CampoCodigo("CdListaPreco2", "Lista de Preços", existeLista, lista, QStringLiteral("sbListaPreco2"),
                 QStringLiteral("Consulta Lista de Preços"), QStringLiteral("DsListaPreco2"));
+    // The captions name the list; the messages say "Lista de Preços".
+    Rotulo(QStringLiteral("CdListaPreco"))->setText(QStringLiteral("Lista Preços #1"));
+    Rotulo(QStringLiteral("CdListaPreco2"))->setText(QStringLiteral("Lista Preços #2"));
     GrupoPagina(QStringLiteral(" Comissões "))->setMinimumHeight(241);
     Campo("PcComissao", "% Fração", {.Decimal = true, .Largura = 80,
                                      .Dica = QStringLiteral("(Leva para Campo do Vendedor no Pedido)")});

@@ -93,11 +93,7 @@ QString TDMTransportadoras::SqlListaAtual(const QString &colunaOrdem, const QStr
                                                                                          : QStringLiteral("T.");
         sql += QStringLiteral(" AND CAST(") + tabela + ExigeIdentificador(colunaOrdem) +
                QStringLiteral(" AS TEXT) ILIKE :Busca");
-        QString padrao = busca;
-        padrao.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-            .replace(QLatin1Char('%'), QLatin1String("\\%"))
-            .replace(QLatin1Char('_'), QLatin1String("\\_"));
-        p.Adiciona(QStringLiteral("Busca"), QStringLiteral("%") + padrao + QStringLiteral("%"));
+        p.Adiciona(QStringLiteral("Busca"), QStringLiteral("%") + busca + QStringLiteral("%"));
     }
     if (SomenteAtivos)
         sql += QStringLiteral(" AND T.InStatus = 1");
@@ -142,7 +138,7 @@ TCadTransportadoras::TCadTransportadoras(QWidget *dono)
     Campo("DsFantasia", "Fantasia");
     Campo("DsTransportadora", "Razão Social");
     CamposPessoa();
-    CampoInscricao(QStringLiteral("Insc. Estadual"));
+    CampoInscricao(QStringLiteral("Insc. Estadual"), true);
     Campo("CdIm", "Insc. Municipal", {.Maiusculas = true, .Largura = 150});
     CampoCidade();
     Campo("DsEndereco", "Endereço");

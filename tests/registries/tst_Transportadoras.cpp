@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QToolButton>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -215,6 +216,30 @@ private slots:
         QCOMPARE(m_mensagens, QStringList{});
         QCOMPARE(coluna, usada);
         QCOMPARE(chave.toInt(), primeira);
+    }
+
+    // "Busca Parcial" keeps the rows whose sort column holds the text
+    // anywhere, in any letter case; the text reaches the server as a value.
+    void BuscaParcial()
+    {
+        Executa(QStringLiteral("DELETE FROM UsuariosTelas"));
+        TBrwTransportadoras brw(nullptr);
+        QStringList achadas;
+        ComRoteiro([&] { return brw.Executa(true, false); }, [&](QDialog &) {
+            for (const QString &texto : {QStringLiteral("LF"), QStringLiteral("'; x")}) {
+                brw.Edit1->setText(texto);
+                brw.btnBuscaParcial->click();
+                brw.Modelo()->ContaAgora();
+                QStringList linhas;
+                for (int i = 0; i < brw.Modelo()->rowCount(); ++i)
+                    linhas << brw.Modelo()->Valor(i, QStringLiteral("DsFantasia")).toString();
+                achadas << linhas.join(QLatin1Char(','));
+            }
+            brw.done(QDialog::Rejected);
+            return int(QDialog::Rejected);
+        });
+        QCOMPARE(achadas, (QStringList{QStringLiteral("Alfa"), QString()}));
+        QCOMPARE(m_mensagens, QStringList{});
     }
 
     // Currency 1 is refused always; one used by an order shows the orders;

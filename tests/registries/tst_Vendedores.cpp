@@ -107,6 +107,11 @@ private slots:
             cad.btnOK->click();
             depoisRazao = m_mensagens;
             QTest::keyClicks(cad.Edit(QStringLiteral("DsRepresentante")), "Novo Vendedor ME");
+            // An agent's registration is kept as typed.
+            cad.Edit(QStringLiteral("CdIe"))->setFocus();
+            QTest::keyClicks(cad.Edit(QStringLiteral("CdIe")), "ISENTA");
+            cad.Edit(QStringLiteral("CdIm"))->setFocus();
+            m_mensagens.clear();
             cad.btnOK->click();
             return cad.result();
         });
@@ -115,7 +120,8 @@ private slots:
         QCOMPARE(depoisRazao, QStringList{QStringLiteral("Razão Social não informado(a) !")});
         QCOMPARE(r, int(TBrwPadrao::mrOk));
         QCOMPARE(Conta(QStringLiteral("SELECT CdRepresentante FROM Represen WHERE DsFantasia = 'Novo Vendedor'"
-                                      " AND InStatus = 1 AND InRomaneiosFaturamento = 1 AND InTipoPessoa = 1")),
+                                      " AND InStatus = 1 AND InRomaneiosFaturamento = 1 AND InTipoPessoa = 1"
+                                      " AND CdIe = 'ISENTA'")),
                  Conta(QStringLiteral("SELECT MAX(CdRepresentante) FROM Represen")));
     }
 
