@@ -14,6 +14,7 @@
 #include "registries/UCadastrosClientes.h"
 #include "products/UCadastrosInsumos.h"
 #include "registries/UCadastrosGeografia.h"
+#include "registries/UCadastrosPartes.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -35,6 +36,7 @@ void RegistraJanelas()
     RegistraCadastrosProdutos();
     RegistraCadastrosClientes();
     RegistraCadastrosInsumos();
+    RegistraCadastrosPartes();
 }
 } // namespace
 
