@@ -42,8 +42,6 @@ public:
 
     // Background of odd and even records, and of the selected rows.
     static const QColor CorImpar, CorPar, CorSelecionada;
-    // Text colour of a row that is not selected (inactive rows in red);
-    // black when unset or when it gives an invalid colour.
 
 signals:
     void DblClick();
