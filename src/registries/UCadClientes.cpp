@@ -450,7 +450,7 @@ TCadClientes::TCadClientes(QWidget *dono)
             if (regra <= 0)
                 return;
             abre(QStringLiteral("TCadConfigComissao.") + acao,
-                 acao == QLatin1String("Alterar") ? QVariantList{QStringLiteral("C"), false, regra}
+                 acao == QLatin1String("Alterar") ? QVariantList{QStringLiteral("C"), regra, false}
                                                   : QVariantList{QStringLiteral("C"), regra});
             Reabre(TabComissoes);
         });

@@ -5,6 +5,7 @@
 #include "UDamConfigComissao.h"
 #include "UDamFornecedores.h"
 #include "UUnidades.h"
+#include "data/Sql.h"
 #include "registry/UEscolhas.h"
 #include "shell/UJanelasMenu.h"
 
@@ -24,8 +25,50 @@ QVariant EscolheFornecedor(QWidget *dono, const QVariantList &argumentos)
 }
 } // namespace
 
+namespace {
+// The rule window as the party windows open it: Incluir (origin, firm,
+// agent, product, client), Alterar (origin, rule, read-only), Excluir
+// (origin, rule). The origin ("F", "R", "P", "C") names the fixed party.
+int RegraComissao(QWidget *dono, const QString &operacao, const QVariantList &a)
+{
+    const bool criou = !DMConfigComissao;
+    if (criou)
+        DMConfigComissao = new TDMConfigComissao(nullptr);
+    struct TLibera {
+        bool criou;
+        ~TLibera()
+        {
+            if (criou)
+                delete DMConfigComissao;
+        }
+    } libera{criou};
+    const QString origem = a.value(0).toString();
+    static const QStringList origens = {QStringLiteral("F"), QStringLiteral("R"), QStringLiteral("P"), QStringLiteral("C")};
+    static const QStringList campos = {QStringLiteral("CdFornecedor"), QStringLiteral("CdRepresentante"),
+                                       QStringLiteral("CdProduto"), QStringLiteral("CdCliente")};
+    const int parte = std::max<int>(0, origens.indexOf(origem));
+    TCadConfigComissao cad(dono);
+    if (operacao == QLatin1String("Incluir")) {
+        DMConfigComissao->AbreRegras(campos[parte], a.value(1 + parte));
+        return cad.Incluir(origem, a.value(1).toInt(), a.value(2).toInt(), a.value(3).toInt(), a.value(4).toInt());
+    }
+    const int regra = a.value(1).toInt();
+    DMConfigComissao->AbreRegras(
+        campos[parte], ValorUnico(QStringLiteral("SELECT %1 FROM ConfigComissao WHERE CdConfigComissao = :r").arg(campos[parte]),
+                                  {{QStringLiteral("r"), regra}}));
+    if (!DMConfigComissao->TabConfigComissao->Locate(QStringLiteral("CdConfigComissao"), {regra}))
+        return 0;
+    if (operacao == QLatin1String("Alterar"))
+        return cad.Alterar(origem, a.value(2).toBool());
+    return cad.Excluir(origem) ? 1 : 0;
+}
+} // namespace
+
 void RegistraCadastrosFornecedores()
 {
+    for (const QString op : {QStringLiteral("Incluir"), QStringLiteral("Alterar"), QStringLiteral("Excluir")})
+        JanelasMenu::Registra(QStringLiteral("TCadConfigComissao.") + op,
+                              [op](QWidget *dono, const QVariantList &a) { return RegraComissao(dono, op, a); });
     Escolhas::Registra(QStringLiteral("TBrwFornecedores"), EscolheFornecedor);
     Escolhas::Registra(QStringLiteral("TBrwUnidades"),
                        [](QWidget *dono, const QVariantList &) { return EscolheCadastro<TBrwUnidades>(dono); });

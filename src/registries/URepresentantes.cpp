@@ -285,8 +285,10 @@ void TCadRepresentantes::Regra(const QString &operacao)
     const int regra = Comissoes->Valor(QStringLiteral("CdConfigComissao")).toInt();
     if (operacao != QLatin1String("Incluir") && regra <= 0)
         return;
+    const int vendedor = DMRepresentantes->CdRepresentanteAtual();
     JanelasMenu::Abre(QStringLiteral("TCadConfigComissao.") + operacao, this,
-                      {QStringLiteral("R"), regra, DMRepresentantes->CdRepresentanteAtual()});
+                      operacao == QLatin1String("Incluir") ? QVariantList{QStringLiteral("R"), 0, vendedor, 0, 0}
+                                                           : QVariantList{QStringLiteral("R"), regra, false});
     DMRepresentantes->AbreComissoes();
 }
 
