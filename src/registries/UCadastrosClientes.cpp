@@ -3,6 +3,7 @@
 #include "UBrwClientes.h"
 #include "UCadClientes.h"
 #include "UDamClientes.h"
+#include "UFornecedoresClientes.h"
 #include "registry/UEscolhas.h"
 #include "shell/UJanelasMenu.h"
 
@@ -28,6 +29,26 @@ auto ComModulo(F acao)
 
 void RegistraCadastrosClientes()
 {
+    // The client's terms at a represented firm, on the open client's rows
+    // (the client form's module): Incluir, Alterar (read-only), Excluir.
+    JanelasMenu::Registra(QStringLiteral("TCadFornecedoresClientes.Incluir"), [](QWidget *dono, const QVariantList &) {
+        if (!DMClientes)
+            return 0;
+        TCadFornecedoresClientes cad(dono, *DMClientes, *DMClientes->TabFornecedores);
+        return cad.Incluir() == TBrwPadrao::mrOk ? 1 : 0;
+    });
+    JanelasMenu::Registra(QStringLiteral("TCadFornecedoresClientes.Alterar"), [](QWidget *dono, const QVariantList &a) {
+        if (!DMClientes)
+            return 0;
+        TCadFornecedoresClientes cad(dono, *DMClientes, *DMClientes->TabFornecedores);
+        return cad.Alterar(a.value(0, false).toBool()) == TBrwPadrao::mrOk ? 1 : 0;
+    });
+    JanelasMenu::Registra(QStringLiteral("TCadFornecedoresClientes.Excluir"), [](QWidget *dono, const QVariantList &) {
+        if (!DMClientes)
+            return 0;
+        TCadFornecedoresClientes cad(dono, *DMClientes, *DMClientes->TabFornecedores);
+        return cad.Excluir() ? 1 : 0;
+    });
     // The picker: arguments (InTipo); the picked CdCliente or null.
     Escolhas::Registra(QStringLiteral("TBrwClientes"), [](QWidget *dono, const QVariantList &args) {
         TBrwClientes b(dono);

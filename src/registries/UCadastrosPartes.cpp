@@ -1,6 +1,7 @@
 #include "UCadastrosPartes.h"
 
 #include "URegistraCadastros.h"
+#include "UPessoasContato.h"
 #include "URepresentantes.h"
 #include "UTabelasGerais.h"
 #include "UTransportadoras.h"
@@ -15,6 +16,25 @@ void RegistraCadastrosPartes()
     RegistraBrowseEEscolha<TBrwRecursos>(QStringLiteral("TBrwRecursos"));
     RegistraBrowseEEscolha<TBrwNaturezasCarga>(QStringLiteral("TBrwNaturezasCarga"));
     RegistraBrowseEEscolha<TBrwEspeciesCarga>(QStringLiteral("TBrwEspeciesCarga"));
+    // The contact persons of a party window: Incluir (origin letter, DDD,
+    // party key), Alterar (person, read-only), Excluir (person).
+    JanelasMenu::Registra(QStringLiteral("TCadPessoasContato.Incluir"), [](QWidget *dono, const QVariantList &a) {
+        int r = 0;
+        ComPessoaContato(dono, 0, [&](TCadPessoasContato &cad) {
+            r = cad.Incluir(a.value(0).toString().value(0), a.value(1).toString(), a.value(2).toInt());
+        });
+        return r == TBrwPadrao::mrOk ? 1 : 0;
+    });
+    JanelasMenu::Registra(QStringLiteral("TCadPessoasContato.Alterar"), [](QWidget *dono, const QVariantList &a) {
+        int r = 0;
+        ComPessoaContato(dono, a.value(0).toInt(), [&](TCadPessoasContato &cad) { r = cad.Alterar(a.value(1).toBool()); });
+        return r == TBrwPadrao::mrOk ? 1 : 0;
+    });
+    JanelasMenu::Registra(QStringLiteral("TCadPessoasContato.Excluir"), [](QWidget *dono, const QVariantList &a) {
+        bool r = false;
+        ComPessoaContato(dono, a.value(0).toInt(), [&](TCadPessoasContato &cad) { r = cad.Excluir(); });
+        return r ? 1 : 0;
+    });
     // The toolbar's "Novo" of the agents: the module lives around one entry.
     JanelasMenu::RegistraModulo(QStringLiteral("TDMRepresentantes"), [](QObject *dono) -> std::unique_ptr<QObject> {
         auto dm = std::make_unique<TDMRepresentantes>(dono);

@@ -1,4 +1,5 @@
 #include "UDamClientes.h"
+#include "UFornecedoresClientes.h"
 
 #include "URotinas.h"
 #include "URotinasBanco.h"
@@ -201,23 +202,8 @@ TDMClientes::TDMClientes(QObject *dono)
         });
     };
 
-    TabFornecedores->AddCampoCalculado(QStringLiteral("DsFornecedor"), TTipoCampo::Texto);
-    TabFornecedores->AddCampoCalculado(QStringLiteral("DsCondicao"), TTipoCampo::Texto);
-    TabFornecedores->OnNewRecord = [this](TDataSet &ds) {
-        ds.FieldByName(QStringLiteral("CdCliente")).SetValue(TabClientes->FieldByName(QStringLiteral("CdCliente")).Value());
-    };
-    TabFornecedores->BeforePost = [](TDataSet &ds) {
-        if (ds.FieldByName(QStringLiteral("CdFornecedor")).IsNull())
-            throw EErroValidacao(QStringLiteral("CdFornecedor"), FormataMsg(MsgNaoInformado, {QStringLiteral("Representada")}));
-    };
-    TabFornecedores->OnCalcFields = [](TDataSet &ds) {
-        Calcula(ds, QStringLiteral("DsFornecedor"), QStringLiteral("CdFornecedor"), [](const QVariant &c) {
-            return Com([&](TDMParametros &p) { return p.NomeFornecedor(c.toInt()); });
-        });
-        Calcula(ds, QStringLiteral("DsCondicao"), QStringLiteral("CdCondicao"), [](const QVariant &c) {
-            return Com([&](TDMParametros &p) { return p.DescricaoCondicao(c.toInt(), QString()); });
-        });
-    };
+    ConfiguraTabFornecedores(*TabFornecedores,
+                             [this] { return TabClientes->FieldByName(QStringLiteral("CdCliente")).AsInteger(); });
 
     // ---- history
     TabHistoricos->AddCampoCalculado(QStringLiteral("DsCliente"), TTipoCampo::Texto);

@@ -11,7 +11,7 @@
 
 void ConfiguraTabFornecedores(TQuery &tab, std::function<int()> cliente)
 {
-    tab.SQL = QStringLiteral("SELECT * FROM ClientesForneced WHERE CdCliente = :CdCliente");
+    tab.SQL = QStringLiteral("SELECT * FROM ClientesForneced WHERE CdCliente = :CdCliente ORDER BY CdFornecedor");
     tab.UpdateTable = QStringLiteral("ClientesForneced");
     tab.KeyFields = {QStringLiteral("CdFornecedor"), QStringLiteral("CdCliente")};
     tab.AddCampoCalculado(QStringLiteral("DsFornecedor"), TTipoCampo::Texto);
