@@ -21,7 +21,8 @@ void RegistraCadastrosPartes()
     JanelasMenu::Registra(QStringLiteral("TCadPessoasContato.Incluir"), [](QWidget *dono, const QVariantList &a) {
         int r = 0;
         ComPessoaContato(dono, 0, [&](TCadPessoasContato &cad) {
-            r = cad.Incluir(a.value(0).toString().value(0), a.value(1).toString(), a.value(2).toInt());
+            const QString origem = a.value(0).toString();
+            r = cad.Incluir(origem.isEmpty() ? QChar() : origem.at(0), a.value(1).toString(), a.value(2).toInt());
         });
         return r == TBrwPadrao::mrOk ? 1 : 0;
     });
