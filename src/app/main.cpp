@@ -7,6 +7,7 @@
 #include "schema/UAjustaTabelas.h"
 #include "UAbreJanela.h"
 #include "registries/UCadastrosGeografia.h"
+#include "registries/UCadastrosGerais.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -21,6 +22,7 @@ void RegistraJanelas()
         return AbreModal(janela);
     });
     RegistraCadastrosGeografia();
+    RegistraCadastrosGerais();
 }
 } // namespace
 

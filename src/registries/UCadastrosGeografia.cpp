@@ -4,21 +4,7 @@
 #include "UEstados.h"
 #include "UPaises.h"
 #include "URegioes.h"
-#include "shell/UJanelasMenu.h"
-
-namespace {
-template <class TBrw>
-void RegistraBrowse(const QString &nome)
-{
-    JanelasMenu::Registra(nome, [](QWidget *dono, const QVariantList &args) {
-        TBrw janela(dono);
-        const bool alterar = args.value(0, true).toBool();
-        const bool multipla = args.value(1, false).toBool();
-        janela.Executa(alterar, multipla);
-        return 0;
-    });
-}
-} // namespace
+#include "URegistroJanelas.h"
 
 void RegistraCadastrosGeografia()
 {

@@ -58,7 +58,10 @@ public:
                                          : (indice.row() % 2 == 0 ? TDBGrid::CorImpar : TDBGrid::CorPar);
         p->fillRect(o.rect, fundo);
         o.backgroundBrush = fundo;
-        o.palette.setColor(QPalette::Text, selecionada ? QColor(Qt::white) : QColor(Qt::black));
+        const QVariant cor = indice.data(Qt::ForegroundRole);
+        o.palette.setColor(QPalette::Text, selecionada       ? QColor(Qt::white)
+                                           : cor.isValid() ? cor.value<QColor>()
+                                                           : QColor(Qt::black));
         o.palette.setColor(QPalette::HighlightedText, o.palette.color(QPalette::Text));
         o.font.setBold(selecionada);
         // The current row of a multi pick, not chosen, keeps its focus frame.
