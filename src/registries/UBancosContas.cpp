@@ -37,6 +37,9 @@ TDMBancosContas::TDMBancosContas(QObject *dono)
                      QStringLiteral(" ORDER BY NrConta");
     TabContas->UpdateTable = QStringLiteral("Contas");
     TabContas->KeyFields = {QStringLiteral("NrConta")};
+    TabContas->AfterOpen = [](TDataSet &ds) {
+        ds.FieldByName(QStringLiteral("VlSaldoInicial")).DisplayFormat = QStringLiteral("#,##0.00");
+    };
     TabContas->OnNewRecord = [this](TDataSet &ds) {
         ds.FieldByName(QStringLiteral("CdBanco")).SetValue(Tab->FieldByName(QStringLiteral("CdBanco")).Value());
         ds.FieldByName(QStringLiteral("InTipoConta")).SetValue(0);

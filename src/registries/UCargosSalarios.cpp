@@ -47,6 +47,10 @@ TDMCargosSalarios::TDMCargosSalarios(QObject *dono)
         ds.FieldByName(QStringLiteral("CdCargoSalario"))
             .SetValue(ProximoCodigoPrevisto(QStringLiteral("CargosSalarios"), QStringLiteral("CdCargoSalario")));
     };
+    Tab->AfterOpen = [](TDataSet &ds) {
+        for (const char *c : {"VlHora", "VlSalario"})
+            ds.FieldByName(QString::fromLatin1(c)).DisplayFormat = QStringLiteral("#,##0.00");
+    };
     for (const char *c : {"CdReferencia", "DsInsumo", "DsOcupacao"})
         Tab->AddCampoCalculado(QString::fromLatin1(c), TTipoCampo::Texto);
     Tab->OnCalcFields = [](TDataSet &ds) {
