@@ -1,6 +1,7 @@
 #include "UBancosContas.h"
 
 #include "UMensagens.h"
+#include "URegistroJanelas.h"
 #include "URotinas.h"
 #include "browse/UDBGrid.h"
 #include "data/Erros.h"
@@ -56,16 +57,10 @@ TDMBancosContas::~TDMBancosContas() { DMBancosContas = nullptr; }
 
 void TDMBancosContas::AbreContas()
 {
-    const QString banco = Tab->State() == TEstadoDataSet::dsInsert ? QString()
-                                                                    : Tab->FieldByName(QStringLiteral("CdBanco")).AsString();
-    TabContas->Close();
-    TabContas->SetParam(QStringLiteral("CdBanco"), banco);
-    TabContas->Open();
-    TParametros p;
-    p.Adiciona(QStringLiteral("CdBanco"), banco);
-    vwContas->Abre(QStringLiteral("SELECT NrAgencia, NrConta, DsConta, NrRemessa FROM Contas") +
-                       QLatin1String(CondicaoContas),
-                   {QStringLiteral("NrConta")}, {}, p);
+    AbreDetalhe(*Tab, QStringLiteral("CdBanco"), *TabContas, QStringLiteral("CdBanco"), *vwContas,
+                QStringLiteral("SELECT NrAgencia, NrConta, DsConta, NrRemessa FROM Contas") +
+                    QLatin1String(CondicaoContas),
+                {QStringLiteral("NrConta")});
 }
 
 void TDMBancosContas::ExcluiRemessa(const QString &NrConta, int NrRemessa)
@@ -90,6 +85,7 @@ TCadContas::TCadContas(QWidget *dono)
 {
     EscCancela = true;
     NivelConsultaSemOK = false;
+    CancelaPergunta = false;
     Campo("NrConta", "Nr. Conta", {.Maiusculas = true, .Largura = 110});
     Campo("DsConta", "Descrição");
     Campo("NrAgencia", "Agência", {.Maiusculas = true, .Largura = 110});
@@ -157,12 +153,6 @@ void TCadContas::AntesOK()
     Dados->FieldByName(QStringLiteral("InStatus")).SetValue(cbxStatus->isChecked() ? 1 : 0);
 }
 
-void TCadContas::btnCancelaClick()
-{
-    Dados->Cancel();
-    PodeFechar = true;
-    done(TBrwPadrao::mrCancel);
-}
 
 void TCadContas::EscolhePasta()
 {
@@ -224,6 +214,7 @@ TCadBancos::TCadBancos(QWidget *dono)
 {
     EscCancela = true;
     NivelConsultaSemOK = false;
+    CancelaPergunta = false;
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     m_principal->addWidget(PageControl1, 0, 0, 1, 4);
@@ -316,12 +307,6 @@ void TCadBancos::Conta(int operacao)
     }
 }
 
-void TCadBancos::btnCancelaClick()
-{
-    Dados->Cancel();
-    PodeFechar = true;
-    done(TBrwPadrao::mrCancel);
-}
 
 // ---------------------------------------------------------------------------
 

@@ -40,9 +40,6 @@ public:
     QPushButton *btnExcluirRemessa;
     void ExcluirRemessa();
 
-public slots:
-    void btnCancelaClick() override;
-
 protected:
     bool PosicionaLinha() override;
     void PreparaInclusao() override {}
@@ -60,9 +57,6 @@ public:
     QTabWidget *PageControl1;
     TDBGrid *grdContas;
     QPushButton *btnIncluir, *btnAlterar, *btnExcluir;
-
-public slots:
-    void btnCancelaClick() override;
 
 protected:
     void AoMostrar() override;

@@ -88,6 +88,7 @@ TCadFiliais::TCadFiliais(QWidget *dono)
     : TCadPadrao(dono, QStringLiteral("CadFiliais"), QStringLiteral("Cadastro de Filial"), *DMFiliais)
 {
     NivelConsultaSemOK = false;
+    CancelaPergunta = false;
     Campo("CdFilial", "Código", {.Maiusculas = true, .Largura = 60});
     Campo("DsFantasia", "Fantasia");
     Campo("DsFilial", "Nome / Razão");
@@ -170,13 +171,6 @@ void TCadFiliais::AntesOK()
     Dados->FieldByName(QStringLiteral("InRegimeTributario")).SetValue(cbRegimeTributario->currentIndex());
 }
 
-void TCadFiliais::btnCancelaClick()
-{
-    // No question here: the pending edit is simply dropped.
-    Dados->Cancel();
-    PodeFechar = true;
-    done(TBrwPadrao::mrCancel);
-}
 
 void TCadFiliais::ConfereInscricao()
 {

@@ -32,8 +32,6 @@ public:
     // Copies the installation's own data into the row.
     void PreencherConfig();
 
-public slots:
-    void btnCancelaClick() override;
 
 protected:
     void AoMostrar() override;

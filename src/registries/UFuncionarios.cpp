@@ -164,6 +164,7 @@ TCadFuncionarios::TCadFuncionarios(QWidget *dono)
     : TCadPadrao(dono, QStringLiteral("CadFuncionarios"), QStringLiteral("Cadastro de Funcionário"), *DMFuncionarios)
 {
     NivelConsultaSemOK = false;
+    CancelaPergunta = false;
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     m_principal->addWidget(PageControl1, 0, 0, 1, 4);
@@ -344,9 +345,3 @@ void TCadFuncionarios::AntesOK()
         throw EErroValidacao(QStringLiteral("DsFornecedor"), FormataMsg(MsgNaoInformado, {QStringLiteral("Fantasia")}));
 }
 
-void TCadFuncionarios::btnCancelaClick()
-{
-    Dados->Cancel();
-    PodeFechar = true;
-    done(TBrwPadrao::mrCancel);
-}

@@ -45,8 +45,6 @@ public:
     void CalculaHorasSemanais();
     void RepetirTodosDias();
 
-public slots:
-    void btnCancelaClick() override;
 
 protected:
     void AoMostrar() override;

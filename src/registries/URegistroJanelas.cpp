@@ -3,6 +3,7 @@
 #include "UMensagens.h"
 #include "URotinas.h"
 #include "URotinasBanco.h"
+#include "data/Sql.h"
 #include "data/Transacao.h"
 #include "widgets/CustomDBEdit.h"
 
@@ -34,4 +35,17 @@ int ProximoCodigoPrevisto(const QString &tabela, const QString &coluna)
     const int n = ProximoCodigo(tabela, coluna);
     t.Confirma();
     return n;
+}
+
+void AbreDetalhe(TDataSet &mestre, const QString &campoMestre, TQuery &tab, const QString &parametro,
+                 TModeloGrade &grade, const QString &sqlGrade, const QStringList &chave)
+{
+    const QString valor = mestre.State() == TEstadoDataSet::dsInsert ? QString()
+                                                                     : mestre.FieldByName(campoMestre).AsString();
+    tab.Close();
+    tab.SetParam(parametro, valor);
+    tab.Open();
+    TParametros p;
+    p.Adiciona(parametro, valor);
+    grade.Abre(sqlGrade, chave, {}, p);
 }

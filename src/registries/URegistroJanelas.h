@@ -42,3 +42,10 @@ void ConfereCodigoTexto(TCadPadrao &cad, TCustomDBEdit *edit, const QString &rot
 // The key a new row will probably get, for a read-only code to show before
 // saving; the key is drawn again, under its lock, when the row is saved.
 int ProximoCodigoPrevisto(const QString &tabela, const QString &coluna);
+
+// The detail rows of the master's current row: the edit dataset `tab` by its
+// parameter `parametro`, and the grid `grade` over `sqlGrade` (":parametro"
+// in its condition, `chave` its key), both for the master's `campoMestre`;
+// none while the master is a new row.
+void AbreDetalhe(TDataSet &mestre, const QString &campoMestre, TQuery &tab, const QString &parametro,
+                 TModeloGrade &grade, const QString &sqlGrade, const QStringList &chave);

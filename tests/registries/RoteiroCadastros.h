@@ -5,6 +5,7 @@
 #include "UAbreJanela.h"
 #include "UMensagens.h"
 #include "registry/UCadastro.h"
+#include "support/SessaoTeste.h"
 #include "widgets/CustomDBEdit.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QStringList>
 #include <QTest>
 #include <functional>
+#include <memory>
 
 class TRoteiroCadastros {
 public:
@@ -70,4 +72,25 @@ public:
     }
     // Leaves the focused control with Enter (the next control takes it).
     static void Sai(QWidget *w) { QTest::keyClick(w, Qt::Key_Return); }
+};
+
+// A test program's session (its own database at the current schema, the
+// login and the parameters) with the scripts, for the registries' tests.
+class TTesteCadastros : public QObject {
+protected:
+    std::unique_ptr<TSessaoTeste> m_sessao;
+    std::unique_ptr<TRoteiroCadastros> m_r;
+
+    // `registra` offers the windows and pickers the tests open by name.
+    void Inicia(const QString &nome, const std::function<void()> &registra)
+    {
+        m_sessao = std::make_unique<TSessaoTeste>(nome);
+        m_r = std::make_unique<TRoteiroCadastros>();
+        registra();
+    }
+    void Termina()
+    {
+        m_r.reset();
+        m_sessao.reset();
+    }
 };

@@ -89,10 +89,8 @@ QStringList Chaves(TModeloGrade &m, const QString &campo)
 }
 } // namespace
 
-class TestCadastrosGerais : public QObject {
+class TestCadastrosGerais : public TTesteCadastros {
     Q_OBJECT
-    std::unique_ptr<TSessaoTeste> m_sessao;
-    std::unique_ptr<TRoteiroCadastros> m_r;
 
     const TRegistro &Registro() const
     {
@@ -108,17 +106,8 @@ class TestCadastrosGerais : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_sessao = std::make_unique<TSessaoTeste>(QStringLiteral("cadgerais"));
-        m_r = std::make_unique<TRoteiroCadastros>();
-        RegistraCadastrosGerais();
-    }
-    void cleanupTestCase()
-    {
-        m_r.reset();
-        m_sessao.reset();
-    }
+    void initTestCase() { Inicia(QStringLiteral("cadgerais"), RegistraCadastrosGerais); }
+    void cleanupTestCase() { Termina(); }
     void init() { m_r->Limpa(); }
     void cleanup()
     {

@@ -25,10 +25,8 @@
 #include <QTabWidget>
 #include <QTest>
 
-class TestRegrasCadastros : public QObject {
+class TestRegrasCadastros : public TTesteCadastros {
     Q_OBJECT
-    std::unique_ptr<TSessaoTeste> m_sessao;
-    std::unique_ptr<TRoteiroCadastros> m_r;
 
     static QDateTime Hora(const QString &hhmm)
     {
@@ -56,17 +54,8 @@ class TestRegrasCadastros : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_sessao = std::make_unique<TSessaoTeste>(QStringLiteral("regrascad"));
-        m_r = std::make_unique<TRoteiroCadastros>();
-        RegistraCadastrosGerais();
-    }
-    void cleanupTestCase()
-    {
-        m_r.reset();
-        m_sessao.reset();
-    }
+    void initTestCase() { Inicia(QStringLiteral("regrascad"), RegistraCadastrosGerais); }
+    void cleanupTestCase() { Termina(); }
     void init() { m_r->Limpa(); }
     void cleanup()
     {
