@@ -399,6 +399,55 @@ private slots:
                  gravado);
     }
 
+    // The BDI class belongs to the works module: without it the browse
+    // hides the column and the window's list is disabled, and a new
+    // category is saved with class 0.
+    void CategoriasBdi_data()
+    {
+        QTest::addColumn<bool>("obras");
+        QTest::newRow("sem obras") << false;
+        QTest::newRow("com obras") << true;
+    }
+    void CategoriasBdi()
+    {
+        QFETCH(bool, obras);
+        DMParametros->InModuloObras = obras;
+        Executa(QStringLiteral("DELETE FROM Categori WHERE DsCategoria = 'Cat Bdi'"));
+        TBrwCategorias b;
+        bool coluna = !obras, lista = !obras;
+        m_r->Janelas[QStringLiteral("TCadCategorias")] = [&](QDialog &d) {
+            auto &c = static_cast<TCadCategorias &>(d);
+            lista = c.cbTipoBdi->isEnabled();
+            TRoteiroCadastros::Digita(c, QStringLiteral("DsCategoria"), QStringLiteral("Cat Bdi"));
+            c.btnOK->click();
+        };
+        m_r->Janelas[QStringLiteral("TBrwCategorias")] = [&](QDialog &) {
+            coluna = b.Modelo()->IndiceCampo(QStringLiteral("DsTipoBdi")) >= 0;
+            b.btnIncluir->click();
+            b.done(QDialog::Rejected);
+        };
+        m_r->Roda([&] { return b.Executa(true, false); });
+        DMParametros->InModuloObras = false;
+        QCOMPARE(coluna, obras);
+        QCOMPARE(lista, obras);
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT InTipoBdi FROM Categori WHERE DsCategoria = 'Cat Bdi'")).toInt(), 0);
+    }
+
+    // A new activity shows the code it will probably get before saving.
+    void AtividadeCodigoPrevisto()
+    {
+        const int proximo = ValorUnico(QStringLiteral("SELECT COALESCE(MAX(CdAtividade), 0) + 1 FROM Atividad")).toInt();
+        ModuloCadastro(DMAtividades, nullptr);
+        TCadAtividades cad(nullptr);
+        QString mostrado;
+        m_r->Janelas[QStringLiteral("TCadAtividades")] = [&](QDialog &) {
+            mostrado = cad.Edit(QStringLiteral("CdAtividade"))->text();
+            cad.btnCancela->click();
+        };
+        m_r->Roda([&] { return cad.Incluir(); });
+        QCOMPARE(mostrado, QString::number(proximo));
+    }
+
     // The names shown for the kind, classification and BDI class letters.
     void CategoriasNomes()
     {
