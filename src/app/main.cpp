@@ -15,6 +15,7 @@
 #include "products/UCadastrosInsumos.h"
 #include "registries/UCadastrosGeografia.h"
 #include "registries/UCadastrosPartes.h"
+#include "registries/UCadastrosGerais.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -37,6 +38,7 @@ void RegistraJanelas()
     RegistraCadastrosClientes();
     RegistraCadastrosInsumos();
     RegistraCadastrosPartes();
+    RegistraCadastrosGerais();
 }
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "UTabelaStatus.h"
+#include "registries/URegistraCadastros.h"
 
 #include "registry/UEscolhas.h"
 #include "shell/UJanelasMenu.h"
@@ -183,21 +184,9 @@ TBrwCodigosMovimentacao::TBrwCodigosMovimentacao(QWidget *dono)
 
 // ---------------------------------------------------------------- menu
 
-namespace {
-template <class TBrw>
-void RegistraBrowse(const QString &nome)
-{
-    JanelasMenu::Registra(nome, [](QWidget *dono, const QVariantList &args) {
-        TBrw janela(dono);
-        janela.Executa(args.value(0, true).toBool(), args.value(1, false).toBool());
-        return 0;
-    });
-    Escolhas::Registra(nome, [](QWidget *dono, const QVariantList &) { return EscolheCadastro<TBrw>(dono); });
-}
-} // namespace
 
 void RegistraCadastrosPedidos()
 {
-    RegistraBrowse<TBrwTabelaStatus>(QStringLiteral("TBrwTabelaStatus"));
-    RegistraBrowse<TBrwCodigosMovimentacao>(QStringLiteral("TBrwCodigosMovimentacao"));
+    RegistraBrowseEEscolha<TBrwTabelaStatus>(QStringLiteral("TBrwTabelaStatus"));
+    RegistraBrowseEEscolha<TBrwCodigosMovimentacao>(QStringLiteral("TBrwCodigosMovimentacao"));
 }

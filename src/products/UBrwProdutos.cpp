@@ -1,4 +1,5 @@
 #include "UBrwProdutos.h"
+#include "registries/URegistroJanelas.h"
 
 #include "UCadProdutos.h"
 #include "UClassificacoesFiscais.h"
@@ -406,23 +407,6 @@ QString TBrwProdutos::ExportaCompleto()
 
 // ---------------------------------------------------------------------------
 
-namespace {
-template <class TBrw>
-void RegistraBrowse(const QString &nome)
-{
-    JanelasMenu::Registra(nome, [](QWidget *dono, const QVariantList &args) {
-        TBrw janela(dono);
-        janela.Executa(args.value(0, true).toBool(), args.value(1, false).toBool());
-        return 0;
-    });
-}
-
-template <class TBrw>
-void RegistraEscolha(const QString &nome)
-{
-    Escolhas::Registra(nome, [](QWidget *dono, const QVariantList &) { return EscolheCadastro<TBrw>(dono); });
-}
-} // namespace
 
 void RegistraCadastrosProdutos()
 {

@@ -4,7 +4,7 @@
 #include "UEstados.h"
 #include "UPaises.h"
 #include "URegioes.h"
-#include "URegistraCadastros.h"
+#include "URegistroJanelas.h"
 
 void RegistraCadastrosGeografia()
 {

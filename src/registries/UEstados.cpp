@@ -2,6 +2,7 @@
 
 #include "UMensagens.h"
 #include "UPaises.h"
+#include "URegistroJanelas.h"
 #include "browse/UDBGrid.h"
 #include "data/Erros.h"
 #include "params/UDamParametros.h"
@@ -49,17 +50,11 @@ TDMEstados::~TDMEstados() { DMEstados = nullptr; }
 
 void TDMEstados::AbreAliquotas()
 {
-    const QString origem = Tab->State() == TEstadoDataSet::dsInsert ? QString()
-                                                                     : Tab->FieldByName(QStringLiteral("CdEstado")).AsString();
-    TabAliquotas->Close();
-    TabAliquotas->SetParam(QStringLiteral("CdEstadoOrigem"), origem);
-    TabAliquotas->Open();
-    TParametros p;
-    p.Adiciona(QStringLiteral("Origem"), origem);
-    vwAliquotas->Abre(QStringLiteral("SELECT A.CdEstadoDestino, E.DsEstado, A.PcIcms, A.CdEstadoOrigem"
-                                     " FROM EstadoAliquota A LEFT JOIN Estados E ON E.CdEstado = A.CdEstadoDestino"
-                                     " WHERE A.CdEstadoOrigem = :Origem"),
-                      {QStringLiteral("CdEstadoDestino")}, {}, p);
+    AbreDetalhe(*Tab, QStringLiteral("CdEstado"), *TabAliquotas, QStringLiteral("CdEstadoOrigem"), *vwAliquotas,
+                QStringLiteral("SELECT A.CdEstadoDestino, E.DsEstado, A.PcIcms, A.CdEstadoOrigem"
+                               " FROM EstadoAliquota A LEFT JOIN Estados E ON E.CdEstado = A.CdEstadoDestino"
+                               " WHERE A.CdEstadoOrigem = :CdEstadoOrigem"),
+                {QStringLiteral("CdEstadoDestino")});
 }
 
 // ---------------------------------------------------------------------------

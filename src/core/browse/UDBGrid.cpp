@@ -58,8 +58,11 @@ public:
                                          : (indice.row() % 2 == 0 ? TDBGrid::CorImpar : TDBGrid::CorPar);
         p->fillRect(o.rect, fundo);
         o.backgroundBrush = fundo;
+        // The grid's own rule first, then the model's colour of the row.
         const auto *grade = qobject_cast<const TDBGrid *>(option.widget);
-        const QColor texto = grade && grade->CorTexto ? grade->CorTexto(indice.row()) : QColor();
+        QColor texto = grade && grade->CorTexto ? grade->CorTexto(indice.row()) : QColor();
+        if (const QVariant cor = indice.data(Qt::ForegroundRole); !texto.isValid() && cor.isValid())
+            texto = cor.value<QColor>();
         o.palette.setColor(QPalette::Text, selecionada ? QColor(Qt::white)
                                                        : (texto.isValid() ? texto : QColor(Qt::black)));
         o.palette.setColor(QPalette::HighlightedText, o.palette.color(QPalette::Text));

@@ -239,6 +239,7 @@ void TDataSet::CalculaCampos()
         return;
     m_calculando = true;
     Registro &r = RegistroAtual();
+    const Registro antes = r;
     for (int i = m_qtCamposDados; i < r.size(); ++i)
         r[i] = QVariant();
     try {
@@ -248,6 +249,14 @@ void TDataSet::CalculaCampos()
         throw;
     }
     m_calculando = false;
+    // Controls bound to a calculated field (a code's description) show the
+    // new value at once.
+    QVector<TField *> mudaram;
+    for (int i = m_qtCamposDados; i < r.size() && i < antes.size(); ++i)
+        if (r[i] != antes[i])
+            mudaram << m_campos[size_t(i)].get();
+    for (TField *f : std::as_const(mudaram))
+        emit CampoMudou(f);
 }
 
 void TDataSet::Rola()

@@ -979,6 +979,10 @@ int TModeloGrade::columnCount(const QModelIndex &pai) const
 
 QVariant TModeloGrade::data(const QModelIndex &indice, int papel) const
 {
+    if (indice.isValid() && papel == Qt::ForegroundRole) {
+        const QColor cor = CorTexto ? CorTexto(indice.row()) : QColor();
+        return cor.isValid() ? QVariant(cor) : QVariant();
+    }
     if (!indice.isValid() || (papel != Qt::DisplayRole && papel != Qt::EditRole && papel != Qt::TextAlignmentRole))
         return QVariant();
     const TTipoCampo tipo = TipoCampo(indice.column());

@@ -31,6 +31,7 @@
 #include "data/Sql.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -128,6 +129,8 @@ public:
     // Turns a value into its display text; set once by the program so every
     // grid formats alike.
     static std::function<QString(const QVariant &, TTipoCampo, const QString &)> Formatador;
+    // Text colour of a row (an inactive record in red); invalid keeps the grid's.
+    std::function<QColor(int linha)> CorTexto;
 
     int rowCount(const QModelIndex &pai = QModelIndex()) const override;
     int columnCount(const QModelIndex &pai = QModelIndex()) const override;

@@ -384,7 +384,7 @@ void TCadPadrao::btnCancelaClick()
     } catch (const std::exception &) {
         m_alterado = true;
     }
-    if (m_alterado && btnCancela->text().remove(QLatin1Char('&')) == QLatin1String("Cancela") &&
+    if (CancelaPergunta && m_alterado && btnCancela->text().remove(QLatin1Char('&')) == QLatin1String("Cancela") &&
         !Pergunta(MsgConfirmaCancelamento))
         return;
     Dados->Cancel();

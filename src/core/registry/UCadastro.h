@@ -122,6 +122,7 @@ public:
     bool PodeFechar = false;
     bool EscCancela = false;             // Esc runs Cancela (otherwise ignored)
     bool NivelConsultaSemOK = true;      // levels 2 and 3 find OK disabled
+    bool CancelaPergunta = true;         // Cancela asks before dropping changes
     QPushButton *btnOK, *btnCancela;
 
     // ---- form builder: each call adds a labelled control on a new line of
