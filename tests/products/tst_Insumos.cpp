@@ -23,6 +23,7 @@
 #include "browse/UDBGrid.h"
 #include "registry/UEscolhas.h"
 #include "session/ULoginSQL.h"
+#include "support/RoteiroJanelas.h"
 #include "support/SessaoTeste.h"
 #include "widgets/CustomDBEdit.h"
 
@@ -43,23 +44,10 @@ class TestInsumos : public QObject {
     Q_OBJECT
     std::unique_ptr<TSessaoTeste> m_sessao;
     QStringList m_mensagens;
-    QHash<QString, std::function<void(QDialog &)>> m_roteiros;
+    TRoteiroPorClasse m_janelas;
+    QHash<QString, std::function<void(QDialog &)>> &m_roteiros = m_janelas.Roteiros;
 
-    int Roda(const std::function<int()> &abre)
-    {
-        DefineRoteiroJanelas([this](QDialog &d) {
-            QApplication::setActiveWindow(&d);
-            QCoreApplication::processEvents();
-            const auto r = m_roteiros.value(QString::fromLatin1(d.metaObject()->className()));
-            if (r)
-                r(d);
-            return d.result();
-        });
-        const int res = abre();
-        DefineRoteiroJanelas({});
-        m_roteiros.clear();
-        return res;
-    }
+    int Roda(const std::function<int()> &abre) { return m_janelas.Roda(abre); }
     static void Digita(QWidget *w, const QString &texto)
     {
         w->setFocus();
