@@ -1,5 +1,6 @@
 #include "UTabelaStatus.h"
 
+#include "orders/UCadPedidos.h"
 #include "registry/UEscolhas.h"
 #include "shell/UJanelasMenu.h"
 
@@ -200,4 +201,5 @@ void RegistraCadastrosPedidos()
 {
     RegistraBrowse<TBrwTabelaStatus>(QStringLiteral("TBrwTabelaStatus"));
     RegistraBrowse<TBrwCodigosMovimentacao>(QStringLiteral("TBrwCodigosMovimentacao"));
+    RegistraEntradaPedidos();
 }
