@@ -43,6 +43,11 @@ bool Editando(const TDataSet &ds)
 {
     return ds.State() == TEstadoDataSet::dsEdit || ds.State() == TEstadoDataSet::dsInsert;
 }
+// A row to read or write: a stored one, or the one being inserted.
+bool TemLinha(const TDataSet &ds)
+{
+    return ds.Active() && (!ds.IsEmpty() || ds.State() == TEstadoDataSet::dsInsert);
+}
 bool Existe(const char *tabela, const char *chave, const QVariant &valor)
 {
     return ValorUnico(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :v").arg(QLatin1String(tabela), QLatin1String(chave)),
@@ -62,7 +67,7 @@ QPlainTextEdit *Memo(QWidget *pai, TDataSet *ds, const QString &campo)
     auto *m = new QPlainTextEdit(pai);
     m->setObjectName(campo);
     QObject::connect(ds, &TDataSet::RegistroMudou, m, [m, ds, campo] {
-        if (ds->Active() && !ds->IsEmpty() && m->toPlainText() != ds->FieldByName(campo).AsString())
+        if (TemLinha(*ds) && m->toPlainText() != ds->FieldByName(campo).AsString())
             m->setPlainText(ds->FieldByName(campo).AsString());
     });
     QObject::connect(ds, &TDataSet::CampoMudou, m, [m, campo](TField *f) {
@@ -70,7 +75,7 @@ QPlainTextEdit *Memo(QWidget *pai, TDataSet *ds, const QString &campo)
             m->setPlainText(f->AsString());
     });
     QObject::connect(m, &QPlainTextEdit::textChanged, m, [m, ds, campo] {
-        if (!ds->Active() || ds->IsEmpty() || m->toPlainText() == ds->FieldByName(campo).AsString())
+        if (!TemLinha(*ds) || m->toPlainText() == ds->FieldByName(campo).AsString())
             return;
         if (!Editando(*ds))
             ds->Edit();
@@ -415,7 +420,7 @@ QWidget *TCadPedidos::AbaFinanceiro()
         auto *c = new QCheckBox(t, w);
         Nomeia(c, campo);
         connect(p, &TDataSet::RegistroMudou, c, [c, p, campo] {
-            if (p->Active() && !p->IsEmpty())
+            if (TemLinha(*p))
                 c->setChecked(p->FieldByName(campo).AsInteger() == 1);
         });
         connect(c, &QCheckBox::clicked, c, [p, campo](bool v) {
@@ -808,7 +813,7 @@ void TCadPedidos::AtualizaItens()
 
 void TCadPedidos::Totaliza()
 {
-    if (!DM.TabPedidos->Active() || DM.TabPedidos->IsEmpty())
+    if (!TemLinha(*DM.TabPedidos))
         return;
     Moeda q, sem, com;
     try {
@@ -1021,7 +1026,7 @@ void TCadPedidos::EditCdClienteExit()
     TQuery c;
     c.SQL = QStringLiteral(
         "SELECT C.InStatus, C.CdRepresentante, C.CdCondicao, C.CdTransportadora, C.CdListaPreco, C.CdCidade,"
-        "       C.DsTelefone, C.DsFax, C.CdEstado, C.PcIcms FROM Clientes C WHERE C.CdCliente = :c");
+        "       C.DsTelefone, C.DsFax, C.PcIcms FROM Clientes C WHERE C.CdCliente = :c");
     c.SetParam(QStringLiteral("c"), cd);
     c.Open();
     if (c.IsEmpty())
@@ -1078,7 +1083,7 @@ void TCadPedidos::EditCdClienteExit()
             pf("DsFax") = (prefixo + cf("DsFax").AsString()).left(pf("DsFax").Size() > 0 ? pf("DsFax").Size() : 50);
     }
     if (DMParametros->RegraIcmsFilial(pf("CdFilial").AsString()) == 0) {
-        Moeda icms = DMParametros->AliquotaIcms(DMParametros->CdEstado, cf("CdEstado").AsString());
+        Moeda icms = DMParametros->AliquotaIcms(DMParametros->CdEstado, DMParametros->EstadoCliente(cd));
         if (cf("PcIcms").AsMoeda() > Moeda())
             icms = cf("PcIcms").AsMoeda();
         pf("PcIcms") = V(icms);
@@ -1102,7 +1107,7 @@ void TCadPedidos::EditCdClienteExit()
 void TCadPedidos::ComboBox1Exit()
 {
     TDataSet &p = *DM.TabPedidos;
-    if (!p.Active() || p.IsEmpty())
+    if (!TemLinha(p))
         return;
     const QString nome = ComboBox1->currentText().trimmed();
     if (nome == p.FieldByName(QStringLiteral("DsPessoaContato")).AsString())
@@ -1134,7 +1139,7 @@ void TCadPedidos::DBDateDtPedidoExit()
 void TCadPedidos::PreencheEnderecos(int CdCliente, int CdClienteEntrega, int CdClienteCobranca)
 {
     TDataSet &a = *DM.TabAuxPedidos;
-    if (!a.Active() || a.IsEmpty())
+    if (!TemLinha(a))
         return;
     if (!Editando(a))
         a.Edit();
