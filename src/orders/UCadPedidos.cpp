@@ -94,11 +94,18 @@ QLabel *Azul(QWidget *pai)
 }
 } // namespace
 
-TCadPedidos::TCadPedidos(QWidget *dono, TDMPedidos &dm)
-    : TJanelaPedido(dono, QStringLiteral("CadPedidos"), QStringLiteral("Cadastro de Pedido")), DM(dm)
+TCadPedidos::TCadPedidos(QWidget *dono, TDMPedidos &dm) : TCadPedidos(dono, dm, false) {}
+
+TCadPedidos::TCadPedidos(QWidget *dono, TDMPedidos &dm, bool simples)
+    : TJanelaPedido(dono, simples ? QStringLiteral("CadPedidosLight") : QStringLiteral("CadPedidos"),
+                    simples ? QStringLiteral("Cadastro de Pedido - Simples") : QStringLiteral("Cadastro de Pedido")),
+      DM(dm), m_simples(simples)
 {
     DM.CdPedidoAtual = 0;
-    Monta();
+    if (simples)
+        MontaSimples();
+    else
+        Monta();
 }
 
 TCadPedidos::~TCadPedidos()
@@ -186,6 +193,152 @@ void TCadPedidos::Monta()
     resize(1000, 680);
 }
 
+void TCadPedidos::MontaSimples()
+{
+    TDataSet *p = DM.TabPedidos;
+    auto *g = new QGridLayout;
+    int lin = 0;
+    auto escolhe = [this](const QString &browse, const QString &campo, QVariantList args = {}) {
+        return [this, browse, campo, args] {
+            const int k = EscolheChave(browse, this, args);
+            if (k > 0) {
+                if (!Editando(*DM.TabPedidos))
+                    DM.TabPedidos->Edit();
+                DM.TabPedidos->FieldByName(campo) = k;
+            }
+        };
+    };
+    Codigo(this, g, lin++, QStringLiteral("Filial/Empresa"), QStringLiteral("CdFilial"), QStringLiteral("DsFilial"),
+           [this] {
+               const QVariant v = Escolhas::Escolhe(QStringLiteral("TBrwFiliais"), this);
+               if (v.isValid() && !v.toString().isEmpty())
+                   DM.TabPedidos->FieldByName(QStringLiteral("CdFilial")) = v;
+           },
+           [this] { DBEditCdFilialExit(); });
+    Codigo(this, g, lin++, RotuloFornecedor.isEmpty() ? QStringLiteral("Representada") : RotuloFornecedor,
+           QStringLiteral("CdFornecedor"), QStringLiteral("DsFornecedor"),
+           escolhe(QStringLiteral("TBrwFornecedores"), QStringLiteral("CdFornecedor"), {0, false, false, true}),
+           [this] { DBEditCdFornecedorExit(); });
+    g->addWidget(new QLabel(QStringLiteral("Cliente"), this), lin, 0);
+    g->addWidget(CampoCliente(this), lin++, 1);
+    g->addWidget(new QLabel(QStringLiteral("Fone"), this), lin, 0);
+    g->addWidget(Edit(p, QStringLiteral("DsTelefone")), lin++, 1);
+    Codigo(this, g, lin++, QStringLiteral("Vendedor"), QStringLiteral("CdRepresentante"), QStringLiteral("DsRepresentante"),
+           escolhe(QStringLiteral("TBrwRepresentantes"), QStringLiteral("CdRepresentante")),
+           [this] { DBEditCdVendedorExit(); });
+    Codigo(this, g, lin++, QStringLiteral("Condição Pagto."), QStringLiteral("CdCondicao"), QStringLiteral("DsCondicaoCalc"),
+           [this] {
+               const int k = EscolheChave(QStringLiteral("TBrwCondicoesPagto"), this,
+                                          {DM.TabPedidos->FieldByName(QStringLiteral("CdFornecedor")).AsInteger()});
+               if (k > 0) {
+                   if (!Editando(*DM.TabPedidos))
+                       DM.TabPedidos->Edit();
+                   DM.TabPedidos->FieldByName(QStringLiteral("CdCondicao")) = k;
+               }
+           },
+           [this] { DBEditCdCondicaoExit(); });
+    g->addWidget(new QLabel(QStringLiteral("Detalhes da Condição de Pagamento"), this), lin, 0);
+    g->addWidget(Edit(p, QStringLiteral("DsCondicao")), lin++, 1);
+    Codigo(this, g, lin++, QStringLiteral("Lista de Preços"), QStringLiteral("CdListaPreco"), QStringLiteral("DsListaPreco"),
+           escolhe(QStringLiteral("TBrwListaPrecos"), QStringLiteral("CdListaPreco")), [this] { DBEditCdListaPrecoExit(); });
+    Codigo(this, g, lin++, QStringLiteral("Transportadora"), QStringLiteral("CdTransportadora"),
+           QStringLiteral("DsTransportadora"), escolhe(QStringLiteral("TBrwTranspor"), QStringLiteral("CdTransportadora")),
+           [this] { DBEditCdTransportadoraExit(QStringLiteral("CdTransportadora")); });
+    auto *hl = new QHBoxLayout;
+    cbFrete = new QComboBox(this);
+    cbFrete->addItems({QStringLiteral("CIF (pago)"), QStringLiteral("FOB (a pagar)")});
+    connect(cbFrete, &QComboBox::activated, this, [this](int i) {
+        if (!Editando(*DM.TabPedidos))
+            DM.TabPedidos->Edit();
+        DM.TabPedidos->FieldByName(QStringLiteral("InFrete")) = i;
+    });
+    hl->addWidget(new QLabel(QStringLiteral("Fone"), this));
+    hl->addWidget(Edit(p, QStringLiteral("DsTelefoneTransporte")));
+    hl->addWidget(new QLabel(QStringLiteral("Frete"), this));
+    hl->addWidget(cbFrete);
+    g->addLayout(hl, lin++, 1);
+    auto data = [&](const QString &campo) {
+        auto *d = new TDBDate(this);
+        d->SetDataSource(p);
+        d->SetDataField(campo);
+        Nomeia(d, campo);
+        return d;
+    };
+    auto *hd = new QHBoxLayout;
+    auto *dt = data(QStringLiteral("DtFechamento"));
+    dt->OnExit = [this] { Tenta([this] { DBDateDtPedidoExit(); }); };
+    hd->addWidget(new QLabel(QStringLiteral("Data Pedido"), this));
+    hd->addWidget(dt);
+    hd->addWidget(new QLabel(QStringLiteral("Pedido Fábrica"), this));
+    hd->addWidget(Edit(p, QStringLiteral("NrPedidoFabrica"), false, true));
+    hd->addWidget(new QLabel(QStringLiteral("Pedido Cliente (OC)"), this));
+    hd->addWidget(Edit(p, QStringLiteral("NrOrdemCompra"), false, true));
+    hd->addWidget(new QLabel(QStringLiteral("Prev. Entrega"), this));
+    hd->addWidget(data(QStringLiteral("DtEntrega")));
+    g->addLayout(hd, lin++, 0, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Observações"), this), lin, 0);
+    auto *obs = Memo(this, p, QStringLiteral("DsObservacoes"));
+    obs->setMaximumHeight(60);
+    Nomeia(obs, QStringLiteral("DsObservacoes"));
+    g->addWidget(obs, lin++, 1);
+    auto *hc = new QHBoxLayout;
+    for (auto [t, c] : {std::pair{"IPI incluso", "InIpiIncluso"}, {"ICMS incluso", "InImpostosInclusos"},
+                        {"Crédito de ICMS", "InCreditoIcms"}, {"Contém ST", "InStatusST"}}) {
+        auto *cx = new QCheckBox(QString::fromUtf8(t), this);
+        const QString campo = QLatin1String(c);
+        Nomeia(cx, campo);
+        connect(p, &TDataSet::RegistroMudou, cx, [cx, p, campo] {
+            if (TemLinha(*p))
+                cx->setChecked(p->FieldByName(campo).AsInteger() == 1);
+        });
+        connect(cx, &QCheckBox::clicked, cx, [p, campo](bool v) {
+            if (!Editando(*p))
+                p->Edit();
+            p->FieldByName(campo) = v ? 1 : 0;
+        });
+        hc->addWidget(cx);
+        if (campo == QLatin1String("InImpostosInclusos")) {
+            hc->addWidget(new QLabel(QStringLiteral("% ICMS"), this));
+            hc->addWidget(Edit(p, QStringLiteral("PcIcms"), true, false, 70));
+        }
+    }
+    hc->addStretch();
+    g->addLayout(hc, lin++, 0, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Itens/Produtos"), this), lin, 0, Qt::AlignTop);
+    g->addWidget(ListaItens(this), lin++, 1);
+    g->setRowStretch(lin - 1, 1);
+    DBGrid1->installEventFilter(this);
+    auto *ht = new QHBoxLayout;
+    auto azul = [&](const QString &t) {
+        auto *l = Azul(this);
+        l->setText(t);
+        ht->addWidget(l);
+    };
+    azul(QStringLiteral("Quantidade"));
+    ht->addWidget(lbQuantidade = Azul(this));
+    azul(QStringLiteral("% Desconto"));
+    auto *pd = Edit(p, QStringLiteral("PcDesconto"), true, false, 70);
+    auto *vd = Edit(p, QStringLiteral("VlDesconto"), true, false, 100);
+    pd->setFocusPolicy(Qt::ClickFocus);
+    vd->setFocusPolicy(Qt::ClickFocus);
+    Saida(pd, [this] { DM.DescontosPorPercentual(); Totaliza(); });
+    Saida(vd, [this] { DM.DescontosPorValor(); DM.DescontosPorPercentual(); Totaliza(); });
+    ht->addWidget(pd);
+    azul(QStringLiteral("Desconto"));
+    ht->addWidget(vd);
+    azul(QStringLiteral("Total sem IPI"));
+    ht->addWidget(lbTotalSemIpi = Azul(this));
+    azul(QStringLiteral("Total com IPI"));
+    ht->addWidget(lbTotalComIpi = Azul(this));
+    ht->addStretch();
+    ht->addWidget(btnOK);
+    ht->addWidget(btnCancela);
+    auto *v = new QVBoxLayout(this);
+    v->addLayout(g, 1);
+    v->addLayout(ht);
+    resize(900, 640);
+}
+
 QWidget *TCadPedidos::AbaGerais()
 {
     auto *w = new QWidget;
@@ -232,41 +385,8 @@ QWidget *TCadPedidos::AbaGerais()
 
     auto *gc = new QGroupBox(QStringLiteral(" Cliente "), w);
     auto *gcl = new QGridLayout(gc);
-    auto *lc = new QLabel(QStringLiteral("Cliente"), gc);
-    EditCdCliente = new TCustomMaskEdit(gc);
-    EditCdCliente->setObjectName(QStringLiteral("EditCdCliente"));
-    EditCdCliente->setFixedWidth(90);
-    Nomeia(EditCdCliente, QStringLiteral("CdCliente"));
-    EditDsCliente = new TCustomMaskEdit(gc);
-    EditDsCliente->setObjectName(QStringLiteral("EditDsCliente"));
-    Nomeia(EditDsCliente, QStringLiteral("DsCliente"));
-    auto *bc = new QToolButton(gc);
-    bc->setText(QStringLiteral("..."));
-    bc->setFocusPolicy(Qt::NoFocus);
-    auto escolheCliente = [this] {
-        const int k = EscolheChave(QStringLiteral("TBrwClientes"), this, {0, false, false});
-        if (k > 0) {
-            EditCdCliente->setText(QString::number(k));
-            EditCdCliente->setFocus();
-            Tenta([this] { EditCdClienteExit(); });
-        }
-    };
-    Escolha(EditCdCliente, escolheCliente, lc);
-    connect(bc, &QToolButton::clicked, this, escolheCliente);
-    Saida(EditCdCliente, [this] { EditCdClienteExit(); });
-    Saida(EditDsCliente, [this] {
-        if (!EditDsCliente->text().trimmed().isEmpty() && EditCdCliente->text().trimmed().isEmpty()) {
-            if (!Editando(*DM.TabPedidos))
-                DM.TabPedidos->Edit();
-            DM.TabPedidos->FieldByName(QStringLiteral("DsCliente")) = EditDsCliente->text().trimmed().left(100);
-        }
-    });
-    gcl->addWidget(lc, 0, 0);
-    auto *hc = new QHBoxLayout;
-    hc->addWidget(EditCdCliente);
-    hc->addWidget(bc);
-    hc->addWidget(EditDsCliente, 1);
-    gcl->addLayout(hc, 0, 1, 1, 3);
+    gcl->addWidget(new QLabel(QStringLiteral("Cliente"), gc), 0, 0);
+    gcl->addWidget(CampoCliente(gc), 0, 1, 1, 3);
     auto *lp = new QLabel(QStringLiteral("Pessoa Contato"), gc);
     ComboBox1 = new QComboBox(gc);
     ComboBox1->setEditable(true);
@@ -356,6 +476,46 @@ QWidget *TCadPedidos::AbaGerais()
     return s;
 }
 
+QWidget *TCadPedidos::CampoCliente(QWidget *pai)
+{
+    auto *w = new QWidget(pai);
+    auto *hc = new QHBoxLayout(w);
+    hc->setContentsMargins(0, 0, 0, 0);
+    EditCdCliente = new TCustomMaskEdit(w);
+    EditCdCliente->setObjectName(QStringLiteral("EditCdCliente"));
+    EditCdCliente->setFixedWidth(90);
+    Nomeia(EditCdCliente, QStringLiteral("CdCliente"));
+    EditDsCliente = new TCustomMaskEdit(w);
+    EditDsCliente->setObjectName(QStringLiteral("EditDsCliente"));
+    Nomeia(EditDsCliente, QStringLiteral("DsCliente"));
+    auto *bc = new QToolButton(w);
+    bc->setText(QStringLiteral("..."));
+    bc->setToolTip(QStringLiteral("Consulta Clientes"));
+    bc->setFocusPolicy(Qt::NoFocus);
+    auto escolheCliente = [this] {
+        const int k = EscolheChave(QStringLiteral("TBrwClientes"), this, {0, false, false});
+        if (k > 0) {
+            EditCdCliente->setText(QString::number(k));
+            EditCdCliente->setFocus();
+            Tenta([this] { EditCdClienteExit(); });
+        }
+    };
+    Escolha(EditCdCliente, escolheCliente);
+    connect(bc, &QToolButton::clicked, this, escolheCliente);
+    Saida(EditCdCliente, [this] { EditCdClienteExit(); });
+    Saida(EditDsCliente, [this] {
+        if (!EditDsCliente->text().trimmed().isEmpty() && EditCdCliente->text().trimmed().isEmpty()) {
+            if (!Editando(*DM.TabPedidos))
+                DM.TabPedidos->Edit();
+            DM.TabPedidos->FieldByName(QStringLiteral("DsCliente")) = EditDsCliente->text().trimmed().left(100);
+        }
+    });
+    hc->addWidget(EditCdCliente);
+    hc->addWidget(bc);
+    hc->addWidget(EditDsCliente, 1);
+    return w;
+}
+
 QWidget *TCadPedidos::AbaObservacoes()
 {
     auto *w = new QWidget;
@@ -373,8 +533,14 @@ QWidget *TCadPedidos::AbaObservacoes()
 
 QWidget *TCadPedidos::AbaItens()
 {
-    auto *w = new QWidget;
+    return ListaItens(nullptr);
+}
+
+QWidget *TCadPedidos::ListaItens(QWidget *pai)
+{
+    auto *w = new QWidget(pai);
     auto *v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
     DBGrid1 = new QTableWidget(0, 9, w);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Produto"), QStringLiteral("Quantidade"),
@@ -396,6 +562,7 @@ QWidget *TCadPedidos::AbaItens()
     btnAlterar = new QPushButton(QStringLiteral("Alterar"), w);
     btnExcluir = new QPushButton(QStringLiteral("Excluir"), w);
     btnIncluirProdutos = new QPushButton(QStringLiteral("Incluir Mix"), w);
+    btnIncluirProdutos->setVisible(!m_simples);
     for (QPushButton *b : {btnIncluir, btnAlterar, btnExcluir, btnIncluirProdutos}) {
         b->setAutoDefault(false);
         h->addWidget(b);
@@ -635,37 +802,49 @@ void TCadPedidos::showEvent(QShowEvent *e)
 {
     TJanelaPedido::showEvent(e);
     TDataSet &p = *DM.TabPedidos;
-    m_mudandoAba = true;
-    PageControl1->setCurrentIndex(0);
-    m_mudandoAba = false;
-    m_aba = 0;
+    if (PageControl1) {
+        m_mudandoAba = true;
+        PageControl1->setCurrentIndex(0);
+        m_mudandoAba = false;
+        m_aba = 0;
+    }
     EditCdCliente->setText(p.FieldByName(QStringLiteral("CdCliente")).AsString());
     m_cliente = EditCdCliente->text();
     const QString calc = p.FieldByName(QStringLiteral("DsClienteCalc")).AsString();
     EditDsCliente->setText(calc.isEmpty() ? p.FieldByName(QStringLiteral("DsCliente")).AsString() : calc);
-    ComboBox1->setEditText(p.FieldByName(QStringLiteral("DsPessoaContato")).AsString());
-    cbDestino->setCurrentIndex(std::clamp(p.FieldByName(QStringLiteral("InDestino")).AsInteger(), 0, 3));
+    if (m_simples)
+        EditDsCliente->setEnabled(p.FieldByName(QStringLiteral("CdCliente")).IsNull());
+    if (ComboBox1)
+        ComboBox1->setEditText(p.FieldByName(QStringLiteral("DsPessoaContato")).AsString());
+    if (cbDestino)
+        cbDestino->setCurrentIndex(std::clamp(p.FieldByName(QStringLiteral("InDestino")).AsInteger(), 0, 3));
     cbFrete->setCurrentIndex(std::clamp(p.FieldByName(QStringLiteral("InFrete")).AsInteger(), 0, 1));
-    cbFreteRed->setCurrentIndex(std::clamp(p.FieldByName(QStringLiteral("InFreteRed")).AsInteger(), 0, 1));
+    if (cbFreteRed)
+        cbFreteRed->setCurrentIndex(std::clamp(p.FieldByName(QStringLiteral("InFreteRed")).AsInteger(), 0, 1));
     const bool proposta = p.FieldByName(QStringLiteral("InStatus")).AsInteger() == 0;
-    findChild<QGroupBox *>(QStringLiteral("gbProposta"))->setEnabled(proposta);
-    findChild<QGroupBox *>(QStringLiteral("gbPedido"))->setEnabled(p.FieldByName(QStringLiteral("InStatus")).AsInteger() == 1);
+    auto grupo = [this](const char *nome) { return findChild<QGroupBox *>(QLatin1String(nome)); };
+    if (grupo("gbProposta"))
+        grupo("gbProposta")->setEnabled(proposta);
+    if (grupo("gbPedido"))
+        grupo("gbPedido")->setEnabled(p.FieldByName(QStringLiteral("InStatus")).AsInteger() == 1);
     const QString cd = p.FieldByName(QStringLiteral("CdPedido")).AsString();
     if (proposta)
         setWindowTitle(m_novo ? QStringLiteral("Nova Proposta") : QStringLiteral("Cadastro da Proposta - #") + cd);
     else
         setWindowTitle(m_novo ? QStringLiteral("Novo Pedido") : QStringLiteral("Cadastro do Pedido - #") + cd);
-    PageControl1->setTabText(2, proposta ? QStringLiteral(" Itens da Proposta ") : QStringLiteral(" Itens do Pedido "));
+    if (PageControl1)
+        PageControl1->setTabText(2, proposta ? QStringLiteral(" Itens da Proposta ") : QStringLiteral(" Itens do Pedido "));
     if (Login && Login->CdRepresentante > 0)
         Controle(QStringLiteral("CdRepresentante"))->setEnabled(false);
     DM.DescontosUltimoItem = {};
-    findChild<QGroupBox *>(QStringLiteral("gbParcelas"))
-        ->setVisible(DMParametros && DMParametros->InUtilizaParcelas && !proposta);
-    findChild<QGroupBox *>(QStringLiteral("gbFinanceiro"))->setVisible(Login && Login->InAdministrador);
+    if (grupo("gbParcelas"))
+        grupo("gbParcelas")->setVisible(DMParametros && DMParametros->InUtilizaParcelas && !proposta);
+    if (grupo("gbFinanceiro"))
+        grupo("gbFinanceiro")->setVisible(Login && Login->InAdministrador);
     const bool consulta = Login && (Login->InContraSenha == 2 || Login->InContraSenha == 3);
     for (QPushButton *b : {btnIncluir, btnIncluirProdutos, btnAlterar, btnExcluir, btnOK})
         b->setEnabled(!consulta);
-    if (!m_novo)
+    if (!m_novo || m_simples)
         Tenta([this] { AtualizaItens(); });
     Totaliza();
     if (QWidget *f = Controle(QStringLiteral("CdFornecedor")); f && f->isEnabled() && !m_somenteLeitura)
@@ -676,6 +855,12 @@ bool TCadPedidos::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (objeto == ComboBox1 && evento->type() == QEvent::FocusOut && isVisible())
         Tenta([this] { ComboBox1Exit(); });
+    // The simple entry: reaching an empty item list starts the first item.
+    if (m_simples && objeto == DBGrid1 && evento->type() == QEvent::FocusIn && isVisible() && DBGrid1->rowCount() == 0 &&
+        btnIncluir->isEnabled() && !m_incluindo) {
+        QMetaObject::invokeMethod(this, [this] { btnIncluirClick(); }, Qt::QueuedConnection);
+        return false;
+    }
     if (objeto == DBGrid1 && evento->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(evento);
         if (k->key() == Qt::Key_Insert && btnIncluir->isEnabled()) {
@@ -834,6 +1019,25 @@ int TCadPedidos::GridItem() const
 
 void TCadPedidos::btnIncluirClick()
 {
+    if (m_incluindo)
+        return;
+    TDataSet &p = *DM.TabPedidos;
+    // The simple entry saves a new header before its first item.
+    if (m_simples && p.State() == TEstadoDataSet::dsInsert) {
+        const bool salvo = Tenta([&] {
+            TFieldDataLink::AtualizaRegistro(p);
+            p.Post();
+            DM.AbrePedido();
+            p.Edit();
+        });
+        if (!salvo)
+            return;
+    }
+    m_incluindo = true;
+    struct TFim {
+        bool &b;
+        ~TFim() { b = false; }
+    } fim{m_incluindo};
     int r = 0;
     do {
         DM.CdItemAtual = GridItem();
@@ -1074,7 +1278,7 @@ void TCadPedidos::EditCdClienteExit()
         if (!cf("DsFax").IsNull())
             pf("DsFax") = cf("DsFax").AsString();
     } else {
-        const QString ddi = DMParametros->DdiCidade(cidade).trimmed();
+        const QString ddi = m_simples ? QString() : DMParametros->DdiCidade(cidade).trimmed();
         const QString prefixo = (ddi.isEmpty() ? QString() : QStringLiteral("+") + ddi) + QStringLiteral("(") +
                                 DMParametros->DddCidade(cidade) + QStringLiteral(")");
         if (!cf("DsTelefone").AsString().trimmed().isEmpty())
@@ -1092,6 +1296,10 @@ void TCadPedidos::EditCdClienteExit()
     if (!motivo.isEmpty())
         MostraMensagem(QStringLiteral("Cliente possui Restrições Cadastrais: ") + motivo + QStringLiteral(" !"),
                        TTipoMensagem::Aviso);
+    if (m_simples) {
+        EditDsCliente->setEnabled(pf("CdCliente").IsNull());
+        return;
+    }
     DM.qPessoas->Close();
     DM.qPessoas->SetParam(QStringLiteral("CdCliente"), cd);
     DM.qPessoas->Open();
@@ -1208,7 +1416,8 @@ void TCadPedidos::btnOKClick()
             throw EErroValidacao(QStringLiteral("CdFornecedor"), FormataMsg(MsgNaoInformado, {QStringLiteral("Representada")}));
         if (p.FieldByName(QStringLiteral("CdRepresentante")).IsNull())
             throw EErroValidacao(QStringLiteral("CdRepresentante"), FormataMsg(MsgNaoInformado, {QStringLiteral("Vendedor")}));
-        if (p.FieldByName(QStringLiteral("CdCliente")).IsNull())
+        if (p.FieldByName(QStringLiteral("CdCliente")).IsNull() &&
+            (!m_simples || p.FieldByName(QStringLiteral("DsCliente")).AsString().trimmed().isEmpty()))
             throw EErroValidacao(QStringLiteral("CdCliente"), FormataMsg(MsgNaoInformado, {QStringLiteral("Cliente")}));
         if (Editando(p)) {
             if (p.FieldByName(QStringLiteral("DtParcelamento")).IsNull())
@@ -1218,6 +1427,8 @@ void TCadPedidos::btnOKClick()
             DM.ValoresTotais(q, sem, com);
             if (minimo > Moeda::DeBruto(1000) && com < minimo)
                 MostraMensagem(MsgMinimo.arg(FormataNumero(QStringLiteral("#,##0.00"), minimo)), TTipoMensagem::Aviso);
+            if (m_simples)
+                p.FieldByName(QStringLiteral("InConfirmacao")) = 0;
             p.Post();
         }
         if (a.Active() && Editando(a)) {
@@ -1225,23 +1436,26 @@ void TCadPedidos::btnOKClick()
             a.Post();
         }
         DM.AbrePedido();
-        p.Edit();
-        // Generated once: only while the order has no installment yet.
-        const bool caixaParcelas = DMParametros->InUtilizaParcelas && p.FieldByName(QStringLiteral("InStatus")).AsInteger() != 0;
-        if (caixaParcelas && DM.TabParcelas->Active()) {
-            DM.AbreParcelas();
-            if (DM.TabParcelas->IsEmpty()) {
-                DM.GeraParcelas();
-                AbreParcelas();
+        // The simple entry makes no installments.
+        if (!m_simples) {
+            p.Edit();
+            // Generated once: only while the order has no installment yet.
+            const bool caixaParcelas = DMParametros->InUtilizaParcelas && p.FieldByName(QStringLiteral("InStatus")).AsInteger() != 0;
+            if (caixaParcelas && DM.TabParcelas->Active()) {
+                DM.AbreParcelas();
+                if (DM.TabParcelas->IsEmpty()) {
+                    DM.GeraParcelas();
+                    AbreParcelas();
+                }
             }
+            if (Editando(p))
+                p.Cancel();
+            if (!m_novo && DMParametros->InControleEntrega &&
+                (p.FieldByName(QStringLiteral("CdCondicao")).Value() != m_condicao ||
+                 p.FieldByName(QStringLiteral("InBaseCalculoComissao")).Value() != m_baseComissao ||
+                 p.FieldByName(QStringLiteral("PcComissao")).Value() != m_pcComissao))
+                Tenta([this] { DM.AjustaComissaoEntrega(); });
         }
-        if (Editando(p))
-            p.Cancel();
-        if (!m_novo && DMParametros->InControleEntrega &&
-            (p.FieldByName(QStringLiteral("CdCondicao")).Value() != m_condicao ||
-             p.FieldByName(QStringLiteral("InBaseCalculoComissao")).Value() != m_baseComissao ||
-             p.FieldByName(QStringLiteral("PcComissao")).Value() != m_pcComissao))
-            Tenta([this] { DM.AjustaComissaoEntrega(); });
     } catch (const std::exception &e) {
         MostraErro(e);
         return;
@@ -1297,6 +1511,12 @@ void RegistraEntradaPedidos()
     JanelasMenu::Registra(QStringLiteral("TCadPedidos.NovoPedido"), [](QWidget *dono, const QVariantList &a) {
         return ComModulo([&](TDMPedidos &dm) {
             TCadPedidos j(dono, dm);
+            return j.NovoPedido(a.value(0, false).toBool());
+        });
+    });
+    JanelasMenu::Registra(QStringLiteral("TCadPedidosLight.NovoPedido"), [](QWidget *dono, const QVariantList &a) {
+        return ComModulo([&](TDMPedidos &dm) {
+            TCadPedidosLight j(dono, dm);
             return j.NovoPedido(a.value(0, false).toBool());
         });
     });

@@ -22,6 +22,7 @@ class TCadPedidos : public TJanelaPedido {
 public:
     TCadPedidos(QWidget *dono, TDMPedidos &dm);
     ~TCadPedidos() override;
+    bool Simples() const { return m_simples; }
 
     // ---- entries (on DM.CdPedidoAtual)
     int NovoPedido(bool InProposta);
@@ -56,31 +57,37 @@ public:
     void PreencheEnderecos(int CdCliente, int CdClienteEntrega, int CdClienteCobranca);
     void AuxClienteExit(bool entrega);
 
-    QTabWidget *PageControl1;
-    TCustomMaskEdit *EditCdCliente;
-    TCustomMaskEdit *EditDsCliente;
-    QComboBox *ComboBox1;  // contact person
-    QComboBox *cbFrete, *cbFreteRed, *cbDestino;
-    QTableWidget *DBGrid1;       // items
-    QTableWidget *GradeParcelas;
-    QPushButton *btnIncluir, *btnAlterar, *btnExcluir, *btnIncluirProdutos;
-    QLabel *lbQuantidade, *lbTotalSemIpi, *lbTotalComIpi;
+    // Controls the simple entry lacks stay null there.
+    QTabWidget *PageControl1 = nullptr;
+    TCustomMaskEdit *EditCdCliente = nullptr;
+    TCustomMaskEdit *EditDsCliente = nullptr;
+    QComboBox *ComboBox1 = nullptr;  // contact person
+    QComboBox *cbFrete = nullptr, *cbFreteRed = nullptr, *cbDestino = nullptr;
+    QTableWidget *DBGrid1 = nullptr;  // items
+    QTableWidget *GradeParcelas = nullptr;
+    QPushButton *btnIncluir = nullptr, *btnAlterar = nullptr, *btnExcluir = nullptr, *btnIncluirProdutos = nullptr;
+    QLabel *lbQuantidade = nullptr, *lbTotalSemIpi = nullptr, *lbTotalComIpi = nullptr;
 
 public slots:
     void btnOKClick() override;
     void btnCancelaClick() override;
 
 protected:
+    // The one-page entry: essential header fields, items and totals.
+    TCadPedidos(QWidget *dono, TDMPedidos &dm, bool simples);
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     void Monta();
+    void MontaSimples();
     QWidget *AbaGerais();
     QWidget *AbaObservacoes();
     QWidget *AbaItens();
     QWidget *AbaFinanceiro();
     QWidget *AbaTransporte();
+    QWidget *ListaItens(QWidget *pai);
+    QWidget *CampoCliente(QWidget *pai);
     TCustomDBEdit *Codigo(QWidget *pai, class QGridLayout *g, int lin, const QString &rotulo, const QString &campo,
                           const QString &descricao, std::function<void()> escolhe, std::function<void()> saida);
     void AbreParcelas();
@@ -92,13 +99,23 @@ private:
     void IncluiItens();
 
     TDMPedidos &DM;
+    const bool m_simples = false;
     bool m_novo = false, m_somenteLeitura = false;
     int m_aba = 0;
     bool m_mudandoAba = false;
+    bool m_incluindo = false;  // the item loop runs
     // Values at opening, to tell changes.
     QVariant m_fornecedor, m_representante, m_condicao, m_baseComissao, m_pcComissao;
     QString m_cliente;
     QVariant m_clienteEntrega, m_clienteCobranca;
+};
+
+// The simple entry of a new order or quote on one page: no installments,
+// and a client may be given by name only.
+class TCadPedidosLight : public TCadPedidos {
+    Q_OBJECT
+public:
+    TCadPedidosLight(QWidget *dono, TDMPedidos &dm) : TCadPedidos(dono, dm, true) {}
 };
 
 // Registers the order entry windows in the menu map.

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -70,7 +71,7 @@ void TJanelaPedido::Escolha(QWidget *controle, std::function<void()> escolhe, QL
 
 void TJanelaPedido::Saida(TCustomMaskEdit *controle, std::function<void()> saida)
 {
-    controle->OnExit = [this, controle, saida] {
+    auto roda = [this, controle, saida] {
         if (IndoParaCancela() || !isVisible())
             return;
         try {
@@ -80,6 +81,11 @@ void TJanelaPedido::Saida(TCustomMaskEdit *controle, std::function<void()> saida
             MostraErro(e);
         }
     };
+    // A bound edit reports its exit itself; a plain one through its focus.
+    if (qobject_cast<TCustomDBEdit *>(controle))
+        controle->OnExit = roda;
+    else
+        m_saidas.insert(controle, roda);
 }
 
 bool TJanelaPedido::IndoParaCancela() const
@@ -109,6 +115,11 @@ void TJanelaPedido::MostraErro(const std::exception &e)
 
 bool TJanelaPedido::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (evento->type() == QEvent::FocusOut && m_saidas.contains(objeto)) {
+        const auto r = static_cast<QFocusEvent *>(evento)->reason();
+        if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason)
+            m_saidas.value(objeto)();
+    }
     if (m_rotulos.contains(objeto)) {
         auto *l = static_cast<QLabel *>(objeto);
         if (evento->type() == QEvent::MouseButtonPress) {

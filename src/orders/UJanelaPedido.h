@@ -59,6 +59,7 @@ protected:
 
 private:
     QHash<QObject *, std::function<void()>> m_escolhas;
+    QHash<QObject *, std::function<void()>> m_saidas;  // exits of plain edits
     QHash<QObject *, QObject *> m_rotulos;  // caption -> its control
     QSet<QObject *> m_decimais;
 };

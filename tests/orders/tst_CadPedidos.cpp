@@ -76,6 +76,8 @@ T *Como(QDialog &d) { return qobject_cast<T *>(&d); }
 void Roteiro(std::function<void(QDialog &)> roteiro)
 {
     DefineRoteiroJanelas([roteiro](QDialog &d) {
+        QApplication::setActiveWindow(&d);
+        QCoreApplication::processEvents();
         roteiro(d);
         return d.result();
     });
@@ -443,6 +445,51 @@ private slots:
         QCOMPARE(qt, M("7.5"));
         QCOMPARE(Moeda::DeVariant(ValorUnico("SELECT QtProduto FROM Itensped WHERE CdPedido = 1")), M("7.5"));
         QCOMPARE(Conta("SELECT COUNT(*) FROM GradePedido WHERE CdPedido = 1 AND DsCor = 'AZUL'"), 2);
+    }
+
+    // The simple entry: a client by name only is kept, the first item saves
+    // the header, and OK makes no installments.
+    void Simples()
+    {
+        int itens = 0;
+        bool primeiroPeloFoco = false;
+        Roteiro([&](QDialog &d) {
+            if (auto *i = Como<TCadItensPedido>(d)) {
+                ++itens;
+                if (itens == 1) {
+                    primeiroPeloFoco = Conta("SELECT COUNT(*) FROM Pedidos") == 1;
+                    Item(*i, "A1", "2");
+                } else {
+                    i->btnCancelaClick();
+                }
+                return;
+            }
+            auto *j = Como<TCadPedidosLight>(d);
+            if (!j)
+                return;
+            TDataSet &p = *m_dm->TabPedidos;
+            p.FieldByName("CdFornecedor") = 1;
+            j->DBEditCdFornecedorExit();
+            p.FieldByName("CdRepresentante") = 1;
+            j->DBEditCdVendedorExit();
+            Texto(j->EditDsCliente, "Loja da Esquina");
+            j->findChild<QWidget *>("InStatusST")->setFocus();  // leaves the name box
+            QTest::keyClick(j->findChild<QWidget *>("InStatusST"), Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            j->btnOKClick();
+        });
+        {
+            TCadPedidosLight j(nullptr, *m_dm);
+            const int r = j.NovoPedido(false);
+            QVERIFY2(r == 1, qPrintable(m_mensagens.join('|')));
+        }
+        QVERIFY(primeiroPeloFoco);
+        QCOMPARE(itens, 2);
+        const int cd = m_dm->CdPedidoAtual;
+        QCOMPARE(ValorUnico("SELECT DsCliente FROM Pedidos WHERE CdPedido = :p AND CdCliente IS NULL", {{"p", cd}}).toString(),
+                 QString("Loja da Esquina"));
+        QCOMPARE(Conta("SELECT COUNT(*) FROM Itensped WHERE CdPedido = :p", {{"p", cd}}), 1);
+        QCOMPARE(Conta("SELECT COUNT(*) FROM Parcpedi WHERE CdPedido = :p", {{"p", cd}}), 0);
     }
 
     // A level-2 user: OK disabled in the window, and the data layer refuses
