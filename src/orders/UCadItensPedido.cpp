@@ -8,6 +8,7 @@
 #include "orders/UCadGradePedido.h"
 #include "orders/UDamPedidos.h"
 #include "orders/USelProduto.h"
+#include "orders/USelProdutosPedido.h"
 #include "params/UDamParametros.h"
 #include "registry/UEscolhas.h"
 #include "widgets/CustomDBEdit.h"
@@ -65,13 +66,23 @@ TCadItensPedido::TCadItensPedido(QWidget *dono, TDMPedidos &dm)
     auto *sb = new QToolButton(this);
     sb->setText(QStringLiteral("..."));
     sb->setToolTip(QStringLiteral("Consulta Produtos"));
+    sb->setFocusPolicy(Qt::NoFocus);
     connect(sb, &QToolButton::clicked, this, [this] { sbProdutosClick(); });
     QLabel *rp = linha(QStringLiteral("Produto"), Edit1, sb);
     Escolha(Edit1, [this] { sbProdutosClick(); }, rp);
     Saida(Edit1, [this] { Edit1Exit(); });
     auto *ds = Edit(it, QStringLiteral("DsProduto"));
     ds->SetReadOnly(true);
-    linha(QString(), ds);
+    ds->setFocusPolicy(Qt::NoFocus);
+    auto *obs = new QPushButton(QStringLiteral("Observações"), this);
+    obs->setAutoDefault(false);
+    obs->setFocusPolicy(Qt::NoFocus);
+    connect(obs, &QPushButton::clicked, this, [this] {
+        const int cd = DM.TabItens->FieldByName(QStringLiteral("CdProduto")).AsInteger();
+        TSelObservacoesProduto o(this);
+        o.Executar(cd);
+    });
+    linha(QString(), ds, obs);
     auto ro = [&](const QString &c) {
         auto *e = Edit(it, c);
         e->SetReadOnly(true);

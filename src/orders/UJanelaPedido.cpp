@@ -49,6 +49,12 @@ TCustomDBEdit *TJanelaPedido::Edit(TDataSet *ds, const QString &campo, bool deci
         e->setFixedWidth(largura);
     if (decimal)
         m_decimais.insert(e);
+    // Calculated fields change without a signal of their own: they follow
+    // every change of the row once it has been recalculated.
+    connect(ds, &TDataSet::CampoMudou, e, [e] {
+        if (TField *f = e->Field(); f && f->Calculado())
+            e->DataLink()->Reset();
+    }, Qt::QueuedConnection);
     Nomeia(e, campo);
     return e;
 }
