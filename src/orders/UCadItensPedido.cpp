@@ -321,14 +321,21 @@ void TCadItensPedido::btnIncluirGradeClick()
     }
 }
 
-void TCadItensPedido::btnAlterarGradeClick()
+bool TCadItensPedido::SelecionaLinhaGrade()
 {
     const int r = GradeTamanhos->currentRow();
     if (r < 0)
-        return;
+        return false;
     DM.CdGradeAtual = GradeTamanhos->item(r, 0)->data(Qt::UserRole).toInt();
     DM.CdItemGradeAtual = GradeTamanhos->item(r, 0)->data(Qt::UserRole + 1).toInt();
     DM.DsCorAtual = GradeTamanhos->item(r, 1)->text();
+    return true;
+}
+
+void TCadItensPedido::btnAlterarGradeClick()
+{
+    if (!SelecionaLinhaGrade())
+        return;
     int res = 0;
     {
         TCadGradePedido g(this, DM);
@@ -342,12 +349,8 @@ void TCadItensPedido::btnAlterarGradeClick()
 
 void TCadItensPedido::btnExcluirGradeClick()
 {
-    const int r = GradeTamanhos->currentRow();
-    if (r < 0)
+    if (!SelecionaLinhaGrade())
         return;
-    DM.CdGradeAtual = GradeTamanhos->item(r, 0)->data(Qt::UserRole).toInt();
-    DM.CdItemGradeAtual = GradeTamanhos->item(r, 0)->data(Qt::UserRole + 1).toInt();
-    DM.DsCorAtual = GradeTamanhos->item(r, 1)->text();
     {
         TCadGradePedido g(this, DM);
         Tenta([&] { g.ExcluiItemGrade(); });

@@ -54,6 +54,8 @@ private:
     void ConfiguraGrade();
     void AssumeProduto(int CdProduto, bool unico);
     void SomaGrade();
+    // The shared keys of the list's selected row; false when none.
+    bool SelecionaLinhaGrade();
     int Mostra();
     TDMPedidos &DM;
     QString m_codigoAbertura;

@@ -193,40 +193,40 @@ void TCadPedidos::Monta()
     resize(1000, 680);
 }
 
-void TCadPedidos::MontaSimples()
+std::function<void()> TCadPedidos::EscolhePedido(const QString &browse, const QString &campo, const QVariantList &args)
 {
-    TDataSet *p = DM.TabPedidos;
-    auto *g = new QGridLayout;
-    int lin = 0;
-    auto escolhe = [this](const QString &browse, const QString &campo, QVariantList args = {}) {
-        return [this, browse, campo, args] {
-            const int k = EscolheChave(browse, this, args);
-            if (k > 0) {
-                if (!Editando(*DM.TabPedidos))
-                    DM.TabPedidos->Edit();
-                DM.TabPedidos->FieldByName(campo) = k;
-            }
-        };
+    return [this, browse, campo, args] {
+        const int k = EscolheChave(browse, this, args);
+        if (k > 0) {
+            if (!Editando(*DM.TabPedidos))
+                DM.TabPedidos->Edit();
+            DM.TabPedidos->FieldByName(campo) = k;
+        }
     };
-    Codigo(this, g, lin++, QStringLiteral("Filial/Empresa"), QStringLiteral("CdFilial"), QStringLiteral("DsFilial"),
+}
+
+void TCadPedidos::CamposFirma(QWidget *pai, QGridLayout *g, int &lin)
+{
+    Codigo(pai, g, lin++, QStringLiteral("Filial/Empresa"), QStringLiteral("CdFilial"), QStringLiteral("DsFilial"),
            [this] {
                const QVariant v = Escolhas::Escolhe(QStringLiteral("TBrwFiliais"), this);
                if (v.isValid() && !v.toString().isEmpty())
                    DM.TabPedidos->FieldByName(QStringLiteral("CdFilial")) = v;
            },
            [this] { DBEditCdFilialExit(); });
-    Codigo(this, g, lin++, RotuloFornecedor.isEmpty() ? QStringLiteral("Representada") : RotuloFornecedor,
+    Codigo(pai, g, lin++, RotuloFornecedor.isEmpty() ? QStringLiteral("Representada") : RotuloFornecedor,
            QStringLiteral("CdFornecedor"), QStringLiteral("DsFornecedor"),
-           escolhe(QStringLiteral("TBrwFornecedores"), QStringLiteral("CdFornecedor"), {0, false, false, true}),
+           EscolhePedido(QStringLiteral("TBrwFornecedores"), QStringLiteral("CdFornecedor"), {0, false, false, true}),
            [this] { DBEditCdFornecedorExit(); });
-    g->addWidget(new QLabel(QStringLiteral("Cliente"), this), lin, 0);
-    g->addWidget(CampoCliente(this), lin++, 1);
-    g->addWidget(new QLabel(QStringLiteral("Fone"), this), lin, 0);
-    g->addWidget(Edit(p, QStringLiteral("DsTelefone")), lin++, 1);
-    Codigo(this, g, lin++, QStringLiteral("Vendedor"), QStringLiteral("CdRepresentante"), QStringLiteral("DsRepresentante"),
-           escolhe(QStringLiteral("TBrwRepresentantes"), QStringLiteral("CdRepresentante")),
+}
+
+void TCadPedidos::CamposVendedor(QWidget *pai, QGridLayout *g, int &lin, const QString &detalhes)
+{
+    TDataSet *p = DM.TabPedidos;
+    Codigo(pai, g, lin++, QStringLiteral("Vendedor"), QStringLiteral("CdRepresentante"), QStringLiteral("DsRepresentante"),
+           EscolhePedido(QStringLiteral("TBrwRepresentantes"), QStringLiteral("CdRepresentante")),
            [this] { DBEditCdVendedorExit(); });
-    Codigo(this, g, lin++, QStringLiteral("Condição Pagto."), QStringLiteral("CdCondicao"), QStringLiteral("DsCondicaoCalc"),
+    Codigo(pai, g, lin++, QStringLiteral("Condição Pagto."), QStringLiteral("CdCondicao"), QStringLiteral("DsCondicaoCalc"),
            [this] {
                const int k = EscolheChave(QStringLiteral("TBrwCondicoesPagto"), this,
                                           {DM.TabPedidos->FieldByName(QStringLiteral("CdFornecedor")).AsInteger()});
@@ -237,12 +237,25 @@ void TCadPedidos::MontaSimples()
                }
            },
            [this] { DBEditCdCondicaoExit(); });
-    g->addWidget(new QLabel(QStringLiteral("Detalhes da Condição de Pagamento"), this), lin, 0);
+    g->addWidget(new QLabel(detalhes, pai), lin, 0);
     g->addWidget(Edit(p, QStringLiteral("DsCondicao")), lin++, 1);
+}
+
+void TCadPedidos::MontaSimples()
+{
+    TDataSet *p = DM.TabPedidos;
+    auto *g = new QGridLayout;
+    int lin = 0;
+    CamposFirma(this, g, lin);
+    g->addWidget(new QLabel(QStringLiteral("Cliente"), this), lin, 0);
+    g->addWidget(CampoCliente(this), lin++, 1);
+    g->addWidget(new QLabel(QStringLiteral("Fone"), this), lin, 0);
+    g->addWidget(Edit(p, QStringLiteral("DsTelefone")), lin++, 1);
+    CamposVendedor(this, g, lin, QStringLiteral("Detalhes da Condição de Pagamento"));
     Codigo(this, g, lin++, QStringLiteral("Lista de Preços"), QStringLiteral("CdListaPreco"), QStringLiteral("DsListaPreco"),
-           escolhe(QStringLiteral("TBrwListaPrecos"), QStringLiteral("CdListaPreco")), [this] { DBEditCdListaPrecoExit(); });
+           EscolhePedido(QStringLiteral("TBrwListaPrecos"), QStringLiteral("CdListaPreco")), [this] { DBEditCdListaPrecoExit(); });
     Codigo(this, g, lin++, QStringLiteral("Transportadora"), QStringLiteral("CdTransportadora"),
-           QStringLiteral("DsTransportadora"), escolhe(QStringLiteral("TBrwTranspor"), QStringLiteral("CdTransportadora")),
+           QStringLiteral("DsTransportadora"), EscolhePedido(QStringLiteral("TBrwTranspor"), QStringLiteral("CdTransportadora")),
            [this] { DBEditCdTransportadoraExit(QStringLiteral("CdTransportadora")); });
     auto *hl = new QHBoxLayout;
     cbFrete = new QComboBox(this);
@@ -345,43 +358,8 @@ QWidget *TCadPedidos::AbaGerais()
     auto *g = new QGridLayout(w);
     TDataSet *p = DM.TabPedidos;
     int lin = 0;
-    Codigo(w, g, lin++, QStringLiteral("Filial/Empresa"), QStringLiteral("CdFilial"), QStringLiteral("DsFilial"),
-           [this] {
-               const QVariant v = Escolhas::Escolhe(QStringLiteral("TBrwFiliais"), this);
-               if (v.isValid() && !v.toString().isEmpty())
-                   DM.TabPedidos->FieldByName(QStringLiteral("CdFilial")) = v;
-           },
-           [this] { DBEditCdFilialExit(); });
-    auto escolhe = [this](const QString &browse, const QString &campo, QVariantList args = {}) {
-        return [this, browse, campo, args] {
-            const int k = EscolheChave(browse, this, args);
-            if (k > 0) {
-                if (!Editando(*DM.TabPedidos))
-                    DM.TabPedidos->Edit();
-                DM.TabPedidos->FieldByName(campo) = k;
-            }
-        };
-    };
-    Codigo(w, g, lin++, RotuloFornecedor.isEmpty() ? QStringLiteral("Representada") : RotuloFornecedor,
-           QStringLiteral("CdFornecedor"), QStringLiteral("DsFornecedor"),
-           escolhe(QStringLiteral("TBrwFornecedores"), QStringLiteral("CdFornecedor"), {0, false, false, true}),
-           [this] { DBEditCdFornecedorExit(); });
-    Codigo(w, g, lin++, QStringLiteral("Vendedor"), QStringLiteral("CdRepresentante"), QStringLiteral("DsRepresentante"),
-           escolhe(QStringLiteral("TBrwRepresentantes"), QStringLiteral("CdRepresentante")),
-           [this] { DBEditCdVendedorExit(); });
-    Codigo(w, g, lin++, QStringLiteral("Condição Pagto."), QStringLiteral("CdCondicao"), QStringLiteral("DsCondicaoCalc"),
-           [this] {
-               const int k = EscolheChave(QStringLiteral("TBrwCondicoesPagto"), this,
-                                          {DM.TabPedidos->FieldByName(QStringLiteral("CdFornecedor")).AsInteger()});
-               if (k > 0) {
-                   if (!Editando(*DM.TabPedidos))
-                       DM.TabPedidos->Edit();
-                   DM.TabPedidos->FieldByName(QStringLiteral("CdCondicao")) = k;
-               }
-           },
-           [this] { DBEditCdCondicaoExit(); });
-    g->addWidget(new QLabel(QStringLiteral("Detalhes da Condição"), w), lin, 0);
-    g->addWidget(Edit(p, QStringLiteral("DsCondicao")), lin++, 1);
+    CamposFirma(w, g, lin);
+    CamposVendedor(w, g, lin, QStringLiteral("Detalhes da Condição"));
 
     auto *gc = new QGroupBox(QStringLiteral(" Cliente "), w);
     auto *gcl = new QGridLayout(gc);
@@ -414,7 +392,7 @@ QWidget *TCadPedidos::AbaGerais()
     g->addWidget(gc, lin++, 0, 1, 2);
 
     Codigo(w, g, lin++, QStringLiteral("Lista de Preços"), QStringLiteral("CdListaPreco"), QStringLiteral("DsListaPreco"),
-           escolhe(QStringLiteral("TBrwListaPrecos"), QStringLiteral("CdListaPreco")), [this] { DBEditCdListaPrecoExit(); });
+           EscolhePedido(QStringLiteral("TBrwListaPrecos"), QStringLiteral("CdListaPreco")), [this] { DBEditCdListaPrecoExit(); });
 
     auto *gp = new QGroupBox(QStringLiteral(" Pedido "), w);
     gp->setObjectName(QStringLiteral("gbPedido"));
@@ -1520,39 +1498,29 @@ void RegistraEntradaPedidos()
             return j.NovoPedido(a.value(0, false).toBool());
         });
     });
-    JanelasMenu::Registra(QStringLiteral("TCadPedidos.AlteraPedido"), [](QWidget *dono, const QVariantList &a) {
-        return ComModulo([&](TDMPedidos &dm) {
-            const int cd = a.isEmpty() ? dm.CdPedidoAtual : a.value(0).toInt();
-            TCadPedidos j(dono, dm);
-            dm.CdPedidoAtual = cd;
-            return j.AlteraPedido();
+    // Entries on an existing order: the key as argument, or the module's
+    // current order.
+    auto naOrdem = [](const QString &nome, std::function<int(TCadPedidos &)> acao) {
+        JanelasMenu::Registra(nome, [acao](QWidget *dono, const QVariantList &a) {
+            return ComModulo([&](TDMPedidos &dm) {
+                const int cd = a.isEmpty() ? dm.CdPedidoAtual : a.value(0).toInt();
+                TCadPedidos j(dono, dm);
+                dm.CdPedidoAtual = cd;
+                return acao(j);
+            });
         });
+    };
+    naOrdem(QStringLiteral("TCadPedidos.AlteraPedido"), [](TCadPedidos &j) { return j.AlteraPedido(); });
+    naOrdem(QStringLiteral("TCadPedidos.ConsultaPedido"), [](TCadPedidos &j) {
+        j.ConsultaPedido();
+        return 0;
     });
-    JanelasMenu::Registra(QStringLiteral("TCadPedidos.ConsultaPedido"), [](QWidget *dono, const QVariantList &a) {
-        return ComModulo([&](TDMPedidos &dm) {
-            const int cd = a.isEmpty() ? dm.CdPedidoAtual : a.value(0).toInt();
-            TCadPedidos j(dono, dm);
-            dm.CdPedidoAtual = cd;
-            j.ConsultaPedido();
-            return 0;
-        });
+    naOrdem(QStringLiteral("TCadPedidos.ExcluiPedido"), [](TCadPedidos &j) {
+        j.ExcluiPedido();
+        return 0;
     });
-    JanelasMenu::Registra(QStringLiteral("TCadPedidos.ExcluiPedido"), [](QWidget *dono, const QVariantList &a) {
-        return ComModulo([&](TDMPedidos &dm) {
-            const int cd = a.isEmpty() ? dm.CdPedidoAtual : a.value(0).toInt();
-            TCadPedidos j(dono, dm);
-            dm.CdPedidoAtual = cd;
-            j.ExcluiPedido();
-            return 0;
-        });
-    });
-    JanelasMenu::Registra(QStringLiteral("TCadPedidos.DuplicaPedido"), [](QWidget *dono, const QVariantList &a) {
-        return ComModulo([&](TDMPedidos &dm) {
-            const int cd = a.isEmpty() ? dm.CdPedidoAtual : a.value(0).toInt();
-            TCadPedidos j(dono, dm);
-            dm.CdPedidoAtual = cd;
-            j.DuplicaPedido();
-            return 0;
-        });
+    naOrdem(QStringLiteral("TCadPedidos.DuplicaPedido"), [](TCadPedidos &j) {
+        j.DuplicaPedido();
+        return 0;
     });
 }

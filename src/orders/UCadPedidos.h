@@ -81,6 +81,11 @@ protected:
 private:
     void Monta();
     void MontaSimples();
+    // A picker whose key goes into a header field.
+    std::function<void()> EscolhePedido(const QString &browse, const QString &campo, const QVariantList &args = {});
+    // Branch and firm; agent, term and its details (both entries).
+    void CamposFirma(QWidget *pai, class QGridLayout *g, int &lin);
+    void CamposVendedor(QWidget *pai, class QGridLayout *g, int &lin, const QString &detalhes);
     QWidget *AbaGerais();
     QWidget *AbaObservacoes();
     QWidget *AbaItens();
