@@ -12,6 +12,7 @@
 #include "widgets/CustomDBEdit.h"
 
 #include <QApplication>
+#include <QTableWidget>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -43,13 +44,15 @@ int main(int argc, char **argv)
         TConexao *c = conexao.get();
         // A product with its firm, and an order of 500 lines of that firm.
         QSqlQuery q = Executa(QStringLiteral("SELECT CdProduto, CdFornecedor, NrProdutoFornecedor FROM Produtos"
-                                             " WHERE NrProdutoFornecedor IS NOT NULL AND COALESCE(InStatus, 1) = 1"
-                                             " AND CdFornecedor IS NOT NULL ORDER BY CdProduto LIMIT 1"),
+                                             " WHERE NrProdutoFornecedor IS NOT NULL AND CdFornecedor IS NOT NULL"
+                                             " ORDER BY CdProduto LIMIT 1"),
                               {}, c);
         if (!q.next())
             throw std::runtime_error("sem produtos");
         const int firma = q.value(1).toInt();
         const QString codigo = q.value(2).toString();
+        // The product typed must be active to be taken.
+        Executa(QStringLiteral("UPDATE Produtos SET InStatus = 1 WHERE CdProduto = :p"), {{QStringLiteral("p"), q.value(0)}}, c);
         ExecutaVarios(QStringLiteral("DELETE FROM GradePedido WHERE CdPedido = 1500002;"
                                      "DELETE FROM Parcpedi WHERE CdPedido = 1500002;"
                                      "DELETE FROM Itensped WHERE CdPedido = 1500002;"
@@ -73,9 +76,11 @@ int main(int argc, char **argv)
 
         TMedida abre;
         QElapsedTimer t;
+        int linhas = 0;
         for (int i = 0; i < 10; ++i) {
             DefineRoteiroJanelas([&](QDialog &d) {
                 abre.Soma(double(t.nsecsElapsed()) / 1e6);
+                linhas = static_cast<TCadPedidos &>(d).DBGrid1->rowCount();
                 static_cast<TCadPedidos &>(d).btnCancelaClick();
                 return d.result();
             });
@@ -85,7 +90,7 @@ int main(int argc, char **argv)
             j.AlteraPedido();
         }
         abre.Mostra("abrir um pedido de 500 itens para alterar", 300);
-        std::printf("  (%d itens na grade)\n", dm.vwItens->RecordCount());
+        std::printf("  (%d itens na grade)\n", linhas);
 
         dm.CdPedidoAtual = PedidoBench;
         dm.AbrePedido();
