@@ -185,6 +185,16 @@ TDMPedidos::~TDMPedidos()
         DMPedidos = nullptr;
 }
 
+namespace {
+// Procedures write too: the rule that refuses report-only and
+// consultation-only users applies to them as to a dataset's post.
+void ConfereGravacao()
+{
+    if (TDataSet::VerificaGravacao)
+        TDataSet::VerificaGravacao();
+}
+} // namespace
+
 // ---------------------------------------------------------------- opening
 
 void TDMPedidos::AbrePedido()
@@ -797,6 +807,7 @@ Moeda TDMPedidos::ParcelasPagas()
 
 void TDMPedidos::GeraParcelas()
 {
+    ConfereGravacao();
     TDataSet &p = *TabPedidos;
     auto f = [&](const char *c) -> TField & { return p.FieldByName(QLatin1String(c)); };
     if (f("PcComissao").AsMoeda() < Centavo && !Pergunta(MsgSemComissao))
@@ -904,6 +915,7 @@ void TDMPedidos::GeraParcelas()
 
 void TDMPedidos::ExcluiParcelas()
 {
+    ConfereGravacao();
     if (ParcelasPagas() >= Centavo)
         throw EErro(MsgParcelasPagasExcluir);
     TabParcelas->Close();
@@ -914,6 +926,7 @@ void TDMPedidos::ExcluiParcelas()
 
 void TDMPedidos::AjustaComissaoEntrega()
 {
+    ConfereGravacao();
     TDataSet &p = *TabPedidos;
     const Moeda pc = p.FieldByName(QStringLiteral("PcComissao")).AsMoeda();
     if (pc <= Moeda())
@@ -1097,16 +1110,19 @@ void TDMPedidos::AtualizaPrioridade(int InPrioridade)
 
 void TDMPedidos::AtualizaPedido()
 {
+    ConfereGravacao();
     Executa(QStringLiteral("SELECT SPAtualizaPedido(:p)"), {{QStringLiteral("p"), CdPedidoAtual}});
 }
 
 void TDMPedidos::ExcluiPedido()
 {
+    ConfereGravacao();
     Executa(QStringLiteral("SELECT SPExcluirPedido(:p)"), {{QStringLiteral("p"), CdPedidoAtual}});
 }
 
 int TDMPedidos::CopiaPedido(int InSomenteCabecalho, int InTipoOrcamento)
 {
+    ConfereGravacao();
     return ValorUnico(QStringLiteral("SELECT SPCopiaPedido(:p, 0, :s, :t)"),
                       {{QStringLiteral("p"), CdPedidoAtual},
                        {QStringLiteral("s"), InSomenteCabecalho},
@@ -1116,12 +1132,14 @@ int TDMPedidos::CopiaPedido(int InSomenteCabecalho, int InTipoOrcamento)
 
 void TDMPedidos::ExcluiItem()
 {
+    ConfereGravacao();
     Executa(QStringLiteral("SELECT SPExcluirItemPedido(:p, :i)"),
             {{QStringLiteral("p"), CdPedidoAtual}, {QStringLiteral("i"), CdItemAtual}});
 }
 
 void TDMPedidos::IncluiItens(int CdFornecedor, int CdGrupoProduto, Moeda QtProduto, int InQuantidade)
 {
+    ConfereGravacao();
     Executa(QStringLiteral("SELECT SPIncluirItensPedido(:p, :f, :g, CAST(:q AS NUMERIC), :m)"),
             {{QStringLiteral("p"), CdPedidoAtual},
              {QStringLiteral("f"), CdFornecedor},

@@ -1,6 +1,7 @@
 #include "UTabelaStatus.h"
 #include "registries/URegistraCadastros.h"
 
+#include "orders/UCadPedidos.h"
 #include "registry/UEscolhas.h"
 #include "shell/UJanelasMenu.h"
 
@@ -184,9 +185,9 @@ TBrwCodigosMovimentacao::TBrwCodigosMovimentacao(QWidget *dono)
 
 // ---------------------------------------------------------------- menu
 
-
 void RegistraCadastrosPedidos()
 {
     RegistraBrowseEEscolha<TBrwTabelaStatus>(QStringLiteral("TBrwTabelaStatus"));
     RegistraBrowseEEscolha<TBrwCodigosMovimentacao>(QStringLiteral("TBrwCodigosMovimentacao"));
+    RegistraEntradaPedidos();
 }

@@ -1,0 +1,123 @@
+// The order entry window on the bench volumes: opening an order of 500 items
+// for editing (target < 300 ms) and adding an item by typing its code,
+// leaving the box, giving the quantity and saving (target < 50 ms).
+
+#include "GeradorDados.h"
+#include "UAbreJanela.h"
+#include "UMensagens.h"
+#include "orders/UCadItensPedido.h"
+#include "orders/UCadPedidos.h"
+#include "orders/UDamPedidos.h"
+#include "params/UDamParametros.h"
+#include "widgets/CustomDBEdit.h"
+
+#include <QApplication>
+#include <QTableWidget>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+const int PedidoBench = 1500002;
+
+struct TMedida {
+    std::vector<double> ms;
+    void Soma(double v) { ms.push_back(v); }
+    void Mostra(const char *nome, double alvo) const
+    {
+        std::vector<double> v = ms;
+        std::sort(v.begin(), v.end());
+        const double mediana = v[v.size() / 2], pior = v.back();
+        std::printf("%-45s mediana %8.2f ms  pior %8.2f ms  (%zu vezes; alvo < %.0f ms) %s\n", nome, mediana, pior,
+                    v.size(), alvo, mediana < alvo ? "OK" : "ACIMA");
+    }
+};
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    try {
+        std::printf("gerando/abrindo o banco de bench...\n");
+        std::fflush(stdout);
+        const auto conexao = GeradorDados::AbreBancoGerado(QStringLiteral("korvane_bench_dados"), TVolumesBench{});
+        TConexao *c = conexao.get();
+        // A product with its firm, and an order of 500 lines of that firm.
+        QSqlQuery q = Executa(QStringLiteral("SELECT CdProduto, CdFornecedor, NrProdutoFornecedor FROM Produtos"
+                                             " WHERE NrProdutoFornecedor IS NOT NULL AND CdFornecedor IS NOT NULL"
+                                             " ORDER BY CdProduto LIMIT 1"),
+                              {}, c);
+        if (!q.next())
+            throw std::runtime_error("sem produtos");
+        const int firma = q.value(1).toInt();
+        const QString codigo = q.value(2).toString();
+        // The product typed must be active to be taken.
+        Executa(QStringLiteral("UPDATE Produtos SET InStatus = 1 WHERE CdProduto = :p"), {{QStringLiteral("p"), q.value(0)}}, c);
+        ExecutaVarios(QStringLiteral("DELETE FROM GradePedido WHERE CdPedido = 1500002;"
+                                     "DELETE FROM Parcpedi WHERE CdPedido = 1500002;"
+                                     "DELETE FROM Itensped WHERE CdPedido = 1500002;"
+                                     "DELETE FROM Pedaux WHERE CdPedido = 1500002;"
+                                     "DELETE FROM Pedidos WHERE CdPedido = 1500002;"),
+                      c);
+        Executa(QStringLiteral("INSERT INTO Pedidos (CdPedido, CdCliente, CdFornecedor, CdRepresentante, InStatus,"
+                               " DtProposta, DtFechamento, DtParcelamento, PcComissao)"
+                               " VALUES (:p, 1, :f, 1, 1, now(), now(), date_trunc('day', now()), 3)"),
+                {{QStringLiteral("p"), PedidoBench}, {QStringLiteral("f"), firma}}, c);
+        Executa(QStringLiteral("INSERT INTO Itensped (CdPedido, CdItem, CdProduto, NrProdutoFornecedor, QtProduto,"
+                               " VlProduto, PcDesconto, PcIpi, InBonificacao)"
+                               " SELECT :p, i, P.CdProduto, P.NrProdutoFornecedor, 1 + i % 7, 10 + i % 300, i % 10, i % 15, 0"
+                               " FROM generate_series(1, 500) i"
+                               " JOIN LATERAL (SELECT CdProduto, NrProdutoFornecedor FROM Produtos"
+                               "   WHERE CdFornecedor = :f ORDER BY CdProduto OFFSET i % 50 LIMIT 1) P ON true"),
+                {{QStringLiteral("p"), PedidoBench}, {QStringLiteral("f"), firma}}, c);
+        new TDMParametros(nullptr);
+        DefineRoteiroMensagens([](TTipoMensagem, const QString &) { return true; });
+        TDMPedidos dm;
+
+        TMedida abre;
+        QElapsedTimer t;
+        int linhas = 0;
+        for (int i = 0; i < 10; ++i) {
+            DefineRoteiroJanelas([&](QDialog &d) {
+                abre.Soma(double(t.nsecsElapsed()) / 1e6);
+                linhas = static_cast<TCadPedidos &>(d).DBGrid1->rowCount();
+                static_cast<TCadPedidos &>(d).btnCancelaClick();
+                return d.result();
+            });
+            TCadPedidos j(nullptr, dm);
+            dm.CdPedidoAtual = PedidoBench;
+            t.start();
+            j.AlteraPedido();
+        }
+        abre.Mostra("abrir um pedido de 500 itens para alterar", 300);
+        std::printf("  (%d itens na grade)\n", linhas);
+
+        dm.CdPedidoAtual = PedidoBench;
+        dm.AbrePedido();
+        dm.TabPedidos->Edit();
+        TMedida item;
+        DefineRoteiroJanelas([&](QDialog &d) {
+            auto &i = static_cast<TCadItensPedido &>(d);
+            i.Edit1->setText(codigo);
+            i.Edit1Exit();
+            dm.TabItens->FieldByName(QStringLiteral("QtProduto")) = QVariant::fromValue(Moeda(3));
+            i.QtProdutoExit();
+            i.btnOKClick();
+            return d.result();
+        });
+        for (int k = 0; k < 20; ++k) {
+            t.start();
+            TCadItensPedido i(nullptr, dm);
+            i.NovoItem();
+            item.Soma(double(t.nsecsElapsed()) / 1e6);
+        }
+        item.Mostra("incluir um item (código, saída, qtde, gravar)", 50);
+        DefineRoteiroJanelas({});
+        dm.TabPedidos->Cancel();
+        delete DMParametros;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "falha: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,1526 @@
+#include "orders/UCadPedidos.h"
+
+#include "Formatos.h"
+#include "UAbreJanela.h"
+#include "UMensagens.h"
+#include "URotinas.h"
+#include "data/Erros.h"
+#include "data/Sql.h"
+#include "orders/UCadItensPedido.h"
+#include "orders/UDamPedidos.h"
+#include "orders/USelProdutosPedido.h"
+#include "params/UDamParametros.h"
+#include "registry/UEscolhas.h"
+#include "session/ULoginSQL.h"
+#include "shell/UJanelasMenu.h"
+#include "widgets/CustomDBEdit.h"
+#include "widgets/UDBDate.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString MsgCondicaoNaoPermitida = QStringLiteral("Esta Condição de Pagto não é permitida para esta Representada !");
+const QString MsgClienteInativo = QStringLiteral("Cliente não está ativo, verifique o cadastro !");
+const QString MsgMinimo = QStringLiteral("Atenção: o valor do Pedido é menor que o mínimo exigido para esta Representada (R$ %1) !");
+
+QVariant V(Moeda m) { return QVariant::fromValue(m); }
+bool Editando(const TDataSet &ds)
+{
+    return ds.State() == TEstadoDataSet::dsEdit || ds.State() == TEstadoDataSet::dsInsert;
+}
+// A row to read or write: a stored one, or the one being inserted.
+bool TemLinha(const TDataSet &ds)
+{
+    return ds.Active() && (!ds.IsEmpty() || ds.State() == TEstadoDataSet::dsInsert);
+}
+bool Existe(const char *tabela, const char *chave, const QVariant &valor)
+{
+    return ValorUnico(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :v").arg(QLatin1String(tabela), QLatin1String(chave)),
+                      {{QStringLiteral("v"), valor}})
+        .isValid();
+}
+void Confere(TField &f, const char *tabela, const char *chave, const QString &rotulo)
+{
+    if (f.IsNull() || f.AsString().trimmed().isEmpty())
+        return;
+    if (!Existe(tabela, chave, f.Value()))
+        throw EErroValidacao(f.FieldName(), FormataMsg(MsgNaoCadastrado, {rotulo}));
+}
+// A plain memo bound to a text field, written back when it changes.
+QPlainTextEdit *Memo(QWidget *pai, TDataSet *ds, const QString &campo)
+{
+    auto *m = new QPlainTextEdit(pai);
+    m->setObjectName(campo);
+    QObject::connect(ds, &TDataSet::RegistroMudou, m, [m, ds, campo] {
+        if (TemLinha(*ds) && m->toPlainText() != ds->FieldByName(campo).AsString())
+            m->setPlainText(ds->FieldByName(campo).AsString());
+    });
+    QObject::connect(ds, &TDataSet::CampoMudou, m, [m, campo](TField *f) {
+        if (f && f->FieldName().compare(campo, Qt::CaseInsensitive) == 0 && m->toPlainText() != f->AsString())
+            m->setPlainText(f->AsString());
+    });
+    QObject::connect(m, &QPlainTextEdit::textChanged, m, [m, ds, campo] {
+        if (!TemLinha(*ds) || m->toPlainText() == ds->FieldByName(campo).AsString())
+            return;
+        if (!Editando(*ds))
+            ds->Edit();
+        ds->FieldByName(campo) = m->toPlainText();
+    });
+    return m;
+}
+QLabel *Azul(QWidget *pai)
+{
+    auto *l = new QLabel(pai);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("color: blue"));
+    return l;
+}
+} // namespace
+
+TCadPedidos::TCadPedidos(QWidget *dono, TDMPedidos &dm) : TCadPedidos(dono, dm, false) {}
+
+TCadPedidos::TCadPedidos(QWidget *dono, TDMPedidos &dm, bool simples)
+    : TJanelaPedido(dono, simples ? QStringLiteral("CadPedidosLight") : QStringLiteral("CadPedidos"),
+                    simples ? QStringLiteral("Cadastro de Pedido - Simples") : QStringLiteral("Cadastro de Pedido")),
+      DM(dm), m_simples(simples)
+{
+    DM.CdPedidoAtual = 0;
+    if (simples)
+        MontaSimples();
+    else
+        Monta();
+}
+
+TCadPedidos::~TCadPedidos()
+{
+    for (TDataSet *d : std::initializer_list<TDataSet *>{DM.TabParcelas, DM.qPessoas, DM.vwItens, DM.TabAuxPedidos,
+                                                         DM.TabPedidos}) {
+        if (Editando(*d))
+            d->Cancel();
+        d->Close();
+    }
+}
+
+TCustomDBEdit *TCadPedidos::Codigo(QWidget *pai, QGridLayout *g, int lin, const QString &rotulo, const QString &campo,
+                                   const QString &descricao, std::function<void()> escolhe, std::function<void()> saida)
+{
+    TDataSet *ds = campo.endsWith(QLatin1String("Entrega")) || campo.endsWith(QLatin1String("Cobranca"))
+        ? static_cast<TDataSet *>(DM.TabAuxPedidos) : DM.TabPedidos;
+    auto *l = new QLabel(rotulo, pai);
+    auto *e = Edit(ds, campo, false, false, 70);
+    e->setParent(pai);
+    auto *b = new QToolButton(pai);
+    b->setText(QStringLiteral("..."));
+    b->setFocusPolicy(Qt::NoFocus);
+    g->addWidget(l, lin, 0);
+    auto *h = new QHBoxLayout;
+    h->addWidget(e);
+    h->addWidget(b);
+    if (!descricao.isEmpty()) {
+        auto *d = Edit(ds, descricao);
+        d->setParent(pai);
+        d->SetReadOnly(true);
+        d->setFocusPolicy(Qt::NoFocus);
+        h->addWidget(d, 1);
+    }
+    g->addLayout(h, lin, 1);
+    auto roda = [this, e, escolhe, saida] {
+        if (!e->isEnabled())
+            return;
+        escolhe();
+        e->setFocus();
+        Tenta(saida);
+    };
+    Escolha(e, roda, l);
+    connect(b, &QToolButton::clicked, this, roda);
+    Saida(e, saida);
+    return e;
+}
+
+void TCadPedidos::Monta()
+{
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->addTab(AbaGerais(), QStringLiteral(" Dados Gerais "));
+    PageControl1->addTab(AbaObservacoes(), QStringLiteral("Observações"));
+    PageControl1->addTab(AbaItens(), QStringLiteral(" Itens do Pedido "));
+    PageControl1->addTab(AbaFinanceiro(), QStringLiteral("Condições Financeiras"));
+    PageControl1->addTab(AbaTransporte(), QStringLiteral("Transporte/Endereços"));
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int nova) {
+        if (m_mudandoAba)
+            return;
+        if (!PageControl1Changing()) {
+            m_mudandoAba = true;
+            PageControl1->setCurrentIndex(m_aba);
+            m_mudandoAba = false;
+            return;
+        }
+        m_aba = nova;
+        PageControl1Change();
+    });
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(PageControl1, 1);
+    auto *h = new QHBoxLayout;
+    h->addWidget(new QLabel(QStringLiteral("Quantidade"), this));
+    h->addWidget(lbQuantidade = Azul(this));
+    h->addSpacing(20);
+    h->addWidget(new QLabel(QStringLiteral("Total sem IPI"), this));
+    h->addWidget(lbTotalSemIpi = Azul(this));
+    h->addSpacing(20);
+    h->addWidget(new QLabel(QStringLiteral("Total com IPI"), this));
+    h->addWidget(lbTotalComIpi = Azul(this));
+    h->addStretch();
+    h->addWidget(btnOK);
+    h->addWidget(btnCancela);
+    v->addLayout(h);
+    resize(1000, 680);
+}
+
+std::function<void()> TCadPedidos::EscolhePedido(const QString &browse, const QString &campo, const QVariantList &args)
+{
+    return [this, browse, campo, args] {
+        const int k = EscolheChave(browse, this, args);
+        if (k > 0) {
+            if (!Editando(*DM.TabPedidos))
+                DM.TabPedidos->Edit();
+            DM.TabPedidos->FieldByName(campo) = k;
+        }
+    };
+}
+
+void TCadPedidos::CamposFirma(QWidget *pai, QGridLayout *g, int &lin)
+{
+    Codigo(pai, g, lin++, QStringLiteral("Filial/Empresa"), QStringLiteral("CdFilial"), QStringLiteral("DsFilial"),
+           [this] {
+               const QVariant v = Escolhas::Escolhe(QStringLiteral("TBrwFiliais"), this);
+               if (v.isValid() && !v.toString().isEmpty())
+                   DM.TabPedidos->FieldByName(QStringLiteral("CdFilial")) = v;
+           },
+           [this] { DBEditCdFilialExit(); });
+    Codigo(pai, g, lin++, RotuloFornecedor.isEmpty() ? QStringLiteral("Representada") : RotuloFornecedor,
+           QStringLiteral("CdFornecedor"), QStringLiteral("DsFornecedor"),
+           EscolhePedido(QStringLiteral("TBrwFornecedores"), QStringLiteral("CdFornecedor"), {0, false, false, true}),
+           [this] { DBEditCdFornecedorExit(); });
+}
+
+void TCadPedidos::CamposVendedor(QWidget *pai, QGridLayout *g, int &lin, const QString &detalhes)
+{
+    TDataSet *p = DM.TabPedidos;
+    Codigo(pai, g, lin++, QStringLiteral("Vendedor"), QStringLiteral("CdRepresentante"), QStringLiteral("DsRepresentante"),
+           EscolhePedido(QStringLiteral("TBrwRepresentantes"), QStringLiteral("CdRepresentante")),
+           [this] { DBEditCdVendedorExit(); });
+    Codigo(pai, g, lin++, QStringLiteral("Condição Pagto."), QStringLiteral("CdCondicao"), QStringLiteral("DsCondicaoCalc"),
+           [this] {
+               const int k = EscolheChave(QStringLiteral("TBrwCondicoesPagto"), this,
+                                          {DM.TabPedidos->FieldByName(QStringLiteral("CdFornecedor")).AsInteger()});
+               if (k > 0) {
+                   if (!Editando(*DM.TabPedidos))
+                       DM.TabPedidos->Edit();
+                   DM.TabPedidos->FieldByName(QStringLiteral("CdCondicao")) = k;
+               }
+           },
+           [this] { DBEditCdCondicaoExit(); });
+    g->addWidget(new QLabel(detalhes, pai), lin, 0);
+    g->addWidget(Edit(p, QStringLiteral("DsCondicao")), lin++, 1);
+}
+
+void TCadPedidos::MontaSimples()
+{
+    TDataSet *p = DM.TabPedidos;
+    auto *g = new QGridLayout;
+    int lin = 0;
+    CamposFirma(this, g, lin);
+    g->addWidget(new QLabel(QStringLiteral("Cliente"), this), lin, 0);
+    g->addWidget(CampoCliente(this), lin++, 1);
+    g->addWidget(new QLabel(QStringLiteral("Fone"), this), lin, 0);
+    g->addWidget(Edit(p, QStringLiteral("DsTelefone")), lin++, 1);
+    CamposVendedor(this, g, lin, QStringLiteral("Detalhes da Condição de Pagamento"));
+    Codigo(this, g, lin++, QStringLiteral("Lista de Preços"), QStringLiteral("CdListaPreco"), QStringLiteral("DsListaPreco"),
+           EscolhePedido(QStringLiteral("TBrwListaPrecos"), QStringLiteral("CdListaPreco")), [this] { DBEditCdListaPrecoExit(); });
+    Codigo(this, g, lin++, QStringLiteral("Transportadora"), QStringLiteral("CdTransportadora"),
+           QStringLiteral("DsTransportadora"), EscolhePedido(QStringLiteral("TBrwTranspor"), QStringLiteral("CdTransportadora")),
+           [this] { DBEditCdTransportadoraExit(QStringLiteral("CdTransportadora")); });
+    auto *hl = new QHBoxLayout;
+    cbFrete = new QComboBox(this);
+    cbFrete->addItems({QStringLiteral("CIF (pago)"), QStringLiteral("FOB (a pagar)")});
+    connect(cbFrete, &QComboBox::activated, this, [this](int i) {
+        if (!Editando(*DM.TabPedidos))
+            DM.TabPedidos->Edit();
+        DM.TabPedidos->FieldByName(QStringLiteral("InFrete")) = i;
+    });
+    hl->addWidget(new QLabel(QStringLiteral("Fone"), this));
+    hl->addWidget(Edit(p, QStringLiteral("DsTelefoneTransporte")));
+    hl->addWidget(new QLabel(QStringLiteral("Frete"), this));
+    hl->addWidget(cbFrete);
+    g->addLayout(hl, lin++, 1);
+    auto data = [&](const QString &campo) {
+        auto *d = new TDBDate(this);
+        d->SetDataSource(p);
+        d->SetDataField(campo);
+        Nomeia(d, campo);
+        return d;
+    };
+    auto *hd = new QHBoxLayout;
+    auto *dt = data(QStringLiteral("DtFechamento"));
+    dt->OnExit = [this] { Tenta([this] { DBDateDtPedidoExit(); }); };
+    hd->addWidget(new QLabel(QStringLiteral("Data Pedido"), this));
+    hd->addWidget(dt);
+    hd->addWidget(new QLabel(QStringLiteral("Pedido Fábrica"), this));
+    hd->addWidget(Edit(p, QStringLiteral("NrPedidoFabrica"), false, true));
+    hd->addWidget(new QLabel(QStringLiteral("Pedido Cliente (OC)"), this));
+    hd->addWidget(Edit(p, QStringLiteral("NrOrdemCompra"), false, true));
+    hd->addWidget(new QLabel(QStringLiteral("Prev. Entrega"), this));
+    hd->addWidget(data(QStringLiteral("DtEntrega")));
+    g->addLayout(hd, lin++, 0, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Observações"), this), lin, 0);
+    auto *obs = Memo(this, p, QStringLiteral("DsObservacoes"));
+    obs->setMaximumHeight(60);
+    Nomeia(obs, QStringLiteral("DsObservacoes"));
+    g->addWidget(obs, lin++, 1);
+    auto *hc = new QHBoxLayout;
+    for (auto [t, c] : {std::pair{"IPI incluso", "InIpiIncluso"}, {"ICMS incluso", "InImpostosInclusos"},
+                        {"Crédito de ICMS", "InCreditoIcms"}, {"Contém ST", "InStatusST"}}) {
+        auto *cx = new QCheckBox(QString::fromUtf8(t), this);
+        const QString campo = QLatin1String(c);
+        Nomeia(cx, campo);
+        connect(p, &TDataSet::RegistroMudou, cx, [cx, p, campo] {
+            if (TemLinha(*p))
+                cx->setChecked(p->FieldByName(campo).AsInteger() == 1);
+        });
+        connect(cx, &QCheckBox::clicked, cx, [p, campo](bool v) {
+            if (!Editando(*p))
+                p->Edit();
+            p->FieldByName(campo) = v ? 1 : 0;
+        });
+        hc->addWidget(cx);
+        if (campo == QLatin1String("InImpostosInclusos")) {
+            hc->addWidget(new QLabel(QStringLiteral("% ICMS"), this));
+            hc->addWidget(Edit(p, QStringLiteral("PcIcms"), true, false, 70));
+        }
+    }
+    hc->addStretch();
+    g->addLayout(hc, lin++, 0, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Itens/Produtos"), this), lin, 0, Qt::AlignTop);
+    g->addWidget(ListaItens(this), lin++, 1);
+    g->setRowStretch(lin - 1, 1);
+    DBGrid1->installEventFilter(this);
+    auto *ht = new QHBoxLayout;
+    auto azul = [&](const QString &t) {
+        auto *l = Azul(this);
+        l->setText(t);
+        ht->addWidget(l);
+    };
+    azul(QStringLiteral("Quantidade"));
+    ht->addWidget(lbQuantidade = Azul(this));
+    azul(QStringLiteral("% Desconto"));
+    auto *pd = Edit(p, QStringLiteral("PcDesconto"), true, false, 70);
+    auto *vd = Edit(p, QStringLiteral("VlDesconto"), true, false, 100);
+    pd->setFocusPolicy(Qt::ClickFocus);
+    vd->setFocusPolicy(Qt::ClickFocus);
+    Saida(pd, [this] { DM.DescontosPorPercentual(); Totaliza(); });
+    Saida(vd, [this] { DM.DescontosPorValor(); DM.DescontosPorPercentual(); Totaliza(); });
+    ht->addWidget(pd);
+    azul(QStringLiteral("Desconto"));
+    ht->addWidget(vd);
+    azul(QStringLiteral("Total sem IPI"));
+    ht->addWidget(lbTotalSemIpi = Azul(this));
+    azul(QStringLiteral("Total com IPI"));
+    ht->addWidget(lbTotalComIpi = Azul(this));
+    ht->addStretch();
+    ht->addWidget(btnOK);
+    ht->addWidget(btnCancela);
+    auto *v = new QVBoxLayout(this);
+    v->addLayout(g, 1);
+    v->addLayout(ht);
+    resize(900, 640);
+}
+
+QWidget *TCadPedidos::AbaGerais()
+{
+    auto *w = new QWidget;
+    auto *g = new QGridLayout(w);
+    TDataSet *p = DM.TabPedidos;
+    int lin = 0;
+    CamposFirma(w, g, lin);
+    CamposVendedor(w, g, lin, QStringLiteral("Detalhes da Condição"));
+
+    auto *gc = new QGroupBox(QStringLiteral(" Cliente "), w);
+    auto *gcl = new QGridLayout(gc);
+    gcl->addWidget(new QLabel(QStringLiteral("Cliente"), gc), 0, 0);
+    gcl->addWidget(CampoCliente(gc), 0, 1, 1, 3);
+    auto *lp = new QLabel(QStringLiteral("Pessoa Contato"), gc);
+    ComboBox1 = new QComboBox(gc);
+    ComboBox1->setEditable(true);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    Nomeia(ComboBox1, QStringLiteral("DsPessoaContato"));
+    ComboBox1->installEventFilter(this);
+    gcl->addWidget(lp, 1, 0);
+    gcl->addWidget(ComboBox1, 1, 1);
+    gcl->addWidget(new QLabel(QStringLiteral("E-mail"), gc), 1, 2);
+    gcl->addWidget(Edit(p, QStringLiteral("DsEmail")), 1, 3);
+    gcl->addWidget(new QLabel(QStringLiteral("Fone"), gc), 2, 0);
+    gcl->addWidget(Edit(p, QStringLiteral("DsTelefone")), 2, 1);
+    gcl->addWidget(new QLabel(QStringLiteral("Fax"), gc), 2, 2);
+    gcl->addWidget(Edit(p, QStringLiteral("DsFax")), 2, 3);
+    gcl->addWidget(new QLabel(QStringLiteral("Destino"), gc), 3, 0);
+    cbDestino = new QComboBox(gc);
+    cbDestino->addItems({QStringLiteral("[Não Informado]"), QStringLiteral("Indústria"), QStringLiteral("Revenda"),
+                         QStringLiteral("Consumo")});
+    connect(cbDestino, &QComboBox::activated, this, [this](int i) {
+        if (!Editando(*DM.TabPedidos))
+            DM.TabPedidos->Edit();
+        DM.TabPedidos->FieldByName(QStringLiteral("InDestino")) = i;
+    });
+    gcl->addWidget(cbDestino, 3, 1);
+    g->addWidget(gc, lin++, 0, 1, 2);
+
+    Codigo(w, g, lin++, QStringLiteral("Lista de Preços"), QStringLiteral("CdListaPreco"), QStringLiteral("DsListaPreco"),
+           EscolhePedido(QStringLiteral("TBrwListaPrecos"), QStringLiteral("CdListaPreco")), [this] { DBEditCdListaPrecoExit(); });
+
+    auto *gp = new QGroupBox(QStringLiteral(" Pedido "), w);
+    gp->setObjectName(QStringLiteral("gbPedido"));
+    auto *gpl = new QGridLayout(gp);
+    auto *dt = new TDBDate(gp);
+    dt->SetDataSource(p);
+    dt->SetDataField(QStringLiteral("DtFechamento"));
+    Nomeia(dt, QStringLiteral("DtFechamento"));
+    dt->OnExit = [this] { Tenta([this] { DBDateDtPedidoExit(); }); };
+    auto *de = new TDBDate(gp);
+    de->SetDataSource(p);
+    de->SetDataField(QStringLiteral("DtEntrega"));
+    Nomeia(de, QStringLiteral("DtEntrega"));
+    gpl->addWidget(new QLabel(QStringLiteral("Data Pedido"), gp), 0, 0);
+    gpl->addWidget(dt, 0, 1);
+    gpl->addWidget(new QLabel(QStringLiteral("Pedido Cliente (OC)"), gp), 0, 2);
+    gpl->addWidget(Edit(p, QStringLiteral("NrOrdemCompra"), false, true), 0, 3);
+    gpl->addWidget(new QLabel(QStringLiteral("Pedido Fábrica"), gp), 1, 0);
+    gpl->addWidget(Edit(p, QStringLiteral("NrPedidoFabrica"), false, true), 1, 1);
+    gpl->addWidget(new QLabel(QStringLiteral("Prev. Entrega"), gp), 1, 2);
+    gpl->addWidget(de, 1, 3);
+    gpl->addWidget(new QLabel(QStringLiteral("Número"), gp), 2, 0);
+    auto *nr = Edit(p, QStringLiteral("NrPedido"));
+    nr->SetReadOnly(true);
+    nr->setFocusPolicy(Qt::NoFocus);
+    gpl->addWidget(nr, 2, 1);
+    g->addWidget(gp, lin++, 0, 1, 2);
+
+    auto *gq = new QGroupBox(QStringLiteral(" Proposta "), w);
+    gq->setObjectName(QStringLiteral("gbProposta"));
+    auto *gql = new QGridLayout(gq);
+    auto *dp = new TDBDate(gq);
+    dp->SetDataSource(p);
+    dp->SetDataField(QStringLiteral("DtProposta"));
+    Nomeia(dp, QStringLiteral("DtProposta"));
+    gql->addWidget(new QLabel(QStringLiteral("Data"), gq), 0, 0);
+    gql->addWidget(dp, 0, 1);
+    gql->addWidget(new QLabel(QStringLiteral("Número"), gq), 0, 2);
+    auto *np = Edit(p, QStringLiteral("NrProposta"));
+    np->SetReadOnly(true);
+    np->setFocusPolicy(Qt::NoFocus);
+    gql->addWidget(np, 0, 3);
+    g->addWidget(gq, lin++, 0, 1, 2);
+
+    auto *gf = new QGroupBox(QStringLiteral(" Financeiro "), w);
+    gf->setObjectName(QStringLiteral("gbFinanceiro"));
+    auto *gfl = new QHBoxLayout(gf);
+    gfl->addWidget(new QLabel(QStringLiteral("% Comissão"), gf));
+    gfl->addWidget(Edit(p, QStringLiteral("PcComissao"), true, false, 80));
+    gfl->addWidget(new QLabel(QStringLiteral("% Vendedor"), gf));
+    gfl->addWidget(Edit(p, QStringLiteral("PcComissao2"), true, false, 80));
+    gfl->addStretch();
+    g->addWidget(gf, lin++, 0, 1, 2);
+    g->setRowStretch(lin, 1);
+    auto *s = new QScrollArea;
+    s->setWidget(w);
+    s->setWidgetResizable(true);
+    s->setFrameShape(QFrame::NoFrame);
+    return s;
+}
+
+QWidget *TCadPedidos::CampoCliente(QWidget *pai)
+{
+    auto *w = new QWidget(pai);
+    auto *hc = new QHBoxLayout(w);
+    hc->setContentsMargins(0, 0, 0, 0);
+    EditCdCliente = new TCustomMaskEdit(w);
+    EditCdCliente->setObjectName(QStringLiteral("EditCdCliente"));
+    EditCdCliente->setFixedWidth(90);
+    Nomeia(EditCdCliente, QStringLiteral("CdCliente"));
+    EditDsCliente = new TCustomMaskEdit(w);
+    EditDsCliente->setObjectName(QStringLiteral("EditDsCliente"));
+    Nomeia(EditDsCliente, QStringLiteral("DsCliente"));
+    auto *bc = new QToolButton(w);
+    bc->setText(QStringLiteral("..."));
+    bc->setToolTip(QStringLiteral("Consulta Clientes"));
+    bc->setFocusPolicy(Qt::NoFocus);
+    auto escolheCliente = [this] {
+        const int k = EscolheChave(QStringLiteral("TBrwClientes"), this, {0, false, false});
+        if (k > 0) {
+            EditCdCliente->setText(QString::number(k));
+            EditCdCliente->setFocus();
+            Tenta([this] { EditCdClienteExit(); });
+        }
+    };
+    Escolha(EditCdCliente, escolheCliente);
+    connect(bc, &QToolButton::clicked, this, escolheCliente);
+    Saida(EditCdCliente, [this] { EditCdClienteExit(); });
+    Saida(EditDsCliente, [this] {
+        if (!EditDsCliente->text().trimmed().isEmpty() && EditCdCliente->text().trimmed().isEmpty()) {
+            if (!Editando(*DM.TabPedidos))
+                DM.TabPedidos->Edit();
+            DM.TabPedidos->FieldByName(QStringLiteral("DsCliente")) = EditDsCliente->text().trimmed().left(100);
+        }
+    });
+    hc->addWidget(EditCdCliente);
+    hc->addWidget(bc);
+    hc->addWidget(EditDsCliente, 1);
+    return w;
+}
+
+QWidget *TCadPedidos::AbaObservacoes()
+{
+    auto *w = new QWidget;
+    auto *v = new QVBoxLayout(w);
+    v->addWidget(new QLabel(QStringLiteral("Observações (impressão)"), w));
+    auto *m1 = Memo(w, DM.TabPedidos, QStringLiteral("DsObservacoes"));
+    Nomeia(m1, QStringLiteral("DsObservacoes"));
+    v->addWidget(m1);
+    v->addWidget(new QLabel(QStringLiteral("Observações (uso interno)"), w));
+    auto *m2 = Memo(w, DM.TabPedidos, QStringLiteral("DsObsAbatimento"));
+    Nomeia(m2, QStringLiteral("DsObsAbatimento"));
+    v->addWidget(m2);
+    return w;
+}
+
+QWidget *TCadPedidos::AbaItens()
+{
+    return ListaItens(nullptr);
+}
+
+QWidget *TCadPedidos::ListaItens(QWidget *pai)
+{
+    auto *w = new QWidget(pai);
+    auto *v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    DBGrid1 = new QTableWidget(0, 9, w);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Produto"), QStringLiteral("Quantidade"),
+                                        QStringLiteral("Unitário"), QStringLiteral("% Desc."), QStringLiteral("Unit.Líquido"),
+                                        QStringLiteral("Total"), QStringLiteral("% IPI"), QStringLiteral("% Comissão")});
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(22);
+    DBGrid1->installEventFilter(this);
+    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this] {
+        if (btnAlterar->isEnabled())
+            btnAlterarClick();
+    });
+    v->addWidget(DBGrid1);
+    auto *h = new QHBoxLayout;
+    btnIncluir = new QPushButton(QStringLiteral("Incluir"), w);
+    btnAlterar = new QPushButton(QStringLiteral("Alterar"), w);
+    btnExcluir = new QPushButton(QStringLiteral("Excluir"), w);
+    btnIncluirProdutos = new QPushButton(QStringLiteral("Incluir Mix"), w);
+    btnIncluirProdutos->setVisible(!m_simples);
+    for (QPushButton *b : {btnIncluir, btnAlterar, btnExcluir, btnIncluirProdutos}) {
+        b->setAutoDefault(false);
+        h->addWidget(b);
+    }
+    h->addStretch();
+    connect(btnIncluir, &QPushButton::clicked, this, [this] { btnIncluirClick(); });
+    connect(btnAlterar, &QPushButton::clicked, this, [this] { btnAlterarClick(); });
+    connect(btnExcluir, &QPushButton::clicked, this, [this] { btnExcluirClick(); });
+    connect(btnIncluirProdutos, &QPushButton::clicked, this, [this] { btnIncluirProdutosClick(); });
+    v->addLayout(h);
+    return w;
+}
+
+QWidget *TCadPedidos::AbaFinanceiro()
+{
+    auto *w = new QWidget;
+    auto *g = new QGridLayout(w);
+    TDataSet *p = DM.TabPedidos;
+    g->addWidget(new QLabel(QStringLiteral("Acréscimo"), w), 0, 0);
+    g->addWidget(Edit(p, QStringLiteral("VlAcrescimo"), true, false, 100), 0, 1);
+    auto caixa = [&](const QString &t, const QString &campo) {
+        auto *c = new QCheckBox(t, w);
+        Nomeia(c, campo);
+        connect(p, &TDataSet::RegistroMudou, c, [c, p, campo] {
+            if (TemLinha(*p))
+                c->setChecked(p->FieldByName(campo).AsInteger() == 1);
+        });
+        connect(c, &QCheckBox::clicked, c, [p, campo](bool v) {
+            if (!Editando(*p))
+                p->Edit();
+            p->FieldByName(campo) = v ? 1 : 0;
+        });
+        return c;
+    };
+    g->addWidget(caixa(QStringLiteral("ICMS incluso no Total"), QStringLiteral("InImpostosInclusos")), 0, 2);
+    g->addWidget(caixa(QStringLiteral("IPI incluso no Total"), QStringLiteral("InIpiIncluso")), 0, 3);
+    auto *gd = new QGroupBox(QStringLiteral(" Múltiplos Descontos "), w);
+    auto *gdl = new QGridLayout(gd);
+    for (int k = 1; k <= 7; ++k) {
+        const QString s = k == 1 ? QString() : QString::number(k);
+        gdl->addWidget(new QLabel(QStringLiteral("%1 %").arg(k), gd), k - 1, 0);
+        auto *pc = Edit(p, QStringLiteral("PcDesconto") + s, true, false, 90);
+        auto *vl = Edit(p, QStringLiteral("VlDesconto") + s, true, false, 110);
+        Saida(pc, [this] { DM.DescontosPorPercentual(); Totaliza(); });
+        Saida(vl, [this] { DM.DescontosPorValor(); DM.DescontosPorPercentual(); Totaliza(); });
+        gdl->addWidget(pc, k - 1, 1);
+        gdl->addWidget(vl, k - 1, 2);
+    }
+    gdl->addWidget(new QLabel(QStringLiteral("Total"), gd), 7, 0);
+    auto *tot = Edit(p, QStringLiteral("VlDescontos"), true, false, 110);
+    tot->SetReadOnly(true);
+    gdl->addWidget(tot, 7, 2);
+    g->addWidget(gd, 1, 0, 1, 2);
+    auto *gi = new QGroupBox(QStringLiteral(" Parcelamento / Comissões "), w);
+    gi->setObjectName(QStringLiteral("gbParcelas"));
+    auto *gil = new QVBoxLayout(gi);
+    GradeParcelas = new QTableWidget(0, 4, gi);
+    GradeParcelas->setHorizontalHeaderLabels({QStringLiteral("Parcela"), QStringLiteral("Vencimento"),
+                                              QStringLiteral("Valor"), QStringLiteral("Comissão")});
+    GradeParcelas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gil->addWidget(GradeParcelas);
+    auto *hb = new QHBoxLayout;
+    auto *bg = new QPushButton(QStringLiteral("Gerar Parcelas"), gi);
+    auto *be = new QPushButton(QStringLiteral("Excluir Parcelas"), gi);
+    bg->setAutoDefault(false);
+    be->setAutoDefault(false);
+    connect(bg, &QPushButton::clicked, this, [this] { btnGerarParcelasClick(); });
+    connect(be, &QPushButton::clicked, this, [this] { btnExcluirParcelasClick(); });
+    hb->addWidget(bg);
+    hb->addWidget(be);
+    hb->addStretch();
+    gil->addLayout(hb);
+    g->addWidget(gi, 1, 2, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("% ICMS"), w), 2, 0);
+    g->addWidget(Edit(p, QStringLiteral("PcIcms"), true, false, 90), 2, 1);
+    g->setRowStretch(3, 1);
+    return w;
+}
+
+QWidget *TCadPedidos::AbaTransporte()
+{
+    auto *w = new QWidget;
+    auto *g = new QGridLayout(w);
+    int lin = 0;
+    auto transp = [this](const QString &campo) {
+        return [this, campo] {
+            const int k = EscolheChave(QStringLiteral("TBrwTranspor"), this);
+            if (k > 0) {
+                if (!Editando(*DM.TabPedidos))
+                    DM.TabPedidos->Edit();
+                DM.TabPedidos->FieldByName(campo) = k;
+            }
+        };
+    };
+    Codigo(w, g, lin++, QStringLiteral("Transportadora"), QStringLiteral("CdTransportadora"),
+           QStringLiteral("DsTransportadora"), transp(QStringLiteral("CdTransportadora")),
+           [this] { DBEditCdTransportadoraExit(QStringLiteral("CdTransportadora")); });
+    auto frete = [&](const QString &campo) {
+        auto *c = new QComboBox(w);
+        c->addItems({QStringLiteral("CIF (pago)"), QStringLiteral("FOB (a pagar)")});
+        connect(c, &QComboBox::activated, this, [this, campo](int i) {
+            if (!Editando(*DM.TabPedidos))
+                DM.TabPedidos->Edit();
+            DM.TabPedidos->FieldByName(campo) = i;
+        });
+        return c;
+    };
+    g->addWidget(new QLabel(QStringLiteral("Frete"), w), lin, 0);
+    g->addWidget(cbFrete = frete(QStringLiteral("InFrete")), lin++, 1);
+    Codigo(w, g, lin++, QStringLiteral("Redespacho"), QStringLiteral("CdTransportadoraRed"),
+           QStringLiteral("DsTransportadoraRed"), transp(QStringLiteral("CdTransportadoraRed")),
+           [this] { DBEditCdTransportadoraExit(QStringLiteral("CdTransportadoraRed")); });
+    g->addWidget(new QLabel(QStringLiteral("Frete Redespacho"), w), lin, 0);
+    g->addWidget(cbFreteRed = frete(QStringLiteral("InFreteRed")), lin++, 1);
+    TDataSet *a = DM.TabAuxPedidos;
+    for (const QString &s : {QStringLiteral("Entrega"), QStringLiteral("Cobranca")}) {
+        auto *gb = new QGroupBox(s == QLatin1String("Entrega") ? QStringLiteral(" Endereço de Entrega ")
+                                                               : QStringLiteral(" Endereço de Cobrança "), w);
+        auto *gl = new QGridLayout(gb);
+        const bool entrega = s == QLatin1String("Entrega");
+        auto *cli = Codigo(gb, gl, 0, QStringLiteral("Cliente/Razão"), QStringLiteral("CdCliente") + s,
+                           QStringLiteral("DsCliente") + s,
+                           [this, s] {
+                               const int k = EscolheChave(QStringLiteral("TBrwClientes"), this, {0, false, false});
+                               if (k > 0) {
+                                   if (!Editando(*DM.TabAuxPedidos))
+                                       DM.TabAuxPedidos->Edit();
+                                   DM.TabAuxPedidos->FieldByName(QStringLiteral("CdCliente") + s) = k;
+                               }
+                           },
+                           [this, entrega] { AuxClienteExit(entrega); });
+        Q_UNUSED(cli);
+        int l = 1;
+        for (auto [c, t] : {std::pair{"DsEndereco", "Endereço"}, {"DsComplemento", "Complemento"}, {"CdCep", "CEP"},
+                            {"CdCidade", "Cidade"}, {"DsTelefone", "Fone"}, {"CdCnpj", "CNPJ"}, {"CdIe", "Inscr. Estadual"}}) {
+            gl->addWidget(new QLabel(QString::fromUtf8(t), gb), l, 0);
+            auto *e = Edit(a, QLatin1String(c) + s);
+            e->setParent(gb);
+            gl->addWidget(e, l++, 1);
+        }
+        g->addWidget(gb, lin++, 0, 1, 2);
+    }
+    g->setRowStretch(lin, 1);
+    auto *sa = new QScrollArea;
+    sa->setWidget(w);
+    sa->setWidgetResizable(true);
+    sa->setFrameShape(QFrame::NoFrame);
+    return sa;
+}
+
+// ---------------------------------------------------------------- entries
+
+int TCadPedidos::NovoPedido(bool InProposta)
+{
+    DM.CdPedidoAtual = 0;
+    DM.AbrePedido();
+    DM.TabPedidos->Append();
+    TDataSet &p = *DM.TabPedidos;
+    if (InProposta) {
+        p.FieldByName(QStringLiteral("InStatus")) = 0;
+    } else {
+        const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
+        p.FieldByName(QStringLiteral("InStatus")) = 1;
+        p.FieldByName(QStringLiteral("DtFechamento")) = hoje;
+        p.FieldByName(QStringLiteral("DtParcelamento")) = hoje;
+    }
+    m_novo = true;
+    if (Login && Login->CdRepresentante > 0)
+        Tenta([this] { AgenteExit(true); });
+    return AbreModal(*this);
+}
+
+int TCadPedidos::AlteraPedido()
+{
+    DM.AbrePedido();
+    if (DM.TabPedidos->IsEmpty())
+        return 0;
+    Edita();
+    return AbreModal(*this);
+}
+
+void TCadPedidos::Edita()
+{
+    TDataSet &p = *DM.TabPedidos;
+    p.Edit();
+    m_fornecedor = p.FieldByName(QStringLiteral("CdFornecedor")).Value();
+    m_representante = p.FieldByName(QStringLiteral("CdRepresentante")).Value();
+    m_condicao = p.FieldByName(QStringLiteral("CdCondicao")).Value();
+    m_baseComissao = p.FieldByName(QStringLiteral("InBaseCalculoComissao")).Value();
+    m_pcComissao = p.FieldByName(QStringLiteral("PcComissao")).Value();
+    m_cliente = p.FieldByName(QStringLiteral("CdCliente")).AsString();
+}
+
+void TCadPedidos::ConsultaPedido()
+{
+    m_somenteLeitura = true;
+    btnOK->hide();
+    btnCancela->setText(QStringLiteral("&Fechar"));
+    DM.AbrePedido();
+    if (DM.TabPedidos->IsEmpty())
+        return;
+    Edita();
+    for (int i : {0, 2, 3, 4})
+        PageControl1->widget(i)->setEnabled(false);
+    AbreModal(*this);
+}
+
+void TCadPedidos::ExcluiPedido()
+{
+    if (!Pergunta(MsgConfirmaExclusao))
+        return;
+    if (!Existe("Pedidos", "CdPedido", DM.CdPedidoAtual))
+        return;
+    try {
+        DM.ExcluiPedido();
+    } catch (const EErro &e) {
+        MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
+    }
+}
+
+void TCadPedidos::DuplicaPedido()
+{
+    if (!Pergunta(QStringLiteral("Deseja realmente duplicar este pedido ?")))
+        return;
+    if (!Existe("Pedidos", "CdPedido", DM.CdPedidoAtual))
+        return;
+    try {
+        DM.CopiaPedido(0, 0);
+    } catch (const EErro &e) {
+        MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
+    }
+}
+
+// ---------------------------------------------------------------- showing
+
+void TCadPedidos::showEvent(QShowEvent *e)
+{
+    TJanelaPedido::showEvent(e);
+    TDataSet &p = *DM.TabPedidos;
+    if (PageControl1) {
+        m_mudandoAba = true;
+        PageControl1->setCurrentIndex(0);
+        m_mudandoAba = false;
+        m_aba = 0;
+    }
+    EditCdCliente->setText(p.FieldByName(QStringLiteral("CdCliente")).AsString());
+    m_cliente = EditCdCliente->text();
+    const QString calc = p.FieldByName(QStringLiteral("DsClienteCalc")).AsString();
+    EditDsCliente->setText(calc.isEmpty() ? p.FieldByName(QStringLiteral("DsCliente")).AsString() : calc);
+    if (m_simples)
+        EditDsCliente->setEnabled(p.FieldByName(QStringLiteral("CdCliente")).IsNull());
+    if (ComboBox1)
+        ComboBox1->setEditText(p.FieldByName(QStringLiteral("DsPessoaContato")).AsString());
+    if (cbDestino)
+        cbDestino->setCurrentIndex(std::clamp(p.FieldByName(QStringLiteral("InDestino")).AsInteger(), 0, 3));
+    cbFrete->setCurrentIndex(std::clamp(p.FieldByName(QStringLiteral("InFrete")).AsInteger(), 0, 1));
+    if (cbFreteRed)
+        cbFreteRed->setCurrentIndex(std::clamp(p.FieldByName(QStringLiteral("InFreteRed")).AsInteger(), 0, 1));
+    const bool proposta = p.FieldByName(QStringLiteral("InStatus")).AsInteger() == 0;
+    auto grupo = [this](const char *nome) { return findChild<QGroupBox *>(QLatin1String(nome)); };
+    if (grupo("gbProposta"))
+        grupo("gbProposta")->setEnabled(proposta);
+    if (grupo("gbPedido"))
+        grupo("gbPedido")->setEnabled(p.FieldByName(QStringLiteral("InStatus")).AsInteger() == 1);
+    const QString cd = p.FieldByName(QStringLiteral("CdPedido")).AsString();
+    if (proposta)
+        setWindowTitle(m_novo ? QStringLiteral("Nova Proposta") : QStringLiteral("Cadastro da Proposta - #") + cd);
+    else
+        setWindowTitle(m_novo ? QStringLiteral("Novo Pedido") : QStringLiteral("Cadastro do Pedido - #") + cd);
+    if (PageControl1)
+        PageControl1->setTabText(2, proposta ? QStringLiteral(" Itens da Proposta ") : QStringLiteral(" Itens do Pedido "));
+    if (Login && Login->CdRepresentante > 0)
+        Controle(QStringLiteral("CdRepresentante"))->setEnabled(false);
+    DM.DescontosUltimoItem = {};
+    if (grupo("gbParcelas"))
+        grupo("gbParcelas")->setVisible(DMParametros && DMParametros->InUtilizaParcelas && !proposta);
+    if (grupo("gbFinanceiro"))
+        grupo("gbFinanceiro")->setVisible(Login && Login->InAdministrador);
+    const bool consulta = Login && (Login->InContraSenha == 2 || Login->InContraSenha == 3);
+    for (QPushButton *b : {btnIncluir, btnIncluirProdutos, btnAlterar, btnExcluir, btnOK})
+        b->setEnabled(!consulta);
+    if (!m_novo || m_simples)
+        Tenta([this] { AtualizaItens(); });
+    Totaliza();
+    if (QWidget *f = Controle(QStringLiteral("CdFornecedor")); f && f->isEnabled() && !m_somenteLeitura)
+        f->setFocus();
+}
+
+bool TCadPedidos::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == ComboBox1 && evento->type() == QEvent::FocusOut && isVisible())
+        Tenta([this] { ComboBox1Exit(); });
+    // The simple entry: reaching an empty item list starts the first item.
+    if (m_simples && objeto == DBGrid1 && evento->type() == QEvent::FocusIn && isVisible() && DBGrid1->rowCount() == 0 &&
+        btnIncluir->isEnabled() && !m_incluindo) {
+        QMetaObject::invokeMethod(this, [this] { btnIncluirClick(); }, Qt::QueuedConnection);
+        return false;
+    }
+    if (objeto == DBGrid1 && evento->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(evento);
+        if (k->key() == Qt::Key_Insert && btnIncluir->isEnabled()) {
+            btnIncluirClick();
+            return true;
+        }
+        if (k->key() == Qt::Key_Delete && btnExcluir->isEnabled()) {
+            btnExcluirClick();
+            return true;
+        }
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && btnAlterar->isEnabled()) {
+            btnAlterarClick();
+            return true;
+        }
+    }
+    return TJanelaPedido::eventFilter(objeto, evento);
+}
+
+// ---------------------------------------------------------------- tabs
+
+bool TCadPedidos::PageControl1Changing()
+{
+    TDataSet &p = *DM.TabPedidos;
+    try {
+        if (Editando(p)) {
+            TFieldDataLink::AtualizaRegistro(p);
+            p.Post();
+        }
+        DM.AbrePedido();
+        if (m_novo)
+            p.Edit();
+        else
+            p.Edit();
+        DM.CdItemAtual = 1;
+        AtualizaItens();
+        Totaliza();
+        if (DMParametros && DMParametros->InUtilizaParcelas)
+            AbreParcelas();
+        AbreAuxiliar();
+        if (m_novo && !m_somenteLeitura)
+            PreencheEnderecos(p.FieldByName(QStringLiteral("CdCliente")).AsInteger(), 0, 0);
+    } catch (const std::exception &e) {
+        MostraErro(e);
+        return false;
+    }
+    return true;
+}
+
+void TCadPedidos::AbreAuxiliar()
+{
+    TDataSet &a = *DM.TabAuxPedidos;
+    if (Editando(a)) {
+        TFieldDataLink::AtualizaRegistro(a);
+        a.Post();
+    }
+    DM.AbreAuxiliar();
+    if (a.IsEmpty()) {
+        a.Append();
+    } else {
+        a.Edit();
+        m_clienteEntrega = a.FieldByName(QStringLiteral("CdClienteEntrega")).Value();
+        m_clienteCobranca = a.FieldByName(QStringLiteral("CdClienteCobranca")).Value();
+    }
+}
+
+void TCadPedidos::AbreParcelas()
+{
+    DM.AbreParcelas();
+    TDataSet &t = *DM.TabParcelas;
+    GradeParcelas->setRowCount(t.RecordCount());
+    int r = 0;
+    for (t.First(); !t.Eof(); t.Next(), ++r) {
+        GradeParcelas->setItem(r, 0, new QTableWidgetItem(t.FieldByName(QStringLiteral("CdParcela")).AsString()));
+        GradeParcelas->setItem(r, 1, new QTableWidgetItem(FormataDataHora(QStringLiteral("dd/mm/yyyy"),
+                                                                          t.FieldByName(QStringLiteral("DtVencimento")).AsDate())));
+        GradeParcelas->setItem(r, 2, new QTableWidgetItem(FormataNumero(QStringLiteral("#,##0.00"),
+                                                                        t.FieldByName(QStringLiteral("VlParcela")).AsMoeda())));
+        GradeParcelas->setItem(r, 3, new QTableWidgetItem(FormataNumero(QStringLiteral("#,##0.00"),
+                                                                        t.FieldByName(QStringLiteral("VlComissao")).AsMoeda())));
+    }
+}
+
+void TCadPedidos::PageControl1Change()
+{
+    if (PageControl1->currentIndex() != 2)
+        return;
+    DBGrid1->setFocus();
+    if (DBGrid1->rowCount() == 0 && btnIncluir->isEnabled())
+        btnIncluirClick();
+}
+
+// ---------------------------------------------------------------- items
+
+void TCadPedidos::AtualizaItens()
+{
+    DM.AbreItens();
+    TDataSet &v = *DM.vwItens;
+    DBGrid1->setUpdatesEnabled(false);
+    DBGrid1->setRowCount(v.RecordCount());
+    const QString fq = DMParametros ? DMParametros->FormatoQuantidade : QStringLiteral("#,##0.00");
+    const QString fv = DMParametros ? DMParametros->FormatoValor : QStringLiteral("#,##0.00");
+    int r = 0, atual = -1;
+    for (v.First(); !v.Eof(); v.Next(), ++r) {
+        auto cel = [&](int c, const QString &t, bool num) {
+            QTableWidgetItem *i = DBGrid1->item(r, c);
+            if (!i) {
+                i = new QTableWidgetItem;
+                DBGrid1->setItem(r, c, i);
+            }
+            i->setText(t);
+            if (num)
+                i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            return i;
+        };
+        auto m = [&](const char *c) { return v.FieldByName(QLatin1String(c)).AsMoeda(); };
+        cel(0, v.FieldByName(QStringLiteral("NrProdutoFornecedor")).AsString(), false)
+            ->setData(Qt::UserRole, v.FieldByName(QStringLiteral("CdItem")).AsInteger());
+        cel(1, v.FieldByName(QStringLiteral("DsProduto")).AsString(), false);
+        cel(2, FormataNumero(fq, m("QtProduto")), true);
+        cel(3, FormataNumero(fv, m("VlProduto")), true);
+        cel(4, FormataNumero(QStringLiteral("#,##0.00"), m("PcDesconto")), true);
+        cel(5, FormataNumero(fv, m("VlProdutoLiquido")), true);
+        cel(6, FormataNumero(QStringLiteral("#,##0.00"), m("VlTotal")), true);
+        cel(7, FormataNumero(QStringLiteral("#,##0.00"), m("PcIpi")), true);
+        cel(8, FormataNumero(QStringLiteral("#,##0.00"), m("PcComissao")), true);
+        if (DM.CdItemAtual > 0 && v.FieldByName(QStringLiteral("CdItem")).AsInteger() == DM.CdItemAtual)
+            atual = r;
+    }
+    DBGrid1->setUpdatesEnabled(true);
+    if (atual >= 0)
+        DBGrid1->selectRow(atual);
+    else if (r > 0)
+        DBGrid1->selectRow(0);
+}
+
+void TCadPedidos::Totaliza()
+{
+    if (!TemLinha(*DM.TabPedidos))
+        return;
+    Moeda q, sem, com;
+    try {
+        DM.ValoresTotais(q, sem, com);
+    } catch (const EErro &) {
+        return;
+    }
+    lbQuantidade->setText(FormataNumero(DMParametros ? DMParametros->FormatoQuantidade : QStringLiteral("#,##0.00"), q));
+    lbTotalSemIpi->setText(FormataNumero(QStringLiteral("#,##0.00"), sem));
+    lbTotalComIpi->setText(FormataNumero(QStringLiteral("#,##0.00"), com));
+}
+
+int TCadPedidos::GridItem() const
+{
+    const int r = DBGrid1->currentRow();
+    return r >= 0 && DBGrid1->item(r, 0) ? DBGrid1->item(r, 0)->data(Qt::UserRole).toInt() : 0;
+}
+
+void TCadPedidos::btnIncluirClick()
+{
+    if (m_incluindo)
+        return;
+    TDataSet &p = *DM.TabPedidos;
+    // The simple entry saves a new header before its first item.
+    if (m_simples && p.State() == TEstadoDataSet::dsInsert) {
+        const bool salvo = Tenta([&] {
+            TFieldDataLink::AtualizaRegistro(p);
+            p.Post();
+            DM.AbrePedido();
+            p.Edit();
+        });
+        if (!salvo)
+            return;
+    }
+    m_incluindo = true;
+    struct TFim {
+        bool &b;
+        ~TFim() { b = false; }
+    } fim{m_incluindo};
+    int r = 0;
+    do {
+        DM.CdItemAtual = GridItem();
+        {
+            TCadItensPedido j(this, DM);
+            r = j.NovoItem();
+        }
+        Totaliza();
+        Tenta([this] { AtualizaItens(); });
+        DBGrid1->setFocus();
+    } while (r == 1);
+}
+
+void TCadPedidos::btnAlterarClick()
+{
+    if (GridItem() <= 0)
+        return;
+    DM.CdItemAtual = GridItem();
+    {
+        TCadItensPedido j(this, DM);
+        j.AlteraItem(false);
+    }
+    Totaliza();
+    Tenta([this] { AtualizaItens(); });
+    DBGrid1->setFocus();
+}
+
+void TCadPedidos::btnExcluirClick()
+{
+    if (GridItem() <= 0)
+        return;
+    DM.CdItemAtual = GridItem();
+    {
+        TCadItensPedido j(this, DM);
+        j.ExcluiItem();
+    }
+    Totaliza();
+    Tenta([this] { AtualizaItens(); });
+    DBGrid1->setFocus();
+}
+
+void TCadPedidos::btnIncluirProdutosClick()
+{
+    DM.CdItemAtual = GridItem();
+    int grupo = 0, modo = 0;
+    Moeda qt;
+    int r = 0;
+    {
+        TSelProdutosPedido s(this);
+        r = s.Executar(grupo, qt, modo);
+    }
+    if (r == 1) {
+        try {
+            DM.IncluiItens(DM.TabPedidos->FieldByName(QStringLiteral("CdFornecedor")).AsInteger(), grupo, qt, modo);
+        } catch (const EErro &e) {
+            MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
+        }
+        Totaliza();
+        Tenta([this] { AtualizaItens(); });
+    }
+    DBGrid1->setFocus();
+}
+
+void TCadPedidos::btnGerarParcelasClick()
+{
+    Tenta([this] {
+        TDataSet &p = *DM.TabPedidos;
+        if (Editando(p)) {
+            TFieldDataLink::AtualizaRegistro(p);
+            p.Post();
+            p.Edit();
+        }
+        DM.GeraParcelas();
+        AbreParcelas();
+    });
+}
+
+void TCadPedidos::btnExcluirParcelasClick()
+{
+    Tenta([this] {
+        DM.ExcluiParcelas();
+        AbreParcelas();
+    });
+}
+
+// ---------------------------------------------------------------- header fields
+
+void TCadPedidos::DBEditCdFilialExit()
+{
+    Confere(DM.TabPedidos->FieldByName(QStringLiteral("CdFilial")), "Filiais", "CdFilial", QStringLiteral("Filial"));
+}
+
+void TCadPedidos::DBEditCdListaPrecoExit()
+{
+    Confere(DM.TabPedidos->FieldByName(QStringLiteral("CdListaPreco")), "ListaPrecos", "CdListaPreco",
+            QStringLiteral("Lista de Preços"));
+}
+
+void TCadPedidos::DBEditCdTransportadoraExit(const QString &campo)
+{
+    Confere(DM.TabPedidos->FieldByName(campo), "Transpor", "CdTransportadora", QStringLiteral("Transportadora"));
+}
+
+void TCadPedidos::ComissaoControles()
+{
+    // The percent boxes are bound to the row; nothing else depends on them here.
+}
+
+void TCadPedidos::DBEditCdFornecedorExit()
+{
+    TDataSet &p = *DM.TabPedidos;
+    TField &f = p.FieldByName(QStringLiteral("CdFornecedor"));
+    if (f.IsNull())
+        return;
+    const QString rotulo = RotuloFornecedor.isEmpty() ? QStringLiteral("Representada") : RotuloFornecedor;
+    Confere(f, "Fornecedores", "CdFornecedor", rotulo);
+    const int cd = f.AsInteger();
+    if (DMParametros->StatusFornecedor(cd) == 0)
+        throw EErroValidacao(f.FieldName(), FormataMsg(MsgCadastroInativo, {rotulo}));
+    if (p.State() != TEstadoDataSet::dsInsert && f.Value() == m_fornecedor)
+        return;
+    if (!Editando(p))
+        p.Edit();
+    p.FieldByName(QStringLiteral("PcComissao")) = V(DMParametros->ComissaoFornecedor(cd));
+    const int cond = DMParametros->CondicaoFornecedor(cd);
+    if (cond > 0)
+        p.FieldByName(QStringLiteral("CdCondicao")) = cond;
+    p.FieldByName(QStringLiteral("InFrete")) = DMParametros->FreteFornecedor(cd);
+    cbFrete->setCurrentIndex(std::clamp(DMParametros->FreteFornecedor(cd), 0, 1));
+    const QString texto = ValorUnico(QStringLiteral("SELECT DsTextoProposta FROM Fornecedores WHERE CdFornecedor = :f"),
+                                     {{QStringLiteral("f"), cd}})
+                              .toString();
+    if (!texto.isEmpty())
+        p.FieldByName(QStringLiteral("DsObservacoes")) = texto;
+    if (!p.FieldByName(QStringLiteral("CdRepresentante")).IsNull())
+        DM.BuscaComissao();
+    if (p.FieldByName(QStringLiteral("InStatus")).AsInteger() == 0)
+        DM.ProximoNrProposta();
+    else
+        DM.ProximoNrPedido();
+    m_fornecedor = f.Value();
+}
+
+void TCadPedidos::AgenteExit(bool inserindo)
+{
+    TDataSet &p = *DM.TabPedidos;
+    TField &f = p.FieldByName(QStringLiteral("CdRepresentante"));
+    if (f.IsNull())
+        return;
+    Confere(f, "Represen", "CdRepresentante", QStringLiteral("Vendedor"));
+    if (DMParametros->StatusRepresentante(f.AsInteger()) == 0)
+        throw EErroValidacao(f.FieldName(), FormataMsg(MsgCadastroInativo, {QStringLiteral("Vendedor")}));
+    if (inserindo || f.Value() != m_representante) {
+        if (!Editando(p))
+            p.Edit();
+        DM.BuscaComissao();
+        ComissaoControles();
+    }
+    m_representante = f.Value();
+}
+
+void TCadPedidos::DBEditCdVendedorExit()
+{
+    AgenteExit(DM.TabPedidos->State() == TEstadoDataSet::dsInsert);
+}
+
+void TCadPedidos::DBEditCdCondicaoExit()
+{
+    TDataSet &p = *DM.TabPedidos;
+    TField &c = p.FieldByName(QStringLiteral("CdCondicao"));
+    Confere(c, "Condpag", "CdCondicao", QStringLiteral("Condição de Pagto."));
+    if (c.IsNull())
+        return;
+    const int firma = p.FieldByName(QStringLiteral("CdFornecedor")).AsInteger();
+    if (DMParametros->ContaCondicoesFornecedor(firma, 0) > 0 &&
+        DMParametros->ContaCondicoesFornecedor(firma, c.AsInteger()) == 0)
+        throw EErroValidacao(c.FieldName(), MsgCondicaoNaoPermitida);
+}
+
+void TCadPedidos::EditCdClienteExit()
+{
+    const QString texto = EditCdCliente->text().trimmed();
+    if (texto.isEmpty() || texto == m_cliente)
+        return;
+    TDataSet &p = *DM.TabPedidos;
+    const int firma = p.FieldByName(QStringLiteral("CdFornecedor")).AsInteger();
+    int cd = DMParametros->ClientePorCodigoFabrica(firma, texto);
+    if (cd <= 0)
+        cd = texto.toInt();
+    TQuery c;
+    c.SQL = QStringLiteral(
+        "SELECT C.InStatus, C.CdRepresentante, C.CdCondicao, C.CdTransportadora, C.CdListaPreco, C.CdCidade,"
+        "       C.DsTelefone, C.DsFax, C.PcIcms FROM Clientes C WHERE C.CdCliente = :c");
+    c.SetParam(QStringLiteral("c"), cd);
+    c.Open();
+    if (c.IsEmpty())
+        throw EErroValidacao(QStringLiteral("CdCliente"), FormataMsg(MsgNaoCadastrado, {QStringLiteral("Cliente")}));
+    auto cf = [&](const char *n) -> TField & { return c.FieldByName(QLatin1String(n)); };
+    auto pf = [&](const char *n) -> TField & { return p.FieldByName(QLatin1String(n)); };
+    const bool inserindo = p.State() == TEstadoDataSet::dsInsert;
+    if (cf("InStatus").AsInteger() == 0 && !cf("InStatus").IsNull() && inserindo)
+        throw EErroValidacao(QStringLiteral("CdCliente"), MsgClienteInativo);
+    m_cliente = texto;
+    if (!Editando(p))
+        p.Edit();
+    pf("CdCliente") = cd;
+    EditCdCliente->setText(QString::number(cd));
+    m_cliente = EditCdCliente->text();
+    const QString calc = pf("DsClienteCalc").AsString();
+    EditDsCliente->setText(calc.isEmpty() ? pf("DsCliente").AsString() : calc);
+    if (cf("InStatus").AsInteger() == 0 && !cf("InStatus").IsNull())
+        MostraMensagem(FormataMsg(MsgCadastroInativo, {QStringLiteral("Cliente")}), TTipoMensagem::Aviso);
+    if (cf("CdRepresentante").AsInteger() > 0 && pf("CdRepresentante").IsNull()) {
+        pf("CdRepresentante") = cf("CdRepresentante").AsInteger();
+        DM.BuscaComissao();
+        ComissaoControles();
+    }
+    if (pf("CdCondicao").IsNull()) {
+        const int t = DMParametros->CondicaoClienteFornecedor(firma, cd);
+        if (t >= 1) {
+            pf("CdCondicao") = t;
+        } else {
+            const QVariant u = ValorUnico(QStringLiteral("SELECT CdCondicao FROM Pedidos WHERE CdCliente = :c"
+                                                         " ORDER BY DtFechamento DESC NULLS LAST, CdPedido DESC LIMIT 1"),
+                                          {{QStringLiteral("c"), cd}});
+            if (u.isValid() && !u.isNull() && u.toInt() > 0)
+                pf("CdCondicao") = u.toInt();
+        }
+    }
+    if (cf("CdTransportadora").AsInteger() > 0 && pf("CdTransportadora").IsNull())
+        pf("CdTransportadora") = cf("CdTransportadora").AsInteger();
+    if (cf("CdListaPreco").AsInteger() > 0 && pf("CdListaPreco").IsNull())
+        pf("CdListaPreco") = cf("CdListaPreco").AsInteger();
+    const int cidade = cf("CdCidade").AsInteger();
+    if (cidade <= 0) {
+        if (!cf("DsTelefone").IsNull())
+            pf("DsTelefone") = cf("DsTelefone").AsString();
+        if (!cf("DsFax").IsNull())
+            pf("DsFax") = cf("DsFax").AsString();
+    } else {
+        const QString ddi = m_simples ? QString() : DMParametros->DdiCidade(cidade).trimmed();
+        const QString prefixo = (ddi.isEmpty() ? QString() : QStringLiteral("+") + ddi) + QStringLiteral("(") +
+                                DMParametros->DddCidade(cidade) + QStringLiteral(")");
+        if (!cf("DsTelefone").AsString().trimmed().isEmpty())
+            pf("DsTelefone") = (prefixo + cf("DsTelefone").AsString()).left(pf("DsTelefone").Size() > 0 ? pf("DsTelefone").Size() : 50);
+        if (!cf("DsFax").AsString().trimmed().isEmpty())
+            pf("DsFax") = (prefixo + cf("DsFax").AsString()).left(pf("DsFax").Size() > 0 ? pf("DsFax").Size() : 50);
+    }
+    if (DMParametros->RegraIcmsFilial(pf("CdFilial").AsString()) == 0) {
+        Moeda icms = DMParametros->AliquotaIcms(DMParametros->CdEstado, DMParametros->EstadoCliente(cd));
+        if (cf("PcIcms").AsMoeda() > Moeda())
+            icms = cf("PcIcms").AsMoeda();
+        pf("PcIcms") = V(icms);
+    }
+    const QString motivo = DM.MotivoBloqueio(cd);
+    if (!motivo.isEmpty())
+        MostraMensagem(QStringLiteral("Cliente possui Restrições Cadastrais: ") + motivo + QStringLiteral(" !"),
+                       TTipoMensagem::Aviso);
+    if (m_simples) {
+        EditDsCliente->setEnabled(pf("CdCliente").IsNull());
+        return;
+    }
+    DM.qPessoas->Close();
+    DM.qPessoas->SetParam(QStringLiteral("CdCliente"), cd);
+    DM.qPessoas->Open();
+    const QString contato = ComboBox1->currentText();
+    ComboBox1->clear();
+    for (DM.qPessoas->First(); !DM.qPessoas->Eof(); DM.qPessoas->Next())
+        ComboBox1->addItem(DM.qPessoas->FieldByName(QStringLiteral("DsPessoa")).AsString());
+    ComboBox1->setEditText(contato);
+    if (PageControl1->currentIndex() != 0 && QApplication::focusWidget() != btnOK)
+        ComboBox1->setFocus();
+}
+
+void TCadPedidos::ComboBox1Exit()
+{
+    TDataSet &p = *DM.TabPedidos;
+    if (!TemLinha(p))
+        return;
+    const QString nome = ComboBox1->currentText().trimmed();
+    if (nome == p.FieldByName(QStringLiteral("DsPessoaContato")).AsString())
+        return;
+    if (!Editando(p))
+        p.Edit();
+    p.FieldByName(QStringLiteral("DsPessoaContato")) = nome.isEmpty() ? QVariant() : QVariant(nome.left(50));
+    if (!p.FieldByName(QStringLiteral("DsEmail")).AsString().isEmpty() || nome.isEmpty())
+        return;
+    // Only the order's client's contacts: a namesake at another client must
+    // never receive this order.
+    const QVariant email = ValorUnico(
+        QStringLiteral("SELECT DsEmail FROM Pessoas WHERE CdCliente = :c AND DsPessoa = :n"
+                       " AND COALESCE(DsEmail, '') <> '' ORDER BY CdPessoa LIMIT 1"),
+        {{QStringLiteral("c"), p.FieldByName(QStringLiteral("CdCliente")).Value()}, {QStringLiteral("n"), nome}});
+    if (email.isValid() && !email.toString().isEmpty())
+        p.FieldByName(QStringLiteral("DsEmail")) = email.toString();
+}
+
+void TCadPedidos::DBDateDtPedidoExit()
+{
+    TDataSet &p = *DM.TabPedidos;
+    if (!Editando(p))
+        return;
+    p.FieldByName(QStringLiteral("DtParcelamento")) = p.FieldByName(QStringLiteral("DtFechamento")).Value();
+    p.FieldByName(QStringLiteral("DtProposta")) = p.FieldByName(QStringLiteral("DtFechamento")).Value();
+}
+
+void TCadPedidos::PreencheEnderecos(int CdCliente, int CdClienteEntrega, int CdClienteCobranca)
+{
+    TDataSet &a = *DM.TabAuxPedidos;
+    if (!TemLinha(a))
+        return;
+    if (!Editando(a))
+        a.Edit();
+    auto poe = [&](const QString &campo, const QVariant &v, bool soTexto = false) {
+        if (v.isNull() || !v.isValid() || (soTexto && v.toString().trimmed().isEmpty()))
+            return;
+        a.FieldByName(campo) = v;
+    };
+    TQuery c;
+    c.SQL = QStringLiteral("SELECT * FROM Clientes WHERE CdCliente = :c");
+    auto fone = [&]() -> QVariant {
+        const QString t = c.FieldByName(QStringLiteral("DsTelefone")).AsString();
+        if (t.trimmed().isEmpty())
+            return {};
+        return QStringLiteral("(") + DMParametros->DddCidade(c.FieldByName(QStringLiteral("CdCidade")).AsInteger()) +
+               QStringLiteral(")") + t;
+    };
+    if (CdCliente > 0) {
+        c.SetParam(QStringLiteral("c"), CdCliente);
+        c.Open();
+        if (c.IsEmpty())
+            return;
+        for (const QString &s : {QStringLiteral("Entrega"), QStringLiteral("Cobranca")}) {
+            for (const char *n : {"DsEndereco", "DsComplemento", "CdCep", "CdCidade"})
+                poe(QLatin1String(n) + s, c.FieldByName(QLatin1String(n) + s).Value());
+            poe(QStringLiteral("DsTelefone") + s, fone());
+        }
+        return;
+    }
+    const int outro = CdClienteEntrega > 0 ? CdClienteEntrega : CdClienteCobranca;
+    if (outro <= 0)
+        return;
+    const QString s = CdClienteEntrega > 0 ? QStringLiteral("Entrega") : QStringLiteral("Cobranca");
+    c.SetParam(QStringLiteral("c"), outro);
+    c.Open();
+    if (c.IsEmpty())
+        return;
+    for (const char *n : {"DsEndereco", "DsComplemento", "CdCep", "CdCidade"})
+        poe(QLatin1String(n) + s, c.FieldByName(QLatin1String(n)).Value());
+    poe(QStringLiteral("CdCnpj") + s, c.FieldByName(QStringLiteral("CdCnpj")).Value(), true);
+    poe(QStringLiteral("CdIe") + s, c.FieldByName(QStringLiteral("CdIe")).Value(), true);
+    poe(QStringLiteral("DsTelefone") + s, fone());
+}
+
+void TCadPedidos::AuxClienteExit(bool entrega)
+{
+    TDataSet &a = *DM.TabAuxPedidos;
+    TField &f = a.FieldByName(entrega ? QStringLiteral("CdClienteEntrega") : QStringLiteral("CdClienteCobranca"));
+    Confere(f, "Clientes", "CdCliente", QStringLiteral("Cliente"));
+    QVariant &lembrado = entrega ? m_clienteEntrega : m_clienteCobranca;
+    if (f.IsNull() || f.Value() == lembrado)
+        return;
+    lembrado = f.Value();
+    PreencheEnderecos(0, entrega ? f.AsInteger() : 0, entrega ? 0 : f.AsInteger());
+}
+
+// ---------------------------------------------------------------- OK / Cancela
+
+void TCadPedidos::btnOKClick()
+{
+    TDataSet &p = *DM.TabPedidos;
+    TDataSet &a = *DM.TabAuxPedidos;
+    try {
+        TFieldDataLink::AtualizaRegistro(p);
+        if (p.FieldByName(QStringLiteral("CdFornecedor")).IsNull())
+            throw EErroValidacao(QStringLiteral("CdFornecedor"), FormataMsg(MsgNaoInformado, {QStringLiteral("Representada")}));
+        if (p.FieldByName(QStringLiteral("CdRepresentante")).IsNull())
+            throw EErroValidacao(QStringLiteral("CdRepresentante"), FormataMsg(MsgNaoInformado, {QStringLiteral("Vendedor")}));
+        if (p.FieldByName(QStringLiteral("CdCliente")).IsNull() &&
+            (!m_simples || p.FieldByName(QStringLiteral("DsCliente")).AsString().trimmed().isEmpty()))
+            throw EErroValidacao(QStringLiteral("CdCliente"), FormataMsg(MsgNaoInformado, {QStringLiteral("Cliente")}));
+        if (Editando(p)) {
+            if (p.FieldByName(QStringLiteral("DtParcelamento")).IsNull())
+                p.FieldByName(QStringLiteral("DtParcelamento")) = p.FieldByName(QStringLiteral("DtFechamento")).Value();
+            const Moeda minimo = DMParametros->VendaMinimaFornecedor(p.FieldByName(QStringLiteral("CdFornecedor")).AsInteger());
+            Moeda q, sem, com;
+            DM.ValoresTotais(q, sem, com);
+            if (minimo > Moeda::DeBruto(1000) && com < minimo)
+                MostraMensagem(MsgMinimo.arg(FormataNumero(QStringLiteral("#,##0.00"), minimo)), TTipoMensagem::Aviso);
+            if (m_simples)
+                p.FieldByName(QStringLiteral("InConfirmacao")) = 0;
+            p.Post();
+        }
+        if (a.Active() && Editando(a)) {
+            TFieldDataLink::AtualizaRegistro(a);
+            a.Post();
+        }
+        DM.AbrePedido();
+        // The simple entry makes no installments.
+        if (!m_simples) {
+            p.Edit();
+            // Generated once: only while the order has no installment yet.
+            const bool caixaParcelas = DMParametros->InUtilizaParcelas && p.FieldByName(QStringLiteral("InStatus")).AsInteger() != 0;
+            if (caixaParcelas && DM.TabParcelas->Active()) {
+                DM.AbreParcelas();
+                if (DM.TabParcelas->IsEmpty()) {
+                    DM.GeraParcelas();
+                    AbreParcelas();
+                }
+            }
+            if (Editando(p))
+                p.Cancel();
+            if (!m_novo && DMParametros->InControleEntrega &&
+                (p.FieldByName(QStringLiteral("CdCondicao")).Value() != m_condicao ||
+                 p.FieldByName(QStringLiteral("InBaseCalculoComissao")).Value() != m_baseComissao ||
+                 p.FieldByName(QStringLiteral("PcComissao")).Value() != m_pcComissao))
+                Tenta([this] { DM.AjustaComissaoEntrega(); });
+        }
+    } catch (const std::exception &e) {
+        MostraErro(e);
+        return;
+    }
+    try {
+        DM.AtualizaPedido();
+    } catch (const EErro &e) {
+        MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
+    }
+    PodeFechar = true;
+    done(1);
+}
+
+void TCadPedidos::btnCancelaClick()
+{
+    for (TDataSet *d : {static_cast<TDataSet *>(DM.TabAuxPedidos), static_cast<TDataSet *>(DM.TabPedidos)})
+        if (d->Active() && Editando(*d))
+            d->Cancel();
+    if (m_novo && DM.CdPedidoAtual > 0 && Existe("Pedidos", "CdPedido", DM.CdPedidoAtual)) {
+        if (!Pergunta(QStringLiteral("Deseja realmente cancelar ?"))) {
+            DM.AbrePedido();
+            DM.TabPedidos->Edit();
+            return;
+        }
+        try {
+            DM.ExcluiPedido();
+        } catch (const EErro &e) {
+            MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
+        }
+    }
+    PodeFechar = true;
+    done(2);
+}
+
+// ---------------------------------------------------------------- menu
+
+namespace {
+// The order module the opener holds, or one made for the call.
+template <class F>
+int ComModulo(F &&f)
+{
+    std::unique_ptr<TDMPedidos> proprio;
+    if (!DMPedidos)
+        proprio = std::make_unique<TDMPedidos>();
+    return f(*DMPedidos);
+}
+} // namespace
+
+void RegistraEntradaPedidos()
+{
+    JanelasMenu::RegistraModulo(QStringLiteral("TDMPedidos"),
+                                [](QObject *dono) -> std::unique_ptr<QObject> { return std::make_unique<TDMPedidos>(dono); });
+    JanelasMenu::Registra(QStringLiteral("TCadPedidos.NovoPedido"), [](QWidget *dono, const QVariantList &a) {
+        return ComModulo([&](TDMPedidos &dm) {
+            TCadPedidos j(dono, dm);
+            return j.NovoPedido(a.value(0, false).toBool());
+        });
+    });
+    JanelasMenu::Registra(QStringLiteral("TCadPedidosLight.NovoPedido"), [](QWidget *dono, const QVariantList &a) {
+        return ComModulo([&](TDMPedidos &dm) {
+            TCadPedidosLight j(dono, dm);
+            return j.NovoPedido(a.value(0, false).toBool());
+        });
+    });
+    // Entries on an existing order: the key as argument, or the module's
+    // current order.
+    auto naOrdem = [](const QString &nome, std::function<int(TCadPedidos &)> acao) {
+        JanelasMenu::Registra(nome, [acao](QWidget *dono, const QVariantList &a) {
+            return ComModulo([&](TDMPedidos &dm) {
+                const int cd = a.isEmpty() ? dm.CdPedidoAtual : a.value(0).toInt();
+                TCadPedidos j(dono, dm);
+                dm.CdPedidoAtual = cd;
+                return acao(j);
+            });
+        });
+    };
+    naOrdem(QStringLiteral("TCadPedidos.AlteraPedido"), [](TCadPedidos &j) { return j.AlteraPedido(); });
+    naOrdem(QStringLiteral("TCadPedidos.ConsultaPedido"), [](TCadPedidos &j) {
+        j.ConsultaPedido();
+        return 0;
+    });
+    naOrdem(QStringLiteral("TCadPedidos.ExcluiPedido"), [](TCadPedidos &j) {
+        j.ExcluiPedido();
+        return 0;
+    });
+    naOrdem(QStringLiteral("TCadPedidos.DuplicaPedido"), [](TCadPedidos &j) {
+        j.DuplicaPedido();
+        return 0;
+    });
+}

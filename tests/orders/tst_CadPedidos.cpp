@@ -1,0 +1,537 @@
+// The order entry windows driven offscreen on a real database: the header
+// saved at the first tab change and deleted by Cancela, the client and firm
+// defaults, item look-up with price, commission and IPI, the item warnings,
+// size-grid rows, OK with its installments, and the read-only rule.
+
+#include "UAbreJanela.h"
+#include "UMensagens.h"
+#include "data/Erros.h"
+#include "data/Sql.h"
+#include "orders/UCadGradePedido.h"
+#include "orders/UCadItensPedido.h"
+#include "orders/UCadPedidos.h"
+#include "orders/UDamPedidos.h"
+#include "params/UDamParametros.h"
+#include "session/ULoginSQL.h"
+#include "support/SessaoTeste.h"
+#include "widgets/CustomDBEdit.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+Moeda M(const char *t) { return *Moeda::DeTexto(QString::fromLatin1(t)); }
+int Conta(const QString &sql, const TParametros &p = {}) { return ValorUnico(sql, p).toInt(); }
+
+// Firms 1 (minimum 500, default term 1, commission 5) and 2; agent 1;
+// clients 1 (city with DDD 48 in a country dialling 55, term 2, carrier 1,
+// list 1, ICMS 7) and 2 (no city), 3 inactive; products A1 (list price 90,
+// IPI 10, commission 4), A2 (packing 5, batch 20, discount limit 3), A3 with
+// a size grid; contacts named Ana at clients 1 and 2.
+void CriaCadastros()
+{
+    ExecutaVarios(QStringLiteral(
+        "INSERT INTO Paises (CdPais, DsPais, DsDdi) VALUES (1, 'Brasil', '55')"
+        " ON CONFLICT (CdPais) DO UPDATE SET DsDdi = '55';"
+        "INSERT INTO Estados (CdEstado, DsEstado, CdPais) VALUES ('SC', 'Santa Catarina', 1), ('PR', 'Paraná', 1)"
+        " ON CONFLICT (CdEstado) DO UPDATE SET CdPais = 1;"
+        "INSERT INTO Cidades (CdCidade, DsCidade, CdEstado, DsDdd) VALUES (1, 'Joinville', 'SC', '48')"
+        " ON CONFLICT (CdCidade) DO UPDATE SET CdEstado = 'SC', DsDdd = '48';"
+        "INSERT INTO Condpag (CdCondicao, DsCondicao, InEntrada, NrParcelas, QtDiasPrimeira, NrIntervaloDias) VALUES"
+        " (1, '30/60/90', 0, 3, 30, 30), (2, '30/60', 0, 2, 30, 30);"
+        "INSERT INTO Fornecedores (CdFornecedor, DsFornecedor, DsFantasia, InStatus, VlVendaMinima, CdCondicao,"
+        " PcComissao, InFrete, InPagtoComissao) VALUES (1, 'Firma Um', 'Um', 1, 500, 1, 5, 1, 1),"
+        " (2, 'Firma Dois', 'Dois', 1, 0.10, NULL, 3, 0, 1);"
+        "INSERT INTO Represen (CdRepresentante, DsRepresentante, DsFantasia, PcComissao, InStatus) VALUES"
+        " (1, 'Vendedor Um', 'V1', 25, 1);"
+        "INSERT INTO Transpor (CdTransportadora, DsTransportadora) VALUES (1, 'Transp Um');"
+        "INSERT INTO ListaPrecos (CdListaPreco, DsListaPreco) VALUES (1, 'Lista Um');"
+        "INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, InStatus, CdCidade, DsTelefone, DsFax,"
+        " CdCondicao, CdTransportadora, CdListaPreco, PcIcms, CdRepresentante) VALUES"
+        " (1, 'Cliente Um', 'C1', 1, 1, '3433-0000', '3433-0001', 2, 1, 1, 7, 1),"
+        " (2, 'Cliente Dois', 'C2', 1, NULL, '9999-0000', NULL, NULL, NULL, NULL, 0, NULL),"
+        " (3, 'Cliente Tres', 'C3', 0, NULL, NULL, NULL, NULL, NULL, NULL, 0, NULL);"
+        "INSERT INTO Pessoas (CdPessoa, DsPessoa, CdCliente, DsEmail) VALUES"
+        " (1, 'Ana', 1, 'ana@um.com.br'), (2, 'Ana', 2, 'ana@dois.com.br');"
+        "INSERT INTO Grades (CdGrade) VALUES (1);"
+        "INSERT INTO ItensGrade (CdGrade, CdItemGrade, DsVariacao) VALUES (1, 1, 'P'), (1, 2, 'M');"
+        "INSERT INTO Produtos (CdProduto, DsProduto, NrProdutoFornecedor, CdFornecedor, VlProduto, PcIpi, InStatus,"
+        " PcComissao, QtEmbalagem, QtLoteEconomico, PcDesconto, CdGrade, QtDiasEntrega) VALUES"
+        " (1, 'Produto Um', 'A1', 1, 100, 10, 1, 4, NULL, NULL, NULL, NULL, 40),"
+        " (2, 'Produto Dois', 'A2', 1, 50, 0, 1, NULL, 5, 20, 3, NULL, NULL),"
+        " (3, 'Produto Tres', 'A3', 1, 20, 0, 1, NULL, NULL, NULL, NULL, 1, NULL);"
+        "INSERT INTO IListaPrecos (CdListaPreco, CdProduto, VlUnitarioLista) VALUES (1, 1, 90);"));
+}
+
+template <class T>
+T *Como(QDialog &d) { return qobject_cast<T *>(&d); }
+
+// Drives each window the entry opens; the window's result is what it was
+// closed with (0 when the script left it open).
+void Roteiro(std::function<void(QDialog &)> roteiro)
+{
+    DefineRoteiroJanelas([roteiro](QDialog &d) {
+        QApplication::setActiveWindow(&d);
+        QCoreApplication::processEvents();
+        roteiro(d);
+        return d.result();
+    });
+}
+
+void Texto(QWidget *w, const QString &t)
+{
+    auto *e = qobject_cast<QLineEdit *>(w);
+    QVERIFY(e);
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, t);
+}
+} // namespace
+
+class TestCadPedidos : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TSessaoTeste> m_sessao;
+    QStringList m_mensagens;
+    bool m_resposta = true;
+    TDMPedidos *m_dm = nullptr;
+
+    // Header of a new order: firm 1, agent 1, client typed into the code box.
+    void Cabecalho(TCadPedidos &j, const QString &cliente = QStringLiteral("1"))
+    {
+        TDataSet &p = *m_dm->TabPedidos;
+        p.FieldByName("CdFornecedor") = 1;
+        j.DBEditCdFornecedorExit();
+        p.FieldByName("CdRepresentante") = 1;
+        j.DBEditCdVendedorExit();
+        j.EditCdCliente->setText(cliente);
+        j.EditCdClienteExit();
+    }
+    // Item window script: types the code, leaves, sets the quantity, OK.
+    static int Item(TCadItensPedido &i, const QString &codigo, const char *qt)
+    {
+        i.Edit1->setText(codigo);
+        i.Edit1Exit();
+        DMPedidos->TabItens->FieldByName("QtProduto") = QVariant::fromValue(M(qt));
+        i.QtProdutoExit();
+        i.btnOKClick();
+        return i.result();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_sessao = std::make_unique<TSessaoTeste>(QStringLiteral("cadpedidos"));
+        DefineRoteiroMensagens([this](TTipoMensagem, const QString &texto) {
+            m_mensagens << texto;
+            return m_resposta;
+        });
+        CriaCadastros();
+        Login->InAdministrador = true;
+    }
+    void cleanupTestCase()
+    {
+        DefineRoteiroMensagens({});
+        DefineRoteiroJanelas({});
+        m_sessao.reset();
+    }
+    void init()
+    {
+        m_mensagens.clear();
+        m_resposta = true;
+        DMParametros->InUtilizaParcelas = true;
+        DMParametros->InGradeProdutos = 0;
+        DMParametros->InDescontoItem = 1;
+        m_dm = new TDMPedidos();
+    }
+    void cleanup()
+    {
+        DefineRoteiroJanelas({});
+        delete m_dm;
+        m_dm = nullptr;
+        DefineRegraGravacao(0);
+        Login->InContraSenha = 0;
+        ExecutaVarios(QStringLiteral("DELETE FROM GradePedido; DELETE FROM Parcpedi; DELETE FROM PedidosComissoes;"
+                                     "DELETE FROM Itensped; DELETE FROM Pedaux; DELETE FROM Pedidos;"));
+    }
+
+    // Cancela before any tab change leaves no row; after one it asks, No
+    // keeps the window and the row, Yes deletes it.
+    void CancelaNovo()
+    {
+        int passo = 0;
+        bool abertaAposNao = false;
+        int linhasAntes = -1, linhasAposNao = -1;
+        Roteiro([&](QDialog &d) {
+            auto *j = Como<TCadPedidos>(d);
+            if (!j)
+                return;
+            Cabecalho(*j);
+            if (passo == 0) {
+                linhasAntes = Conta("SELECT COUNT(*) FROM Pedidos");
+                j->btnCancelaClick();
+                return;
+            }
+            j->PageControl1->setCurrentIndex(1);
+            linhasAposNao = -2;
+            m_resposta = false;
+            j->btnCancelaClick();
+            abertaAposNao = !j->PodeFechar;
+            linhasAposNao = Conta("SELECT COUNT(*) FROM Pedidos");
+            m_resposta = true;
+            j->btnCancelaClick();
+            return;
+        });
+        {
+            TCadPedidos j(nullptr, *m_dm);
+            QCOMPARE(j.NovoPedido(false), 2);
+        }
+        QCOMPARE(linhasAntes, 0);
+        QCOMPARE(Conta("SELECT COUNT(*) FROM Pedidos"), 0);
+        QVERIFY(!m_mensagens.contains("Deseja realmente cancelar ?"));
+        passo = 1;
+        {
+            TCadPedidos j(nullptr, *m_dm);
+            QCOMPARE(j.NovoPedido(false), 2);
+        }
+        QVERIFY(abertaAposNao);
+        QCOMPARE(linhasAposNao, 1);
+        QVERIFY(m_mensagens.contains("Deseja realmente cancelar ?"));
+        QCOMPARE(Conta("SELECT COUNT(*) FROM Pedidos"), 0);
+    }
+
+    // The client's cascade: agent, term, carrier, list, ICMS and phones;
+    // the firm's: commission, term, freight. An inactive client is refused
+    // on a new order.
+    void CascataCliente()
+    {
+        Roteiro([&](QDialog &d) {
+            auto *j = Como<TCadPedidos>(d);
+            if (!j)
+                return;
+            TDataSet &p = *m_dm->TabPedidos;
+            p.FieldByName("CdFornecedor") = 2;
+            j->DBEditCdFornecedorExit();
+            QCOMPARE(p.FieldByName("PcComissao").AsMoeda(), M("3"));
+            QVERIFY(p.FieldByName("CdCondicao").IsNull());
+            j->EditCdCliente->setText("1");
+            j->EditCdClienteExit();
+            QCOMPARE(p.FieldByName("CdCliente").AsInteger(), 1);
+            QCOMPARE(p.FieldByName("CdRepresentante").AsInteger(), 1);
+            QCOMPARE(p.FieldByName("CdCondicao").AsInteger(), 2);
+            QCOMPARE(p.FieldByName("CdTransportadora").AsInteger(), 1);
+            QCOMPARE(p.FieldByName("CdListaPreco").AsInteger(), 1);
+            QCOMPARE(p.FieldByName("PcIcms").AsMoeda(), M("7"));
+            QCOMPARE(p.FieldByName("DsTelefone").AsString(), QString("+55(48)3433-0000"));
+            QCOMPARE(p.FieldByName("DsFax").AsString(), QString("+55(48)3433-0001"));
+            QCOMPARE(j->EditDsCliente->text(), QString("Cliente Um"));
+            // Client without city: phone as registered; filled fields stay.
+            j->EditCdCliente->setText("2");
+            j->EditCdClienteExit();
+            QCOMPARE(p.FieldByName("DsTelefone").AsString(), QString("9999-0000"));
+            QCOMPARE(p.FieldByName("CdTransportadora").AsInteger(), 1);
+            // Inactive client on a new order.
+            j->EditCdCliente->setText("3");
+            bool recusou = false;
+            try {
+                j->EditCdClienteExit();
+            } catch (const EErro &e) {
+                recusou = e.Mensagem() == "Cliente não está ativo, verifique o cadastro !";
+            }
+            QVERIFY(recusou);
+            QCOMPARE(p.FieldByName("CdCliente").AsInteger(), 2);
+            // Unknown client.
+            j->EditCdCliente->setText("99");
+            try {
+                j->EditCdClienteExit();
+                QFAIL("unknown client accepted");
+            } catch (const EErro &e) {
+                QCOMPARE(e.Mensagem(), QString("Cliente não cadastrado(a) !"));
+            }
+            j->btnCancelaClick();
+            return;
+        });
+        TCadPedidos j(nullptr, *m_dm);
+        j.NovoPedido(false);
+    }
+
+    // Only the order's client's contacts fill the e-mail.
+    void EmailDoContato()
+    {
+        Roteiro([&](QDialog &d) {
+            auto *j = Como<TCadPedidos>(d);
+            if (!j)
+                return;
+            Cabecalho(*j, "2");
+            j->ComboBox1->setEditText("Ana");
+            j->ComboBox1Exit();
+            QCOMPARE(m_dm->TabPedidos->FieldByName("DsEmail").AsString(), QString("ana@dois.com.br"));
+            j->btnCancelaClick();
+            return;
+        });
+        TCadPedidos j(nullptr, *m_dm);
+        j.NovoPedido(false);
+    }
+
+    // Items: the look-up fills price (list), commission and IPI and the
+    // delivery date; a second line of the same product asks; the three
+    // warnings; OK warns below the minimum, saves and makes the
+    // installments once.
+    void ItensEConfirmacao()
+    {
+        QStringList itens;
+        int janelasItem = 0;
+        Roteiro([&](QDialog &d) {
+            if (auto *i = Como<TCadItensPedido>(d)) {
+                ++janelasItem;
+                TDataSet &it = *m_dm->TabItens;
+                if (janelasItem == 1) {
+                    i->Edit1->setText("a1");
+                    i->Edit1->setText(i->Edit1->text().toUpper());
+                    i->Edit1Exit();
+                    itens << it.FieldByName("VlProduto").AsMoeda().ParaTexto()
+                          << it.FieldByName("PcComissao").AsMoeda().ParaTexto()
+                          << it.FieldByName("PcIpi").AsMoeda().ParaTexto();
+                    it.FieldByName("QtProduto") = QVariant::fromValue(M("5"));
+                    i->btnOKClick();
+                    return;
+                }
+                if (janelasItem == 2) {
+                    m_resposta = true;
+                    i->Edit1->setText("A1");
+                    i->Edit1Exit();  // asks about the duplicate; Sim keeps it
+                    i->btnCancelaClick();
+                    return;
+                }
+                return;
+            }
+            auto *j = Como<TCadPedidos>(d);
+            if (!j)
+                return;
+            Cabecalho(*j);
+            j->PageControl1->setCurrentIndex(2);  // posts and opens the item window at once
+            QCOMPARE(j->DBGrid1->rowCount(), 1);
+            j->btnIncluirClick();
+            j->btnOKClick();
+            return;
+        });
+        {
+            TCadPedidos j(nullptr, *m_dm);
+            QCOMPARE(j.NovoPedido(false), 1);
+        }
+        QCOMPARE(itens, (QStringList{"90", "4", "10"}));
+        QCOMPARE(janelasItem, 3);  // after OK the next item opens; after the question it was cancelled
+        QVERIFY(m_mensagens.contains("Este Produto [A1] já foi lançado neste Pedido !\rConfirma lançamento em duplicidade ?"));
+        QVERIFY(m_mensagens.contains("Atenção: o valor do Pedido é menor que o mínimo exigido para esta Representada (R$ 500,00) !"));
+        const int cd = m_dm->CdPedidoAtual;
+        QCOMPARE(Conta("SELECT COUNT(*) FROM Itensped WHERE CdPedido = :p", {{"p", cd}}), 1);
+        QCOMPARE(Conta("SELECT COUNT(*) FROM Parcpedi WHERE CdPedido = :p", {{"p", cd}}), 3);
+        const QDate entrega = ValorUnico("SELECT DtEntrega FROM Pedidos WHERE CdPedido = :p", {{"p", cd}}).toDate();
+        QCOMPARE(entrega, QDate::currentDate().addDays(40));
+
+        // Altered and confirmed again: the installments are not regenerated.
+        Executa("UPDATE Parcpedi SET VlParcela = 1 WHERE CdPedido = :p AND CdParcela = 1", {{"p", cd}});
+        Roteiro([&](QDialog &d) {
+            auto *j = Como<TCadPedidos>(d);
+            if (!j)
+                return;
+            j->PageControl1->setCurrentIndex(3);
+            j->btnOKClick();
+            return;
+        });
+        m_dm->CdPedidoAtual = cd;
+        {
+            TCadPedidos j(nullptr, *m_dm);
+            m_dm->CdPedidoAtual = cd;
+            QCOMPARE(j.AlteraPedido(), 1);
+        }
+        QCOMPARE(Conta("SELECT COUNT(*) FROM Parcpedi WHERE CdPedido = :p", {{"p", cd}}), 3);
+        QCOMPARE(Conta("SELECT COUNT(*) FROM Parcpedi WHERE CdPedido = :p AND VlParcela = 1", {{"p", cd}}), 1);
+    }
+
+    void Avisos_data()
+    {
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("qt");
+        QTest::addColumn<QString>("desconto");
+        QTest::addColumn<QStringList>("avisos");
+        const QString mult = "Quantidade não é múltipla da Embalagem !";
+        const QString lote = "Quantidade abaixo do Pedido Mínimo !";
+        const QString desc = "% Desconto maior que o permitido !";
+        QTest::newRow("12 com embalagem 5 e lote 20") << "A2" << "12" << "0" << QStringList{mult, lote};
+        QTest::newRow("20 passa") << "A2" << "20" << "3" << QStringList{};
+        QTest::newRow("fração ignorada") << "A2" << "20.5" << "0" << QStringList{};
+        QTest::newRow("desconto acima") << "A2" << "22" << "3.5" << QStringList{mult, desc};
+        QTest::newRow("sem limites") << "A1" << "7" << "50" << QStringList{};
+    }
+    void Avisos()
+    {
+        QFETCH(QString, codigo);
+        QFETCH(QString, qt);
+        QFETCH(QString, desconto);
+        QFETCH(QStringList, avisos);
+        QStringList vistos;
+        Executa("INSERT INTO Pedidos (CdPedido, CdFornecedor, CdRepresentante, CdCliente, InStatus, DtFechamento)"
+                " VALUES (1, 1, 1, 1, 1, CURRENT_DATE)");
+        m_dm->CdPedidoAtual = 1;
+        m_dm->AbrePedido();
+        m_dm->TabPedidos->Edit();
+        Roteiro([&](QDialog &d) {
+            auto *i = Como<TCadItensPedido>(d);
+            if (!i)
+                return;
+            i->Edit1->setText(codigo);
+            i->Edit1Exit();
+            m_mensagens.clear();
+            m_dm->TabItens->FieldByName("QtProduto") = QVariant::fromValue(*Moeda::DeTexto(qt));
+            i->QtProdutoExit();
+            m_dm->TabItens->FieldByName("PcDesconto") = QVariant::fromValue(*Moeda::DeTexto(desconto));
+            i->PcDescontoExit();
+            vistos = m_mensagens;
+            i->btnOKClick();
+            return;
+        });
+        TCadItensPedido i(nullptr, *m_dm);
+        QCOMPARE(i.NovoItem(), 1);
+        QCOMPARE(vistos, avisos);
+        QCOMPARE(Conta("SELECT COUNT(*) FROM Itensped WHERE CdPedido = 1"), 1);
+    }
+
+    // Size-grid rows: each OK adds a row and the line's quantity is their sum.
+    void Grade()
+    {
+        DMParametros->InGradeProdutos = 1;
+        Executa("INSERT INTO Pedidos (CdPedido, CdFornecedor, CdRepresentante, CdCliente, InStatus, DtFechamento)"
+                " VALUES (1, 1, 1, 1, 1, CURRENT_DATE)");
+        m_dm->CdPedidoAtual = 1;
+        m_dm->AbrePedido();
+        m_dm->TabPedidos->Edit();
+        const QList<std::pair<int, const char *>> linhas{{0, "3"}, {1, "4.5"}};
+        int n = 0;
+        bool gradeVisivel = false;
+        Moeda qt;
+        Roteiro([&](QDialog &d) {
+            if (auto *g = Como<TCadGradePedido>(d)) {
+                if (n >= linhas.size()) {
+                    g->btnCancelaClick();
+                    return;
+                }
+                g->cbGrade->setCurrentIndex(linhas[n].first);
+                m_dm->TabGradePedido->FieldByName("DsCor") = "AZUL";
+                m_dm->TabGradePedido->FieldByName("QtProduto") = QVariant::fromValue(M(linhas[n].second));
+                ++n;
+                g->btnOKClick();
+                return;
+            }
+            auto *i = Como<TCadItensPedido>(d);
+            if (!i)
+                return;
+            i->Edit1->setText("A3");
+            i->Edit1Exit();
+            gradeVisivel = !i->gbGrade->isHidden();
+            i->btnIncluirGradeClick();
+            qt = m_dm->TabItens->FieldByName("QtProduto").AsMoeda();
+            QCOMPARE(i->GradeTamanhos->rowCount(), 2);
+            i->btnOKClick();
+            return;
+        });
+        TCadItensPedido i(nullptr, *m_dm);
+        QCOMPARE(i.NovoItem(), 1);
+        QVERIFY(gradeVisivel);
+        QCOMPARE(qt, M("7.5"));
+        QCOMPARE(Moeda::DeVariant(ValorUnico("SELECT QtProduto FROM Itensped WHERE CdPedido = 1")), M("7.5"));
+        QCOMPARE(Conta("SELECT COUNT(*) FROM GradePedido WHERE CdPedido = 1 AND DsCor = 'AZUL'"), 2);
+    }
+
+    // The simple entry: a client by name only is kept, the first item saves
+    // the header, and OK makes no installments.
+    void Simples()
+    {
+        int itens = 0;
+        bool primeiroPeloFoco = false;
+        Roteiro([&](QDialog &d) {
+            if (auto *i = Como<TCadItensPedido>(d)) {
+                ++itens;
+                if (itens == 1) {
+                    primeiroPeloFoco = Conta("SELECT COUNT(*) FROM Pedidos") == 1;
+                    Item(*i, "A1", "2");
+                } else {
+                    i->btnCancelaClick();
+                }
+                return;
+            }
+            auto *j = Como<TCadPedidosLight>(d);
+            if (!j)
+                return;
+            TDataSet &p = *m_dm->TabPedidos;
+            p.FieldByName("CdFornecedor") = 1;
+            j->DBEditCdFornecedorExit();
+            p.FieldByName("CdRepresentante") = 1;
+            j->DBEditCdVendedorExit();
+            Texto(j->EditDsCliente, "Loja da Esquina");
+            j->findChild<QWidget *>("InStatusST")->setFocus();  // leaves the name box
+            QTest::keyClick(j->findChild<QWidget *>("InStatusST"), Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            j->btnOKClick();
+        });
+        {
+            TCadPedidosLight j(nullptr, *m_dm);
+            const int r = j.NovoPedido(false);
+            QVERIFY2(r == 1, qPrintable(m_mensagens.join('|')));
+        }
+        QVERIFY(primeiroPeloFoco);
+        QCOMPARE(itens, 2);
+        const int cd = m_dm->CdPedidoAtual;
+        QCOMPARE(ValorUnico("SELECT DsCliente FROM Pedidos WHERE CdPedido = :p AND CdCliente IS NULL", {{"p", cd}}).toString(),
+                 QString("Loja da Esquina"));
+        QCOMPARE(Conta("SELECT COUNT(*) FROM Itensped WHERE CdPedido = :p", {{"p", cd}}), 1);
+        QCOMPARE(Conta("SELECT COUNT(*) FROM Parcpedi WHERE CdPedido = :p", {{"p", cd}}), 0);
+    }
+
+    // A level-2 user: OK disabled in the window, and the data layer refuses
+    // the confirmation's writes by any path.
+    void NivelConsulta()
+    {
+        Executa("INSERT INTO Pedidos (CdPedido, CdFornecedor, CdRepresentante, CdCliente, InStatus, DtFechamento)"
+                " VALUES (1, 1, 1, 1, 1, CURRENT_DATE)");
+        Login->InContraSenha = 2;
+        DefineRegraGravacao(2);
+        bool okHabilitado = true;
+        Roteiro([&](QDialog &d) {
+            auto *j = Como<TCadPedidos>(d);
+            if (!j)
+                return;
+            okHabilitado = j->btnOK->isEnabled();
+            j->btnCancelaClick();
+            return;
+        });
+        m_dm->CdPedidoAtual = 1;
+        {
+            TCadPedidos j(nullptr, *m_dm);
+            m_dm->CdPedidoAtual = 1;
+            QCOMPARE(j.AlteraPedido(), 2);
+        }
+        QVERIFY(!okHabilitado);
+        m_dm->CdPedidoAtual = 1;
+        m_dm->AbrePedido();
+        for (const auto &acao : std::initializer_list<std::function<void()>>{
+                 [&] { m_dm->AtualizaPedido(); }, [&] { m_dm->GeraParcelas(); }, [&] { m_dm->ExcluiPedido(); }}) {
+            bool recusou = false;
+            try {
+                acao();
+            } catch (const EErro &) {
+                recusou = true;
+            }
+            QVERIFY(recusou);
+        }
+        QCOMPARE(Conta("SELECT COUNT(*) FROM Pedidos WHERE CdPedido = 1"), 1);
+        QCOMPARE(Conta("SELECT COUNT(*) FROM Parcpedi"), 0);
+    }
+};
+
+QTEST_MAIN(TestCadPedidos)
+#include "tst_CadPedidos.moc"
