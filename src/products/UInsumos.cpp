@@ -185,13 +185,14 @@ int TDMInsumos::CopiaInsumo(int CdInsumo)
     sp.SetParam(QStringLiteral("@CdInsumo"), CdInsumo);
     sp.ExecProc();
     const int novo = sp.Param(QStringLiteral("@CdInsumoNovo")).toInt();
-    // The copy takes the first free reference after the original's.
-    const QString original =
+    // References are unique: the copy takes the first free one after its
+    // source input's.
+    const QString fonte =
         ValorUnico(QStringLiteral("SELECT CdReferencia FROM Insumos WHERE CdInsumo = :c"), {{QStringLiteral("c"), CdInsumo}})
             .toString();
-    if (novo > 0 && !original.isEmpty())
+    if (novo > 0 && !fonte.isEmpty())
         Executa(QStringLiteral("UPDATE Insumos SET CdReferencia = :r WHERE CdInsumo = :c"),
-                {{QStringLiteral("r"), ProximaReferenciaLivre(original)}, {QStringLiteral("c"), novo}});
+                {{QStringLiteral("r"), ProximaReferenciaLivre(fonte)}, {QStringLiteral("c"), novo}});
     t.Confirma();
     return novo;
 }
