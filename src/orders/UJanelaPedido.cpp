@@ -4,6 +4,7 @@
 #include "browse/UDBGrid.h"
 #include "data/Erros.h"
 #include "params/UDamParametros.h"
+#include "registry/UCadastro.h"
 #include "registry/UEscolhas.h"
 #include "widgets/CustomDBEdit.h"
 
@@ -134,12 +135,7 @@ bool TJanelaPedido::eventFilter(QObject *objeto, QEvent *evento)
                 m_escolhas.value(c)();
             return true;
         }
-        if (evento->type() == QEvent::Enter || evento->type() == QEvent::Leave) {
-            QFont f = l->font();
-            f.setBold(evento->type() == QEvent::Enter);
-            f.setUnderline(evento->type() == QEvent::Enter);
-            l->setFont(f);
-        }
+        RealcaRotulo(l, evento);
     }
     auto *w = qobject_cast<QWidget *>(objeto);
     if (evento->type() != QEvent::KeyPress || !w || w != QApplication::focusWidget() || w->window() != this)
@@ -149,20 +145,9 @@ bool TJanelaPedido::eventFilter(QObject *objeto, QEvent *evento)
         m_escolhas.value(objeto)();
         return true;
     }
-    if (k->text() == QLatin1String(".") && m_decimais.contains(objeto)) {
-        QKeyEvent virgula(QEvent::KeyPress, Qt::Key_Comma, k->modifiers(), QStringLiteral(","));
-        QCoreApplication::sendEvent(objeto, &virgula);
+    if (TeclaJanelaEdicao(w, k, m_decimais.contains(objeto), EscCancela ? std::function<void()>([this] { btnCancelaClick(); })
+                                                                        : std::function<void()>()))
         return true;
-    }
-    if (k->key() == Qt::Key_Escape) {
-        if (EscCancela)
-            btnCancelaClick();
-        return true;
-    }
-    if (qobject_cast<QAbstractButton *>(w) && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
-        static_cast<QAbstractButton *>(w)->click();
-        return true;
-    }
     if (qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QAbstractItemView *>(w))
         return QDialog::eventFilter(objeto, evento);
     if (AvancaComEnter(w, k))

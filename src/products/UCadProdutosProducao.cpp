@@ -11,7 +11,6 @@
 #include "widgets/CustomDBEdit.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -110,7 +109,8 @@ TCadProdutosProducao::TCadProdutosProducao(QWidget *dono)
     FimGrupo();
     Fecha();
 
-    m_decimaisProducao = {edConsumo, edCusto};
+    MarcaDecimal(edConsumo);
+    MarcaDecimal(edCusto);
     connect(cbInsumo, &QComboBox::activated, this, [this](int i) { EscolheInsumo(i); });
     connect(btnExcluirItem, &QPushButton::clicked, this, [this] { ExcluiLinha(); });
     connect(btnCadastro, &QPushButton::clicked, this, [this] {
@@ -301,7 +301,7 @@ void TCadProdutosProducao::AntesOK()
 
 bool TCadProdutosProducao::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (evento->type() == QEvent::FocusIn && objeto != grdInsumos && m_decimaisProducao.size() &&
+    if (evento->type() == QEvent::FocusIn &&
         (objeto == edOrdem || objeto == cbInsumo || objeto == edObservacoes || objeto == edConsumo || objeto == edCusto))
         EntraNaGrade();
     if (evento->type() == QEvent::KeyPress) {
@@ -316,11 +316,6 @@ bool TCadProdutosProducao::eventFilter(QObject *objeto, QEvent *evento)
                 edSubTotal->clear();
             }
             edOrdem->setFocus();
-            return true;
-        }
-        if (k->text() == QLatin1String(".") && m_decimaisProducao.contains(static_cast<QWidget *>(objeto))) {
-            QKeyEvent virgula(QEvent::KeyPress, Qt::Key_Comma, k->modifiers(), QStringLiteral(","));
-            QCoreApplication::sendEvent(objeto, &virgula);
             return true;
         }
         if (k->key() == Qt::Key_Delete && objeto == grdInsumos) {

@@ -41,5 +41,4 @@ private:
     void EntraNaGrade();
     void EscolheInsumo(int indice);
     TDMProdutos &DMP() const;
-    QList<QWidget *> m_decimaisProducao;  // "." typed becomes ","
 };

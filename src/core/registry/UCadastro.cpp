@@ -101,6 +101,38 @@ void TDMCadastro::AntesGravar(TDataSet &ds)
 }
 
 // ---------------------------------------------------------------------------
+// Keys and captions of every edit window
+
+bool TeclaJanelaEdicao(QWidget *w, QKeyEvent *k, bool decimal, const std::function<void()> &cancela)
+{
+    if (decimal && k->text() == QLatin1String(".")) {
+        QKeyEvent virgula(QEvent::KeyPress, Qt::Key_Comma, k->modifiers(), QStringLiteral(","));
+        QCoreApplication::sendEvent(w, &virgula);
+        return true;
+    }
+    if (k->key() == Qt::Key_Escape) {
+        if (cancela)
+            cancela();
+        return true;
+    }
+    if (qobject_cast<QAbstractButton *>(w) && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+        static_cast<QAbstractButton *>(w)->click();
+        return true;
+    }
+    return false;
+}
+
+void RealcaRotulo(QLabel *rotulo, QEvent *evento)
+{
+    if (evento->type() != QEvent::Enter && evento->type() != QEvent::Leave)
+        return;
+    QFont f = rotulo->font();
+    f.setBold(evento->type() == QEvent::Enter);
+    f.setUnderline(evento->type() == QEvent::Enter);
+    rotulo->setFont(f);
+}
+
+// ---------------------------------------------------------------------------
 // Edit window
 
 TCadPadrao::TCadPadrao(QWidget *dono, const QString &nome, const QString &titulo, TDMCadastro &dm, TQuery *dados)
@@ -414,14 +446,7 @@ bool TCadPadrao::eventFilter(QObject *objeto, QEvent *evento)
             m_acoesRotulo.value(objeto)();
             return true;
         }
-        // A clickable caption shows itself as a link under the pointer.
-        if (evento->type() == QEvent::Enter || evento->type() == QEvent::Leave) {
-            auto *l = static_cast<QLabel *>(objeto);
-            QFont f = l->font();
-            f.setBold(evento->type() == QEvent::Enter);
-            f.setUnderline(evento->type() == QEvent::Enter);
-            l->setFont(f);
-        }
+        RealcaRotulo(static_cast<QLabel *>(objeto), evento);
     }
     if (evento->type() != QEvent::KeyPress || objeto != QApplication::focusWidget())
         return QDialog::eventFilter(objeto, evento);
@@ -431,20 +456,9 @@ bool TCadPadrao::eventFilter(QObject *objeto, QEvent *evento)
         Escolhe(w->objectName());
         return true;
     }
-    if (k->text() == QLatin1String(".") && m_decimais.contains(objeto)) {
-        QKeyEvent virgula(QEvent::KeyPress, Qt::Key_Comma, k->modifiers(), QStringLiteral(","));
-        QCoreApplication::sendEvent(objeto, &virgula);
+    if (TeclaJanelaEdicao(w, k, m_decimais.contains(objeto), EscCancela ? std::function<void()>([this] { btnCancelaClick(); })
+                                                                        : std::function<void()>()))
         return true;
-    }
-    if (k->key() == Qt::Key_Escape) {
-        if (EscCancela)
-            btnCancelaClick();
-        return true;
-    }
-    if (qobject_cast<QAbstractButton *>(w) && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
-        static_cast<QAbstractButton *>(w)->click();
-        return true;
-    }
     if (qobject_cast<TDBGrid *>(w) == nullptr && AvancaComEnter(w, k))
         return true;
     return QDialog::eventFilter(objeto, evento);

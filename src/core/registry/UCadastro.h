@@ -19,6 +19,7 @@
 
 class QGridLayout;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -101,6 +102,15 @@ QVariant EscolheCadastro(QWidget *dono)
     return b.Executa(false, false) == TBrwPadrao::mrOk ? b.ChaveSelecionada : QVariant();
 }
 
+// The keys every edit window shares, for the control `w` that has the
+// focus: "." typed as "," in a number box (`decimal`), Esc (running
+// `cancela` when the window lets Esc cancel, otherwise swallowed), Enter
+// clicking a focused button. True when the key was taken; Enter moving to
+// the next control is left to the caller, which knows its grids and texts.
+bool TeclaJanelaEdicao(QWidget *w, QKeyEvent *k, bool decimal, const std::function<void()> &cancela);
+// A clickable caption shows itself as a link while the pointer is over it.
+void RealcaRotulo(QLabel *rotulo, QEvent *evento);
+
 // How the form builder makes a field's control.
 struct TOpcoesCampo {
     bool Maiusculas = false;  // stored in upper case
@@ -175,6 +185,8 @@ protected:
     void Escolhe(const QString &campo);  // runs a code field's picker
     // Shows an error; a validation error focuses its field first.
     void MostraErro(const std::exception &e);
+    // A control outside the builder whose "." is typed as ",".
+    void MarcaDecimal(QWidget *controle) { m_decimais.insert(controle); }
 
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
