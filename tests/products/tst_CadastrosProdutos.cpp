@@ -17,7 +17,7 @@
 #include "session/ULoginSQL.h"
 #include "shell/UJanelasMenu.h"
 #include "support/CasaTemporaria.h"
-#include "support/DirigeJanelas.h"
+#include "support/RoteiroJanelas.h"
 #include "support/SessaoTeste.h"
 #include "widgets/CustomDBEdit.h"
 
@@ -117,7 +117,7 @@ private slots:
         TDMCadastro *dm = r.Modulo();
         auto cad = r.Cad();
         QString foco;
-        const int resultado = DirigeJanelas([&] { return cad->Incluir(); }, [&](QDialog &) {
+        const int resultado = ComRoteiro([&] { return cad->Incluir(); }, [&](QDialog &) {
             if (r.ChaveDigitada)
                 QTest::keyClicks(cad->Edit(r.Chave), r.ChaveDigitada);
             cad->btnOK->click();
@@ -145,7 +145,7 @@ private slots:
         const TRegistro &r = Registro();
         QString aberta;
         bool alterar = false;
-        DirigeJanelas([&] { return JanelasMenu::Abre(QString::fromLatin1(r.Browse), nullptr); }, [&](QDialog &d) {
+        ComRoteiro([&] { return JanelasMenu::Abre(QString::fromLatin1(r.Browse), nullptr); }, [&](QDialog &d) {
             aberta = QString::fromLatin1(d.metaObject()->className());
             alterar = static_cast<TBrwPadrao &>(d).InAlterar;
             return int(QDialog::Rejected);
@@ -167,7 +167,7 @@ private slots:
         DMClassificacoesFiscais->ChaveAtual = QStringLiteral("C9");
         TCadClassificacoesFiscais cad(nullptr);
         QStringList subst;
-        DirigeJanelas([&] { return cad.Alterar(false); }, [&](QDialog &d) {
+        ComRoteiro([&] { return cad.Alterar(false); }, [&](QDialog &d) {
             if (&d != &cad) {
                 auto &estado = static_cast<TCadClassificacoesFiscaisEstado &>(d);
                 subst << (estado.chkSubstituicao->isChecked() ? QStringLiteral("marcado") : QStringLiteral("limpo"));
@@ -208,7 +208,7 @@ private slots:
         Executa(QStringLiteral("INSERT INTO Unidmed (CdUnidadeMedida, DsUnidadeMedida, DsSigla) VALUES"
                                " (1, 'Caixa', 'CX'), (2, 'Duzia', 'DZ'), (3, 'Metro', 'M')"));
         TBrwUnidadesMedida b;
-        DirigeJanelas([&] { return b.Executa(true, false); }, [&](QDialog &d) {
+        ComRoteiro([&] { return b.Executa(true, false); }, [&](QDialog &d) {
             if (&d != &b)
                 return int(QDialog::Rejected);
             b.DBGrid1->VaiParaLinha(1);

@@ -18,7 +18,7 @@
 #include "registry/UEscolhas.h"
 #include "session/ULoginSQL.h"
 #include "support/CasaTemporaria.h"
-#include "support/DirigeJanelas.h"
+#include "support/RoteiroJanelas.h"
 #include "support/SessaoTeste.h"
 #include "widgets/CustomDBEdit.h"
 
@@ -165,7 +165,7 @@ private slots:
         QDateTime inclusao;
         int firma = 0;
         TEstadoDataSet estado = TEstadoDataSet::dsInactive;
-        const int r = DirigeJanelas([&] { return cad.Incluir(7); }, [&](QDialog &) {
+        const int r = ComRoteiro([&] { return cad.Incluir(7); }, [&](QDialog &) {
             TDataSet &ds = *DMProdutos->TabProdutos;
             status = ds.FieldByName("InStatus").AsInteger();
             margem = ds.FieldByName("PcMargem").AsMoeda().ParaTexto();
@@ -204,7 +204,7 @@ private slots:
     {
         TCadProdutos cad(nullptr);
         int abaRecusada = -1, abaAceita = -1;
-        DirigeJanelas([&] { return cad.Incluir(7); }, [&](QDialog &) {
+        ComRoteiro([&] { return cad.Incluir(7); }, [&](QDialog &) {
             cad.pgcProdutos->setCurrentIndex(2);
             abaRecusada = cad.pgcProdutos->currentIndex();
             DMProdutos->TabProdutos->FieldByName("DsProduto").SetValue("Salvo na aba");
@@ -230,7 +230,7 @@ private slots:
         DMProdutos->CdProdutoAtual = 1;
         const auto inclui = [&](const char *firma) {
             TCadProdutoFornecedor cad(nullptr);
-            return DirigeJanelas([&] { return cad.Incluir(); }, [&](QDialog &) {
+            return ComRoteiro([&] { return cad.Incluir(); }, [&](QDialog &) {
                 TCustomDBEdit *f = cad.Edit("CdFornecedor");
                 f->setFocus();
                 QTest::keyClicks(f, firma);
@@ -320,7 +320,7 @@ private slots:
         // Leaving the firm field of a new product writes the proposal.
         TCadProdutos cad(nullptr);
         QString escrito;
-        DirigeJanelas([&] { return cad.Incluir(0); }, [&](QDialog &) {
+        ComRoteiro([&] { return cad.Incluir(0); }, [&](QDialog &) {
             TCustomDBEdit *firma = cad.Edit("CdFornecedor");
             firma->setFocus();
             QTest::keyClicks(firma, "7");
@@ -355,7 +355,7 @@ private slots:
         DMProdutos->CdProdutoAtual = produto;
         TCadProdutos cad(nullptr);
         QString foco;
-        DirigeJanelas([&] { return produto ? cad.Alterar() : cad.Incluir(firma); }, [&](QDialog &) {
+        ComRoteiro([&] { return produto ? cad.Alterar() : cad.Incluir(firma); }, [&](QDialog &) {
             TCustomDBEdit *codigo = cad.Edit("NrProdutoFornecedor");
             codigo->setFocus();
             codigo->selectAll();
@@ -415,7 +415,7 @@ private slots:
         Produto(1, "40", 7, "Original");
         Sql("INSERT INTO ProdutosFornecedores (CdProduto, CdFornecedor, NrProdutoFornecedor, Item) VALUES (1, 8, 'X', 1)");
         TBrwProdutos b;
-        DirigeJanelas([&] { return b.Executa(true, false); }, [&](QDialog &d) {
+        ComRoteiro([&] { return b.Executa(true, false); }, [&](QDialog &d) {
             if (&d == &b) {
                 QCoreApplication::processEvents();
                 b.DBGrid1->VaiParaLinha(0);
@@ -449,7 +449,7 @@ private slots:
             DMProdutos->CdProdutoAtual = cd;
             TCadProdutos cad(nullptr);
             bool r = false;
-            DirigeJanelas([&] { r = cad.Excluir(); return 0; }, [&](QDialog &d) {
+            ComRoteiro([&] { r = cad.Excluir(); return 0; }, [&](QDialog &d) {
                 janelas << QString::fromLatin1(d.metaObject()->className());
                 return int(QDialog::Rejected);
             });
@@ -516,7 +516,7 @@ private slots:
         TBrwProdutos b;
         QStringList firmas, todos;
         int achada = -1, naoAchada = 0;
-        DirigeJanelas([&] { return b.Executa(true, false); }, [&](QDialog &) {
+        ComRoteiro([&] { return b.Executa(true, false); }, [&](QDialog &) {
             QCoreApplication::processEvents();
             b.ColunaOrdem = "DsFornecedor";
             b.Atualiza();
@@ -598,7 +598,7 @@ private slots:
         ModuloCadastro(DMColecoes, nullptr);
         const auto salva = [&](const std::function<int(TCadColecoes &)> &abre, bool ativo) {
             TCadColecoes cad(nullptr);
-            return DirigeJanelas([&] { return abre(cad); }, [&](QDialog &) {
+            return ComRoteiro([&] { return abre(cad); }, [&](QDialog &) {
                 if (cad.Edit("DsColecao")->text().isEmpty())
                     QTest::keyClicks(cad.Edit("DsColecao"), "Inverno");
                 if (cad.chkAtivo->isChecked() != ativo)
@@ -643,7 +643,7 @@ private slots:
         TCadGrades cad(nullptr);
         QList<int> itens;
         TEstadoDataSet estado = TEstadoDataSet::dsInactive;
-        DirigeJanelas([&] { return cad.Incluir(); }, [&](QDialog &d) {
+        ComRoteiro([&] { return cad.Incluir(); }, [&](QDialog &d) {
             if (&d != &cad) {
                 auto &item = static_cast<TCadPadrao &>(d);
                 QTest::keyClicks(item.Edit("DsVariacao"), "p");

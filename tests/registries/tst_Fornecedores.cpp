@@ -20,6 +20,7 @@
 #include "report/UExportaRelatorio.h"
 #include "session/ULoginSQL.h"
 #include "shell/UJanelasMenu.h"
+#include "support/RoteiroJanelas.h"
 #include "support/SessaoTeste.h"
 #include "widgets/CustomDBEdit.h"
 #include "widgets/UDBCnpjCpf.h"
@@ -39,18 +40,6 @@
 #include <QToolButton>
 
 namespace {
-int Dirige(const std::function<int()> &abre, const std::function<int(QDialog &)> &roteiro)
-{
-    DefineRoteiroJanelas([&](QDialog &d) {
-        QApplication::setActiveWindow(&d);
-        QCoreApplication::processEvents();
-        return roteiro(d);
-    });
-    const int r = abre();
-    DefineRoteiroJanelas({});
-    return r;
-}
-
 // With KORVANE_CAPTURAS set, the window is saved there as a PNG to look at.
 void Captura(QWidget *w, const QString &nome)
 {
@@ -272,7 +261,7 @@ private slots:
         bool enterAvanca = true;
         const auto nova = [&](const QString &nome, int aba, bool ok) {
             TCadFornecedores cad(nullptr);
-            return Dirige([&] { return cad.Incluir(); }, [&](QDialog &d) {
+            return ComRoteiro([&] { return cad.Incluir(); }, [&](QDialog &d) {
                 auto &c = static_cast<TCadFornecedores &>(d);
                 c.Edit(QStringLiteral("DsFantasia"))->setFocus();
                 QTest::keyClicks(c.Edit(QStringLiteral("DsFantasia")), nome);
@@ -329,7 +318,7 @@ private slots:
             m_respostas = {c.Resposta};
             DMFornecedores->CdFornecedorAtual = c.Firma;
             TCadFornecedores cad(nullptr);
-            Dirige([&] { return cad.Alterar(false); }, [&](QDialog &d) {
+            ComRoteiro([&] { return cad.Alterar(false); }, [&](QDialog &d) {
                 auto &f = static_cast<TCadFornecedores &>(d);
                 f.chkStatus->setChecked(false);
                 f.btnOK->click();
@@ -411,7 +400,7 @@ private slots:
         TBrwFornecedores b(nullptr);
         QStringList vistos, desmarcado;
         QString titulo, tipo;
-        Dirige([&] { return b.Executa(0, true, false); }, [&](QDialog &) {
+        ComRoteiro([&] { return b.Executa(0, true, false); }, [&](QDialog &) {
             titulo = b.windowTitle();
             tipo = b.cbTipo->currentText();
             vistos = linhas(b);
@@ -427,7 +416,7 @@ private slots:
         QCOMPARE(desmarcado, QStringList({"FIRMA", "PARADA"}));
         QCOMPARE(DMFornecedores->InTipo, 1);
         // The picker with -1 lists the carriers chosen before.
-        QVariant escolhido = Dirige([&] { return Escolhas::Escolhe(QStringLiteral("TBrwFornecedores"), nullptr, {-1}).toInt(); },
+        QVariant escolhido = ComRoteiro([&] { return Escolhas::Escolhe(QStringLiteral("TBrwFornecedores"), nullptr, {-1}).toInt(); },
                                     [&](QDialog &d) {
                                         auto &p = static_cast<TBrwFornecedores &>(d);
                                         p.DBGrid1->VaiParaLinha(0);
@@ -438,7 +427,7 @@ private slots:
         // Excluir asks and deletes through the edit window.
         m_mensagens.clear();
         TBrwFornecedores e(nullptr);
-        Dirige([&] { return e.Executa(1, true, false); }, [&](QDialog &) {
+        ComRoteiro([&] { return e.Executa(1, true, false); }, [&](QDialog &) {
             e.DBGrid1->VaiParaLinha(0);
             e.btnExcluir->click();
             return int(QDialog::Rejected);
@@ -504,7 +493,7 @@ private slots:
         Executa(QStringLiteral("UPDATE Fornecedores SET DsEmail = 'v@k.com?subject=x' WHERE CdFornecedor = 50"));
         DMFornecedores->CdFornecedorAtual = 50;
         TCadFornecedores cad(nullptr);
-        Dirige([&] { return cad.Alterar(false); }, [&](QDialog &d) {
+        ComRoteiro([&] { return cad.Alterar(false); }, [&](QDialog &d) {
             auto &f = static_cast<TCadFornecedores &>(d);
             QTest::mouseClick(f.lblEmail, Qt::LeftButton);
             f.btnCancela->click();
@@ -578,7 +567,7 @@ private slots:
         bool firmaFixa = false;
         QString firmaPreenchida, agente;
         TCadFornecedores cad(nullptr);
-        Dirige([&] { return cad.Alterar(false); }, [&](QDialog &d) {
+        ComRoteiro([&] { return cad.Alterar(false); }, [&](QDialog &d) {
             if (auto *r = qobject_cast<TCadConfigComissao *>(&d)) {
                 firmaFixa = !r->Edit(QStringLiteral("CdFornecedor"))->isEnabled();
                 firmaPreenchida = r->Edit(QStringLiteral("CdFornecedor"))->text() + QLatin1Char(' ') +
@@ -621,7 +610,7 @@ private slots:
         bool voltou = false;
         QString ie;
         TCadFornecedores cad(nullptr);
-        Dirige([&] { return cad.Incluir(); }, [&](QDialog &d) {
+        ComRoteiro([&] { return cad.Incluir(); }, [&](QDialog &d) {
             auto &f = static_cast<TCadFornecedores &>(d);
             f.edtCnpjCpf->setFocus();
             f.edtCnpjCpf->setCursorPosition(0);
@@ -656,7 +645,7 @@ private slots:
         QVERIFY(!DMFornecedores);
         auto modulo = JanelasMenu::CriaModulo(QStringLiteral("TDMFornecedores"), nullptr);
         QVERIFY(DMFornecedores);
-        const int r = Dirige([] { return JanelasMenu::Abre(QStringLiteral("TCadFornecedores.Incluir"), nullptr); },
+        const int r = ComRoteiro([] { return JanelasMenu::Abre(QStringLiteral("TCadFornecedores.Incluir"), nullptr); },
                              [](QDialog &d) {
                                  auto &f = static_cast<TCadFornecedores &>(d);
                                  QTest::keyClicks(f.Edit(QStringLiteral("DsFantasia")), QStringLiteral("NOVA"));
@@ -679,7 +668,7 @@ private slots:
         DMFornecedores->CdFornecedorAtual = 90;
         int linhasGrade = 0;
         TCadFornecedores cad(nullptr);
-        Dirige([&] { return cad.Alterar(false); }, [&](QDialog &d) {
+        ComRoteiro([&] { return cad.Alterar(false); }, [&](QDialog &d) {
             if (auto *b = qobject_cast<TBrwPadrao *>(&d)) {
                 TModeloGrade *m = b->Modelo();
                 QItemSelection s;
@@ -711,7 +700,7 @@ private slots:
         ModuloCadastro(DMUnidades, nullptr);
         {
             TCadUnidades cad(nullptr);
-            Dirige([&] { return cad.Incluir(); }, [&](QDialog &) {
+            ComRoteiro([&] { return cad.Incluir(); }, [&](QDialog &) {
                 cad.btnOK->click();
                 QTest::keyClicks(cad.Edit(QStringLiteral("DsUnidade")), QStringLiteral("FILIAL SUL"));
                 Captura(&cad, QStringLiteral("cadunidades"));
@@ -732,7 +721,7 @@ private slots:
         bool aberta = false;
         {
             TCadFornecedorUnidade cad(nullptr);
-            Dirige([&] { return cad.Incluir(); }, [&](QDialog &) {
+            ComRoteiro([&] { return cad.Incluir(); }, [&](QDialog &) {
                 cad.btnCancela->click();          // asked, "Não": stays
                 aberta = cad.isVisible();
                 cad.btnCancela->click();          // asked, "Sim": closes
@@ -745,7 +734,7 @@ private slots:
         m_mensagens.clear();
         {
             TCadFornecedorUnidade cad(nullptr);
-            Dirige([&] { return cad.Incluir(); }, [&](QDialog &) {
+            ComRoteiro([&] { return cad.Incluir(); }, [&](QDialog &) {
                 QTest::keyClicks(cad.Edit(QStringLiteral("CdUnidade")), QStringLiteral("1"));
                 Captura(&cad, QStringLiteral("cadfornecedorunidade"));
                 cad.btnOK->click();
@@ -763,7 +752,7 @@ private slots:
         Executa(QStringLiteral("INSERT INTO Unidades (CdUnidade, DsUnidade) VALUES (2, 'CENTRO'), (3, 'NORTE')"));
         QStringList unidades;
         TBrwUnidades b(nullptr);
-        Dirige([&] { return b.Executa(true, false); }, [&](QDialog &) {
+        ComRoteiro([&] { return b.Executa(true, false); }, [&](QDialog &) {
             TModeloGrade *m = b.Modelo();
             for (int i = 0; i < m->rowCount(); ++i)
                 unidades << m->Valor(i, QStringLiteral("DsUnidade")).toString();
