@@ -79,7 +79,8 @@ void TArvoreInsumos::Inicia(const QString &tipo)
 {
     m_categoria = 0;
     cbTipo->setCurrentIndex(tipo == QLatin1String("I") ? 1 : tipo == QLatin1String("S") ? 2 : 0);
-    cbTipo->setEnabled(tipo.isEmpty());
+    m_tipoLivre = tipo.isEmpty();
+    cbTipo->setEnabled(m_tipoLivre);
     CarregaCategorias();
 }
 
@@ -111,7 +112,6 @@ void TArvoreInsumos::GeraArvore()
 {
     Arvore->setEnabled(false);
     cbTipo->setEnabled(false);
-    const bool tipoLivre = cbTipo->property("livre").isValid() ? cbTipo->property("livre").toBool() : true;
     cbCategoria->setEnabled(false);
     QSignalBlocker bloqueio(Arvore);
     Arvore->setUpdatesEnabled(false);
@@ -169,7 +169,7 @@ void TArvoreInsumos::GeraArvore()
     raiz->setExpanded(true);
     Arvore->setUpdatesEnabled(true);
     Arvore->setEnabled(true);
-    cbTipo->setEnabled(tipoLivre);
+    cbTipo->setEnabled(m_tipoLivre);
     cbCategoria->setEnabled(true);
 }
 
@@ -267,7 +267,6 @@ TBrwGrupoProdutosHierarquico::~TBrwGrupoProdutosHierarquico()
 int TBrwGrupoProdutosHierarquico::Executa(bool InAlterarChamador, bool, const QString &Tipo, const QString &CodigoAtual)
 {
     m_codigoAtual = CodigoAtual;
-    Arvore->cbTipo->setProperty("livre", Tipo.isEmpty());
     Arvore->Inicia(Tipo);
     Arvore->GeraArvore();
     setProperty("alterar", InAlterarChamador);
@@ -481,7 +480,6 @@ TConInsumos::~TConInsumos()
 int TConInsumos::Executa(const QString &Tipo, const QString &CodigoAtual)
 {
     ReferenciaSelecionada = CodigoAtual;
-    Arvore->cbTipo->setProperty("livre", Tipo.isEmpty());
     Arvore->Inicia(Tipo);
     Arvore->GeraArvore();
     // The wheel moves the selection one node at a time while the picker is open.

@@ -53,6 +53,7 @@ private:
     QString LetraTipo() const;
     TRegraPai m_regra;
     int m_categoria = 0;
+    bool m_tipoLivre = true;  // the caller left the kind to the user
     QString m_ultimaBusca;
 };
 
