@@ -768,6 +768,17 @@ void TCadItensEntrega::btnCancelaClick()
     done(2);
 }
 
+// The clerk starts at the first box open to typing.
+void TCadItensEntrega::showEvent(QShowEvent *e)
+{
+    TJanelaPedido::showEvent(e);
+    for (const char *c : {"DtEntrega", "DtFaturamento"})
+        if (QWidget *w = Controle(QLatin1String(c)); w && w->isEnabled()) {
+            w->setFocus(Qt::TabFocusReason);
+            break;
+        }
+}
+
 bool TCadItensEntrega::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (GradeParcelas && objeto == GradeParcelas && evento->type() == QEvent::KeyPress && TeclaGrade(GradeParcelas, evento))
@@ -944,6 +955,7 @@ void TCadEntregasPedido::Entrega(const std::function<void(TCadItensEntrega &)> &
         Tenta([&] { acao(j); });
     }
     CarregarItensEntrega();
+    GradeItens->setFocus();
 }
 
 void TCadEntregasPedido::btnIncluirClick()
@@ -994,6 +1006,15 @@ void TCadEntregasPedido::btnCancelaClick()
 {
     PodeFechar = true;
     done(2);
+}
+
+void TCadEntregasPedido::showEvent(QShowEvent *e)
+{
+    TJanelaPedido::showEvent(e);
+    if (GradeItens->rowCount() > 0)
+        GradeItens->setFocus(Qt::TabFocusReason);
+    else
+        EditPedido->setFocus(Qt::TabFocusReason);
 }
 
 bool TCadEntregasPedido::eventFilter(QObject *objeto, QEvent *evento)

@@ -87,6 +87,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     // Posts the delivery row after the invoice check; false when refused.
@@ -133,6 +134,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     void MostraItens();
