@@ -968,7 +968,9 @@ void TCadEntregasPedido::btnIncluirClick()
     Entrega([&](TCadItensEntrega &j) { j.Incluir(item, saldo); });
 }
 
-void TCadEntregasPedido::btnAlterarClick()
+// The delivery row the deliveries grid shows, for an item with deliveries.
+void TCadEntregasPedido::NaEntregaAtual(
+    const std::function<void(TCadItensEntrega &, int, const QString &, const QDateTime &)> &acao)
 {
     TDataSet &i = *Dados.vwItensEntrega;
     TDataSet &e = *Dados.vwEntregas;
@@ -978,20 +980,17 @@ void TCadEntregasPedido::btnAlterarClick()
     const int item = e.FieldByName(QStringLiteral("CdItem")).AsInteger();
     const QString nf = e.FieldByName(QStringLiteral("NrNotaFiscal")).AsString();
     const QDateTime dt = e.FieldByName(QStringLiteral("DtEntrega")).AsDateTime();
-    Entrega([&](TCadItensEntrega &j) { j.Alterar(item, nf, dt); });
+    Entrega([&](TCadItensEntrega &j) { acao(j, item, nf, dt); });
+}
+
+void TCadEntregasPedido::btnAlterarClick()
+{
+    NaEntregaAtual([](TCadItensEntrega &j, int item, const QString &nf, const QDateTime &dt) { j.Alterar(item, nf, dt); });
 }
 
 void TCadEntregasPedido::btnExcluirClick()
 {
-    TDataSet &i = *Dados.vwItensEntrega;
-    TDataSet &e = *Dados.vwEntregas;
-    if (!i.Active() || i.IsEmpty() || !(i.FieldByName(QStringLiteral("QtEntregue")).AsMoeda() > Moeda()) ||
-        !e.Active() || e.IsEmpty())
-        return;
-    const int item = e.FieldByName(QStringLiteral("CdItem")).AsInteger();
-    const QString nf = e.FieldByName(QStringLiteral("NrNotaFiscal")).AsString();
-    const QDateTime dt = e.FieldByName(QStringLiteral("DtEntrega")).AsDateTime();
-    Entrega([&](TCadItensEntrega &j) { j.Excluir(item, nf, dt); });
+    NaEntregaAtual([](TCadItensEntrega &j, int item, const QString &nf, const QDateTime &dt) { j.Excluir(item, nf, dt); });
 }
 
 void TCadEntregasPedido::btnVerPedidoClick()

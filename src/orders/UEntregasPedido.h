@@ -141,6 +141,7 @@ private:
     void MostraEntregas();
     // Runs a delivery entry and loads the items again, also after an error.
     void Entrega(const std::function<void(TCadItensEntrega &)> &acao);
+    void NaEntregaAtual(const std::function<void(TCadItensEntrega &, int, const QString &, const QDateTime &)> &acao);
     TDMPedidos &DM;
     bool m_carregando = false;
 };
