@@ -8,6 +8,7 @@
 #include "UMensagens.h"
 #include "data/Erros.h"
 #include "data/Sql.h"
+#include "orders/UCadPedidos.h"
 #include "orders/UDamPedidos.h"
 #include "orders/UEntregasPedido.h"
 #include "params/UDamParametros.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 Moeda M(const char *t) { return *Moeda::DeTexto(QString::fromLatin1(t)); }
@@ -86,6 +88,7 @@ class TestEntregasPedido : public QObject {
     std::function<void(TCadEntregasPedido &)> m_lista;
     std::function<void(TCadItensEntrega &)> m_entrega;
     int m_entregasAbertas = 0;
+    QStringList m_outras;  // class names of the other windows opened
 
     Moeda Saldo()
     {
@@ -122,6 +125,8 @@ private slots:
                 ++m_entregasAbertas;
                 if (m_entrega)
                     m_entrega(*e);
+            } else if (!qobject_cast<TCadEntregasPedido *>(&d)) {
+                m_outras << QString::fromLatin1(d.metaObject()->className());
             }
             return d.result();
         });
@@ -140,6 +145,7 @@ private slots:
         m_mensagens.clear();
         m_resposta = true;
         m_entregasAbertas = 0;
+        m_outras.clear();
         m_lista = {};
         m_entrega = {};
         m_dm = new TDMPedidos();
@@ -234,6 +240,46 @@ private slots:
         QCOMPARE(saldoFinal, saldo);
         QCOMPARE(canceladaFinal, cancelada);
         QCOMPARE(Conta("SELECT COUNT(*) FROM EntregasItensped WHERE QtEntrega = 6 AND VlUnitario = 90 AND VlEntrega = 540"), 1);
+    }
+
+    // The wheel moves the items' current row (backward down) and its
+    // deliveries follow; Enter walks the columns and wraps; "Ver Pedido"
+    // shows the order.
+    void GradeEPedido()
+    {
+        Executa("INSERT INTO Itensped (CdPedido, CdItem, CdProduto, NrProdutoFornecedor, QtProduto, VlProduto)"
+                " VALUES (1, 2, 1, 'A1', 5, 100)");
+        Entrega("31", "2", nullptr);
+        RegistraEntradaPedidos();
+        auto roda = [](QWidget *w, int passo) {
+            QWheelEvent ev(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, passo), Qt::NoButton, Qt::NoModifier,
+                           Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(w, &ev);
+        };
+        QList<int> linhas, entregas;
+        int colunaAposEnter = -1;
+        m_lista = [&](TCadEntregasPedido &l) {
+            entregas << l.GradeEntregas->rowCount();
+            roda(l.GradeItens->viewport(), -120);
+            linhas << l.GradeItens->currentRow();
+            entregas << l.GradeEntregas->rowCount();
+            roda(l.GradeItens->viewport(), 120);
+            linhas << l.GradeItens->currentRow();
+            entregas << l.GradeEntregas->rowCount();
+            l.GradeItens->setFocus();
+            l.GradeItens->setCurrentCell(0, l.GradeItens->columnCount() - 1);
+            QTest::keyClick(l.GradeItens, Qt::Key_Return);
+            colunaAposEnter = l.GradeItens->currentColumn();
+            l.btnVerPedidoClick();
+            l.btnCancelaClick();
+        };
+        JanelasMenu::Abre(QStringLiteral("TCadEntregasPedido.Executa"), nullptr, {1});
+        Executa("DELETE FROM Itensped WHERE CdItem = 2");
+        QCOMPARE(entregas, (QList<int>{1, 0, 1}));
+        QCOMPARE(linhas, (QList<int>{1, 0}));
+        QCOMPARE(colunaAposEnter, 0);
+        QCOMPARE(m_outras, QStringList{"TCadPedidos"});
+        QCOMPARE(m_dm->CdPedidoAtual, 1);
     }
 
     // An order code that does not exist is refused and loads nothing.
@@ -344,6 +390,25 @@ private slots:
         QCOMPARE(Conta("SELECT COUNT(*) FROM ParcelasEntrega WHERE NrNotaFiscal = '55'"), 2);
         QCOMPARE(ValorUnico("SELECT SUM(VlParcela) FROM ParcelasEntrega").toString().toDouble(), 900.0);
         QCOMPARE(Conta("SELECT COUNT(*) FROM EntregasItensped"), 1);
+    }
+
+    // A failing generation is shown; the delivery stays saved and OK closes.
+    void ErroAoGerarParcelas()
+    {
+        Executa("UPDATE Pedidos SET InBaseCalculoComissao = 1");
+        m_entrega = [&](TCadItensEntrega &j) {
+            Preenche(j, "10", "56");
+            j.Dados.TabItensEntrega->FieldByName("VlEntrega") = VM("0");
+            j.btnOKClick();
+        };
+        TCadItensEntrega j(nullptr, *m_dm);
+        const int r = j.Incluir(1, M("10"));
+        Executa("UPDATE Pedidos SET InBaseCalculoComissao = 0");
+        QCOMPARE(r, 1);
+        QCOMPARE(m_mensagens.size(), 1);
+        QVERIFY(m_mensagens[0].startsWith(TEntregasPedido::MsgErroGerarParcelas));
+        QCOMPARE(Conta("SELECT COUNT(*) FROM EntregasItensped WHERE NrNotaFiscal = '56'"), 1);
+        QCOMPARE(Conta("SELECT COUNT(*) FROM ParcelasEntrega"), 0);
     }
 
     // An installment edited in the grid is written by OK.
