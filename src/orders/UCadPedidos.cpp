@@ -512,15 +512,23 @@ QWidget *TCadPedidos::AbaGerais()
     hq->addStretch();
     g->addWidget(gq, lin++, 0, 1, 2);
 
-    auto [gp, hp] = grupo(QStringLiteral(" Pedido "), "gbPedido");
+    // Two lines: one would make the page wider than the window.
+    auto *gp = new QGroupBox(QStringLiteral(" Pedido "), w);
+    gp->setObjectName(QStringLiteral("gbPedido"));
+    auto *gpl = new QGridLayout(gp);
     auto *dt = data(gp, QStringLiteral("DtFechamento"));
     dt->OnExit = [this] { Tenta([this] { DBDateDtPedidoExit(); }); };
-    poe(hp, gp, QStringLiteral("Data Pedido"), dt);
-    poe(hp, gp, QStringLiteral("Número"), numero(QStringLiteral("NrPedido")));
-    poe(hp, gp, QStringLiteral("Pedido Cliente (OC)"), Edit(p, QStringLiteral("NrOrdemCompra"), false, true, 130));
-    poe(hp, gp, QStringLiteral("Pedido Fábrica"), Edit(p, QStringLiteral("NrPedidoFabrica"), false, true, 130));
-    poe(hp, gp, QStringLiteral("Prev. Entrega"), data(gp, QStringLiteral("DtEntrega")));
-    hp->addStretch();
+    auto celula = [&](int l, int c, const QString &rotulo, QWidget *controle) {
+        gpl->addWidget(new QLabel(rotulo, gp), l, c);
+        controle->setParent(gp);
+        gpl->addWidget(controle, l, c + 1);
+    };
+    celula(0, 0, QStringLiteral("Data Pedido"), dt);
+    celula(0, 2, QStringLiteral("Número"), numero(QStringLiteral("NrPedido")));
+    celula(0, 4, QStringLiteral("Prev. Entrega"), data(gp, QStringLiteral("DtEntrega")));
+    celula(1, 0, QStringLiteral("Pedido Cliente (OC)"), Edit(p, QStringLiteral("NrOrdemCompra"), false, true, 130));
+    celula(1, 2, QStringLiteral("Pedido Fábrica"), Edit(p, QStringLiteral("NrPedidoFabrica"), false, true, 130));
+    gpl->setColumnStretch(6, 1);
     g->addWidget(gp, lin++, 0, 1, 2);
 
     auto [gn, hn] = grupo(QStringLiteral(" Faturamento Simples "), "gbFaturamento");
@@ -723,6 +731,44 @@ QWidget *TCadPedidos::AbaFinanceiro()
     GradeParcelas->setHorizontalHeaderLabels({QStringLiteral("Parcela"), QStringLiteral("Vencimento"),
                                               QStringLiteral("Valor"), QStringLiteral("Comissão")});
     GradeParcelas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GradeParcelas->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The box's own term: checked for existence only, focus kept in the box.
+    auto *gt = new QGridLayout;
+    gt->setColumnStretch(1, 1);
+    const TLinhaCodigo termo = Linha(QStringLiteral("CdCondicao"));
+    const TLinhaCodigo termoCaixa = Codigo(gi, gt, 0, QStringLiteral("Cond.Pagto."), QStringLiteral("CdCondicao"),
+                                      QStringLiteral("DsCondicaoCalc"), QStringLiteral("TBrwCondicoesPagto"),
+                                      EscolhePedido(QStringLiteral("TBrwCondicoesPagto"), QStringLiteral("CdCondicao"), [this] {
+                                          return QVariantList{DM.TabPedidos->FieldByName(QStringLiteral("CdFornecedor")).AsInteger()};
+                                      }),
+                                      [this] {
+                                          const TField &c = DM.TabPedidos->FieldByName(QStringLiteral("CdCondicao"));
+                                          if (!c.IsNull() && !DMParametros->ExisteCondicao(c.AsInteger(), QString()))
+                                              throw EErro(FormataMsg(MsgNaoCadastrado, {QStringLiteral("Condição de Pagto.")}));
+                                      });
+    m_linhas.insert(QStringLiteral("cdcondicao"), termo);
+    m_linhas.insert(QStringLiteral("cdcondicaoparcelas"), termoCaixa);
+    Nomeia(termo.Controle, QStringLiteral("CdCondicao"));
+    auto *base = new TDBDate(gi);
+    base->SetDataSource(p);
+    base->SetDataField(QStringLiteral("DtParcelamento"));
+    Nomeia(base, QStringLiteral("DtParcelamento"));
+    gt->addWidget(new QLabel(QStringLiteral("Data Base"), gi), 1, 0);
+    auto *hb0 = new QHBoxLayout;
+    hb0->addWidget(base);
+    hb0->addSpacing(12);
+    hb0->addWidget(new QLabel(QStringLiteral("Entrada"), gi));
+    auto *entrada = Edit(p, QStringLiteral("VlEntrada"), true, false, 100);
+    entrada->SetReadOnly(true);
+    entrada->setFocusPolicy(Qt::NoFocus);
+    hb0->addWidget(entrada);
+    auto *dtEntrada = Edit(p, QStringLiteral("DtEntrada"), false, false, 100);
+    dtEntrada->SetReadOnly(true);
+    dtEntrada->setFocusPolicy(Qt::NoFocus);
+    hb0->addWidget(dtEntrada);
+    hb0->addStretch();
+    gt->addLayout(hb0, 1, 1);
+    gil->addLayout(gt);
     gil->addWidget(GradeParcelas);
     auto *hb = new QHBoxLayout;
     auto *bg = new QPushButton(QStringLiteral("Gerar Parcelas"), gi);

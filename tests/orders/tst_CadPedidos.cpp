@@ -710,6 +710,40 @@ private slots:
         QCOMPARE(Conta("SELECT COUNT(*) FROM Pedidos"), 0);
     }
 
+    // A term outside the firm's permitted ones is refused in the header but
+    // accepted in the installment box, which checks existence only.
+    void CondicaoNaCaixaDeParcelas()
+    {
+        Executa("INSERT INTO FornecedoresCondpag (CdFornecedor, CdCondicao) VALUES (1, 1)");
+        QStringList recusas;
+        Roteiro([&](QDialog &d) {
+            auto *j = Como<TCadPedidos>(d);
+            if (!j)
+                return;
+            Cabecalho(*j, "2");
+            TDataSet &p = *m_dm->TabPedidos;
+            auto *caixa = qobject_cast<TCustomDBEdit *>(j->Linha("CdCondicaoParcelas").Controle);
+            QVERIFY(caixa && caixa != j->Controle("CdCondicao"));
+            for (int termo : {2, 99}) {
+                p.FieldByName("CdCondicao") = termo;
+                try {
+                    j->DBEditCdCondicaoExit();
+                } catch (const EErro &e) {
+                    recusas << e.Mensagem();
+                }
+                m_mensagens.clear();
+                caixa->OnExit();
+                recusas << m_mensagens;
+            }
+            j->btnCancelaClick();
+        });
+        TCadPedidos j(nullptr, *m_dm);
+        j.NovoPedido(false);
+        QCOMPARE(recusas, (QStringList{"Esta Condição de Pagto não é permitida para esta Representada !",
+                                       "Condição de Pagto. não cadastrado(a) !", "Condição de Pagto. não cadastrado(a) !"}));
+        Executa("DELETE FROM FornecedoresCondpag");
+    }
+
     // A level-2 user: OK disabled in the window, and the data layer refuses
     // the confirmation's writes by any path.
     void NivelConsulta()
