@@ -732,6 +732,8 @@ QWidget *TCadPedidos::AbaFinanceiro()
                                               QStringLiteral("Valor"), QStringLiteral("Comissão")});
     GradeParcelas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GradeParcelas->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    GradeParcelas->verticalHeader()->hide();
+    GradeParcelas->verticalHeader()->setDefaultSectionSize(22);
     // The box's own term: checked for existence only, focus kept in the box.
     auto *gt = new QGridLayout;
     gt->setColumnStretch(1, 1);
@@ -1171,10 +1173,11 @@ void TCadPedidos::AbreParcelas()
         GradeParcelas->setItem(r, 0, new QTableWidgetItem(t.FieldByName(QStringLiteral("CdParcela")).AsString()));
         GradeParcelas->setItem(r, 1, new QTableWidgetItem(FormataDataHora(QStringLiteral("dd/mm/yyyy"),
                                                                           t.FieldByName(QStringLiteral("DtVencimento")).AsDate())));
-        GradeParcelas->setItem(r, 2, new QTableWidgetItem(FormataNumero(QStringLiteral("#,##0.00"),
-                                                                        t.FieldByName(QStringLiteral("VlParcela")).AsMoeda())));
-        GradeParcelas->setItem(r, 3, new QTableWidgetItem(FormataNumero(QStringLiteral("#,##0.00"),
-                                                                        t.FieldByName(QStringLiteral("VlComissao")).AsMoeda())));
+        for (auto [c, campo] : {std::pair{2, "VlParcela"}, {3, "VlComissao"}}) {
+            auto *i = new QTableWidgetItem(FormataNumero(QStringLiteral("#,##0.00"), t.FieldByName(QLatin1String(campo)).AsMoeda()));
+            i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            GradeParcelas->setItem(r, c, i);
+        }
     }
 }
 
