@@ -128,12 +128,17 @@ TCadPedidos::~TCadPedidos()
     }
 }
 
+TDataSet *TCadPedidos::DadosDoCampo(const QString &campo) const
+{
+    const bool endereco = campo.endsWith(QLatin1String("Entrega")) || campo.endsWith(QLatin1String("Cobranca"));
+    return endereco ? static_cast<TDataSet *>(DM.TabAuxPedidos) : DM.TabPedidos;
+}
+
 TCadPedidos::TLinhaCodigo TCadPedidos::Codigo(QWidget *pai, QGridLayout *g, int lin, const QString &rotulo,
                                               const QString &campo, const QString &descricao, const QString &escolha,
                                               std::function<bool()> escolhe, std::function<void()> saida, bool sempreSaida)
 {
-    TDataSet *ds = campo.endsWith(QLatin1String("Entrega")) || campo.endsWith(QLatin1String("Cobranca"))
-        ? static_cast<TDataSet *>(DM.TabAuxPedidos) : DM.TabPedidos;
+    TDataSet *ds = DadosDoCampo(campo);
     TLinhaCodigo l;
     l.Escolha = escolha;
     l.Rotulo = new QLabel(rotulo, pai);
@@ -218,13 +223,14 @@ void TCadPedidos::Monta()
 std::function<bool()> TCadPedidos::EscolhePedido(const QString &browse, const QString &campo,
                                                  std::function<QVariantList()> args)
 {
-    return [this, browse, campo, args] {
+    TDataSet *ds = DadosDoCampo(campo);
+    return [this, ds, browse, campo, args] {
         const int k = EscolheChave(browse, this, args ? args() : QVariantList());
         if (k <= 0)
             return false;
-        if (!Editando(*DM.TabPedidos))
-            DM.TabPedidos->Edit();
-        DM.TabPedidos->FieldByName(campo) = k;
+        if (!Editando(*ds))
+            ds->Edit();
+        ds->FieldByName(campo) = k;
         return true;
     };
 }
@@ -830,15 +836,8 @@ QWidget *TCadPedidos::AbaTransporte()
         gl->setColumnStretch(1, 1);
         Codigo(gb, gl, 0, QStringLiteral("Cliente/Razão"), QStringLiteral("CdCliente") + s, QStringLiteral("DsCliente") + s,
                QStringLiteral("TBrwClientes"),
-               [this, s] {
-                   const int k = EscolheChave(QStringLiteral("TBrwClientes"), this, {0, false, false});
-                   if (k <= 0)
-                       return false;
-                   if (!Editando(*DM.TabAuxPedidos))
-                       DM.TabAuxPedidos->Edit();
-                   DM.TabAuxPedidos->FieldByName(QStringLiteral("CdCliente") + s) = k;
-                   return true;
-               },
+               EscolhePedido(QStringLiteral("TBrwClientes"), QStringLiteral("CdCliente") + s,
+                             [] { return QVariantList{0, false, false}; }),
                [this, entrega] { AuxClienteExit(entrega); });
         int l = 1;
         for (auto [c, t] : {std::pair{"DsEndereco", "Endereço"}, {"DsComplemento", "Complemento"}, {"CdCep", "CEP"},
@@ -846,15 +845,7 @@ QWidget *TCadPedidos::AbaTransporte()
             if (QLatin1String(c) == QLatin1String("CdCidade")) {
                 const QString campo = QLatin1String(c) + s;
                 Codigo(gb, gl, l++, QString::fromUtf8(t), campo, QStringLiteral("DsCidade") + s, QStringLiteral("TBrwCidades"),
-                       [this, campo] {
-                           const int k = EscolheChave(QStringLiteral("TBrwCidades"), this);
-                           if (k <= 0)
-                               return false;
-                           if (!Editando(*DM.TabAuxPedidos))
-                               DM.TabAuxPedidos->Edit();
-                           DM.TabAuxPedidos->FieldByName(campo) = k;
-                           return true;
-                       },
+                       EscolhePedido(QStringLiteral("TBrwCidades"), campo),
                        [this, campo] {
                            TField &f = DM.TabAuxPedidos->FieldByName(campo);
                            if (!f.IsNull() && !DMParametros->ExisteCidade(f.AsInteger()))

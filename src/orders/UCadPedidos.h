@@ -18,6 +18,7 @@ class QToolButton;
 class TCustomDBEdit;
 class TCustomMaskEdit;
 class TDMPedidos;
+class TDataSet;
 
 class TCadPedidos : public TJanelaPedido {
     Q_OBJECT
@@ -103,6 +104,8 @@ protected:
 private:
     void Monta();
     void MontaSimples();
+    // The dataset of a field: the addresses' row or the header.
+    TDataSet *DadosDoCampo(const QString &campo) const;
     // A picker whose key goes into a header field; true when a key was picked.
     std::function<bool()> EscolhePedido(const QString &browse, const QString &campo,
                                         std::function<QVariantList()> args = {});
