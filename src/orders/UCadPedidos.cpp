@@ -610,7 +610,8 @@ void TCadPedidos::EscolheContato()
     const QVariantMap r = Escolhas::Escolhe(QStringLiteral("TBrwPessoasContato"), this,
                                             {QStringLiteral("C"), DM.TabPedidos->FieldByName(QStringLiteral("CdCliente")).AsInteger()})
                               .toMap();
-    if (r.isEmpty())
+    // Without a client the picker answers at once with nobody picked.
+    if (r.value(QStringLiteral("CdPessoa")).toInt() <= 0)
         return;
     TDataSet &p = *DM.TabPedidos;
     if (!Editando(p))

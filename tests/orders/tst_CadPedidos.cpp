@@ -16,7 +16,9 @@
 #include "orders/UDamPedidos.h"
 #include "params/UDamParametros.h"
 #include "registries/UCadClientes.h"
+#include "registries/UBrwPessoasContato.h"
 #include "registries/UCadastrosClientes.h"
+#include "registries/UCadastrosClientesRelatorios.h"
 #include "registries/UCadastrosGerais.h"
 #include "registries/UCadastrosPartes.h"
 #include "registry/UEscolhas.h"
@@ -145,6 +147,7 @@ private slots:
         CriaCadastros();
         Login->InAdministrador = true;
         RegistraCadastrosClientes();
+        RegistraCadastrosClientesRelatorios();
         RegistraCadastrosPartes();
         RegistraCadastrosGerais();
         RegistraEntradaPedidos();
@@ -742,6 +745,95 @@ private slots:
         QCOMPARE(recusas, (QStringList{"Esta Condição de Pagto não é permitida para esta Representada !",
                                        "Condição de Pagto. não cadastrado(a) !", "Condição de Pagto. não cadastrado(a) !"}));
         Executa("DELETE FROM FornecedoresCondpag");
+    }
+
+    // The header's other code fields: an unknown code is refused with its
+    // label, a registered one passes.
+    void CodigosDoCabecalho_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("rotulo");
+        QTest::addColumn<QString>("cadastro");
+        QTest::newRow("moeda") << "CdMoeda" << "Moeda" << "INSERT INTO Moedas (CdMoeda, DsMoeda) VALUES (5, 'Euro')";
+        QTest::newRow("obra") << "CdObra" << "Obra" << "INSERT INTO Obras (CdObra, DsObra) VALUES (5, 'Galpão')";
+        QTest::newRow("status") << "CdStatus" << "Status" << "INSERT INTO TabelaStatus (CdStatus, DsStatus) VALUES (5, 'Em análise')";
+        QTest::newRow("modelo") << "CdModelo" << "Modelo de proposta"
+                                << "INSERT INTO Modeprop (CdModelo, DsModelo) VALUES (5, 'Padrão')";
+    }
+    void CodigosDoCabecalho()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, rotulo);
+        QFETCH(QString, cadastro);
+        Executa(cadastro);
+        QStringList recusas;
+        Roteiro([&](QDialog &d) {
+            auto *j = Como<TCadPedidos>(d);
+            if (!j)
+                return;
+            const QHash<QString, std::function<void()>> saidas{{"CdMoeda", [j] { j->DBEditCdMoedaExit(); }},
+                                                               {"CdObra", [j] { j->DBEditCdObraExit(); }},
+                                                               {"CdStatus", [j] { j->DBEditCdStatusExit(); }},
+                                                               {"CdModelo", [j] { j->DBEditCdModeloExit(); }}};
+            for (int cd : {99, 5}) {
+                m_dm->TabPedidos->FieldByName(campo) = cd;
+                try {
+                    saidas.value(campo)();
+                } catch (const EErro &e) {
+                    recusas << e.Mensagem();
+                }
+            }
+            j->btnCancelaClick();
+        });
+        {
+            TCadPedidos j(nullptr, *m_dm);
+            j.NovoPedido(false);
+        }
+        ExecutaVarios(QStringLiteral("DELETE FROM Moedas WHERE CdMoeda = 5; DELETE FROM Obras WHERE CdObra = 5;"
+                                     "DELETE FROM TabelaStatus WHERE CdStatus = 5; DELETE FROM Modeprop WHERE CdModelo = 5;"));
+        QCOMPARE(recusas, QStringList{rotulo + " não cadastrado(a) !"});
+    }
+
+    // F2 in the contact box picks one of the client's contacts: name and
+    // e-mail; without a client nothing is picked and nothing is cleared.
+    void PessoaContato()
+    {
+        QStringList abertas;
+        Roteiro([&](QDialog &d) {
+            if (auto *b = qobject_cast<TBrwPessoasContato *>(&d)) {
+                abertas << "TBrwPessoasContato";
+                QCoreApplication::processEvents();
+                for (int i = 0; i < b->vwPessoas->rowCount(); ++i)
+                    if (b->vwPessoas->Valor(i, QStringLiteral("CdPessoa")).toInt() == 1)
+                        b->DBGrid1->VaiParaLinha(i);
+                b->Escolhe();
+                return;
+            }
+            auto *j = Como<TCadPedidos>(d);
+            if (!j)
+                return;
+            TDataSet &p = *m_dm->TabPedidos;
+            p.FieldByName("DsPessoaContato") = "Beto";
+            p.FieldByName("DsEmail") = "beto@x.com.br";
+            auto f2 = [&] {
+                QApplication::setActiveWindow(j);
+                j->ComboBox1->setFocus();
+                QTest::keyClick(j->ComboBox1, Qt::Key_F2);
+                QCoreApplication::processEvents();
+            };
+            f2();  // no client yet
+            QCOMPARE(p.FieldByName("DsPessoaContato").AsString(), QString("Beto"));
+            QCOMPARE(p.FieldByName("DsEmail").AsString(), QString("beto@x.com.br"));
+            Cabecalho(*j);
+            f2();
+            QCOMPARE(abertas, QStringList{"TBrwPessoasContato"});
+            QCOMPARE(p.FieldByName("DsPessoaContato").AsString(), QString("Ana"));
+            QCOMPARE(p.FieldByName("DsEmail").AsString(), QString("ana@um.com.br"));
+            QCOMPARE(j->ComboBox1->currentText(), QString("Ana"));
+            j->btnCancelaClick();
+        });
+        TCadPedidos j(nullptr, *m_dm);
+        j.NovoPedido(false);
     }
 
     // A level-2 user: OK disabled in the window, and the data layer refuses
