@@ -24,6 +24,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QFile>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLabel>
@@ -218,6 +220,21 @@ void TCadPedidos::Monta()
     v->addLayout(h);
     resize(1000, 680);
     setWindowState(windowState() | Qt::WindowMaximized);
+    // Glyphs from the program's resources; a missing one leaves none.
+    const QHash<QString, QString> outros{{QStringLiteral("Gerar Parcelas"), QStringLiteral("Run")},
+                                         {QStringLiteral("Excluir Parcelas"), QStringLiteral("Excluir")},
+                                         {QStringLiteral("Incluir Mix"), QStringLiteral("Incluir")}};
+    auto glifo = [](QAbstractButton *b, const QString &nome) {
+        const QString caminho = QStringLiteral(":/glifos/") + nome;
+        if (QFile::exists(caminho))
+            b->setIcon(QIcon(caminho));
+    };
+    for (QPushButton *b : findChildren<QPushButton *>()) {
+        const QString nome = b->text().remove(QLatin1Char('&'));
+        glifo(b, outros.value(nome, nome));
+    }
+    for (QToolButton *b : findChildren<QToolButton *>())
+        glifo(b, b == sbUltimasVendas ? QStringLiteral("Consultar") : QStringLiteral("Book"));
 }
 
 std::function<bool()> TCadPedidos::EscolhePedido(const QString &browse, const QString &campo,
