@@ -4,6 +4,7 @@
 #include "UAbreJanela.h"
 #include "UMensagens.h"
 #include "URotinas.h"
+#include "URotinasBanco.h"
 #include "data/Erros.h"
 #include "data/Sql.h"
 #include "orders/UCadItensPedido.h"
@@ -23,7 +24,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QFile>
+#include <QIcon>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -59,6 +63,14 @@ void Confere(TField &f, const char *tabela, const char *chave, const QString &ro
     if (f.IsNull() || f.AsString().trimmed().isEmpty())
         return;
     if (!Existe(tabela, chave, f.Value()))
+        throw EErroValidacao(f.FieldName(), FormataMsg(MsgNaoCadastrado, {rotulo}));
+}
+// A code checked through a look-up of the parameters module.
+void ConfereCodigo(TField &f, const std::function<bool(int)> &existe, const QString &rotulo)
+{
+    if (f.IsNull() || f.AsString().trimmed().isEmpty())
+        return;
+    if (!existe(f.AsInteger()))
         throw EErroValidacao(f.FieldName(), FormataMsg(MsgNaoCadastrado, {rotulo}));
 }
 // A plain memo bound to a text field, written back when it changes.
@@ -118,40 +130,56 @@ TCadPedidos::~TCadPedidos()
     }
 }
 
-TCustomDBEdit *TCadPedidos::Codigo(QWidget *pai, QGridLayout *g, int lin, const QString &rotulo, const QString &campo,
-                                   const QString &descricao, std::function<void()> escolhe, std::function<void()> saida)
+TDataSet *TCadPedidos::DadosDoCampo(const QString &campo) const
 {
-    TDataSet *ds = campo.endsWith(QLatin1String("Entrega")) || campo.endsWith(QLatin1String("Cobranca"))
-        ? static_cast<TDataSet *>(DM.TabAuxPedidos) : DM.TabPedidos;
-    auto *l = new QLabel(rotulo, pai);
+    const bool endereco = campo.endsWith(QLatin1String("Entrega")) || campo.endsWith(QLatin1String("Cobranca"));
+    return endereco ? static_cast<TDataSet *>(DM.TabAuxPedidos) : DM.TabPedidos;
+}
+
+TCadPedidos::TLinhaCodigo TCadPedidos::Codigo(QWidget *pai, QGridLayout *g, int lin, const QString &rotulo,
+                                              const QString &campo, const QString &descricao, const QString &escolha,
+                                              std::function<bool()> escolhe, std::function<void()> saida, bool sempreSaida)
+{
+    TDataSet *ds = DadosDoCampo(campo);
+    TLinhaCodigo l;
+    l.Escolha = escolha;
+    l.Rotulo = new QLabel(rotulo, pai);
+    l.Linha = new QWidget(pai);
     auto *e = Edit(ds, campo, false, false, 70);
-    e->setParent(pai);
-    auto *b = new QToolButton(pai);
-    b->setText(QStringLiteral("..."));
-    b->setFocusPolicy(Qt::NoFocus);
-    g->addWidget(l, lin, 0);
-    auto *h = new QHBoxLayout;
+    e->setParent(l.Linha);
+    l.Controle = e;
+    l.Botao = new QToolButton(l.Linha);
+    l.Botao->setText(QStringLiteral("..."));
+    l.Botao->setFocusPolicy(Qt::NoFocus);
+    g->addWidget(l.Rotulo, lin, 0);
+    auto *h = new QHBoxLayout(l.Linha);
+    h->setContentsMargins(0, 0, 0, 0);
     h->addWidget(e);
-    h->addWidget(b);
+    h->addWidget(l.Botao);
     if (!descricao.isEmpty()) {
         auto *d = Edit(ds, descricao);
-        d->setParent(pai);
+        d->setParent(l.Linha);
         d->SetReadOnly(true);
         d->setFocusPolicy(Qt::NoFocus);
         h->addWidget(d, 1);
     }
-    g->addLayout(h, lin, 1);
-    auto roda = [this, e, escolhe, saida] {
-        if (!e->isEnabled())
+    g->addWidget(l.Linha, lin, 1);
+    auto *b = l.Botao;
+    // The caption and F2 act only while the button does.
+    auto roda = [this, e, b, escolhe, saida, sempreSaida] {
+        if (!e->isEnabled() || !b->isEnabled())
             return;
-        escolhe();
+        const bool escolheu = escolhe();
+        if (!escolheu && !sempreSaida)
+            return;
         e->setFocus();
         Tenta(saida);
     };
-    Escolha(e, roda, l);
+    Escolha(e, roda, l.Rotulo);
     connect(b, &QToolButton::clicked, this, roda);
     Saida(e, saida);
-    return e;
+    m_linhas.insert(campo.toLower(), l);
+    return l;
 }
 
 void TCadPedidos::Monta()
@@ -191,51 +219,72 @@ void TCadPedidos::Monta()
     h->addWidget(btnCancela);
     v->addLayout(h);
     resize(1000, 680);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    // Glyphs from the program's resources; a missing one leaves none.
+    const QHash<QString, QString> outros{{QStringLiteral("Gerar Parcelas"), QStringLiteral("Run")},
+                                         {QStringLiteral("Excluir Parcelas"), QStringLiteral("Excluir")},
+                                         {QStringLiteral("Incluir Mix"), QStringLiteral("Incluir")}};
+    auto glifo = [](QAbstractButton *b, const QString &nome) {
+        const QString caminho = QStringLiteral(":/glifos/") + nome;
+        if (QFile::exists(caminho))
+            b->setIcon(QIcon(caminho));
+    };
+    for (QPushButton *b : findChildren<QPushButton *>()) {
+        const QString nome = b->text().remove(QLatin1Char('&'));
+        glifo(b, outros.value(nome, nome));
+    }
+    for (QToolButton *b : findChildren<QToolButton *>())
+        glifo(b, b == sbUltimasVendas ? QStringLiteral("Consultar") : QStringLiteral("Book"));
 }
 
-std::function<void()> TCadPedidos::EscolhePedido(const QString &browse, const QString &campo, const QVariantList &args)
+std::function<bool()> TCadPedidos::EscolhePedido(const QString &browse, const QString &campo,
+                                                 std::function<QVariantList()> args)
 {
-    return [this, browse, campo, args] {
-        const int k = EscolheChave(browse, this, args);
-        if (k > 0) {
-            if (!Editando(*DM.TabPedidos))
-                DM.TabPedidos->Edit();
-            DM.TabPedidos->FieldByName(campo) = k;
-        }
+    TDataSet *ds = DadosDoCampo(campo);
+    return [this, ds, browse, campo, args] {
+        const int k = EscolheChave(browse, this, args ? args() : QVariantList());
+        if (k <= 0)
+            return false;
+        if (!Editando(*ds))
+            ds->Edit();
+        ds->FieldByName(campo) = k;
+        return true;
     };
 }
 
 void TCadPedidos::CamposFirma(QWidget *pai, QGridLayout *g, int &lin)
 {
     Codigo(pai, g, lin++, QStringLiteral("Filial/Empresa"), QStringLiteral("CdFilial"), QStringLiteral("DsFilial"),
+           QStringLiteral("TBrwFiliais"),
            [this] {
                const QVariant v = Escolhas::Escolhe(QStringLiteral("TBrwFiliais"), this);
-               if (v.isValid() && !v.toString().isEmpty())
-                   DM.TabPedidos->FieldByName(QStringLiteral("CdFilial")) = v;
+               if (!v.isValid() || v.toString().isEmpty())
+                   return false;
+               if (!Editando(*DM.TabPedidos))
+                   DM.TabPedidos->Edit();
+               DM.TabPedidos->FieldByName(QStringLiteral("CdFilial")) = v;
+               return true;
            },
            [this] { DBEditCdFilialExit(); });
-    Codigo(pai, g, lin++, RotuloFornecedor.isEmpty() ? QStringLiteral("Representada") : RotuloFornecedor,
-           QStringLiteral("CdFornecedor"), QStringLiteral("DsFornecedor"),
-           EscolhePedido(QStringLiteral("TBrwFornecedores"), QStringLiteral("CdFornecedor"), {0, false, false, true}),
-           [this] { DBEditCdFornecedorExit(); });
+    const auto firma = Codigo(pai, g, lin++, RotuloFornecedor.isEmpty() ? QStringLiteral("Representada") : RotuloFornecedor,
+                              QStringLiteral("CdFornecedor"), QStringLiteral("DsFornecedor"), QStringLiteral("TBrwFornecedores"),
+                              EscolhePedido(QStringLiteral("TBrwFornecedores"), QStringLiteral("CdFornecedor"),
+                                            [] { return QVariantList{0, false, false, true}; }),
+                              [this] { DBEditCdFornecedorExit(); });
+    firma.Botao->setToolTip(QStringLiteral("Consulta Representadas"));
 }
 
 void TCadPedidos::CamposVendedor(QWidget *pai, QGridLayout *g, int &lin, const QString &detalhes)
 {
     TDataSet *p = DM.TabPedidos;
     Codigo(pai, g, lin++, QStringLiteral("Vendedor"), QStringLiteral("CdRepresentante"), QStringLiteral("DsRepresentante"),
+           QStringLiteral("TBrwRepresentantes"),
            EscolhePedido(QStringLiteral("TBrwRepresentantes"), QStringLiteral("CdRepresentante")),
            [this] { DBEditCdVendedorExit(); });
     Codigo(pai, g, lin++, QStringLiteral("Condição Pagto."), QStringLiteral("CdCondicao"), QStringLiteral("DsCondicaoCalc"),
-           [this] {
-               const int k = EscolheChave(QStringLiteral("TBrwCondicoesPagto"), this,
-                                          {DM.TabPedidos->FieldByName(QStringLiteral("CdFornecedor")).AsInteger()});
-               if (k > 0) {
-                   if (!Editando(*DM.TabPedidos))
-                       DM.TabPedidos->Edit();
-                   DM.TabPedidos->FieldByName(QStringLiteral("CdCondicao")) = k;
-               }
-           },
+           QStringLiteral("TBrwCondicoesPagto"),
+           EscolhePedido(QStringLiteral("TBrwCondicoesPagto"), QStringLiteral("CdCondicao"),
+                         [this] { return QVariantList{DM.TabPedidos->FieldByName(QStringLiteral("CdFornecedor")).AsInteger()}; }),
            [this] { DBEditCdCondicaoExit(); });
     g->addWidget(new QLabel(detalhes, pai), lin, 0);
     g->addWidget(Edit(p, QStringLiteral("DsCondicao")), lin++, 1);
@@ -247,16 +296,19 @@ void TCadPedidos::MontaSimples()
     auto *g = new QGridLayout;
     int lin = 0;
     CamposFirma(this, g, lin);
-    g->addWidget(new QLabel(QStringLiteral("Cliente"), this), lin, 0);
-    g->addWidget(CampoCliente(this), lin++, 1);
+    auto *lc = new QLabel(QStringLiteral("Cliente"), this);
+    g->addWidget(lc, lin, 0);
+    g->addWidget(CampoCliente(this, lc), lin++, 1);
     g->addWidget(new QLabel(QStringLiteral("Fone"), this), lin, 0);
     g->addWidget(Edit(p, QStringLiteral("DsTelefone")), lin++, 1);
     CamposVendedor(this, g, lin, QStringLiteral("Detalhes da Condição de Pagamento"));
     Codigo(this, g, lin++, QStringLiteral("Lista de Preços"), QStringLiteral("CdListaPreco"), QStringLiteral("DsListaPreco"),
-           EscolhePedido(QStringLiteral("TBrwListaPrecos"), QStringLiteral("CdListaPreco")), [this] { DBEditCdListaPrecoExit(); });
+           QStringLiteral("TBrwListaPrecos"), EscolhePedido(QStringLiteral("TBrwListaPrecos"), QStringLiteral("CdListaPreco")),
+           [this] { DBEditCdListaPrecoExit(); });
     Codigo(this, g, lin++, QStringLiteral("Transportadora"), QStringLiteral("CdTransportadora"),
-           QStringLiteral("DsTransportadora"), EscolhePedido(QStringLiteral("TBrwTranspor"), QStringLiteral("CdTransportadora")),
-           [this] { DBEditCdTransportadoraExit(QStringLiteral("CdTransportadora")); });
+           QStringLiteral("DsTransportadora"), QStringLiteral("TBrwTransportadoras"),
+           EscolhePedido(QStringLiteral("TBrwTransportadoras"), QStringLiteral("CdTransportadora")),
+           [this] { DBEditCdTransportadoraExit(QStringLiteral("CdTransportadora")); }, true);
     auto *hl = new QHBoxLayout;
     cbFrete = new QComboBox(this);
     cbFrete->addItems({QStringLiteral("CIF (pago)"), QStringLiteral("FOB (a pagar)")});
@@ -356,23 +408,77 @@ QWidget *TCadPedidos::AbaGerais()
 {
     auto *w = new QWidget;
     auto *g = new QGridLayout(w);
+    g->setColumnStretch(1, 1);
     TDataSet *p = DM.TabPedidos;
     int lin = 0;
     CamposFirma(w, g, lin);
     CamposVendedor(w, g, lin, QStringLiteral("Detalhes da Condição"));
+    auto data = [this, p](QWidget *pai, const QString &campo) {
+        auto *d = new TDBDate(pai);
+        d->SetDataSource(p);
+        d->SetDataField(campo);
+        Nomeia(d, campo);
+        return d;
+    };
+    auto numero = [this, p](const QString &campo) {
+        auto *e = Edit(p, campo, false, false, 110);
+        e->SetReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        e->setStyleSheet(QStringLiteral("color: blue"));
+        return e;
+    };
+    // A group of one line of captioned controls.
+    auto grupo = [w](const QString &titulo, const char *nome) {
+        auto *gb = new QGroupBox(titulo, w);
+        gb->setObjectName(QLatin1String(nome));
+        auto *h = new QHBoxLayout(gb);
+        return std::pair{gb, h};
+    };
+    auto poe = [](QHBoxLayout *h, QGroupBox *gb, const QString &rotulo, QWidget *c) {
+        h->addWidget(new QLabel(rotulo, gb));
+        c->setParent(gb);
+        h->addWidget(c);
+        h->addSpacing(12);
+    };
 
     auto *gc = new QGroupBox(QStringLiteral(" Cliente "), w);
+    gc->setObjectName(QStringLiteral("gbCliente"));
     auto *gcl = new QGridLayout(gc);
-    gcl->addWidget(new QLabel(QStringLiteral("Cliente"), gc), 0, 0);
-    gcl->addWidget(CampoCliente(gc), 0, 1, 1, 3);
+    gcl->setColumnStretch(1, 1);
+    gcl->setColumnStretch(3, 1);
+    auto *lc = new QLabel(QStringLiteral("Cliente"), gc);
+    gcl->addWidget(lc, 0, 0);
+    auto *hcli = new QHBoxLayout;
+    hcli->addWidget(CampoCliente(gc, lc), 1);
+    sbUltimasVendas = new QToolButton(gc);
+    sbUltimasVendas->setObjectName(QStringLiteral("sbUltimasVendas"));
+    sbUltimasVendas->setText(QStringLiteral("Últimas Vendas"));
+    sbUltimasVendas->setToolTip(QStringLiteral("Últimas vendas do cliente"));
+    sbUltimasVendas->setFocusPolicy(Qt::NoFocus);
+    connect(sbUltimasVendas, &QToolButton::clicked, this, [this] { Tenta([this] { sbUltimasVendasClick(); }); });
+    hcli->addWidget(sbUltimasVendas);
+    gcl->addLayout(hcli, 0, 1, 1, 3);
     auto *lp = new QLabel(QStringLiteral("Pessoa Contato"), gc);
-    ComboBox1 = new QComboBox(gc);
+    auto *contato = new QWidget(gc);
+    auto *hct = new QHBoxLayout(contato);
+    hct->setContentsMargins(0, 0, 0, 0);
+    ComboBox1 = new QComboBox(contato);
     ComboBox1->setEditable(true);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     Nomeia(ComboBox1, QStringLiteral("DsPessoaContato"));
     ComboBox1->installEventFilter(this);
+    auto *bp = new QToolButton(contato);
+    bp->setText(QStringLiteral("..."));
+    bp->setToolTip(QStringLiteral("Consulta Pessoas de Contato"));
+    bp->setFocusPolicy(Qt::NoFocus);
+    hct->addWidget(ComboBox1, 1);
+    hct->addWidget(bp);
+    m_linhas.insert(QStringLiteral("dspessoacontato"),
+                    TLinhaCodigo{lp, contato, bp, ComboBox1, QStringLiteral("TBrwPessoasContato")});
+    Escolha(ComboBox1, [this] { EscolheContato(); }, lp);
+    connect(bp, &QToolButton::clicked, this, [this] { EscolheContato(); });
     gcl->addWidget(lp, 1, 0);
-    gcl->addWidget(ComboBox1, 1, 1);
+    gcl->addWidget(contato, 1, 1);
     gcl->addWidget(new QLabel(QStringLiteral("E-mail"), gc), 1, 2);
     gcl->addWidget(Edit(p, QStringLiteral("DsEmail")), 1, 3);
     gcl->addWidget(new QLabel(QStringLiteral("Fone"), gc), 2, 0);
@@ -381,6 +487,7 @@ QWidget *TCadPedidos::AbaGerais()
     gcl->addWidget(Edit(p, QStringLiteral("DsFax")), 2, 3);
     gcl->addWidget(new QLabel(QStringLiteral("Destino"), gc), 3, 0);
     cbDestino = new QComboBox(gc);
+    Nomeia(cbDestino, QStringLiteral("InDestino"));
     cbDestino->addItems({QStringLiteral("[Não Informado]"), QStringLiteral("Indústria"), QStringLiteral("Revenda"),
                          QStringLiteral("Consumo")});
     connect(cbDestino, &QComboBox::activated, this, [this](int i) {
@@ -392,59 +499,71 @@ QWidget *TCadPedidos::AbaGerais()
     g->addWidget(gc, lin++, 0, 1, 2);
 
     Codigo(w, g, lin++, QStringLiteral("Lista de Preços"), QStringLiteral("CdListaPreco"), QStringLiteral("DsListaPreco"),
-           EscolhePedido(QStringLiteral("TBrwListaPrecos"), QStringLiteral("CdListaPreco")), [this] { DBEditCdListaPrecoExit(); });
+           QStringLiteral("TBrwListaPrecos"), EscolhePedido(QStringLiteral("TBrwListaPrecos"), QStringLiteral("CdListaPreco")),
+           [this] { DBEditCdListaPrecoExit(); });
+    const auto moeda = Codigo(w, g, lin++, QStringLiteral("Moeda Estrangeira"), QStringLiteral("CdMoeda"),
+                              QStringLiteral("DsMoeda"), QStringLiteral("TBrwMoedas"),
+                              EscolhePedido(QStringLiteral("TBrwMoedas"), QStringLiteral("CdMoeda")),
+                              [this] { DBEditCdMoedaExit(); });
+    auto *hm = static_cast<QHBoxLayout *>(moeda.Linha->layout());
+    auto *cotacao = Edit(p, QStringLiteral("VlCotacao"), true, false, 110);
+    cotacao->setParent(moeda.Linha);
+    hm->addSpacing(12);
+    hm->addWidget(new QLabel(QStringLiteral("Cotação"), moeda.Linha));
+    hm->addWidget(cotacao);
+    Codigo(w, g, lin++, QStringLiteral("Obra/Projeto"), QStringLiteral("CdObra"), QStringLiteral("DsObra"),
+           QStringLiteral("TBrwObras"), EscolhePedido(QStringLiteral("TBrwObras"), QStringLiteral("CdObra")),
+           [this] { DBEditCdObraExit(); });
 
+    auto *gs = new QGroupBox(QStringLiteral(" Status "), w);
+    gs->setObjectName(QStringLiteral("gbStatus"));
+    auto *gsl = new QGridLayout(gs);
+    gsl->setColumnStretch(1, 1);
+    Codigo(gs, gsl, 0, QStringLiteral("Status"), QStringLiteral("CdStatus"), QStringLiteral("DsStatus"),
+           QStringLiteral("TBrwTabelaStatus"), EscolhePedido(QStringLiteral("TBrwTabelaStatus"), QStringLiteral("CdStatus")),
+           [this] { DBEditCdStatusExit(); });
+    gsl->addWidget(new QLabel(QStringLiteral("Entrada"), gs), 0, 2);
+    gsl->addWidget(data(gs, QStringLiteral("DtEntradaStatus")), 0, 3);
+    gsl->addWidget(new QLabel(QStringLiteral("Saída"), gs), 0, 4);
+    gsl->addWidget(data(gs, QStringLiteral("DtSaidaStatus")), 0, 5);
+    g->addWidget(gs, lin++, 0, 1, 2);
+
+    auto [gq, hq] = grupo(QStringLiteral(" Proposta "), "gbProposta");
+    poe(hq, gq, QStringLiteral("Data"), data(gq, QStringLiteral("DtProposta")));
+    poe(hq, gq, QStringLiteral("Número"), numero(QStringLiteral("NrProposta")));
+    poe(hq, gq, QStringLiteral("Validade"), data(gq, QStringLiteral("DtValidade")));
+    hq->addStretch();
+    g->addWidget(gq, lin++, 0, 1, 2);
+
+    // Two lines: one would make the page wider than the window.
     auto *gp = new QGroupBox(QStringLiteral(" Pedido "), w);
     gp->setObjectName(QStringLiteral("gbPedido"));
     auto *gpl = new QGridLayout(gp);
-    auto *dt = new TDBDate(gp);
-    dt->SetDataSource(p);
-    dt->SetDataField(QStringLiteral("DtFechamento"));
-    Nomeia(dt, QStringLiteral("DtFechamento"));
+    auto *dt = data(gp, QStringLiteral("DtFechamento"));
     dt->OnExit = [this] { Tenta([this] { DBDateDtPedidoExit(); }); };
-    auto *de = new TDBDate(gp);
-    de->SetDataSource(p);
-    de->SetDataField(QStringLiteral("DtEntrega"));
-    Nomeia(de, QStringLiteral("DtEntrega"));
-    gpl->addWidget(new QLabel(QStringLiteral("Data Pedido"), gp), 0, 0);
-    gpl->addWidget(dt, 0, 1);
-    gpl->addWidget(new QLabel(QStringLiteral("Pedido Cliente (OC)"), gp), 0, 2);
-    gpl->addWidget(Edit(p, QStringLiteral("NrOrdemCompra"), false, true), 0, 3);
-    gpl->addWidget(new QLabel(QStringLiteral("Pedido Fábrica"), gp), 1, 0);
-    gpl->addWidget(Edit(p, QStringLiteral("NrPedidoFabrica"), false, true), 1, 1);
-    gpl->addWidget(new QLabel(QStringLiteral("Prev. Entrega"), gp), 1, 2);
-    gpl->addWidget(de, 1, 3);
-    gpl->addWidget(new QLabel(QStringLiteral("Número"), gp), 2, 0);
-    auto *nr = Edit(p, QStringLiteral("NrPedido"));
-    nr->SetReadOnly(true);
-    nr->setFocusPolicy(Qt::NoFocus);
-    gpl->addWidget(nr, 2, 1);
+    auto celula = [&](int l, int c, const QString &rotulo, QWidget *controle) {
+        gpl->addWidget(new QLabel(rotulo, gp), l, c);
+        controle->setParent(gp);
+        gpl->addWidget(controle, l, c + 1);
+    };
+    celula(0, 0, QStringLiteral("Data Pedido"), dt);
+    celula(0, 2, QStringLiteral("Número"), numero(QStringLiteral("NrPedido")));
+    celula(0, 4, QStringLiteral("Prev. Entrega"), data(gp, QStringLiteral("DtEntrega")));
+    celula(1, 0, QStringLiteral("Pedido Cliente (OC)"), Edit(p, QStringLiteral("NrOrdemCompra"), false, true, 130));
+    celula(1, 2, QStringLiteral("Pedido Fábrica"), Edit(p, QStringLiteral("NrPedidoFabrica"), false, true, 130));
+    gpl->setColumnStretch(6, 1);
     g->addWidget(gp, lin++, 0, 1, 2);
 
-    auto *gq = new QGroupBox(QStringLiteral(" Proposta "), w);
-    gq->setObjectName(QStringLiteral("gbProposta"));
-    auto *gql = new QGridLayout(gq);
-    auto *dp = new TDBDate(gq);
-    dp->SetDataSource(p);
-    dp->SetDataField(QStringLiteral("DtProposta"));
-    Nomeia(dp, QStringLiteral("DtProposta"));
-    gql->addWidget(new QLabel(QStringLiteral("Data"), gq), 0, 0);
-    gql->addWidget(dp, 0, 1);
-    gql->addWidget(new QLabel(QStringLiteral("Número"), gq), 0, 2);
-    auto *np = Edit(p, QStringLiteral("NrProposta"));
-    np->SetReadOnly(true);
-    np->setFocusPolicy(Qt::NoFocus);
-    gql->addWidget(np, 0, 3);
-    g->addWidget(gq, lin++, 0, 1, 2);
+    auto [gn, hn] = grupo(QStringLiteral(" Faturamento Simples "), "gbFaturamento");
+    poe(hn, gn, QStringLiteral("Nota Fiscal"), Edit(p, QStringLiteral("NrNotaFiscal"), false, false, 160));
+    poe(hn, gn, QStringLiteral("Data Faturamento"), data(gn, QStringLiteral("DtFaturamento")));
+    hn->addStretch();
+    g->addWidget(gn, lin++, 0, 1, 2);
 
-    auto *gf = new QGroupBox(QStringLiteral(" Financeiro "), w);
-    gf->setObjectName(QStringLiteral("gbFinanceiro"));
-    auto *gfl = new QHBoxLayout(gf);
-    gfl->addWidget(new QLabel(QStringLiteral("% Comissão"), gf));
-    gfl->addWidget(Edit(p, QStringLiteral("PcComissao"), true, false, 80));
-    gfl->addWidget(new QLabel(QStringLiteral("% Vendedor"), gf));
-    gfl->addWidget(Edit(p, QStringLiteral("PcComissao2"), true, false, 80));
-    gfl->addStretch();
+    auto [gf, hf] = grupo(QStringLiteral(" Financeiro "), "gbFinanceiro");
+    poe(hf, gf, QStringLiteral("% Comissão"), Edit(p, QStringLiteral("PcComissao"), true, false, 80));
+    poe(hf, gf, QStringLiteral("% Vendedor"), Edit(p, QStringLiteral("PcComissao2"), true, false, 80));
+    hf->addStretch();
     g->addWidget(gf, lin++, 0, 1, 2);
     g->setRowStretch(lin, 1);
     auto *s = new QScrollArea;
@@ -454,7 +573,7 @@ QWidget *TCadPedidos::AbaGerais()
     return s;
 }
 
-QWidget *TCadPedidos::CampoCliente(QWidget *pai)
+QWidget *TCadPedidos::CampoCliente(QWidget *pai, QLabel *rotulo)
 {
     auto *w = new QWidget(pai);
     auto *hc = new QHBoxLayout(w);
@@ -470,16 +589,9 @@ QWidget *TCadPedidos::CampoCliente(QWidget *pai)
     bc->setText(QStringLiteral("..."));
     bc->setToolTip(QStringLiteral("Consulta Clientes"));
     bc->setFocusPolicy(Qt::NoFocus);
-    auto escolheCliente = [this] {
-        const int k = EscolheChave(QStringLiteral("TBrwClientes"), this, {0, false, false});
-        if (k > 0) {
-            EditCdCliente->setText(QString::number(k));
-            EditCdCliente->setFocus();
-            Tenta([this] { EditCdClienteExit(); });
-        }
-    };
-    Escolha(EditCdCliente, escolheCliente);
-    connect(bc, &QToolButton::clicked, this, escolheCliente);
+    m_linhas.insert(QStringLiteral("cdcliente"), TLinhaCodigo{rotulo, w, bc, EditCdCliente, QStringLiteral("TBrwClientes")});
+    Escolha(EditCdCliente, [this] { EscolheCliente(); }, rotulo);
+    connect(bc, &QToolButton::clicked, this, [this] { EscolheCliente(); });
     Saida(EditCdCliente, [this] { EditCdClienteExit(); });
     Saida(EditDsCliente, [this] {
         if (!EditDsCliente->text().trimmed().isEmpty() && EditCdCliente->text().trimmed().isEmpty()) {
@@ -492,6 +604,48 @@ QWidget *TCadPedidos::CampoCliente(QWidget *pai)
     hc->addWidget(bc);
     hc->addWidget(EditDsCliente, 1);
     return w;
+}
+
+void TCadPedidos::EscolheCliente()
+{
+    const TLinhaCodigo l = Linha(QStringLiteral("CdCliente"));
+    if (!EditCdCliente->isEnabled() || !l.Botao->isEnabled())
+        return;
+    const int k = EscolheChave(QStringLiteral("TBrwClientes"), this, {0, false, false});
+    if (k <= 0)
+        return;
+    EditCdCliente->setText(QString::number(k));
+    EditCdCliente->setFocus();
+    Tenta([this] { EditCdClienteExit(); });
+}
+
+void TCadPedidos::EscolheContato()
+{
+    const TLinhaCodigo l = Linha(QStringLiteral("DsPessoaContato"));
+    if (!ComboBox1->isEnabled() || !l.Botao->isEnabled())
+        return;
+    const QVariantMap r = Escolhas::Escolhe(QStringLiteral("TBrwPessoasContato"), this,
+                                            {QStringLiteral("C"), DM.TabPedidos->FieldByName(QStringLiteral("CdCliente")).AsInteger()})
+                              .toMap();
+    // Without a client the picker answers at once with nobody picked.
+    if (r.value(QStringLiteral("CdPessoa")).toInt() <= 0)
+        return;
+    TDataSet &p = *DM.TabPedidos;
+    if (!Editando(p))
+        p.Edit();
+    const QString nome = r.value(QStringLiteral("DsPessoa")).toString().left(50);
+    p.FieldByName(QStringLiteral("DsPessoaContato")) = nome.isEmpty() ? QVariant() : QVariant(nome);
+    TField &email = p.FieldByName(QStringLiteral("DsEmail"));
+    email = r.value(QStringLiteral("DsEmail")).toString().left(email.Size() > 0 ? email.Size() : 100);
+    ComboBox1->setEditText(nome);
+    ComboBox1->setFocus();
+}
+
+void TCadPedidos::sbUltimasVendasClick()
+{
+    const int cd = DM.TabPedidos->FieldByName(QStringLiteral("CdCliente")).AsInteger();
+    if (cd > 0 && JanelasMenu::Existe(QStringLiteral("TConVendasPedidos.Executa")))
+        JanelasMenu::Abre(QStringLiteral("TConVendasPedidos.Executa"), this, {cd, true});
 }
 
 QWidget *TCadPedidos::AbaObservacoes()
@@ -601,6 +755,46 @@ QWidget *TCadPedidos::AbaFinanceiro()
     GradeParcelas->setHorizontalHeaderLabels({QStringLiteral("Parcela"), QStringLiteral("Vencimento"),
                                               QStringLiteral("Valor"), QStringLiteral("Comissão")});
     GradeParcelas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GradeParcelas->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    GradeParcelas->verticalHeader()->hide();
+    GradeParcelas->verticalHeader()->setDefaultSectionSize(22);
+    // The box's own term: checked for existence only, focus kept in the box.
+    auto *gt = new QGridLayout;
+    gt->setColumnStretch(1, 1);
+    const TLinhaCodigo termo = Linha(QStringLiteral("CdCondicao"));
+    const TLinhaCodigo termoCaixa = Codigo(gi, gt, 0, QStringLiteral("Cond.Pagto."), QStringLiteral("CdCondicao"),
+                                      QStringLiteral("DsCondicaoCalc"), QStringLiteral("TBrwCondicoesPagto"),
+                                      EscolhePedido(QStringLiteral("TBrwCondicoesPagto"), QStringLiteral("CdCondicao"), [this] {
+                                          return QVariantList{DM.TabPedidos->FieldByName(QStringLiteral("CdFornecedor")).AsInteger()};
+                                      }),
+                                      [this] {
+                                          const TField &c = DM.TabPedidos->FieldByName(QStringLiteral("CdCondicao"));
+                                          if (!c.IsNull() && !DMParametros->ExisteCondicao(c.AsInteger(), QString()))
+                                              throw EErro(FormataMsg(MsgNaoCadastrado, {QStringLiteral("Condição de Pagto.")}));
+                                      });
+    m_linhas.insert(QStringLiteral("cdcondicao"), termo);
+    m_linhas.insert(QStringLiteral("cdcondicaoparcelas"), termoCaixa);
+    Nomeia(termo.Controle, QStringLiteral("CdCondicao"));
+    auto *base = new TDBDate(gi);
+    base->SetDataSource(p);
+    base->SetDataField(QStringLiteral("DtParcelamento"));
+    Nomeia(base, QStringLiteral("DtParcelamento"));
+    gt->addWidget(new QLabel(QStringLiteral("Data Base"), gi), 1, 0);
+    auto *hb0 = new QHBoxLayout;
+    hb0->addWidget(base);
+    hb0->addSpacing(12);
+    hb0->addWidget(new QLabel(QStringLiteral("Entrada"), gi));
+    auto *entrada = Edit(p, QStringLiteral("VlEntrada"), true, false, 100);
+    entrada->SetReadOnly(true);
+    entrada->setFocusPolicy(Qt::NoFocus);
+    hb0->addWidget(entrada);
+    auto *dtEntrada = Edit(p, QStringLiteral("DtEntrada"), false, false, 100);
+    dtEntrada->SetReadOnly(true);
+    dtEntrada->setFocusPolicy(Qt::NoFocus);
+    hb0->addWidget(dtEntrada);
+    hb0->addStretch();
+    gt->addLayout(hb0, 1, 1);
+    gil->addLayout(gt);
     gil->addWidget(GradeParcelas);
     auto *hb = new QHBoxLayout;
     auto *bg = new QPushButton(QStringLiteral("Gerar Parcelas"), gi);
@@ -624,20 +818,15 @@ QWidget *TCadPedidos::AbaTransporte()
 {
     auto *w = new QWidget;
     auto *g = new QGridLayout(w);
+    g->setColumnStretch(1, 1);
     int lin = 0;
-    auto transp = [this](const QString &campo) {
-        return [this, campo] {
-            const int k = EscolheChave(QStringLiteral("TBrwTranspor"), this);
-            if (k > 0) {
-                if (!Editando(*DM.TabPedidos))
-                    DM.TabPedidos->Edit();
-                DM.TabPedidos->FieldByName(campo) = k;
-            }
-        };
-    };
+    Codigo(w, g, lin++, QStringLiteral("Modelo Proposta"), QStringLiteral("CdModelo"), QStringLiteral("DsModelo"),
+           QStringLiteral("TBrwPropostas"), EscolhePedido(QStringLiteral("TBrwPropostas"), QStringLiteral("CdModelo")),
+           [this] { DBEditCdModeloExit(); });
     Codigo(w, g, lin++, QStringLiteral("Transportadora"), QStringLiteral("CdTransportadora"),
-           QStringLiteral("DsTransportadora"), transp(QStringLiteral("CdTransportadora")),
-           [this] { DBEditCdTransportadoraExit(QStringLiteral("CdTransportadora")); });
+           QStringLiteral("DsTransportadora"), QStringLiteral("TBrwTransportadoras"),
+           EscolhePedido(QStringLiteral("TBrwTransportadoras"), QStringLiteral("CdTransportadora")),
+           [this] { DBEditCdTransportadoraExit(QStringLiteral("CdTransportadora")); }, true);
     auto frete = [&](const QString &campo) {
         auto *c = new QComboBox(w);
         c->addItems({QStringLiteral("CIF (pago)"), QStringLiteral("FOB (a pagar)")});
@@ -651,8 +840,9 @@ QWidget *TCadPedidos::AbaTransporte()
     g->addWidget(new QLabel(QStringLiteral("Frete"), w), lin, 0);
     g->addWidget(cbFrete = frete(QStringLiteral("InFrete")), lin++, 1);
     Codigo(w, g, lin++, QStringLiteral("Redespacho"), QStringLiteral("CdTransportadoraRed"),
-           QStringLiteral("DsTransportadoraRed"), transp(QStringLiteral("CdTransportadoraRed")),
-           [this] { DBEditCdTransportadoraExit(QStringLiteral("CdTransportadoraRed")); });
+           QStringLiteral("DsTransportadoraRed"), QStringLiteral("TBrwTransportadoras"),
+           EscolhePedido(QStringLiteral("TBrwTransportadoras"), QStringLiteral("CdTransportadoraRed")),
+           [this] { DBEditCdTransportadoraExit(QStringLiteral("CdTransportadoraRed")); }, true);
     g->addWidget(new QLabel(QStringLiteral("Frete Redespacho"), w), lin, 0);
     g->addWidget(cbFreteRed = frete(QStringLiteral("InFreteRed")), lin++, 1);
     TDataSet *a = DM.TabAuxPedidos;
@@ -661,21 +851,26 @@ QWidget *TCadPedidos::AbaTransporte()
                                                                : QStringLiteral(" Endereço de Cobrança "), w);
         auto *gl = new QGridLayout(gb);
         const bool entrega = s == QLatin1String("Entrega");
-        auto *cli = Codigo(gb, gl, 0, QStringLiteral("Cliente/Razão"), QStringLiteral("CdCliente") + s,
-                           QStringLiteral("DsCliente") + s,
-                           [this, s] {
-                               const int k = EscolheChave(QStringLiteral("TBrwClientes"), this, {0, false, false});
-                               if (k > 0) {
-                                   if (!Editando(*DM.TabAuxPedidos))
-                                       DM.TabAuxPedidos->Edit();
-                                   DM.TabAuxPedidos->FieldByName(QStringLiteral("CdCliente") + s) = k;
-                               }
-                           },
-                           [this, entrega] { AuxClienteExit(entrega); });
-        Q_UNUSED(cli);
+        gl->setColumnStretch(1, 1);
+        Codigo(gb, gl, 0, QStringLiteral("Cliente/Razão"), QStringLiteral("CdCliente") + s, QStringLiteral("DsCliente") + s,
+               QStringLiteral("TBrwClientes"),
+               EscolhePedido(QStringLiteral("TBrwClientes"), QStringLiteral("CdCliente") + s,
+                             [] { return QVariantList{0, false, false}; }),
+               [this, entrega] { AuxClienteExit(entrega); });
         int l = 1;
         for (auto [c, t] : {std::pair{"DsEndereco", "Endereço"}, {"DsComplemento", "Complemento"}, {"CdCep", "CEP"},
                             {"CdCidade", "Cidade"}, {"DsTelefone", "Fone"}, {"CdCnpj", "CNPJ"}, {"CdIe", "Inscr. Estadual"}}) {
+            if (QLatin1String(c) == QLatin1String("CdCidade")) {
+                const QString campo = QLatin1String(c) + s;
+                Codigo(gb, gl, l++, QString::fromUtf8(t), campo, QStringLiteral("DsCidade") + s, QStringLiteral("TBrwCidades"),
+                       EscolhePedido(QStringLiteral("TBrwCidades"), campo),
+                       [this, campo] {
+                           TField &f = DM.TabAuxPedidos->FieldByName(campo);
+                           if (!f.IsNull() && !DMParametros->ExisteCidade(f.AsInteger()))
+                               throw EErroValidacao(f.FieldName(), FormataMsg(MsgNaoCadastrado, {QStringLiteral("Cidade")}));
+                       });
+                continue;
+            }
             gl->addWidget(new QLabel(QString::fromUtf8(t), gb), l, 0);
             auto *e = Edit(a, QLatin1String(c) + s);
             e->setParent(gb);
@@ -748,6 +943,32 @@ void TCadPedidos::ConsultaPedido()
     AbreModal(*this);
 }
 
+int TCadPedidos::FechaProposta()
+{
+    DM.AbrePedido();
+    TDataSet &p = *DM.TabPedidos;
+    if (p.IsEmpty())
+        return 0;
+    Edita();
+    const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
+    p.FieldByName(QStringLiteral("InStatus")) = 1;
+    p.FieldByName(QStringLiteral("DtFechamento")) = hoje;
+    p.FieldByName(QStringLiteral("DtParcelamento")) = hoje;
+    // Only a named prospect can become a client.
+    const QString prospect = p.FieldByName(QStringLiteral("DsCliente")).AsString().trimmed();
+    if (p.FieldByName(QStringLiteral("CdCliente")).IsNull() && !prospect.isEmpty()) {
+        int cd = 0;
+        Tenta([&] {
+            cd = JanelasMenu::Abre(QStringLiteral("TCadClientes.IncluiClienteProspect"), this,
+                                   {prospect, p.FieldByName(QStringLiteral("DsTelefone")).AsString(),
+                                    p.FieldByName(QStringLiteral("DsFax")).AsString()});
+        });
+        if (cd > 0)
+            p.FieldByName(QStringLiteral("CdCliente")) = cd;
+    }
+    return AbreModal(*this);
+}
+
 void TCadPedidos::ExcluiPedido()
 {
     if (!Pergunta(MsgConfirmaExclusao))
@@ -800,11 +1021,6 @@ void TCadPedidos::showEvent(QShowEvent *e)
     if (cbFreteRed)
         cbFreteRed->setCurrentIndex(std::clamp(p.FieldByName(QStringLiteral("InFreteRed")).AsInteger(), 0, 1));
     const bool proposta = p.FieldByName(QStringLiteral("InStatus")).AsInteger() == 0;
-    auto grupo = [this](const char *nome) { return findChild<QGroupBox *>(QLatin1String(nome)); };
-    if (grupo("gbProposta"))
-        grupo("gbProposta")->setEnabled(proposta);
-    if (grupo("gbPedido"))
-        grupo("gbPedido")->setEnabled(p.FieldByName(QStringLiteral("InStatus")).AsInteger() == 1);
     const QString cd = p.FieldByName(QStringLiteral("CdPedido")).AsString();
     if (proposta)
         setWindowTitle(m_novo ? QStringLiteral("Nova Proposta") : QStringLiteral("Cadastro da Proposta - #") + cd);
@@ -812,13 +1028,8 @@ void TCadPedidos::showEvent(QShowEvent *e)
         setWindowTitle(m_novo ? QStringLiteral("Novo Pedido") : QStringLiteral("Cadastro do Pedido - #") + cd);
     if (PageControl1)
         PageControl1->setTabText(2, proposta ? QStringLiteral(" Itens da Proposta ") : QStringLiteral(" Itens do Pedido "));
-    if (Login && Login->CdRepresentante > 0)
-        Controle(QStringLiteral("CdRepresentante"))->setEnabled(false);
     DM.DescontosUltimoItem = {};
-    if (grupo("gbParcelas"))
-        grupo("gbParcelas")->setVisible(DMParametros && DMParametros->InUtilizaParcelas && !proposta);
-    if (grupo("gbFinanceiro"))
-        grupo("gbFinanceiro")->setVisible(Login && Login->InAdministrador);
+    MostraGrupos(proposta);
     const bool consulta = Login && (Login->InContraSenha == 2 || Login->InContraSenha == 3);
     for (QPushButton *b : {btnIncluir, btnIncluirProdutos, btnAlterar, btnExcluir, btnOK})
         b->setEnabled(!consulta);
@@ -829,8 +1040,65 @@ void TCadPedidos::showEvent(QShowEvent *e)
         f->setFocus();
 }
 
+void TCadPedidos::MostraGrupos(bool proposta)
+{
+    TDataSet &p = *DM.TabPedidos;
+    auto grupo = [this](const char *nome) { return findChild<QGroupBox *>(QLatin1String(nome)); };
+    auto mostra = [](QWidget *w, bool v) {
+        if (w)
+            w->setVisible(v);
+    };
+    auto mostraLinha = [this](const char *campo, bool v) {
+        const TLinhaCodigo l = Linha(QLatin1String(campo));
+        if (!l.Rotulo)
+            return;
+        l.Rotulo->setVisible(v);
+        l.Linha->setVisible(v);
+        l.Linha->setEnabled(v);
+    };
+    if (!m_simples) {
+        // Hidden lines and groups leave no gap: the ones below move up.
+        mostraLinha("CdListaPreco", ContaRegistros(QStringLiteral("ListaPrecos")) > 0);
+        mostraLinha("CdMoeda", ContaRegistros(QStringLiteral("Moedas")) > 1);
+        mostraLinha("CdObra", DMParametros && DMParametros->InModuloObras);
+        mostraLinha("CdModelo", DMParametros && DMParametros->InUtilizaPropostas);
+        mostra(grupo("gbStatus"), DMParametros && DMParametros->InControleStatusPedido);
+        mostra(grupo("gbParcelas"), DMParametros && DMParametros->InUtilizaParcelas && !proposta);
+        mostra(grupo("gbFinanceiro"), Login && Login->InAdministrador);
+        if (grupo("gbParcelas"))
+            grupo("gbParcelas")->setEnabled(DMParametros && DMParametros->InUtilizaParcelas && !proposta);
+    }
+    const bool pedido = p.FieldByName(QStringLiteral("InStatus")).AsInteger() == 1;
+    if (grupo("gbProposta"))
+        grupo("gbProposta")->setEnabled(proposta);
+    for (const char *nome : {"gbPedido", "gbFaturamento"})
+        if (grupo(nome))
+            grupo(nome)->setEnabled(pedido);
+    // A login bound to an agent keeps its agent.
+    if (Login && Login->CdRepresentante > 0)
+        Controle(QStringLiteral("CdRepresentante"))->setEnabled(false);
+    // A picker no unit registered cannot be offered; nor one of a locked field.
+    for (const TLinhaCodigo &l : std::as_const(m_linhas))
+        l.Botao->setEnabled(l.Controle->isEnabled() && Escolhas::Existe(l.Escolha));
+    if (sbUltimasVendas)
+        sbUltimasVendas->setEnabled(JanelasMenu::Existe(QStringLiteral("TConVendasPedidos.Executa")));
+}
+
 bool TCadPedidos::eventFilter(QObject *objeto, QEvent *evento)
 {
+    // Enter in an empty agent, branch or client field opens its picker.
+    if (evento->type() == QEvent::KeyPress && isVisible() && objeto == QApplication::focusWidget()) {
+        const auto *k = static_cast<QKeyEvent *>(evento);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+            for (const char *campo : {"CdRepresentante", "CdFilial", "CdCliente"}) {
+                const TLinhaCodigo l = Linha(QLatin1String(campo));
+                auto *e = qobject_cast<QLineEdit *>(l.Controle);
+                if (e && objeto == e && e->text().trimmed().isEmpty()) {
+                    RodaEscolha(e);
+                    return true;
+                }
+            }
+    }
     if (objeto == ComboBox1 && evento->type() == QEvent::FocusOut && isVisible())
         Tenta([this] { ComboBox1Exit(); });
     // The simple entry: reaching an empty item list starts the first item.
@@ -914,10 +1182,11 @@ void TCadPedidos::AbreParcelas()
         GradeParcelas->setItem(r, 0, new QTableWidgetItem(t.FieldByName(QStringLiteral("CdParcela")).AsString()));
         GradeParcelas->setItem(r, 1, new QTableWidgetItem(FormataDataHora(QStringLiteral("dd/mm/yyyy"),
                                                                           t.FieldByName(QStringLiteral("DtVencimento")).AsDate())));
-        GradeParcelas->setItem(r, 2, new QTableWidgetItem(FormataNumero(QStringLiteral("#,##0.00"),
-                                                                        t.FieldByName(QStringLiteral("VlParcela")).AsMoeda())));
-        GradeParcelas->setItem(r, 3, new QTableWidgetItem(FormataNumero(QStringLiteral("#,##0.00"),
-                                                                        t.FieldByName(QStringLiteral("VlComissao")).AsMoeda())));
+        for (auto [c, campo] : {std::pair{2, "VlParcela"}, {3, "VlComissao"}}) {
+            auto *i = new QTableWidgetItem(FormataNumero(QStringLiteral("#,##0.00"), t.FieldByName(QLatin1String(campo)).AsMoeda()));
+            i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            GradeParcelas->setItem(r, c, i);
+        }
     }
 }
 
@@ -1112,6 +1381,30 @@ void TCadPedidos::DBEditCdListaPrecoExit()
 {
     Confere(DM.TabPedidos->FieldByName(QStringLiteral("CdListaPreco")), "ListaPrecos", "CdListaPreco",
             QStringLiteral("Lista de Preços"));
+}
+
+void TCadPedidos::DBEditCdMoedaExit()
+{
+    ConfereCodigo(DM.TabPedidos->FieldByName(QStringLiteral("CdMoeda")), [](int c) { return DMParametros->ExisteMoeda(c); },
+                  QStringLiteral("Moeda"));
+}
+
+void TCadPedidos::DBEditCdObraExit()
+{
+    ConfereCodigo(DM.TabPedidos->FieldByName(QStringLiteral("CdObra")), [](int c) { return DMParametros->ExisteObra(c); },
+                  QStringLiteral("Obra"));
+}
+
+void TCadPedidos::DBEditCdStatusExit()
+{
+    ConfereCodigo(DM.TabPedidos->FieldByName(QStringLiteral("CdStatus")), [](int c) { return DMParametros->ExisteStatus(c); },
+                  QStringLiteral("Status"));
+}
+
+void TCadPedidos::DBEditCdModeloExit()
+{
+    ConfereCodigo(DM.TabPedidos->FieldByName(QStringLiteral("CdModelo")),
+                  [](int c) { return DMParametros->ExisteModeloProposta(c); }, QStringLiteral("Modelo de proposta"));
 }
 
 void TCadPedidos::DBEditCdTransportadoraExit(const QString &campo)
@@ -1511,6 +1804,7 @@ void RegistraEntradaPedidos()
         });
     };
     naOrdem(QStringLiteral("TCadPedidos.AlteraPedido"), [](TCadPedidos &j) { return j.AlteraPedido(); });
+    naOrdem(QStringLiteral("TCadPedidos.FechaProposta"), [](TCadPedidos &j) { return j.FechaProposta(); });
     naOrdem(QStringLiteral("TCadPedidos.ConsultaPedido"), [](TCadPedidos &j) {
         j.ConsultaPedido();
         return 0;

@@ -6,6 +6,7 @@
 
 #include "orders/UJanelaPedido.h"
 
+#include <QHash>
 #include <QVariant>
 
 class QComboBox;
@@ -13,9 +14,11 @@ class QGroupBox;
 class QLabel;
 class QTabWidget;
 class QTableWidget;
+class QToolButton;
 class TCustomDBEdit;
 class TCustomMaskEdit;
 class TDMPedidos;
+class TDataSet;
 
 class TCadPedidos : public TJanelaPedido {
     Q_OBJECT
@@ -28,6 +31,9 @@ public:
     int NovoPedido(bool InProposta);
     int AlteraPedido();
     void ConsultaPedido();
+    // A quote becomes an order dated today; a prospect named on it becomes a
+    // client first.
+    int FechaProposta();
     void ExcluiPedido();
     void DuplicaPedido();
     void AtualizaItens();
@@ -49,6 +55,10 @@ public:
     void DBEditCdCondicaoExit();
     void DBEditCdFilialExit();
     void DBEditCdListaPrecoExit();
+    void DBEditCdMoedaExit();
+    void DBEditCdObraExit();
+    void DBEditCdStatusExit();
+    void DBEditCdModeloExit();
     void DBEditCdTransportadoraExit(const QString &campo);
     void EditCdClienteExit();
     void ComboBox1Exit();
@@ -56,6 +66,7 @@ public:
     // Addresses from a client (form 1), a delivery client (2) or a billing client (3).
     void PreencheEnderecos(int CdCliente, int CdClienteEntrega, int CdClienteCobranca);
     void AuxClienteExit(bool entrega);
+    void sbUltimasVendasClick();
 
     // Controls the simple entry lacks stay null there.
     QTabWidget *PageControl1 = nullptr;
@@ -67,6 +78,18 @@ public:
     QTableWidget *GradeParcelas = nullptr;
     QPushButton *btnIncluir = nullptr, *btnAlterar = nullptr, *btnExcluir = nullptr, *btnIncluirProdutos = nullptr;
     QLabel *lbQuantidade = nullptr, *lbTotalSemIpi = nullptr, *lbTotalComIpi = nullptr;
+    QToolButton *sbUltimasVendas = nullptr;
+    // A code field's line: caption, the box holding code, button and
+    // description, and the picker's name.
+    struct TLinhaCodigo {
+        QLabel *Rotulo = nullptr;
+        QWidget *Linha = nullptr;
+        QToolButton *Botao = nullptr;
+        QWidget *Controle = nullptr;
+        QString Escolha;
+    };
+    // By field name (lower case).
+    TLinhaCodigo Linha(const QString &campo) const { return m_linhas.value(campo.toLower()); }
 
 public slots:
     void btnOKClick() override;
@@ -81,8 +104,11 @@ protected:
 private:
     void Monta();
     void MontaSimples();
-    // A picker whose key goes into a header field.
-    std::function<void()> EscolhePedido(const QString &browse, const QString &campo, const QVariantList &args = {});
+    // The dataset of a field: the addresses' row or the header.
+    TDataSet *DadosDoCampo(const QString &campo) const;
+    // A picker whose key goes into a header field; true when a key was picked.
+    std::function<bool()> EscolhePedido(const QString &browse, const QString &campo,
+                                        std::function<QVariantList()> args = {});
     // Branch and firm; agent, term and its details (both entries).
     void CamposFirma(QWidget *pai, class QGridLayout *g, int &lin);
     void CamposVendedor(QWidget *pai, class QGridLayout *g, int &lin, const QString &detalhes);
@@ -92,9 +118,16 @@ private:
     QWidget *AbaFinanceiro();
     QWidget *AbaTransporte();
     QWidget *ListaItens(QWidget *pai);
-    QWidget *CampoCliente(QWidget *pai);
-    TCustomDBEdit *Codigo(QWidget *pai, class QGridLayout *g, int lin, const QString &rotulo, const QString &campo,
-                          const QString &descricao, std::function<void()> escolhe, std::function<void()> saida);
+    QWidget *CampoCliente(QWidget *pai, QLabel *rotulo);
+    void EscolheCliente();
+    void EscolheContato();
+    // A code field with its caption, picker button and description. The exit
+    // runs after a pick, or after every picker run when `sempreSaida`.
+    TLinhaCodigo Codigo(QWidget *pai, class QGridLayout *g, int lin, const QString &rotulo, const QString &campo,
+                        const QString &descricao, const QString &escolha, std::function<bool()> escolhe,
+                        std::function<void()> saida, bool sempreSaida = false);
+    // Shows the header lines and groups the settings ask for.
+    void MostraGrupos(bool proposta);
     void AbreParcelas();
     void AbreAuxiliar();
     void Edita();
@@ -113,6 +146,7 @@ private:
     QVariant m_fornecedor, m_representante, m_condicao, m_baseComissao, m_pcComissao;
     QString m_cliente;
     QVariant m_clienteEntrega, m_clienteCobranca;
+    QHash<QString, TLinhaCodigo> m_linhas;
 };
 
 // The simple entry of a new order or quote on one page: no installments,

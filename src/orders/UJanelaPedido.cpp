@@ -76,6 +76,15 @@ void TJanelaPedido::Escolha(QWidget *controle, std::function<void()> escolhe, QL
     }
 }
 
+bool TJanelaPedido::RodaEscolha(QObject *controle)
+{
+    const auto escolhe = m_escolhas.value(controle);
+    if (!escolhe)
+        return false;
+    escolhe();
+    return true;
+}
+
 void TJanelaPedido::Saida(TCustomMaskEdit *controle, std::function<void()> saida)
 {
     auto roda = [this, controle, saida] {

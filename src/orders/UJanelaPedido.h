@@ -42,6 +42,8 @@ protected:
     void Nomeia(QWidget *w, const QString &campo);
     // F2 in the control (and a click on the caption) runs `escolhe`.
     void Escolha(QWidget *controle, std::function<void()> escolhe, QLabel *rotulo = nullptr);
+    // Runs the picker of `controle`; false when it has none.
+    bool RodaEscolha(QObject *controle);
     // Leaving the control runs `saida` unless the focus goes to Cancela; a
     // refusal shows the error and puts the focus back.
     void Saida(TCustomMaskEdit *controle, std::function<void()> saida);

@@ -5,21 +5,35 @@
 
 #include "UAbreJanela.h"
 #include "UMensagens.h"
+#include "browse/UBrwPadrao.h"
+#include "browse/UDBGrid.h"
 #include "data/Erros.h"
+#include "data/ModeloGrade.h"
 #include "data/Sql.h"
 #include "orders/UCadGradePedido.h"
 #include "orders/UCadItensPedido.h"
 #include "orders/UCadPedidos.h"
 #include "orders/UDamPedidos.h"
 #include "params/UDamParametros.h"
+#include "registries/UCadClientes.h"
+#include "registries/UBrwPessoasContato.h"
+#include "registries/UCadastrosClientes.h"
+#include "registries/UCadastrosClientesRelatorios.h"
+#include "registries/UCadastrosGerais.h"
+#include "registries/UCadastrosPartes.h"
+#include "registry/UEscolhas.h"
 #include "session/ULoginSQL.h"
+#include "shell/UJanelasMenu.h"
 #include "support/SessaoTeste.h"
 #include "widgets/CustomDBEdit.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -132,6 +146,11 @@ private slots:
         });
         CriaCadastros();
         Login->InAdministrador = true;
+        RegistraCadastrosClientes();
+        RegistraCadastrosClientesRelatorios();
+        RegistraCadastrosPartes();
+        RegistraCadastrosGerais();
+        RegistraEntradaPedidos();
     }
     void cleanupTestCase()
     {
@@ -146,6 +165,9 @@ private slots:
         DMParametros->InUtilizaParcelas = true;
         DMParametros->InGradeProdutos = 0;
         DMParametros->InDescontoItem = 1;
+        DMParametros->InModuloObras = false;
+        DMParametros->InControleStatusPedido = false;
+        DMParametros->InUtilizaPropostas = false;
         m_dm = new TDMPedidos();
     }
     void cleanup()
@@ -490,6 +512,328 @@ private slots:
                  QString("Loja da Esquina"));
         QCOMPARE(Conta("SELECT COUNT(*) FROM Itensped WHERE CdPedido = :p", {{"p", cd}}), 1);
         QCOMPARE(Conta("SELECT COUNT(*) FROM Parcpedi WHERE CdPedido = :p", {{"p", cd}}), 0);
+    }
+
+    // A quote that names only a prospect cannot be confirmed; closed as an
+    // order it is dated today and the prospect becomes its client.
+    void FechaProposta()
+    {
+        Executa("INSERT INTO Pedidos (CdPedido, CdFornecedor, CdRepresentante, CdCliente, DsCliente, DsTelefone, DsFax,"
+                " InStatus, DtProposta, CdCondicao) VALUES (7, 2, 1, NULL, 'Loja Nova', '3333-1111', '3333-2222', 0, CURRENT_DATE - 10, 2)");
+        Roteiro([&](QDialog &d) {
+            auto *j = Como<TCadPedidos>(d);
+            if (!j)
+                return;
+            j->btnOKClick();
+            QVERIFY(!j->PodeFechar);
+            j->btnCancelaClick();
+        });
+        QCOMPARE(JanelasMenu::Abre("TCadPedidos.AlteraPedido", nullptr, {7}), 2);
+        QVERIFY(m_mensagens.contains("Cliente não informado(a) !"));
+        QCOMPARE(Conta("SELECT InStatus FROM Pedidos WHERE CdPedido = 7"), 0);
+
+        QString clienteAberto, titulo, codigo;
+        bool pedidoHabilitado = false, propostaHabilitada = true;
+        Roteiro([&](QDialog &d) {
+            if (auto *c = Como<TCadClientes>(d)) {
+                clienteAberto = c->windowTitle();
+                c->btnCancelaClick();
+                return;
+            }
+            auto *j = Como<TCadPedidos>(d);
+            if (!j)
+                return;
+            titulo = j->windowTitle();
+            codigo = j->EditCdCliente->text();
+            pedidoHabilitado = j->findChild<QGroupBox *>("gbPedido")->isEnabled();
+            propostaHabilitada = j->findChild<QGroupBox *>("gbProposta")->isEnabled();
+            j->PageControl1->setCurrentIndex(3);
+            j->btnOKClick();
+        });
+        const int novos = Conta("SELECT COUNT(*) FROM Clientes");
+        QCOMPARE(JanelasMenu::Abre("TCadPedidos.FechaProposta", nullptr, {7}), 1);
+        QCOMPARE(Conta("SELECT COUNT(*) FROM Clientes"), novos + 1);
+        const int cd = Conta("SELECT CdCliente FROM Pedidos WHERE CdPedido = 7");
+        QVERIFY(cd > 3);
+        QCOMPARE(codigo, QString::number(cd));
+        QCOMPARE(clienteAberto, QString("Cadastro de Cliente - #%1").arg(cd));
+        QCOMPARE(titulo, QString("Cadastro do Pedido - #7"));
+        QVERIFY(pedidoHabilitado);
+        QVERIFY(!propostaHabilitada);
+        QSqlQuery c = Executa("SELECT DsCliente, DsTelefone, DsFax FROM Clientes WHERE CdCliente = :c", {{"c", cd}});
+        QVERIFY(c.next());
+        QCOMPARE(c.value(0).toString(), QString("Loja Nova"));
+        QCOMPARE(c.value(1).toString(), QString("3333-1111"));
+        QCOMPARE(c.value(2).toString(), QString("3333-2222"));
+        QSqlQuery p = Executa("SELECT InStatus, DtFechamento::date, DtParcelamento::date FROM Pedidos WHERE CdPedido = 7");
+        QVERIFY(p.next());
+        QCOMPARE(p.value(0).toInt(), 1);
+        QCOMPARE(p.value(1).toDate(), QDate::currentDate());
+        QCOMPARE(p.value(2).toDate(), QDate::currentDate());
+        QCOMPARE(Conta("SELECT COUNT(*) FROM Parcpedi WHERE CdPedido = 7"), 2);  // the term's installments
+        // An order that does not exist opens nothing.
+        m_mensagens.clear();
+        QCOMPARE(JanelasMenu::Abre("TCadPedidos.FechaProposta", nullptr, {999}), 0);
+        QCOMPARE(Conta("SELECT COUNT(*) FROM Clientes"), novos + 1);
+    }
+
+    // Lines and groups the settings hide leave no gap: the groups below
+    // move up. Pickers no unit registered are offered disabled.
+    void GruposOcultos_data()
+    {
+        QTest::addColumn<bool>("obras");
+        QTest::addColumn<bool>("status");
+        QTest::addColumn<bool>("propostas");
+        QTest::addColumn<bool>("listas");
+        QTest::addColumn<int>("moedas");
+        QTest::newRow("todos") << true << true << true << true << 2;
+        QTest::newRow("nenhum") << false << false << false << false << 1;
+        QTest::newRow("status e lista") << false << true << false << true << 0;
+        QTest::newRow("obras sem lista") << true << false << true << false << 2;
+    }
+    void GruposOcultos()
+    {
+        QFETCH(bool, obras);
+        QFETCH(bool, status);
+        QFETCH(bool, propostas);
+        QFETCH(bool, listas);
+        QFETCH(int, moedas);
+        DMParametros->InModuloObras = obras;
+        DMParametros->InControleStatusPedido = status;
+        DMParametros->InUtilizaPropostas = propostas;
+        ExecutaVarios("DELETE FROM Moedas; CREATE TEMP TABLE IF NOT EXISTS ListasGuardadas AS SELECT * FROM ListaPrecos;"
+                      "CREATE TEMP TABLE IF NOT EXISTS ItensGuardados AS SELECT * FROM IListaPrecos;");
+        for (int i = 1; i <= moedas; ++i)
+            Executa("INSERT INTO Moedas (CdMoeda, DsMoeda) VALUES (:c, 'Moeda')", {{"c", i}});
+        if (!listas)
+            ExecutaVarios("DELETE FROM IListaPrecos; DELETE FROM ListaPrecos;");
+        Roteiro([&](QDialog &d) {
+            auto *j = Como<TCadPedidos>(d);
+            if (!j)
+                return;
+            QCoreApplication::processEvents();
+            auto visivel = [&](const char *campo) { return !j->Linha(campo).Linha->isHidden() && !j->Linha(campo).Rotulo->isHidden(); };
+            auto *gbCliente = j->findChild<QGroupBox *>("gbCliente");
+            auto *gbStatus = j->findChild<QGroupBox *>("gbStatus");
+            auto *gbProposta = j->findChild<QGroupBox *>("gbProposta");
+            auto *gbPedido = j->findChild<QGroupBox *>("gbPedido");
+            QCOMPARE(visivel("CdListaPreco"), listas);
+            QCOMPARE(visivel("CdMoeda"), moedas > 1);
+            QCOMPARE(visivel("CdObra"), obras);
+            QCOMPARE(!gbStatus->isHidden(), status);
+            QCOMPARE(visivel("CdModelo"), propostas);
+            auto *pagina = gbProposta->parentWidget();
+            pagina->layout()->activate();
+            const int espaco = static_cast<QGridLayout *>(pagina->layout())->verticalSpacing();
+            int fundo = gbCliente->geometry().bottom();
+            for (QWidget *w : {j->Linha("CdListaPreco").Linha, j->Linha("CdMoeda").Linha, j->Linha("CdObra").Linha,
+                               static_cast<QWidget *>(gbStatus)})
+                if (!w->isHidden())
+                    fundo = std::max(fundo, w->geometry().bottom());
+            QVERIFY2(gbProposta->y() - fundo - 1 <= espaco, qPrintable(QString("gap %1").arg(gbProposta->y() - fundo)));
+            QVERIFY(gbPedido->y() - gbProposta->geometry().bottom() - 1 <= espaco);
+            QCOMPARE(j->Linha("CdObra").Botao->isEnabled(), obras && Escolhas::Existe("TBrwObras"));
+            QCOMPARE(j->Linha("CdModelo").Botao->isEnabled(), propostas && Escolhas::Existe("TBrwPropostas"));
+            QVERIFY(j->Linha("CdCliente").Botao->isEnabled());
+            QVERIFY(j->Linha("CdRepresentante").Botao->isEnabled());
+            j->btnCancelaClick();
+        });
+        {
+            TCadPedidos j(nullptr, *m_dm);
+            j.NovoPedido(false);
+        }
+        ExecutaVarios("DELETE FROM Moedas;"
+                      "INSERT INTO ListaPrecos SELECT * FROM ListasGuardadas ON CONFLICT DO NOTHING;"
+                      "INSERT INTO IListaPrecos SELECT * FROM ItensGuardados ON CONFLICT DO NOTHING;");
+        QCOMPARE(Conta("SELECT COUNT(*) FROM IListaPrecos"), 1);
+    }
+
+    // Enter in an empty agent, branch or client field opens its picker; the
+    // picked key fills the field and runs its exit. A filled field passes
+    // Enter on. A click on the client caption opens the client picker.
+    void EnterAbreEscolha()
+    {
+        QStringList abertas;
+        int escolher = 0;
+        Roteiro([&](QDialog &d) {
+            if (auto *b = qobject_cast<TBrwPadrao *>(&d)) {
+                abertas << d.metaObject()->className();
+                QCoreApplication::processEvents();
+                if (escolher > 0) {
+                    b->DBGrid1->VaiParaLinha(b->Modelo()->LocalizaChave({escolher}));
+                    b->DBGrid1DblClick();
+                } else {
+                    d.done(QDialog::Rejected);
+                }
+                return;
+            }
+            auto *j = Como<TCadPedidos>(d);
+            if (!j)
+                return;
+            TDataSet &p = *m_dm->TabPedidos;
+            p.FieldByName("CdFornecedor") = 2;
+            j->DBEditCdFornecedorExit();
+            auto enter = [&](QWidget *w) {
+                QApplication::setActiveWindow(j);
+                w->setFocus();
+                QTest::keyClick(w, Qt::Key_Return);
+                QCoreApplication::processEvents();
+            };
+            QWidget *agente = j->Controle("CdRepresentante");
+            escolher = 1;
+            enter(agente);
+            QCOMPARE(abertas, QStringList{"TBrwRepresentantes"});
+            QCOMPARE(p.FieldByName("CdRepresentante").AsInteger(), 1);
+            QCOMPARE(p.FieldByName("PcComissao2").AsMoeda() > Moeda(), true);  // the agent share ran
+            QCOMPARE(j->focusWidget(), agente);
+            enter(agente);  // filled: Enter moves on
+            QCOMPARE(abertas.size(), 1);
+            QVERIFY(j->focusWidget() != agente);
+            escolher = 0;
+            enter(j->Controle("CdFilial"));
+            QCOMPARE(abertas.last(), QString("TBrwFiliais"));
+            QVERIFY(p.FieldByName("CdFilial").IsNull());
+            escolher = 2;
+            enter(j->EditCdCliente);
+            QCOMPARE(abertas.last(), QString("TBrwClientes"));
+            QCOMPARE(p.FieldByName("CdCliente").AsInteger(), 2);
+            QCOMPARE(p.FieldByName("DsTelefone").AsString(), QString("9999-0000"));
+            escolher = 1;
+            QApplication::setActiveWindow(j);
+            QTest::mouseClick(j->Linha("CdCliente").Rotulo, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QCOMPARE(abertas.size(), 4);
+            QCOMPARE(abertas.last(), QString("TBrwClientes"));
+            QCOMPARE(p.FieldByName("CdCliente").AsInteger(), 1);
+            QCOMPARE(j->EditDsCliente->text(), QString("Cliente Um"));
+            j->btnCancelaClick();
+        });
+        TCadPedidos j(nullptr, *m_dm);
+        j.NovoPedido(false);
+        QCOMPARE(Conta("SELECT COUNT(*) FROM Pedidos"), 0);
+    }
+
+    // A term outside the firm's permitted ones is refused in the header but
+    // accepted in the installment box, which checks existence only.
+    void CondicaoNaCaixaDeParcelas()
+    {
+        Executa("INSERT INTO FornecedoresCondpag (CdFornecedor, CdCondicao) VALUES (1, 1)");
+        QStringList recusas;
+        Roteiro([&](QDialog &d) {
+            auto *j = Como<TCadPedidos>(d);
+            if (!j)
+                return;
+            Cabecalho(*j, "2");
+            TDataSet &p = *m_dm->TabPedidos;
+            auto *caixa = qobject_cast<TCustomDBEdit *>(j->Linha("CdCondicaoParcelas").Controle);
+            QVERIFY(caixa && caixa != j->Controle("CdCondicao"));
+            for (int termo : {2, 99}) {
+                p.FieldByName("CdCondicao") = termo;
+                try {
+                    j->DBEditCdCondicaoExit();
+                } catch (const EErro &e) {
+                    recusas << e.Mensagem();
+                }
+                m_mensagens.clear();
+                caixa->OnExit();
+                recusas << m_mensagens;
+            }
+            j->btnCancelaClick();
+        });
+        TCadPedidos j(nullptr, *m_dm);
+        j.NovoPedido(false);
+        QCOMPARE(recusas, (QStringList{"Esta Condição de Pagto não é permitida para esta Representada !",
+                                       "Condição de Pagto. não cadastrado(a) !", "Condição de Pagto. não cadastrado(a) !"}));
+        Executa("DELETE FROM FornecedoresCondpag");
+    }
+
+    // The header's other code fields: an unknown code is refused with its
+    // label, a registered one passes.
+    void CodigosDoCabecalho_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("rotulo");
+        QTest::addColumn<QString>("cadastro");
+        QTest::newRow("moeda") << "CdMoeda" << "Moeda" << "INSERT INTO Moedas (CdMoeda, DsMoeda) VALUES (5, 'Euro')";
+        QTest::newRow("obra") << "CdObra" << "Obra" << "INSERT INTO Obras (CdObra, DsObra) VALUES (5, 'Galpão')";
+        QTest::newRow("status") << "CdStatus" << "Status" << "INSERT INTO TabelaStatus (CdStatus, DsStatus) VALUES (5, 'Em análise')";
+        QTest::newRow("modelo") << "CdModelo" << "Modelo de proposta"
+                                << "INSERT INTO Modeprop (CdModelo, DsModelo) VALUES (5, 'Padrão')";
+    }
+    void CodigosDoCabecalho()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, rotulo);
+        QFETCH(QString, cadastro);
+        Executa(cadastro);
+        QStringList recusas;
+        Roteiro([&](QDialog &d) {
+            auto *j = Como<TCadPedidos>(d);
+            if (!j)
+                return;
+            const QHash<QString, std::function<void()>> saidas{{"CdMoeda", [j] { j->DBEditCdMoedaExit(); }},
+                                                               {"CdObra", [j] { j->DBEditCdObraExit(); }},
+                                                               {"CdStatus", [j] { j->DBEditCdStatusExit(); }},
+                                                               {"CdModelo", [j] { j->DBEditCdModeloExit(); }}};
+            for (int cd : {99, 5}) {
+                m_dm->TabPedidos->FieldByName(campo) = cd;
+                try {
+                    saidas.value(campo)();
+                } catch (const EErro &e) {
+                    recusas << e.Mensagem();
+                }
+            }
+            j->btnCancelaClick();
+        });
+        {
+            TCadPedidos j(nullptr, *m_dm);
+            j.NovoPedido(false);
+        }
+        ExecutaVarios(QStringLiteral("DELETE FROM Moedas WHERE CdMoeda = 5; DELETE FROM Obras WHERE CdObra = 5;"
+                                     "DELETE FROM TabelaStatus WHERE CdStatus = 5; DELETE FROM Modeprop WHERE CdModelo = 5;"));
+        QCOMPARE(recusas, QStringList{rotulo + " não cadastrado(a) !"});
+    }
+
+    // F2 in the contact box picks one of the client's contacts: name and
+    // e-mail; without a client nothing is picked and nothing is cleared.
+    void PessoaContato()
+    {
+        QStringList abertas;
+        Roteiro([&](QDialog &d) {
+            if (auto *b = qobject_cast<TBrwPessoasContato *>(&d)) {
+                abertas << "TBrwPessoasContato";
+                QCoreApplication::processEvents();
+                for (int i = 0; i < b->vwPessoas->rowCount(); ++i)
+                    if (b->vwPessoas->Valor(i, QStringLiteral("CdPessoa")).toInt() == 1)
+                        b->DBGrid1->VaiParaLinha(i);
+                b->Escolhe();
+                return;
+            }
+            auto *j = Como<TCadPedidos>(d);
+            if (!j)
+                return;
+            TDataSet &p = *m_dm->TabPedidos;
+            p.FieldByName("DsPessoaContato") = "Beto";
+            p.FieldByName("DsEmail") = "beto@x.com.br";
+            auto f2 = [&] {
+                QApplication::setActiveWindow(j);
+                j->ComboBox1->setFocus();
+                QTest::keyClick(j->ComboBox1, Qt::Key_F2);
+                QCoreApplication::processEvents();
+            };
+            f2();  // no client yet
+            QCOMPARE(p.FieldByName("DsPessoaContato").AsString(), QString("Beto"));
+            QCOMPARE(p.FieldByName("DsEmail").AsString(), QString("beto@x.com.br"));
+            Cabecalho(*j);
+            f2();
+            QCOMPARE(abertas, QStringList{"TBrwPessoasContato"});
+            QCOMPARE(p.FieldByName("DsPessoaContato").AsString(), QString("Ana"));
+            QCOMPARE(p.FieldByName("DsEmail").AsString(), QString("ana@um.com.br"));
+            QCOMPARE(j->ComboBox1->currentText(), QString("Ana"));
+            j->btnCancelaClick();
+        });
+        TCadPedidos j(nullptr, *m_dm);
+        j.NovoPedido(false);
     }
 
     // A level-2 user: OK disabled in the window, and the data layer refuses
