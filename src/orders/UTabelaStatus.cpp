@@ -1,6 +1,7 @@
 #include "UTabelaStatus.h"
 #include "registries/URegistraCadastros.h"
 
+#include "orders/UBrwPedidos.h"
 #include "orders/UCadPedidos.h"
 #include "registry/UEscolhas.h"
 #include "shell/UJanelasMenu.h"
@@ -190,4 +191,5 @@ void RegistraCadastrosPedidos()
     RegistraBrowseEEscolha<TBrwTabelaStatus>(QStringLiteral("TBrwTabelaStatus"));
     RegistraBrowseEEscolha<TBrwCodigosMovimentacao>(QStringLiteral("TBrwCodigosMovimentacao"));
     RegistraEntradaPedidos();
+    RegistraBrwPedidos();
 }
