@@ -159,7 +159,9 @@ AS $$
                                    WHERE lower(btrim(U.DsUsuario)) = lower(session_user::TEXT)
                                    ORDER BY U.CdUsuario LIMIT 1),
                                  NULLIF(p_cdrepresentante, 0)) AS CdRepresentante) V
-     WHERE COALESCE(P.InStatus, 0) = COALESCE(p_instatus, 0)
+     -- Written so that a known status folds to one plain equality the
+     -- planner can estimate (no status counts as a quote).
+     WHERE (P.InStatus = COALESCE(p_instatus, 0) OR (COALESCE(p_instatus, 0) = 0 AND P.InStatus IS NULL))
        AND (p_dtinicial IS NULL
             OR CASE COALESCE(p_infiltrodata, 0) WHEN 1 THEN P.DtFechamento WHEN 2 THEN P.DtEntrega
                                                 ELSE P.DtProposta END >= p_dtinicial)

@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QPainter>
 #include <QRadioButton>
@@ -149,7 +150,16 @@ private:
     TBrwPedidos *m_janela;
 };
 
-TComboPreguicoso::TComboPreguicoso(QWidget *pai) : QComboBox(pai) {}
+TComboPreguicoso::TComboPreguicoso(QWidget *pai) : QComboBox(pai)
+{
+    // A plain drop-down list with lines of one height: a long list opens
+    // without every line being measured (the menu-like pop-up sizes itself
+    // to its widest line).
+    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    setMaxVisibleItems(20);
+    if (auto *lista = qobject_cast<QListView *>(view()))
+        lista->setUniformItemSizes(true);
+}
 
 void TComboPreguicoso::showPopup()
 {

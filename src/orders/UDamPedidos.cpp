@@ -293,7 +293,8 @@ void TDMPedidos::AbrePedidos(const QDateTime &DtInicial, const QDateTime &DtFina
 {
     vwPedidos->Close();
     vwPedidos->ClearParams();
-    for (const auto &[n, v] : ParametrosPedidos(DtInicial, DtFinal, InModo).Itens())
+    const TParametros parametros = ParametrosPedidos(DtInicial, DtFinal, InModo);
+    for (const auto &[n, v] : parametros.Itens())
         vwPedidos->SetParam(QLatin1Char('@') + n, v);
     vwPedidos->Open();
 }
