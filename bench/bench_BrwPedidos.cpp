@@ -4,6 +4,7 @@
 // answered with its first page painted (target < 300 ms).
 
 #include "GeradorDados.h"
+#include "MedidaBench.h"
 #include "UAbreJanela.h"
 #include "UMensagens.h"
 #include "browse/UDBGrid.h"
@@ -20,19 +21,6 @@
 #include <vector>
 
 namespace {
-struct TMedida {
-    std::vector<double> ms;
-    void Soma(double v) { ms.push_back(v); }
-    void Mostra(const char *nome, double alvo) const
-    {
-        std::vector<double> v = ms;
-        std::sort(v.begin(), v.end());
-        const double mediana = v[v.size() / 2], pior = v.back();
-        std::printf("%-50s mediana %8.2f ms  pior %8.2f ms  (%zu vezes; alvo < %.0f ms) %s\n", nome, mediana, pior,
-                    v.size(), alvo, mediana < alvo ? "OK" : "ACIMA");
-    }
-};
-
 // What the user sees: the grid's visible rows drawn.
 void Pinta(TBrwPedidos &b) { b.DBGrid1->viewport()->repaint(); }
 

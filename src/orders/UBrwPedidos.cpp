@@ -129,6 +129,16 @@ bool EmEdicao(const QString &sigla, std::initializer_list<const char *> chaves)
 }
 
 QString Sigla() { return DMParametros ? DMParametros->DsSigla.toLower() : QString(); }
+
+// Runs its work when the scope ends, however it ends.
+class TAoSair {
+public:
+    explicit TAoSair(std::function<void()> f) : m_f(std::move(f)) {}
+    ~TAoSair() { m_f(); }
+
+private:
+    std::function<void()> m_f;
+};
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -767,10 +777,7 @@ void TBrwPedidos::ImprimeProposta()
     if (!ImpressaoPedido::ExisteProposta())
         return;
     btnProposta->setEnabled(false);
-    struct TReabilita {
-        TBrwPedidos *j;
-        ~TReabilita() { j->btnProposta->setEnabled(Tag(j->btnProposta) == 0); }
-    } reabilita{this};
+    TAoSair reabilita([this] { btnProposta->setEnabled(Tag(btnProposta) == 0); });
     ImpressaoPedido::ImprimeProposta(this);
 }
 
@@ -779,10 +786,7 @@ void TBrwPedidos::ImprimePedido(const QString &Via)
     if (!ImpressaoPedido::ExistePedido())
         return;
     btnProposta->setEnabled(false);
-    struct TReabilita {
-        TBrwPedidos *j;
-        ~TReabilita() { j->btnProposta->setEnabled(Tag(j->btnProposta) == 0); }
-    } reabilita{this};
+    TAoSair reabilita([this] { btnProposta->setEnabled(Tag(btnProposta) == 0); });
     ImpressaoPedido::ImprimePedido(this, Via);
 }
 
@@ -823,10 +827,7 @@ void TBrwPedidos::NovoPedido(bool simples)
         ChaveAtual = ChaveLinhaAtual();
         HabilitaBotoes(false);
     }
-    struct TReabilita {
-        TBrwPedidos *j;
-        ~TReabilita() { j->HabilitaBotoes(true); }
-    } reabilita{this};
+    TAoSair reabilita([this] { HabilitaBotoes(true); });
     Tenta([&] {
         TPausa pausa(this);
         VerificaRelatorioAberto();
@@ -853,22 +854,28 @@ void TBrwPedidos::btnIncluirClick() { NovoPedido(false); }
 
 void TBrwPedidos::btnIncluirSimplesClick() { NovoPedido(true); }
 
-void TBrwPedidos::btnAlterarClick()
+void TBrwPedidos::AcaoNaLinha(const QString &semChave, bool exclusao, const std::function<void(int)> &acao)
 {
     ChaveAtual = ChaveLinhaAtual();
+    if (exclusao)
+        ChaveExclusao = ChaveAtual;
     HabilitaBotoes(false);
-    struct TReabilita {
-        TBrwPedidos *j;
-        ~TReabilita() { j->HabilitaBotoes(true); }
-    } reabilita{this};
-    Tenta([this] {
+    TAoSair reabilita([this] { HabilitaBotoes(true); });
+    Tenta([&] {
         VerificaRelatorioAberto();
         TPausa pausa(this);
         const int cd = ChavePedido();
         if (cd < 1) {
             DBGrid1->setFocus();
-            throw EErro(MsgSemRegistrosAlteracao);
+            throw EErro(semChave);
         }
+        acao(cd);
+    });
+}
+
+void TBrwPedidos::btnAlterarClick()
+{
+    AcaoNaLinha(MsgSemRegistrosAlteracao, false, [this](int cd) {
         if (StatusLinha() == 2) {
             AbreJanela(QStringLiteral("TCadCancelamentoPedido.Consultar"), cd);
             return;
@@ -881,20 +888,7 @@ void TBrwPedidos::btnAlterarClick()
 
 void TBrwPedidos::btnExcluirClick()
 {
-    ChaveAtual = ChaveExclusao = ChaveLinhaAtual();
-    HabilitaBotoes(false);
-    struct TReabilita {
-        TBrwPedidos *j;
-        ~TReabilita() { j->HabilitaBotoes(true); }
-    } reabilita{this};
-    Tenta([this] {
-        VerificaRelatorioAberto();
-        TPausa pausa(this);
-        const int cd = ChavePedido();
-        if (cd <= 0) {
-            DBGrid1->setFocus();
-            throw EErro(MsgSemRegistrosExclusao);
-        }
+    AcaoNaLinha(MsgSemRegistrosExclusao, true, [this](int cd) {
         if (StatusLinha() == 2) {
             HabilitaBotoes(true);
             throw EErro(Legenda() + Cancelada + QStringLiteral("sua Exclusão !"));
@@ -947,10 +941,7 @@ void TBrwPedidos::btnEntregasClick()
 {
     TPausa pausa(this);
     btnEntregas->setEnabled(false);
-    struct TReabilita {
-        TBrwPedidos *j;
-        ~TReabilita() { j->btnEntregas->setEnabled(Tag(j->btnEntregas) == 0); }
-    } reabilita{this};
+    TAoSair reabilita([this] { btnEntregas->setEnabled(Tag(btnEntregas) == 0); });
     Tenta([this] {
         const int cd = ChavePedido();
         if (cd <= 0)

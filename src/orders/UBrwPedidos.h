@@ -107,6 +107,9 @@ protected:
 private:
     class TPausa;
     void NovoPedido(bool simples);
+    // Alterar and Excluir: the key kept, the buttons off meanwhile, the
+    // print guard, the timer paused; no key raises `semChave`.
+    void AcaoNaLinha(const QString &semChave, bool exclusao, const std::function<void(int)> &acao);
     // Runs an action, showing the message of any error.
     void Tenta(const std::function<void()> &acao);
     // The current row's key (0 when none) and status.

@@ -448,6 +448,14 @@ QToolButton *TBrwPadrao::AdicionaBotao(const QString &nome, const QString &legen
     const int apos = depois ? m_acoes->indexOf(depois) : -1;
     // Else before the stretch that closes the column.
     m_acoes->insertWidget(apos >= 0 ? apos + 1 : m_acoes->count() - 1, b);
+    // The column keeps one width, wide enough for every caption.
+    int largura = b->sizeHint().width();
+    for (int i = 0; i < m_acoes->count(); ++i)
+        if (QWidget *w = m_acoes->itemAt(i)->widget())
+            largura = std::max(largura, w->width());
+    for (int i = 0; i < m_acoes->count(); ++i)
+        if (QWidget *w = m_acoes->itemAt(i)->widget())
+            w->setFixedWidth(largura);
     return b;
 }
 
