@@ -3,6 +3,7 @@
 // leaving the box, giving the quantity and saving (target < 50 ms).
 
 #include "GeradorDados.h"
+#include "MedidaBench.h"
 #include "UAbreJanela.h"
 #include "UMensagens.h"
 #include "orders/UCadItensPedido.h"
@@ -20,18 +21,6 @@
 namespace {
 const int PedidoBench = 1500002;
 
-struct TMedida {
-    std::vector<double> ms;
-    void Soma(double v) { ms.push_back(v); }
-    void Mostra(const char *nome, double alvo) const
-    {
-        std::vector<double> v = ms;
-        std::sort(v.begin(), v.end());
-        const double mediana = v[v.size() / 2], pior = v.back();
-        std::printf("%-45s mediana %8.2f ms  pior %8.2f ms  (%zu vezes; alvo < %.0f ms) %s\n", nome, mediana, pior,
-                    v.size(), alvo, mediana < alvo ? "OK" : "ACIMA");
-    }
-};
 } // namespace
 
 int main(int argc, char **argv)

@@ -4,6 +4,7 @@
 // list of one month of one firm (< 200 ms).
 
 #include "GeradorDados.h"
+#include "MedidaBench.h"
 #include "orders/UDamPedidos.h"
 #include "params/UDamParametros.h"
 #include "schema/Upgrade.h"
@@ -16,25 +17,6 @@
 namespace {
 const int PedidoGrande = 1500001;  // above the generated keys, within the document number's width
 const int FirmaBench = 9001, CondicaoBench = 9001;
-
-struct TMedida {
-    std::vector<double> ms;
-    void Mede(const std::function<void()> &f)
-    {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    void Mostra(const char *nome, double alvo) const
-    {
-        std::vector<double> v = ms;
-        std::sort(v.begin(), v.end());
-        const double mediana = v[v.size() / 2], pior = v.back();
-        std::printf("%-45s mediana %8.2f ms  pior %8.2f ms  (%zu vezes; alvo < %.0f ms) %s\n", nome, mediana, pior,
-                    v.size(), alvo, mediana < alvo ? "OK" : "ACIMA");
-    }
-};
 
 void Prepara(TConexao *c)
 {

@@ -73,28 +73,6 @@ void ConfereCodigo(TField &f, const std::function<bool(int)> &existe, const QStr
     if (!existe(f.AsInteger()))
         throw EErroValidacao(f.FieldName(), FormataMsg(MsgNaoCadastrado, {rotulo}));
 }
-// A plain memo bound to a text field, written back when it changes.
-QPlainTextEdit *Memo(QWidget *pai, TDataSet *ds, const QString &campo)
-{
-    auto *m = new QPlainTextEdit(pai);
-    m->setObjectName(campo);
-    QObject::connect(ds, &TDataSet::RegistroMudou, m, [m, ds, campo] {
-        if (TemLinha(*ds) && m->toPlainText() != ds->FieldByName(campo).AsString())
-            m->setPlainText(ds->FieldByName(campo).AsString());
-    });
-    QObject::connect(ds, &TDataSet::CampoMudou, m, [m, campo](TField *f) {
-        if (f && f->FieldName().compare(campo, Qt::CaseInsensitive) == 0 && m->toPlainText() != f->AsString())
-            m->setPlainText(f->AsString());
-    });
-    QObject::connect(m, &QPlainTextEdit::textChanged, m, [m, ds, campo] {
-        if (!TemLinha(*ds) || m->toPlainText() == ds->FieldByName(campo).AsString())
-            return;
-        if (!Editando(*ds))
-            ds->Edit();
-        ds->FieldByName(campo) = m->toPlainText();
-    });
-    return m;
-}
 QLabel *Azul(QWidget *pai)
 {
     auto *l = new QLabel(pai);

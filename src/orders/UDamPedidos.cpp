@@ -263,32 +263,39 @@ void TDMPedidos::AbreGradeItem(int CdItem)
     vwGradePedido->Open();
 }
 
+TParametros TDMPedidos::ParametrosPedidos(const QDateTime &DtInicial, const QDateTime &DtFinal, int InModo) const
+{
+    return {
+        // A blank period box limits nothing.
+        {QStringLiteral("DtInicial"), DtInicial.isValid() ? QVariant(DtInicial) : QVariant()},
+        {QStringLiteral("DtFinal"),
+         DtFinal.date().isValid() ? QVariant(QDateTime(DtFinal.date(), QTime(23, 59, 59))) : QVariant()},
+        {QStringLiteral("InFiltroData"), InFiltroData == 1 ? 2 : InModo},
+        {QStringLiteral("InStatus"), InStatusFiltro},
+        {QStringLiteral("InModoSeguranca"), 0},
+        {QStringLiteral("CdFornecedor"), CdFornecedorFiltro},
+        {QStringLiteral("CdRepresentante"), CdRepresentanteFiltro},
+        {QStringLiteral("CdCliente"), CdClienteFiltro},
+        {QStringLiteral("CdObra"), CdObraFiltro},
+        {QStringLiteral("CdRota"), 0},
+        {QStringLiteral("CdStatus"), CdStatusFiltro},
+        {QStringLiteral("InPrioridade"), InPrioridadeFiltro},
+        {QStringLiteral("InDevolucao"), 0},
+        {QStringLiteral("InChamada"), InModo},
+        {QStringLiteral("InSaldoDisponivel"), 0},
+        {QStringLiteral("InSomenteReservados"), 0},
+        {QStringLiteral("InTipoOrcamento"), 0},
+        {QStringLiteral("InConfirmacao"), 1},
+    };
+}
+
 void TDMPedidos::AbrePedidos(const QDateTime &DtInicial, const QDateTime &DtFinal, int InModo)
 {
     vwPedidos->Close();
     vwPedidos->ClearParams();
-    const std::pair<const char *, QVariant> p[] = {
-        {"@DtInicial", DtInicial},
-        {"@DtFinal", QDateTime(DtFinal.date(), QTime(23, 59, 59))},
-        {"@InFiltroData", InFiltroData == 1 ? 2 : InModo},
-        {"@InStatus", InStatusFiltro},
-        {"@InModoSeguranca", 0},
-        {"@CdFornecedor", CdFornecedorFiltro},
-        {"@CdRepresentante", CdRepresentanteFiltro},
-        {"@CdCliente", CdClienteFiltro},
-        {"@CdObra", CdObraFiltro},
-        {"@CdRota", 0},
-        {"@CdStatus", CdStatusFiltro},
-        {"@InPrioridade", InPrioridadeFiltro},
-        {"@InDevolucao", 0},
-        {"@InChamada", InModo},
-        {"@InSaldoDisponivel", 0},
-        {"@InSomenteReservados", 0},
-        {"@InTipoOrcamento", 0},
-        {"@InConfirmacao", 1},
-    };
-    for (const auto &[n, v] : p)
-        vwPedidos->SetParam(QLatin1String(n), v);
+    const TParametros parametros = ParametrosPedidos(DtInicial, DtFinal, InModo);
+    for (const auto &[n, v] : parametros.Itens())
+        vwPedidos->SetParam(QLatin1Char('@') + n, v);
     vwPedidos->Open();
 }
 
@@ -650,12 +657,12 @@ void TDMPedidos::vwItensAfterOpen(TDataSet &ds)
     }
 }
 
-void TDMPedidos::vwPedidosAfterOpen(TDataSet &ds)
+QSet<QString> TDMPedidos::ColunasOcultasPedidos() const
 {
     const TDMParametros *p = DMParametros;
     const QString sigla = p ? p->DsSigla : QString();
-    OcultasPedidos = Nomes({"CdFornecedor", "DsProjeto", "DsTipoOrcamento", "QtFaltantes", "QtEmbarques",
-                            "QtReservado", "QtFaturado", "QtCancelada", "NrNotaFiscal", "PcFaturamento"});
+    QSet<QString> ocultas = Nomes({"CdFornecedor", "DsProjeto", "DsTipoOrcamento", "QtFaltantes", "QtEmbarques",
+                                   "QtReservado", "QtFaturado", "QtCancelada", "NrNotaFiscal", "PcFaturamento"});
     const std::pair<const char *, bool> regras[] = {
         {"DsFornecedor", CdFornecedorFiltro != 0},
         {"DsRepresentante", CdRepresentanteFiltro != 0},
@@ -668,7 +675,14 @@ void TDMPedidos::vwPedidosAfterOpen(TDataSet &ds)
     };
     for (const auto &[campo, oculta] : regras)
         if (oculta)
-            OcultasPedidos.insert(QString::fromLatin1(campo).toLower());
+            ocultas.insert(QString::fromLatin1(campo).toLower());
+    return ocultas;
+}
+
+void TDMPedidos::vwPedidosAfterOpen(TDataSet &ds)
+{
+    const TDMParametros *p = DMParametros;
+    OcultasPedidos = ColunasOcultasPedidos();
     ds.FieldByName(QStringLiteral("DsFornecedor")).DisplayLabel = QStringLiteral("Representada");
     if (p) {
         Formata(ds, p->FormatoQuantidade,

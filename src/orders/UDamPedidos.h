@@ -7,6 +7,7 @@
 
 #include "data/DataSet.h"
 #include "data/Moeda.h"
+#include "data/Sql.h"
 #include "data/StoredProc.h"
 
 #include <QObject>
@@ -46,6 +47,8 @@ public:
     // Columns of the two lists that the installation's settings hide, set
     // each time the list opens (lower-case names); the grids leave them out.
     QSet<QString> OcultasItens, OcultasPedidos;
+    // The order list's hidden columns for the present filters and settings.
+    QSet<QString> ColunasOcultasPedidos() const;
 
     // Open the datasets on the current keys (CdPedidoAtual, CdItemAtual...).
     void AbrePedido();
@@ -57,6 +60,9 @@ public:
     void AbreItens();  // vwItens of the current order, flags 0
     // The order list with the browse's filters. `InModo` 0 proposals, 1 orders.
     void AbrePedidos(const QDateTime &DtInicial, const QDateTime &DtFinal, int InModo);
+    // The list's parameters from the filter fields, named as the procedure's
+    // without "@", in its order; the end day runs to 23:59:59.
+    TParametros ParametrosPedidos(const QDateTime &DtInicial, const QDateTime &DtFinal, int InModo) const;
     void AbreGradeItem(int CdItem);
 
     // ---- arithmetic

@@ -2,6 +2,7 @@
 
 #include "UMensagens.h"
 #include "browse/UDBGrid.h"
+#include "data/DataSet.h"
 #include "data/Erros.h"
 #include "params/UDamParametros.h"
 #include "registry/UCadastro.h"
@@ -188,6 +189,30 @@ void TJanelaPedido::reject()
 {
     if (PodeFechar)
         QDialog::reject();
+}
+
+QPlainTextEdit *Memo(QWidget *pai, TDataSet *ds, const QString &campo)
+{
+    // A row to read or write: a stored one, or the one being inserted.
+    const auto temLinha = [ds] { return ds->Active() && (!ds->IsEmpty() || ds->State() == TEstadoDataSet::dsInsert); };
+    auto *m = new QPlainTextEdit(pai);
+    m->setObjectName(campo);
+    QObject::connect(ds, &TDataSet::RegistroMudou, m, [m, ds, campo, temLinha] {
+        if (temLinha() && m->toPlainText() != ds->FieldByName(campo).AsString())
+            m->setPlainText(ds->FieldByName(campo).AsString());
+    });
+    QObject::connect(ds, &TDataSet::CampoMudou, m, [m, campo](TField *f) {
+        if (f && f->FieldName().compare(campo, Qt::CaseInsensitive) == 0 && m->toPlainText() != f->AsString())
+            m->setPlainText(f->AsString());
+    });
+    QObject::connect(m, &QPlainTextEdit::textChanged, m, [m, ds, campo, temLinha] {
+        if (!temLinha() || m->toPlainText() == ds->FieldByName(campo).AsString())
+            return;
+        if (ds->State() != TEstadoDataSet::dsEdit && ds->State() != TEstadoDataSet::dsInsert)
+            ds->Edit();
+        ds->FieldByName(campo) = m->toPlainText();
+    });
+    return m;
 }
 
 int EscolheChave(const QString &browse, QWidget *dono, const QVariantList &argumentos)

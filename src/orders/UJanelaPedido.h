@@ -66,5 +66,9 @@ private:
     QSet<QObject *> m_decimais;
 };
 
+// A plain memo bound to a text field of `ds`, written back as it changes.
+class QPlainTextEdit;
+QPlainTextEdit *Memo(QWidget *pai, TDataSet *ds, const QString &campo);
+
 // The picked key of a picker registered by name, or 0.
 int EscolheChave(const QString &browse, QWidget *dono, const QVariantList &argumentos = {});

@@ -1,6 +1,7 @@
 #include "UTabelaStatus.h"
 #include "registries/URegistraCadastros.h"
 
+#include "orders/UBrwPedidos.h"
 #include "orders/UCadPedidos.h"
 #include "orders/UEntregasPedido.h"
 #include "registry/UEscolhas.h"
@@ -192,4 +193,5 @@ void RegistraCadastrosPedidos()
     RegistraBrowseEEscolha<TBrwCodigosMovimentacao>(QStringLiteral("TBrwCodigosMovimentacao"));
     RegistraEntradaPedidos();
     RegistraEntregasPedido();
+    RegistraBrwPedidos();
 }

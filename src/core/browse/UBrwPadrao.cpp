@@ -210,6 +210,7 @@ TBrwPadrao::TBrwPadrao(QWidget *dono, const QString &nome)
     quadro->addLayout(busca);
     quadro->addWidget(DBGrid1, 1);
     auto *acoes = new QVBoxLayout;
+    m_acoes = acoes;
     acoes->addWidget(btnIncluir);
     acoes->addWidget(btnAlterar);
     acoes->addWidget(btnExcluir);
@@ -439,6 +440,23 @@ void TBrwPadrao::AdicionaFiltro(const QString &rotulo, QWidget *controle)
     controle->setParent(Bevel1);
     m_busca->addWidget(l);
     m_busca->addWidget(controle);
+}
+
+QToolButton *TBrwPadrao::AdicionaBotao(const QString &nome, const QString &legenda, int icone, QWidget *depois)
+{
+    auto *b = BotaoGrande(nome, legenda, QStyle::StandardPixmap(icone), this);
+    const int apos = depois ? m_acoes->indexOf(depois) : -1;
+    // Else before the stretch that closes the column.
+    m_acoes->insertWidget(apos >= 0 ? apos + 1 : m_acoes->count() - 1, b);
+    // The column keeps one width, wide enough for every caption.
+    int largura = b->sizeHint().width();
+    for (int i = 0; i < m_acoes->count(); ++i)
+        if (QWidget *w = m_acoes->itemAt(i)->widget())
+            largura = std::max(largura, w->width());
+    for (int i = 0; i < m_acoes->count(); ++i)
+        if (QWidget *w = m_acoes->itemAt(i)->widget())
+            w->setFixedWidth(largura);
+    return b;
 }
 
 void TBrwPadrao::AbreGrade(TModeloGrade &modelo, const QString &sql, const QStringList &chave,

@@ -70,6 +70,10 @@ public:
 
     // A filter of the list beside the search box: its caption and control.
     void AdicionaFiltro(const QString &rotulo, QWidget *controle);
+    // A further action button in the column of Incluir/Alterar/Excluir, alike
+    // in size: after `depois` when given, else at the end (`icone` a
+    // QStyle::StandardPixmap).
+    QToolButton *AdicionaBotao(const QString &nome, const QString &legenda, int icone, QWidget *depois = nullptr);
 
     // The lock mark: a button with a Tag other than 0 is never enabled again.
     static int Tag(const QWidget *botao);
@@ -140,6 +144,7 @@ private:
     QString PastaPrograma() const;
 
     class QHBoxLayout *m_busca = nullptr;  // the search box's row
+    class QVBoxLayout *m_acoes = nullptr;  // the action buttons' column
     QPointer<TModeloGrade> m_modelo;  // for saving the order at close
     QList<QVariant> m_escolhidos;     // multi pick: chosen keys in order
     bool m_mostraContador = false;

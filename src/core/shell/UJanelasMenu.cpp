@@ -1,5 +1,8 @@
 #include "shell/UJanelasMenu.h"
 
+#include "data/Erros.h"
+#include "params/UDamParametros.h"
+
 #include <QHash>
 
 namespace {
@@ -64,3 +67,60 @@ QStringList RelatoriosAbertos::Lista() { return Abertos(); }
 TRelatorioAberto::TRelatorioAberto(const QString &nome) : m_nome(nome) { Abertos().append(nome); }
 
 TRelatorioAberto::~TRelatorioAberto() { Abertos().removeOne(m_nome); }
+
+// ---------------------------------------------------------------------------
+
+const QString ImpressaoPedido::MsgRelatorioAberto = QStringLiteral("Fechar o Relatório que está aberto !");
+const QString ImpressaoPedido::Proposta = QStringLiteral("TRelProposta");
+const QStringList ImpressaoPedido::LayoutsPedido{
+    QStringLiteral("TRelPedido"),          QStringLiteral("TRelPedidoRetrato"),
+    QStringLiteral("TRelPedidoRetratoSimples"), QStringLiteral("TRelPedidoGrade"),
+    QStringLiteral("TRelPedidoGradeRetrato"), QStringLiteral("TRelPedidoRetrato2"),
+    QStringLiteral("TRelPedidoRetrato3"),
+};
+
+void ImpressaoPedido::VerificaRelatorioAberto()
+{
+    // Layouts 5 and 6 are guarded like the others: no print window of the
+    // same kind starts twice.
+    if (RelatoriosAbertos::Aberto(Proposta))
+        throw EErro(MsgRelatorioAberto);
+    for (const QString &layout : LayoutsPedido)
+        if (RelatoriosAbertos::Aberto(layout))
+            throw EErro(MsgRelatorioAberto);
+}
+
+QString ImpressaoPedido::LayoutPedido(int formato)
+{
+    return formato >= 0 && formato < LayoutsPedido.size() ? LayoutsPedido[formato] : QString();
+}
+
+QString ImpressaoPedido::LayoutConfigurado()
+{
+    return LayoutPedido(DMParametros ? DMParametros->InFormatoPedido : -1);
+}
+
+bool ImpressaoPedido::ExisteProposta() { return JanelasMenu::Existe(Proposta + QStringLiteral(".ImprimirProposta")); }
+
+bool ImpressaoPedido::ExistePedido()
+{
+    const QString layout = LayoutConfigurado();
+    return !layout.isEmpty() && JanelasMenu::Existe(layout + QStringLiteral(".ImprimirPedido"));
+}
+
+void ImpressaoPedido::ImprimeProposta(QWidget *dono)
+{
+    TRelatorioAberto aberto(Proposta);
+    JanelasMenu::Abre(Proposta + QStringLiteral(".ImprimirProposta"), dono);
+}
+
+void ImpressaoPedido::ImprimePedido(QWidget *dono, const QString &Via)
+{
+    const int formato = DMParametros ? DMParametros->InFormatoPedido : -1;
+    const QString layout = LayoutPedido(formato);
+    if (layout.isEmpty())
+        return;
+    TRelatorioAberto aberto(layout);
+    const QVariantList argumentos = (formato == 0 || formato == 2) ? QVariantList{Via} : QVariantList{};
+    JanelasMenu::Abre(layout + QStringLiteral(".ImprimirPedido"), dono, argumentos);
+}

@@ -54,3 +54,25 @@ public:
 private:
     QString m_nome;
 };
+
+// The prints of one order, shared by every window that prints the current
+// order (DMPedidos.CdPedidoAtual): the quote layout and the order layouts
+// 0 to 6 chosen by the configured order format. Each print marks its layout
+// open for as long as it runs, which the guard reads.
+namespace ImpressaoPedido {
+extern const QString MsgRelatorioAberto;  // "Fechar o Relatório que está aberto !"
+extern const QString Proposta;            // "TRelProposta"
+extern const QStringList LayoutsPedido;   // by format 0..6
+// Raises EErro with MsgRelatorioAberto while any of those prints is open.
+void VerificaRelatorioAberto();
+// The layout of a format; empty for one out of range.
+QString LayoutPedido(int formato);
+// The configured format's layout (empty without configuration).
+QString LayoutConfigurado();
+// Whether the print is installed (registered).
+bool ExisteProposta();
+bool ExistePedido();
+void ImprimeProposta(QWidget *dono);
+// Layouts 0 and 2 print the copy named by Via ("F" firm, "C" client).
+void ImprimePedido(QWidget *dono, const QString &Via);
+} // namespace ImpressaoPedido

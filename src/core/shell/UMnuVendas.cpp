@@ -36,17 +36,6 @@ const QString TMnuVendas::Titulo = QStringLiteral("Módulo Korvane - Controle de
 namespace {
 Q_LOGGING_CATEGORY(lcMenu, "korvane.menu")
 
-const QString MsgRelatorioAberto = QStringLiteral("Fechar o Relatório que está aberto !");
-
-// The quote print and the order layouts 0 to 6, by Config.InFormatoPedido.
-const QString RelProposta = QStringLiteral("TRelProposta");
-const QStringList LayoutsPedido{
-    QStringLiteral("TRelPedido"),          QStringLiteral("TRelPedidoRetrato"),
-    QStringLiteral("TRelPedidoRetratoSimples"), QStringLiteral("TRelPedidoGrade"),
-    QStringLiteral("TRelPedidoGradeRetrato"), QStringLiteral("TRelPedidoRetrato2"),
-    QStringLiteral("TRelPedidoRetrato3"),
-};
-
 QString SemAtalho(QString texto) { return texto.remove(QLatin1Char('&')); }
 
 bool NivelSomenteLeitura()
@@ -926,39 +915,13 @@ void TMnuVendas::NovoDocumento(bool proposta)
     } while (resultado == 1);
 }
 
-void TMnuVendas::VerificaRelatorioAberto()
-{
-    // Layouts 5 and 6 are guarded like the others: no print window of the
-    // same kind starts twice.
-    if (RelatoriosAbertos::Aberto(RelProposta))
-        throw EErro(MsgRelatorioAberto);
-    for (const QString &layout : LayoutsPedido)
-        if (RelatoriosAbertos::Aberto(layout))
-            throw EErro(MsgRelatorioAberto);
-}
+void TMnuVendas::VerificaRelatorioAberto() { ImpressaoPedido::VerificaRelatorioAberto(); }
 
-void TMnuVendas::ImprimeProposta()
-{
-    TRelatorioAberto aberto(RelProposta);
-    JanelasMenu::Abre(RelProposta + QStringLiteral(".ImprimirProposta"), this);
-}
+void TMnuVendas::ImprimeProposta() { ImpressaoPedido::ImprimeProposta(this); }
 
-QString TMnuVendas::LayoutPedido(int formato)
-{
-    return formato >= 0 && formato < LayoutsPedido.size() ? LayoutsPedido[formato] : QString();
-}
+QString TMnuVendas::LayoutPedido(int formato) { return ImpressaoPedido::LayoutPedido(formato); }
 
-void TMnuVendas::ImprimePedido(const QString &Via)
-{
-    const int formato = DMParametros ? DMParametros->InFormatoPedido : -1;
-    const QString layout = LayoutPedido(formato);
-    if (layout.isEmpty())
-        return;
-    TRelatorioAberto aberto(layout);
-    // Layouts 0 and 2 print the copy named by Via.
-    const QVariantList argumentos = (formato == 0 || formato == 2) ? QVariantList{Via} : QVariantList{};
-    JanelasMenu::Abre(layout + QStringLiteral(".ImprimirPedido"), this, argumentos);
-}
+void TMnuVendas::ImprimePedido(const QString &Via) { ImpressaoPedido::ImprimePedido(this, Via); }
 
 // ---------------------------------------------------------------------------
 // Timer and closing

@@ -1,0 +1,154 @@
+// The order browse on the bench volumes (about 1,000,000 orders over five
+// years, 100,000 clients): opening the closed orders of the current year
+// until the first page is painted (target < 200 ms) and a filter change
+// answered with its first page painted (target < 300 ms).
+
+#include "GeradorDados.h"
+#include "MedidaBench.h"
+#include "UAbreJanela.h"
+#include "UMensagens.h"
+#include "browse/UDBGrid.h"
+#include "orders/UBrwPedidos.h"
+#include "orders/UDamPedidos.h"
+#include "params/UDamParametros.h"
+#include "widgets/UDateEdt.h"
+
+#include <QApplication>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+// What the user sees: the grid's visible rows drawn.
+void Pinta(TBrwPedidos &b) { b.DBGrid1->viewport()->repaint(); }
+
+void Escolhe(QComboBox *c, int indice)
+{
+    c->setCurrentIndex(indice);
+    emit c->activated(indice);
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Settings of its own: the bench never touches the user's.
+    QTemporaryDir casa;
+    qputenv("XDG_CONFIG_HOME", casa.path().toUtf8());
+    QApplication app(argc, argv);
+    try {
+        std::printf("gerando/abrindo o banco de bench...\n");
+        std::fflush(stdout);
+        const auto conexao = GeradorDados::AbreBancoGerado(QStringLiteral("korvane_bench_dados"), TVolumesBench{});
+        TConexao *c = conexao.get();
+        std::printf("pedidos: %lld, clientes: %lld\n",
+                    ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Pedidos"), {}, c).toLongLong(),
+                    ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Clientes"), {}, c).toLongLong());
+        // The upgrade's script step brings the list function to a database
+        // generated before it existed.
+        if (!ValorUnico(QStringLiteral("SELECT to_regproc('fnconsultapedidos') IS NOT NULL"), {}, c).toBool()) {
+            TUpgrade u(TCatalogoUpgrade::Padrao(), c);
+            u.LeContextoDoBanco();
+            if (!u.Executa().Ok())
+                throw std::runtime_error("upgrade falhou");
+        }
+        new TDMParametros(nullptr);
+        DefineRoteiroMensagens([](TTipoMensagem, const QString &texto) {
+            std::fprintf(stderr, "mensagem: %s\n", qPrintable(texto));
+            return true;
+        });
+        TDMPedidos dm;
+
+        // Opening: the window made, its lists filled, the year's orders read
+        // and the last one shown.
+        TMedida abre;
+        int linhas = 0;
+        QElapsedTimer t;
+        for (int i = 0; i < 12; ++i) {
+            dm.CdPedidoAtual = 0;
+            DefineRoteiroJanelas([&](QDialog &d) {
+                auto &b = static_cast<TBrwPedidos &>(d);
+                Pinta(b);
+                abre.Soma(double(t.nsecsElapsed()) / 1e6);
+                linhas = b.vwPedidos->rowCount();
+                b.done(0);
+                return 0;
+            });
+            t.start();
+            TBrwPedidos b(nullptr, dm);
+            b.Executa(1, true);
+        }
+        abre.Mostra("abrir os pedidos do ano (1a página pintada)", 200);
+        std::printf("  (%d pedidos no ano; cada abertura lê as listas de filtro)\n", linhas);
+
+        // Filter changes while the window is open, each answered with its
+        // first page painted.
+        struct TCaso {
+            const char *Nome;
+            std::function<void(TBrwPedidos &, int)> Muda;
+        };
+        const TCaso casos[] = {
+            {"representada", [](TBrwPedidos &b, int i) { Escolhe(b.cbFornecedor, 1 + i % 10); }},
+            {"vendedor", [](TBrwPedidos &b, int i) { Escolhe(b.cbVendedor, 1 + i % 20); }},
+            {"prioridade Vermelha / [Todas]", [](TBrwPedidos &b, int i) { Escolhe(b.cbPrioridade, i % 2 ? 0 : 2); }},
+            {"cancelados / ativos", [](TBrwPedidos &b, int i) { Escolhe(b.cbStatus, i % 2 ? 0 : 1); }},
+            {"período: um mês", [](TBrwPedidos &b, int i) {
+                 const int ano = QDate::currentDate().year();
+                 b.dtInicial->SetDate(QDate(ano, 1 + i % 11, 1));
+                 b.dtFinal->SetDate(QDate(ano, 1 + i % 11, 28));
+                 b.Atualiza();
+             }},
+            {"data de entrega / do pedido", [](TBrwPedidos &b, int i) { (i % 2 ? b.rbData : b.rbEntrega)->click(); }},
+            {"cliente", [](TBrwPedidos &b, int i) {
+                 b.cbCliente->showPopup();
+                 b.cbCliente->hidePopup();
+                 Escolhe(b.cbCliente, 1 + i * 997 % std::max(1, b.cbCliente->count() - 1));
+             }},
+        };
+        DefineRoteiroJanelas([&](QDialog &d) {
+            auto &b = static_cast<TBrwPedidos &>(d);
+            // The client list, read when the user first opens it.
+            t.start();
+            b.cbCliente->showPopup();
+            b.cbCliente->hidePopup();
+            std::printf("%-50s %8.2f ms  (%d clientes)\n", "lista de clientes aberta pela 1a vez", double(t.nsecsElapsed()) / 1e6,
+                        b.cbCliente->count() - 1);
+            for (const TCaso &caso : casos) {
+                TMedida m;
+                for (int i = 0; i < 12; ++i) {
+                    t.start();
+                    caso.Muda(b, i);
+                    Pinta(b);
+                    m.Soma(double(t.nsecsElapsed()) / 1e6);
+                }
+                m.Mostra((QStringLiteral("filtro: ") + QString::fromUtf8(caso.Nome)).toUtf8().constData(), 300);
+                std::printf("  (%d linhas na última)\n", b.vwPedidos->rowCount());
+                // Back to the whole year of every firm and agent.
+                Escolhe(b.cbFornecedor, 0);
+                Escolhe(b.cbVendedor, 0);
+                Escolhe(b.cbCliente, 0);
+                Escolhe(b.cbPrioridade, 0);
+                Escolhe(b.cbStatus, 0);
+                b.rbData->click();
+                const int ano = QDate::currentDate().year();
+                b.dtInicial->SetDate(QDate(ano, 1, 1));
+                b.dtFinal->SetDate(QDate(ano, 12, 31));
+                b.Atualiza();
+            }
+            b.done(0);
+            return 0;
+        });
+        {
+            TBrwPedidos b(nullptr, dm);
+            b.Executa(1, true);
+        }
+        DefineRoteiroJanelas({});
+        DefineRoteiroMensagens({});
+        delete DMParametros;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "falha: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
