@@ -2,6 +2,7 @@
 #include "registries/URegistraCadastros.h"
 
 #include "orders/UCadPedidos.h"
+#include "orders/UPropostas.h"
 #include "registry/UEscolhas.h"
 #include "shell/UJanelasMenu.h"
 
@@ -190,4 +191,5 @@ void RegistraCadastrosPedidos()
     RegistraBrowseEEscolha<TBrwTabelaStatus>(QStringLiteral("TBrwTabelaStatus"));
     RegistraBrowseEEscolha<TBrwCodigosMovimentacao>(QStringLiteral("TBrwCodigosMovimentacao"));
     RegistraEntradaPedidos();
+    RegistraPropostasObras();
 }
