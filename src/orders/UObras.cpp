@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -106,7 +107,7 @@ TCadObras::TCadObras(QWidget *dono)
             Dados->FieldByName(QStringLiteral("InCalculoIss")).SetValue(i);
     });
 
-    Grupo(QStringLiteral(" Classificação de Materiais - Representatividade "));
+    QGroupBox *curvas = Grupo(QStringLiteral(" Classificação de Materiais - Representatividade "));
     for (int i = 0; i < 4; ++i) {
         auto *linha = new QWidget(this);
         auto *h = new QHBoxLayout(linha);
@@ -124,10 +125,17 @@ TCadObras::TCadObras(QWidget *dono)
         m_grade->addWidget(linha, m_grade->rowCount(), 0, 1, 4);
     }
 
-    Grupo(QStringLiteral(" Limite de Acréscimo no Preço das Cotações "));
+    QGroupBox *acrescimos = Grupo(QStringLiteral(" Limite de Acréscimo no Preço das Cotações "));
     for (int i = 0; i < 4; ++i)
         Linha(QStringLiteral("Nível %1").arg(Niveis[i]), percentual(Nivel("PcAcrescimo", i)), new QWidget(this));
     FimGrupo();
+    // The two groups of levels side by side.
+    int linha = 0, coluna = 0, linhas = 0, colunas = 0;
+    m_principal->getItemPosition(m_principal->indexOf(curvas), &linha, &coluna, &linhas, &colunas);
+    m_principal->removeWidget(curvas);
+    m_principal->removeWidget(acrescimos);
+    m_principal->addWidget(curvas, linha, 0, 1, 2);
+    m_principal->addWidget(acrescimos, linha, 2, 1, 2);
 
     for (int i = 0; i < 4; ++i) {
         auto *cb = new QComboBox(this);

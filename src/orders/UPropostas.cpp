@@ -18,11 +18,13 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -168,6 +170,14 @@ TCadItensPropostas::TCadItensPropostas(QWidget *dono, TDMPropostas &dm)
     });
 }
 
+void TCadItensPropostas::showEvent(QShowEvent *e)
+{
+    TCadPadrao::showEvent(e);
+    // The text is what the window is for.
+    if (!e->spontaneous())
+        DsClausula->setFocus();
+}
+
 bool TCadItensPropostas::PosicionaLinha()
 {
     return Dados->Active() && Dados->Locate(QStringLiteral("CdItem"), {CdItem});
@@ -239,6 +249,10 @@ TCadPropostas::TCadPropostas(QWidget *dono)
     };
     sbAcima = seta("sbAcima", "Um para cima", Qt::UpArrow, 'A');
     sbAbaixo = seta("sbAbaixo", "Um para baixo", Qt::DownArrow, 'B');
+    grdItens->horizontalHeader()->setStretchLastSection(true);
+    grdItens->setMinimumWidth(520);
+    setTabOrder(Edit(QStringLiteral("DsModelo")), chkStatus);
+    setTabOrder(chkStatus, grdItens);
     Fecha();
 }
 

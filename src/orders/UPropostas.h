@@ -51,6 +51,7 @@ protected:
     bool PosicionaLinha() override;
     void PreparaInclusao() override {}
     void AoMostrar() override;
+    void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:

@@ -161,6 +161,45 @@ private slots:
             QCOMPARE(q.value(8 + i).isNull() ? 0 : q.value(8 + i).toInt(), linhas[i] ? 70 + linhas[i] : 0);
     }
 
+    // A clerk's keys: Enter moves on, the client typed shows its name, a
+    // "." typed in a rate is a decimal comma, Enter on OK saves.
+    void Teclado()
+    {
+        TCadObras cad(nullptr);
+        QStringList focos;
+        QString cliente, iss;
+        Dirige([&] { return cad.Incluir(); }, [&](TCadPadrao &) {
+            const auto tecla = [&](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), m);
+                focos << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+            };
+            focos << QApplication::focusWidget()->objectName();
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Galpao"));
+            tecla(Qt::Key_Return);
+            tecla(Qt::Key_Tab);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x1"));
+            tecla(Qt::Key_Return);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("501"));
+            tecla(Qt::Key_Return);
+            cliente = cad.findChild<TCustomDBEdit *>(QStringLiteral("DsCliente"))->text();
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3.75"));
+            iss = cad.findChild<TCustomDBEdit *>(QStringLiteral("PcIss"))->text();
+            tecla(Qt::Key_Return);
+            Captura(cad, QStringLiteral("TCadObras-teclado"));
+            cad.btnOK->setFocus();
+            tecla(Qt::Key_Return);
+        });
+        QCOMPARE(focos.mid(0, 6), (QStringList{"DsObra", "chkStatus", "NrCei", "CdCliente", "PcIss", "PcIrrf"}));
+        QCOMPARE(cliente, QStringLiteral("Construtora Alfa"));
+        QCOMPARE(iss, QStringLiteral("3,75"));
+        QSqlQuery q = Executa(QStringLiteral("SELECT NrCei, CdCliente, PcIss, InStatus FROM Obras WHERE DsObra = 'Galpao'"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("X1"));
+        QCOMPARE(q.value(1).toInt(), 501);
+        QCOMPARE(q.value(2).toDouble(), 3.75);
+        QCOMPARE(q.value(3).toInt(), 1);
+    }
+
     // A blank description is refused after the warning; an unknown client
     // is refused on leaving its box.
     void Recusas()

@@ -244,6 +244,62 @@ private slots:
         QCOMPARE(Clausulas(cd), QStringList{"1=Primeira clausula"});
     }
 
+    // A clerk's keys: Enter moves on, Space ticks, Enter on a button presses
+    // it and in the clause text breaks the line.
+    void Teclado()
+    {
+        TCadPropostas cad(nullptr);
+        int janelas = 0;
+        QStringList focos;
+        const auto tecla = [&](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            QWidget *w = QApplication::focusWidget();
+            if (!w) {  // the window a scripted one went back to
+                QApplication::setActiveWindow(&cad);
+                w = &cad;
+            }
+            QTest::keyClick(w, Qt::Key(k), m);
+            focos << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        };
+        ComRoteiro([&] { return cad.Incluir(); }, [&](QDialog &d) {
+            if (auto *i = qobject_cast<TCadItensPropostas *>(&d)) {
+                if (janelas++ > 0) {
+                    i->btnCancela->setFocus();
+                    tecla(Qt::Key_Return);
+                    return d.result();
+                }
+                focos << QApplication::focusWidget()->objectName();
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Prazo de entrega"));
+                tecla(Qt::Key_Return);
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("30 dias"));
+                Captura(*i, QStringLiteral("TCadItensPropostas-teclado"));
+                for (int n = 0; n < 8 && QApplication::focusWidget() != i->btnOK; ++n)
+                    tecla(Qt::Key_Tab);
+                tecla(Qt::Key_Return);
+                return d.result();
+            }
+            focos << QApplication::focusWidget()->objectName();
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Modelo teclado"));
+            tecla(Qt::Key_Return);
+            tecla(Qt::Key_Space);
+            tecla(Qt::Key_Space);
+            tecla(Qt::Key_Space);
+            tecla(Qt::Key_Tab);
+            tecla(Qt::Key_Tab);
+            tecla(Qt::Key_Return);
+            Captura(cad, QStringLiteral("TCadPropostas-teclado"));
+            cad.btnOK->setFocus();
+            tecla(Qt::Key_Return);
+            return d.result();
+        });
+        QCOMPARE(focos.mid(0, 10), (QStringList{"DsModelo", "chkStatus", "chkStatus", "chkStatus", "chkStatus", "grdItens", "btnIncluirItem",
+                                               "DsClausula", "DsClausula", "btnOK"}));
+        const int cd = DMPropostas->CdModeloAtual;
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT DsModelo || '/' || InStatus FROM Modeprop WHERE CdModelo = :c"),
+                            {{"c", cd}}).toString(),
+                 QStringLiteral("Modelo teclado/0"));
+        QCOMPARE(Clausulas(cd), QStringList{"1=Prazo de entrega\n30 dias"});
+    }
+
     // Empty description or clause: refused naming the field, window kept.
     void TextosObrigatorios_data()
     {
