@@ -13,7 +13,7 @@
 #include "shell/UJanelasMenu.h"
 #include "support/RoteiroCadastro.h"
 #include "support/RoteiroJanelas.h"
-#include "support/SessaoTeste.h"
+#include "TesteCadastroPedidos.h"
 #include "widgets/CustomDBEdit.h"
 
 #include <QApplication>
@@ -26,14 +26,6 @@
 #include <QTest>
 
 namespace {
-void Captura(QWidget &w, const QString &nome = QString())
-{
-    if (!qEnvironmentVariableIsEmpty("KORVANE_CAPTURAS"))
-        w.grab().save(QDir(qEnvironmentVariable("KORVANE_CAPTURAS"))
-                          .filePath((nome.isEmpty() ? QString::fromLatin1(w.metaObject()->className()) : nome) +
-                                    QStringLiteral(".png")));
-}
-
 // Whether the grid's delegate paints the cell with red text.
 bool CelulaVermelha(TDBGrid &g, int linha, int coluna)
 {
@@ -60,28 +52,17 @@ const QString Aviso = QStringLiteral("É extremamente importante definir os segu
                                      "da Obra, para que o sistema de Alertas funcione corretamente:\n");
 } // namespace
 
-class TestObras : public QObject {
+class TestObras : public TTesteCadastroPedidos {
     Q_OBJECT
-    std::unique_ptr<TSessaoTeste> m_sessao;
-    QList<std::pair<TTipoMensagem, QString>> m_mensagens;
 
 private slots:
     void initTestCase()
     {
-        m_sessao = std::make_unique<TSessaoTeste>(QStringLiteral("obras"));
-        DefineRoteiroMensagens([this](TTipoMensagem tipo, const QString &texto) {
-            m_mensagens.append({tipo, texto});
-            return true;
-        });
+        Inicia(QStringLiteral("obras"));
         Executa(QStringLiteral("INSERT INTO Usuarios (CdUsuario, DsUsuario) VALUES (71, 'ana'), (72, 'bruno'), (73, 'carla')"));
         Executa(QStringLiteral("INSERT INTO Clientes (CdCliente, DsCliente) VALUES (501, 'Construtora Alfa')"));
-        RegistraCadastrosPedidos();
     }
-    void cleanupTestCase()
-    {
-        DefineRoteiroMensagens({});
-        m_sessao.reset();
-    }
+    void cleanupTestCase() { Termina(); }
     void init()
     {
         m_mensagens.clear();

@@ -14,13 +14,16 @@
 #include "shell/UJanelasMenu.h"
 #include "support/PreviewPdf.h"
 #include "support/RoteiroJanelas.h"
-#include "support/SessaoTeste.h"
+#include "TesteCadastroPedidos.h"
 #include "widgets/CustomDBEdit.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QTabWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -29,14 +32,6 @@
 #include <QToolButton>
 
 namespace {
-void Captura(QWidget &w, const QString &nome = QString())
-{
-    if (!qEnvironmentVariableIsEmpty("KORVANE_CAPTURAS"))
-        w.grab().save(QDir(qEnvironmentVariable("KORVANE_CAPTURAS"))
-                          .filePath((nome.isEmpty() ? QString::fromLatin1(w.metaObject()->className()) : nome) +
-                                    QStringLiteral(".png")));
-}
-
 // A model with clauses numbered as given, each text "c<number>".
 int CriaModelo(const QString &descricao, const QList<int> &itens, int tipo = 0)
 {
@@ -62,10 +57,8 @@ QStringList Clausulas(int cd)
 
 } // namespace
 
-class TestPropostas : public QObject {
+class TestPropostas : public TTesteCadastroPedidos {
     Q_OBJECT
-    std::unique_ptr<TSessaoTeste> m_sessao;
-    QStringList m_mensagens;
     QTemporaryDir m_pasta;
 
     // Opens the model `cd` in its window and hands it to `roteiro`; the
@@ -91,20 +84,8 @@ class TestPropostas : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_sessao = std::make_unique<TSessaoTeste>(QStringLiteral("propostas"));
-        DefineRoteiroMensagens([this](TTipoMensagem, const QString &texto) {
-            m_mensagens << texto;
-            return true;
-        });
-        RegistraCadastrosPedidos();
-    }
-    void cleanupTestCase()
-    {
-        DefineRoteiroMensagens({});
-        m_sessao.reset();
-    }
+    void initTestCase() { Inicia(QStringLiteral("propostas")); }
+    void cleanupTestCase() { Termina(); }
     void init()
     {
         m_mensagens.clear();
@@ -145,7 +126,7 @@ private slots:
         });
         QCOMPARE(Clausulas(cd), depois);
         QCOMPARE(corrente, destino);
-        QVERIFY(m_mensagens.isEmpty());
+        QVERIFY(Mensagens().isEmpty());
     }
 
     // A failure in the middle of a move undoes the whole move and the
@@ -169,8 +150,8 @@ private slots:
         });
         ExecutaVarios(QStringLiteral("DROP TRIGGER trava_clausula ON IModeprop; DROP FUNCTION trava_clausula();"));
         QCOMPARE(Clausulas(cd), (QStringList{"1=c1", "2=c2", "3=c3"}));
-        QCOMPARE(m_mensagens.size(), 2);
-        for (const QString &m : std::as_const(m_mensagens))
+        QCOMPARE(Mensagens().size(), 2);
+        for (const QString &m : Mensagens())
             QVERIFY2(m.contains(QStringLiteral("clausula travada")), qPrintable(m));
     }
 
@@ -204,7 +185,7 @@ private slots:
                 i.btnOK->click();
             });
         QCOMPARE(janelas, 2);
-        QCOMPARE(m_mensagens, QStringList{MsgConfirmaExclusao});
+        QCOMPARE(Mensagens(), QStringList{MsgConfirmaExclusao});
         QCOMPARE(Clausulas(cd), (QStringList{"1=c1", "3=c3", "4=linha um\nlinha dois"}));
     }
 
@@ -234,7 +215,7 @@ private slots:
         });
         QVERIFY(ativo);
         QCOMPARE(r, int(TBrwPadrao::mrCancel));
-        QCOMPARE(m_mensagens, QStringList{MsgConfirmaCancelamento});
+        QCOMPARE(Mensagens(), QStringList{MsgConfirmaCancelamento});
         const int cd = DMPropostas->CdModeloAtual;
         QVERIFY(cd > 0);
         QCOMPARE(ValorUnico(QStringLiteral("SELECT DsModelo || '/' || InStatus || '/' || InTipo FROM Modeprop"
@@ -335,7 +316,7 @@ private slots:
             cad.btnCancela->click();
             return d.result();
         });
-        QCOMPARE(m_mensagens.value(0), mensagem);
+        QCOMPARE(Mensagens().value(0), mensagem);
         if (!clausula || descricao.trimmed().isEmpty())
             QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Modeprop WHERE DsModelo = :d"), {{"d", descricao}})
                          .toInt(),
@@ -372,7 +353,7 @@ private slots:
         r.Roda([] { return JanelasMenu::Abre(QStringLiteral("TBrwPropostas"), nullptr); });
         QVERIFY(chaves.contains(fica) && chaves.contains(sai));
         QVERIFY(!chaves.contains(outro));
-        QCOMPARE(m_mensagens, QStringList{MsgConfirmaExclusao});
+        QCOMPARE(Mensagens(), QStringList{MsgConfirmaExclusao});
         QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Modeprop WHERE CdModelo = :c"), {{"c", sai}}).toInt(), 0);
         QVERIFY(Clausulas(sai).isEmpty());
         QCOMPARE(Clausulas(fica), QStringList{"1=c1"});
@@ -404,6 +385,9 @@ private slots:
                 {{"f", png}, {"g", m_pasta.filePath(QStringLiteral("sumiu.png"))}, {"c", cd}});
         const QString pdf = m_pasta.filePath(QStringLiteral("modelo.pdf"));
         const QString texto = TextoDaImpressao([&] { TRelLayoutProposta().ImprimirModelo(cd, 0); }, pdf);
+        if (!qEnvironmentVariableIsEmpty("KORVANE_CAPTURAS"))
+            QFile::copy(pdf, QDir(qEnvironmentVariable("KORVANE_CAPTURAS"))
+                                 .filePath(QStringLiteral("TRelLayoutProposta-%1.pdf").arg(QTest::currentDataTag())));
         QStringList linhas;
         for (const QString &l : texto.split(QLatin1Char('\n')))
             if (!l.trimmed().isEmpty())
@@ -416,7 +400,8 @@ private slots:
         QCOMPARE(lista.size() - 2, figuras);  // two heading lines
     }
 
-    // A picture is read from exactly its stored path, and only a plain file.
+    // A picture is read from exactly its stored path, and only a plain file;
+    // the clause window's button stores the file chosen.
     void Figura()
     {
         QImage img(10, 10, QImage::Format_RGB32);
@@ -427,6 +412,27 @@ private slots:
         QVERIFY(LeFiguraClausula(QStringLiteral("a;b $(x).png")).isNull());
         QVERIFY(LeFiguraClausula(m_pasta.path()).isNull());
         QVERIFY(LeFiguraClausula(QString()).isNull());
+
+        // The picture button stores the chosen file and shows it.
+        const int cd = CriaModelo(QStringLiteral("Com figura"), {1});
+        TCadItensPropostas::EscolheArquivo = [&](QWidget *) { return arquivo; };
+        bool mostrada = false;
+        AlteraModelo(
+            cd, [&](TCadPropostas &c) {
+                c.grdItens->VaiParaLinha(0);
+                c.btnAlterarItem->click();
+            },
+            [&](TCadItensPropostas &i) {
+                i.pgItens->setCurrentIndex(1);
+                i.sbFigura->click();
+                mostrada = !i.imgFigura->pixmap().isNull();
+                Captura(i, QStringLiteral("TCadItensPropostas-figura"));
+                i.btnOK->click();
+            });
+        TCadItensPropostas::EscolheArquivo = {};
+        QVERIFY(mostrada);
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT DsFigura FROM IModeprop WHERE CdModelo = :c"), {{"c", cd}}).toString(),
+                 arquivo);
     }
 };
 
