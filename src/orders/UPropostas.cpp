@@ -372,8 +372,9 @@ std::shared_ptr<const TPaginasRelatorio> TRelLayoutProposta::Prepara(int CdModel
     itens.Open();
     rel.Linhas = LinhasDe(itens);
 
-    TRelBanda *detalhe = rel.Detalhe(6);
-    auto *texto = detalhe->Adiciona<TRelMemo>(0, 1, largura, 5);
+    // A little space above each clause sets the paragraphs apart.
+    TRelBanda *detalhe = rel.Detalhe(7.5);
+    auto *texto = detalhe->Adiciona<TRelMemo>(0, 2.5, largura, 5);
     texto->Fonte.Tamanho = 10;
     detalhe->AntesImprimir = [&itens, texto](TRelBanda &) {
         texto->Linhas = itens.FieldByName(Clausula).AsString().remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
