@@ -4,6 +4,7 @@
 #include "orders/UBrwPedidos.h"
 #include "orders/UCadPedidos.h"
 #include "orders/UEntregasPedido.h"
+#include "orders/UPropostas.h"
 #include "registry/UEscolhas.h"
 #include "shell/UJanelasMenu.h"
 
@@ -194,4 +195,5 @@ void RegistraCadastrosPedidos()
     RegistraEntradaPedidos();
     RegistraEntregasPedido();
     RegistraBrwPedidos();
+    RegistraPropostasObras();
 }

@@ -6,6 +6,7 @@
 #include "data/Erros.h"
 #include "widgets/CustomDBEdit.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -70,7 +71,8 @@ void TDMCabecalhoItens::AbreItens()
         colunas << c.Campo;
     TParametros p;
     p.Adiciona(QStringLiteral("c"), chave);
-    vwItens->Abre(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :c").arg(colunas.join(QStringLiteral(", ")), Itens.Tabela, CampoChave),
+    const QString lista = Itens.ColunasGrade.isEmpty() ? colunas.join(QStringLiteral(", ")) : Itens.ColunasGrade;
+    vwItens->Abre(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :c").arg(lista, Itens.Tabela, CampoChave),
                   {CampoChave, Itens.CampoItem}, {{Itens.CampoItem}}, p);
 }
 
@@ -93,7 +95,7 @@ bool TCadItensCabecalho::PosicionaLinha()
 // ---------------------------------------------------------------------------
 
 TCadCabecalhoItens::TCadCabecalhoItens(QWidget *dono, const QString &nome, const QString &titulo,
-                                       TDMCabecalhoItens &dm, const QString &rotuloDescricao)
+                                       TDMCabecalhoItens &dm, const QString &rotuloDescricao, bool fecha)
     : TCadPadrao(dono, nome, titulo, dm), DMItens(dm)
 {
     Campo(dm.CampoChave, QStringLiteral("Código"), {.SoLeitura = true, .Largura = 70});
@@ -107,7 +109,8 @@ TCadCabecalhoItens::TCadCabecalhoItens(QWidget *dono, const QString &nome, const
           BotoesLista(this, QStringLiteral("Item"), btnIncluirItem, btnAlterarItem, btnExcluirItem,
                       [this](int operacao) { Item(operacao); }));
     FimGrupo();
-    Fecha();
+    if (fecha)
+        Fecha();
     connect(grdItens, &TDBGrid::DblClick, this, [this] {
         if (btnAlterarItem->isEnabled())
             Item(1);
@@ -121,6 +124,19 @@ void TCadCabecalhoItens::AoMostrar()
     grdItens->resizeColumnsToContents();
 }
 
+int TCadCabecalhoItens::ItemAtual() const
+{
+    const int linha = grdItens->LinhaAtual();
+    return linha < 0 ? 0 : DMItens.vwItens->Valor(linha, DMItens.Itens.CampoItem).toInt();
+}
+
+std::unique_ptr<TCadPadrao> TCadCabecalhoItens::CriaItem(int CdItem)
+{
+    auto cad = std::make_unique<TCadItensCabecalho>(this, DMItens);
+    cad->CdItem = CdItem;
+    return cad;
+}
+
 int TCadCabecalhoItens::Item(int operacao)
 {
     int resultado = 0;
@@ -131,21 +147,26 @@ int TCadCabecalhoItens::Item(int operacao)
             // window goes on editing it.
             if (Dados->State() == TEstadoDataSet::dsInsert) {
                 Dados->Post();
-                DM.AbreLinha(DMItens.CdAtual);
+                if (!DM.AbreLinha(DMItens.CdAtual)) {
+                    btnIncluirItem->setEnabled(false);
+                    return 0;
+                }
                 Dados->Edit();
                 DMItens.AbreItens();
             }
         }
-        TCadItensCabecalho cad(this, DMItens);
-        const int linha = grdItens->LinhaAtual();
-        if (operacao != 0 && linha < 0)
+        if (operacao != 0 && grdItens->LinhaAtual() < 0)
             return 0;
-        if (linha >= 0)
-            cad.CdItem = DMItens.vwItens->Valor(linha, DMItens.Itens.CampoItem).toInt();
-        resultado = OperacaoLinha(operacao, [&] { return cad.Incluir(); }, [&] { return cad.Alterar(false); },
-                                  [&] { return cad.Excluir(); });
-    } catch (const EErro &e) {
-        MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
+        const int cdItem = ItemAtual();
+        do {
+            const auto cad = CriaItem(cdItem);
+            resultado = OperacaoLinha(operacao, [&] { return cad->Incluir(); }, [&] { return cad->Alterar(false); },
+                                      [&] { return cad->Excluir(); });
+            if (operacao == 0 && resultado == TBrwPadrao::mrOk)
+                DMItens.AbreItens();
+        } while (operacao == 0 && IncluiEmSequencia && resultado == TBrwPadrao::mrOk);
+    } catch (const std::exception &e) {
+        MostraErro(e);
     }
     const int linha = grdItens->LinhaAtual();
     DMItens.AbreItens();
@@ -209,6 +230,43 @@ void TCoresLinha::initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex
     const QColor cor = m_cor(*m, indice.row(), indice.column());
     if (cor.isValid())
         opcao->palette.setColor(QPalette::Text, cor);
+}
+
+QCheckBox *CaixaStatus(TCadPadrao &cad, const QString &texto)
+{
+    auto *c = new QCheckBox(texto, &cad);
+    c->setObjectName(QStringLiteral("chkStatus"));
+    QObject::connect(c, &QCheckBox::clicked, &cad, [&cad](bool marcado) {
+        TDataSet &ds = *cad.Dados;
+        if (ds.State() == TEstadoDataSet::dsBrowse && !cad.SomenteLeitura())
+            ds.Edit();
+        if (ds.State() != TEstadoDataSet::dsBrowse)
+            ds.FieldByName(QStringLiteral("InStatus")).SetValue(marcado ? 1 : 0);
+    });
+    return c;
+}
+
+void ExibeStatus(TCadPadrao &cad, QCheckBox *caixa)
+{
+    caixa->setChecked(cad.Dados->FieldByName(QStringLiteral("InStatus")).AsInteger() == 1);
+    caixa->setEnabled(!cad.SomenteLeitura());
+}
+
+void GravaStatus(TCadPadrao &cad, QCheckBox *caixa)
+{
+    TDataSet &ds = *cad.Dados;
+    if (ds.State() == TEstadoDataSet::dsEdit || ds.State() == TEstadoDataSet::dsInsert)
+        ds.FieldByName(QStringLiteral("InStatus")).SetValue(caixa->isChecked() ? 1 : 0);
+}
+
+void MostraStatus(TBrwCadastro &b)
+{
+    b.DBGrid1->setItemDelegate(InativosEmVermelho(&b));
+    QObject::connect(b.DM.vw, &QAbstractItemModel::modelReset, &b, [&b] {
+        const int c = b.DM.vw->IndiceCampo(QStringLiteral("InStatus"));
+        if (c >= 0)
+            b.DBGrid1->setColumnHidden(c, true);
+    });
 }
 
 TCoresLinha *InativosEmVermelho(QObject *dono, const QString &campoStatus)

@@ -23,6 +23,9 @@ struct TDefinicaoItens {
     QList<TCampoItem> Campos;
     QString NomeJanela, TituloJanela;  // the item window
     QString TituloGrupo;     // " Variações de Tamanho "
+    // The list's columns when they are not the fields above (an excerpt of
+    // a long text): a select list over the item table.
+    QString ColunasGrade;
 };
 
 class TDMCabecalhoItens : public TDMCadastro {
@@ -58,15 +61,23 @@ protected:
 class TCadCabecalhoItens : public TCadPadrao {
     Q_OBJECT
 public:
+    // `fecha` false: the descendant adds controls of its own and calls Fecha().
     TCadCabecalhoItens(QWidget *dono, const QString &nome, const QString &titulo, TDMCabecalhoItens &dm,
-                       const QString &rotuloDescricao);
+                       const QString &rotuloDescricao, bool fecha = true);
     TDMCabecalhoItens &DMItens;
     class TDBGrid *grdItens;
     QPushButton *btnIncluirItem, *btnAlterarItem, *btnExcluirItem;
+    // After an item is added the window of the next one opens, until one is
+    // cancelled.
+    bool IncluiEmSequencia = false;
     // 0 Incluir, 1 Alterar, 2 Excluir; the item window's result.
     int Item(int operacao);
+    // The item number of the list's current row; 0 when there is none.
+    int ItemAtual() const;
 
 protected:
+    // The window of one item; `CdItem` is the item to alter or delete.
+    virtual std::unique_ptr<TCadPadrao> CriaItem(int CdItem);
     void AoMostrar() override;
     void done(int r) override;
 };
@@ -96,3 +107,14 @@ private:
 };
 // Inactive rows (InStatus 0 or null) in red.
 TCoresLinha *InativosEmVermelho(QObject *dono, const QString &campoStatus = QStringLiteral("InStatus"));
+// The browse of a registry with a status: inactive rows in red, the status
+// column itself not shown.
+void MostraStatus(TBrwCadastro &b);
+
+// The box of a window's InStatus: a click puts the row in edit and writes 1
+// or 0. ExibeStatus shows the row's status when the window is shown;
+// GravaStatus writes the box at OK.
+class QCheckBox;
+QCheckBox *CaixaStatus(TCadPadrao &cad, const QString &texto);
+void ExibeStatus(TCadPadrao &cad, QCheckBox *caixa);
+void GravaStatus(TCadPadrao &cad, QCheckBox *caixa);

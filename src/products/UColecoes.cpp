@@ -19,28 +19,20 @@ TCadComStatus::TCadComStatus(QWidget *dono, const QString &nome, const QString &
     EscCancela = true;
     Campo(dm.CampoChave, QStringLiteral("Código"), {.SoLeitura = true, .Largura = 70});
     Campo(dm.CampoOrdem, rotuloDescricao);
-    chkAtivo = new QCheckBox(QStringLiteral("Ativo ?"), this);
+    chkAtivo = CaixaStatus(*this, QStringLiteral("Ativo ?"));
     chkAtivo->setObjectName(QStringLiteral("chkAtivo"));
     Linha(QString(), chkAtivo);
     Fecha();
-    connect(chkAtivo, &QCheckBox::clicked, this, [this](bool marcado) {
-        if (Dados->State() == TEstadoDataSet::dsBrowse && !SomenteLeitura())
-            Dados->Edit();
-        if (Dados->State() != TEstadoDataSet::dsBrowse)
-            Dados->FieldByName(QStringLiteral("InStatus")).SetValue(marcado ? 1 : 0);
-    });
 }
 
 void TCadComStatus::AoMostrar()
 {
-    chkAtivo->setChecked(Dados->FieldByName(QStringLiteral("InStatus")).AsInteger() == 1);
-    chkAtivo->setEnabled(!SomenteLeitura());
+    ExibeStatus(*this, chkAtivo);
 }
 
 void TCadComStatus::AntesOK()
 {
-    if (Dados->State() == TEstadoDataSet::dsEdit || Dados->State() == TEstadoDataSet::dsInsert)
-        Dados->FieldByName(QStringLiteral("InStatus")).SetValue(chkAtivo->isChecked() ? 1 : 0);
+    GravaStatus(*this, chkAtivo);
 }
 
 // ---------------------------------------------------------------------------
@@ -49,18 +41,6 @@ namespace {
 void ColunasComStatus(TDMCadastro &dm, const QString &titulo)
 {
     dm.DefineColunas({{dm.CampoChave, QStringLiteral("Código")}, {dm.CampoOrdem, titulo}});
-}
-
-// The browse of a registry with a status: inactive rows in red, the status
-// column itself not shown.
-void MostraStatus(TBrwCadastro &b)
-{
-    b.DBGrid1->setItemDelegate(InativosEmVermelho(&b));
-    QObject::connect(b.DM.vw, &QAbstractItemModel::modelReset, &b, [&b] {
-        const int c = b.DM.vw->IndiceCampo(QStringLiteral("InStatus"));
-        if (c >= 0)
-            b.DBGrid1->setColumnHidden(c, true);
-    });
 }
 } // namespace
 
