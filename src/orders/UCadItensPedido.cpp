@@ -10,6 +10,7 @@
 #include "data/Sql.h"
 #include "orders/UCadGradePedido.h"
 #include "orders/UDamPedidos.h"
+#include "products/UPrecosProduto.h"
 #include "products/USelProduto.h"
 #include "orders/USelProdutosPedido.h"
 #include "params/UDamParametros.h"
@@ -452,11 +453,10 @@ void TCadItensPedido::btnExcluirGradeClick()
 void TCadItensPedido::sbProdutosClick()
 {
     const int firma = DM.TabPedidos->FieldByName(QStringLiteral("CdFornecedor")).AsInteger();
-    const QVariant v = Escolhas::Escolhe(QStringLiteral("TBrwProdutos"), this, {firma});
-    // The product browse answers its key; the code typed is the product's own.
-    if (v.isValid() && v.toInt() > 0 && DMParametros) {
+    const TProdutoEscolhido p = EscolheProduto(this, firma);
+    if (p.CdProduto > 0) {
         Edit1->setFocus();
-        Edit1->setText(DMParametros->CodigoFornecedorProduto(v.toInt()));
+        Edit1->setText(p.NrProdutoFornecedor);
     }
 }
 

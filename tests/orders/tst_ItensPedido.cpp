@@ -1,7 +1,8 @@
 // The order item window driven offscreen on a real database: the quick
 // search while a code is typed (firm filter, typed wildcards taken as
-// letters, picking by keyboard), the controls of each installation key and
-// the typed total that sets the unit price.
+// letters, picking by keyboard), the product browse from an empty code box,
+// the controls of each installation key and the typed total that sets the
+// unit price.
 
 #include "UAbreJanela.h"
 #include "UMensagens.h"
@@ -11,6 +12,7 @@
 #include "orders/UCadItensPedido.h"
 #include "orders/UDamPedidos.h"
 #include "params/UDamParametros.h"
+#include "products/UBrwProdutos.h"
 #include "session/ULoginSQL.h"
 #include "support/SessaoTeste.h"
 #include "widgets/CustomDBEdit.h"
@@ -181,6 +183,40 @@ private slots:
         QVERIFY(focoNoCodigo);
         QVERIFY(escondeuComEnter);
         QCOMPARE(ValorUnico("SELECT CdProduto FROM Itensped WHERE CdPedido = 1").toInt(), 2);
+    }
+
+    // Enter in the empty code box opens the product browse on the order's
+    // firm; the picked row's code comes back into the box.
+    void BrowsePeloEnter()
+    {
+        RegistraCadastrosProdutos();
+        Pedido(1);
+        QStringList codigos;
+        QString escolhido;
+        DefineRoteiroJanelas([&](QDialog &d) {
+            QApplication::setActiveWindow(&d);
+            QCoreApplication::processEvents();
+            if (auto *b = qobject_cast<TBrwProdutos *>(&d)) {
+                TModeloGrade &m = *b->Modelo();
+                m.ContaAgora();
+                for (int l = 0; l < m.rowCount(); ++l)
+                    codigos << m.Valor(l, "NrProdutoFornecedor").toString();
+                b->DBGrid1->VaiParaLinha(codigos.indexOf("AB-200"));
+                b->DBGrid1DblClick();
+            } else if (auto *i = qobject_cast<TCadItensPedido *>(&d)) {
+                i->Edit1->setFocus();
+                QTest::keyClick(i->Edit1, Qt::Key_Return);
+                if (i->focusWidget() == i->Edit1)  // the window's focus, for when it is active again
+                    escolhido = i->Edit1->text();
+                i->btnCancelaClick();
+            }
+            return d.result();
+        });
+        TCadItensPedido i(nullptr, *m_dm);
+        i.NovoItem();
+        codigos.sort();
+        QCOMPARE(codigos, (QStringList{"AB-100", "AB-200", "BU-50", "XYZ1", "XY_1"}));
+        QCOMPARE(escolhido, QString("AB-200"));
     }
 
     // Each installation key shows its own controls only; "Bola Cheia ?"
