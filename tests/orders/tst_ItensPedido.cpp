@@ -220,7 +220,8 @@ private slots:
     }
 
     // Each installation key shows its own controls only; "Bola Cheia ?"
-    // opens as the line has it and is written back at OK.
+    // opens as the line has it and is written back at OK. A line without
+    // bonus opens with the bonus boxes disabled.
     void Variantes_data()
     {
         QTest::addColumn<QString>("sigla");
@@ -240,7 +241,7 @@ private slots:
         Executa("INSERT INTO Itensped (CdPedido, CdItem, CdProduto, NrProdutoFornecedor, QtProduto, VlProduto,"
                 " InBonificacao, InBolaCheia) VALUES (1, 1, 1, 'AB-100', 2, 90, 0, 1)");
         QStringList vistos;
-        bool totalCalculado = false, marcado = false;
+        bool totalCalculado = false, marcado = false, bonificacaoHabilitada = true;
         Roteiro([&](TCadItensPedido &i) {
             for (const char *nome : {"EditTotal", "cbBolaCheia", "NrOrdemCompra", "QtMetragem", "VlPrecoCFR"})
                 if (i.findChild<QWidget *>(nome)->isVisible())
@@ -251,6 +252,7 @@ private slots:
                         vistos << l->text();
             totalCalculado = i.Controle("VlTotal")->isVisible();
             marcado = i.cbBolaCheia->isChecked();
+            bonificacaoHabilitada = i.Controle("QtBonificacao")->isEnabled() || i.Controle("VlBonificacao")->isEnabled();
             i.cbBolaCheia->setChecked(false);
             i.btnOKClick();
         });
@@ -259,6 +261,7 @@ private slots:
         QCOMPARE(i.AlteraItem(), 1);
         QCOMPARE(vistos, visiveis);
         QCOMPARE(totalCalculado, sigla != "krevala");
+        QVERIFY(!bonificacaoHabilitada);
         if (sigla == "tormi") {
             QVERIFY(marcado);
             QCOMPARE(ValorUnico("SELECT InBolaCheia FROM Itensped WHERE CdPedido = 1").toInt(), 0);
