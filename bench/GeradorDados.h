@@ -57,7 +57,7 @@ inline void GaranteEsquema(TConexao *c)
     u.LeContextoDoBanco();
     const TResultadoUpgrade r = u.Executa();
     if (!r.Ok())
-        throw std::runtime_error("upgrade do banco de bench falhou");
+        throw std::runtime_error("upgrade do banco de bench falhou: " + r.Resumo().toStdString());
 }
 
 inline void Gera(const TVolumesBench &v, TConexao *c)

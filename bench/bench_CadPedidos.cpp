@@ -1,6 +1,8 @@
 // The order entry window on the bench volumes: opening an order of 500 items
 // for editing (target < 300 ms) and adding an item by typing its code,
-// leaving the box, giving the quantity and saving (target < 50 ms).
+// leaving the box, giving the quantity and saving (target < 50 ms); the
+// quick product search of the item window as the code is typed, with the
+// order's firm and without one (the list shown and its rows counted).
 
 #include "GeradorDados.h"
 #include "MedidaBench.h"
@@ -9,6 +11,7 @@
 #include "orders/UCadItensPedido.h"
 #include "orders/UCadPedidos.h"
 #include "orders/UDamPedidos.h"
+#include "data/ModeloGrade.h"
 #include "params/UDamParametros.h"
 #include "widgets/CustomDBEdit.h"
 
@@ -101,6 +104,32 @@ int main(int argc, char **argv)
             item.Soma(double(t.nsecsElapsed()) / 1e6);
         }
         item.Mostra("incluir um item (código, saída, qtde, gravar)", 50);
+
+        // Typed texts from many matches to none: a code prefix of every
+        // product, a colour of the descriptions, a number in few codes and
+        // descriptions, nothing.
+        DefineRoteiroJanelas({});
+        {
+            TCadItensPedido i(nullptr, dm);
+            for (const bool comFirma : {true, false}) {
+                if (!comFirma)
+                    dm.TabPedidos->FieldByName(QStringLiteral("CdFornecedor")).Clear();
+                TMedida busca;
+                for (int k = 0; k < 5; ++k)
+                    for (const char *texto : {"P00", "AZUL", "12345", "QXZ"}) {
+                        i.Edit1->setText(QString::fromLatin1(texto));
+                        t.start();
+                        i.BuscaProdutos();
+                        i.qBuscaProdutos->ContaAgora();
+                        linhas = i.qBuscaProdutos->rowCount();
+                        busca.Soma(double(t.nsecsElapsed()) / 1e6);
+                        if (k == 0)
+                            std::printf("  \"%s\": %d produtos\n", texto, linhas);
+                    }
+                busca.Mostra(comFirma ? "busca rápida de produtos (firma do pedido)" : "busca rápida de produtos (todas as firmas)",
+                             50);
+            }
+        }
         DefineRoteiroJanelas({});
         dm.TabPedidos->Cancel();
         delete DMParametros;

@@ -22,7 +22,7 @@ TCadGradePedido::TCadGradePedido(QWidget *dono, TDMPedidos &dm)
     Nomeia(cbGrade, QStringLiteral("cbGrade"));
     auto *f = new QFormLayout(this);
     f->addRow(QStringLiteral("Grade"), cbGrade);
-    f->addRow(QStringLiteral("Cor"), Edit(DM.TabGradePedido, QStringLiteral("DsCor"), false, true));
+    f->addRow(QStringLiteral("Cor"), Edit(DM.TabGradePedido, QStringLiteral("DsCor")));  // as typed
     f->addRow(QStringLiteral("Qtde."), Edit(DM.TabGradePedido, QStringLiteral("QtProduto"), true));
     auto *b = new QHBoxLayout;
     b->addStretch();

@@ -4,20 +4,28 @@
 #include "UAbreJanela.h"
 #include "UMensagens.h"
 #include "URotinas.h"
+#include "browse/UDBGrid.h"
 #include "data/Erros.h"
+#include "data/ModeloGrade.h"
+#include "data/Sql.h"
 #include "orders/UCadGradePedido.h"
 #include "orders/UDamPedidos.h"
+#include "products/UPrecosProduto.h"
 #include "products/USelProduto.h"
 #include "orders/USelProdutosPedido.h"
 #include "params/UDamParametros.h"
 #include "registry/UEscolhas.h"
 #include "widgets/CustomDBEdit.h"
+#include "widgets/TREdit.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -62,6 +70,7 @@ TCadItensPedido::TCadItensPedido(QWidget *dono, TDMPedidos &dm)
             Edit1->setCursorPosition(p);
         }
     });
+    connect(Edit1, &QLineEdit::textEdited, this, [this] { BuscaProdutos(); });
     Nomeia(Edit1, QStringLiteral("CdProduto"));
     auto *sb = new QToolButton(this);
     sb->setText(QStringLiteral("..."));
@@ -105,8 +114,41 @@ TCadItensPedido::TCadItensPedido(QWidget *dono, TDMPedidos &dm)
     rd->setVisible(desc);
     pd->setVisible(desc);
     linha(QStringLiteral("Unit.Líquido"), ro(QStringLiteral("VlProdutoLiquido")));
-    linha(QStringLiteral("Total"), ro(QStringLiteral("VlTotal")));
-    linha(QStringLiteral("Detalhe"), Edit(it, QStringLiteral("DsCorVariacao")));
+    // Some installations type the line's total and the unit price follows.
+    auto *total = new QWidget(this);
+    auto *tl = new QHBoxLayout(total);
+    tl->setContentsMargins(0, 0, 0, 0);
+    m_total = ro(QStringLiteral("VlTotal"));
+    EditTotal = new TRealEdit(total);
+    EditTotal->setObjectName(QStringLiteral("EditTotal"));
+    EditTotal->SetFormatSize(QStringLiteral("10.2"));
+    Decimal(EditTotal);
+    EditTotal->OnExit = [this] {
+        if (!IndoParaCancela() && isVisible())
+            Tenta([this] { EditTotalExit(); });
+    };
+    tl->addWidget(m_total);
+    tl->addWidget(EditTotal);
+    linha(QStringLiteral("Total"), total);
+    m_variantes.insert(QStringLiteral("krevala"), EditTotal);
+    auto variante = [&](const char *sigla, const QString &rotulo, QWidget *w) {
+        m_variantes.insert(QLatin1String(sigla), linha(rotulo, w));
+        m_variantes.insert(QLatin1String(sigla), w);
+    };
+    EditOrdemCompra = Edit(it, QStringLiteral("NrOrdemCompra"), false, true);
+    variante("zuf", QStringLiteral("Ordem de Compra"), EditOrdemCompra);
+    auto *metragem = Edit(it, QStringLiteral("QtMetragem"));
+    Saida(metragem, [this] { QtProdutoExit(); });
+    EditMetragem = metragem;
+    variante("vuz", QStringLiteral("Peças"), EditMetragem);
+    EditPrecoCFR = Edit(it, QStringLiteral("VlPrecoCFR"), true);
+    variante("vuz", QStringLiteral("Preço CFR"), EditPrecoCFR);
+    cbBolaCheia = new QCheckBox(QStringLiteral("Bola Cheia ?"), this);
+    cbBolaCheia->setObjectName(QStringLiteral("cbBolaCheia"));
+    g->addWidget(cbBolaCheia, lin++, 1);
+    m_variantes.insert(QStringLiteral("tormi"), cbBolaCheia);
+    for (QWidget *w : m_variantes)
+        w->setVisible(false);
 
     auto *gb = new QGroupBox(QStringLiteral(" Bonificação / Troca "), this);
     auto *gbl = new QHBoxLayout(gb);
@@ -114,18 +156,15 @@ TCadItensPedido::TCadItensPedido(QWidget *dono, TDMPedidos &dm)
     m_bonificacao->addItems({QStringLiteral("<Selecione>"), QStringLiteral("Bonificação"), QStringLiteral("Troca")});
     auto *qb = Edit(it, QStringLiteral("QtBonificacao"), true);
     auto *vb = Edit(it, QStringLiteral("VlBonificacao"), true);
+    m_qtBonificacao = qb;
+    m_vlBonificacao = vb;
     gbl->addWidget(new QLabel(QStringLiteral("Tipo"), gb));
     gbl->addWidget(m_bonificacao);
     gbl->addWidget(new QLabel(QStringLiteral("Quantidade"), gb));
     gbl->addWidget(qb);
     gbl->addWidget(new QLabel(QStringLiteral("Valor"), gb));
     gbl->addWidget(vb);
-    connect(m_bonificacao, &QComboBox::currentIndexChanged, this, [this, qb, vb](int i) {
-        if (DM.TabItens->Active() && Editando(*DM.TabItens) && DM.TabItens->FieldByName(QStringLiteral("InBonificacao")).AsInteger() != i)
-            DM.TabItens->FieldByName(QStringLiteral("InBonificacao")) = i;
-        qb->setEnabled(i > 0);
-        vb->setEnabled(i > 0);
-    });
+    connect(m_bonificacao, &QComboBox::currentIndexChanged, this, [this](int i) { AplicaBonificacao(i); });
     gb->setVisible(DMParametros && DMParametros->InBonificacaoItem);
 
     auto *gd = new QGroupBox(QStringLiteral(" % Múltiplos Descontos "), this);
@@ -158,11 +197,18 @@ TCadItensPedido::TCadItensPedido(QWidget *dono, TDMPedidos &dm)
     bg->addStretch();
     ggl->addLayout(bg);
 
+    auto *gm = new QGroupBox(QStringLiteral(" Marca / Modelo / Lote / Cor / Variação / Tamanho "), this);
+    auto *gml = new QHBoxLayout(gm);
+    gml->addWidget(new QLabel(QStringLiteral("Detalhe"), gm));
+    gml->addWidget(Edit(it, QStringLiteral("DsCorVariacao")));
+
     auto *gc = new QGroupBox(QStringLiteral(" Comissão / IPI "), this);
     auto *gcl = new QHBoxLayout(gc);
     auto *pc = Edit(it, QStringLiteral("PcComissao"), true);
     auto *pi = Edit(it, QStringLiteral("PcIpi"), true);
+    // The box is skipped by Tab and Enter; a click reaches it.
     pc->setFocusPolicy(Qt::ClickFocus);
+    pi->setFocusPolicy(Qt::ClickFocus);
     gcl->addWidget(new QLabel(QStringLiteral("% Comissão"), gc));
     gcl->addWidget(pc);
     gcl->addWidget(new QLabel(QStringLiteral("% IPI"), gc));
@@ -170,6 +216,7 @@ TCadItensPedido::TCadItensPedido(QWidget *dono, TDMPedidos &dm)
 
     auto *v = new QVBoxLayout(this);
     v->addLayout(g);
+    v->addWidget(gm);
     v->addWidget(gb);
     v->addWidget(gd);
     v->addWidget(gbGrade);
@@ -180,12 +227,31 @@ TCadItensPedido::TCadItensPedido(QWidget *dono, TDMPedidos &dm)
     bl->addWidget(btnCancela);
     v->addLayout(bl);
     setTabOrder(btnOK, btnCancela);
+
+    // The quick-search list floats over the boxes below the code box.
+    qBuscaProdutos = new TModeloGrade(this);
+    qBuscaProdutos->DefineTitulo(QStringLiteral("NrProdutoFornecedor"), QStringLiteral("Código Produto"));
+    qBuscaProdutos->DefineTitulo(QStringLiteral("DsProduto"), QStringLiteral("Descrição do Produto"));
+    qBuscaProdutos->OcultaCampos({QStringLiteral("CdProduto")});
+    grdBuscaProdutos = new TDBGrid(this);
+    grdBuscaProdutos->setObjectName(QStringLiteral("grdBuscaProdutos"));
+    grdBuscaProdutos->setModel(qBuscaProdutos);
+    grdBuscaProdutos->setFocusPolicy(Qt::ClickFocus);  // reached by the down arrow from the code box
+    grdBuscaProdutos->horizontalHeader()->setStretchLastSection(true);
+    grdBuscaProdutos->hide();
+    connect(grdBuscaProdutos, &TDBGrid::DblClick, this, [this] { EscolheBusca(); });
+    // Left for another control the list would cover it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *agora) {
+        if (agora && agora->window() == this && agora != Edit1 && agora != grdBuscaProdutos)
+            EscondeBusca();
+    });
 }
 
 TCadItensPedido::~TCadItensPedido()
 {
     DM.TabItens->Close();
     DM.vwGradePedido->Close();
+    qBuscaProdutos->Fecha();
 }
 
 int TCadItensPedido::Mostra()
@@ -232,10 +298,35 @@ void TCadItensPedido::showEvent(QShowEvent *e)
     const bool proposta = DM.TabPedidos->Active() && DM.TabPedidos->FieldByName(QStringLiteral("InStatus")).AsInteger() == 0;
     setWindowTitle(proposta ? QStringLiteral("Cadastro de Item da Proposta") : QStringLiteral("Cadastro de Item do Pedido"));
     DM.DsUltimaCor.clear();
-    m_bonificacao->setCurrentIndex(std::clamp(DM.TabItens->FieldByName(QStringLiteral("InBonificacao")).AsInteger(), 0, 2));
+    const int bonificacao = std::clamp(DM.TabItens->FieldByName(QStringLiteral("InBonificacao")).AsInteger(), 0, 2);
+    m_bonificacao->setCurrentIndex(bonificacao);
+    AplicaBonificacao(bonificacao);
+    EscondeBusca();
+    ConfiguraVariantes();
     ConfiguraGrade();
     TJanelaPedido::showEvent(e);
     Edit1->setFocus();
+}
+
+void TCadItensPedido::AplicaBonificacao(int i)
+{
+    TDataSet &it = *DM.TabItens;
+    if (it.Active() && Editando(it) && it.FieldByName(QStringLiteral("InBonificacao")).AsInteger() != i)
+        it.FieldByName(QStringLiteral("InBonificacao")) = i;
+    m_qtBonificacao->setEnabled(i > 0);
+    m_vlBonificacao->setEnabled(i > 0);
+}
+
+void TCadItensPedido::ConfiguraVariantes()
+{
+    const QString sigla = DMParametros ? DMParametros->DsSigla : QString();
+    for (auto v = m_variantes.cbegin(); v != m_variantes.cend(); ++v)
+        v.value()->setVisible(v.key() == sigla);
+    m_total->setVisible(EditTotal->isHidden());
+    TDataSet &it = *DM.TabItens;
+    cbBolaCheia->setChecked(it.FieldByName(QStringLiteral("InBolaCheia")).AsInteger() == 1);
+    m_ultimoTotal = it.FieldByName(QStringLiteral("VlTotal")).AsMoeda();
+    EditTotal->SetValue(m_ultimoTotal);
 }
 
 void TCadItensPedido::ConfiguraGrade()
@@ -362,11 +453,10 @@ void TCadItensPedido::btnExcluirGradeClick()
 void TCadItensPedido::sbProdutosClick()
 {
     const int firma = DM.TabPedidos->FieldByName(QStringLiteral("CdFornecedor")).AsInteger();
-    const QVariant v = Escolhas::Escolhe(QStringLiteral("TBrwProdutos"), this, {firma});
-    // The product browse answers its key; the code typed is the product's own.
-    if (v.isValid() && v.toInt() > 0 && DMParametros) {
+    const TProdutoEscolhido p = EscolheProduto(this, firma);
+    if (p.CdProduto > 0) {
         Edit1->setFocus();
-        Edit1->setText(DMParametros->CodigoFornecedorProduto(v.toInt()));
+        Edit1->setText(p.NrProdutoFornecedor);
     }
 }
 
@@ -431,7 +521,7 @@ void TCadItensPedido::AssumeProduto(int CdProduto, bool unico)
 void TCadItensPedido::Edit1Exit()
 {
     const QString texto = Edit1->text().trimmed();
-    if (texto.isEmpty() || !DMParametros)
+    if (texto.isEmpty() || !DMParametros || QApplication::focusWidget() == grdBuscaProdutos)
         return;
     TDataSet &it = *DM.TabItens;
     if (!Editando(it))
@@ -491,6 +581,114 @@ void TCadItensPedido::QtProdutoExit()
     const Moeda lote = it.FieldByName(QStringLiteral("QtLoteEconomico")).AsMoeda();
     if (lote > Moeda() && lote > qt)
         MostraMensagem(MsgLote, TTipoMensagem::Aviso);
+    if (!EditTotal->isHidden())
+        EditTotal->SetValue(it.FieldByName(QStringLiteral("VlProduto")).AsMoeda() * qt);
+}
+
+void TCadItensPedido::EditTotalExit()
+{
+    TDataSet &it = *DM.TabItens;
+    const Moeda qt = it.FieldByName(QStringLiteral("QtProduto")).AsMoeda();
+    if (EditTotal->isHidden() || EditTotal->text().trimmed().isEmpty() || qt <= Moeda())
+        return;
+    const Moeda total = EditTotal->GetMoeda();
+    if (total == m_ultimoTotal)
+        return;
+    if (!Editando(it))
+        it.Edit();
+    it.FieldByName(QStringLiteral("VlProduto")) = V(total / qt);
+    m_ultimoTotal = total;
+}
+
+void TCadItensPedido::BuscaProdutos()
+{
+    const QString texto = Edit1->text().trimmed();
+    if (texto.size() < 3) {
+        EscondeBusca();
+        return;
+    }
+    const int firma = DM.TabPedidos->Active() ? DM.TabPedidos->FieldByName(QStringLiteral("CdFornecedor")).AsInteger() : 0;
+    // The typed text is found as it stands: its "%" and "_" are letters.
+    const QString padrao = QLatin1Char('%') + EscapaCuringas(texto.toLower()) + QLatin1Char('%');
+    TParametros p{{QStringLiteral("Busca"), padrao}, {QStringLiteral("Busca2"), padrao}};
+    QString sql = QStringLiteral("SELECT P.CdProduto, P.NrProdutoFornecedor, P.DsProduto FROM Produtos P"
+                                 " WHERE (lower(P.NrProdutoFornecedor) LIKE :Busca OR lower(P.DsProduto) LIKE :Busca2)");
+    if (firma > 0) {
+        sql += QStringLiteral(" AND P.CdFornecedor = :CdFornecedor");
+        p.Adiciona(QStringLiteral("CdFornecedor"), firma);
+    }
+    if (!Tenta([&] {
+            qBuscaProdutos->Abre(sql, {QStringLiteral("CdProduto")}, {{QStringLiteral("NrProdutoFornecedor")}}, p);
+        })) {
+        EscondeBusca();
+        return;
+    }
+    PosicionaBusca();
+    grdBuscaProdutos->show();
+    grdBuscaProdutos->raise();
+    grdBuscaProdutos->VaiParaLinha(0);
+}
+
+void TCadItensPedido::EscolheBusca()
+{
+    const int linha = grdBuscaProdutos->LinhaAtual();
+    if (!qBuscaProdutos->Aberto() || linha < 0)
+        return;
+    Edit1->setText(qBuscaProdutos->Valor(linha, QStringLiteral("NrProdutoFornecedor")).toString());
+    EscondeBusca();
+    Edit1->setFocus();
+}
+
+void TCadItensPedido::EscondeBusca()
+{
+    grdBuscaProdutos->hide();
+}
+
+void TCadItensPedido::PosicionaBusca()
+{
+    const QPoint p = Edit1->mapTo(this, QPoint(0, Edit1->height() + 2));
+    const int largura = std::max(200, width() - p.x() - 12);
+    grdBuscaProdutos->setGeometry(p.x(), p.y(), largura, std::max(80, height() - p.y() - 32));
+    grdBuscaProdutos->setColumnWidth(0, std::min(160, largura / 3));
+}
+
+void TCadItensPedido::resizeEvent(QResizeEvent *e)
+{
+    TJanelaPedido::resizeEvent(e);
+    if (grdBuscaProdutos->isVisible())
+        PosicionaBusca();
+}
+
+bool TCadItensPedido::eventFilter(QObject *objeto, QEvent *evento)
+{
+    auto *w = qobject_cast<QWidget *>(objeto);
+    if (evento->type() == QEvent::KeyPress && w && w == QApplication::focusWidget() && w->window() == this) {
+        const auto *k = static_cast<QKeyEvent *>(evento);
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (w == grdBuscaProdutos) {
+            if (enter) {
+                EscolheBusca();
+                return true;
+            }
+            if (k->key() == Qt::Key_Escape) {  // closes the list, not the window
+                EscondeBusca();
+                Edit1->setFocus();
+                return true;
+            }
+        } else if (w == Edit1 && k->key() == Qt::Key_Down && grdBuscaProdutos->isVisible()) {
+            grdBuscaProdutos->setFocus();
+            if (grdBuscaProdutos->LinhaAtual() < 0)
+                grdBuscaProdutos->VaiParaLinha(0);
+            return true;
+        } else if (enter) {
+            EscondeBusca();
+            if (w == Edit1 && Edit1->text().trimmed().isEmpty()) {
+                sbProdutosClick();
+                return true;
+            }
+        }
+    }
+    return TJanelaPedido::eventFilter(objeto, evento);
 }
 
 void TCadItensPedido::PcDescontoExit()
@@ -522,6 +720,7 @@ void TCadItensPedido::btnOKClick()
         if (Editando(it)) {
             if (it.FieldByName(QStringLiteral("QtProduto")).AsMoeda() < Moeda::DeBruto(100))
                 throw EErroValidacao(QStringLiteral("QtProduto"), FormataMsg(MsgNaoInformado, {QStringLiteral("Quantidade")}));
+            it.FieldByName(QStringLiteral("InBolaCheia")) = cbBolaCheia->isChecked() ? 1 : 0;
             if (it.State() == TEstadoDataSet::dsInsert)
                 for (int k = 1; k <= 5; ++k)
                     DM.DescontosUltimoItem[size_t(k - 1)] =

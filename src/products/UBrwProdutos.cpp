@@ -248,8 +248,7 @@ int TBrwProdutos::Localiza(const QString &texto)
     const QString coluna = ExigeIdentificador(m.CampoOrdem());
     const QString direcao = !m.Ordem().isEmpty() && m.Ordem().first().Descendente ? QStringLiteral("DESC")
                                                                                     : QStringLiteral("ASC");
-    QString padrao = texto;
-    padrao.replace('\\', QStringLiteral("\\\\")).replace('%', QStringLiteral("\\%")).replace('_', QStringLiteral("\\_"));
+    const QString padrao = EscapaCuringas(texto);
     TParametros p = m_parametrosLista;
     p.Adiciona(QStringLiteral("k_padrao"), padrao + QLatin1Char('%'));
     const QString condicao = QStringLiteral("lower(CAST(k.%1 AS TEXT)) LIKE lower(:k_padrao)").arg(coluna);

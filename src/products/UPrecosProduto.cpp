@@ -80,9 +80,9 @@ int ProdutoDoCodigo(QWidget *dono, const QString &codigo, std::optional<int> cdF
     return escolhido.isNull() ? 0 : std::max(0, escolhido.toInt());
 }
 
-TProdutoEscolhido EscolheProduto(QWidget *dono)
+TProdutoEscolhido EscolheProduto(QWidget *dono, int CdFornecedorFiltro)
 {
-    const QVariant escolha = Escolhas::Escolhe(QStringLiteral("TBrwProdutos"), dono);
+    const QVariant escolha = Escolhas::Escolhe(QStringLiteral("TBrwProdutos"), dono, {CdFornecedorFiltro});
     TProdutoEscolhido p;
     if (escolha.typeId() == QMetaType::QVariantList) {
         const QVariantList l = escolha.toList();

@@ -38,12 +38,13 @@ int ProdutoDoCodigo(QWidget *dono, const QString &codigo, std::optional<int> cdF
 // A product picked in the product browse ("TBrwProdutos") with the code of
 // the picked row (a firm's own code when the row came from the codes per
 // firm). The picker may give the key alone, or the key and the code as a
-// list; with the key alone the product's own code serves.
+// list; with the key alone the product's own code serves. A firm above 0
+// restricts the browse to that firm's products.
 struct TProdutoEscolhido {
     int CdProduto = 0;  // 0: nothing picked
     QString NrProdutoFornecedor;
 };
-TProdutoEscolhido EscolheProduto(QWidget *dono);
+TProdutoEscolhido EscolheProduto(QWidget *dono, int CdFornecedorFiltro = 0);
 
 // The consultation windows of prices: code boxes with a description and a
 // speed button, Enter to the next control, Esc as "&Fechar", a rule run when

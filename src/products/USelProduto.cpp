@@ -15,6 +15,9 @@ TSelProduto::TSelProduto(QWidget *dono)
 {
     setObjectName(QStringLiteral("SelProduto"));
     setWindowTitle(QStringLiteral("Seleciona Produto"));
+    QFont fonte = font();
+    fonte.setFamily(QStringLiteral("Tahoma"));
+    setFont(fonte);
     grdProdutos = new TDBGrid(this);
     grdProdutos->setObjectName(QStringLiteral("grdProdutos"));
     grdProdutos->setModel(qProdutos);

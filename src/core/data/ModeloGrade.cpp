@@ -839,8 +839,7 @@ int TModeloGrade::LocalizaPrefixo(const QString &prefixo)
     const int coluna = m_colunasOrdem.isEmpty() ? m_chave.first() : m_colunasOrdem.first();
     // LIKE on lower(), with the typed text's wildcards escaped, so that an
     // index on lower(column) (text_pattern_ops) can serve the search.
-    QString padrao = prefixo;
-    padrao.replace('\\', QStringLiteral("\\\\")).replace('%', QStringLiteral("\\%")).replace('_', QStringLiteral("\\_"));
+    const QString padrao = EscapaCuringas(prefixo);
     TParametros p;
     p.Adiciona(QStringLiteral("k_padrao"), padrao + '%');
     const QVector<Linha> achada =

@@ -166,3 +166,9 @@ QString IgualTexto(QLatin1String coluna, QLatin1String parametro)
 {
     return QStringLiteral("UPPER(RTRIM(%1)) = UPPER(RTRIM(:%2))").arg(coluna, parametro);
 }
+
+QString EscapaCuringas(QString texto)
+{
+    texto.replace('\\', QStringLiteral("\\\\")).replace('%', QStringLiteral("\\%")).replace('_', QStringLiteral("\\_"));
+    return texto;
+}

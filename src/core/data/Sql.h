@@ -65,3 +65,7 @@ inline QString IgualTexto(const char *coluna, const char *parametro)
 {
     return IgualTexto(QLatin1String(coluna), QLatin1String(parametro));
 }
+
+// Typed text for a LIKE pattern: its "%", "_" and backslash taken as letters
+// (the caller adds the wildcards it means).
+QString EscapaCuringas(QString texto);
