@@ -3,6 +3,7 @@
 
 #include "data/Conexao.h"
 #include "data/Sql.h"
+#include "schema/Instalacao.h"
 #include "session/ULoginSQL.h"
 
 #include <QComboBox>
@@ -44,9 +45,15 @@ inline void CriaBancoBench(const QString &banco)
 {
     TConexao admin(QStringLiteral("admin"));
     admin.DefineGancho([] { return ParametrosBench(QStringLiteral("postgres")); });
+    // Owned by the administrators' group, as an installation's database is,
+    // so the upgrade may create its schemas (the search extension's included).
+    CriaGrupos(&admin);
+    const QString dono = QString::fromLatin1(TLogin::GrupoAdministradores);
     if (!ValorUnico(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = :b"), {{QStringLiteral("b"), banco}}, &admin)
              .isValid())
-        Executa(QStringLiteral("CREATE DATABASE %1").arg(ExigeIdentificador(banco)), {}, &admin);
+        Executa(QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(ExigeIdentificador(banco), dono), {}, &admin);
+    else
+        Executa(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(ExigeIdentificador(banco), dono), {}, &admin);
 }
 
 // Once the login window is on screen (`exposta` is told when), types the
