@@ -142,7 +142,7 @@ private slots:
             QCOMPARE(q.value(8 + i).isNull() ? 0 : q.value(8 + i).toInt(), linhas[i] ? 70 + linhas[i] : 0);
     }
 
-    // A clerk's keys: Enter moves on, the client typed shows its name, a
+    // A clerk's keys: Enter moves on (over a tick box too, leaving it as it is), the client typed shows its name, a
     // "." typed in a rate is a decimal comma, Enter on OK saves.
     void Teclado()
     {
@@ -157,7 +157,7 @@ private slots:
             focos << QApplication::focusWidget()->objectName();
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Galpao"));
             tecla(Qt::Key_Return);
-            tecla(Qt::Key_Tab);
+            tecla(Qt::Key_Return); // passes "Ativo ?" over, still ticked
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x1"));
             tecla(Qt::Key_Return);
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("501"));

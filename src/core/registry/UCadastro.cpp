@@ -116,7 +116,12 @@ bool TeclaJanelaEdicao(QWidget *w, QKeyEvent *k, bool decimal, const std::functi
         return true;
     }
     if (qobject_cast<QAbstractButton *>(w) && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
-        static_cast<QAbstractButton *>(w)->click();
+        auto *b = static_cast<QAbstractButton *>(w);
+        // A clerk types through the form with Enter: a tick box is passed
+        // over as it stands (Space ticks it); a push button is pressed.
+        if (b->isCheckable())
+            return AvancaComEnter(w, k);
+        b->click();
         return true;
     }
     return false;
