@@ -386,8 +386,8 @@ END
 $$;
 go
 
--- Deletes a proposal template with its clauses; orders that name it keep
--- their rows and lose the link.
+-- Deletes a proposal template with its clauses; orders and clients that
+-- name it keep their rows and lose the link.
 CREATE OR REPLACE FUNCTION SPExcluirProposta(p_cdmodelo INTEGER)
 RETURNS INTEGER
 LANGUAGE plpgsql
@@ -398,6 +398,7 @@ DECLARE
     v_n INTEGER;
 BEGIN
     UPDATE Pedidos SET CdModelo = NULL WHERE CdModelo = p_cdmodelo;
+    UPDATE Clientes SET CdModeloPadrao = NULL WHERE CdModeloPadrao = p_cdmodelo;
     DELETE FROM IModeProp WHERE CdModelo = p_cdmodelo;
     DELETE FROM Modeprop WHERE CdModelo = p_cdmodelo;
     GET DIAGNOSTICS v_n = ROW_COUNT;

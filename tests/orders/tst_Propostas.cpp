@@ -328,11 +328,15 @@ private slots:
     }
 
     // The browse lists the proposal models only; Excluir removes the model
-    // with its clauses; the menu and the pickers know the browse.
+    // with its clauses and a client's default loses the link; the menu and
+    // the pickers know the browse.
     void Browse()
     {
         const int fica = CriaModelo(QStringLiteral("AAA fica"), {1});
         const int sai = CriaModelo(QStringLiteral("AAA sai"), {1, 2});
+        Executa(QStringLiteral("INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, InStatus, CdModeloPadrao)"
+                               " VALUES (9701, 'Cliente Modelo', 'CM', 1, :m)"),
+                {{"m", sai}});
         const int outro = CriaModelo(QStringLiteral("AAA outro tipo"), {}, 1);
         delete DMPropostas;
         QVERIFY(Escolhas::Existe(QStringLiteral("TBrwPropostas")));
@@ -356,6 +360,7 @@ private slots:
         QCOMPARE(Mensagens(), QStringList{MsgConfirmaExclusao});
         QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Modeprop WHERE CdModelo = :c"), {{"c", sai}}).toInt(), 0);
         QVERIFY(Clausulas(sai).isEmpty());
+        QVERIFY(ValorUnico(QStringLiteral("SELECT CdModeloPadrao FROM Clientes WHERE CdCliente = 9701")).isNull());
         QCOMPARE(Clausulas(fica), QStringList{"1=c1"});
         QVERIFY(!DMPropostas);  // the browse made the module and freed it
     }
