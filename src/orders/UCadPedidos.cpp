@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -181,6 +182,26 @@ void TCadPedidos::Monta()
         m_aba = nova;
         PageControl1Change();
     });
+    // The memos and grids keep Ctrl+Tab for themselves; the pages change by
+    // keyboard from any box.
+    const auto passaAba = [this](int passo) {
+        const int n = PageControl1->count();
+        for (int i = 1; i < n; ++i) {
+            const int aba = (PageControl1->currentIndex() + passo * i + n * i) % n;
+            if (PageControl1->isTabVisible(aba) && PageControl1->isTabEnabled(aba)) {
+                PageControl1->setCurrentIndex(aba);
+                return;
+            }
+        }
+    };
+    for (const auto &[tecla, passo] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+                                       {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                       {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}}) {
+        auto *atalho = new QShortcut(tecla, this);
+        atalho->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(atalho, &QShortcut::activated, this, [passaAba, passo = passo] { passaAba(passo); });
+    }
     auto *v = new QVBoxLayout(this);
     v->addWidget(PageControl1, 1);
     auto *h = new QHBoxLayout;

@@ -32,6 +32,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTabWidget>
@@ -224,6 +225,30 @@ private slots:
         QCOMPARE(linhasAposNao, 1);
         QVERIFY(m_mensagens.contains("Deseja realmente cancelar ?"));
         QCOMPARE(Conta("SELECT COUNT(*) FROM Pedidos"), 0);
+    }
+
+    // Ctrl+Tab and Ctrl+Shift+Tab change the page one step, also from the
+    // observations memo, which keeps plain Tab for itself.
+    void AbasPeloTeclado()
+    {
+        QList<int> abas;
+        Roteiro([&](QDialog &d) {
+            auto *j = Como<TCadPedidos>(d);
+            if (!j)
+                return;
+            Cabecalho(*j);
+            j->findChild<TCustomDBEdit *>(QStringLiteral("CdFornecedor"))->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+            abas << j->PageControl1->currentIndex();
+            auto *memo = j->findChild<QPlainTextEdit *>(QStringLiteral("DsObservacoes"));
+            memo->setFocus();
+            QTest::keyClick(memo, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+            abas << j->PageControl1->currentIndex();
+            j->btnCancelaClick();
+        });
+        TCadPedidos j(nullptr, *m_dm);
+        j.NovoPedido(false);
+        QCOMPARE(abas, (QList<int>{1, 0}));
     }
 
     // The client's cascade: agent, term, carrier, list, ICMS and phones;
