@@ -1,5 +1,6 @@
 #include "widgets/CustomDBEdit.h"
 
+#include "Formatos.h"
 #include "UMensagens.h"
 #include "data/Erros.h"
 
@@ -568,13 +569,38 @@ QString TCustomDBEdit::EditingText()
 
 QString TCustomDBEdit::DisplayText()
 {
-    // The fields carry no edit mask of their own: the edit text as it is.
-    return EditingText();
+    // Numbers with the field's display format ("#,##0.00" -> "1.234,50"),
+    // the same text the grids show; edited plain.
+    const TField *f = Field();
+    if (!f || f->IsNull() || f->DisplayFormat.isEmpty() || !EhNumero(f->Tipo()) || IsMasked())
+        return EditingText();
+    if (f->Tipo() == TTipoCampo::Numerico)
+        return FormataNumero(f->DisplayFormat, f->AsMoeda());
+    return FormataNumero(f->DisplayFormat, f->AsFloat());
+}
+
+void TCustomDBEdit::SetEditMask(const QString &Mascara)
+{
+    m_mascaraJanela = Mascara;
+    AplicaMascaraInterna(Mascara);
+    // The value on show goes through the new mask.
+    m_dataLink->Reset();
+}
+
+QString TCustomDBEdit::TextoGravado() const
+{
+    QString t = Text();
+    // The empty positions after a value typed into the window's mask are no
+    // part of it (a free-text mask would store its whole width otherwise).
+    if (!m_mascaraJanela.isEmpty())
+        while (t.endsWith(u' '))
+            t.chop(1);
+    return t;
 }
 
 void TCustomDBEdit::ApplyMask()
 {
-    AplicaMascaraInterna(QString());
+    AplicaMascaraInterna(m_mascaraJanela);
     // Typing stops at the column's width, so a save never fails on length.
     const TField *f = Field();
     setMaxLength(f && f->Size() > 0 ? f->Size() : 32767);
@@ -592,7 +618,7 @@ void TCustomDBEdit::MostraTexto(const QString &Texto)
 void TCustomDBEdit::AplicaMascaraInterna(const QString &Mascara)
 {
     m_mostrando = true;
-    SetEditMask(Mascara);
+    TCustomMaskEdit::SetEditMask(Mascara);
     m_mostrando = false;
 }
 
@@ -611,7 +637,7 @@ void TCustomDBEdit::ShowFieldValue()
     if (!f) {
         m_alinhamento = Qt::AlignLeft;
         setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        AplicaMascaraInterna(QString());
+        AplicaMascaraInterna(m_mascaraJanela);
         setMaxLength(32767);
         MostraTexto(QString());
         return;
@@ -630,7 +656,7 @@ void TCustomDBEdit::WriteFieldValue()
 {
     ValidateEdit();
     if (OnBeforeUpdateData) {
-        QString t = Text();
+        QString t = TextoGravado();
         OnBeforeUpdateData(this, m_dataLink, t);
         MostraTexto(t);
     }
@@ -638,7 +664,7 @@ void TCustomDBEdit::WriteFieldValue()
     TField *f = Field();
     if (!f)
         return;
-    const QString t = Text();
+    const QString t = TextoGravado();
     if (!t.isEmpty())
         AtribuiTextoEdicao(*f, t);
     else

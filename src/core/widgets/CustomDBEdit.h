@@ -79,7 +79,7 @@ class TCustomMaskEdit : public QLineEdit {
 public:
     explicit TCustomMaskEdit(QWidget *parent = nullptr);
 
-    void SetEditMask(const QString &Mascara);
+    virtual void SetEditMask(const QString &Mascara);
     const QString &EditMask() const { return m_mascara; }
     bool IsMasked() const { return !m_posicoes.isEmpty(); }
     // The value as the mask keeps it: literals only when the mask saves
@@ -183,6 +183,9 @@ public:
     virtual void SetDataField(const QString &Nome);
     const QString &DataField() const { return m_dataLink->FieldName(); }
     TField *Field() const { return m_dataLink->Field(); }
+    // The window's mask: kept over every value shown, the field's value
+    // placed in its positions.
+    void SetEditMask(const QString &Mascara) override;
     void SetReadOnly(bool v) { m_dataLink->SetReadOnly(v); }
     bool ReadOnly() const { return m_dataLink->ReadOnly(); }
     TFieldDataLink *DataLink() const { return m_dataLink; }
@@ -201,6 +204,9 @@ protected:
     void FollowEditingState();
     virtual void WriteFieldValue();
 
+    // The value to store: Text(), without the empty positions that follow it
+    // in the window's mask.
+    QString TextoGravado() const;
     // Sets the shown text without marking the link modified.
     void MostraTexto(const QString &Texto);
     void AplicaMascaraInterna(const QString &Mascara);
@@ -224,4 +230,5 @@ private:
     TFieldDataLink *m_dataLink;
     bool m_focado = false;
     bool m_mostrando = false;
+    QString m_mascaraJanela;
 };
