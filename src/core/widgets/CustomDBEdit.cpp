@@ -31,6 +31,12 @@ QList<TFieldDataLink *> &TodosLinks()
     return links;
 }
 
+// A character of the mask notation that takes one typed character.
+bool EntradaDeMascara(QChar c)
+{
+    return QStringLiteral("LlAaCc09#").contains(c);
+}
+
 bool EhNumero(TTipoCampo t)
 {
     return t == TTipoCampo::Inteiro || t == TTipoCampo::Numerico || t == TTipoCampo::Real;
@@ -247,7 +253,7 @@ TConjuntoCaracteres TConjuntoCaracteres::Faixa(char16_t de, char16_t ate, bool a
 TCustomMaskEdit::TCustomMaskEdit(QWidget *parent) : QLineEdit(parent) {}
 
 void TCustomMaskEdit::Analisa(const QString &mascara, QVector<Posicao> &posicoes, QString &mascaraQt,
-                              bool &salvaLiterais, QChar &branco)
+                              bool &salvaLiterais, QChar &branco, int largura)
 {
     posicoes.clear();
     mascaraQt.clear();
@@ -287,8 +293,12 @@ void TCustomMaskEdit::Analisa(const QString &mascara, QVector<Posicao> &posicoes
         posicoes.append({false, obrigatoria, QChar()});
         mascaraQt += qt;
     };
+    int guardados = 0;
     for (qsizetype i = 0; i < fim; ++i) {
         const QChar c = mascara[i];
+        const bool guardado = EntradaDeMascara(c) || (salvaLiterais && c != u'<' && c != u'>' && c != u'!');
+        if (largura > 0 && guardado && ++guardados > largura)
+            break;
         switch (c.unicode()) {
         case u'\\':
             if (i + 1 < fim)
@@ -322,13 +332,16 @@ void TCustomMaskEdit::Analisa(const QString &mascara, QVector<Posicao> &posicoes
         mascaraQt += u';' + QString(branco);
 }
 
-void TCustomMaskEdit::SetEditMask(const QString &Mascara)
+void TCustomMaskEdit::SetEditMask(const QString &Mascara) { DefineMascara(Mascara, 0); }
+
+void TCustomMaskEdit::DefineMascara(const QString &Mascara, int Largura)
 {
-    if (Mascara == m_mascara)
+    if (Mascara == m_mascara && Largura == m_largura)
         return;
     QString mascaraQt;
-    Analisa(Mascara, m_posicoes, mascaraQt, m_salvaLiterais, m_branco);
+    Analisa(Mascara, m_posicoes, mascaraQt, m_salvaLiterais, m_branco, Largura);
     m_mascara = Mascara;
+    m_largura = Largura;
     setInputMask(mascaraQt);
 }
 
@@ -600,9 +613,9 @@ QString TCustomDBEdit::TextoGravado() const
 
 void TCustomDBEdit::ApplyMask()
 {
-    AplicaMascaraInterna(m_mascaraJanela);
     // Typing stops at the column's width, so a save never fails on length.
     const TField *f = Field();
+    AplicaMascaraInterna(m_mascaraJanela, f ? f->Size() : 0);
     setMaxLength(f && f->Size() > 0 ? f->Size() : 32767);
 }
 
@@ -615,10 +628,10 @@ void TCustomDBEdit::MostraTexto(const QString &Texto)
     m_mostrando = false;
 }
 
-void TCustomDBEdit::AplicaMascaraInterna(const QString &Mascara)
+void TCustomDBEdit::AplicaMascaraInterna(const QString &Mascara, int Largura)
 {
     m_mostrando = true;
-    TCustomMaskEdit::SetEditMask(Mascara);
+    DefineMascara(Mascara, Largura);
     m_mostrando = false;
 }
 

@@ -93,6 +93,9 @@ public:
     std::function<void()> OnEnter;
 
 protected:
+    // The mask with no more positions than `Largura` stored characters (0:
+    // all of them), so typing stops where the column ends.
+    void DefineMascara(const QString &Mascara, int Largura);
     // The width the windows give the control, widened when the font needs
     // more room for the mask (plus `Extra` pixels for a button inside).
     void DefineLargura(int Pixels, int Extra = 0);
@@ -107,13 +110,14 @@ private:
         QChar caractere;
     };
     QString m_mascara;
+    int m_largura = 0;
     QVector<Posicao> m_posicoes;
     bool m_salvaLiterais = true;
     QChar m_branco = u'_';
 
     friend QString FormataTextoMascara(const QString &, const QString &);
     static void Analisa(const QString &mascara, QVector<Posicao> &posicoes, QString &mascaraQt,
-                        bool &salvaLiterais, QChar &branco);
+                        bool &salvaLiterais, QChar &branco, int largura = 0);
 };
 
 // ---------------------------------------------------------------------------
@@ -209,7 +213,7 @@ protected:
     QString TextoGravado() const;
     // Sets the shown text without marking the link modified.
     void MostraTexto(const QString &Texto);
-    void AplicaMascaraInterna(const QString &Mascara);
+    void AplicaMascaraInterna(const QString &Mascara, int Largura = 0);
     void AdotaAlinhamento(Qt::Alignment a);
     void SetFocused(bool v);
     bool Focado() const { return m_focado; }

@@ -586,6 +586,9 @@ private slots:
         // Free text in upper case: the empty positions after it are not stored.
         QTest::newRow("maiúsculas") << "Clientes" << "DsFantasia" << maiusculas << "Loja Velha" << "LOJA VELHA"
                                     << "azul claro" << "AZUL CLARO" << "AZUL CLARO";
+        // A mask wider than the column (DsPlaca is VARCHAR(10)): typing stops at its width.
+        QTest::newRow("maiúsculas além da coluna") << "Veiculos" << "DsPlaca" << maiusculas << "abc" << "ABC"
+                                                   << "abcdefghijklmnop" << "ABCDEFGHIJ" << "ABCDEFGHIJ";
     }
     void mascaraDaJanela()
     {
