@@ -368,6 +368,16 @@ QString TCustomMaskEdit::Text() const
     return algum ? r : QString();
 }
 
+int TCustomMaskEdit::FimPreenchido() const
+{
+    const QString d = displayText();
+    int fim = 0;
+    for (int i = 0; i < m_posicoes.size() && i < d.size(); ++i)
+        if (!m_posicoes[i].literal && d[i] != m_branco)
+            fim = i + 1;
+    return fim;
+}
+
 void TCustomMaskEdit::ValidateEdit()
 {
     if (!IsMasked())
@@ -626,6 +636,10 @@ void TCustomDBEdit::MostraTexto(const QString &Texto)
     m_mostrando = true;
     setText(Texto);
     m_mostrando = false;
+    // A masked text puts the cursor past its last position, where nothing
+    // can be typed.
+    if (IsMasked())
+        setCursorPosition(FimPreenchido());
 }
 
 void TCustomDBEdit::AplicaMascaraInterna(const QString &Mascara, int Largura)

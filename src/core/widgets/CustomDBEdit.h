@@ -85,6 +85,9 @@ public:
     // The value as the mask keeps it: literals only when the mask saves
     // them, an empty position as a blank; empty when no position is filled.
     QString Text() const;
+    // The position after the last filled one of the mask (0 when none is),
+    // where typing goes on.
+    int FimPreenchido() const;
     // Raises EErro when a required position of the mask is empty.
     void ValidateEdit();
 

@@ -561,34 +561,38 @@ private slots:
         QTest::addColumn<QString>("digitado");
         QTest::addColumn<QString>("mostrado");
         QTest::addColumn<QString>("gravado");
+        QTest::addColumn<bool>("clicado");  // focus by a click, typing where the cursor is
 
         const QString placa0 = QStringLiteral(">lll\\-9999;0; ");
         const QString placa1 = QStringLiteral(">lll\\-9999;1; ");
         const QString fone0 = QStringLiteral("!\\(99\\)9999-9999;0; ");
         const QString fone1 = QStringLiteral("!\\(99\\)9999-9999;1; ");
+        const QString cep = QStringLiteral("99999\\-999;0; ");
         const QString maiusculas = QStringLiteral(">%1;0; ").arg(QString(49, u'c'));
         QTest::newRow("placa sem literais") << "Veiculos" << "DsPlaca" << placa0 << "xyz9876" << "XYZ-9876"
-                                            << "abc1234" << "ABC-1234" << "ABC1234";
+                                            << "abc1234" << "ABC-1234" << "ABC1234" << false;
         QTest::newRow("placa com literais") << "Veiculos" << "DsPlaca" << placa1 << "XYZ-9876" << "XYZ-9876"
-                                            << "abc1234" << "ABC-1234" << "ABC-1234";
+                                            << "abc1234" << "ABC-1234" << "ABC-1234" << false;
         QTest::newRow("placa lida com literais, gravada sem") << "Veiculos" << "DsPlaca" << placa0 << "XYZ-9876"
-                                                              << "XYZ-9876" << "abc1234" << "ABC-1234" << "ABC1234";
+                                                              << "XYZ-9876" << "abc1234" << "ABC-1234" << "ABC1234" << false;
         QTest::newRow("telefone sem literais") << "Clientes" << "DsTelefone" << fone0 << "1144445555"
-                                               << "(11)4444-5555" << "2133334444" << "(21)3333-4444" << "2133334444";
+                                               << "(11)4444-5555" << "2133334444" << "(21)3333-4444" << "2133334444" << false;
         QTest::newRow("telefone com literais") << "Clientes" << "DsTelefone" << fone1 << "1144445555"
                                                << "(11)4444-5555" << "2133334444" << "(21)3333-4444"
-                                               << "(21)3333-4444";
+                                               << "(21)3333-4444" << false;
         QTest::newRow("telefone com os literais digitados") << "Clientes" << "DsTelefone" << fone0 << "(11)4444-5555"
                                                             << "(11)4444-5555" << "(21)3333-4444" << "(21)3333-4444"
-                                                            << "2133334444";
-        QTest::newRow("cep") << "Clientes" << "CdCep" << "99999\\-999;0; " << "01310100" << "01310-100" << "70040010"
-                             << "70040-010" << "70040010";
+                                                            << "2133334444" << false;
+        QTest::newRow("cep") << "Clientes" << "CdCep" << cep << "01310100" << "01310-100" << "70040010" << "70040-010"
+                             << "70040010" << false;
+        QTest::newRow("cep vazio") << "Clientes" << "CdCep" << cep << "" << "-" << "70040010" << "70040-010"
+                                   << "70040010" << true;
         // Free text in upper case: the empty positions after it are not stored.
         QTest::newRow("maiúsculas") << "Clientes" << "DsFantasia" << maiusculas << "Loja Velha" << "LOJA VELHA"
-                                    << "azul claro" << "AZUL CLARO" << "AZUL CLARO";
+                                    << "azul claro" << "AZUL CLARO" << "AZUL CLARO" << false;
         // A mask wider than the column (DsPlaca is VARCHAR(10)): typing stops at its width.
         QTest::newRow("maiúsculas além da coluna") << "Veiculos" << "DsPlaca" << maiusculas << "abc" << "ABC"
-                                                   << "abcdefghijklmnop" << "ABCDEFGHIJ" << "ABCDEFGHIJ";
+                                                   << "abcdefghijklmnop" << "ABCDEFGHIJ" << "ABCDEFGHIJ" << false;
     }
     void mascaraDaJanela()
     {
@@ -600,6 +604,7 @@ private slots:
         QFETCH(QString, digitado);
         QFETCH(QString, mostrado);
         QFETCH(QString, gravado);
+        QFETCH(bool, clicado);
 
         Executa(QStringLiteral("DELETE FROM Veiculos"));
         Executa(QStringLiteral("INSERT INTO Veiculos (CdVeiculo, CdCliente) VALUES (1, 1)"));
@@ -619,7 +624,13 @@ private slots:
         e->setFocus(Qt::TabFocusReason);
         QCOMPARE(e->displayText().trimmed(), mostradoLido);
 
-        Digita(e, digitado);
+        if (clicado) {
+            j.Sai();
+            e->setFocus(Qt::MouseFocusReason);
+            QTest::keyClicks(e, digitado);
+        } else {
+            Digita(e, digitado);
+        }
         QCOMPARE(tab->State(), TEstadoDataSet::dsEdit);
         QCOMPARE(e->displayText().trimmed(), mostrado);
         j.Sai();
