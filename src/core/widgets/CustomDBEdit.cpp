@@ -1,5 +1,6 @@
 #include "widgets/CustomDBEdit.h"
 
+#include "Formatos.h"
 #include "UMensagens.h"
 #include "data/Erros.h"
 
@@ -28,6 +29,12 @@ QList<TFieldDataLink *> &TodosLinks()
 {
     static QList<TFieldDataLink *> links;
     return links;
+}
+
+// A character of the mask notation that takes one typed character.
+bool EntradaDeMascara(QChar c)
+{
+    return QStringLiteral("LlAaCc09#").contains(c);
 }
 
 bool EhNumero(TTipoCampo t)
@@ -246,7 +253,7 @@ TConjuntoCaracteres TConjuntoCaracteres::Faixa(char16_t de, char16_t ate, bool a
 TCustomMaskEdit::TCustomMaskEdit(QWidget *parent) : QLineEdit(parent) {}
 
 void TCustomMaskEdit::Analisa(const QString &mascara, QVector<Posicao> &posicoes, QString &mascaraQt,
-                              bool &salvaLiterais, QChar &branco)
+                              bool &salvaLiterais, QChar &branco, int largura)
 {
     posicoes.clear();
     mascaraQt.clear();
@@ -286,8 +293,12 @@ void TCustomMaskEdit::Analisa(const QString &mascara, QVector<Posicao> &posicoes
         posicoes.append({false, obrigatoria, QChar()});
         mascaraQt += qt;
     };
+    int guardados = 0;
     for (qsizetype i = 0; i < fim; ++i) {
         const QChar c = mascara[i];
+        const bool guardado = EntradaDeMascara(c) || (salvaLiterais && c != u'<' && c != u'>' && c != u'!');
+        if (largura > 0 && guardado && ++guardados > largura)
+            break;
         switch (c.unicode()) {
         case u'\\':
             if (i + 1 < fim)
@@ -321,13 +332,16 @@ void TCustomMaskEdit::Analisa(const QString &mascara, QVector<Posicao> &posicoes
         mascaraQt += u';' + QString(branco);
 }
 
-void TCustomMaskEdit::SetEditMask(const QString &Mascara)
+void TCustomMaskEdit::SetEditMask(const QString &Mascara) { DefineMascara(Mascara, 0); }
+
+void TCustomMaskEdit::DefineMascara(const QString &Mascara, int Largura)
 {
-    if (Mascara == m_mascara)
+    if (Mascara == m_mascara && Largura == m_largura)
         return;
     QString mascaraQt;
-    Analisa(Mascara, m_posicoes, mascaraQt, m_salvaLiterais, m_branco);
+    Analisa(Mascara, m_posicoes, mascaraQt, m_salvaLiterais, m_branco, Largura);
     m_mascara = Mascara;
+    m_largura = Largura;
     setInputMask(mascaraQt);
 }
 
@@ -352,6 +366,16 @@ QString TCustomMaskEdit::Text() const
         }
     }
     return algum ? r : QString();
+}
+
+int TCustomMaskEdit::FimPreenchido() const
+{
+    const QString d = displayText();
+    int fim = 0;
+    for (int i = 0; i < m_posicoes.size() && i < d.size(); ++i)
+        if (!m_posicoes[i].literal && d[i] != m_branco)
+            fim = i + 1;
+    return fim;
 }
 
 void TCustomMaskEdit::ValidateEdit()
@@ -568,15 +592,40 @@ QString TCustomDBEdit::EditingText()
 
 QString TCustomDBEdit::DisplayText()
 {
-    // The fields carry no edit mask of their own: the edit text as it is.
-    return EditingText();
+    // Numbers with the field's display format ("#,##0.00" -> "1.234,50"),
+    // the same text the grids show; edited plain.
+    const TField *f = Field();
+    if (!f || f->IsNull() || f->DisplayFormat.isEmpty() || !EhNumero(f->Tipo()) || IsMasked())
+        return EditingText();
+    if (f->Tipo() == TTipoCampo::Numerico)
+        return FormataNumero(f->DisplayFormat, f->AsMoeda());
+    return FormataNumero(f->DisplayFormat, f->AsFloat());
+}
+
+void TCustomDBEdit::SetEditMask(const QString &Mascara)
+{
+    m_mascaraJanela = Mascara;
+    AplicaMascaraInterna(Mascara);
+    // The value on show goes through the new mask.
+    m_dataLink->Reset();
+}
+
+QString TCustomDBEdit::TextoGravado() const
+{
+    QString t = Text();
+    // The empty positions after a value typed into the window's mask are no
+    // part of it (a free-text mask would store its whole width otherwise).
+    if (!m_mascaraJanela.isEmpty())
+        while (t.endsWith(u' '))
+            t.chop(1);
+    return t;
 }
 
 void TCustomDBEdit::ApplyMask()
 {
-    AplicaMascaraInterna(QString());
     // Typing stops at the column's width, so a save never fails on length.
     const TField *f = Field();
+    AplicaMascaraInterna(m_mascaraJanela, f ? f->Size() : 0);
     setMaxLength(f && f->Size() > 0 ? f->Size() : 32767);
 }
 
@@ -587,12 +636,16 @@ void TCustomDBEdit::MostraTexto(const QString &Texto)
     m_mostrando = true;
     setText(Texto);
     m_mostrando = false;
+    // A masked text puts the cursor past its last position, where nothing
+    // can be typed.
+    if (IsMasked())
+        setCursorPosition(FimPreenchido());
 }
 
-void TCustomDBEdit::AplicaMascaraInterna(const QString &Mascara)
+void TCustomDBEdit::AplicaMascaraInterna(const QString &Mascara, int Largura)
 {
     m_mostrando = true;
-    SetEditMask(Mascara);
+    DefineMascara(Mascara, Largura);
     m_mostrando = false;
 }
 
@@ -611,7 +664,7 @@ void TCustomDBEdit::ShowFieldValue()
     if (!f) {
         m_alinhamento = Qt::AlignLeft;
         setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        AplicaMascaraInterna(QString());
+        AplicaMascaraInterna(m_mascaraJanela);
         setMaxLength(32767);
         MostraTexto(QString());
         return;
@@ -630,7 +683,7 @@ void TCustomDBEdit::WriteFieldValue()
 {
     ValidateEdit();
     if (OnBeforeUpdateData) {
-        QString t = Text();
+        QString t = TextoGravado();
         OnBeforeUpdateData(this, m_dataLink, t);
         MostraTexto(t);
     }
@@ -638,7 +691,7 @@ void TCustomDBEdit::WriteFieldValue()
     TField *f = Field();
     if (!f)
         return;
-    const QString t = Text();
+    const QString t = TextoGravado();
     if (!t.isEmpty())
         AtribuiTextoEdicao(*f, t);
     else

@@ -79,12 +79,15 @@ class TCustomMaskEdit : public QLineEdit {
 public:
     explicit TCustomMaskEdit(QWidget *parent = nullptr);
 
-    void SetEditMask(const QString &Mascara);
+    virtual void SetEditMask(const QString &Mascara);
     const QString &EditMask() const { return m_mascara; }
     bool IsMasked() const { return !m_posicoes.isEmpty(); }
     // The value as the mask keeps it: literals only when the mask saves
     // them, an empty position as a blank; empty when no position is filled.
     QString Text() const;
+    // The position after the last filled one of the mask (0 when none is),
+    // where typing goes on.
+    int FimPreenchido() const;
     // Raises EErro when a required position of the mask is empty.
     void ValidateEdit();
 
@@ -93,6 +96,9 @@ public:
     std::function<void()> OnEnter;
 
 protected:
+    // The mask with no more positions than `Largura` stored characters (0:
+    // all of them), so typing stops where the column ends.
+    void DefineMascara(const QString &Mascara, int Largura);
     // The width the windows give the control, widened when the font needs
     // more room for the mask (plus `Extra` pixels for a button inside).
     void DefineLargura(int Pixels, int Extra = 0);
@@ -107,13 +113,14 @@ private:
         QChar caractere;
     };
     QString m_mascara;
+    int m_largura = 0;
     QVector<Posicao> m_posicoes;
     bool m_salvaLiterais = true;
     QChar m_branco = u'_';
 
     friend QString FormataTextoMascara(const QString &, const QString &);
     static void Analisa(const QString &mascara, QVector<Posicao> &posicoes, QString &mascaraQt,
-                        bool &salvaLiterais, QChar &branco);
+                        bool &salvaLiterais, QChar &branco, int largura = 0);
 };
 
 // ---------------------------------------------------------------------------
@@ -183,6 +190,9 @@ public:
     virtual void SetDataField(const QString &Nome);
     const QString &DataField() const { return m_dataLink->FieldName(); }
     TField *Field() const { return m_dataLink->Field(); }
+    // The window's mask: kept over every value shown, the field's value
+    // placed in its positions.
+    void SetEditMask(const QString &Mascara) override;
     void SetReadOnly(bool v) { m_dataLink->SetReadOnly(v); }
     bool ReadOnly() const { return m_dataLink->ReadOnly(); }
     TFieldDataLink *DataLink() const { return m_dataLink; }
@@ -201,9 +211,12 @@ protected:
     void FollowEditingState();
     virtual void WriteFieldValue();
 
+    // The value to store: Text(), without the empty positions that follow it
+    // in the window's mask.
+    QString TextoGravado() const;
     // Sets the shown text without marking the link modified.
     void MostraTexto(const QString &Texto);
-    void AplicaMascaraInterna(const QString &Mascara);
+    void AplicaMascaraInterna(const QString &Mascara, int Largura = 0);
     void AdotaAlinhamento(Qt::Alignment a);
     void SetFocused(bool v);
     bool Focado() const { return m_focado; }
@@ -224,4 +237,5 @@ private:
     TFieldDataLink *m_dataLink;
     bool m_focado = false;
     bool m_mostrando = false;
+    QString m_mascaraJanela;
 };

@@ -548,6 +548,166 @@ private slots:
         QCOMPARE(ValorUnico(QStringLiteral("SELECT DsFantasia FROM Clientes")).toString(), longo.left(50));
     }
 
+    // A window's mask on a bound edit: the value read from the table is shown
+    // through it (stored with or without the literals), typing fills it and
+    // the field gets the value as the mask's save flag says.
+    void mascaraDaJanela_data()
+    {
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("mascara");
+        QTest::addColumn<QString>("lido");
+        QTest::addColumn<QString>("mostradoLido");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("mostrado");
+        QTest::addColumn<QString>("gravado");
+        QTest::addColumn<bool>("clicado");  // focus by a click, typing where the cursor is
+
+        const QString placa0 = QStringLiteral(">lll\\-9999;0; ");
+        const QString placa1 = QStringLiteral(">lll\\-9999;1; ");
+        const QString fone0 = QStringLiteral("!\\(99\\)9999-9999;0; ");
+        const QString fone1 = QStringLiteral("!\\(99\\)9999-9999;1; ");
+        const QString cep = QStringLiteral("99999\\-999;0; ");
+        const QString maiusculas = QStringLiteral(">%1;0; ").arg(QString(49, u'c'));
+        QTest::newRow("placa sem literais") << "Veiculos" << "DsPlaca" << placa0 << "xyz9876" << "XYZ-9876"
+                                            << "abc1234" << "ABC-1234" << "ABC1234" << false;
+        QTest::newRow("placa com literais") << "Veiculos" << "DsPlaca" << placa1 << "XYZ-9876" << "XYZ-9876"
+                                            << "abc1234" << "ABC-1234" << "ABC-1234" << false;
+        QTest::newRow("placa lida com literais, gravada sem") << "Veiculos" << "DsPlaca" << placa0 << "XYZ-9876"
+                                                              << "XYZ-9876" << "abc1234" << "ABC-1234" << "ABC1234" << false;
+        QTest::newRow("telefone sem literais") << "Clientes" << "DsTelefone" << fone0 << "1144445555"
+                                               << "(11)4444-5555" << "2133334444" << "(21)3333-4444" << "2133334444" << false;
+        QTest::newRow("telefone com literais") << "Clientes" << "DsTelefone" << fone1 << "1144445555"
+                                               << "(11)4444-5555" << "2133334444" << "(21)3333-4444"
+                                               << "(21)3333-4444" << false;
+        QTest::newRow("telefone com os literais digitados") << "Clientes" << "DsTelefone" << fone0 << "(11)4444-5555"
+                                                            << "(11)4444-5555" << "(21)3333-4444" << "(21)3333-4444"
+                                                            << "2133334444" << false;
+        QTest::newRow("cep") << "Clientes" << "CdCep" << cep << "01310100" << "01310-100" << "70040010" << "70040-010"
+                             << "70040010" << false;
+        QTest::newRow("cep vazio") << "Clientes" << "CdCep" << cep << "" << "-" << "70040010" << "70040-010"
+                                   << "70040010" << true;
+        // Free text in upper case: the empty positions after it are not stored.
+        QTest::newRow("maiúsculas") << "Clientes" << "DsFantasia" << maiusculas << "Loja Velha" << "LOJA VELHA"
+                                    << "azul claro" << "AZUL CLARO" << "AZUL CLARO" << false;
+        // A mask wider than the column (DsPlaca is VARCHAR(10)): typing stops at its width.
+        QTest::newRow("maiúsculas além da coluna") << "Veiculos" << "DsPlaca" << maiusculas << "abc" << "ABC"
+                                                   << "abcdefghijklmnop" << "ABCDEFGHIJ" << "ABCDEFGHIJ" << false;
+    }
+    void mascaraDaJanela()
+    {
+        QFETCH(QString, tabela);
+        QFETCH(QString, campo);
+        QFETCH(QString, mascara);
+        QFETCH(QString, lido);
+        QFETCH(QString, mostradoLido);
+        QFETCH(QString, digitado);
+        QFETCH(QString, mostrado);
+        QFETCH(QString, gravado);
+        QFETCH(bool, clicado);
+
+        Executa(QStringLiteral("DELETE FROM Veiculos"));
+        Executa(QStringLiteral("INSERT INTO Veiculos (CdVeiculo, CdCliente) VALUES (1, 1)"));
+        const QString chave = tabela == u"Veiculos" ? QStringLiteral("CdVeiculo") : QStringLiteral("CdCliente");
+        const QString consulta = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 1").arg(campo, tabela, chave);
+        Executa(QStringLiteral("UPDATE %1 SET %2 = :v").arg(tabela, campo), {{QStringLiteral("v"), lido}});
+
+        auto tab = Tabela(tabela, chave);
+        auto *e = new TCustomDBEdit;
+        e->SetDataSource(tab.get());
+        e->SetDataField(campo);
+        e->SetEditMask(mascara);
+        Janela j(e);
+        QVERIFY(j.Ativa());
+        QCOMPARE(e->displayText().trimmed(), mostradoLido);
+        // Focused, the same value through the mask.
+        e->setFocus(Qt::TabFocusReason);
+        QCOMPARE(e->displayText().trimmed(), mostradoLido);
+
+        if (clicado) {
+            j.Sai();
+            e->setFocus(Qt::MouseFocusReason);
+            QTest::keyClicks(e, digitado);
+        } else {
+            Digita(e, digitado);
+        }
+        QCOMPARE(tab->State(), TEstadoDataSet::dsEdit);
+        QCOMPARE(e->displayText().trimmed(), mostrado);
+        j.Sai();
+        ExigeMensagem(QString());
+        QCOMPARE(tab->FieldByName(campo).AsString(), gravado);
+        QCOMPARE(e->displayText().trimmed(), mostrado);
+        tab->Post();
+        QCOMPARE(ValorUnico(consulta).toString(), gravado);
+
+        // Read again from the table: shown through the mask.
+        tab->Close();
+        tab->Open();
+        QCOMPARE(e->displayText().trimmed(), mostrado);
+        QCOMPARE(e->EditMask(), mascara);
+    }
+
+    // A number with a display format: formatted while the control is not
+    // being edited, plain while it is; the typed value is stored.
+    void numeroComFormato_data()
+    {
+        QTest::addColumn<QString>("formato");
+        QTest::addColumn<QString>("lido");
+        QTest::addColumn<QString>("mostradoLido");
+        QTest::addColumn<QString>("editadoLido");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("mostrado");
+        QTest::addColumn<QString>("gravado");
+
+        QTest::newRow("valor") << "#,##0.00" << "90" << "90,00" << "90" << "1234,5" << "1.234,50" << "1234.5000";
+        QTest::newRow("milhares") << "#,##0.00" << "1234.5" << "1.234,50" << "1234,5" << "2500,75" << "2.500,75"
+                                  << "2500.7500";
+        QTest::newRow("negativo") << "#,##0.00" << "-7.25" << "-7,25" << "-7,25" << "-1234567,891"
+                                  << "-1.234.567,89" << "-1234567.8910";
+        QTest::newRow("quatro casas") << "#,##0.0000" << "0.5" << "0,5000" << "0,5" << "3,1416" << "3,1416"
+                                      << "3.1416";
+        QTest::newRow("sem formato") << "" << "90" << "90" << "90" << "12,5" << "12,5" << "12.5000";
+    }
+    void numeroComFormato()
+    {
+        QFETCH(QString, formato);
+        QFETCH(QString, lido);
+        QFETCH(QString, mostradoLido);
+        QFETCH(QString, editadoLido);
+        QFETCH(QString, digitado);
+        QFETCH(QString, mostrado);
+        QFETCH(QString, gravado);
+
+        Executa(QStringLiteral("UPDATE Clientes SET VlLimite = :v"), {{QStringLiteral("v"), lido}});
+        auto tab = Tabela(QStringLiteral("Clientes"), QStringLiteral("CdCliente"));
+        tab->FieldByName(QStringLiteral("VlLimite")).DisplayFormat = formato;
+        auto *e = new TCustomDBEdit;
+        e->SetDataSource(tab.get());
+        e->SetDataField(QStringLiteral("VlLimite"));
+        Janela j(e);
+        QVERIFY(j.Ativa());
+        // The window gave the control the focus on showing.
+        QCOMPARE(e->text(), editadoLido);
+        j.Sai();
+        QCOMPARE(e->text(), mostradoLido);
+        e->setFocus(Qt::TabFocusReason);
+        QCOMPARE(e->text(), editadoLido);
+        j.Sai();
+        QCOMPARE(e->text(), mostradoLido);
+        QCOMPARE(tab->State(), TEstadoDataSet::dsBrowse);
+
+        Digita(e, digitado);
+        QCOMPARE(e->text(), digitado);
+        j.Sai();
+        ExigeMensagem(QString());
+        QCOMPARE(e->text(), mostrado);
+        tab->Post();
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT VlLimite::text FROM Clientes")).toString(), gravado);
+        // Back in the control: the stored value to edit, without the format.
+        e->setFocus(Qt::TabFocusReason);
+        QCOMPARE(e->text(), digitado);
+    }
+
     // Enter moves to the next control and Esc stays in the control: neither
     // reaches the window's default or cancel button (a bound edit and a
     // number edit).
