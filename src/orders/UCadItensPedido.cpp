@@ -38,10 +38,6 @@ const QString MsgLote = QStringLiteral("Quantidade abaixo do Pedido Mínimo !");
 const QString MsgDesconto = QStringLiteral("% Desconto maior que o permitido !");
 const QString MsgInativo = QStringLiteral("Produto inativo !");
 QVariant V(Moeda m) { return QVariant::fromValue(m); }
-bool Editando(const TDataSet &ds)
-{
-    return ds.State() == TEstadoDataSet::dsEdit || ds.State() == TEstadoDataSet::dsInsert;
-}
 } // namespace
 
 TCadItensPedido::TCadItensPedido(QWidget *dono, TDMPedidos &dm)

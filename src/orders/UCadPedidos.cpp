@@ -44,10 +44,6 @@ const QString MsgClienteInativo = QStringLiteral("Cliente não está ativo, veri
 const QString MsgMinimo = QStringLiteral("Atenção: o valor do Pedido é menor que o mínimo exigido para esta Representada (R$ %1) !");
 
 QVariant V(Moeda m) { return QVariant::fromValue(m); }
-bool Editando(const TDataSet &ds)
-{
-    return ds.State() == TEstadoDataSet::dsEdit || ds.State() == TEstadoDataSet::dsInsert;
-}
 // A row to read or write: a stored one, or the one being inserted.
 bool TemLinha(const TDataSet &ds)
 {

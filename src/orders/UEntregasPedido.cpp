@@ -5,6 +5,7 @@
 #include "UMensagens.h"
 #include "URotinas.h"
 #include "data/Erros.h"
+#include "data/ModeloGrade.h"
 #include "data/Sql.h"
 #include "data/StoredProc.h"
 #include "data/Transacao.h"
@@ -37,11 +38,6 @@ const QString TEntregasPedido::MsgSomenteNumeros = QStringLiteral("Digite soment
 namespace {
 const QString MsgCancelaSaldo = QStringLiteral("Pedido = %1\nEntrega = %2\nDeseja cancelar o Saldo de %3 ?");
 
-bool Editando(const TDataSet &ds)
-{
-    return ds.State() == TEstadoDataSet::dsEdit || ds.State() == TEstadoDataSet::dsInsert;
-}
-
 QString FormatoQuantidade()
 {
     return DMParametros ? DMParametros->FormatoQuantidade : QStringLiteral("#,##0.00");
@@ -50,19 +46,7 @@ QString FormatoQuantidade()
 // A field as its grid column shows it.
 QString Texto(const TField &f)
 {
-    if (f.IsNull())
-        return QString();
-    switch (f.Tipo()) {
-    case TTipoCampo::Numerico:
-    case TTipoCampo::Real:
-        return f.DisplayFormat.isEmpty() ? f.AsString() : FormataNumero(f.DisplayFormat, f.AsMoeda());
-    case TTipoCampo::Data:
-    case TTipoCampo::DataHora:
-        return FormataDataHora(f.DisplayFormat.isEmpty() ? QStringLiteral("dd/mm/yy") : f.DisplayFormat,
-                               f.AsDateTime());
-    default:
-        return f.AsString();
-    }
+    return f.IsNull() ? QString() : TModeloGrade::Formatador(f.Value(), f.Tipo(), f.DisplayFormat);
 }
 
 void Formata(TDataSet &ds, const QString &formato, std::initializer_list<const char *> campos)

@@ -28,10 +28,6 @@ QString Nivel(const char *prefixo, int i, const char *sufixo = "")
     return QLatin1String(prefixo) + Niveis[i] + QLatin1String(sufixo);
 }
 
-bool Editando(const TDataSet &ds)
-{
-    return ds.State() == TEstadoDataSet::dsEdit || ds.State() == TEstadoDataSet::dsInsert;
-}
 } // namespace
 
 const char *const TCadObras::CamposResponsavel[4] = {"CdResponsavel1", "CdResponsavel2", "CdResponsavel3",

@@ -52,11 +52,6 @@ namespace {
 const QString MsgCodigoRepetido =
     QStringLiteral("Produto já existente no cadastro !\nO código do produto deve ser único para cada Produto/Representada.");
 
-bool Editando(TDataSet &ds)
-{
-    return ds.State() == TEstadoDataSet::dsEdit || ds.State() == TEstadoDataSet::dsInsert;
-}
-
 bool NivelConsulta()
 {
     return Login && (Login->InContraSenha == 2 || Login->InContraSenha == 3);

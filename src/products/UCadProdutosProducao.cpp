@@ -24,10 +24,6 @@
 namespace {
 const QString FormatoSheet = QStringLiteral("#,##0.000");
 
-bool Editando(const TDataSet &ds)
-{
-    return ds.State() == TEstadoDataSet::dsEdit || ds.State() == TEstadoDataSet::dsInsert;
-}
 } // namespace
 
 TCadProdutosProducao::TCadProdutosProducao(QWidget *dono)

@@ -94,11 +94,6 @@ const QString Atividades = QStringLiteral("Atividades");
 const QString Representadas = QStringLiteral("Representadas");
 const QString Comissoes = QStringLiteral("Comissoes");
 
-bool Editando(const TDataSet &ds)
-{
-    return ds.State() == TEstadoDataSet::dsEdit || ds.State() == TEstadoDataSet::dsInsert;
-}
-
 void Aplica(QLabel *l, bool link)
 {
     QFont f = l->font();

@@ -200,6 +200,12 @@ private:
     TEstadoDataSet m_estado = TEstadoDataSet::dsInactive;
 };
 
+// The current row is being edited or inserted.
+inline bool Editando(const TDataSet &ds)
+{
+    return ds.State() == TEstadoDataSet::dsEdit || ds.State() == TEstadoDataSet::dsInsert;
+}
+
 // A statement with ":Nome" parameters. Editable when UpdateTable names the
 // table its rows come from (fields that are not columns of that table, such
 // as joined descriptions, are not written).
