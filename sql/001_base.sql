@@ -158,7 +158,8 @@ go
 -- Audit writer: called by the parameters module after registries, orders and finance save or delete a record.
 -- Draws the key under the same advisory lock as the program's key routine and returns it in p_cdauditoria.
 -- It is the only way into LogAuditoria: it runs with its owner's rights and records the login that
--- called it, whatever name it is handed (p_dsusuario is kept for the callers and not used).
+-- called it and the server's clock, whatever name and time it is handed (p_dsusuario and
+-- p_dtauditoria are kept for the callers and not used). Read-only logins write nothing to audit.
 CREATE OR REPLACE FUNCTION SPInsereLogAuditoria(
     INOUT p_cdauditoria INTEGER DEFAULT 0,
     p_dtauditoria TIMESTAMP DEFAULT NULL,
@@ -174,16 +175,15 @@ SET search_path = public, pg_temp
 AS $$
 BEGIN
     IF NOT (pg_has_role(session_user, 'korvane_usuarios', 'MEMBER')
-            OR pg_has_role(session_user, 'korvane_consulta', 'MEMBER')
             OR pg_has_role(session_user, 'korvane_administradores', 'MEMBER')) THEN
-        RAISE EXCEPTION 'Usuário % sem acesso ao sistema.', session_user USING ERRCODE = '42501';
+        RAISE EXCEPTION 'Usuário sem permissão para incluir, alterar ou excluir.' USING ERRCODE = '42501';
     END IF;
     PERFORM pg_advisory_xact_lock(20160905, hashtext('logauditoria'));
     SELECT COALESCE(MAX(CdAuditoria), 0) + 1 INTO p_cdauditoria FROM LogAuditoria;
     -- Texts longer than their columns are cut, so the audit never fails on a width.
     INSERT INTO LogAuditoria (CdAuditoria, DtAuditoria, DsTabela, DsChave, DsUsuario, InOperacao, DsAuditoria)
     VALUES (p_cdauditoria,
-            COALESCE(p_dtauditoria, LOCALTIMESTAMP(3)),
+            LOCALTIMESTAMP(3),
             left(p_dstabela, 50),
             left(p_dschave, 50),
             left(session_user::text, 50),

@@ -27,6 +27,7 @@ BEGIN
             OR pg_has_role(session_user, 'korvane_administradores', 'MEMBER')) THEN
         RAISE EXCEPTION 'Usuário sem permissão para incluir, alterar ou excluir.' USING ERRCODE = '42501';
     END IF;
+    PERFORM fnRecusaVinculado();
     SELECT QtDiasClienteFabrica, CdMotivoBloqueio INTO v_dias, v_motivo
     FROM Config ORDER BY CdConfiguracao LIMIT 1;
     -- Without a period nobody would count as active: do nothing.
@@ -83,6 +84,7 @@ SECURITY INVOKER
 SET search_path = public, pg_temp
 AS $$
 BEGIN
+    PERFORM fnRecusaVinculado();
     WITH novo AS (
         SELECT P.CdPedido,
                CASE WHEN F.PcComissao > 0 THEN F.PcComissao END AS PcComissao,

@@ -63,3 +63,139 @@ BEGIN
 END
 $$;
 go
+
+-- The sales agent the session's login is tied to (Usuarios.CdRepresentante,
+-- by the login name), or NULL when it is tied to none. Administrators are
+-- never tied. The one rule every policy, list and mass function asks; it runs
+-- with its owner's rights so that the answer does not depend on what the
+-- caller may read.
+CREATE OR REPLACE FUNCTION fnRepresentanteSessao()
+RETURNS INTEGER
+LANGUAGE plpgsql
+STABLE
+SECURITY DEFINER
+SET search_path = public, pg_temp
+AS $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'korvane_administradores')
+       AND pg_has_role(session_user, 'korvane_administradores', 'MEMBER') THEN
+        RETURN NULL;
+    END IF;
+    RETURN (SELECT NULLIF(U.CdRepresentante, 0) FROM Usuarios U
+             WHERE lower(btrim(U.DsUsuario)) = lower(session_user::TEXT)
+             ORDER BY U.CdUsuario LIMIT 1);
+END
+$$;
+go
+
+-- The profile key (Usuarios.CdUsuario) of the session's login; NULL without one.
+CREATE OR REPLACE FUNCTION fnUsuarioSessao()
+RETURNS INTEGER
+LANGUAGE sql
+STABLE
+SECURITY DEFINER
+SET search_path = public, pg_temp
+AS $$
+    SELECT U.CdUsuario FROM Usuarios U
+     WHERE lower(btrim(U.DsUsuario)) = lower(session_user::TEXT)
+     ORDER BY U.CdUsuario LIMIT 1
+$$;
+go
+
+-- Refuses a login tied to a sales agent: for the functions that change the
+-- rows of every agent at once.
+CREATE OR REPLACE FUNCTION fnRecusaVinculado()
+RETURNS VOID
+LANGUAGE plpgsql
+STABLE
+SET search_path = public, pg_temp
+AS $$
+BEGIN
+    IF fnRepresentanteSessao() IS NOT NULL THEN
+        RAISE EXCEPTION 'Usuário vinculado a um vendedor não pode executar esta rotina.' USING ERRCODE = '42501';
+    END IF;
+END
+$$;
+go
+
+-- The stored (encrypted) mail passwords a session sends with: its login's own
+-- account and the installation's SMTP account. No group reads those columns;
+-- only logins that may work (levels 0 and 1) get them, and only these two.
+CREATE OR REPLACE FUNCTION fnSenhasEnvio(
+    OUT DsSenhaEmail TEXT,
+    OUT DsSenhaSmtp TEXT)
+LANGUAGE plpgsql
+STABLE
+SECURITY DEFINER
+SET search_path = public, pg_temp
+AS $$
+BEGIN
+    IF NOT pg_has_role(session_user, 'korvane_usuarios', 'MEMBER') THEN
+        RAISE EXCEPTION 'Usuário sem permissão para enviar e-mails.' USING ERRCODE = '42501';
+    END IF;
+    SELECT U.DsSenhaEmail INTO DsSenhaEmail FROM Usuarios U
+     WHERE lower(btrim(U.DsUsuario)) = lower(session_user::TEXT)
+     ORDER BY U.CdUsuario LIMIT 1;
+    SELECT C.DsSenhaSmtp INTO DsSenhaSmtp FROM Config C ORDER BY C.CdConfiguracao LIMIT 1;
+END
+$$;
+go
+
+-- Keeps the untied logins' group (korvane_livres) in step with the
+-- profiles: a working or read-only login whose profile names no sales agent
+-- belongs to it, a tied one leaves it. Row security spares the group's
+-- members the tie's rule; a login outside it meets the rule, which costs it
+-- only time when it is tied to nobody. Without p_login every login is looked
+-- at.
+CREATE OR REPLACE FUNCTION fnSincronizaVinculados(p_login TEXT DEFAULT NULL)
+RETURNS VOID
+LANGUAGE plpgsql
+VOLATILE
+SECURITY DEFINER
+SET search_path = public, pg_temp
+AS $$
+DECLARE
+    r RECORD;
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'korvane_livres') THEN
+        RETURN;
+    END IF;
+    FOR r IN
+        SELECT L.rolname,
+               NOT EXISTS (SELECT 1 FROM Usuarios U
+                            WHERE lower(btrim(U.DsUsuario)) = L.rolname AND COALESCE(U.CdRepresentante, 0) <> 0)
+                   AND (pg_has_role(L.oid, 'korvane_usuarios', 'MEMBER')
+                        OR pg_has_role(L.oid, 'korvane_consulta', 'MEMBER')) AS Livre,
+               EXISTS (SELECT 1 FROM pg_auth_members m
+                        WHERE m.roleid = 'korvane_livres'::regrole AND m.member = L.oid) AS Membro
+          FROM pg_roles L
+         WHERE L.rolcanlogin AND NOT L.rolsuper
+           AND (p_login IS NULL OR L.rolname = lower(btrim(p_login)))
+    LOOP
+        IF r.Livre AND NOT r.Membro THEN
+            EXECUTE format('GRANT korvane_livres TO %I', r.rolname);
+        ELSIF r.Membro AND NOT r.Livre THEN
+            EXECUTE format('REVOKE korvane_livres FROM %I', r.rolname);
+        END IF;
+    END LOOP;
+END
+$$;
+go
+
+CREATE OR REPLACE FUNCTION fnUsuariosVinculados()
+RETURNS TRIGGER
+LANGUAGE plpgsql
+SECURITY DEFINER
+SET search_path = public, pg_temp
+AS $$
+BEGIN
+    IF TG_OP <> 'INSERT' THEN
+        PERFORM fnSincronizaVinculados(OLD.DsUsuario);
+    END IF;
+    IF TG_OP <> 'DELETE' THEN
+        PERFORM fnSincronizaVinculados(NEW.DsUsuario);
+    END IF;
+    RETURN NULL;
+END
+$$;
+go

@@ -73,8 +73,8 @@ go
 
 -- The rows of the client list, filtered, in no order. A plain SQL function so
 -- that the planner inlines it into the browse's paged reads (the sort index
--- serves them). The agent tied to the session user's profile (Usuarios, by
--- the login name) overrides the one asked, whatever the caller passes.
+-- serves them). The agent tied to the session's login (fnRepresentanteSessao)
+-- overrides the one asked, whatever the caller passes.
 -- p_instatus: 0 all, 1 active, 2 inactive; p_busca: part of the trade or
 -- legal name, or of the CNPJ/CPF (typed with or without punctuation).
 CREATE OR REPLACE FUNCTION fnConsultaClientes(
@@ -101,9 +101,7 @@ AS $$
       LEFT JOIN Cidades CI ON CI.CdCidade = C.CdCidade
       LEFT JOIN Categori CA ON CA.CdCategoria = C.CdCategoria
       LEFT JOIN Transpor T ON T.CdTransportadora = C.CdTransportadora
-     CROSS JOIN (SELECT COALESCE((SELECT NULLIF(MAX(U.CdRepresentante), 0) FROM Usuarios U
-                                   WHERE lower(U.DsUsuario) = lower(session_user::text) AND U.CdRepresentante > 0),
-                                 NULLIF(p_cdrepresentante, 0)) AS CdRepresentante,
+     CROSS JOIN (SELECT COALESCE((SELECT fnRepresentanteSessao()), NULLIF(p_cdrepresentante, 0)) AS CdRepresentante,
                         -- The typed text, its wildcards taken as letters.
                         '%' || lower(replace(replace(replace(p_busca, '\', '\\'), '%', '\%'), '_', '\_')) || '%' AS Padrao,
                         '%' || regexp_replace(p_busca, '[^0-9A-Za-z]', '', 'g') || '%' AS Documento) R

@@ -123,6 +123,11 @@ VOLATILE
 SET search_path = public, pg_temp
 AS $$
 BEGIN
+    -- Only an order the session may see: the stock rows below are not the
+    -- order's own and are not guarded by it.
+    IF NOT EXISTS (SELECT 1 FROM Pedidos WHERE CdPedido = p_cdpedido) THEN
+        RETURN;
+    END IF;
     DELETE FROM ParcelasEntrega WHERE CdPedido = p_cdpedido AND (p_cditem IS NULL OR CdItem = p_cditem);
     DELETE FROM EntregasItensped WHERE CdPedido = p_cdpedido AND (p_cditem IS NULL OR CdItem = p_cditem);
     DELETE FROM GradePedido WHERE CdPedido = p_cdpedido AND (p_cditem IS NULL OR CdItem = p_cditem);
@@ -169,6 +174,11 @@ AS $$
 DECLARE
     v_n INTEGER;
 BEGIN
+    -- An order the session may not see is not touched, nor are the titles
+    -- and purchase rows that name it.
+    IF NOT EXISTS (SELECT 1 FROM Pedidos WHERE CdPedido = p_cdpedido FOR UPDATE) THEN
+        RETURN 0;
+    END IF;
     PERFORM fnExcluiDependentesItens(p_cdpedido, NULL);
     DELETE FROM FaturasPedido WHERE CdPedido = p_cdpedido;
     UPDATE CotacoesCompra SET CdPedido = NULL WHERE CdPedido = p_cdpedido;

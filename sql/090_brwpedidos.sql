@@ -155,10 +155,7 @@ AS $$
       LEFT JOIN Condpag CP ON CP.CdCondicao = P.CdCondicao
       LEFT JOIN TabelaStatus S ON S.CdStatus = P.CdStatus
       LEFT JOIN Transpor T ON T.CdTransportadora = P.CdTransportadora
-     CROSS JOIN (SELECT COALESCE((SELECT NULLIF(U.CdRepresentante, 0) FROM Usuarios U
-                                   WHERE lower(btrim(U.DsUsuario)) = lower(session_user::TEXT)
-                                   ORDER BY U.CdUsuario LIMIT 1),
-                                 NULLIF(p_cdrepresentante, 0)) AS CdRepresentante) V
+     CROSS JOIN (SELECT COALESCE((SELECT fnRepresentanteSessao()), NULLIF(p_cdrepresentante, 0)) AS CdRepresentante) V
      -- Written so that a known status folds to one plain equality the
      -- planner can estimate (no status counts as a quote).
      WHERE (P.InStatus = COALESCE(p_instatus, 0) OR (COALESCE(p_instatus, 0) = 0 AND P.InStatus IS NULL))
@@ -245,7 +242,8 @@ $$;
 go
 
 -- The clients of the order browse's client filter: those with at least one
--- order, of the firm and of the agent when those are given (0 any).
+-- order, of the firm and of the agent when those are given (0 any); the agent
+-- tied to the session's login overrides the one asked.
 CREATE OR REPLACE FUNCTION fnClientesPedidos(p_cdfornecedor INTEGER, p_cdrepresentante INTEGER)
 RETURNS TABLE (CdCliente INTEGER, DsCliente VARCHAR)
 LANGUAGE sql
@@ -253,9 +251,10 @@ STABLE
 AS $$
     SELECT C.CdCliente, C.DsCliente::VARCHAR
       FROM Clientes C
+     CROSS JOIN (SELECT COALESCE((SELECT fnRepresentanteSessao()), NULLIF(p_cdrepresentante, 0)) AS CdRepresentante) V
      WHERE EXISTS (SELECT 1 FROM Pedidos P
                     WHERE P.CdCliente = C.CdCliente
                       AND (COALESCE(p_cdfornecedor, 0) <= 0 OR P.CdFornecedor = p_cdfornecedor)
-                      AND (COALESCE(p_cdrepresentante, 0) <= 0 OR P.CdRepresentante = p_cdrepresentante))
+                      AND (V.CdRepresentante IS NULL OR P.CdRepresentante = V.CdRepresentante))
 $$;
 go

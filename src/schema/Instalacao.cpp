@@ -11,6 +11,7 @@ namespace {
 const QString Administradores = QString::fromLatin1(TLogin::GrupoAdministradores);
 const QString Usuarios = QString::fromLatin1(TLogin::GrupoUsuarios);
 const QString Consulta = QString::fromLatin1(TLogin::GrupoConsulta);
+const QString Livres = QString::fromLatin1(TLogin::GrupoLivres);
 
 // Tables that only administrators write; ordinary users change them, where
 // they may at all, through checked server functions.
@@ -20,6 +21,12 @@ const QStringList TabelasProtegidas = {QStringLiteral("usuarios"), QStringLitera
 // The remembered sort column of a screen is the user's own preference, also
 // for consultation logins.
 const QString TabelaPreferencias = QStringLiteral("usuariostelas");
+// Stored passwords (encrypted): no group reads them; fnSenhasEnvio hands a
+// working login its own mail password and the installation's SMTP one.
+const std::pair<const char *, QStringList> ColunasSecretas[] = {
+    {"usuarios", {QStringLiteral("dssenhaemail"), QStringLiteral("dssenha")}},
+    {"config", {QStringLiteral("dssenhasmtp"), QStringLiteral("dssenhaftp")}},
+};
 // Mass updates of business data: not for read-only logins.
 const QStringList FuncoesDeAtualizacao = {QStringLiteral("spatualizacomissaopedidos"),
                                           QStringLiteral("spinativaativaclientes"),
@@ -84,11 +91,13 @@ bool PodeCriarPapeis(TConexao *conexao)
 
 void CriaGrupos(TConexao *servidor)
 {
-    for (const QString &grupo : {Administradores, Usuarios, Consulta})
+    for (const QString &grupo : {Administradores, Usuarios, Consulta, Livres})
         CriaPapelSeFalta(grupo, servidor);
     // Administrators act with the users' rights too and may change who
-    // belongs to the two other groups.
+    // belongs to the two other groups; the server's own functions keep the
+    // untied logins' group in step with the profiles.
     Executa(QStringLiteral("GRANT %1, %2 TO %3 WITH ADMIN OPTION").arg(Usuarios, Consulta, Administradores), {}, servidor);
+    Executa(QStringLiteral("GRANT %1 TO %2 WITH ADMIN OPTION").arg(Livres, Administradores), {}, servidor);
 }
 
 void CriaInstalacao(const QString &banco, const QString &senhaAdministrador, TConexao *servidor)
@@ -220,6 +229,22 @@ QStringList ConcedeDireitos(TConexao *conexao)
             tenta(QStringLiteral("REVOKE ALL ON ROUTINE %1 FROM %2").arg(o.nome, Consulta));
     }
 
+    for (const auto &[tabela, secretas] : ColunasSecretas) {
+        const QString nome = QLatin1String(tabela);
+        QSqlQuery q = Executa(QStringLiteral("SELECT attname::text FROM pg_attribute WHERE attrelid = to_regclass(:t) "
+                                             "AND attnum > 0 AND NOT attisdropped ORDER BY attnum"),
+                              {{QStringLiteral("t"), nome}}, conexao);
+        QStringList legiveis;
+        while (q.next())
+            if (!secretas.contains(q.value(0).toString()))
+                legiveis << ExigeIdentificador(q.value(0).toString());
+        if (legiveis.isEmpty())
+            continue;
+        // Revoking the table's right takes every column's with it.
+        tenta(QStringLiteral("REVOKE SELECT ON TABLE %1 FROM %2").arg(nome, grupos));
+        tenta(QStringLiteral("GRANT SELECT (%1) ON TABLE %2 TO %3").arg(legiveis.join(QStringLiteral(", ")), nome, grupos));
+    }
+
     // What a later run creates starts with the same rights; this pass then
     // narrows the protected tables again.
     const QString padrao = QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %1 IN SCHEMA public ").arg(Administradores);
@@ -228,5 +253,13 @@ QStringList ConcedeDireitos(TConexao *conexao)
     tenta(padrao + QStringLiteral("GRANT USAGE, SELECT ON SEQUENCES TO %1").arg(Usuarios));
     tenta(padrao + QStringLiteral("GRANT EXECUTE ON ROUTINES TO %1").arg(grupos));
     tenta(QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %1 REVOKE EXECUTE ON ROUTINES FROM PUBLIC").arg(Administradores));
+    // Logins made or renamed outside the profile window join or leave the
+    // untied logins' group here.
+    if (ExistePapel(Livres, conexao)) {
+        if (ValorUnico(QStringLiteral("SELECT to_regproc('fnsincronizavinculados') IS NOT NULL"), {}, conexao).toBool())
+            tenta(QStringLiteral("SELECT fnSincronizaVinculados()"));
+    } else
+        falhas << QStringLiteral("O grupo %1 não existe no servidor: execute \"korvane-admin instala\" como "
+                                 "superusuário.").arg(Livres);
     return falhas;
 }

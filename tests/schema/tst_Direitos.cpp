@@ -27,7 +27,11 @@ using namespace Qt::StringLiterals;
 namespace {
 const QString Senha = u"Direitos-teste-1"_s;
 
-enum class Nivel { Administrador, Usuario, Consulta };
+enum class Nivel { Administrador, Usuario, Consulta, Vinculado };
+
+// Attempt outcomes: refused by the server, or refused or nothing touched.
+constexpr int Recusa = -1;
+constexpr int NadaOuRecusa = -2;
 }  // namespace
 
 Q_DECLARE_METATYPE(Nivel)
@@ -92,8 +96,36 @@ private slots:
         m_logins[Nivel::Usuario] = CriaLogin(u"kusu"_s, TLogin::GrupoUsuarios);
         m_logins[Nivel::Consulta] = CriaLogin(u"kcon"_s, TLogin::GrupoConsulta);
         Executa(u"INSERT INTO Config (CdConfiguracao) VALUES (1) ON CONFLICT DO NOTHING"_s, {}, Super());
-        Executa(u"INSERT INTO Usuarios (CdUsuario, DsUsuario, InContraSenha) VALUES (50, :u, 0), (51, :c, 3)"_s,
-                {{u"u"_s, m_logins[Nivel::Usuario]}, {u"c"_s, m_logins[Nivel::Consulta]}}, Super());
+        // A users' login tied to agent 7.
+        m_logins[Nivel::Vinculado] = CriaLogin(u"kvin"_s, TLogin::GrupoUsuarios);
+        Executa(u"INSERT INTO Represen (CdRepresentante, DsRepresentante) VALUES (7, 'Sete'), (8, 'Oito')"_s, {}, Super());
+        Executa(u"INSERT INTO Usuarios (CdUsuario, DsUsuario, InContraSenha, DsSenhaEmail, CdRepresentante) VALUES "
+                "(50, :u, 0, 'cifra-50', NULL), (51, :c, 3, 'cifra-51', NULL), (52, :a, 1, NULL, NULL), "
+                "(53, :v, 0, NULL, 7)"_s,
+                {{u"u"_s, m_logins[Nivel::Usuario]}, {u"c"_s, m_logins[Nivel::Consulta]},
+                 {u"a"_s, m_logins[Nivel::Administrador]}, {u"v"_s, m_logins[Nivel::Vinculado].toUpper()}},
+                Super());
+        Executa(u"UPDATE Config SET DsSenhaSmtp = 'cifra-smtp', DsSenhaFtp = 'cifra-ftp'"_s, {}, Super());
+        // Agent 7 and agent 8, each with a client, an order and every kind of row of an order.
+        for (const char *sql : {
+                 "INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, CdRepresentante, InStatus) VALUES "
+                 "(701, 'Cliente do Sete', 'Sete', 7, 1), (801, 'Cliente do Oito', 'Oito', 8, 1)",
+                 "INSERT INTO Grades (CdGrade) VALUES (1)",
+                 "INSERT INTO ItensGrade (CdGrade, CdItemGrade) VALUES (1, 1)",
+                 "INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, InStatus) VALUES (7001, 701, 7, 1), (8001, 801, 8, 1)",
+                 "INSERT INTO Itensped (CdPedido, CdItem, QtProduto, VlProduto) VALUES (7001, 1, 1, 10), (8001, 1, 1, 10)",
+                 "INSERT INTO GradePedido (CdPedido, CdItem, DsCor, CdGrade, CdItemGrade, QtProduto) VALUES "
+                 "(7001, 1, '', 1, 1, 1), (8001, 1, '', 1, 1, 1)",
+                 "INSERT INTO Pedaux (CdPedido) VALUES (7001), (8001)",
+                 "INSERT INTO Parcpedi (CdPedido, CdParcela, CdCliente, VlParcela, VlParcelaPaga) VALUES "
+                 "(7001, 1, 701, 10, 0), (8001, 1, 801, 10, 10)",
+                 "INSERT INTO EntregasItensped (CdPedido, CdItem, DtEntrega, NrNotaFiscal, QtEntrega) VALUES "
+                 "(7001, 1, '2026-01-01', '1', 1), (8001, 1, '2026-01-01', '1', 1)",
+                 "INSERT INTO ParcelasEntrega (CdPedido, CdItem, DtEntrega, NrNotaFiscal, DtVencimento, VlParcela) VALUES "
+                 "(7001, 1, '2026-01-01', '1', '2026-02-01', 10), (8001, 1, '2026-01-01', '1', '2026-02-01', 10)",
+                 "INSERT INTO PedidosComissoes (CdPedido, CdItemComissao, VlComissao) VALUES (7001, 1, 1), (8001, 1, 1)",
+             })
+            Executa(QString::fromUtf8(sql), {}, Super());
         DefineRoteiroMensagens([this](TTipoMensagem, const QString &texto) {
             m_mensagens << texto;
             return true;
@@ -138,7 +170,10 @@ private slots:
             {"renomear tela", "UPDATE Telas SET DsTela = DsTela WHERE CdTela = 1", true, false, false},
             {"apagar auditoria", "DELETE FROM LogAuditoria", true, false, false},
             {"forjar auditoria", "INSERT INTO LogAuditoria (CdAuditoria, DsUsuario) VALUES (:k, 'sa')", true, false, false},
-            {"lembrar ordenacao", "INSERT INTO UsuariosTelas (CdUsuario, CdTela, DsIndiceAtual) VALUES (:k, 1, 'x')", true, true, true},
+            {"lembrar ordenacao", "INSERT INTO UsuariosTelas (CdUsuario, CdTela, DsIndiceAtual) "
+                                  "VALUES (fnUsuarioSessao(), :k, 'x')", true, true, true},
+            {"ordenacao de outro", "INSERT INTO UsuariosTelas (CdUsuario, CdTela, DsIndiceAtual) VALUES (999, :k, 'x')",
+             true, false, false},
             {"tabela de trabalho", "CREATE TEMP TABLE kt_trabalho AS SELECT 1 AS x", true, true, true},
             {"criar tabela permanente", "CREATE TABLE public.kt_intrusa (x int)", true, false, false},
             {"comissoes em massa", "SELECT SPAtualizaComissaoPedidos(0, 0, now()::timestamp, now()::timestamp)", true, true, false},
@@ -246,6 +281,7 @@ private slots:
     {
         for (const Nivel nivel : {Nivel::Usuario, Nivel::Consulta, Nivel::Administrador}) {
             TStoredProc sp;
+            const bool escreve = nivel != Nivel::Consulta;
             sp.Conexao = Como(nivel);
             sp.ProcedureName = u"SPInsereLogAuditoria"_s;
             sp.SetParam(u"@CdAuditoria"_s, 0);
@@ -254,17 +290,199 @@ private slots:
             sp.SetParam(u"@DsUsuario"_s, u"sa"_s);  // a lie the server ignores
             sp.SetParam(u"@InOperacao"_s, u"A"_s);
             sp.SetParam(u"@DsAuditoria"_s, u"teste"_s);
-            sp.ExecProc();
+            sp.SetParam(u"@DtAuditoria"_s, QDateTime(QDate(2001, 1, 1), QTime(0, 0)));  // the server's clock wins
+            // Read-only logins change nothing, so they have nothing to audit.
+            QCOMPARE(!Recusado([&] { sp.ExecProc(); }), escreve);
+            if (!escreve)
+                continue;
             const int chave = sp.Param(u"@CdAuditoria"_s).toInt();
             QVERIFY(chave > 0);
             QCOMPARE(ValorUnico(u"SELECT DsUsuario FROM LogAuditoria WHERE CdAuditoria = :k"_s, {{u"k"_s, chave}}, Super()).toString(),
                      m_logins.at(nivel));
+            QVERIFY(ValorUnico(u"SELECT DtAuditoria > now() - interval '1 hour' FROM LogAuditoria WHERE CdAuditoria = :k"_s,
+                               {{u"k"_s, chave}}, Super())
+                        .toBool());
         }
         // Only administrators remove audit rows.
         QCOMPARE(Executa(u"DELETE FROM LogAuditoria WHERE DsTabela = 'Clientes' AND DsAuditoria = 'teste'"_s, {},
                          Como(Nivel::Administrador))
                      .numRowsAffected(),
+                 2);
+    }
+
+    // A login tied to agent 7 against agent 8's rows, from plain SQL and the
+    // server's functions; the same login's own rows; untied logins see all.
+    void vinculoRepresentante_data()
+    {
+        QTest::addColumn<Nivel>("nivel");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("esperado");  // a count, rows touched, Recusa or NadaOuRecusa
+        const struct {
+            const char *nome;
+            Nivel nivel;
+            const char *sql;
+            int esperado;
+        } casos[] = {
+            {"le clientes", Nivel::Vinculado, "SELECT COUNT(*) FROM Clientes WHERE CdCliente IN (701, 801)", 1},
+            {"le pedidos", Nivel::Vinculado, "SELECT COUNT(*) FROM Pedidos WHERE CdPedido IN (7001, 8001)", 1},
+            {"le itens", Nivel::Vinculado, "SELECT COUNT(*) FROM Itensped WHERE CdPedido IN (7001, 8001)", 1},
+            {"le grade", Nivel::Vinculado, "SELECT COUNT(*) FROM GradePedido WHERE CdPedido IN (7001, 8001)", 1},
+            {"le pedaux", Nivel::Vinculado, "SELECT COUNT(*) FROM Pedaux WHERE CdPedido IN (7001, 8001)", 1},
+            {"le parcelas", Nivel::Vinculado, "SELECT COUNT(*) FROM Parcpedi WHERE CdPedido IN (7001, 8001)", 1},
+            {"le entregas", Nivel::Vinculado, "SELECT COUNT(*) FROM EntregasItensped WHERE CdPedido IN (7001, 8001)", 1},
+            {"le parcelas de entrega", Nivel::Vinculado, "SELECT COUNT(*) FROM ParcelasEntrega WHERE CdPedido IN (7001, 8001)", 1},
+            {"le comissoes pagas", Nivel::Vinculado, "SELECT COUNT(*) FROM PedidosComissoes WHERE CdPedido IN (7001, 8001)", 1},
+            {"lista de clientes pede o 8", Nivel::Vinculado, "SELECT COUNT(*) FROM fnConsultaClientes(0, 8, 0, 0, '')", 1},
+            {"lista de pedidos pede o 8", Nivel::Vinculado,
+             "SELECT COUNT(*) FROM SPConsultaPedidos(p_instatus := 1, p_cdrepresentante := 8) WHERE CdRepresentante = 8", 0},
+            {"clientes com pedidos", Nivel::Vinculado, "SELECT COUNT(*) FROM fnClientesPedidos(0, 8) WHERE CdCliente = 801", 0},
+            {"itens do pedido do 8", Nivel::Vinculado, "SELECT COUNT(*) FROM SPConsultaItensPed(8001)", 0},
+            {"toma o cliente do 8", Nivel::Vinculado, "UPDATE Clientes SET CdRepresentante = 7 WHERE CdCliente = 801", 0},
+            {"passa o seu cliente ao 8", Nivel::Vinculado, "UPDATE Clientes SET CdRepresentante = 8 WHERE CdCliente = 701", Recusa},
+            {"cria cliente do 8", Nivel::Vinculado, "INSERT INTO Clientes (CdCliente, CdRepresentante) VALUES (:k, 8)", Recusa},
+            {"cria pedido do 8", Nivel::Vinculado,
+             "INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante) VALUES (:k, 701, 8)", Recusa},
+            {"item no pedido do 8", Nivel::Vinculado, "INSERT INTO Itensped (CdPedido, CdItem) VALUES (8001, 2)", Recusa},
+            {"altera pedido do 8", Nivel::Vinculado, "UPDATE Pedidos SET VlDesconto = 1 WHERE CdPedido = 8001", 0},
+            {"apaga parcela paga do 8", Nivel::Vinculado, "DELETE FROM Parcpedi WHERE CdPedido = 8001", 0},
+            {"apaga parcela de entrega do 8", Nivel::Vinculado, "DELETE FROM ParcelasEntrega WHERE CdPedido = 8001", 0},
+            {"altera entrega do 8", Nivel::Vinculado, "UPDATE EntregasItensped SET QtEntrega = 9 WHERE CdPedido = 8001", 0},
+            {"apaga comissao paga do 8", Nivel::Vinculado, "DELETE FROM PedidosComissoes WHERE CdPedido = 8001", 0},
+            {"funcao apaga parcelas do 8", Nivel::Vinculado, "SELECT SPExcluirParcelasPedido(8001)", NadaOuRecusa},
+            {"funcao apaga pedido do 8", Nivel::Vinculado, "SELECT SPExcluirPedido(8001)", NadaOuRecusa},
+            {"funcao apaga item do 8", Nivel::Vinculado, "SELECT SPExcluirItemPedido(8001, 1)", NadaOuRecusa},
+            {"copia pedido do 8", Nivel::Vinculado, "SELECT SPCopiaPedido(8001)", Recusa},
+            {"inativacao em massa", Nivel::Vinculado, "SELECT SPInativaAtivaClientes()", Recusa},
+            {"comissoes em massa", Nivel::Vinculado,
+             "SELECT SPAtualizaComissaoPedidos(0, 0, now()::timestamp, now()::timestamp)", Recusa},
+            {"altera o seu cliente", Nivel::Vinculado, "UPDATE Clientes SET DsCliente = 'novo' WHERE CdCliente = 701", 1},
+            {"cria cliente seu", Nivel::Vinculado, "INSERT INTO Clientes (CdCliente, CdRepresentante) VALUES (:k, 7)", 1},
+            {"altera o seu pedido", Nivel::Vinculado, "UPDATE Pedidos SET VlDesconto = 1 WHERE CdPedido = 7001", 1},
+            {"item no seu pedido", Nivel::Vinculado, "INSERT INTO Itensped (CdPedido, CdItem) VALUES (7001, 2)", 1},
+            {"apaga a sua parcela", Nivel::Vinculado, "DELETE FROM Parcpedi WHERE CdPedido = 7001", 1},
+            {"itens do seu pedido", Nivel::Vinculado, "SELECT COUNT(*) FROM SPConsultaItensPed(7001)", 1},
+            {"usuario sem vinculo", Nivel::Usuario, "SELECT COUNT(*) FROM Clientes WHERE CdCliente IN (701, 801)", 2},
+            {"usuario sem vinculo, parcelas", Nivel::Usuario, "SELECT COUNT(*) FROM Parcpedi WHERE CdPedido IN (7001, 8001)", 2},
+            {"administrador", Nivel::Administrador, "SELECT COUNT(*) FROM Itensped WHERE CdPedido IN (7001, 8001)", 2},
+            {"consulta", Nivel::Consulta, "SELECT COUNT(*) FROM Pedidos WHERE CdPedido IN (7001, 8001)", 2},
+        };
+        for (const auto &c : casos)
+            QTest::newRow(c.nome) << c.nivel << QString::fromUtf8(c.sql) << c.esperado;
+    }
+    void vinculoRepresentante()
+    {
+        QFETCH(Nivel, nivel);
+        QFETCH(QString, sql);
+        QFETCH(int, esperado);
+        TConexao *c = Como(nivel);
+        TParametros p;
+        if (sql.contains(u":k"_s))
+            p.Adiciona(u"k"_s, ++m_proximaChave);
+        int obtido = Recusa;
+        Executa(u"BEGIN"_s, {}, c);
+        // A count, or a function's own answer (rows it removed), or rows touched.
+        Recusado([&] {
+            obtido = sql.startsWith(u"SELECT"_s) ? ValorUnico(sql, p, c).toInt() : Executa(sql, p, c).numRowsAffected();
+        });
+        // What an attempt on the other agent's rows did is kept, so that the
+        // check below sees it; the login's own changes are undone.
+        Executa(esperado == 0 || esperado == NadaOuRecusa ? u"COMMIT"_s : u"ROLLBACK"_s, {}, c);
+        if (esperado == NadaOuRecusa)
+            QVERIFY2(obtido == 0 || obtido == Recusa, qPrintable(QString::number(obtido)));
+        else
+            QCOMPARE(obtido, esperado);
+        // Agent 8's rows are all still there.
+        QCOMPARE(ValorUnico(u"SELECT (SELECT COUNT(*) FROM Parcpedi WHERE CdPedido = 8001) + "
+                            "(SELECT COUNT(*) FROM Itensped WHERE CdPedido = 8001) + "
+                            "(SELECT COUNT(*) FROM Clientes WHERE CdCliente = 801 AND CdRepresentante = 8)"_s,
+                            {}, Super())
+                     .toInt(),
                  3);
+    }
+
+    // The untied logins' group follows the profiles in the same transaction:
+    // tying a login makes it meet the rule at once, untying frees it again; a
+    // login outside the group and tied to nobody still sees every row.
+    void grupoDosLivresSegueOPerfil()
+    {
+        auto livre = [&](const QString &login) {
+            return ValorUnico(u"SELECT pg_has_role(:l, 'korvane_livres', 'MEMBER')"_s, {{u"l"_s, login}}, Super()).toBool();
+        };
+        const QString usuario = m_logins.at(Nivel::Usuario);
+        QVERIFY(livre(usuario));
+        QVERIFY(!livre(m_logins.at(Nivel::Vinculado)));
+        const auto visiveis = [&] {
+            return ValorUnico(u"SELECT COUNT(*) FROM Clientes WHERE CdCliente IN (701, 801)"_s, {}, Como(usuario)).toInt();
+        };
+        Executa(u"UPDATE Usuarios SET CdRepresentante = 8 WHERE CdUsuario = 50"_s, {}, Como(Nivel::Administrador));
+        QVERIFY(!livre(usuario));
+        QCOMPARE(visiveis(), 1);
+        Executa(u"UPDATE Usuarios SET CdRepresentante = NULL WHERE CdUsuario = 50"_s, {}, Como(Nivel::Administrador));
+        QVERIFY(livre(usuario));
+        QCOMPARE(visiveis(), 2);
+        Executa(u"REVOKE korvane_livres FROM %1"_s.arg(usuario), {}, Super());
+        QCOMPARE(visiveis(), 2);
+        Executa(u"SELECT fnSincronizaVinculados()"_s, {}, Como(Nivel::Administrador));
+        QVERIFY(livre(usuario));
+    }
+
+    // The same tie through the data layer's datasets and procedure calls.
+    void vinculoNaCamadaDeDados()
+    {
+        TConexao *c = Como(Nivel::Vinculado);
+        TDataSet::VerificaGravacao = nullptr;
+        TTabela tab;
+        tab.Conexao = c;
+        tab.TableName = u"Clientes"_s;
+        tab.Filter = u"CdCliente IN (701, 801)"_s;
+        tab.Open();
+        QCOMPARE(tab.RecordCount(), 1);
+        QVERIFY(!tab.Locate(u"CdCliente"_s, {801}));
+        QVERIFY(tab.Locate(u"CdCliente"_s, {701}));
+        tab.Edit();
+        tab.FieldByName(u"CdRepresentante"_s).SetValue(8);
+        QVERIFY(Recusado([&] { tab.Post(); }));
+        tab.Cancel();
+
+        TStoredProc sp;
+        sp.Conexao = c;
+        sp.ProcedureName = u"SPExcluirPedido"_s;
+        sp.SetParam(u"@CdPedido"_s, 8001);
+        Recusado([&] { sp.ExecProc(); });
+        QCOMPARE(ValorUnico(u"SELECT COUNT(*) FROM Pedidos WHERE CdPedido = 8001"_s, {}, Super()).toInt(), 1);
+
+        TQuery q;
+        q.Conexao = c;
+        q.SQL = u"SELECT CdPedido FROM Parcpedi ORDER BY CdPedido"_s;
+        q.Open();
+        QCOMPARE(q.RecordCount(), 1);
+        QCOMPARE(q.FieldByName(u"CdPedido"_s).AsInteger(), 7001);
+    }
+
+    // No group reads a stored password; a working login gets its own mail
+    // password and the installation's SMTP one from the server's reader.
+    void senhasGuardadas()
+    {
+        for (const Nivel nivel : {Nivel::Usuario, Nivel::Consulta}) {
+            TConexao *c = Como(nivel);
+            for (const char *sql : {"SELECT DsSenhaEmail FROM Usuarios", "SELECT DsSenha FROM Usuarios",
+                                    "SELECT DsSenhaSmtp FROM Config", "SELECT DsSenhaFtp FROM Config",
+                                    "SELECT * FROM Config", "SELECT * FROM Usuarios"})
+                QVERIFY2(Recusado([&] { ValorUnico(QString::fromUtf8(sql), {}, c); }), sql);
+            // The rest of both rows stays readable, also through a dataset.
+            TTabela tab;
+            tab.Conexao = c;
+            tab.TableName = u"Config"_s;
+            tab.Open();
+            QVERIFY(tab.FindField(u"DsSmtp"_s));
+            QVERIFY(!tab.FindField(u"DsSenhaSmtp"_s));
+            const TLogin::TSenhasEnvio senhas = TLogin::SenhasEnvio(c);
+            QCOMPARE(senhas.Email, nivel == Nivel::Usuario ? u"cifra-50"_s : QString());
+            QCOMPARE(senhas.Smtp, nivel == Nivel::Usuario ? u"cifra-smtp"_s : QString());
+        }
+        QVERIFY(Recusado([&] { ValorUnico(u"SELECT DsSenhaSmtp FROM fnSenhasEnvio()"_s, {}, Como(Nivel::Consulta)); }));
+        // Administrators keep the configuration window's access to them.
+        QCOMPARE(ValorUnico(u"SELECT DsSenhaFtp FROM Config"_s, {}, Como(Nivel::Administrador)).toString(), u"cifra-ftp"_s);
     }
 
     void nivelSeguidoPeloServidor()

@@ -635,6 +635,7 @@ namespace {
 QMutex g_mutexCatalogo;
 QHash<QString, QSet<QString>> g_colunas;
 QHash<QString, QStringList> g_chaves;
+QHash<QString, QStringList> g_legiveis;
 
 QString ChaveCatalogo(const QString &tabela, TConexao &c)
 {
@@ -693,11 +694,42 @@ QStringList ChavePrimaria(const QString &tabela, TConexao *conexao)
     return campos;
 }
 
+QStringList ColunasLegiveis(const QString &tabela, TConexao *conexao)
+{
+    TConexao &c = conexao ? *conexao : ConexaoAtual();
+    // Rights are the login's: the same table reads differently for another.
+    const QString chave = ChaveCatalogo(tabela, c) + '|' + c.Banco().userName();
+    {
+        QMutexLocker l(&g_mutexCatalogo);
+        auto it = g_legiveis.constFind(chave);
+        if (it != g_legiveis.constEnd())
+            return *it;
+    }
+    QSqlQuery q = Executa(QStringLiteral(
+        "SELECT lower(attname), has_column_privilege(attrelid, attnum, 'SELECT') FROM pg_attribute "
+        "WHERE attrelid = to_regclass(lower(:tabela)) AND attnum > 0 AND NOT attisdropped ORDER BY attnum"),
+        {{QStringLiteral("tabela"), tabela}}, &c);
+    QStringList legiveis;
+    bool todas = true;
+    while (q.next()) {
+        if (q.value(1).toBool())
+            legiveis << q.value(0).toString();
+        else
+            todas = false;
+    }
+    if (todas)
+        legiveis.clear();
+    QMutexLocker l(&g_mutexCatalogo);
+    g_legiveis.insert(chave, legiveis);
+    return legiveis;
+}
+
 void EsqueceCatalogo()
 {
     QMutexLocker l(&g_mutexCatalogo);
     g_colunas.clear();
     g_chaves.clear();
+    g_legiveis.clear();
 }
 
 // ---------------------------------------------------------------- TQuery
@@ -902,7 +934,13 @@ void TQuery::GravaExclusao(const Registro &registro)
 
 QString TTabela::TextoSQL() const
 {
-    QString sql = QStringLiteral("SELECT * FROM ") + ExigeIdentificador(TableName);
+    // Columns the login may not read (stored passwords) are left out rather
+    // than failing the whole read.
+    QStringList colunas = ColunasLegiveis(ExigeIdentificador(TableName), Conexao);
+    for (const QString &c : colunas)
+        ExigeIdentificador(c);
+    QString sql = QStringLiteral("SELECT %1 FROM %2")
+                      .arg(colunas.isEmpty() ? QStringLiteral("*") : colunas.join(QStringLiteral(", ")), TableName);
     if (!Filter.trimmed().isEmpty())
         sql += QStringLiteral(" WHERE ") + Filter;
     QStringList ordem;

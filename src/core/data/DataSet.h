@@ -266,4 +266,7 @@ protected:
 // catalogue once per connection.
 QSet<QString> ColunasDaTabela(const QString &tabela, TConexao *conexao = nullptr);
 QStringList ChavePrimaria(const QString &tabela, TConexao *conexao = nullptr);
+// The columns of a table the session's login may read, in table order; empty
+// when it may read them all.
+QStringList ColunasLegiveis(const QString &tabela, TConexao *conexao = nullptr);
 void EsqueceCatalogo();  // after the schema changed

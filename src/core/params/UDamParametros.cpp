@@ -4,6 +4,8 @@
 #include "UMensagens.h"
 #include "URotinas.h"
 #include "data/DataSet.h"
+#include "data/Erros.h"
+#include "session/ULoginSQL.h"
 
 #include <memory>
 
@@ -113,8 +115,19 @@ void TDMParametros::CarregaConfiguracoes()
 
     // With no row every field reads as null.
     auto campo = [&ds](const char *nome) -> TField & { return ds.FieldByName(QLatin1String(nome)); };
-    for (const auto &[nome, membro] : Textos)
-        this->*membro = campo(nome).AsString();
+    // Stored passwords are not among the columns a user reads: the mail
+    // password comes from the server's own reader.
+    for (const auto &[nome, membro] : Textos) {
+        const TField *f = ds.FindField(QLatin1String(nome));
+        this->*membro = f ? f->AsString() : QString();
+    }
+    if (!ds.FindField(QStringLiteral("DsSenhaSmtp"))) {
+        try {
+            DsSenhaSmtp = TLogin::SenhasEnvio(ds.Conexao).Smtp;
+        } catch (const EErro &) {
+            // Without it the installation's account cannot send: the mail windows say so.
+        }
+    }
     for (const auto &[nome, membro] : Inteiros)
         this->*membro = campo(nome).AsInteger();
     for (const auto &[nome, membro] : Valores)

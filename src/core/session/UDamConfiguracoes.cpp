@@ -26,8 +26,10 @@ protected:
         QSet<QString> presentes;
         for (const QString &n : nomes)
             presentes.insert(n.toLower());
+        // A column the login may not read (a stored password) is there all the same.
+        const QSet<QString> existentes = ColunasDaTabela(TableName, Conexao);
         for (const QString &c : TDMConfiguracoes::CamposPersistentes())
-            if (!presentes.contains(c.toLower()))
+            if (!presentes.contains(c.toLower()) && !existentes.contains(c.toLower()))
                 throw EErro(QStringLiteral("TabConfiguracoes: campo '%1' não encontrado.").arg(c));
     }
 };

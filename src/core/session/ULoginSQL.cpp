@@ -403,6 +403,20 @@ bool TLogin::MembroDoGrupo(const char *grupo, TConexao *conexao)
         .toBool();
 }
 
+TLogin::TSenhasEnvio TLogin::SenhasEnvio(TConexao *conexao)
+{
+    TSenhasEnvio senhas;
+    if (!MembroDoGrupo(GrupoUsuarios, conexao) ||
+        !ValorUnico(QStringLiteral("SELECT to_regproc('fnsenhasenvio') IS NOT NULL"), {}, conexao).toBool())
+        return senhas;
+    QSqlQuery q = Executa(QStringLiteral("SELECT DsSenhaEmail, DsSenhaSmtp FROM fnSenhasEnvio()"), {}, conexao);
+    if (q.first()) {
+        senhas.Email = q.value(0).toString();
+        senhas.Smtp = q.value(1).toString();
+    }
+    return senhas;
+}
+
 int TLogin::NivelDaSessao(int nivelPerfil, TConexao *conexao)
 {
     QSqlQuery r = Executa(
@@ -440,7 +454,7 @@ void TLogin::LePerfil()
     q.Conexao = &ADOConexao;
     q.SQL = QStringLiteral(
         "SELECT CdUsuario, DsNomeCompleto, InContraSenha, CdRepresentante, CdRevenda, CdFilial, DsUsuarioEmail, "
-        "DsSenhaEmail, CdFornecedor, CdObra, CdSetor, InExibirAlertas1, InExibirAlertas2, InExibirAlertas3, "
+        "CdFornecedor, CdObra, CdSetor, InExibirAlertas1, InExibirAlertas2, InExibirAlertas3, "
         "InRestringeClientes, DtAlteracao, DsUsuarioAlteracao FROM Usuarios WHERE LOWER(DsUsuario) = :DsUsuario");
     q.SetParam(QStringLiteral("DsUsuario"), DsUsuario);
     try {
@@ -467,7 +481,7 @@ void TLogin::LePerfil()
         InExibirAlertas2 = q.FieldByName(QStringLiteral("InExibirAlertas2")).AsInteger() == 1;
         InExibirAlertas3 = q.FieldByName(QStringLiteral("InExibirAlertas3")).AsInteger() == 1;
         DsUsuarioEmail = q.FieldByName(QStringLiteral("DsUsuarioEmail")).AsString();
-        DsSenhaEmail = q.FieldByName(QStringLiteral("DsSenhaEmail")).AsString();
+        DsSenhaEmail = SenhasEnvio(&ADOConexao).Email;
     } catch (const EErro &e) {
         MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
     }

@@ -27,6 +27,9 @@ public:
     static constexpr const char *GrupoUsuarios = "korvane_usuarios";
     // Levels 2 and 3: read only.
     static constexpr const char *GrupoConsulta = "korvane_consulta";
+    // Logins tied to no sales agent (kept by the server from Usuarios): row
+    // security spares them the tie's rule.
+    static constexpr const char *GrupoLivres = "korvane_livres";
 
     TConexao ADOConexao;
 
@@ -69,6 +72,14 @@ public:
     // administrators, 0 for users, 2 or 3 (the profile tells which) for
     // read-only logins. A database without the groups keeps the profile's.
     static int NivelDaSessao(int nivelPerfil, TConexao *conexao);
+    // The stored (encrypted) passwords the session sends mail with: its own
+    // account's and the installation's SMTP account's. No group reads those
+    // columns; the server hands them to logins that may work (levels 0 and 1)
+    // and to nobody else: both empty then.
+    struct TSenhasEnvio {
+        QString Email, Smtp;
+    };
+    static TSenhasEnvio SenhasEnvio(TConexao *conexao);
 
     // The connection parameters the boxes give now (the connect hook).
     TParametrosConexao ParametrosConexao() const;

@@ -626,7 +626,9 @@ void TMnuVendas::AtualizaAlertas()
 
 void TMnuVendas::InativaClientes()
 {
-    if (!DMParametros || !DMParametros->InInativarClientes)
+    // A login tied to an agent sees only that agent's clients: the server
+    // refuses it the run over every client.
+    if (!DMParametros || !DMParametros->InInativarClientes || (Login && Login->CdRepresentante > 0))
         return;
     StatusPainel[1]->setText(QStringLiteral("Inativando Clientes..."));
     try {

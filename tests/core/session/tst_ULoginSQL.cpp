@@ -80,8 +80,9 @@ private slots:
         CriaLogin(QStringLiteral("nivel2") + m_sufixo, TLogin::GrupoConsulta, c);
         CriaLogin(QStringLiteral("nivel3") + m_sufixo, TLogin::GrupoConsulta, c);
         Executa(QStringLiteral("INSERT INTO Usuarios (CdUsuario, DsUsuario, InContraSenha, CdRepresentante, CdFilial, "
-                               "InExibirAlertas1, InExibirAlertas2) VALUES "
-                               "(11, :u1, 1, 0, NULL, 1, 0), (12, :u2, 2, 7, '001', 1, 2), (13, :u3, 3, 0, NULL, 0, 0)"),
+                               "InExibirAlertas1, InExibirAlertas2, DsSenhaEmail) VALUES "
+                               "(11, :u1, 1, 0, NULL, 1, 0, 'cifra-11'), (12, :u2, 2, 7, '001', 1, 2, 'cifra-12'), "
+                               "(13, :u3, 3, 0, NULL, 0, 0, 'cifra-13')"),
                 {{QStringLiteral("u1"), QStringLiteral("NIVEL1") + m_sufixo},
                  {QStringLiteral("u2"), QStringLiteral("nivel2") + m_sufixo},
                  {QStringLiteral("u3"), QStringLiteral("nivel3") + m_sufixo}},
@@ -253,6 +254,9 @@ private slots:
         // Level 1 is the administrators' group.
         QCOMPARE(login.InLoginAdministrador, administrador);
         QCOMPARE(login.CdUsuario, codigo);
+        // The stored mail password reaches only logins that may send, through
+        // the server's reader: no group reads the column.
+        QCOMPARE(login.DsSenhaEmail, nivel == 1 ? QStringLiteral("cifra-11") : QString());
         if (nivel == 2) {
             QCOMPARE(login.CdRepresentante, 7);
             QCOMPARE(login.CdFilial, QStringLiteral("001"));

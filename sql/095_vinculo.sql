@@ -1,0 +1,76 @@
+-- Row security: a login tied to a sales agent (fnRepresentanteSessao) reads
+-- and writes only that agent's clients and orders, and the rows of those
+-- orders through their order. Writes that name another agent are refused.
+--
+-- The rule applies to every login; the untied logins' group (kept in step
+-- with the profiles by fnSincronizaVinculados, in the same transaction as a
+-- profile's change) and the administrators also meet a policy that is always
+-- true, which the planner folds the rule into, so their searches keep their
+-- indexes. The tie is read once per statement (a scalar subquery).
+DO $$
+BEGIN
+    IF to_regclass('usuarios') IS NOT NULL THEN
+        DROP TRIGGER IF EXISTS tUsuariosVinculados ON Usuarios;
+        CREATE TRIGGER tUsuariosVinculados AFTER INSERT OR DELETE OR UPDATE OF DsUsuario, CdRepresentante ON Usuarios
+            FOR EACH ROW EXECUTE FUNCTION fnUsuariosVinculados();
+    END IF;
+END
+$$;
+go
+
+CREATE OR REPLACE FUNCTION fnPoliticaVinculo(p_tabela TEXT, p_regra TEXT)
+RETURNS VOID
+LANGUAGE plpgsql
+VOLATILE
+SET search_path = public, pg_temp
+AS $$
+DECLARE
+    v_livres TEXT := 'korvane_administradores'
+                     || CASE WHEN EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'korvane_livres')
+                             THEN ', korvane_livres' ELSE '' END;
+BEGIN
+    IF to_regclass(p_tabela) IS NULL
+       OR NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'korvane_administradores') THEN
+        RETURN;
+    END IF;
+    EXECUTE format('ALTER TABLE %I ENABLE ROW LEVEL SECURITY', p_tabela);
+    EXECUTE format('DROP POLICY IF EXISTS pLivres ON %I', p_tabela);
+    EXECUTE format('DROP POLICY IF EXISTS pVinculo ON %I', p_tabela);
+    EXECUTE format('CREATE POLICY pLivres ON %I TO %s USING (TRUE) WITH CHECK (TRUE)', p_tabela, v_livres);
+    EXECUTE format('CREATE POLICY pVinculo ON %I USING (%s) WITH CHECK (%s)', p_tabela, p_regra, p_regra);
+END
+$$;
+go
+
+SELECT fnPoliticaVinculo(T, 'CASE WHEN (SELECT fnRepresentanteSessao()) IS NULL THEN TRUE '
+                            'ELSE CdRepresentante = (SELECT fnRepresentanteSessao()) END')
+  FROM unnest(ARRAY['clientes', 'pedidos']) AS T;
+go
+
+-- The rows of an order follow their order: visible and writable only when the
+-- order is.
+SELECT fnPoliticaVinculo(T, format('CASE WHEN (SELECT fnRepresentanteSessao()) IS NULL THEN TRUE '
+                                   'ELSE EXISTS (SELECT 1 FROM Pedidos P WHERE P.CdPedido = %I.CdPedido) END', T))
+  FROM unnest(ARRAY['itensped', 'parcpedi', 'pedaux', 'gradepedido', 'entregasitensped', 'parcelasentrega',
+                    'pedidoscomissoes', 'itenspedinsumos', 'pedidosinsumos', 'pedidosvariaveis', 'faturaspedido',
+                    'itensfaturaspedido', 'grupospedido', 'bdicabpedidos', 'ibdipedidos']) AS T;
+go
+
+-- A screen's remembered sort order is its login's own: everyone reads the
+-- rows, each login writes only its own (administrators any).
+DO $$
+BEGIN
+    IF to_regclass('usuariostelas') IS NOT NULL THEN
+        ALTER TABLE UsuariosTelas ENABLE ROW LEVEL SECURITY;
+        DROP POLICY IF EXISTS pLeitura ON UsuariosTelas;
+        DROP POLICY IF EXISTS pProprioLogin ON UsuariosTelas;
+        CREATE POLICY pLeitura ON UsuariosTelas FOR SELECT USING (TRUE);
+        CREATE POLICY pProprioLogin ON UsuariosTelas FOR ALL
+            USING (CdUsuario = (SELECT fnUsuarioSessao())
+                   OR pg_has_role(session_user, 'korvane_administradores', 'MEMBER'))
+            WITH CHECK (CdUsuario = (SELECT fnUsuarioSessao())
+                        OR pg_has_role(session_user, 'korvane_administradores', 'MEMBER'));
+    END IF;
+END
+$$;
+go
