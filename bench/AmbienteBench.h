@@ -2,6 +2,7 @@
 // The private server that scripts/bench starts, from its KORVANE_PG* variables.
 
 #include "data/Conexao.h"
+#include "data/Scram.h"
 #include "data/Sql.h"
 #include "schema/Instalacao.h"
 #include "session/ULoginSQL.h"
@@ -54,6 +55,43 @@ inline void CriaBancoBench(const QString &banco)
         Executa(QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(ExigeIdentificador(banco), dono), {}, &admin);
     else
         Executa(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(ExigeIdentificador(banco), dono), {}, &admin);
+}
+
+// The login a bench acts as, from KORVANE_BENCH_LOGIN: "livre" (users'
+// group, tied to no agent), "vinculado" (users' group, tied to agent 1), or
+// empty for the server's superuser, which row security does not touch. The
+// login and its profile are made on the bench database when missing; the
+// connection returned becomes the current one. Null for the superuser.
+inline std::unique_ptr<TConexao> ConexaoDoLoginBench(const QString &banco, TConexao *super)
+{
+    const QString tipo = QProcessEnvironment::systemEnvironment().value(QStringLiteral("KORVANE_BENCH_LOGIN"));
+    if (tipo.isEmpty())
+        return nullptr;
+    if (tipo != QLatin1String("livre") && tipo != QLatin1String("vinculado"))
+        throw std::runtime_error("KORVANE_BENCH_LOGIN: livre ou vinculado");
+    const QString login = QStringLiteral("kbench_") + tipo;
+    const QString senha = QStringLiteral("bench-") + tipo;
+    if (!ValorUnico(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = :l"), {{QStringLiteral("l"), login}}, super).isValid())
+        Executa(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2' IN ROLE %3")
+                    .arg(login, VerificadorScram(senha, super), QLatin1String(TLogin::GrupoUsuarios)),
+                {}, super);
+    Executa(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2").arg(ExigeIdentificador(banco), QLatin1String(TLogin::GrupoUsuarios)),
+            {}, super);
+    Executa(QStringLiteral("DELETE FROM Usuarios WHERE lower(DsUsuario) = :l"), {{QStringLiteral("l"), login}}, super);
+    Executa(QStringLiteral("INSERT INTO Usuarios (CdUsuario, DsUsuario, InContraSenha, CdRepresentante) "
+                           "SELECT COALESCE(MAX(CdUsuario), 0) + 1, :l, 0, :r FROM Usuarios"),
+            {{QStringLiteral("l"), login}, {QStringLiteral("r"), tipo == QLatin1String("vinculado") ? QVariant(1) : QVariant()}},
+            super);
+    auto c = std::make_unique<TConexao>(QStringLiteral("bench_") + login);
+    c->DefineGancho([banco, login, senha] {
+        TParametrosConexao p = ParametrosBench(banco);
+        p.Servidor = QStringLiteral("127.0.0.1");  // password authentication, as a workstation
+        p.Usuario = login;
+        p.Senha = senha;
+        return p;
+    });
+    std::printf("como o login %s\n", qPrintable(login));
+    return c;
 }
 
 // Once the login window is on screen (`exposta` is told when), types the

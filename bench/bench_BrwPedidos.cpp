@@ -3,6 +3,7 @@
 // until the first page is painted (target < 200 ms) and a filter change
 // answered with its first page painted (target < 300 ms).
 
+#include "AmbienteBench.h"
 #include "GeradorDados.h"
 #include "MedidaBench.h"
 #include "UAbreJanela.h"
@@ -53,6 +54,7 @@ int main(int argc, char **argv)
             if (!u.Executa().Ok())
                 throw std::runtime_error("upgrade falhou");
         }
+        const auto comoLogin = ConexaoDoLoginBench(QStringLiteral("korvane_bench_dados"), c);
         new TDMParametros(nullptr);
         DefineRoteiroMensagens([](TTipoMensagem, const QString &texto) {
             std::fprintf(stderr, "mensagem: %s\n", qPrintable(texto));

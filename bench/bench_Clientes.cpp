@@ -39,8 +39,12 @@ int main(int argc, char **argv)
     v.Pedidos = 0;
     try {
         auto conexao = GeradorDados::AbreBancoGerado(banco, v);
+        const auto comoLogin = ConexaoDoLoginBench(banco, conexao.get());
         TLogin login;
-        login.ADOConexao.DefineGancho([banco] { return ParametrosBench(banco); });
+        if (comoLogin)
+            login.ADOConexao.DefineGancho([&comoLogin] { return comoLogin->GanchoConexao()(); });
+        else
+            login.ADOConexao.DefineGancho([banco] { return ParametrosBench(banco); });
         login.DsUsuario = QStringLiteral("sa");
         new TDMParametros(&login);
         const int vezes = 7;
