@@ -401,6 +401,18 @@ bool ExportaXML(TFonteExportacao &DataSet, const QString &NomeArquivo)
 // ---------------------------------------------------------------------------
 // Delimited text
 
+namespace {
+// A spreadsheet opening the file evaluates a cell that starts with one of
+// these; the apostrophe makes it show as the text it is.
+QString SemFormula(const QString &t)
+{
+    static const QString inicios = QStringLiteral("=+-@\t\r");
+    if (t.isEmpty() || !inicios.contains(t.front()))
+        return t;
+    return u'\'' + t;
+}
+} // namespace
+
 void GravaTXT(TFonteExportacao &DataSet, const QString &Arquivo, bool ComCabecalho, const QString &Separador,
               const QString &FimLinha, const QString &Aspas, const QString &FormatoData,
               const QString &FormatoNumero)
@@ -411,8 +423,9 @@ void GravaTXT(TFonteExportacao &DataSet, const QString &Arquivo, bool ComCabecal
     const QString formatoData = FormatoData.isEmpty() ? QStringLiteral("dd/mm/yyyy") : FormatoData;
     const int casas = CasasDaMascara(FormatoNumero.isEmpty() ? QStringLiteral("#,##0.00") : FormatoNumero);
     // Text is quoted whole, the quote character doubled inside (RFC 4180).
+    // Only text goes through here: numbers keep their sign.
     const auto citado = [&](const QString &t) {
-        QString r = t;
+        QString r = SemFormula(t);
         r.replace(aspas, aspas + aspas);
         return aspas + r + aspas;
     };

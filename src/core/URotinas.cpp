@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QThread>
+#include <QUrl>
 
 #include <zip.h>
 
@@ -411,6 +412,24 @@ QString ItemLista(const QString &Lista, int N)
     if (N < 1 || N > itens.size())
         return QString();
     return itens.at(N - 1).trimmed();
+}
+
+QStringList ListaEmails(const QString &Emails)
+{
+    static const QRegularExpression separador(QStringLiteral("[;,]"));
+    QStringList enderecos;
+    for (const QString &e : Emails.split(separador, Qt::SkipEmptyParts))
+        if (!e.trimmed().isEmpty())
+            enderecos << e.trimmed();
+    return enderecos;
+}
+
+QUrl UrlEmail(const QString &Emails)
+{
+    QStringList codificados;
+    for (const QString &e : ListaEmails(Emails))
+        codificados << QString::fromLatin1(QUrl::toPercentEncoding(e, "@"));
+    return QUrl(QStringLiteral("mailto:") + codificados.join(u','), QUrl::StrictMode);
 }
 
 // ---------------------------------------------------------------------------

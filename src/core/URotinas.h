@@ -131,6 +131,13 @@ QString PastaLocal(const QString &Pasta);
 // Where PDFs go when no folder is set: "Korvane/PDF" in the user's documents.
 QString PastaPdfPadrao();
 QString ItemLista(const QString &Lista, int N);
+// The addresses of an e-mail field, separated by ";" or ",", trimmed.
+QStringList ListaEmails(const QString &Emails);
+// The mailto: URL every window opens for an e-mail field: each address
+// percent-encoded whole (all but "@" and plain letters), so a value read
+// from the database cannot add a header, a body or a line to the message.
+class QUrl;
+QUrl UrlEmail(const QString &Emails);
 
 // ---------------------------------------------------------------------------
 // Amount in words, as printed on cheques and receipts

@@ -830,10 +830,7 @@ void TCadClientes::EnviaEmail()
     const QString email = Dados->Active() ? Dados->FieldByName(QStringLiteral("DsEmail")).AsString().trimmed() : QString();
     if (!EmailValido(email))
         return;
-    QUrl url;
-    url.setScheme(QStringLiteral("mailto"));
-    url.setPath(email);
-    QDesktopServices::openUrl(url);
+    QDesktopServices::openUrl(UrlEmail(email));
 }
 
 bool TCadClientes::EmailValido(const QString &email)
@@ -841,8 +838,8 @@ bool TCadClientes::EmailValido(const QString &email)
     static const QRegularExpression endereco(QStringLiteral("^[^@\\s;<>\"'&?]+@[^@\\s;<>\"'&?]+\\.[^@\\s;<>\"'&?]+$"));
     if (!email.contains(QLatin1Char('@')))
         return false;
-    for (const QString &e : email.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        if (!endereco.match(e.trimmed()).hasMatch())
+    for (const QString &e : ListaEmails(email))
+        if (!endereco.match(e).hasMatch())
             return false;
     return true;
 }

@@ -35,6 +35,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -88,20 +89,6 @@ void InsereEscolhidos(TQuery *q, const QString &campo, const QStringList &chaves
     }
 }
 } // namespace
-
-QUrl UrlEmail(const QString &DsEmail)
-{
-    QStringList enderecos;
-    for (const QString &e : DsEmail.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        if (!e.trimmed().isEmpty())
-            enderecos << e.trimmed();
-    // Every reserved character of an address becomes %xx: a value read from
-    // the database cannot add a header or a body.
-    QStringList codificados;
-    for (const QString &e : std::as_const(enderecos))
-        codificados << QString::fromLatin1(QUrl::toPercentEncoding(e, "@"));
-    return QUrl(QStringLiteral("mailto:") + codificados.join(QLatin1Char(',')), QUrl::StrictMode);
-}
 
 TCadFornecedores::TCadFornecedores(QWidget *dono)
     : TCadPadrao(dono, QStringLiteral("CadFornecedores"), QStringLiteral("Cadastro de Representada"), *DMFornecedores),

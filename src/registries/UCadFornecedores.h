@@ -5,8 +5,6 @@
 
 #include "registry/UCadastro.h"
 
-#include <QUrl>
-
 class QButtonGroup;
 class QGridLayout;
 class QCheckBox;
@@ -19,10 +17,6 @@ class TDBCnpjCpf;
 class TDBGrid;
 class TDMFornecedores;
 class TModeloDataSet;
-
-// The URL that writes to the addresses of `DsEmail` (separated by ";"),
-// every character that is not plain address text percent-encoded.
-QUrl UrlEmail(const QString &DsEmail);
 
 class TCadFornecedores : public TCadPadrao {
     Q_OBJECT

@@ -251,7 +251,7 @@ void TCadParte::CampoEmail(const QString &rotulo)
     AcaoRotulo(QStringLiteral("DsEmail"), [this] {
         const QString email = Dados->FieldByName(QStringLiteral("DsEmail")).AsString();
         if (email.contains(QLatin1Char('@')))
-            QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + email.trimmed()));
+            QDesktopServices::openUrl(UrlEmail(email));
     });
 }
 

@@ -279,7 +279,7 @@ TCadFuncionarios::TCadFuncionarios(QWidget *dono)
     AcaoRotulo(QStringLiteral("DsEmail"), [this] {
         const QString email = Dados->FieldByName(QStringLiteral("DsEmail")).AsString();
         if (email.contains(QLatin1Char('@')))
-            QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + email));
+            QDesktopServices::openUrl(UrlEmail(email));
     });
     connect(cbxAtivo, &QCheckBox::clicked, this, [this](bool marcado) {
         if (Dados->State() == TEstadoDataSet::dsBrowse)

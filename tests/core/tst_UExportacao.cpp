@@ -336,6 +336,38 @@ private slots:
         QVERIFY(bruto.contains("\r\n2,,,,,,,,\r\n"));
     }
 
+    // Text a spreadsheet would take for a formula gets a leading apostrophe;
+    // numbers, negative ones too, stay bare numbers.
+    void TextoSemFormula_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("gravado");
+        QTest::newRow("igual") << "=HYPERLINK(\"x\")" << "'=HYPERLINK(\"x\")";
+        QTest::newRow("mais") << "+1" << "'+1";
+        QTest::newRow("menos") << "-2" << "'-2";
+        QTest::newRow("arroba") << "@SUM(A1)" << "'@SUM(A1)";
+        QTest::newRow("tab") << "\tX" << "'\tX";
+        QTest::newRow("cr") << "\rX" << "'\rX";
+        QTest::newRow("comum") << "Ana-Maria =1" << "Ana-Maria =1";
+    }
+    void TextoSemFormula()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, gravado);
+        TQuery consulta;
+        consulta.SQL = QStringLiteral("SELECT CAST(:Nome AS VARCHAR(100)) AS DsNome, CAST(-2.5 AS NUMERIC(19,4)) AS VlSaldo, "
+                                      "-3 AS NrQtd, CAST(-0.25 AS DOUBLE PRECISION) AS PcFator");
+        consulta.SetParam(QStringLiteral("Nome"), nome);
+        TFonteDataSet fonte(consulta);
+        const QString arquivo = Arquivo("formula.csv");
+        // The arguments of the browse's export.
+        QVERIFY(ExportaTXT(fonte, arquivo, true, ",", "\r\n", "\""));
+        const QByteArray bruto = Le(arquivo);
+        QCOMPARE(LeCsv(QString::fromUtf8(bruto)),
+                 TLinhas({L({"dsnome", "vlsaldo", "nrqtd", "pcfator"}), L({gravado, "-2.50", "-3", "-0.25"})}));
+        QVERIFY(bruto.endsWith("\",-2.50,-3,-0.25\r\n"));
+    }
+
     void Html()
     {
         TModeloGrade modelo;

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 #include <zip.h>
@@ -86,6 +87,8 @@ private slots:
     void quebraTexto_data();
     void quebraTexto();
     void iif();
+    void urlEmail_data();
+    void urlEmail();
 
     void valorPorExtenso_data();
     void valorPorExtenso();
@@ -293,6 +296,37 @@ void tst_URotinas::iif()
     QCOMPARE(IIf(false, 1, 2.5), 2.5);
     const QString r = IIf(false, "Sim", u"Não"_s);
     QCOMPARE(r, u"Não"_s);
+}
+
+// A hostile e-mail field stays inside the address part: no query, no
+// fragment, the decoded path exactly the field's addresses.
+void tst_URotinas::urlEmail_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("um") << u"a@b.com"_s << u"mailto:a@b.com"_s;
+    QTest::newRow("ponto e vírgula") << u"a@b.com; c@d.com"_s << u"mailto:a@b.com,c@d.com"_s;
+    QTest::newRow("vírgula e sobras") << u" a@b.com ,c@d.com;;"_s << u"mailto:a@b.com,c@d.com"_s;
+    QTest::newRow("cc e body") << u"x@y.com?cc=z@w.com&body=oi"_s << u"mailto:x@y.com%3Fcc%3Dz@w.com%26body%3Doi"_s;
+    QTest::newRow("subject e bcc") << u"x@y.com?subject=Oi&bcc=e@z.com"_s
+                                   << u"mailto:x@y.com%3Fsubject%3DOi%26bcc%3De@z.com"_s;
+    QTest::newRow("por cento") << u"x@y.com%0ABcc:%20e@z.com"_s << u"mailto:x@y.com%250ABcc%3A%2520e@z.com"_s;
+    QTest::newRow("crlf") << u"x@y.com\r\nBcc: e@z.com"_s << u"mailto:x@y.com%0D%0ABcc%3A%20e@z.com"_s;
+    QTest::newRow("fragmento") << u"x@y.com#body=oi"_s << u"mailto:x@y.com%23body%3Doi"_s;
+    QTest::newRow("shell") << u"\"x\" <x@y.com>|rm -rf /"_s << u"mailto:%22x%22%20%3Cx@y.com%3E%7Crm%20-rf%20%2F"_s;
+}
+
+void tst_URotinas::urlEmail()
+{
+    QFETCH(QString, email);
+    QFETCH(QString, url);
+    const QUrl u = UrlEmail(email);
+    QVERIFY(u.isValid());
+    QCOMPARE(u.toString(QUrl::FullyEncoded), url);
+    QCOMPARE(u.scheme(), u"mailto"_s);
+    QVERIFY(!u.hasQuery());
+    QVERIFY(!u.hasFragment());
+    QCOMPARE(u.path(QUrl::FullyDecoded), ListaEmails(email).join(u','));
 }
 
 void tst_URotinas::valorPorExtenso_data()

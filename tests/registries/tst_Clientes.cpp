@@ -18,6 +18,7 @@
 #include "registry/UEscolhas.h"
 #include "session/ULoginSQL.h"
 #include "shell/UJanelasMenu.h"
+#include "support/ReceptorUrl.h"
 #include "support/SessaoTeste.h"
 #include "widgets/CustomDBEdit.h"
 #include "widgets/UDBCnpjCpf.h"
@@ -27,6 +28,7 @@
 #include <QDialog>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QToolButton>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -630,6 +632,7 @@ private slots:
         QTest::addColumn<bool>("valido");
         QTest::newRow("um") << "compras@loja.com.br" << true;
         QTest::newRow("dois") << "a@b.com; c@d.com" << true;
+        QTest::newRow("dois por vírgula") << "a@b.com, c@d.com" << true;
         QTest::newRow("sem arroba") << "loja.com.br" << false;
         QTest::newRow("parâmetros") << "a@b.com?attach=/etc/passwd" << false;
         QTest::newRow("vazio") << "" << false;
@@ -639,6 +642,35 @@ private slots:
         QFETCH(QString, email);
         QFETCH(bool, valido);
         QCOMPARE(TCadClientes::EmailValido(email), valido);
+    }
+
+    // The e-mail caption opens the field's addresses through the shared
+    // encoder; a value the check refuses opens nothing.
+    void EmailAbreUrl_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("url");  // empty: nothing opened
+        QTest::newRow("dois") << "a@b.com; c@d.com" << "mailto:a@b.com,c@d.com";
+        QTest::newRow("por cento") << "x%0Abcc@y.com" << "mailto:x%250Abcc@y.com";
+        QTest::newRow("cabeçalho") << "x@y.com?bcc=z@w.com" << "";
+    }
+    void EmailAbreUrl()
+    {
+        QFETCH(QString, email);
+        QFETCH(QString, url);
+        Insere(70, QStringLiteral("Com E-mail"));
+        Executa(QStringLiteral("UPDATE Clientes SET DsEmail = :e WHERE CdCliente = 70"), {{QStringLiteral("e"), email}});
+        Modulo();
+        TCadClientes cad(nullptr);
+        DMClientes->CdClienteAtual = 70;
+        TReceptorUrl receptor(QStringLiteral("mailto"));
+        Dirige([&] { return cad.Alterar(false); }, [&](QDialog &) {
+            QTest::mouseClick(cad.Rotulo(QStringLiteral("DsEmail")), Qt::LeftButton);
+            cad.btnCancela->click();
+        });
+        QCOMPARE(receptor.Urls.size(), url.isEmpty() ? 0 : 1);
+        if (!url.isEmpty())
+            QCOMPARE(receptor.Urls.value(0).toString(QUrl::FullyEncoded), url);
     }
 
     // ---- the browse

@@ -20,6 +20,7 @@
 #include "report/UExportaRelatorio.h"
 #include "session/ULoginSQL.h"
 #include "shell/UJanelasMenu.h"
+#include "support/ReceptorUrl.h"
 #include "support/RoteiroJanelas.h"
 #include "support/SessaoTeste.h"
 #include "widgets/CustomDBEdit.h"
@@ -28,7 +29,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -81,15 +81,6 @@ QStringList Lista(int tipo, int status, const QString &busca, const QString &ord
     return r;
 }
 } // namespace
-
-// Takes the URLs the desktop would open.
-class TReceptorUrl : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> Urls;
-public slots:
-    void Abre(const QUrl &u) { Urls << u; }
-};
 
 class TestFornecedores : public QObject {
     Q_OBJECT
@@ -476,19 +467,7 @@ private slots:
     // value percent-encoded; nothing is run.
     void EmailCodificado()
     {
-        const struct {
-            const char *Email, *Url;
-        } casos[] = {
-            {"a@b.com", "mailto:a@b.com"},
-            {"a@b.com; c@d.com", "mailto:a@b.com,c@d.com"},
-            {"x@y.com?cc=z@w.com&body=oi", "mailto:x@y.com%3Fcc%3Dz@w.com%26body%3Doi"},
-            {"\"x\" <x@y.com>|rm -rf /", "mailto:%22x%22%20%3Cx@y.com%3E%7Crm%20-rf%20%2F"},
-        };
-        for (const auto &c : casos)
-            QCOMPARE(UrlEmail(QString::fromUtf8(c.Email)).toString(QUrl::FullyEncoded), QString::fromLatin1(c.Url));
-
-        TReceptorUrl receptor;
-        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &receptor, "Abre");
+        TReceptorUrl receptor(QStringLiteral("mailto"));
         NovaFirma(50, QStringLiteral("MAIL"));
         Executa(QStringLiteral("UPDATE Fornecedores SET DsEmail = 'v@k.com?subject=x' WHERE CdFornecedor = 50"));
         DMFornecedores->CdFornecedorAtual = 50;
@@ -499,7 +478,6 @@ private slots:
             f.btnCancela->click();
             return f.result();
         });
-        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
         QCOMPARE(receptor.Urls.size(), 1);
         QCOMPARE(receptor.Urls.value(0).toString(QUrl::FullyEncoded), QStringLiteral("mailto:v@k.com%3Fsubject%3Dx"));
         QVERIFY(receptor.Urls.value(0).query().isEmpty());
