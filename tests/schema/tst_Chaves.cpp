@@ -9,7 +9,9 @@
 #include "data/Erros.h"
 #include "data/Sql.h"
 #include "data/Transacao.h"
+#include "orders/UPropostas.h"
 #include "products/UDamProdutos.h"
+#include "schema/UScriptExecutor.h"
 #include "support/BancoTeste.h"
 
 #include <QTest>
@@ -84,6 +86,7 @@ const std::vector<TSorteio> &Sorteios()
         {"código do produto na firma", "Produtos", [] { TDMProdutos::ProximoCodigoProduto(1); }},
         {"SPCopiaProduto", "Produtos", [] { Executa(QStringLiteral("SELECT SPCopiaProduto(1)")); }},
         {"item do produto por firma", "ProdutosFornecedores", [] { TDMProdutos::ProximoItemFornecedor(1); }},
+        {"item do modelo de proposta", "IModeprop", [] { TDMPropostas(nullptr).ProximoItem(); }},
     };
     return s;
 }
@@ -185,6 +188,25 @@ private slots:
         }
         ExecutaVarios(QLatin1String(Fixture));
         Executa(QLatin1String(r.Exclui), pk);
+    }
+
+    // An old database whose rows name deleted rows still gets the key: not
+    // validated while those rows are there, validated by a later upgrade
+    // once they are gone. Every replay runs without failures.
+    void chaveSobreDadosAntigos()
+    {
+        const QString validada = QStringLiteral("SELECT convalidated FROM pg_constraint WHERE conname = 'fk_clientes_listaprecos'");
+        Executa(QStringLiteral("ALTER TABLE Clientes DROP CONSTRAINT fk_clientes_listaprecos"));
+        Executa(QStringLiteral("UPDATE Clientes SET CdListaPreco = 999 WHERE CdCliente = 1"));
+        for (const bool orfa : {true, true, false}) {
+            if (!orfa)
+                Executa(QStringLiteral("UPDATE Clientes SET CdListaPreco = NULL WHERE CdCliente = 1"));
+            const TResultadoScript r = ExecutaScriptsDoSistema();
+            QVERIFY2(r.Ok(), qPrintable(r.Resumo()));
+            QCOMPARE(ValorUnico(validada).toBool(), !orfa);
+            // Unvalidated, it already refuses new orphans.
+            QVERIFY_THROWS_EXCEPTION(EErroBanco, Executa(QStringLiteral("UPDATE Clientes SET CdListaPreco = 998 WHERE CdCliente = 1")));
+        }
     }
 
     // While a transaction draws a key, another workstation cannot take the
