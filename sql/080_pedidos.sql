@@ -94,8 +94,8 @@ go
 -- A paid installment or commission would lose its payment, so any paid one
 -- refuses the whole deletion. The order row is locked first, so two
 -- workstations regenerating the same schedule take turns.
--- No installment is tied to an invoice here, so the invoice arguments an
--- older version took are gone.
+-- Installments carry no invoice in this schema, so the function takes no
+-- invoice arguments; the old three-argument form is dropped.
 DROP FUNCTION IF EXISTS SPExcluirParcelasPedido(INTEGER, TEXT, TIMESTAMP);
 go
 CREATE OR REPLACE FUNCTION SPExcluirParcelasPedido(p_cdpedido INTEGER)
