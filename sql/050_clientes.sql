@@ -154,17 +154,22 @@ go
 
 -- Deletes a client with the rows that only describe it (activities, terms
 -- per represented firm, commission rules, history, contact persons and their
--- details, cargo species), all or nothing. A client named by orders is
--- refused; other business records (titles, invoices...) refuse it through
--- their foreign keys. Returns 0.
+-- details, cargo species), all or nothing. A client named by orders (as
+-- client, delivery or billing client) or by works is refused; other business
+-- records (titles, invoices...) refuse it through their foreign keys.
+-- Returns 0.
 CREATE OR REPLACE FUNCTION SPExcluirCliente(p_cdcliente INTEGER)
 RETURNS INTEGER
 LANGUAGE plpgsql
 VOLATILE
 AS $$
 BEGIN
-    IF EXISTS (SELECT 1 FROM Pedidos WHERE CdCliente = p_cdcliente) THEN
+    IF EXISTS (SELECT 1 FROM Pedidos WHERE CdCliente = p_cdcliente)
+       OR EXISTS (SELECT 1 FROM Pedaux WHERE CdClienteEntrega = p_cdcliente OR CdClienteCobranca = p_cdcliente) THEN
         RAISE EXCEPTION 'O cliente % possui pedidos e não pode ser excluído.', p_cdcliente USING ERRCODE = '23503';
+    END IF;
+    IF EXISTS (SELECT 1 FROM Obras WHERE CdCliente = p_cdcliente) THEN
+        RAISE EXCEPTION 'O cliente % possui obras e não pode ser excluído.', p_cdcliente USING ERRCODE = '23503';
     END IF;
     DELETE FROM Clieativ WHERE CdCliente = p_cdcliente;
     DELETE FROM ClientesForneced WHERE CdCliente = p_cdcliente;

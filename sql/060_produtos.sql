@@ -41,19 +41,23 @@ go
 -- The code proposed for a new product of the firm: the largest of the firm's
 -- codes made only of digits (hyphens left out) plus one, 1 when there is
 -- none. Codes with any other character, or beyond a 64-bit number, do not
--- take part.
+-- take part. Drawn under the products' key lock, so a copy and a product
+-- typed at another workstation do not get the same code.
 CREATE OR REPLACE FUNCTION fnProximoCodigoProduto(p_cdfornecedor INTEGER)
 RETURNS BIGINT
-LANGUAGE sql
-STABLE
+LANGUAGE plpgsql
+VOLATILE
 SET search_path = public, pg_temp
 AS $$
-    SELECT COALESCE(MAX(c.Numero), 0) + 1
-      FROM (SELECT REPLACE(NrProdutoFornecedor, '-', '')::NUMERIC AS Numero
-              FROM Produtos
-             WHERE CdFornecedor = p_cdfornecedor
-               AND REPLACE(NrProdutoFornecedor, '-', '') ~ '^[0-9]{1,19}$') c
-     WHERE c.Numero < 9223372036854775807
+BEGIN
+    PERFORM pg_advisory_xact_lock(20160905, hashtext('produtos'));
+    RETURN (SELECT COALESCE(MAX(c.Numero), 0) + 1
+              FROM (SELECT REPLACE(NrProdutoFornecedor, '-', '')::NUMERIC AS Numero
+                      FROM Produtos
+                     WHERE CdFornecedor = p_cdfornecedor
+                       AND REPLACE(NrProdutoFornecedor, '-', '') ~ '^[0-9]{1,19}$') c
+             WHERE c.Numero < 9223372036854775807);
+END
 $$
 go
 

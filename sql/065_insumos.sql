@@ -155,8 +155,9 @@ BEGIN
     IF NOT EXISTS (SELECT 1 FROM Insumos WHERE CdInsumo = p_cdinsumo) THEN
         RAISE EXCEPTION 'Insumo % não cadastrado(a) !', p_cdinsumo;
     END IF;
-    -- The key is drawn under the table's lock, as every new key is.
-    LOCK TABLE Insumos IN SHARE ROW EXCLUSIVE MODE;
+    -- The same lock the program's key routine takes for the table, so a
+    -- copy and an input typed at another workstation never share a key.
+    PERFORM pg_advisory_xact_lock(20160905, hashtext('insumos'));
     SELECT COALESCE(MAX(CdInsumo), 0) + 1 INTO p_cdinsumonovo FROM Insumos;
     INSERT INTO Insumos (CdInsumo, CdReferencia, DsInsumo, VlCusto, InVariavel, CdGrupoProduto, CdUnidadeMedida,
                          QtEstoqueMinimo, QtLoteEconomico, QtSaldo, QtProducao, QtCompras, CdCategoria, InEstoque,

@@ -90,13 +90,15 @@ END
 $$;
 go
 
--- Removes the installments of an order. The invoice number and date name
--- the invoice whose installments stay; an empty number removes them all.
--- Returns how many were removed.
-CREATE OR REPLACE FUNCTION SPExcluirParcelasPedido(
-    p_cdpedido INTEGER,
-    p_nrnotafiscal TEXT DEFAULT '',
-    p_dtfaturamento TIMESTAMP DEFAULT NULL)
+-- Removes the installments of an order; returns how many were removed.
+-- A paid installment or commission would lose its payment, so any paid one
+-- refuses the whole deletion. The order row is locked first, so two
+-- workstations regenerating the same schedule take turns.
+-- Installments carry no invoice in this schema, so the function takes no
+-- invoice arguments; the old three-argument form is dropped.
+DROP FUNCTION IF EXISTS SPExcluirParcelasPedido(INTEGER, TEXT, TIMESTAMP);
+go
+CREATE OR REPLACE FUNCTION SPExcluirParcelasPedido(p_cdpedido INTEGER)
 RETURNS INTEGER
 LANGUAGE plpgsql
 VOLATILE
@@ -105,6 +107,12 @@ AS $$
 DECLARE
     v_n INTEGER;
 BEGIN
+    PERFORM 1 FROM Pedidos WHERE CdPedido = p_cdpedido FOR UPDATE;
+    IF EXISTS (SELECT 1 FROM Parcpedi
+                WHERE CdPedido = p_cdpedido
+                  AND (COALESCE(VlParcelaPaga, 0) > 0 OR COALESCE(VlComissaoPaga, 0) > 0)) THEN
+        RAISE EXCEPTION 'Já existem parcelas/comissões pagas, portanto não é possível excluir as parcelas !';
+    END IF;
     DELETE FROM Parcpedi WHERE CdPedido = p_cdpedido;
     GET DIAGNOSTICS v_n = ROW_COUNT;
     RETURN v_n;
@@ -297,6 +305,8 @@ BEGIN
     IF NOT FOUND THEN
         RAISE EXCEPTION 'Pedido % não encontrado.', p_cdpedido USING ERRCODE = 'P0002';
     END IF;
+    -- Item numbers are drawn under the lock the items window draws them with.
+    PERFORM pg_advisory_xact_lock(20160905, hashtext('itensped'));
     SELECT COALESCE(MAX(CdItem), 0) INTO v_item FROM Itensped WHERE CdPedido = p_cdpedido;
     FOR r IN
         SELECT PR.CdProduto, PR.NrProdutoFornecedor, PR.PcIpi, PR.CdGrade,

@@ -27,7 +27,10 @@ int CdTela(const QString &nomeTela)
 
 } // namespace
 
-int ProximoCodigo(const QString &Tabela, const QString &Coluna, const QString &Filtro)
+namespace {
+// Largest key plus one under the table's key lock; `filtro` is built by the
+// caller from checked names, its values bound in `parametros`.
+int SorteiaCodigo(const QString &Tabela, const QString &Coluna, const QString &Filtro, const TParametros &parametros)
 {
     ExigeIdentificador(Tabela);
     ExigeIdentificador(Coluna);
@@ -36,19 +39,32 @@ int ProximoCodigo(const QString &Tabela, const QString &Coluna, const QString &F
                         .arg(Tabela));
     TTransacao transacao;
     // The lock lasts until the outermost transaction ends, i.e. until the
-    // inserting transaction has written the key.
+    // inserting transaction has written the key. The procedures that draw
+    // keys take the same one (hashtext of the lower-case table name).
     Executa(QStringLiteral("SELECT pg_advisory_xact_lock(20160905, hashtext(lower(:tabela)))"),
             {{QStringLiteral("tabela"), Tabela}});
     QString sql = QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 AS CdMaximo FROM %2").arg(Coluna, Tabela);
     if (!Filtro.trimmed().isEmpty())
         sql += QStringLiteral("\nWHERE ") + Filtro;
-    const QVariant v = ValorUnico(sql);
+    const QVariant v = ValorUnico(sql, parametros);
     transacao.Confirma();
     bool ok = false;
     const qlonglong n = v.toLongLong(&ok);
     if (!ok || n > INT_MAX)
         throw EErro(QStringLiteral("Não foi possível obter o próximo código de %1.").arg(Tabela));
     return int(n);
+}
+} // namespace
+
+int ProximoCodigo(const QString &Tabela, const QString &Coluna, const QString &Filtro)
+{
+    return SorteiaCodigo(Tabela, Coluna, Filtro, {});
+}
+
+int ProximoItem(const QString &Tabela, const QString &Coluna, const QString &ColunaPai, int Pai)
+{
+    return SorteiaCodigo(Tabela, Coluna, QStringLiteral("%1 = :pai").arg(ExigeIdentificador(ColunaPai)),
+                         {{QStringLiteral("pai"), Pai}});
 }
 
 bool ExecutaSQL(const QString &Comando)

@@ -10,6 +10,9 @@
 // two workstations never draw the same key. Outside a transaction the lock
 // would end before the insert, so it is refused (EErro). Raises on any error.
 int ProximoCodigo(const QString &Tabela, const QString &Coluna, const QString &Filtro = QString());
+// The next item number within one parent row (the items of an order, the
+// firms of a product): ProximoCodigo's lock for the table, the parent bound.
+int ProximoItem(const QString &Tabela, const QString &Coluna, const QString &ColunaPai, int Pai);
 
 // Runs one statement that returns no rows. A failure does not stop the caller
 // (the upgrade replays statements that already took effect) but is logged

@@ -578,8 +578,7 @@ void TDMPedidos::TabItensBeforePost(TDataSet &ds)
     if (!f("PcComissao").IsNull() && f("PcComissao").AsMoeda() < Centavo)
         f("PcComissao").Clear();
     if (ds.State() == TEstadoDataSet::dsInsert) {
-        f("CdItem") = ProximoCodigo(QStringLiteral("Itensped"), QStringLiteral("CdItem"),
-                                    QStringLiteral("CdPedido = %1").arg(pedido));
+        f("CdItem") = ProximoItem(QStringLiteral("Itensped"), QStringLiteral("CdItem"), QStringLiteral("CdPedido"), pedido);
         DescontosUltimoItem = DescontosItem(ds);
     }
     CdItemAtual = f("CdItem").AsInteger();
@@ -724,8 +723,8 @@ void TDMPedidos::TabComissoesBeforePost(TDataSet &ds)
     if (f("DtComissao").IsNull() || f("DtComissao").AsDate() < QDate(2000, 1, 1))
         falta("DtComissao", "Data da Comissão");
     if (ds.State() == TEstadoDataSet::dsInsert)
-        f("CdItemComissao") = ProximoCodigo(QStringLiteral("PedidosComissoes"), QStringLiteral("CdItemComissao"),
-                                            QStringLiteral("CdPedido = %1").arg(f("CdPedido").AsInteger()));
+        f("CdItemComissao") = ProximoItem(QStringLiteral("PedidosComissoes"), QStringLiteral("CdItemComissao"),
+                                          QStringLiteral("CdPedido"), f("CdPedido").AsInteger());
     CdItemComissaoAtual = f("CdItemComissao").AsInteger();
 }
 
@@ -892,7 +891,7 @@ void TDMPedidos::GeraParcelas()
     CdPedidoAtual = pedido;
     try {
         TTransacao t;
-        Executa(QStringLiteral("SELECT SPExcluirParcelasPedido(:p, '', NULL)"), {{QStringLiteral("p"), pedido}});
+        Executa(QStringLiteral("SELECT SPExcluirParcelasPedido(:p)"), {{QStringLiteral("p"), pedido}});
         // One statement writes the schedule; the hook may stop it after any row.
         TParametros par{{QStringLiteral("p"), pedido}, {QStringLiteral("cli"), cliente}, {QStringLiteral("em"), emissao}};
         QStringList linhasSql;
@@ -933,8 +932,18 @@ void TDMPedidos::ExcluiParcelas()
     if (ParcelasPagas() >= Centavo)
         throw EErro(MsgParcelasPagasExcluir);
     TabParcelas->Close();
-    Executa(QStringLiteral("SELECT SPExcluirParcelasPedido(:p, '', NULL)"),
-            {{QStringLiteral("p"), TabPedidos->FieldByName(QStringLiteral("CdPedido")).AsInteger()}});
+    try {
+        // The server refuses too (a commission paid, a payment written
+        // meanwhile); its message is the one shown.
+        Executa(QStringLiteral("SELECT SPExcluirParcelasPedido(:p)"),
+                {{QStringLiteral("p"), TabPedidos->FieldByName(QStringLiteral("CdPedido")).AsInteger()}});
+    } catch (...) {
+        try {
+            AbreParcelas();
+        } catch (...) {
+        }
+        throw;
+    }
     AbreParcelas();
 }
 

@@ -4,6 +4,7 @@
 #include "URotinasBanco.h"
 #include "browse/UDBGrid.h"
 #include "data/Erros.h"
+#include "data/Transacao.h"
 #include "widgets/CustomDBEdit.h"
 
 #include <QCheckBox>
@@ -54,10 +55,11 @@ int TDMCabecalhoItens::ChaveCabecalho() const
 
 int TDMCabecalhoItens::ProximoItem()
 {
-    return ValorUnico(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2 WHERE %3 = :c")
-                          .arg(Itens.CampoItem, Itens.Tabela, CampoChave),
-                      {{QStringLiteral("c"), ChaveCabecalho()}})
-        .toInt();
+    // Inside the post's transaction the lock lasts until the item is written.
+    TTransacao t;
+    const int n = ::ProximoItem(Itens.Tabela, Itens.CampoItem, CampoChave, ChaveCabecalho());
+    t.Confirma();
+    return n;
 }
 
 void TDMCabecalhoItens::AbreItens()

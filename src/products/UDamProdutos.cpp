@@ -7,6 +7,7 @@
 #include <QDir>
 #include "data/Erros.h"
 #include "data/StoredProc.h"
+#include "data/Transacao.h"
 #include "params/UDamParametros.h"
 
 TDMProdutos *DMProdutos = nullptr;
@@ -111,11 +112,11 @@ TDMProdutos::TDMProdutos(QObject *dono)
     };
     TabProdutosFornecedores->OnNewRecord = [this](TDataSet &ds) {
         ds.FieldByName(QStringLiteral("CdProduto")).SetValue(CdProdutoAtual);
-        ds.FieldByName(QStringLiteral("Item")).SetValue(UltimoItemFornecedor(CdProdutoAtual) + 1);
+        ds.FieldByName(QStringLiteral("Item")).SetValue(ProximoItemFornecedor(CdProdutoAtual));
     };
     TabProdutosFornecedores->BeforePost = [this](TDataSet &ds) {
         if (ds.State() == TEstadoDataSet::dsInsert)
-            ds.FieldByName(QStringLiteral("Item")).SetValue(UltimoItemFornecedor(CdProdutoAtual) + 1);
+            ds.FieldByName(QStringLiteral("Item")).SetValue(ProximoItemFornecedor(CdProdutoAtual));
     };
     vwProdutosFornecedores->DefineTitulo(QStringLiteral("Item"), QStringLiteral("Item"));
     vwProdutosFornecedores->DefineTitulo(QStringLiteral("DsFornecedor"), QStringLiteral("Fabricante/Fornecedor/Distribuidor"));
@@ -309,11 +310,13 @@ int TDMProdutos::CopiaProduto(int CdProduto)
     return sp.Param(QStringLiteral("@CdProdutoNovo")).toInt();
 }
 
-int TDMProdutos::UltimoItemFornecedor(int CdProduto)
+int TDMProdutos::ProximoItemFornecedor(int CdProduto)
 {
-    return ValorUnico(QStringLiteral("SELECT COALESCE(MAX(Item), 0) FROM ProdutosFornecedores WHERE CdProduto = :p"),
-                      {{QStringLiteral("p"), CdProduto}})
-        .toInt();
+    // Inside the post's transaction the lock lasts until the row is written.
+    TTransacao t;
+    const int n = ProximoItem(QStringLiteral("ProdutosFornecedores"), QStringLiteral("Item"), QStringLiteral("CdProduto"), CdProduto);
+    t.Confirma();
+    return n;
 }
 
 namespace {

@@ -71,7 +71,7 @@ public:
     // (then no file is written).
     static QString ExportaCompleto(int CdFornecedor, int CdGrupoProduto, int InStatus, const QString &coluna,
                                    const QString &pasta, bool comColecao);
-    // The product's largest item of codes per firm.
-    static int UltimoItemFornecedor(int CdProduto);
+    // The next item of the product's codes per firm, under the table's key lock.
+    static int ProximoItemFornecedor(int CdProduto);
 };
 extern TDMProdutos *DMProdutos;

@@ -585,26 +585,56 @@ private slots:
         QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM Parcpedi WHERE CdPedido = 1")), 3);
     }
 
-    // Paid 0.01 in total: regeneration still runs, deletion is refused.
-    void ParcelasPagas()
+    // Installments are deleted only while none is paid, installment or
+    // commission: the window refuses on the installments paid, the server on
+    // either, and its message reaches the window. Nothing is deleted then.
+    void ExcluiParcelas_data()
     {
+        QTest::addColumn<QString>("parcelaPaga");
+        QTest::addColumn<QString>("comissaoPaga");
+        QTest::addColumn<int>("restantes");
+        QTest::newRow("nada pago") << "0" << "0" << 0;
+        QTest::newRow("nulos") << "" << "" << 0;
+        QTest::newRow("parcela paga") << "0.01" << "0" << 2;
+        QTest::newRow("menos de um centavo") << "0.004" << "" << 2;
+        QTest::newRow("comissão paga") << "" << "0.5" << 2;
+    }
+    void ExcluiParcelas()
+    {
+        QFETCH(QString, parcelaPaga);
+        QFETCH(QString, comissaoPaga);
+        QFETCH(int, restantes);
         InserePedido(1);
         InsereItem(1, 1, 1, "1", "100");
-        TDataSet &p = Edita(1);
-        p.FieldByName("PcComissao") = VM("3");
-        p.FieldByName("DtParcelamento") = D(2026, 3, 1);
-        p.Post();
-        Executa(QStringLiteral("INSERT INTO Parcpedi (CdPedido, CdParcela, VlParcela, VlParcelaPaga) VALUES (1, 1, 100, 0.01)"));
-        try {
-            DM().ExcluiParcelas();
-            QFAIL("excluiu");
-        } catch (const EErro &e) {
-            QCOMPARE(e.Mensagem(), TDMPedidos::MsgParcelasPagasExcluir);
-        }
-        DM().GeraParcelas();
-        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM Parcpedi WHERE CdPedido = 1 AND VlParcelaPaga IS NULL")), 1);
-        Executa(QStringLiteral("UPDATE Parcpedi SET VlParcelaPaga = 0.02"));
-        QVERIFY_THROWS_EXCEPTION(EErro, DM().GeraParcelas());
+        Executa(QStringLiteral("UPDATE Pedidos SET PcComissao = 3, DtParcelamento = '2026-03-01' WHERE CdPedido = 1"));
+        Executa(QStringLiteral("INSERT INTO Parcpedi (CdPedido, CdParcela, VlParcela, VlParcelaPaga, VlComissaoPaga)"
+                               " VALUES (1, 1, 60, NULLIF(:p, '')::NUMERIC, NULLIF(:c, '')::NUMERIC), (1, 2, 40, 0, 0)"),
+                {{"p", parcelaPaga}, {"c", comissaoPaga}});
+        Edita(1);
+        DM().AbreParcelas();
+        const auto mensagem = [](const std::function<void()> &f) {
+            try {
+                f();
+            } catch (const EErro &e) {
+                return e.Mensagem();
+            }
+            return QString();
+        };
+        // The server's text comes as the server gives it, with its context.
+        const auto recusada = [&](const QString &m) {
+            return restantes ? m.contains(TDMPedidos::MsgParcelasPagasExcluir) : m.isEmpty();
+        };
+        const QString exclusao = mensagem([this] { DM().ExcluiParcelas(); });
+        QVERIFY2(recusada(exclusao), qPrintable(exclusao));
+        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM Parcpedi WHERE CdPedido = 1")), restantes);
+        QVERIFY(DM().TabParcelas->Active());
+        QCOMPARE(DM().TabParcelas->RecordCount(), restantes);
+        if (!restantes)
+            return;
+        // Regenerating goes through the same deletion.
+        const QString geracao = mensagem([this] { DM().GeraParcelas(); });
+        QVERIFY2(recusada(geracao), qPrintable(geracao));
+        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM Parcpedi WHERE CdPedido = 1 AND VlParcela = 60")), 1);
     }
 
     // The agent's share: the firm-and-agent rule, else its fixed value, else

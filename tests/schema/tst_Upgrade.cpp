@@ -179,7 +179,9 @@ private slots:
                          qPrintable(e.Nome));
         }
         QVERIFY(chaves > 350);
-        QCOMPARE(Numero(QStringLiteral("SELECT COUNT(*) FROM pg_constraint WHERE contype = 'f'")), chaves);
+        // Besides them only the keys the scripts add for columns the catalogue
+        // leaves without one.
+        QCOMPARE(Numero(QStringLiteral("SELECT COUNT(*) FROM pg_constraint WHERE contype = 'f'")), chaves + 9);
         QCOMPARE(Numero(QStringLiteral("SELECT COUNT(*) FROM DicTabelas")), 1);
         QCOMPARE(Numero(QStringLiteral("SELECT COUNT(*) FROM DicCampos")), 2);
         // The database itself refuses to delete a client that an order names.
