@@ -55,6 +55,7 @@ inline void CriaBancoBench(const QString &banco)
         Executa(QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(ExigeIdentificador(banco), dono), {}, &admin);
     else
         Executa(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(ExigeIdentificador(banco), dono), {}, &admin);
+    CriaGrupoLivres(banco, &admin);
 }
 
 // The login a bench acts as, from KORVANE_BENCH_LOGIN: "livre" (users'

@@ -141,12 +141,25 @@ END
 $$;
 go
 
--- Keeps the untied logins' group (korvane_livres) in step with the
--- profiles: a working or read-only login whose profile names no sales agent
--- belongs to it, a tied one leaves it. Row security spares the group's
--- members the tie's rule; a login outside it meets the rule, which costs it
--- only time when it is tied to nobody. Without p_login every login is looked
--- at.
+-- The group of this database's logins tied to no sales agent, named after
+-- the database (roles are the server's, profiles each database's); NULL
+-- when the server has none for it.
+CREATE OR REPLACE FUNCTION fnGrupoLivres()
+RETURNS TEXT
+LANGUAGE sql
+STABLE
+SET search_path = public, pg_temp
+AS $$
+    SELECT R.rolname::TEXT FROM pg_roles R
+     WHERE R.rolname = 'korvane_livres_' || lower(current_database()) AND NOT R.rolcanlogin
+$$;
+go
+
+-- Keeps that group in step with the profiles: a working or read-only login
+-- whose profile names no sales agent belongs to it, a tied one leaves it. Row
+-- security spares the group's members the tie's rule; a login outside it
+-- meets the rule, which costs it only time when it is tied to nobody.
+-- Without p_login every login is looked at.
 CREATE OR REPLACE FUNCTION fnSincronizaVinculados(p_login TEXT DEFAULT NULL)
 RETURNS VOID
 LANGUAGE plpgsql
@@ -155,9 +168,10 @@ SECURITY DEFINER
 SET search_path = public, pg_temp
 AS $$
 DECLARE
+    v_grupo TEXT := fnGrupoLivres();
     r RECORD;
 BEGIN
-    IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'korvane_livres') THEN
+    IF v_grupo IS NULL THEN
         RETURN;
     END IF;
     FOR r IN
@@ -167,15 +181,15 @@ BEGIN
                    AND (pg_has_role(L.oid, 'korvane_usuarios', 'MEMBER')
                         OR pg_has_role(L.oid, 'korvane_consulta', 'MEMBER')) AS Livre,
                EXISTS (SELECT 1 FROM pg_auth_members m
-                        WHERE m.roleid = 'korvane_livres'::regrole AND m.member = L.oid) AS Membro
+                        WHERE m.roleid = v_grupo::regrole AND m.member = L.oid) AS Membro
           FROM pg_roles L
          WHERE L.rolcanlogin AND NOT L.rolsuper
            AND (p_login IS NULL OR L.rolname = lower(btrim(p_login)))
     LOOP
         IF r.Livre AND NOT r.Membro THEN
-            EXECUTE format('GRANT korvane_livres TO %I', r.rolname);
+            EXECUTE format('GRANT %I TO %I', v_grupo, r.rolname);
         ELSIF r.Membro AND NOT r.Livre THEN
-            EXECUTE format('REVOKE korvane_livres FROM %I', r.rolname);
+            EXECUTE format('REVOKE %I FROM %I', v_grupo, r.rolname);
         END IF;
     END LOOP;
 END

@@ -2,9 +2,10 @@
 -- and writes only that agent's clients and orders, and the rows of those
 -- orders through their order. Writes that name another agent are refused.
 --
--- The rule applies to every login; the untied logins' group (kept in step
--- with the profiles by fnSincronizaVinculados, in the same transaction as a
--- profile's change) and the administrators also meet a policy that is always
+-- The rule applies to every login; the database's untied logins' group
+-- (fnGrupoLivres, kept in step with the profiles by fnSincronizaVinculados,
+-- in the same transaction as a profile's change) and the administrators also
+-- meet a policy that is always
 -- true, which the planner folds the rule into, so their searches keep their
 -- indexes. The tie is read once per statement (a scalar subquery).
 DO $$
@@ -25,9 +26,7 @@ VOLATILE
 SET search_path = public, pg_temp
 AS $$
 DECLARE
-    v_livres TEXT := 'korvane_administradores'
-                     || CASE WHEN EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'korvane_livres')
-                             THEN ', korvane_livres' ELSE '' END;
+    v_livres TEXT := 'korvane_administradores' || COALESCE(', ' || quote_ident(fnGrupoLivres()), '');
 BEGIN
     IF to_regclass(p_tabela) IS NULL
        OR NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'korvane_administradores') THEN

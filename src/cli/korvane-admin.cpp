@@ -15,6 +15,7 @@
 #include "schema/Upgrade.h"
 #include "data/Conexao.h"
 #include "data/Erros.h"
+#include "data/Sql.h"
 
 #include <QCoreApplication>
 #include <QProcessEnvironment>
@@ -26,8 +27,10 @@ int Upgrade(TConexao &conexao)
 {
     // An installation made before the read-only group existed gets it here,
     // when the login may create roles.
-    if (PodeCriarPapeis(&conexao))
+    if (PodeCriarPapeis(&conexao)) {
         CriaGrupos(&conexao);
+        CriaGrupoLivres(ValorUnico(QStringLiteral("SELECT current_database()"), {}, &conexao).toString(), &conexao);
+    }
     TUpgrade upgrade(TCatalogoUpgrade::Padrao(), &conexao);
     upgrade.LeContextoDoBanco();
     const TResultadoUpgrade r = upgrade.Executa();

@@ -11,7 +11,6 @@ namespace {
 const QString Administradores = QString::fromLatin1(TLogin::GrupoAdministradores);
 const QString Usuarios = QString::fromLatin1(TLogin::GrupoUsuarios);
 const QString Consulta = QString::fromLatin1(TLogin::GrupoConsulta);
-const QString Livres = QString::fromLatin1(TLogin::GrupoLivres);
 
 // Tables that only administrators write; ordinary users change them, where
 // they may at all, through checked server functions.
@@ -91,13 +90,27 @@ bool PodeCriarPapeis(TConexao *conexao)
 
 void CriaGrupos(TConexao *servidor)
 {
-    for (const QString &grupo : {Administradores, Usuarios, Consulta, Livres})
+    for (const QString &grupo : {Administradores, Usuarios, Consulta})
         CriaPapelSeFalta(grupo, servidor);
     // Administrators act with the users' rights too and may change who
-    // belongs to the two other groups; the server's own functions keep the
-    // untied logins' group in step with the profiles.
+    // belongs to the two other groups.
     Executa(QStringLiteral("GRANT %1, %2 TO %3 WITH ADMIN OPTION").arg(Usuarios, Consulta, Administradores), {}, servidor);
-    Executa(QStringLiteral("GRANT %1 TO %2 WITH ADMIN OPTION").arg(Livres, Administradores), {}, servidor);
+}
+
+QString GrupoLivres(const QString &banco)
+{
+    const QString nome = QString::fromLatin1(TLogin::GrupoLivres) + QLatin1Char('_') + banco.toLower();
+    return IdentificadorValido(nome) && nome.size() <= 63 ? nome : QString();
+}
+
+void CriaGrupoLivres(const QString &banco, TConexao *servidor)
+{
+    const QString grupo = GrupoLivres(banco);
+    if (grupo.isEmpty())
+        return;
+    CriaPapelSeFalta(grupo, servidor);
+    // The server's functions, run as the administrators' group, keep its members.
+    Executa(QStringLiteral("GRANT %1 TO %2 WITH ADMIN OPTION").arg(grupo, Administradores), {}, servidor);
 }
 
 void CriaInstalacao(const QString &banco, const QString &senhaAdministrador, TConexao *servidor)
@@ -119,6 +132,7 @@ void CriaInstalacao(const QString &banco, const QString &senhaAdministrador, TCo
              .isValid())
         Executa(QStringLiteral("CREATE DATABASE %1 OWNER %2 ENCODING 'UTF8' TEMPLATE template0").arg(banco.toLower(), Administradores),
                 {}, servidor);
+    CriaGrupoLivres(banco, servidor);
 }
 
 void AssumePapelAdministrador(TConexao *conexao)
@@ -255,11 +269,7 @@ QStringList ConcedeDireitos(TConexao *conexao)
     tenta(QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %1 REVOKE EXECUTE ON ROUTINES FROM PUBLIC").arg(Administradores));
     // Logins made or renamed outside the profile window join or leave the
     // untied logins' group here.
-    if (ExistePapel(Livres, conexao)) {
-        if (ValorUnico(QStringLiteral("SELECT to_regproc('fnsincronizavinculados') IS NOT NULL"), {}, conexao).toBool())
-            tenta(QStringLiteral("SELECT fnSincronizaVinculados()"));
-    } else
-        falhas << QStringLiteral("O grupo %1 não existe no servidor: execute \"korvane-admin instala\" como "
-                                 "superusuário.").arg(Livres);
+    if (ValorUnico(QStringLiteral("SELECT to_regproc('fnsincronizavinculados') IS NOT NULL"), {}, conexao).toBool())
+        tenta(QStringLiteral("SELECT fnSincronizaVinculados()"));
     return falhas;
 }

@@ -20,6 +20,14 @@ void CriaInstalacao(const QString &banco, const QString &senhaAdministrador, TCo
 void CriaGrupos(TConexao *servidor);
 bool PodeCriarPapeis(TConexao *conexao);
 
+// The group of a database's logins tied to no sales agent (row security
+// spares them the tie's rule), named after the database: roles are the
+// server's, profiles are each database's. Empty when the name would not fit.
+QString GrupoLivres(const QString &banco);
+// Creates it when missing, with the administrators allowed to hand it out.
+// Needs a login that may create roles.
+void CriaGrupoLivres(const QString &banco, TConexao *servidor);
+
 // On a connection to the installation's database: objects created from now
 // on belong to the administrators' group. Throws when the installation has
 // its groups and the login is not an administrator; does nothing on a

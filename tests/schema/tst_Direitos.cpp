@@ -406,7 +406,7 @@ private slots:
     void grupoDosLivresSegueOPerfil()
     {
         auto livre = [&](const QString &login) {
-            return ValorUnico(u"SELECT pg_has_role(:l, 'korvane_livres', 'MEMBER')"_s, {{u"l"_s, login}}, Super()).toBool();
+            return ValorUnico(u"SELECT pg_has_role(:l, fnGrupoLivres(), 'MEMBER')"_s, {{u"l"_s, login}}, Super()).toBool();
         };
         const QString usuario = m_logins.at(Nivel::Usuario);
         QVERIFY(livre(usuario));
@@ -420,7 +420,7 @@ private slots:
         Executa(u"UPDATE Usuarios SET CdRepresentante = NULL WHERE CdUsuario = 50"_s, {}, Como(Nivel::Administrador));
         QVERIFY(livre(usuario));
         QCOMPARE(visiveis(), 2);
-        Executa(u"REVOKE korvane_livres FROM %1"_s.arg(usuario), {}, Super());
+        Executa(u"REVOKE %1 FROM %2"_s.arg(GrupoLivres(m_banco->NomeBanco()), usuario), {}, Super());
         QCOMPARE(visiveis(), 2);
         Executa(u"SELECT fnSincronizaVinculados()"_s, {}, Como(Nivel::Administrador));
         QVERIFY(livre(usuario));

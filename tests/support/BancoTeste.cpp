@@ -73,6 +73,7 @@ TBancoTeste::TBancoTeste(const QString &nome)
         Executa(QStringLiteral("SELECT pg_advisory_unlock(20160905, 1)"), {}, &admin);
         Executa(QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(m_banco, QString::fromLatin1(TLogin::GrupoAdministradores)), {},
                 &admin);
+        CriaGrupoLivres(m_banco, &admin);
     }
     m_conexao = std::make_unique<TConexao>(QStringLiteral("banco_teste"));
     const TParametrosConexao p = Parametros();
@@ -87,6 +88,7 @@ TBancoTeste::~TBancoTeste()
         TConexao admin(QStringLiteral("admin_teste"));
         admin.DefineGancho([] { return ParametrosServidor(); });
         Executa(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_banco), {}, &admin);
+        Executa(QStringLiteral("DROP ROLE IF EXISTS %1").arg(GrupoLivres(m_banco)), {}, &admin);
     } catch (const std::exception &e) {
         qWarning("Não foi possível remover o banco de teste: %s", e.what());
     }

@@ -27,8 +27,8 @@ public:
     static constexpr const char *GrupoUsuarios = "korvane_usuarios";
     // Levels 2 and 3: read only.
     static constexpr const char *GrupoConsulta = "korvane_consulta";
-    // Logins tied to no sales agent (kept by the server from Usuarios): row
-    // security spares them the tie's rule.
+    // Prefix of each database's group of logins tied to no sales agent (kept
+    // by the server from Usuarios): row security spares them the tie's rule.
     static constexpr const char *GrupoLivres = "korvane_livres";
 
     TConexao ADOConexao;
