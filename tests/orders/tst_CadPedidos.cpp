@@ -20,6 +20,7 @@
 #include "registries/UBrwPessoasContato.h"
 #include "registries/UCadastrosClientes.h"
 #include "registries/UCadastrosClientesRelatorios.h"
+#include "registries/UCadastrosFornecedores.h"
 #include "registries/UCadastrosGerais.h"
 #include "registries/UCadastrosPartes.h"
 #include "registry/UEscolhas.h"
@@ -152,6 +153,7 @@ private slots:
         RegistraCadastrosClientesRelatorios();
         RegistraCadastrosPartes();
         RegistraCadastrosGerais();
+        RegistraCadastrosFornecedores();
         RegistraEntradaPedidos();
     }
     void cleanupTestCase()
@@ -999,7 +1001,8 @@ private slots:
             m_resposta = false;
             Texto(j->Controle("NrPedidoFabrica"), "F-100");
             QTest::keyClick(j->Controle("NrPedidoFabrica"), Qt::Key_Tab);
-            perguntou = m_mensagens.contains("ATENÇÃO: Já existe um Pedido cadastrado com este número.\rDeseja Continuar ?");
+            QCoreApplication::processEvents();
+            perguntou = m_mensagens.contains(QStringLiteral("ATENÇÃO: Já existe um Pedido cadastrado com este número.\rDeseja Continuar ?"));
             ficou = QApplication::focusWidget() == j->Controle("NrPedidoFabrica");
             m_resposta = true;
             QTest::mouseClick(j->btnOK, Qt::LeftButton);
@@ -1007,7 +1010,7 @@ private slots:
         QCOMPARE(JanelasMenu::Abre("TCadPedidos.FechaProposta", nullptr, {7}), 1);
         QCOMPARE(sorteado, QString("5/%1").arg(ano));
         QCOMPARE(digitado, QString("9/%1").arg(ano));
-        QVERIFY(perguntou);
+        QVERIFY2(perguntou, qPrintable(m_mensagens.join('|')));
         QVERIFY(ficou);
         QCOMPARE(ValorUnico("SELECT NrPedido || ' ' || NrPedidoFabrica FROM Pedidos WHERE CdPedido = 7").toString(),
                  QString("9/%1 F-100").arg(ano));
@@ -1251,7 +1254,7 @@ private slots:
         });
         TCadPedidosLight j(nullptr, *m_dm);
         j.NovoPedido(false);
-        QCOMPARE(abertas, (QStringList{"TBrwFornecedores", "TBrwClientes"}));
+        QCOMPARE(abertas.join(','), QString("TBrwFornecedores,TBrwClientes"));
     }
 
     // A level-2 user: OK disabled in the window, and the data layer refuses
