@@ -330,7 +330,7 @@ void TCadPedidos::MontaSimples()
     hd->addWidget(new QLabel(QStringLiteral("Data Pedido"), this));
     hd->addWidget(dt);
     hd->addWidget(new QLabel(QStringLiteral("Pedido Fábrica"), this));
-    hd->addWidget(Edit(p, QStringLiteral("NrPedidoFabrica"), false, true));
+    hd->addWidget(PedidoFabrica());
     hd->addWidget(new QLabel(QStringLiteral("Pedido Cliente (OC)"), this));
     hd->addWidget(Edit(p, QStringLiteral("NrOrdemCompra"), false, true));
     hd->addWidget(new QLabel(QStringLiteral("Prev. Entrega"), this));
@@ -523,9 +523,28 @@ QWidget *TCadPedidos::AbaGerais()
     gsl->addWidget(data(gs, QStringLiteral("DtSaidaStatus")), 0, 5);
     g->addWidget(gs, lin++, 0, 1, 2);
 
+    // The sequence typed or drawn, and beside it the number it makes.
+    auto sequencia = [this, p, numero](QWidget *pai, const QString &campo, const QString &texto) {
+        auto *w = new QWidget(pai);
+        auto *h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        auto *e = Edit(p, campo, false, false, 60);
+        e->setParent(w);
+        Saida(e, [this] { DBEditPropostaSeqExit(); });
+        h->addWidget(e);
+        auto *n = numero(texto);
+        n->setParent(w);
+        h->addWidget(n);
+        return w;
+    };
     auto [gq, hq] = grupo(QStringLiteral(" Proposta "), "gbProposta");
-    poe(hq, gq, QStringLiteral("Data"), data(gq, QStringLiteral("DtProposta")));
-    poe(hq, gq, QStringLiteral("Número"), numero(QStringLiteral("NrProposta")));
+    auto *dtProposta = data(gq, QStringLiteral("DtProposta"));
+    dtProposta->OnExit = [this] {
+        if (!IndoParaCancela())
+            Tenta([this] { DBDate1Exit(); });
+    };
+    poe(hq, gq, QStringLiteral("Data"), dtProposta);
+    poe(hq, gq, QStringLiteral("Nr.Proposta"), sequencia(gq, QStringLiteral("NrPropostaSeq"), QStringLiteral("NrProposta")));
     poe(hq, gq, QStringLiteral("Validade"), data(gq, QStringLiteral("DtValidade")));
     hq->addStretch();
     g->addWidget(gq, lin++, 0, 1, 2);
@@ -542,10 +561,15 @@ QWidget *TCadPedidos::AbaGerais()
         gpl->addWidget(controle, l, c + 1);
     };
     celula(0, 0, QStringLiteral("Data Pedido"), dt);
-    celula(0, 2, QStringLiteral("Número"), numero(QStringLiteral("NrPedido")));
-    celula(0, 4, QStringLiteral("Prev. Entrega"), data(gp, QStringLiteral("DtEntrega")));
+    celula(0, 2, QStringLiteral("Nr.Pedido"), sequencia(gp, QStringLiteral("NrPedidoSeq"), QStringLiteral("NrPedido")));
+    auto *entrega = data(gp, QStringLiteral("DtEntrega"));
+    entrega->OnExit = [this] {
+        if (!IndoParaCancela())
+            Tenta([this] { DBDatePrevEntregaExit(); });
+    };
+    celula(0, 4, QStringLiteral("Prev. Entrega"), entrega);
     celula(1, 0, QStringLiteral("Pedido Cliente (OC)"), Edit(p, QStringLiteral("NrOrdemCompra"), false, true, 130));
-    celula(1, 2, QStringLiteral("Pedido Fábrica"), Edit(p, QStringLiteral("NrPedidoFabrica"), false, true, 130));
+    celula(1, 2, QStringLiteral("Pedido Fábrica"), PedidoFabrica());
     gpl->setColumnStretch(6, 1);
     g->addWidget(gp, lin++, 0, 1, 2);
 
@@ -555,9 +579,34 @@ QWidget *TCadPedidos::AbaGerais()
     hn->addStretch();
     g->addWidget(gn, lin++, 0, 1, 2);
 
-    auto [gf, hf] = grupo(QStringLiteral(" Financeiro "), "gbFinanceiro");
-    poe(hf, gf, QStringLiteral("% Comissão"), Edit(p, QStringLiteral("PcComissao"), true, false, 80));
-    poe(hf, gf, QStringLiteral("% Vendedor"), Edit(p, QStringLiteral("PcComissao2"), true, false, 80));
+    auto [gf, hf] = grupo(QStringLiteral(" Informações Financeiras "), "gbFinanceiro");
+    // Each caption with its control (and its note), shown or hidden as one.
+    auto painel = [gf, hf](const char *nome, QLabel *rotulo, QWidget *controle, const QString &nota = QString()) {
+        auto *w = new QWidget(gf);
+        w->setObjectName(QLatin1String(nome));
+        auto *h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        rotulo->setParent(w);
+        controle->setParent(w);
+        h->addWidget(rotulo);
+        h->addWidget(controle);
+        if (!nota.isEmpty())
+            h->addWidget(new QLabel(nota, w));
+        hf->addWidget(w);
+        hf->addSpacing(12);
+    };
+    painel("pnComissao", new QLabel(QStringLiteral("% Comissão")), Edit(p, QStringLiteral("PcComissao"), true, false, 80),
+           QStringLiteral("(Escritório)"));
+    cbBaseCalculoComissao = new QComboBox;
+    Nomeia(cbBaseCalculoComissao, QStringLiteral("InBaseCalculoComissao"));
+    cbBaseCalculoComissao->addItems({QStringLiteral("1. Valor * Percentual"), QStringLiteral("2. Quantidade * Valor")});
+    connect(cbBaseCalculoComissao, &QComboBox::activated, this, [this] { cbBaseCalculoComissaoExit(); });
+    painel("pnBaseCalculo", new QLabel(QStringLiteral("Base Cálculo")), cbBaseCalculoComissao);
+    lbComissao2 = new QLabel(QStringLiteral("% Fração Comissão"));
+    painel("pnComissao2", lbComissao2, Edit(p, QStringLiteral("PcComissao2"), true, false, 80), QStringLiteral("(Vendedor)"));
+    painel("pnComissaoFixa", new QLabel(QStringLiteral("Comissão Fixa")), Edit(p, QStringLiteral("VlComissao"), true, false, 100));
+    painel("pnMargemBruta", new QLabel(QStringLiteral("% Margem Bruta")), Edit(p, QStringLiteral("PcMargemBruta"), true, false, 80));
+    painel("pnContainers", new QLabel(QStringLiteral("Containers")), Edit(p, QStringLiteral("QtContainers"), false, false, 60));
     hf->addStretch();
     g->addWidget(gf, lin++, 0, 1, 2);
     g->setRowStretch(lin, 1);
@@ -566,6 +615,16 @@ QWidget *TCadPedidos::AbaGerais()
     s->setWidgetResizable(true);
     s->setFrameShape(QFrame::NoFrame);
     return s;
+}
+
+TCustomDBEdit *TCadPedidos::PedidoFabrica()
+{
+    auto *e = Edit(DM.TabPedidos, QStringLiteral("NrPedidoFabrica"), false, true, 130);
+    Saida(e, [this, e] {
+        if (!DBEditPedidoFabricaExit())
+            e->setFocus();
+    });
+    return e;
 }
 
 QWidget *TCadPedidos::CampoCliente(QWidget *pai, QLabel *rotulo)
@@ -668,15 +727,13 @@ QWidget *TCadPedidos::ListaItens(QWidget *pai)
     auto *w = new QWidget(pai);
     auto *v = new QVBoxLayout(w);
     v->setContentsMargins(0, 0, 0, 0);
-    DBGrid1 = new QTableWidget(0, 9, w);
+    DBGrid1 = new QTableWidget(0, 0, w);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Produto"), QStringLiteral("Quantidade"),
-                                        QStringLiteral("Unitário"), QStringLiteral("% Desc."), QStringLiteral("Unit.Líquido"),
-                                        QStringLiteral("Total"), QStringLiteral("% IPI"), QStringLiteral("% Comissão")});
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->verticalHeader()->setDefaultSectionSize(22);
     DBGrid1->installEventFilter(this);
     connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this] {
@@ -949,6 +1006,8 @@ int TCadPedidos::FechaProposta()
     p.FieldByName(QStringLiteral("InStatus")) = 1;
     p.FieldByName(QStringLiteral("DtFechamento")) = hoje;
     p.FieldByName(QStringLiteral("DtParcelamento")) = hoje;
+    // From now on it counts in the firm's order series.
+    DM.ProximoNrPedido();
     // Only a named prospect can become a client.
     const QString prospect = p.FieldByName(QStringLiteral("DsCliente")).AsString().trimmed();
     if (p.FieldByName(QStringLiteral("CdCliente")).IsNull() && !prospect.isEmpty()) {
@@ -1023,8 +1082,11 @@ void TCadPedidos::showEvent(QShowEvent *e)
         setWindowTitle(m_novo ? QStringLiteral("Novo Pedido") : QStringLiteral("Cadastro do Pedido - #") + cd);
     if (PageControl1)
         PageControl1->setTabText(2, proposta ? QStringLiteral(" Itens da Proposta ") : QStringLiteral(" Itens do Pedido "));
+    if (cbBaseCalculoComissao)
+        cbBaseCalculoComissao->setCurrentIndex(std::clamp(p.FieldByName(QStringLiteral("InBaseCalculoComissao")).AsInteger(), 0, 1));
     DM.DescontosUltimoItem = {};
     MostraGrupos(proposta);
+    ConfiguraComissao();
     const bool consulta = Login && (Login->InContraSenha == 2 || Login->InContraSenha == 3);
     for (QPushButton *b : {btnIncluir, btnIncluirProdutos, btnAlterar, btnExcluir, btnOK})
         b->setEnabled(!consulta);
@@ -1069,6 +1131,9 @@ void TCadPedidos::MostraGrupos(bool proposta)
     for (const char *nome : {"gbPedido", "gbFaturamento"})
         if (grupo(nome))
             grupo(nome)->setEnabled(pedido);
+    for (const char *campo : {"NrPropostaSeq", "NrPedidoSeq"})
+        if (QWidget *w = Controle(QLatin1String(campo)))
+            w->setEnabled(DMParametros && DMParametros->InNumeracaoPropPed == 1);
     // A login bound to an agent keeps its agent.
     if (Login && Login->CdRepresentante > 0)
         Controle(QStringLiteral("CdRepresentante"))->setEnabled(false);
@@ -1081,11 +1146,14 @@ void TCadPedidos::MostraGrupos(bool proposta)
 
 bool TCadPedidos::eventFilter(QObject *objeto, QEvent *evento)
 {
-    // Enter in an empty agent, branch or client field opens its picker.
+    // Enter in an empty agent, branch or client (simple entry: firm) field
+    // opens its picker.
     if (evento->type() == QEvent::KeyPress && isVisible() && objeto == QApplication::focusWidget()) {
         const auto *k = static_cast<QKeyEvent *>(evento);
+        // The simple entry: Enter opens the firm's picker, not the client's.
+        const char *terceiro = m_simples ? "CdFornecedor" : "CdCliente";
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
-            for (const char *campo : {"CdRepresentante", "CdFilial", "CdCliente"}) {
+            for (const char *campo : {"CdRepresentante", "CdFilial", terceiro}) {
                 const TLinhaCodigo l = Linha(QLatin1String(campo));
                 auto *e = qobject_cast<QLineEdit *>(l.Controle);
                 if (e && objeto == e && e->text().trimmed().isEmpty()) {
@@ -1126,15 +1194,15 @@ bool TCadPedidos::PageControl1Changing()
 {
     TDataSet &p = *DM.TabPedidos;
     try {
-        if (Editando(p)) {
+        const bool gravou = Editando(p);
+        if (gravou) {
             TFieldDataLink::AtualizaRegistro(p);
             p.Post();
         }
         DM.AbrePedido();
-        if (m_novo)
-            p.Edit();
-        else
-            p.Edit();
+        if (gravou)
+            ComissaoParcelas();
+        p.Edit();
         DM.CdItemAtual = 1;
         AtualizaItens();
         Totaliza();
@@ -1196,38 +1264,89 @@ void TCadPedidos::PageControl1Change()
 
 // ---------------------------------------------------------------- items
 
+namespace {
+// The item list's columns in the list's order; the settings hide some when
+// it opens, and the works module renames the product's two.
+enum class TFormato { Texto, Quantidade, Valor, Numero, Data };
+struct TColunaItem {
+    const char *Campo, *Titulo;
+    TFormato Formato;
+};
+constexpr TColunaItem ColunasItens[] = {
+    {"CdItem", "Item", TFormato::Texto},
+    {"CdHierarquico", "Código", TFormato::Texto},
+    {"DsEstrutura", "Estrutura", TFormato::Texto},
+    {"DsGrupo", "Grupo", TFormato::Texto},
+    {"NrProdutoFornecedor", nullptr, TFormato::Texto},
+    {"CdReferenciaDesenho", "Bordado", TFormato::Texto},
+    {"DsProduto", nullptr, TFormato::Texto},
+    {"QtProduto", "Qtde.", TFormato::Quantidade},
+    {"VlProduto", "Vl. Unitário", TFormato::Valor},
+    {"PcDesconto", "% Desc.", TFormato::Numero},
+    {"VlProdutoLiquido", "Unit. Líquido", TFormato::Valor},
+    {"VlMaoDeObra", "Mão-de-Obra", TFormato::Numero},
+    {"VlMateriais", "Materiais", TFormato::Numero},
+    {"VlEquipamentos", "Equiptos.", TFormato::Numero},
+    {"VlSTerceirizados", "Serv.Terc.", TFormato::Numero},
+    {"VlTotal", "Vl. Total", TFormato::Valor},
+    {"PcIpi", "% IPI", TFormato::Numero},
+    {"PcComissao", "Comissão", TFormato::Numero},
+    {"DsBonificacao", "Tipo", TFormato::Texto},
+    {"DsCorVariacao", "Marca/Modelo/Cor/Variação", TFormato::Texto},
+    {"QtFaturado", "Qt.Fat.", TFormato::Quantidade},
+    {"QtCancelada", "Canc.", TFormato::Quantidade},
+    {"QtConferida", "Conferida", TFormato::Quantidade},
+    {"DtFaturamento", "Data Fat.", TFormato::Data},
+    {"NrNotaFiscal", "Nota Fiscal", TFormato::Texto},
+    {"NrOrdemCompra", "OC", TFormato::Texto},
+};
+} // namespace
+
 void TCadPedidos::AtualizaItens()
 {
     DM.AbreItens();
     TDataSet &v = *DM.vwItens;
+    std::vector<const TColunaItem *> colunas;
+    QStringList titulos;
+    for (const TColunaItem &c : ColunasItens)
+        if (!DM.OcultasItens.contains(QString::fromLatin1(c.Campo).toLower())) {
+            colunas.push_back(&c);
+            titulos << (c.Titulo ? QString::fromUtf8(c.Titulo) : v.FieldByName(QLatin1String(c.Campo)).Rotulo());
+        }
     DBGrid1->setUpdatesEnabled(false);
+    DBGrid1->setColumnCount(int(colunas.size()));
+    DBGrid1->setHorizontalHeaderLabels(titulos);
     DBGrid1->setRowCount(v.RecordCount());
     const QString fq = DMParametros ? DMParametros->FormatoQuantidade : QStringLiteral("#,##0.00");
     const QString fv = DMParametros ? DMParametros->FormatoValor : QStringLiteral("#,##0.00");
     int r = 0, atual = -1;
     for (v.First(); !v.Eof(); v.Next(), ++r) {
-        auto cel = [&](int c, const QString &t, bool num) {
-            QTableWidgetItem *i = DBGrid1->item(r, c);
+        for (int k = 0; k < int(colunas.size()); ++k) {
+            const TField &f = v.FieldByName(QLatin1String(colunas[size_t(k)]->Campo));
+            const TFormato formato = colunas[size_t(k)]->Formato;
+            QString t;
+            if (f.IsNull())
+                t.clear();
+            else if (formato == TFormato::Texto)
+                t = f.AsString();
+            else if (formato == TFormato::Data)
+                t = FormataDataHora(QStringLiteral("dd/mm/yyyy"), f.AsDate());
+            else
+                t = FormataNumero(formato == TFormato::Quantidade ? fq
+                                  : formato == TFormato::Valor    ? fv
+                                                                  : QStringLiteral("#,##0.00"),
+                                  f.AsMoeda());
+            QTableWidgetItem *i = DBGrid1->item(r, k);
             if (!i) {
                 i = new QTableWidgetItem;
-                DBGrid1->setItem(r, c, i);
+                DBGrid1->setItem(r, k, i);
             }
             i->setText(t);
-            if (num)
-                i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            return i;
-        };
-        auto m = [&](const char *c) { return v.FieldByName(QLatin1String(c)).AsMoeda(); };
-        cel(0, v.FieldByName(QStringLiteral("NrProdutoFornecedor")).AsString(), false)
-            ->setData(Qt::UserRole, v.FieldByName(QStringLiteral("CdItem")).AsInteger());
-        cel(1, v.FieldByName(QStringLiteral("DsProduto")).AsString(), false);
-        cel(2, FormataNumero(fq, m("QtProduto")), true);
-        cel(3, FormataNumero(fv, m("VlProduto")), true);
-        cel(4, FormataNumero(QStringLiteral("#,##0.00"), m("PcDesconto")), true);
-        cel(5, FormataNumero(fv, m("VlProdutoLiquido")), true);
-        cel(6, FormataNumero(QStringLiteral("#,##0.00"), m("VlTotal")), true);
-        cel(7, FormataNumero(QStringLiteral("#,##0.00"), m("PcIpi")), true);
-        cel(8, FormataNumero(QStringLiteral("#,##0.00"), m("PcComissao")), true);
+            i->setTextAlignment(formato == TFormato::Texto || formato == TFormato::Data ? Qt::AlignLeft | Qt::AlignVCenter
+                                                                                         : Qt::AlignRight | Qt::AlignVCenter);
+        }
+        if (DBGrid1->item(r, 0))
+            DBGrid1->item(r, 0)->setData(Qt::UserRole, v.FieldByName(QStringLiteral("CdItem")).AsInteger());
         if (DM.CdItemAtual > 0 && v.FieldByName(QStringLiteral("CdItem")).AsInteger() == DM.CdItemAtual)
             atual = r;
     }
@@ -1251,6 +1370,24 @@ void TCadPedidos::Totaliza()
     lbQuantidade->setText(FormataNumero(DMParametros ? DMParametros->FormatoQuantidade : QStringLiteral("#,##0.00"), q));
     lbTotalSemIpi->setText(FormataNumero(QStringLiteral("#,##0.00"), sem));
     lbTotalComIpi->setText(FormataNumero(QStringLiteral("#,##0.00"), com));
+    // The order's commission is its items' value-weighted average.
+    try {
+        Moeda pc;
+        DM.MediaComissao(pc);
+    } catch (const EErro &) {
+    }
+}
+
+void TCadPedidos::ComissaoParcelas()
+{
+    // The installments' commissions follow the order's percentages, which
+    // the items' average may have changed.
+    if (m_simples || m_somenteLeitura || !DMParametros->InUtilizaParcelas
+        || DM.TabPedidos->FieldByName(QStringLiteral("InStatus")).AsInteger() == 0)
+        return;
+    DM.AjustaComissaoParcelas();
+    if (DM.TabParcelas->Active())
+        AbreParcelas();
 }
 
 int TCadPedidos::GridItem() const
@@ -1407,9 +1544,84 @@ void TCadPedidos::DBEditCdTransportadoraExit(const QString &campo)
     Confere(DM.TabPedidos->FieldByName(campo), "Transpor", "CdTransportadora", QStringLiteral("Transportadora"));
 }
 
-void TCadPedidos::ComissaoControles()
+void TCadPedidos::ConfiguraComissao()
 {
-    // The percent boxes are bound to the row; nothing else depends on them here.
+    auto *gf = findChild<QGroupBox *>(QStringLiteral("gbFinanceiro"));
+    if (!gf)
+        return;
+    auto painel = [this](const char *nome) { return findChild<QWidget *>(QLatin1String(nome)); };
+    for (const char *n : {"pnComissao", "pnBaseCalculo", "pnComissao2", "pnComissaoFixa"})
+        painel(n)->hide();
+    const bool vuz = DMParametros && DMParametros->DsSigla == QLatin1String("vuz");
+    painel("pnMargemBruta")->setVisible(vuz);
+    painel("pnContainers")->setVisible(vuz);
+    TDataSet &p = *DM.TabPedidos;
+    if (!TemLinha(p))
+        return;
+    const TField &firma = p.FieldByName(QStringLiteral("CdFornecedor"));
+    if (!firma.IsNull() && !gf->isHidden()) {
+        const bool fixa = DMParametros->ComissaoFixaFornecedor(firma.AsInteger()) == 1;
+        for (const char *n : {"pnComissao", "pnBaseCalculo", "pnComissao2"})
+            painel(n)->setVisible(!fixa);
+        painel("pnComissaoFixa")->setVisible(fixa);
+    }
+    lbComissao2->setText(p.FieldByName(QStringLiteral("InComissao2")).AsInteger() == 1 ? QStringLiteral("% Comissão Fixo")
+                                                                                      : QStringLiteral("% Fração Comissão"));
+}
+
+void TCadPedidos::cbBaseCalculoComissaoExit()
+{
+    TDataSet &p = *DM.TabPedidos;
+    if (!TemLinha(p))
+        return;
+    if (!Editando(p))
+        p.Edit();
+    p.FieldByName(QStringLiteral("InBaseCalculoComissao")) = cbBaseCalculoComissao->currentIndex();
+}
+
+void TCadPedidos::DBDate1Exit()
+{
+    TDataSet &p = *DM.TabPedidos;
+    const TField &data = p.FieldByName(QStringLiteral("DtProposta"));
+    if (p.State() != TEstadoDataSet::dsInsert || data.IsNull())
+        return;
+    p.FieldByName(QStringLiteral("DtValidade")) = data.AsDateTime().addDays(DMParametros->NrDiasProposta);
+    if (p.FieldByName(QStringLiteral("InStatus")).AsInteger() == 0)
+        DM.ProximoNrProposta();
+    else
+        DM.ProximoNrPedido();
+}
+
+void TCadPedidos::DBEditPropostaSeqExit()
+{
+    if (!DMParametros || DMParametros->InNumeracaoPropPed != 1 || !Editando(*DM.TabPedidos))
+        return;
+    DM.AtualizaNrDigitado();
+}
+
+bool TCadPedidos::DBEditPedidoFabricaExit()
+{
+    TDataSet &p = *DM.TabPedidos;
+    if (!TemLinha(p))
+        return true;
+    const QString nr = p.FieldByName(QStringLiteral("NrPedidoFabrica")).AsString();
+    if (nr.trimmed().isEmpty() || !DM.ExistePedidoFabrica(nr))
+        return true;
+    return Pergunta(QStringLiteral("ATENÇÃO: Já existe um Pedido cadastrado com este número.\rDeseja Continuar ?"));
+}
+
+void TCadPedidos::DBDatePrevEntregaExit()
+{
+    auto *caixa = findChild<QGroupBox *>(QStringLiteral("gbParcelas"));
+    TDataSet &p = *DM.TabPedidos;
+    if (!caixa || caixa->isHidden() || !Editando(p))
+        return;
+    const TField &entrega = p.FieldByName(QStringLiteral("DtEntrega"));
+    TField &base = p.FieldByName(QStringLiteral("DtParcelamento"));
+    // An emptied delivery date leaves the base date alone.
+    if (entrega.IsNull() || base.IsNull() || base.AsDateTime() != p.FieldByName(QStringLiteral("DtFechamento")).AsDateTime())
+        return;
+    base = entrega.Value();
 }
 
 void TCadPedidos::DBEditCdFornecedorExit()
@@ -1427,6 +1639,7 @@ void TCadPedidos::DBEditCdFornecedorExit()
         return;
     if (!Editando(p))
         p.Edit();
+    ConfiguraComissao();
     p.FieldByName(QStringLiteral("PcComissao")) = V(DMParametros->ComissaoFornecedor(cd));
     const int cond = DMParametros->CondicaoFornecedor(cd);
     if (cond > 0)
@@ -1438,8 +1651,10 @@ void TCadPedidos::DBEditCdFornecedorExit()
                               .toString();
     if (!texto.isEmpty())
         p.FieldByName(QStringLiteral("DsObservacoes")) = texto;
-    if (!p.FieldByName(QStringLiteral("CdRepresentante")).IsNull())
+    if (!p.FieldByName(QStringLiteral("CdRepresentante")).IsNull()) {
         DM.BuscaComissao();
+        ConfiguraComissao();
+    }
     if (p.FieldByName(QStringLiteral("InStatus")).AsInteger() == 0)
         DM.ProximoNrProposta();
     else
@@ -1460,7 +1675,7 @@ void TCadPedidos::AgenteExit(bool inserindo)
         if (!Editando(p))
             p.Edit();
         DM.BuscaComissao();
-        ComissaoControles();
+        ConfiguraComissao();
     }
     m_representante = f.Value();
 }
@@ -1519,7 +1734,7 @@ void TCadPedidos::EditCdClienteExit()
     if (cf("CdRepresentante").AsInteger() > 0 && pf("CdRepresentante").IsNull()) {
         pf("CdRepresentante") = cf("CdRepresentante").AsInteger();
         DM.BuscaComissao();
-        ComissaoControles();
+        ConfiguraComissao();
     }
     if (pf("CdCondicao").IsNull()) {
         const int t = DMParametros->CondicaoClienteFornecedor(firma, cd);
@@ -1566,6 +1781,7 @@ void TCadPedidos::EditCdClienteExit()
         EditDsCliente->setEnabled(pf("CdCliente").IsNull());
         return;
     }
+    ConfiguraComissao();
     DM.qPessoas->Close();
     DM.qPessoas->SetParam(QStringLiteral("CdCliente"), cd);
     DM.qPessoas->Open();
@@ -1714,6 +1930,7 @@ void TCadPedidos::btnOKClick()
                     AbreParcelas();
                 }
             }
+            ComissaoParcelas();
             if (Editando(p))
                 p.Cancel();
             if (!m_novo && DMParametros->InControleEntrega &&

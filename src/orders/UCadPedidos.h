@@ -63,6 +63,18 @@ public:
     void EditCdClienteExit();
     void ComboBox1Exit();
     void DBDateDtPedidoExit();
+    // Leaving the quote date of a new quote: validity and number.
+    void DBDate1Exit();
+    // A typed sequence becomes the number's text.
+    void DBEditPropostaSeqExit();
+    // Warns when another order carries the firm's order number; false when
+    // the clerk chose to correct it.
+    bool DBEditPedidoFabricaExit();
+    // The installments' base date follows the expected delivery.
+    void DBDatePrevEntregaExit();
+    void cbBaseCalculoComissaoExit();
+    // Shows the commission controls that fit the firm.
+    void ConfiguraComissao();
     // Addresses from a client (form 1), a delivery client (2) or a billing client (3).
     void PreencheEnderecos(int CdCliente, int CdClienteEntrega, int CdClienteCobranca);
     void AuxClienteExit(bool entrega);
@@ -79,6 +91,8 @@ public:
     QPushButton *btnIncluir = nullptr, *btnAlterar = nullptr, *btnExcluir = nullptr, *btnIncluirProdutos = nullptr;
     QLabel *lbQuantidade = nullptr, *lbTotalSemIpi = nullptr, *lbTotalComIpi = nullptr;
     QToolButton *sbUltimasVendas = nullptr;
+    QComboBox *cbBaseCalculoComissao = nullptr;
+    QLabel *lbComissao2 = nullptr;  // the agent's share: fraction or fixed
     // A code field's line: caption, the box holding code, button and
     // description, and the picker's name.
     struct TLinhaCodigo {
@@ -119,6 +133,7 @@ private:
     QWidget *AbaTransporte();
     QWidget *ListaItens(QWidget *pai);
     QWidget *CampoCliente(QWidget *pai, QLabel *rotulo);
+    TCustomDBEdit *PedidoFabrica();
     void EscolheCliente();
     void EscolheContato();
     // A code field with its caption, picker button and description. The exit
@@ -129,10 +144,10 @@ private:
     // Shows the header lines and groups the settings ask for.
     void MostraGrupos(bool proposta);
     void AbreParcelas();
+    void ComissaoParcelas();
     void AbreAuxiliar();
     void Edita();
     void AgenteExit(bool inserindo);
-    void ComissaoControles();
     int GridItem() const;
     void IncluiItens();
 

@@ -31,6 +31,9 @@ const QString TDMPedidos::MsgDescontoSemBase =
 const QString TDMPedidos::MsgEntregaSemValor =
     QStringLiteral("Existe entrega sem valor: a comissão por quantidade não pode ser repartida !");
 const QString TDMPedidos::MsgErroParcelasEntrega = QStringLiteral("Erro na atualização da(s) parcela(s) da Entrega: ");
+const QString TDMPedidos::MsgDescontoAcima = QStringLiteral("%1 não pode ser maior que 100% !");
+const QString TDMPedidos::MsgEntradaAcima =
+    QStringLiteral("O valor de Entrada não pode ser maior que o valor do Pedido !");
 
 namespace {
 const Moeda Centavo = Moeda::DeBruto(100);  // 0.01
@@ -363,9 +366,19 @@ Moeda TDMPedidos::CalculaValores(std::array<Moeda, 7> &Valores)
     return soma;
 }
 
+// Above 100 % a discount takes more than the remaining value and the order
+// turns negative.
+static void ConfereDescontos(TDataSet &ds)
+{
+    for (int k = 1; k <= 7; ++k)
+        if (ds.FieldByName(NomeDesconto(k)).AsMoeda() > Moeda(100))
+            throw EErroValidacao(NomeDesconto(k), TDMPedidos::MsgDescontoAcima.arg(QStringLiteral("% Desconto")));
+}
+
 void TDMPedidos::DescontosPorPercentual()
 {
     TDataSet &ds = *TabPedidos;
+    ConfereDescontos(ds);
     std::array<Moeda, 7> valores{};
     const Moeda soma = CalculaValores(valores);
     ds.FieldByName(QStringLiteral("VlDescontos")) = V(soma);
@@ -389,6 +402,8 @@ void TDMPedidos::DescontosPorValor()
             // The whole conversion or none of it.
             if (r <= Moeda())
                 throw EErroValidacao(NomeValorDesconto(k), MsgDescontoSemBase);
+            if (vl > r)
+                throw EErroValidacao(NomeValorDesconto(k), MsgDescontoAcima.arg(QStringLiteral("% Desconto")));
             novos[size_t(k - 1)] = MultiplicaDivide(vl, Cem, r);
             r -= vl;
         }
@@ -407,6 +422,7 @@ void TDMPedidos::TabPedidosBeforePost(TDataSet &ds)
         for (const QString &c : {NomeDesconto(k), NomeValorDesconto(k)})
             if (f(c).AsMoeda() < Moeda())
                 throw EErroValidacao(c, MsgDescontoNegativo.arg(QStringLiteral("Desconto")));
+    ConfereDescontos(ds);
 
     std::array<Moeda, 7> valores{};
     const Moeda produtos = TotalizaPedido();
@@ -818,6 +834,13 @@ Moeda TDMPedidos::ParcelasPagas()
         {{QStringLiteral("p"), TabPedidos->FieldByName(QStringLiteral("CdPedido")).AsInteger()}}));
 }
 
+// The commission of an installment and the agent's part of it, in cents.
+static std::pair<Moeda, Moeda> ComissoesParcela(Moeda PcComissao, Moeda PcComissao2, Moeda VlParcela)
+{
+    const Moeda c = MultiplicaDivide(PcComissao, VlParcela, Cem, 2);
+    return {c, MultiplicaDivide(PcComissao2, c, Cem, 2)};
+}
+
 void TDMPedidos::GeraParcelas()
 {
     ConfereGravacao();
@@ -854,14 +877,26 @@ void TDMPedidos::GeraParcelas()
         primeira = 0;
     }
     const Moeda entrada = comEntrada && n >= 2 ? Arredonda(f("VlEntrada").AsMoeda(), 2) : Moeda();
-    const Moeda parcela = entrada > Moeda() ? MultiplicaDivide(base - entrada, Moeda(1), Moeda(n - 1), 2)
-                                            : MultiplicaDivide(base, Moeda(1), Moeda(n), 2);
     if (f("DtParcelamento").IsNull())
         throw EErroValidacao(QStringLiteral("DtParcelamento"), MsgDataBase);
     if (comEntrada && n >= 2 && entrada.EhZero())
         throw EErroValidacao(QStringLiteral("VlEntrada"), MsgValorEntrada);
     if (comEntrada && n >= 2 && f("DtEntrada").IsNull())
         throw EErroValidacao(QStringLiteral("DtEntrada"), MsgDataEntrada);
+    // The installments after the entry would be negative.
+    if (entrada > base)
+        throw EErroValidacao(QStringLiteral("VlEntrada"), MsgEntradaAcima);
+    // Each installment gets at least a cent: with less, the rounded ones
+    // would exceed the value and the last, taking the remainder, go
+    // negative. The schedule then has fewer installments.
+    const Moeda resto = base - entrada;
+    int regulares = entrada > Moeda() ? n - 1 : n;
+    const auto valorDe = [&](int m) { return MultiplicaDivide(resto, Moeda(1), Moeda(m), 2); };
+    while (resto > Moeda() && regulares > 1
+           && (valorDe(regulares) < Centavo || resto - valorDe(regulares) * Moeda(regulares - 1) < Centavo))
+        --regulares;
+    n = regulares + (entrada > Moeda() ? 1 : 0);
+    const Moeda parcela = valorDe(regulares);
 
     const Moeda pc = f("PcComissao").AsMoeda(), pc2 = f("PcComissao2").AsMoeda();
     const QDateTime emissao = f("DtParcelamento").AsDateTime();
@@ -897,14 +932,14 @@ void TDMPedidos::GeraParcelas()
         QStringList linhasSql;
         for (size_t k = 0; k < linhas.size(); ++k) {
             const int cd = int(k) + 1;
-            const Moeda comissao = MultiplicaDivide(pc, linhas[k].Valor, Cem, 2);
+            const auto [comissao, comissao2] = ComissoesParcela(pc, pc2, linhas[k].Valor);
             const QString n = QString::number(cd);
             linhasSql << QStringLiteral("(:p, %1, :cli, :doc%1, :em, :venc%1, :vl%1, :com%1, :cdois%1)").arg(n);
             par.Adiciona(QStringLiteral("doc") + n, QStringLiteral("%1/%2").arg(pedido).arg(cd))
                 .Adiciona(QStringLiteral("venc") + n, linhas[k].Vencimento)
                 .Adiciona(QStringLiteral("vl") + n, V(linhas[k].Valor))
                 .Adiciona(QStringLiteral("com") + n, V(comissao))
-                .Adiciona(QStringLiteral("cdois") + n, V(MultiplicaDivide(pc2, comissao, Cem, 2)));
+                .Adiciona(QStringLiteral("cdois") + n, V(comissao2));
         }
         Executa(QStringLiteral("INSERT INTO Parcpedi (CdPedido, CdParcela, CdCliente, NrDocumento, DtEmissao, DtVencimento,"
                                " VlParcela, VlComissao, VlComissao2) VALUES ")
@@ -924,6 +959,30 @@ void TDMPedidos::GeraParcelas()
         throw;
     }
     AbreParcelas();
+}
+
+void TDMPedidos::AjustaComissaoParcelas()
+{
+    ConfereGravacao();
+    TDataSet &p = *TabPedidos;
+    const int pedido = p.FieldByName(QStringLiteral("CdPedido")).AsInteger();
+    const Moeda pc = p.FieldByName(QStringLiteral("PcComissao")).AsMoeda();
+    const Moeda pc2 = p.FieldByName(QStringLiteral("PcComissao2")).AsMoeda();
+    TTransacao t;
+    // Installments with a payment keep the commission they were paid on.
+    QSqlQuery q = Executa(QStringLiteral("SELECT CdParcela, VlParcela FROM Parcpedi WHERE CdPedido = :p"
+                                         " AND COALESCE(VlParcelaPaga, 0) = 0 AND COALESCE(VlComissaoPaga, 0) = 0"),
+                          {{QStringLiteral("p"), pedido}});
+    while (q.next()) {
+        const auto [c, c2] = ComissoesParcela(pc, pc2, Moeda::DeVariant(q.value(1)));
+        Executa(QStringLiteral("UPDATE Parcpedi SET VlComissao = :c, VlComissao2 = :c2"
+                               " WHERE CdPedido = :p AND CdParcela = :k"),
+                {{QStringLiteral("c"), V(c)}, {QStringLiteral("c2"), V(c2)}, {QStringLiteral("p"), pedido},
+                 {QStringLiteral("k"), q.value(0)}});
+    }
+    t.Confirma();
+    if (TabParcelas->Active())
+        AbreParcelas();
 }
 
 void TDMPedidos::ExcluiParcelas()

@@ -91,6 +91,9 @@ public:
     // Regenerates the installments of the current TabPedidos row in one
     // transaction: all or nothing.
     void GeraParcelas();
+    // The installments' commissions from the order's present percentages
+    // (the unpaid ones).
+    void AjustaComissaoParcelas();
     // Deletes the installments of the current order unless any was paid.
     void ExcluiParcelas();
     // Re-splits the commissions of the order's delivery installments after
@@ -125,7 +128,7 @@ public:
     // Message texts shown by this module.
     static const QString MsgSemComissao, MsgParcelasPagasRegerar, MsgParcelasPagasExcluir, MsgDataBase,
         MsgValorEntrada, MsgDataEntrada, MsgDataFutura, MsgDescontoNegativo, MsgDescontoSemBase,
-        MsgEntregaSemValor, MsgErroParcelasEntrega;
+        MsgEntregaSemValor, MsgErroParcelasEntrega, MsgDescontoAcima, MsgEntradaAcima;
 
     // Test seam: runs inside GeraParcelas' transaction for each installment
     // written (an exception there must undo the whole generation).

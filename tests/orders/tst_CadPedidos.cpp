@@ -3,6 +3,7 @@
 // defaults, item look-up with price, commission and IPI, the item warnings,
 // size-grid rows, OK with its installments, and the read-only rule.
 
+#include "TesteCadastroPedidos.h"
 #include "UAbreJanela.h"
 #include "UMensagens.h"
 #include "browse/UBrwPadrao.h"
@@ -19,6 +20,7 @@
 #include "registries/UBrwPessoasContato.h"
 #include "registries/UCadastrosClientes.h"
 #include "registries/UCadastrosClientesRelatorios.h"
+#include "registries/UCadastrosFornecedores.h"
 #include "registries/UCadastrosGerais.h"
 #include "registries/UCadastrosPartes.h"
 #include "registry/UEscolhas.h"
@@ -151,6 +153,7 @@ private slots:
         RegistraCadastrosClientesRelatorios();
         RegistraCadastrosPartes();
         RegistraCadastrosGerais();
+        RegistraCadastrosFornecedores();
         RegistraEntradaPedidos();
     }
     void cleanupTestCase()
@@ -169,6 +172,10 @@ private slots:
         DMParametros->InModuloObras = false;
         DMParametros->InControleStatusPedido = false;
         DMParametros->InUtilizaPropostas = false;
+        DMParametros->InUtilizaNotaFiscal = false;
+        DMParametros->InNumeracaoPropPed = 0;
+        DMParametros->NrDiasProposta = 0;
+        DMParametros->InControleEntrega = false;
         m_dm = new TDMPedidos();
     }
     void cleanup()
@@ -178,7 +185,8 @@ private slots:
         m_dm = nullptr;
         DefineRegraGravacao(0);
         Login->InContraSenha = 0;
-        ExecutaVarios(QStringLiteral("DELETE FROM GradePedido; DELETE FROM Parcpedi; DELETE FROM PedidosComissoes;"
+        ExecutaVarios(QStringLiteral("DELETE FROM ParcelasEntrega; DELETE FROM EntregasItensped; DELETE FROM ConfigComissao;"
+                                     "DELETE FROM GradePedido; DELETE FROM Parcpedi; DELETE FROM PedidosComissoes;"
                                      "DELETE FROM Itensped; DELETE FROM Pedaux; DELETE FROM Pedidos;"));
     }
 
@@ -859,6 +867,394 @@ private slots:
         });
         TCadPedidos j(nullptr, *m_dm);
         j.NovoPedido(false);
+    }
+
+    // Items at 2 % on 100 and 6 % on 300 of a firm at 4 % give the order
+    // their value-weighted 5 %, and the installments' commissions follow,
+    // also when an item goes and the average changes on an order that
+    // already has its installments. Leaving the expected delivery moves the
+    // base date along.
+    void ComissaoMediaDosItens()
+    {
+        ExecutaVarios("INSERT INTO Fornecedores (CdFornecedor, DsFornecedor, InStatus, PcComissao, InPagtoComissao, InFrete)"
+                      " VALUES (3, 'Firma Tres', 1, 4, 1, 0);"
+                      "INSERT INTO Produtos (CdProduto, DsProduto, NrProdutoFornecedor, CdFornecedor, VlProduto, PcIpi,"
+                      " InStatus, PcComissao) VALUES (4, 'Produto B1', 'B1', 3, 100, 0, 1, 2), (5, 'Produto B2', 'B2', 3, 300, 0, 1, 6);");
+        int janelasItem = 0;
+        QString pcNaJanela;
+        QDate baseAposEntrega;
+        const QDate entrega = QDate::currentDate().addDays(20);
+        Roteiro([&](QDialog &d) {
+            if (auto *i = Como<TCadItensPedido>(d)) {
+                ++janelasItem;
+                if (janelasItem <= 2)
+                    Item(*i, janelasItem == 1 ? "B1" : "B2", "1");
+                else
+                    i->btnCancelaClick();
+                return;
+            }
+            auto *j = Como<TCadPedidos>(d);
+            if (!j)
+                return;
+            Texto(j->Controle("CdFornecedor"), "3");
+            Texto(j->Controle("CdRepresentante"), "1");
+            Texto(j->EditCdCliente, "2");
+            QTest::keyClick(j->EditCdCliente, Qt::Key_Tab);
+            QCOMPARE(m_dm->TabPedidos->FieldByName("PcComissao").AsMoeda(), M("4"));
+            Texto(j->Controle("DtEntrega"), entrega.toString("ddMMyyyy"));
+            QTest::keyClick(j->Controle("DtEntrega"), Qt::Key_Tab);
+            baseAposEntrega = m_dm->TabPedidos->FieldByName("DtParcelamento").AsDate();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);  // items: the item window opens
+            pcNaJanela = m_dm->TabPedidos->FieldByName("PcComissao").AsMoeda().ParaTexto();
+            QTest::mouseClick(j->btnOK, Qt::LeftButton);
+        });
+        {
+            TCadPedidos j(nullptr, *m_dm);
+            QVERIFY2(j.NovoPedido(false) == 1, qPrintable(m_mensagens.join('|')));
+        }
+        QCOMPARE(janelasItem, 3);
+        QCOMPARE(baseAposEntrega, entrega);
+        QCOMPARE(pcNaJanela, QString("5"));
+        const int cd = m_dm->CdPedidoAtual;
+        auto comissoes = [&] {
+            QStringList l;
+            QSqlQuery q = Executa("SELECT VlParcela, VlComissao, VlComissao2 FROM Parcpedi WHERE CdPedido = :p ORDER BY CdParcela",
+                                  {{"p", cd}});
+            while (q.next())
+                l << Moeda::DeVariant(q.value(0)).ParaTexto() + "/" + Moeda::DeVariant(q.value(1)).ParaTexto() + "/"
+                         + Moeda::DeVariant(q.value(2)).ParaTexto();
+            return l;
+        };
+        QCOMPARE(Moeda::DeVariant(ValorUnico("SELECT PcComissao FROM Pedidos WHERE CdPedido = :p", {{"p", cd}})), M("5"));
+        // Firm 3 has no term: one installment of 400 at 5 %, the agent's 25 % of it.
+        QCOMPARE(comissoes(), QStringList{"400/20/5"});
+
+        // The 6 % item goes: 2 % remains, and the installment follows it.
+        Roteiro([&](QDialog &d) {
+            auto *j = Como<TCadPedidos>(d);
+            if (!j)
+                return;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+            j->DBGrid1->setFocus();
+            j->DBGrid1->setCurrentCell(1, 0);
+            QTest::keyClick(j->DBGrid1, Qt::Key_Delete);
+            QTest::mouseClick(j->btnOK, Qt::LeftButton);
+        });
+        {
+            TCadPedidos j(nullptr, *m_dm);
+            m_dm->CdPedidoAtual = cd;
+            QCOMPARE(j.AlteraPedido(), 1);
+        }
+        QCOMPARE(Conta("SELECT COUNT(*) FROM Itensped WHERE CdPedido = :p", {{"p", cd}}), 1);
+        QCOMPARE(Moeda::DeVariant(ValorUnico("SELECT PcComissao FROM Pedidos WHERE CdPedido = :p", {{"p", cd}})), M("2"));
+        QCOMPARE(comissoes(), QStringList{"400/8/2"});
+    }
+
+    // With numbering on: leaving the date of a new quote gives its validity
+    // and number; a quote closed into an order draws the order number; a
+    // typed sequence makes the text; the firm's order number already on
+    // another order is warned, and No keeps the clerk on it.
+    void Numeracao()
+    {
+        DMParametros->InNumeracaoPropPed = 1;
+        DMParametros->NrDiasProposta = 15;
+        const int ano = QDate::currentDate().year();
+        QString validade, nrProposta;
+        Roteiro([&](QDialog &d) {
+            auto *j = Como<TCadPedidos>(d);
+            if (!j)
+                return;
+            Texto(j->Controle("CdFornecedor"), "2");
+            QWidget *data = j->Controle("DtProposta");
+            data->setFocus();
+            QTest::keyClick(data, Qt::Key_Tab);
+            validade = m_dm->TabPedidos->FieldByName("DtValidade").AsDate().toString(Qt::ISODate);
+            nrProposta = qobject_cast<QLineEdit *>(j->Controle("NrProposta"))->text();
+            j->btnCancelaClick();
+        });
+        {
+            TCadPedidos j(nullptr, *m_dm);
+            j.NovoPedido(true);
+        }
+        QCOMPARE(validade, QDate::currentDate().addDays(15).toString(Qt::ISODate));
+        QCOMPARE(nrProposta, QString("1/%1").arg(ano));
+
+        Executa("INSERT INTO Pedidos (CdPedido, CdFornecedor, CdRepresentante, CdCliente, InStatus, DtFechamento,"
+                " NrPedidoSeq, NrPedido, NrPedidoFabrica) VALUES (5, 2, 1, 2, 1, CURRENT_DATE, 4, '4/' || :a, 'F-100')",
+                {{"a", QString::number(ano)}});
+        Executa("INSERT INTO Pedidos (CdPedido, CdFornecedor, CdRepresentante, CdCliente, InStatus, DtProposta,"
+                " NrPropostaSeq, NrProposta) VALUES (7, 2, 1, 2, 0, CURRENT_DATE, 3, '3/' || :a)",
+                {{"a", QString::number(ano)}});
+        QString sorteado, rotuloSeq, digitado;
+        bool perguntou = false, ficou = false;
+        Roteiro([&](QDialog &d) {
+            auto *j = Como<TCadPedidos>(d);
+            if (!j)
+                return;
+            sorteado = qobject_cast<QLineEdit *>(j->Controle("NrPedido"))->text();
+            QVERIFY(j->Controle("NrPedidoSeq")->isEnabled());
+            Texto(j->Controle("NrPedidoSeq"), "9");
+            QTest::keyClick(j->Controle("NrPedidoSeq"), Qt::Key_Tab);
+            digitado = qobject_cast<QLineEdit *>(j->Controle("NrPedido"))->text();
+            m_resposta = false;
+            Texto(j->Controle("NrPedidoFabrica"), "F-100");
+            QTest::keyClick(j->Controle("NrPedidoFabrica"), Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            perguntou = m_mensagens.contains(QStringLiteral("ATENÇÃO: Já existe um Pedido cadastrado com este número.\rDeseja Continuar ?"));
+            ficou = QApplication::focusWidget() == j->Controle("NrPedidoFabrica");
+            m_resposta = true;
+            QTest::mouseClick(j->btnOK, Qt::LeftButton);
+        });
+        QCOMPARE(JanelasMenu::Abre("TCadPedidos.FechaProposta", nullptr, {7}), 1);
+        QCOMPARE(sorteado, QString("5/%1").arg(ano));
+        QCOMPARE(digitado, QString("9/%1").arg(ano));
+        QVERIFY2(perguntou, qPrintable(m_mensagens.join('|')));
+        QVERIFY(ficou);
+        QCOMPARE(ValorUnico("SELECT NrPedido || ' ' || NrPedidoFabrica FROM Pedidos WHERE CdPedido = 7").toString(),
+                 QString("9/%1 F-100").arg(ano));
+    }
+
+    // The commission controls fit the firm: percentages for a percent firm,
+    // the fixed box alone for a fixed one; the agent's label tells a fixed
+    // share.
+    void ControlesComissao_data()
+    {
+        QTest::addColumn<int>("fixa");
+        QTest::addColumn<bool>("regraFixa");
+        QTest::addColumn<QString>("rotulo");
+        QTest::newRow("percentual") << 0 << false << "% Fração Comissão";
+        QTest::newRow("fração fixa do vendedor") << 0 << true << "% Comissão Fixo";
+        QTest::newRow("comissão fixa") << 1 << false << "% Fração Comissão";
+    }
+    void ControlesComissao()
+    {
+        QFETCH(int, fixa);
+        QFETCH(bool, regraFixa);
+        QFETCH(QString, rotulo);
+        Executa("UPDATE Fornecedores SET InComissaoFixa = :f WHERE CdFornecedor = 2", {{"f", fixa}});
+        if (regraFixa)
+            Executa("INSERT INTO ConfigComissao (CdConfigComissao, CdFornecedor, CdRepresentante, PcComissao, PcComissaoFixo)"
+                    " VALUES (1, 2, 1, 0, 30)");
+        QList<bool> visiveis;
+        QString texto;
+        Roteiro([&](QDialog &d) {
+            auto *j = Como<TCadPedidos>(d);
+            if (!j)
+                return;
+            Texto(j->Controle("CdFornecedor"), "2");
+            Texto(j->Controle("CdRepresentante"), "1");
+            QTest::keyClick(j->Controle("CdRepresentante"), Qt::Key_Tab);
+            for (const char *c : {"PcComissao", "InBaseCalculoComissao", "PcComissao2", "VlComissao", "PcMargemBruta"})
+                visiveis << j->Controle(c)->isVisibleTo(j);
+            texto = j->lbComissao2->text();
+            Captura(*j, QStringLiteral("CadPedidos-comissao-%1").arg(QTest::currentDataTag()));
+            j->btnCancelaClick();
+        });
+        {
+            TCadPedidos j(nullptr, *m_dm);
+            j.NovoPedido(false);
+        }
+        const bool p = fixa == 0;
+        QCOMPARE(visiveis, (QList<bool>{p, p, p, !p, false}));
+        QCOMPARE(texto, rotulo);
+        Executa("UPDATE Fornecedores SET InComissaoFixa = 0");
+    }
+
+    // "2. Quantidade * Valor" chosen in the window re-splits the deliveries'
+    // commissions by quantity at OK.
+    void BaseCalculoQuantidade()
+    {
+        DMParametros->InControleEntrega = true;
+        ExecutaVarios(
+            "INSERT INTO Pedidos (CdPedido, CdFornecedor, CdRepresentante, CdCliente, InStatus, DtFechamento, PcComissao,"
+            " InBaseCalculoComissao) VALUES (1, 2, 1, 2, 1, CURRENT_DATE, 5, 0);"
+            "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto) VALUES (1, 1, 1, 10, 100);"
+            "INSERT INTO Parcpedi (CdPedido, CdParcela, VlParcela) VALUES (1, 1, 1000);"
+            "INSERT INTO EntregasItensped (CdPedido, CdItem, DtEntrega, NrNotaFiscal, QtEntrega, VlEntrega)"
+            " VALUES (1, 1, '2026-03-10', '12', 8, 400);"
+            "INSERT INTO ParcelasEntrega (CdPedido, CdItem, DtEntrega, NrNotaFiscal, DtVencimento, VlParcela)"
+            " VALUES (1, 1, '2026-03-10', '12', '2026-04-10', 200), (1, 1, '2026-03-10', '12', '2026-05-10', 200);");
+        Roteiro([&](QDialog &d) {
+            auto *j = Como<TCadPedidos>(d);
+            if (!j)
+                return;
+            QCOMPARE(j->cbBaseCalculoComissao->currentIndex(), 0);
+            j->cbBaseCalculoComissao->setFocus();
+            QTest::keyClick(j->cbBaseCalculoComissao, Qt::Key_Down);
+            QTest::mouseClick(j->btnOK, Qt::LeftButton);
+        });
+        {
+            TCadPedidos j(nullptr, *m_dm);
+            m_dm->CdPedidoAtual = 1;
+            QCOMPARE(j.AlteraPedido(), 1);
+        }
+        QCOMPARE(Conta("SELECT InBaseCalculoComissao FROM Pedidos WHERE CdPedido = 1"), 1);
+        // (200 / 400) x 8 units x 5 per unit
+        QCOMPARE(Conta("SELECT COUNT(*) FROM ParcelasEntrega WHERE VlComissao = 20 AND PcComissao = 5"), 2);
+    }
+
+    // A down payment above the order's value, and a discount above 100 %,
+    // are refused in the window and nothing of them is saved; a value of
+    // less than a cent per installment gets fewer installments, none
+    // negative.
+    void Recusas()
+    {
+        ExecutaVarios(
+            "INSERT INTO Condpag (CdCondicao, DsCondicao, InEntrada, NrParcelas, QtDiasPrimeira, NrIntervaloDias) VALUES"
+            " (3, 'Entrada + 30', 1, 2, 30, 30), (4, '12 vezes', 0, 12, 30, 30) ON CONFLICT DO NOTHING;"
+            "INSERT INTO Produtos (CdProduto, DsProduto, NrProdutoFornecedor, CdFornecedor, VlProduto, InStatus)"
+            " VALUES (6, 'Brinde', 'C1', 2, 0.10, 1) ON CONFLICT DO NOTHING;"
+            "INSERT INTO Pedidos (CdPedido, CdFornecedor, CdRepresentante, CdCliente, InStatus, DtFechamento, DtParcelamento,"
+            " PcComissao, CdCondicao, VlEntrada, DtEntrada) VALUES"
+            " (1, 2, 1, 2, 1, CURRENT_DATE, CURRENT_DATE, 3, 3, 250, CURRENT_DATE),"
+            " (2, 2, 1, 2, 1, CURRENT_DATE, CURRENT_DATE, 3, 4, NULL, NULL);"
+            "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto) VALUES (1, 1, 1, 1, 100), (2, 1, 6, 1, 0.10);");
+        auto abre = [&](int cd, std::function<void(TCadPedidos &)> roteiro) {
+            Roteiro([&](QDialog &d) {
+                if (auto *j = Como<TCadPedidos>(d)) {
+                    j->PageControl1->setCurrentIndex(3);
+                    roteiro(*j);
+                }
+            });
+            TCadPedidos j(nullptr, *m_dm);
+            m_dm->CdPedidoAtual = cd;
+            return j.AlteraPedido();
+        };
+        auto botao = [](TCadPedidos &j, const char *texto) {
+            for (QPushButton *b : j.findChildren<QPushButton *>())
+                if (b->text() == QLatin1String(texto))
+                    return b;
+            return static_cast<QPushButton *>(nullptr);
+        };
+        bool abertaAposOk = false;
+        QCOMPARE(abre(1, [&](TCadPedidos &j) {
+                     QTest::mouseClick(botao(j, "Gerar Parcelas"), Qt::LeftButton);
+                     QTest::mouseClick(j.btnOK, Qt::LeftButton);
+                     abertaAposOk = !j.PodeFechar;
+                     j.btnCancelaClick();
+                 }),
+                 2);
+        QVERIFY(abertaAposOk);
+        QCOMPARE(m_mensagens.count("O valor de Entrada não pode ser maior que o valor do Pedido !"), 2);
+        QCOMPARE(Conta("SELECT COUNT(*) FROM Parcpedi"), 0);
+
+        m_mensagens.clear();
+        QCOMPARE(abre(1, [&](TCadPedidos &j) {
+                     QWidget *pc = j.Controle("PcDesconto");
+                     Texto(pc, "150");
+                     QTest::keyClick(pc, Qt::Key_Tab);
+                     QTest::mouseClick(j.btnOK, Qt::LeftButton);
+                     abertaAposOk = !j.PodeFechar;
+                     j.btnCancelaClick();
+                 }),
+                 2);
+        QVERIFY(abertaAposOk);
+        QVERIFY(m_mensagens.count("% Desconto não pode ser maior que 100% !") >= 2);  // leaving the box, then OK
+        QSqlQuery q = Executa("SELECT PcDesconto, COALESCE(VlLiquido, 0) FROM Pedidos WHERE CdPedido = 1");
+        QVERIFY(q.next());
+        QVERIFY(q.value(0).isNull());
+        QVERIFY(Moeda::DeVariant(q.value(1)) >= Moeda());
+
+        // 0.10 in 12: ten installments of a cent.
+        QCOMPARE(abre(2, [&](TCadPedidos &j) {
+                     QTest::mouseClick(botao(j, "Gerar Parcelas"), Qt::LeftButton);
+                     j.btnCancelaClick();
+                 }),
+                 2);
+        QSqlQuery p = Executa("SELECT COUNT(*), MIN(VlParcela), SUM(VlParcela) FROM Parcpedi WHERE CdPedido = 2");
+        QVERIFY(p.next());
+        QCOMPARE(p.value(0).toInt(), 10);
+        QCOMPARE(Moeda::DeVariant(p.value(1)), M("0.01"));
+        QCOMPARE(Moeda::DeVariant(p.value(2)), M("0.10"));
+    }
+
+    // The item list's columns: item number, type marking a bonus line,
+    // detail, the client's order number, and with invoicing the invoiced
+    // quantity, date and number; the works module names the product a
+    // service.
+    void ColunasItens_data()
+    {
+        QTest::addColumn<bool>("nota");
+        QTest::addColumn<bool>("obras");
+        QTest::newRow("sem nota") << false << false;
+        QTest::newRow("com nota e obras") << true << true;
+    }
+    void ColunasItens()
+    {
+        QFETCH(bool, nota);
+        QFETCH(bool, obras);
+        DMParametros->InUtilizaNotaFiscal = nota;
+        DMParametros->InModuloObras = obras;
+        ExecutaVarios(
+            "INSERT INTO Pedidos (CdPedido, CdFornecedor, CdRepresentante, CdCliente, InStatus, DtFechamento)"
+            " VALUES (1, 1, 1, 1, 1, CURRENT_DATE);"
+            "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, PcComissao, InBonificacao, DsCorVariacao,"
+            " NrOrdemCompra, QtFaturado, DtFaturamento, NrNotaFiscal) VALUES"
+            " (1, 1, 1, 5, 100, 4, 0, 'Azul', 'OC-77', 2, '2026-03-02', '1234'),"
+            " (1, 2, 2, 1, 50, NULL, 1, 'Brinde', NULL, NULL, NULL, NULL);");
+        QStringList titulos;
+        QString tipo1, tipo2, item2;
+        Roteiro([&](QDialog &d) {
+            auto *j = Como<TCadPedidos>(d);
+            if (!j)
+                return;
+            j->PageControl1->setCurrentIndex(2);
+            for (int c = 0; c < j->DBGrid1->columnCount(); ++c)
+                titulos << j->DBGrid1->horizontalHeaderItem(c)->text();
+            const int t = titulos.indexOf("Tipo");
+            tipo1 = j->DBGrid1->item(0, t)->text();
+            tipo2 = j->DBGrid1->item(1, t)->text();
+            item2 = j->DBGrid1->item(1, 0)->text();
+            Captura(*j, QStringLiteral("CadPedidos-itens-%1").arg(QTest::currentDataTag()));
+            j->btnCancelaClick();
+        });
+        {
+            TCadPedidos j(nullptr, *m_dm);
+            m_dm->CdPedidoAtual = 1;
+            j.AlteraPedido();
+        }
+        QCOMPARE(tipo1, QString());
+        QCOMPARE(tipo2, QString("Bonificação"));
+        QCOMPARE(item2, QString("2"));
+        for (const char *c : {"Item", "Qtde.", "Tipo", "Marca/Modelo/Cor/Variação", "OC", "Comissão"})
+            QVERIFY2(titulos.contains(c), c);
+        for (const char *c : {"Qt.Fat.", "Data Fat.", "Nota Fiscal"})
+            QCOMPARE(titulos.contains(c), nota);
+        QCOMPARE(titulos.contains("Serviço"), obras);
+        QCOMPARE(titulos.contains("Descrição do Serviço"), obras);
+        QVERIFY(!titulos.contains("Canc."));
+    }
+
+    // The simple entry: Enter in the empty firm code opens the firm's
+    // picker; in the empty client code it does not; the client caption
+    // still opens the client's.
+    void SimplesTeclas()
+    {
+        QStringList abertas;
+        Roteiro([&](QDialog &d) {
+            if (qobject_cast<TBrwPadrao *>(&d)) {
+                abertas << d.metaObject()->className();
+                d.done(QDialog::Rejected);
+                return;
+            }
+            auto *j = Como<TCadPedidosLight>(d);
+            if (!j)
+                return;
+            for (QWidget *w : {j->Controle("CdFornecedor"), static_cast<QWidget *>(j->EditCdCliente)}) {
+                QApplication::setActiveWindow(j);
+                w->setFocus();
+                QTest::keyClick(w, Qt::Key_Return);
+                QCoreApplication::processEvents();
+            }
+            QTest::mouseClick(j->Linha("CdCliente").Rotulo, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            j->btnCancelaClick();
+        });
+        TCadPedidosLight j(nullptr, *m_dm);
+        j.NovoPedido(false);
+        QCOMPARE(abertas.join(','), QString("TBrwFornecedores,TBrwClientes"));
     }
 
     // A level-2 user: OK disabled in the window, and the data layer refuses
