@@ -46,6 +46,8 @@ int main(int argc, char **argv)
         else
             login.ADOConexao.DefineGancho([banco] { return ParametrosBench(banco); });
         login.DsUsuario = QStringLiteral("sa");
+        if (comoLogin)
+            login.CdUsuario = ValorUnico(QStringLiteral("SELECT fnUsuarioSessao()"), {}, comoLogin.get()).toInt();
         new TDMParametros(&login);
         const int vezes = 7;
         QList<double> abre, comum, rara, ficha;

@@ -163,7 +163,8 @@ QString LeIndiceTela(int CdUsuario, const QString &NomeTela)
 
 void GravaIndiceTela(int CdUsuario, const QString &NomeTela, const QString &CampoChave, const QString &ColunaOrdem)
 {
-    const int tela = CdTela(NomeTela);
+    // A login without a profile has no row of its own to keep it in.
+    const int tela = CdUsuario > 0 ? CdTela(NomeTela) : 0;
     if (tela <= 0 || !ExisteTabela(QStringLiteral("UsuariosTelas")))
         return;
     try {

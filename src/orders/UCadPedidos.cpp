@@ -150,7 +150,8 @@ TCadPedidos::TLinhaCodigo TCadPedidos::Codigo(QWidget *pai, QGridLayout *g, int 
         e->setFocus();
         Tenta(saida);
     };
-    Escolha(e, roda, l.Rotulo);
+    // The simple entry's captions are plain text: its pickers open by key and button only.
+    Escolha(e, roda, m_simples ? nullptr : l.Rotulo);
     connect(b, &QToolButton::clicked, this, roda);
     Saida(e, saida);
     m_linhas.insert(campo.toLower(), l);
@@ -644,7 +645,7 @@ QWidget *TCadPedidos::CampoCliente(QWidget *pai, QLabel *rotulo)
     bc->setToolTip(QStringLiteral("Consulta Clientes"));
     bc->setFocusPolicy(Qt::NoFocus);
     m_linhas.insert(QStringLiteral("cdcliente"), TLinhaCodigo{rotulo, w, bc, EditCdCliente, QStringLiteral("TBrwClientes")});
-    Escolha(EditCdCliente, [this] { EscolheCliente(); }, rotulo);
+    Escolha(EditCdCliente, [this] { EscolheCliente(); }, m_simples ? nullptr : rotulo);
     connect(bc, &QToolButton::clicked, this, [this] { EscolheCliente(); });
     Saida(EditCdCliente, [this] { EditCdClienteExit(); });
     Saida(EditDsCliente, [this] {

@@ -1228,8 +1228,7 @@ private slots:
     }
 
     // The simple entry: Enter in the empty firm code opens the firm's
-    // picker; in the empty client code it does not; the client caption
-    // still opens the client's.
+    // picker; in the empty client code it does not; a caption opens none.
     void SimplesTeclas()
     {
         QStringList abertas;
@@ -1254,7 +1253,7 @@ private slots:
         });
         TCadPedidosLight j(nullptr, *m_dm);
         j.NovoPedido(false);
-        QCOMPARE(abertas.join(','), QString("TBrwFornecedores,TBrwClientes"));
+        QCOMPARE(abertas.join(','), QString("TBrwFornecedores"));
     }
 
     // A level-2 user: OK disabled in the window, and the data layer refuses

@@ -32,6 +32,7 @@
 #include <QToolButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -517,6 +518,9 @@ private slots:
     // reaches the statement: the default order serves and the table stays.
     void CondicoesOrdemLembrada()
     {
+        // Sort orders are kept per profile: the seeded administrator's.
+        const int antes = std::exchange(Login->CdUsuario, 1);
+        auto volta = qScopeGuard([&] { Login->CdUsuario = antes; });
         GravaIndiceTela(Login->CdUsuario, QStringLiteral("BrwCondicoesPagto"), QStringLiteral("CdCondicao"),
                         QStringLiteral("DsCondicao; DROP TABLE Condpag"));
         TBrwCondicoesPagto b;
