@@ -76,16 +76,18 @@ private slots:
         m_sufixo = QString::number(QCoreApplication::applicationPid());
         // The level a login acts with is its group on the server.
         CriaLogin(QStringLiteral("joao") + m_sufixo, TLogin::GrupoUsuarios, c);
+        CriaLogin(QStringLiteral("ana") + m_sufixo, TLogin::GrupoUsuarios, c);
         CriaLogin(QStringLiteral("nivel1") + m_sufixo, TLogin::GrupoAdministradores, c);
         CriaLogin(QStringLiteral("nivel2") + m_sufixo, TLogin::GrupoConsulta, c);
         CriaLogin(QStringLiteral("nivel3") + m_sufixo, TLogin::GrupoConsulta, c);
         Executa(QStringLiteral("INSERT INTO Usuarios (CdUsuario, DsUsuario, InContraSenha, CdRepresentante, CdFilial, "
                                "InExibirAlertas1, InExibirAlertas2, DsSenhaEmail) VALUES "
                                "(11, :u1, 1, 0, NULL, 1, 0, 'cifra-11'), (12, :u2, 2, 7, '001', 1, 2, 'cifra-12'), "
-                               "(13, :u3, 3, 0, NULL, 0, 0, 'cifra-13')"),
+                               "(13, :u3, 3, 0, NULL, 0, 0, 'cifra-13'), (14, :u4, 0, 0, NULL, 0, 0, 'cifra-14')"),
                 {{QStringLiteral("u1"), QStringLiteral("NIVEL1") + m_sufixo},
                  {QStringLiteral("u2"), QStringLiteral("nivel2") + m_sufixo},
-                 {QStringLiteral("u3"), QStringLiteral("nivel3") + m_sufixo}},
+                 {QStringLiteral("u3"), QStringLiteral("nivel3") + m_sufixo},
+                 {QStringLiteral("u4"), QStringLiteral("ana") + m_sufixo}},
                 c);
         m_servidor = QStringLiteral("127.0.0.1:%1").arg(TBancoTeste::ParametrosServidor().Porta);
         DefineRoteiroMensagens([this](TTipoMensagem, const QString &texto) {
@@ -233,6 +235,7 @@ private slots:
         QTest::addColumn<bool>("administrador");
         QTest::addColumn<int>("codigo");
         QTest::newRow("sem perfil") << "joao" << 0 << false << 0;
+        QTest::newRow("nivel 0") << "ana" << 0 << false << 14;
         QTest::newRow("nivel 1") << "nivel1" << 1 << true << 11;
         QTest::newRow("nivel 2") << "nivel2" << 2 << false << 12;
         QTest::newRow("nivel 3") << "nivel3" << 3 << false << 13;
@@ -256,7 +259,7 @@ private slots:
         QCOMPARE(login.CdUsuario, codigo);
         // The stored mail password reaches only logins that may send, through
         // the server's reader: no group reads the column.
-        QCOMPARE(login.DsSenhaEmail, nivel == 1 ? QStringLiteral("cifra-11") : QString());
+        QCOMPARE(login.DsSenhaEmail, nivel <= 1 && codigo > 0 ? QStringLiteral("cifra-%1").arg(codigo) : QString());
         if (nivel == 2) {
             QCOMPARE(login.CdRepresentante, 7);
             QCOMPARE(login.CdFilial, QStringLiteral("001"));
