@@ -374,6 +374,10 @@ private slots:
         QFETCH(Nivel, nivel);
         QFETCH(QString, sql);
         QFETCH(int, esperado);
+        // The test databases share one server, whose logins are the server's:
+        // another database's upgrade syncs every login with its own profiles
+        // and frees this one; its tie here is put back first.
+        Executa(u"SELECT fnSincronizaVinculados(:l)"_s, {{u"l"_s, m_logins.at(Nivel::Vinculado)}}, Super());
         TConexao *c = Como(nivel);
         TParametros p;
         if (sql.contains(u":k"_s))
