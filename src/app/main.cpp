@@ -6,6 +6,7 @@
 #include "shell/UMnuVendas.h"
 #include "schema/UAjustaTabelas.h"
 #include "UAbreJanela.h"
+#include "UIcones.h"
 #include "orders/UTabelaStatus.h"
 #include "registries/UCadastrosFornecedores.h"
 #include "products/UCadastrosPrecos.h"
@@ -48,6 +49,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Korvane"));
     QApplication::setApplicationDisplayName(QStringLiteral("Korvane"));
     QApplication::setOrganizationName(QStringLiteral("Korvane"));
+    // Every window shows the program's icon.
+    QApplication::setWindowIcon(IconePrograma());
     // Brazilian formats for this process only; the machine's settings stay.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     // Every report preview offers the e-mail paths.

@@ -1,5 +1,7 @@
 #include "UAbreJanela.h"
 
+#include <QApplication>
+
 namespace {
 TRoteiroJanelas g_roteiro;
 }
@@ -14,4 +16,15 @@ int AbreModal(QDialog &janela)
     const int resultado = g_roteiro(janela);
     janela.hide();
     return resultado;
+}
+
+QWidget *DonoNaoModal(QWidget *dono)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal)
+        return dono;
+    for (QWidget *w = dono; w; w = w->parentWidget())
+        if (w == modal)
+            return dono;
+    return modal;
 }

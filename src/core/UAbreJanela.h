@@ -8,6 +8,11 @@
 // Shows the window modally and returns its result.
 int AbreModal(QDialog &janela);
 
+// The owner a modeless window needs to take input: while a modal window is
+// open, every window outside it is blocked, so the window goes under the
+// modal one unless `dono` already lies inside it.
+QWidget *DonoNaoModal(QWidget *dono);
+
 // While set, AbreModal shows the window, hands it to the script and returns
 // what the script returns instead of running its own event loop.
 using TRoteiroJanelas = std::function<int(QDialog &)>;

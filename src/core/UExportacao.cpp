@@ -7,6 +7,9 @@
 #include "dialogs/UCaixaTexto.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <QStandardPaths>
 #include <QDir>
 #include <QSaveFile>
 #include <QTableView>
@@ -168,10 +171,6 @@ QString TextoCampo(const QVariant &v, TTipoCampo tipo)
     }
 }
 
-QString PastaPrograma()
-{
-    return QCoreApplication::applicationDirPath();
-}
 
 QString PropostaTemporaria(const QString &arquivo)
 {
@@ -194,6 +193,37 @@ bool NomeDaExportacao(const QString &dado, const QString &proposto, QString &nom
     return !nome.isEmpty();
 }
 } // namespace
+
+namespace {
+QString g_pastaPrograma;
+}
+
+QString PastaPrograma()
+{
+    return g_pastaPrograma.isEmpty() ? QCoreApplication::applicationDirPath() : g_pastaPrograma;
+}
+
+void DefinePastaPrograma(const QString &pasta) { g_pastaPrograma = pasta; }
+
+bool PastaGravavel(const QString &pasta)
+{
+    const QFileInfo info(pasta);
+    if (pasta.isEmpty() || !info.isDir() || !info.isWritable())
+        return false;
+    // The permission bits can say yes where the file system says no.
+    QTemporaryFile sonda(QDir(pasta).filePath(QStringLiteral(".korvane-XXXXXX")));
+    return sonda.open();
+}
+
+QString PastaExportacao()
+{
+    const QString programa = PastaPrograma();
+    if (PastaGravavel(programa))
+        return programa;
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir().mkpath(documentos);
+    return documentos;
+}
 
 bool PerguntaNomeArquivo(const QString &Titulo, const QString &Rotulo, const QString &Proposto, QString &Nome)
 {
@@ -673,7 +703,7 @@ void GravaExcel(const QStringList &Cabecalho, TFonteExportacao &DataSet, const Q
 bool ExportaExcel(const QStringList &Cabecalho, TFonteExportacao &DataSet, const QString &Pasta,
                   const QString &NomeArquivo, const QString &FormatoData, const QString &FormatoNumero)
 {
-    const QString pasta = Pasta.isEmpty() ? PastaPrograma() : Pasta;
+    const QString pasta = Pasta.isEmpty() ? PastaExportacao() : Pasta;
     GravaExcel(Cabecalho, DataSet, QDir(pasta).filePath(NomeArquivo), FormatoData, FormatoNumero);
     return true;
 }

@@ -56,6 +56,18 @@ private:
     QTableView *m_grade;
 };
 
+// The program's folder (DefinePastaPrograma points it elsewhere; empty: the
+// executable's folder).
+QString PastaPrograma();
+void DefinePastaPrograma(const QString &pasta);
+// Whether files can be created in `pasta`: it exists and a probe file can be
+// written there.
+bool PastaGravavel(const QString &pasta);
+// The folder that exports propose when none is configured: the program's
+// folder, or the user's documents folder (created when missing) when the
+// program's cannot be written, as an installed program's never can.
+QString PastaExportacao();
+
 // Asks for a file name with a proposed one. False when the user cancelled:
 // then nothing is written.
 bool PerguntaNomeArquivo(const QString &Titulo, const QString &Rotulo, const QString &Proposto, QString &Nome);
@@ -69,7 +81,7 @@ bool ExportaTXT(TFonteExportacao &DataSet, const QString &NomeArquivo, bool ComC
                 const QString &Separador = QString(), const QString &FimLinha = QString(),
                 const QString &Aspas = QString(), const QString &FormatoData = QString(),
                 const QString &FormatoNumero = QString());
-// Pasta empty: the program's folder. Writes an .xlsx workbook; no message.
+// Pasta empty: PastaExportacao. Writes an .xlsx workbook; no message.
 bool ExportaExcel(const QStringList &Cabecalho, TFonteExportacao &DataSet, const QString &Pasta,
                   const QString &NomeArquivo, const QString &FormatoData = QString(),
                   const QString &FormatoNumero = QString());

@@ -35,11 +35,12 @@ void MostraMensagem(const QString &texto, TTipoMensagem tipo)
     }
 }
 
-bool Pergunta(const QString &texto)
+bool Pergunta(const QString &texto, TTipoMensagem icone)
 {
     if (g_roteiro)
         return g_roteiro(TTipoMensagem::Pergunta, texto);
-    QMessageBox caixa(QMessageBox::Question, QApplication::applicationName(), texto, QMessageBox::NoButton, Janela());
+    QMessageBox caixa(icone == TTipoMensagem::Aviso ? QMessageBox::Warning : QMessageBox::Question,
+                      QApplication::applicationName(), texto, QMessageBox::NoButton, Janela());
     QPushButton *sim = caixa.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
     QPushButton *nao = caixa.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
     caixa.setDefaultButton(nao);

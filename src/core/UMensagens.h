@@ -9,8 +9,9 @@
 enum class TTipoMensagem { Informacao, Aviso, Erro, Pergunta };
 
 void MostraMensagem(const QString &texto, TTipoMensagem tipo = TTipoMensagem::Informacao);
-// "Sim"/"Não" question; true for "Sim".
-bool Pergunta(const QString &texto);
+// "Sim"/"Não" question; true for "Sim". `icone` Aviso shows the warning
+// icon instead of the question mark; a script still gets a Pergunta.
+bool Pergunta(const QString &texto, TTipoMensagem icone = TTipoMensagem::Pergunta);
 
 // While set, no box opens: the script gets each message and, for a
 // question, answers true for "Sim".

@@ -442,6 +442,7 @@ QString TDMProdutos::ExportaCompleto(int CdFornecedor, int CdGrupoProduto, int I
         leitura.FieldByName(QString::fromLatin1(c.Campo)).DisplayLabel = QString::fromUtf8(c.Titulo);
     TFonteDataSet fonte(leitura);
     const QString arquivo = QStringLiteral("produtos.xlsx");
-    ExportaExcel({}, fonte, pasta, arquivo);
-    return QDir(pasta).filePath(arquivo);
+    const QString destino = pasta.isEmpty() ? PastaExportacao() : pasta;
+    ExportaExcel({}, fonte, destino, arquivo);
+    return QDir(destino).filePath(arquivo);
 }

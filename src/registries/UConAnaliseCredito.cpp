@@ -321,7 +321,7 @@ QString TConAnaliseCredito::Exportar()
     const QString pasta = DMParametros ? DMParametros->DsPastaDocumentos : QString();
     TFonteDataSet fonte(qIndicadores);
     ExportaExcel({QStringLiteral("Analise de Credito")}, fonte, pasta, NomeArquivoExportacao);
-    return QDir(pasta.isEmpty() ? QCoreApplication::applicationDirPath() : pasta).filePath(NomeArquivoExportacao);
+    return QDir(pasta.isEmpty() ? PastaExportacao() : pasta).filePath(NomeArquivoExportacao);
 }
 
 void TConAnaliseCredito::Excel()

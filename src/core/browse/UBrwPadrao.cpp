@@ -773,11 +773,6 @@ bool TBrwPadrao::TeclaDoForm(QWidget *foco, QKeyEvent *e)
 // ---------------------------------------------------------------------------
 // Exports
 
-QString TBrwPadrao::PastaPrograma() const
-{
-    return QCoreApplication::applicationDirPath();
-}
-
 void TBrwPadrao::Exporta(const std::function<void()> &exportacao)
 {
     if (!Modelo() || !Modelo()->Aberto())
@@ -795,7 +790,7 @@ void TBrwPadrao::ExportaComNome(const QString &tipo, const QString &extensao,
     Exporta([&] {
         QString nome;
         if (!PerguntaNomeArquivo(QStringLiteral("Salvar arquivo ") + tipo, QStringLiteral("Nome"),
-                                 QDir(PastaPrograma()).filePath(NomeTela + extensao), nome))
+                                 QDir(PastaExportacao()).filePath(NomeTela + extensao), nome))
             return;
         TFonteModelo fonte(*Modelo(), DBGrid1);
         exportacao(fonte, nome);
@@ -813,7 +808,7 @@ void TBrwPadrao::ExportarMSExcel1Click()
     Exporta([this] {
         QString pasta = DMParametros ? DMParametros->DsPastaDocumentos : QString();
         if (pasta.isEmpty())
-            pasta = PastaPrograma();
+            pasta = PastaExportacao();
         const QString arquivo = QStringLiteral("consulta.xlsx");
         TFonteModelo fonte(*Modelo(), DBGrid1);
         ExportaExcel({}, fonte, pasta, arquivo);

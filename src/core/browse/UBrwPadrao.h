@@ -141,7 +141,6 @@ private:
     void ExportaComNome(const QString &tipo, const QString &extensao,
                         const std::function<void(TFonteExportacao &, const QString &)> &exportacao);
     void GravaOrdem();
-    QString PastaPrograma() const;
 
     class QHBoxLayout *m_busca = nullptr;  // the search box's row
     class QVBoxLayout *m_acoes = nullptr;  // the action buttons' column

@@ -1,6 +1,7 @@
 #include "dialogs/USelArquivo.h"
 
 #include "UAbreJanela.h"
+#include "UExportacao.h"
 #include "URotinas.h"
 
 #include <QCoreApplication>
@@ -52,7 +53,8 @@ TSelArquivo::TSelArquivo(QWidget *dono)
 
 int TSelArquivo::Executa(const QString &Pasta, const QString &Arquivo)
 {
-    const QString pastaPrograma = IncluiBarraFinal(QCoreApplication::applicationDirPath());
+    // The program's folder, unless it cannot be written.
+    const QString pastaPrograma = IncluiBarraFinal(PastaExportacao());
     QString pasta = Pasta.isEmpty() ? pastaPrograma : Pasta;
     const QString arquivo = Arquivo.isEmpty() ? QStringLiteral("relatorio.pdf") : Arquivo;
     if (!QFileInfo(pasta).isDir())

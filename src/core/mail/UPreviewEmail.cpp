@@ -1,5 +1,6 @@
 #include "mail/UPreviewEmail.h"
 
+#include "UIcones.h"
 #include "UMensagens.h"
 #include "data/Erros.h"
 #include "mail/UCadEmail.h"
@@ -42,8 +43,12 @@ TEmailPreview::TEmailPreview(TPreview &preview) : QObject(&preview), m_preview(p
     BotaoEnviarEmail->setObjectName(QStringLiteral("BotaoEnviarEmail"));
     BotaoEnviarEmail->setText(QStringLiteral("E-mail"));
     BotaoEnviarEmail->setToolTip(QStringLiteral("Enviar e-mail"));
-    BotaoEnviarEmail->setIcon(QIcon::fromTheme(QStringLiteral("mail-send")));
+    BotaoEnviarEmail->setIcon(IconeEmail());
     BotaoEnviarEmail->setToolButtonStyle(preview.ToolBar1->toolButtonStyle());
+    // Alike its neighbours on the tool bar.
+    BotaoEnviarEmail->setIconSize(preview.ToolBar1->iconSize());
+    BotaoEnviarEmail->setMinimumSize(TPreview::TamanhoBotao);
+    BotaoEnviarEmail->setFocusPolicy(Qt::NoFocus);
     BotaoEnviarEmail->setPopupMode(QToolButton::MenuButtonPopup);
     MenuEmail = new QMenu(BotaoEnviarEmail);
     QAction **itens[4] = {&EnviarEmailREPRESENTADA1, &EnviarEmailCLIENTE1, &EnviarEmailTRANSPORTADORA1,

@@ -33,13 +33,10 @@ constexpr int ZoomMinimo = 10;
 constexpr int ZoomMaximo = 400;
 constexpr int PassoRolagem = 25;
 
-// Icons the style does not offer, drawn here so the buttons look the same
-// on every desktop.
-QIcon Icone(const QString &tema, const std::function<void(QPainter &)> &desenho)
+// Icons the style does not offer, drawn here (never taken from the desktop's
+// theme) so the buttons look the same on every desktop.
+QIcon Icone(const std::function<void(QPainter &)> &desenho)
 {
-    const QIcon doTema = QIcon::fromTheme(tema);
-    if (!doTema.isNull())
-        return doTema;
     QPixmap pm(24, 24);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -51,7 +48,7 @@ QIcon Icone(const QString &tema, const std::function<void(QPainter &)> &desenho)
 
 QIcon Lupa(bool mais)
 {
-    return Icone(mais ? QStringLiteral("zoom-in") : QStringLiteral("zoom-out"), [mais](QPainter &p) {
+    return Icone([mais](QPainter &p) {
         p.drawEllipse(QRectF(3, 3, 13, 13));
         p.drawLine(QPointF(14, 14), QPointF(21, 21));
         p.drawLine(QPointF(6, 9.5), QPointF(13, 9.5));
@@ -97,7 +94,7 @@ TPreview::TPreview(std::shared_ptr<const TPaginasRelatorio> paginas, TDocumentoP
     QStyle *st = style();
     Amplia = acao(QStringLiteral("Amplia"), QStringLiteral("Ampliar"), QStringLiteral("Ampliar"), Lupa(true), &TPreview::AmpliaClick);
     Reduz = acao(QStringLiteral("Reduz"), QStringLiteral("Reduzir"), QStringLiteral("Reduzir"), Lupa(false), &TPreview::ReduzClick);
-    AjustaPagina = acao(QStringLiteral("AjustaPagina"), QStringLiteral("Largura"), QStringLiteral("Ajustar à largura"), Icone(QStringLiteral("zoom-fit-width"), [](QPainter &p) {
+    AjustaPagina = acao(QStringLiteral("AjustaPagina"), QStringLiteral("Largura"), QStringLiteral("Ajustar à largura"), Icone([](QPainter &p) {
                             p.drawRect(QRectF(6, 3, 12, 18));
                             p.drawLine(QPointF(1, 12), QPointF(23, 12));
                             p.drawLine(QPointF(1, 12), QPointF(4, 9));
@@ -118,7 +115,7 @@ TPreview::TPreview(std::shared_ptr<const TPaginasRelatorio> paginas, TDocumentoP
     ToolBar1->addSeparator();
     SetupImpressora = acao(QStringLiteral("SetupImpressora"), QStringLiteral("Setup"), QStringLiteral("Setup Impressora"),
                            st->standardIcon(QStyle::SP_FileDialogDetailedView), &TPreview::SetupImpressoraClick);
-    Print = acao(QStringLiteral("Print"), QStringLiteral("Imprimir"), QStringLiteral("Imprimir"), Icone(QStringLiteral("document-print"), [](QPainter &p) {
+    Print = acao(QStringLiteral("Print"), QStringLiteral("Imprimir"), QStringLiteral("Imprimir"), Icone([](QPainter &p) {
                     p.drawRect(QRectF(7, 3, 10, 6));
                     p.drawRoundedRect(QRectF(3, 9, 18, 9), 2, 2);
                     p.fillRect(QRectF(7, 15, 10, 7), Qt::white);
@@ -150,7 +147,7 @@ TPreview::TPreview(std::shared_ptr<const TPaginasRelatorio> paginas, TDocumentoP
     for (QAction *a : ToolBar1->actions())
         if (QWidget *w = ToolBar1->widgetForAction(a)) {
             w->setFocusPolicy(Qt::NoFocus);
-            w->setMinimumSize(44, 30);
+            w->setMinimumSize(TamanhoBotao);
         }
 
     QRPreview1 = new QScrollArea(this);
@@ -208,7 +205,9 @@ TPreview::~TPreview()
 
 TPreview *TPreview::Mostra(std::shared_ptr<const TPaginasRelatorio> paginas, QWidget *dono)
 {
-    auto *p = new TPreview(std::move(paginas), nullptr, dono);
+    // Reports run from modal windows: under one, the preview must belong to
+    // it or it would take no input while the report waits.
+    auto *p = new TPreview(std::move(paginas), nullptr, DonoNaoModal(dono));
     p->showMaximized();
     p->raise();
     p->activateWindow();

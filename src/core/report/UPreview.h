@@ -29,7 +29,8 @@ public:
     ~TPreview() override;
 
     // Creates the preview, shows it maximised and in front, and returns it;
-    // it frees itself when closed.
+    // it frees itself when closed. Opened while a modal window runs, it
+    // belongs to that window, so that it takes input.
     static TPreview *Mostra(std::shared_ptr<const TPaginasRelatorio> paginas, QWidget *dono = nullptr);
     // Shows the pages and returns when the preview has closed; the event
     // loop keeps running meanwhile.
@@ -67,6 +68,7 @@ public:
     QString NomeProposto(const QString &extensao) const;
 
     // ---- controls
+    static constexpr QSize TamanhoBotao{44, 30};  // least size of a tool-bar button
     QToolBar *ToolBar1;
     QAction *Amplia, *Reduz, *AjustaPagina, *Primeira, *Retorna, *Avanca, *Ultima, *SetupImpressora, *Print;
     QToolButton *SaveReport;

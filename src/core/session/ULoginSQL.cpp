@@ -358,11 +358,7 @@ void TLogin::btnOKClick()
 
     LimpaPerfil();
     DsUsuario = EditUsuario->text().toLower();
-    try {
-        InLoginAdministrador = MembroDoGrupo(GrupoAdministradores, &ADOConexao);
-    } catch (const EErro &e) {
-        MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
-    }
+    InLoginAdministrador = LoginAdministrador(DsUsuario);
     InAdministrador = InLoginAdministrador;
     LePerfil();
     try {
@@ -393,6 +389,15 @@ void TLogin::btnOKClick()
     btnCancela->setEnabled(true);
     m_emEntrada = false;
     accept();
+}
+
+bool TLogin::LoginAdministrador(const QString &usuario)
+{
+    const QString nome = usuario.trimmed().toUpper();
+    if (nome.isEmpty())
+        return false;
+    const QString manutencao = QSettings().value(QStringLiteral("LoginManutencao")).toString().trimmed().toUpper();
+    return nome == QLatin1String("SA") || (!manutencao.isEmpty() && nome == manutencao);
 }
 
 bool TLogin::MembroDoGrupo(const char *grupo, TConexao *conexao)

@@ -38,7 +38,8 @@ public:
     int CdUsuario = 0;
     int InContraSenha = 0;
     bool InAdministrador = false;
-    // Member of the administrators' group role (the built-in administrator).
+    // The built-in administrator login: "sa" or the installation's
+    // maintainer login. Narrower than InAdministrador, which level 1 has too.
     bool InLoginAdministrador = false;
     int CdRepresentante = 0;
     int CdRevenda = 0;
@@ -66,6 +67,9 @@ public:
     // Opens the connection; false with the server's text on failure.
     bool Conecta(QString &mensagem);
     bool DetalhesVisiveis() const { return m_detalhes; }
+    // Whether `usuario` is "sa" or the maintainer login of the setting
+    // "LoginManutencao" (none when empty), compared in upper case.
+    static bool LoginAdministrador(const QString &usuario);
     // Whether the connected user belongs to a group role (directly or not).
     static bool MembroDoGrupo(const char *grupo, TConexao *conexao);
     // The level the session acts with, from its group on the server: 1 for

@@ -1,5 +1,6 @@
 #include "shell/UMnuVendas.h"
 
+#include "shell/UBarraMenus.h"
 #include "shell/UJanelasMenu.h"
 #include "shell/USobre.h"
 #include "dialogs/ULiberaRelatorio.h"
@@ -99,6 +100,8 @@ TMnuVendas::TMnuVendas(QWidget *dono, TAtualizacaoAlertas::Relogio relogio) : QM
             TSobre sobre(dono);
             return AbreModal(sobre);
         });
+    MainMenu1 = new TBarraMenus(this);
+    setMenuWidget(MainMenu1);
     CriaMenu();
 
     auto *centro = new QWidget(this);
@@ -204,7 +207,7 @@ QAction *TMnuVendas::NovoItem(QMenu *menu, const QString &titulo, const TItemMap
 
 QMenu *TMnuVendas::NovoSubmenu(QMenu *menu, const QString &titulo)
 {
-    QMenu *sub = menu ? menu->addMenu(titulo) : menuBar()->addMenu(titulo);
+    QMenu *sub = menu ? menu->addMenu(titulo) : MainMenu1->addMenu(titulo);
     const QString caminho = (menu ? menu->property("caminho").toString() + QLatin1Char('/') : QString())
         + SemAtalho(titulo);
     sub->setProperty("caminho", caminho);
@@ -523,7 +526,7 @@ void TMnuVendas::FormShow()
     setProperty("formShowFeito", true);
     m_mostrada = true;
 
-    // Administrator items follow membership of the administrators' group.
+    // Administrator items follow the built-in administrator login, not level 1.
     const bool administrador = Login && Login->InLoginAdministrador;
     Item(QStringLiteral("Administração/Gerenciador de Usuários/Senhas"))->setVisible(administrador);
     if (DMParametros && DMParametros->InWTS)
@@ -574,7 +577,8 @@ void TMnuVendas::LembreteBackup()
         return;
     if (!Pergunta(QStringLiteral("O último Backup foi efetuado há mais de ")
                   + QString::number(DMParametros->QtDiasBackup) + QStringLiteral(" dias.") + QLatin1Char('\n')
-                  + QStringLiteral("Deseja efetuar o Backup agora ?")))
+                  + QStringLiteral("Deseja efetuar o Backup agora ?"),
+                  TTipoMensagem::Aviso))
         return;
     Executa([this] { JanelasMenu::Abre(QStringLiteral("TCadBackup"), this); });
 }

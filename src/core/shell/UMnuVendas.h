@@ -12,6 +12,7 @@
 #include <memory>
 
 class QLabel;
+class TBarraMenus;
 class TModeloGrade;
 class QMenu;
 class QTableView;
@@ -43,6 +44,8 @@ public:
 
     static const QString Titulo;
 
+    // The main menu; it takes as many rows as the window's width needs.
+    TBarraMenus *MainMenu1;
     QMenu *mnuAdministracao, *mnuTabelasBasicas, *mnuOperacional, *mnuConsultas, *mnuRelatoriosClientes,
         *mnuRelatoriosVendas, *mnuOutrosRelatorios, *mnuInfo;
     QLabel *Panel1;

@@ -3,6 +3,7 @@
 #include "shell/UMnuVendas.h"
 #include "params/UDamParametros.h"
 #include "Formatos.h"
+#include "UIcones.h"
 #include "URotinas.h"
 
 #include <QApplication>
@@ -90,9 +91,7 @@ void TSobre::showEvent(QShowEvent *e)
         f.setFamily(DMParametros->DsLetraSistema);
         setFont(f);
     }
-    const QIcon icone = QApplication::windowIcon();
-    if (!icone.isNull())
-        Image1->setPixmap(icone.pixmap(48, 48));
+    Image1->setPixmap(IconePrograma().pixmap(48, 48));
     LabelTitulo->setText(TMnuVendas::Titulo);
     LabelTitulo->setFont([this] {
         QFont t = LabelTitulo->font();

@@ -5,6 +5,7 @@
 #include "UAbreJanela.h"
 #include "UMensagens.h"
 #include "URotinas.h"
+#include "UExportacao.h"
 #include "browse/UBrwPadrao.h"
 #include "browse/UDBGrid.h"
 #include "data/ModeloGrade.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -585,6 +587,63 @@ private slots:
                 QVERIFY(!a->isVisible());
             QTest::mouseClick(j.btnFechar, Qt::LeftButton);
         });
+    }
+
+    // Without a configured documents folder the exports propose and write
+    // into the program's folder, or, when that cannot be written (as an
+    // installed program's), into the user's documents folder.
+    void ExportacoesSemPastaConfigurada_data()
+    {
+        QTest::addColumn<bool>("gravavel");
+        QTest::newRow("pasta do programa somente leitura") << false;
+        QTest::newRow("pasta do programa gravável") << true;
+    }
+    void ExportacoesSemPastaConfigurada()
+    {
+        QFETCH(bool, gravavel);
+        QTemporaryDir raiz;
+        QFile arquivo(raiz.filePath(QStringLiteral("arquivo")));
+        QVERIFY(arquivo.open(QIODevice::WriteOnly));
+        arquivo.close();
+        // Below a plain file no folder can be made or written, even as root.
+        const QString programa = gravavel ? raiz.path() : raiz.filePath(QStringLiteral("arquivo/programa"));
+        const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString esperada = gravavel ? programa : documentos;
+        const QString configurada = DMParametros->DsPastaDocumentos;
+        DefinePastaPrograma(programa);
+        DMParametros->DsPastaDocumentos.clear();
+        auto restaura = qScopeGuard([&] {
+            DefinePastaPrograma(QString());
+            DMParametros->DsPastaDocumentos = configurada;
+        });
+        m_mensagens.clear();
+        QStringList propostos;
+        Abre(true, false, [&](TBrwAmostra &j) {
+            DefineRoteiroJanelas([&](QDialog &d) {
+                auto &caixa = dynamic_cast<TCaixaTexto &>(d);
+                propostos << caixa.Edit1->text();
+                QTest::mouseClick(caixa.btnOK, Qt::LeftButton);
+                return caixa.result();
+            });
+            j.ExportarHTML1->trigger();
+            j.ExportarTXT1->trigger();
+            j.ExportarXML1->trigger();
+            j.ExportarMSExcel1->trigger();
+            j.done(QDialog::Rejected);
+        });
+        QStringList gravados;
+        for (const char *nome : {"BrwAmostra.htm", "BrwAmostra.txt", "BrwAmostra.xml"})
+            gravados << QDir(esperada).filePath(QString::fromLatin1(nome));
+        QCOMPARE(propostos, gravados);
+        gravados << QDir(esperada).filePath(QStringLiteral("consulta.xlsx"));
+        for (const QString &f : gravados) {
+            QVERIFY2(QFileInfo(f).size() > 0, qPrintable(f));
+            QFile::remove(f);
+        }
+        QCOMPARE(Textos().size(), 4);
+        QCOMPARE(Textos().last(), QStringLiteral("Arquivo salvo em ") + gravados.last());
+        for (const auto &m : std::as_const(m_mensagens))
+            QVERIFY2(m.first != TTipoMensagem::Erro, qPrintable(m.second));
     }
 
     // For looking, not asserting: KORVANE_CAPTURAS names a folder.

@@ -25,6 +25,7 @@
 #include <QPageSize>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
 #include <QTimer>
 #include <QToolButton>
 #include <memory>
@@ -158,6 +159,9 @@ private slots:
         QCOMPARE(v, visiveis);
         QCOMPARE(e->EnviarEmailVENDEDOR1->text(), u"VENDEDOR sem e-mail cadastrado"_s);
         QVERIFY(e->BotaoEnviarEmail->isEnabled());
+        // The program's own icon, sized as its neighbours.
+        QVERIFY(!e->BotaoEnviarEmail->icon().pixmap(p.ToolBar1->iconSize()).isNull());
+        QCOMPARE(e->BotaoEnviarEmail->iconSize(), p.ToolBar1->iconSize());
     }
 
     // The client item, picked by keyboard: the exported PDF arrives byte for

@@ -15,6 +15,7 @@
 #include "data/DataSet.h"
 #include "data/Erros.h"
 #include "data/Sql.h"
+#include "browse/UBrwPadrao.h"
 #include "dialogs/USelArquivo.h"
 #include "params/UDamParametros.h"
 #include "support/BancoTeste.h"
@@ -35,6 +36,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWindow>
 #include <QWheelEvent>
 #include <QXmlStreamReader>
 #include <map>
@@ -833,6 +838,93 @@ private slots:
         QCOMPARE(lidas.takeLast(), QString());
         QCOMPARE(lidas, documento.Documento().ListaTxtDoc);
         DefineRoteiroJanelas({});
+    }
+
+    // Reports start from modal windows. A browse's button opens the preview
+    // while the browse's own modal loop runs, and the clerk zooms, pages and
+    // saves in it by mouse and keys. Input goes through the window system,
+    // which drops what a window blocked by the modal one receives.
+    void previewSobJanelaModal()
+    {
+        DefineRoteiroJanelas({});
+        m_mensagens.clear();
+        m_dm->DsPastaPdf = m_pasta.path();
+        const QString salvo = Arq(u"sob-modal.pdf"_s);
+        QFile::remove(salvo);
+        const auto clique = [](QWidget *w) {
+            QWidget *janela = w->window();
+            QTest::mouseClick(janela->windowHandle(), Qt::LeftButton, {}, w->mapTo(janela, w->rect().center()));
+        };
+        const auto tecla = [](QWidget *janela, Qt::Key k, Qt::KeyboardModifiers m = {}) {
+            QTest::keyClick(janela->windowHandle(), k, m);
+        };
+        const auto fechaPreviews = [] {
+            for (TPreview *p : TPreview::Abertos())
+                p->close();
+        };
+
+        TRelVendasTeste rel;
+        TBrwPadrao browse;
+        QToolButton *ficha = browse.AdicionaBotao(u"btnFicha"_s, u"Ficha"_s, QStyle::SP_FileIcon);
+        connect(ficha, &QToolButton::clicked, &browse, [&] {
+            rel.Vendas.Open();
+            rel.Visualiza(true);
+        });
+
+        bool dirigido = false;
+        QTimer::singleShot(0, &browse, [&] {
+            auto fim = qScopeGuard([&] {
+                fechaPreviews();
+                browse.reject();
+            });
+            QVERIFY(QTest::qWaitForWindowExposed(&browse));
+            QCOMPARE(QApplication::activeModalWidget(), &browse);
+            // Runs inside the report's wait for its preview.
+            QTimer::singleShot(0, &browse, [&] {
+                auto fecha = qScopeGuard(fechaPreviews);
+                QTRY_VERIFY(!TPreview::Abertos().isEmpty());
+                TPreview *p = TPreview::Abertos().last();
+                QVERIFY(QTest::qWaitForWindowExposed(p));
+                QCOMPARE(QApplication::activeModalWidget(), &browse);
+                clique(p->ToolBar1->widgetForAction(p->Amplia));
+                QCOMPARE(p->Zoom(), 110);
+                clique(p->ToolBar1->widgetForAction(p->Avanca));
+                QCOMPARE(p->Pagina(), 2);
+                tecla(p, Qt::Key_PageDown, Qt::ControlModifier);
+                QCOMPARE(p->Pagina(), p->QuantidadePaginas());
+                tecla(p, Qt::Key_Plus, Qt::KeypadModifier);
+                QCOMPARE(p->Painel[2]->text(), u"Zoom 120%"_s);
+
+                // Salvar by mouse, "Salvar PDF" by its key, the name typed
+                // and confirmed with Enter.
+                QTimer::singleShot(0, p, [&] {
+                    QTRY_VERIFY(QApplication::activePopupWidget());
+                    QTimer::singleShot(0, p, [&] {
+                        TSelArquivo *s = nullptr;
+                        QTRY_VERIFY((s = qobject_cast<TSelArquivo *>(QApplication::activeModalWidget())));
+                        QVERIFY(QTest::qWaitForWindowExposed(s));
+                        tecla(s, Qt::Key_A, Qt::ControlModifier);
+                        for (char c : QByteArrayLiteral("sob-modal.pdf"))
+                            QTest::keyClick(s->windowHandle(), c);
+                        tecla(s, Qt::Key_Return);
+                    });
+                    tecla(QApplication::activePopupWidget(), Qt::Key_P);
+                });
+                clique(p->SaveReport);
+                QCOMPARE(m_mensagens, QStringList{u"PDF gerado: "_s + salvo});
+                QCOMPARE(PaginasPdf(salvo), p->QuantidadePaginas());
+                tecla(p, Qt::Key_Escape);
+                QVERIFY(TPreview::Abertos().isEmpty());
+                dirigido = true;
+            });
+            clique(ficha);  // returns when the preview has closed
+            QVERIFY(!rel.Vendas.Active());
+            clique(browse.btnFechar);
+        });
+        browse.Executa(true, false);
+        QVERIFY(dirigido);
+        QVERIFY(TPreview::Abertos().isEmpty());
+        m_mensagens.clear();
     }
 };
 

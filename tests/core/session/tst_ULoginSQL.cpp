@@ -234,11 +234,14 @@ private slots:
         QTest::addColumn<int>("nivel");
         QTest::addColumn<bool>("administrador");
         QTest::addColumn<int>("codigo");
-        QTest::newRow("sem perfil") << "joao" << 0 << false << 0;
-        QTest::newRow("nivel 0") << "ana" << 0 << false << 14;
-        QTest::newRow("nivel 1") << "nivel1" << 1 << true << 11;
-        QTest::newRow("nivel 2") << "nivel2" << 2 << false << 12;
-        QTest::newRow("nivel 3") << "nivel3" << 3 << false << 13;
+        // The maintainer login of the installation's setting.
+        QTest::addColumn<QString>("manutencao");
+        QTest::newRow("sem perfil") << "joao" << 0 << false << 0 << "";
+        QTest::newRow("nivel 0") << "ana" << 0 << false << 14 << "";
+        QTest::newRow("nivel 1") << "nivel1" << 1 << true << 11 << "";
+        QTest::newRow("nivel 1 de manutenção") << "nivel1" << 1 << true << 11 << "NIVEL1";
+        QTest::newRow("nivel 2") << "nivel2" << 2 << false << 12 << "";
+        QTest::newRow("nivel 3") << "nivel3" << 3 << false << 13 << "";
     }
     void niveisEVinculos()
     {
@@ -246,6 +249,9 @@ private slots:
         QFETCH(int, nivel);
         QFETCH(bool, administrador);
         QFETCH(int, codigo);
+        QFETCH(QString, manutencao);
+        if (!manutencao.isEmpty())
+            QSettings().setValue(QStringLiteral("LoginManutencao"), manutencao + m_sufixo.toUpper());
         TLogin login;
         QCOMPARE(Entra(login, [&] {
                      Preenche(login, usuario + m_sufixo, SenhaTeste);
@@ -254,8 +260,8 @@ private slots:
                  1);
         QCOMPARE(login.InContraSenha, nivel);
         QCOMPARE(login.InAdministrador, administrador);
-        // Level 1 is the administrators' group.
-        QCOMPARE(login.InLoginAdministrador, administrador);
+        // Level 1 alone is not the built-in administrator login.
+        QCOMPARE(login.InLoginAdministrador, !manutencao.isEmpty());
         QCOMPARE(login.CdUsuario, codigo);
         // The stored mail password reaches only logins that may send, through
         // the server's reader: no group reads the column.

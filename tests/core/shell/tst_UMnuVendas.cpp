@@ -5,6 +5,7 @@
 
 #include "params/UDamParametros.h"
 #include "session/ULoginSQL.h"
+#include "shell/UBarraMenus.h"
 #include "shell/UJanelasMenu.h"
 #include "shell/UMnuVendas.h"
 #include "shell/USobre.h"
@@ -27,9 +28,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QPushButton>
+#include <QMessageBox>
+#include <QScopeGuard>
+#include <QAbstractButton>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -204,7 +209,7 @@ QStringList Visiveis(TMnuVendas &j)
                 percorre(a->menu(), caminho);
         }
     };
-    for (QAction *a : j.menuBar()->actions()) {
+    for (QAction *a : j.MainMenu1->actions()) {
         if (!a->isVisible())
             continue;
         const QString caminho = QString(a->text()).remove(u'&');
@@ -277,6 +282,14 @@ class TestUMnuVendas : public QObject {
                     {{u"t"_s, t}}, Banco());
     }
 
+    void RoteiroMensagens()
+    {
+        DefineRoteiroMensagens([this](TTipoMensagem tipo, const QString &t) {
+            (tipo == TTipoMensagem::Pergunta ? m_perguntas : m_mensagens) << t;
+            return m_resposta;
+        });
+    }
+
     std::unique_ptr<TMnuVendas> NovaJanela()
     {
         m_mensagens.clear();
@@ -310,10 +323,7 @@ private slots:
         m_login->DsDatabase = u"Vendas"_s;
         new TDMParametros(m_login.get());
         QVERIFY(DMParametros);
-        DefineRoteiroMensagens([this](TTipoMensagem tipo, const QString &t) {
-            (tipo == TTipoMensagem::Pergunta ? m_perguntas : m_mensagens) << t;
-            return m_resposta;
-        });
+        RoteiroMensagens();
     }
 
     void cleanupTestCase()
@@ -376,6 +386,8 @@ private slots:
         const QStringList gerenciador{u"Administração/Gerenciador de Usuários/Senhas"_s};
 
         QTest::newRow("administrador, tudo ligado") << 1 << true << int(Todas) << QStringList() << QStringList();
+        QTest::newRow("nível 1 sem login de administrador")
+            << 1 << false << int(Todas) << QStringList() << (QStringList() << gerenciador << adminWts);
         QTest::newRow("Países com restrição continua visível")
             << 1 << true << int(Todas) << QStringList{u"BrwPaises"_s} << QStringList();
         QTest::newRow("BrwPedidos esconde Pedidos e seu botão")
@@ -595,6 +607,77 @@ private slots:
                                                      "Deseja efetuar o Backup agora ?"_s.arg(dias)}
                                        : QStringList());
         QVERIFY(m_mensagens.isEmpty());
+    }
+
+    // Every top-level menu shows at the window's own width: the bar takes
+    // more rows instead of hiding menus behind its overflow arrow; a menu
+    // opens by its Alt key from any row.
+    void menusNaLargura_data()
+    {
+        QTest::addColumn<int>("largura");
+        QTest::addColumn<int>("linhas");  // 0: as many as needed
+        QTest::newRow("793 pixels") << 793 << 0;
+        QTest::newRow("tela de 1366") << 1366 << 1;
+    }
+    void menusNaLargura()
+    {
+        QFETCH(int, largura);
+        QFETCH(int, linhas);
+        Usuario(1, true);
+        Chaves(Todas);
+        auto j = NovaJanela();
+        j->show();
+        QVERIFY(QTest::qWaitForWindowExposed(j.get()));
+        j->FormShow();
+        j->resize(largura, 450);
+        QTRY_COMPARE(j->MainMenu1->width(), j->width());
+        QCoreApplication::processEvents();
+        QCOMPARE(j->MainMenu1->actions().size(), 8);
+        int vistos = 0;
+        for (TLinhaMenus *linha : j->MainMenu1->Linhas()) {
+            const auto *seta = linha->findChild<QToolButton *>(u"qt_menubar_ext_button"_s);
+            QVERIFY(!seta || !seta->isVisibleTo(linha));
+            for (QAction *a : linha->actions()) {
+                if (!a->isVisible())
+                    continue;
+                ++vistos;
+                QVERIFY2(linha->rect().contains(linha->actionGeometry(a)), qPrintable(a->text()));
+            }
+        }
+        QCOMPARE(vistos, 8);
+        if (linhas > 0)
+            QCOMPARE(j->MainMenu1->Linhas().size(), linhas);
+        QTest::keyClick(j->windowHandle(), Qt::Key_I, Qt::AltModifier);
+        QTRY_VERIFY(j->mnuInfo->isVisible());
+        j->mnuInfo->close();
+    }
+
+    // The reminder as the clerk gets it: a box with the warning icon.
+    void lembreteDeBackupComAviso()
+    {
+        Dm().QtDiasBackup = 7;
+        Dm().DtUltimoBackup = DataHoraZero();
+        auto j = NovaJanela();
+        DefineRoteiroMensagens(nullptr);
+        auto restaura = qScopeGuard([this] { RoteiroMensagens(); });
+        QMessageBox::Icon icone = QMessageBox::NoIcon;
+        QString texto;
+        QTimer::singleShot(0, this, [&] {
+            auto fecha = qScopeGuard([] {
+                if (QWidget *m = QApplication::activeModalWidget())
+                    m->close();
+            });
+            QMessageBox *caixa = nullptr;
+            QTRY_VERIFY((caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())));
+            icone = caixa->icon();
+            texto = caixa->text();
+            for (QAbstractButton *b : caixa->buttons())
+                if (b->text() == u"&Não"_s)
+                    QTest::mouseClick(b, Qt::LeftButton);
+        });
+        j->FormShow();
+        QCOMPARE(icone, QMessageBox::Warning);
+        QCOMPARE(texto, u"O último Backup foi efetuado há mais de 7 dias.\nDeseja efetuar o Backup agora ?"_s);
     }
 
     void coresDosAlertas()
@@ -934,17 +1017,20 @@ private slots:
         auto j = NovaJanela();
         j->FormShow();
         QStringList vistos;
+        bool comIcone = false;
         DefineRoteiroJanelas([&](QDialog &d) {
             auto *s = qobject_cast<TSobre *>(&d);
             if (!s)
                 return 0;
             vistos << s->windowTitle() << s->LabelTitulo->text() << s->LabelTamanho->text()
                    << s->Memo1->toPlainText() << s->Memo2->toPlainText();
+            comIcone = !s->Image1->pixmap().isNull();
             QTest::keyClick(s->BitBtn1, Qt::Key_Space);
             return s->result();
         });
         j->Item(u"Info.../Info do sistema..."_s)->trigger();
         DefineRoteiroJanelas(nullptr);
+        QVERIFY(comIcone);
         QCOMPARE(vistos.size(), 5);
         QCOMPARE(vistos[0], u"Info do sistema..."_s);
         QCOMPARE(vistos[1], u"Módulo Korvane - Controle de Pedidos e Comissões"_s);
@@ -961,15 +1047,18 @@ private slots:
     void comandoDeLogoff_data()
     {
         QTest::addColumn<bool>("chave");
+        QTest::addColumn<int>("nivel");
         QTest::addColumn<bool>("administrador");
         QTest::addColumn<bool>("executa");
-        QTest::newRow("usuário") << true << false << true;
-        QTest::newRow("administrador") << true << true << false;
-        QTest::newRow("chave desligada") << false << false << false;
+        QTest::newRow("usuário") << true << 0 << false << true;
+        QTest::newRow("nível 1 sem login de administrador") << true << 1 << false << true;
+        QTest::newRow("administrador") << true << 1 << true << false;
+        QTest::newRow("chave desligada") << false << 0 << false << false;
     }
     void comandoDeLogoff()
     {
         QFETCH(bool, chave);
+        QFETCH(int, nivel);
         QFETCH(bool, administrador);
         QFETCH(bool, executa);
         QTemporaryDir dir;
@@ -977,7 +1066,7 @@ private slots:
         const QString marca = dir.filePath(u"saiu; rm -rf x"_s);
         QSettings().setValue(u"ComandoLogoff"_s, QStringList{u"/usr/bin/touch"_s, marca});
         Dm().InLogoffSair = chave;
-        Usuario(administrador ? 1 : 0, administrador);
+        Usuario(nivel, administrador);
         auto j = NovaJanela();
         j->show();
         QCOMPARE(j->ExecutaLogoff(), executa);
