@@ -71,18 +71,57 @@ SELECT CAST(NULL AS INTEGER) AS CdCliente,
  WHERE FALSE;
 go
 
+-- At most p_limite keys of the clients whose trade or legal name holds
+-- p_busca (its wildcards taken as letters), or whose CNPJ/CPF does when it
+-- has digits, among those the session's login may see. The client list
+-- passes them back as p_chaves when they are few, so the key index fetches
+-- them: on a table under row security the planner may not look at a user's
+-- column statistics and would walk the whole sort index for a rare text.
+-- Runs with its owner's rights, planned for each text, and applies the
+-- login's tie itself: only keys the caller could read come out.
+CREATE OR REPLACE FUNCTION fnClientesComTexto(p_busca VARCHAR, p_limite INTEGER)
+RETURNS SETOF INTEGER
+LANGUAGE plpgsql
+STABLE
+SECURITY DEFINER
+SET search_path = public, pg_temp
+AS $$
+BEGIN
+    IF COALESCE(p_busca, '') = '' THEN
+        RETURN;
+    END IF;
+    RETURN QUERY EXECUTE
+        'SELECT C.CdCliente FROM Clientes C
+          WHERE ($1 IS NULL OR C.CdRepresentante = $1)
+            AND (lower(C.DsFantasia) LIKE $2 OR lower(C.DsCliente) LIKE $2'
+        -- Documents only for a text with digits, typed with or without punctuation.
+        || CASE WHEN p_busca ~ '[0-9]' THEN ' OR C.CdCnpj ILIKE $3 OR C.CdCpf ILIKE $3' ELSE '' END
+        || ') LIMIT $4'
+    USING fnRepresentanteSessao(),
+          '%' || lower(replace(replace(replace(p_busca, '\', '\\'), '%', '\%'), '_', '\_')) || '%',
+          '%' || regexp_replace(p_busca, '[^0-9A-Za-z]', '', 'g') || '%',
+          GREATEST(COALESCE(p_limite, 0), 0);
+END
+$$;
+go
+
+DROP FUNCTION IF EXISTS fnConsultaClientes(INTEGER, INTEGER, INTEGER, INTEGER, VARCHAR);
+go
+
 -- The rows of the client list, filtered, in no order. A plain SQL function so
 -- that the planner inlines it into the browse's paged reads (the sort index
 -- serves them). The agent tied to the session's login (fnRepresentanteSessao)
 -- overrides the one asked, whatever the caller passes.
 -- p_instatus: 0 all, 1 active, 2 inactive; p_busca: part of the trade or
--- legal name, or of the CNPJ/CPF (typed with or without punctuation).
+-- legal name, or of the CNPJ/CPF (typed with or without punctuation);
+-- p_chaves, when given, the keys fnClientesComTexto found for that text.
 CREATE OR REPLACE FUNCTION fnConsultaClientes(
     p_cdcategoria INTEGER,
     p_cdrepresentante INTEGER,
     p_instatus INTEGER,
     p_intipo INTEGER,
-    p_busca VARCHAR)
+    p_busca VARCHAR,
+    p_chaves INTEGER[] DEFAULT NULL)
 RETURNS SETOF tpClientesLista
 LANGUAGE sql
 STABLE
@@ -112,11 +151,17 @@ AS $$
             OR (p_instatus = 2 AND COALESCE(C.InStatus, 0) <> 1))
        -- A CASE, so that the planner keeps its row estimate and the sort index.
        AND CASE WHEN R.CdRepresentante IS NULL THEN TRUE ELSE C.CdRepresentante = R.CdRepresentante END
+       AND (p_chaves IS NULL OR C.CdCliente = ANY (p_chaves))
+       -- Wrapped so that no text index serves it and the planner takes the
+       -- text as common: a rare one comes by key (p_chaves), a common one is
+       -- met walking the list's order, which stops at the first page.
        AND (COALESCE(p_busca, '') = ''
-            OR lower(C.DsFantasia) LIKE R.Padrao
-            OR lower(C.DsCliente) LIKE R.Padrao
-            -- Documents only for a text with digits, typed with or without punctuation.
-            OR (p_busca ~ '[0-9]' AND (C.CdCnpj ILIKE R.Documento OR C.CdCpf ILIKE R.Documento)))
+            OR CASE WHEN C.CdCliente IS NOT NULL
+                    THEN lower(C.DsFantasia) LIKE R.Padrao
+                         OR lower(C.DsCliente) LIKE R.Padrao
+                         -- Documents only for a text with digits, typed with or without punctuation.
+                         OR (p_busca ~ '[0-9]' AND (C.CdCnpj ILIKE R.Documento OR C.CdCpf ILIKE R.Documento))
+               END)
 $$;
 go
 
@@ -136,6 +181,7 @@ STABLE
 AS $$
 DECLARE
     v_coluna TEXT := lower(btrim(COALESCE(p_orderby, '')));
+    v_chaves INTEGER[];
 BEGIN
     IF v_coluna = '' THEN
         v_coluna := 'dsfantasia';
@@ -145,9 +191,16 @@ BEGIN
                       AND attname = v_coluna) THEN
         RAISE EXCEPTION 'Coluna de ordenação inválida: %', p_orderby USING ERRCODE = '22023';
     END IF;
-    RETURN QUERY EXECUTE format('SELECT * FROM fnConsultaClientes($1, $2, $3, $4, $5) AS L ORDER BY L.%I, L.CdCliente',
+    -- A rare text's keys, as the client browse passes them.
+    IF COALESCE(p_busca, '') <> '' THEN
+        v_chaves := ARRAY(SELECT fnClientesComTexto(p_busca, 501));
+        IF cardinality(v_chaves) > 500 THEN
+            v_chaves := NULL;
+        END IF;
+    END IF;
+    RETURN QUERY EXECUTE format('SELECT * FROM fnConsultaClientes($1, $2, $3, $4, $5, $6) AS L ORDER BY L.%I, L.CdCliente',
                                 v_coluna)
-        USING p_cdcategoria, p_cdrepresentante, p_instatus, p_intipo, p_busca;
+        USING p_cdcategoria, p_cdrepresentante, p_instatus, p_intipo, p_busca, v_chaves;
 END
 $$;
 go

@@ -1,16 +1,19 @@
 #include "UDamClientes.h"
+#include <QSqlQuery>
 #include "UFornecedoresClientes.h"
 
 #include "URotinas.h"
 #include "URotinasBanco.h"
 #include "data/Erros.h"
+#include "data/Sql.h"
 #include "params/UDamParametros.h"
 #include "session/ULoginSQL.h"
 
 TDMClientes *DMClientes = nullptr;
 
 const QString TDMClientes::SqlLista = QStringLiteral(
-    "SELECT * FROM fnConsultaClientes(:CdCategoria, :CdRepresentante, :InStatus, :InTipo, :Busca)");
+    "SELECT * FROM fnConsultaClientes(:CdCategoria, :CdRepresentante, :InStatus, :InTipo, :Busca, "
+    "CAST(:Chaves AS INTEGER[]))");
 
 namespace {
 // Calculated descriptions: (field, code field, lookup). The text codes count
@@ -260,7 +263,23 @@ TParametros TDMClientes::ParametrosLista(int InStatus, const QString &Busca) con
             {QStringLiteral("CdRepresentante"), CdRepresentanteFiltro},
             {QStringLiteral("InStatus"), InStatus},
             {QStringLiteral("InTipo"), InTipoCliente},
-            {QStringLiteral("Busca"), Busca.left(100)}};
+            {QStringLiteral("Busca"), Busca.left(100)},
+            {QStringLiteral("Chaves"), ChavesDaBusca(Busca.left(100))}};
+}
+
+QVariant TDMClientes::ChavesDaBusca(const QString &Busca)
+{
+    // A rare text is fetched by key; a common one is found walking the list's
+    // order, which stops at the first page.
+    constexpr int Poucas = 500;
+    if (Busca.isEmpty())
+        return QVariant();
+    QSqlQuery q = Executa(QStringLiteral("SELECT fnClientesComTexto(:Busca, :Limite)"),
+                          {{QStringLiteral("Busca"), Busca}, {QStringLiteral("Limite"), Poucas + 1}});
+    QVariantList chaves;
+    while (q.next())
+        chaves << q.value(0).toInt();
+    return chaves.size() > Poucas ? QVariant() : QVariant(chaves);
 }
 
 QStringList TDMClientes::ColunasOcultas(const QString &DsSigla)

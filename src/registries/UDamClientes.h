@@ -64,6 +64,9 @@ public:
     // "(DDD)", preceded by the country's DDI when there is one.
     static QString TextoDdd(const QString &Ddi, const QString &Ddd);
     TParametros ParametrosLista(int InStatus, const QString &Busca) const;
+    // The keys of the clients a searched text finds, when they are few; null
+    // otherwise or without a text.
+    static QVariant ChavesDaBusca(const QString &Busca);
 
 private:
     // The key a new row shows while it is typed.
