@@ -75,6 +75,15 @@ class TestDireitos : public QObject {
     }
     TConexao *Como(Nivel n) { return Como(m_logins.at(n)); }
 
+    // A fresh key for the statement's ":k", when it has one.
+    TParametros ChaveNova(const QString &sql)
+    {
+        TParametros p;
+        if (sql.contains(u":k"_s))
+            p.Adiciona(u"k"_s, ++m_proximaChave);
+        return p;
+    }
+
     static bool Recusado(const std::function<void()> &acao)
     {
         try {
@@ -190,9 +199,7 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(bool, permitido);
         TConexao *c = Como(nivel);
-        TParametros p;
-        if (sql.contains(u":k"_s))
-            p.Adiciona(u"k"_s, ++m_proximaChave);
+        const TParametros p = ChaveNova(sql);
         const bool recusado = Recusado([&] {
             Executa(u"BEGIN"_s, {}, c);
             try {
@@ -379,9 +386,7 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(int, esperado);
         TConexao *c = Como(nivel);
-        TParametros p;
-        if (sql.contains(u":k"_s))
-            p.Adiciona(u"k"_s, ++m_proximaChave);
+        const TParametros p = ChaveNova(sql);
         int obtido = Recusa;
         Executa(u"BEGIN"_s, {}, c);
         // A count, or a function's own answer (rows it removed), or rows touched.
