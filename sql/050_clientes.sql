@@ -107,6 +107,8 @@ go
 
 DROP FUNCTION IF EXISTS fnConsultaClientes(INTEGER, INTEGER, INTEGER, INTEGER, VARCHAR);
 go
+DROP FUNCTION IF EXISTS fnConsultaClientes(INTEGER, INTEGER, INTEGER, INTEGER, VARCHAR, INTEGER[]);
+go
 
 -- The rows of the client list, filtered, in no order. A plain SQL function so
 -- that the planner inlines it into the browse's paged reads (the sort index
@@ -121,7 +123,8 @@ CREATE OR REPLACE FUNCTION fnConsultaClientes(
     p_instatus INTEGER,
     p_intipo INTEGER,
     p_busca VARCHAR,
-    p_chaves INTEGER[] DEFAULT NULL)
+    p_chaves INTEGER[] DEFAULT NULL,
+    p_comum BOOLEAN DEFAULT FALSE)
 RETURNS SETOF tpClientesLista
 LANGUAGE sql
 STABLE
@@ -152,16 +155,22 @@ AS $$
        -- A CASE, so that the planner keeps its row estimate and the sort index.
        AND CASE WHEN R.CdRepresentante IS NULL THEN TRUE ELSE C.CdRepresentante = R.CdRepresentante END
        AND (p_chaves IS NULL OR C.CdCliente = ANY (p_chaves))
-       -- Wrapped so that no text index serves it and the planner takes the
-       -- text as common: a rare one comes by key (p_chaves), a common one is
-       -- met walking the list's order, which stops at the first page.
+       -- p_comum: a text too common for its keys (p_chaves), searched by a
+       -- login under row security, whose planner may not read the statistics
+       -- and would fetch every match to sort them. Wrapped so that no text
+       -- index serves it, the planner takes it as common and walks the list's
+       -- order, which stops at the first page.
        AND (COALESCE(p_busca, '') = ''
-            OR CASE WHEN C.CdCliente IS NOT NULL
-                    THEN lower(C.DsFantasia) LIKE R.Padrao
-                         OR lower(C.DsCliente) LIKE R.Padrao
-                         -- Documents only for a text with digits, typed with or without punctuation.
-                         OR (p_busca ~ '[0-9]' AND (C.CdCnpj ILIKE R.Documento OR C.CdCpf ILIKE R.Documento))
-               END)
+            OR (p_comum AND CASE WHEN C.CdCliente IS NOT NULL
+                                 THEN lower(C.DsFantasia) LIKE R.Padrao
+                                      OR lower(C.DsCliente) LIKE R.Padrao
+                                      OR (p_busca ~ '[0-9]' AND (C.CdCnpj ILIKE R.Documento OR C.CdCpf ILIKE R.Documento))
+                            END)
+            OR (NOT COALESCE(p_comum, FALSE)
+                AND (lower(C.DsFantasia) LIKE R.Padrao
+                     OR lower(C.DsCliente) LIKE R.Padrao
+                     -- Documents only for a text with digits, typed with or without punctuation.
+                     OR (p_busca ~ '[0-9]' AND (C.CdCnpj ILIKE R.Documento OR C.CdCpf ILIKE R.Documento)))))
 $$;
 go
 
@@ -198,9 +207,10 @@ BEGIN
             v_chaves := NULL;
         END IF;
     END IF;
-    RETURN QUERY EXECUTE format('SELECT * FROM fnConsultaClientes($1, $2, $3, $4, $5, $6) AS L ORDER BY L.%I, L.CdCliente',
-                                v_coluna)
-        USING p_cdcategoria, p_cdrepresentante, p_instatus, p_intipo, p_busca, v_chaves;
+    RETURN QUERY EXECUTE format('SELECT * FROM fnConsultaClientes($1, $2, $3, $4, $5, $6, $7) AS L '
+                                'ORDER BY L.%I, L.CdCliente', v_coluna)
+        USING p_cdcategoria, p_cdrepresentante, p_instatus, p_intipo, p_busca, v_chaves,
+              COALESCE(p_busca, '') <> '' AND v_chaves IS NULL AND row_security_active('clientes');
 END
 $$;
 go

@@ -13,7 +13,7 @@ TDMClientes *DMClientes = nullptr;
 
 const QString TDMClientes::SqlLista = QStringLiteral(
     "SELECT * FROM fnConsultaClientes(:CdCategoria, :CdRepresentante, :InStatus, :InTipo, :Busca, "
-    "CAST(:Chaves AS INTEGER[]))");
+    "CAST(:Chaves AS INTEGER[]), CAST(:Comum AS BOOLEAN))");
 
 namespace {
 // Calculated descriptions: (field, code field, lookup). The text codes count
@@ -259,12 +259,17 @@ void TDMClientes::AbreLista(int InStatus, const QString &Busca, const QString &o
 
 TParametros TDMClientes::ParametrosLista(int InStatus, const QString &Busca) const
 {
+    const QVariant chaves = ChavesDaBusca(Busca.left(100));
+    // Under row security the planner cannot judge a common text by itself.
+    const bool comum = !Busca.isEmpty() && chaves.isNull() &&
+                       ValorUnico(QStringLiteral("SELECT row_security_active('clientes')")).toBool();
     return {{QStringLiteral("CdCategoria"), CdCategoriaFiltro},
             {QStringLiteral("CdRepresentante"), CdRepresentanteFiltro},
             {QStringLiteral("InStatus"), InStatus},
             {QStringLiteral("InTipo"), InTipoCliente},
             {QStringLiteral("Busca"), Busca.left(100)},
-            {QStringLiteral("Chaves"), ChavesDaBusca(Busca.left(100))}};
+            {QStringLiteral("Chaves"), chaves},
+            {QStringLiteral("Comum"), comum}};
 }
 
 QVariant TDMClientes::ChavesDaBusca(const QString &Busca)
