@@ -200,8 +200,8 @@ BEGIN
                       AND attname = v_coluna) THEN
         RAISE EXCEPTION 'Coluna de ordenação inválida: %', p_orderby USING ERRCODE = '22023';
     END IF;
-    -- A rare text's keys, as the client browse passes them.
-    IF COALESCE(p_busca, '') <> '' THEN
+    -- A rare text's keys, as the client browse passes them under row security.
+    IF COALESCE(p_busca, '') <> '' AND row_security_active('clientes') THEN
         v_chaves := ARRAY(SELECT fnClientesComTexto(p_busca, 501));
         IF cardinality(v_chaves) > 500 THEN
             v_chaves := NULL;

@@ -259,10 +259,13 @@ void TDMClientes::AbreLista(int InStatus, const QString &Busca, const QString &o
 
 TParametros TDMClientes::ParametrosLista(int InStatus, const QString &Busca) const
 {
-    const QVariant chaves = ChavesDaBusca(Busca.left(100));
-    // Under row security the planner cannot judge a common text by itself.
-    const bool comum = !Busca.isEmpty() && chaves.isNull() &&
-                       ValorUnico(QStringLiteral("SELECT row_security_active('clientes')")).toBool();
+    // Under row security the planner may not read the statistics and cannot
+    // judge a text by itself: a rare one comes by key, a common one walks the
+    // list's order. Without it the planner's own choice serves.
+    const bool seguranca =
+        !Busca.isEmpty() && ValorUnico(QStringLiteral("SELECT row_security_active('clientes')")).toBool();
+    const QVariant chaves = seguranca ? ChavesDaBusca(Busca.left(100)) : QVariant();
+    const bool comum = seguranca && chaves.isNull();
     return {{QStringLiteral("CdCategoria"), CdCategoriaFiltro},
             {QStringLiteral("CdRepresentante"), CdRepresentanteFiltro},
             {QStringLiteral("InStatus"), InStatus},

@@ -322,7 +322,7 @@ private slots:
         QCOMPARE(lista(2), QList<int>{2});
         QCOMPARE(lista(0), (QList<int>{1, 2, 3}));
         Executa(QStringLiteral("SET SESSION AUTHORIZATION %1").arg(papel));
-        QList<int> proc2, proc0, busca;
+        QList<int> proc2, proc0, busca, buscasGrade, esperadoGrade;
         int grade = -1;
         try {
             proc2 = lista(2);
@@ -338,6 +338,17 @@ private slots:
             dm.AbreLista(0, QString());
             dm.vwClientes->ContaAgora();
             grade = dm.vwClientes->rowCount() == 1 ? dm.vwClientes->Valor(0, QStringLiteral("CdCliente")).toInt() : -1;
+            // Under row security the browse's search brings a rare text by key:
+            // the tie's own client, never another agent's.
+            for (const auto &[texto, esperado] : {std::pair{QStringLiteral("da an"), 1}, std::pair{QStringLiteral("beto"), 0},
+                                                  std::pair{QStringLiteral("d_ an"), 0}}) {
+                dm.CdRepresentanteFiltro = 0;
+                dm.AbreLista(0, texto);
+                dm.vwClientes->ContaAgora();
+                buscasGrade << (dm.vwClientes->rowCount() == 1 ? dm.vwClientes->Valor(0, QStringLiteral("CdCliente")).toInt()
+                                                                : dm.vwClientes->rowCount() == 0 ? 0 : -1);
+                esperadoGrade << esperado;
+            }
         } catch (...) {
             Executa(QStringLiteral("RESET SESSION AUTHORIZATION"));
             throw;
@@ -349,6 +360,7 @@ private slots:
         QCOMPARE(proc0, QList<int>{1});
         QCOMPARE(busca, QList<int>{1});
         QCOMPARE(grade, 1);
+        QCOMPARE(buscasGrade, esperadoGrade);
     }
 
     // ---- deletion
