@@ -1196,6 +1196,7 @@ private slots:
             " (1, 2, 2, 1, 50, NULL, 1, 'Brinde', NULL, NULL, NULL, NULL);");
         QStringList titulos;
         QString tipo1, tipo2, item2;
+        QSize tamanho;
         Roteiro([&](QDialog &d) {
             auto *j = Como<TCadPedidos>(d);
             if (!j)
@@ -1208,6 +1209,7 @@ private slots:
             tipo2 = j->DBGrid1->item(1, t)->text();
             item2 = j->DBGrid1->item(1, 0)->text();
             Captura(*j, QStringLiteral("CadPedidos-itens-%1").arg(QTest::currentDataTag()));
+            tamanho = j->minimumSizeHint();
             j->btnCancelaClick();
         });
         {
@@ -1215,6 +1217,9 @@ private slots:
             m_dm->CdPedidoAtual = 1;
             j.AlteraPedido();
         }
+        // With every column and group shown the window still lays out on a 1366 x 768 screen.
+        QVERIFY2(tamanho.width() <= 1366 && tamanho.height() <= 768,
+                 qPrintable(QStringLiteral("%1x%2").arg(tamanho.width()).arg(tamanho.height())));
         QCOMPARE(tipo1, QString());
         QCOMPARE(tipo2, QString("Bonificação"));
         QCOMPARE(item2, QString("2"));
