@@ -174,6 +174,35 @@ AS $$
 $$;
 go
 
+-- How many rows the client list holds for these filters, counted by the
+-- owner: under row security the planner may not read the statistics and
+-- would scan every client for a common text; here the text index serves. The
+-- tie is applied by fnConsultaClientes itself (it reads session_user).
+CREATE OR REPLACE FUNCTION fnContaClientes(
+    p_cdcategoria INTEGER,
+    p_cdrepresentante INTEGER,
+    p_instatus INTEGER,
+    p_intipo INTEGER,
+    p_busca VARCHAR,
+    p_chaves INTEGER[] DEFAULT NULL)
+RETURNS BIGINT
+LANGUAGE plpgsql
+STABLE
+SECURITY DEFINER
+SET search_path = public, pg_temp
+AS $$
+DECLARE
+    v_total BIGINT;
+BEGIN
+    -- Planned for these values, not a generic plan.
+    EXECUTE 'SELECT count(*) FROM fnConsultaClientes($1, $2, $3, $4, $5, $6, FALSE)'
+       INTO v_total
+      USING p_cdcategoria, p_cdrepresentante, p_instatus, p_intipo, p_busca, p_chaves;
+    RETURN v_total;
+END
+$$;
+go
+
 -- The client list as a procedure: the filtered rows ordered by p_orderby, a
 -- column of the result (any letter case; "DsFantasia" when empty), then by the
 -- key. Any other name is refused: it never becomes statement text.

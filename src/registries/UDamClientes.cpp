@@ -114,6 +114,10 @@ TDMClientes::TDMClientes(QObject *dono)
     SPExcluirCliente->ProcedureName = QStringLiteral("SPExcluirCliente");
 
     vwClientes->TamanhoPagina = 100;
+    // The count is the server's: a common text under row security would scan
+    // every client otherwise.
+    vwClientes->SqlContagem = QStringLiteral(
+        "SELECT fnContaClientes(:CdCategoria, :CdRepresentante, :InStatus, :InTipo, :Busca, CAST(:Chaves AS INTEGER[]))");
     const std::pair<const char *, const char *> titulos[] = {
         {"CdCliente", "Código"}, {"NrCodigoFabrica", "Cód.Fábrica"}, {"DsFantasia", "Fantasia"},
         {"DsCliente", "Razão/Nome do Cliente"}, {"CdCnpj", "CNPJ"}, {"CdIe", "Inscr.Estadual / RG"},

@@ -346,6 +346,8 @@ private slots:
             {"chave do 8 na lista", Nivel::Vinculado,
              "SELECT COUNT(*) FROM fnConsultaClientes(0, 0, 0, 0, 'Oito', ARRAY[801])", 0},
             {"busca de texto sem vinculo", Nivel::Usuario, "SELECT COUNT(*) FROM fnClientesComTexto('Cliente do', 10)", 2},
+            {"contagem da lista", Nivel::Vinculado, "SELECT fnContaClientes(0, 8, 0, 0, 'Cliente do')", 1},
+            {"contagem da lista sem vinculo", Nivel::Usuario, "SELECT fnContaClientes(0, 0, 0, 0, 'Cliente do')", 2},
             {"clientes com pedidos", Nivel::Vinculado, "SELECT COUNT(*) FROM fnClientesPedidos(0, 8) WHERE CdCliente = 801", 0},
             {"itens do pedido do 8", Nivel::Vinculado, "SELECT COUNT(*) FROM SPConsultaItensPed(8001)", 0},
             {"toma o cliente do 8", Nivel::Vinculado, "UPDATE Clientes SET CdRepresentante = 7 WHERE CdCliente = 801", 0},

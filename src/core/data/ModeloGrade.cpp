@@ -703,8 +703,10 @@ void TModeloGrade::ContaAgora()
 
 int TModeloGrade::ContaTotal() const
 {
-    const QVariant total = ValorUnico(QStringLiteral("SELECT COUNT(*) FROM (%1) AS k_contagem").arg(m_sql),
-                                      m_parametros, m_conexao);
+    const QVariant total =
+        ValorUnico(SqlContagem.isEmpty() ? QStringLiteral("SELECT COUNT(*) FROM (%1) AS k_contagem").arg(m_sql)
+                                         : SqlContagem,
+                   m_parametros, m_conexao);
     return int(std::min<qlonglong>(total.toLongLong(), INT_MAX));
 }
 

@@ -61,6 +61,9 @@ public:
     // placed at the server's estimate of its index, and its exact index
     // follows from the event loop (or when reading reaches the top).
     int LimiteContagem = 5000;
+    // A statement answering the row count with the same parameters, for lists
+    // whose own count is slower than the server can answer it; empty: COUNT(*).
+    QString SqlContagem;
 
     // Opens the grid.
     // `sql`: a SELECT without ORDER BY and LIMIT, with ":Nome" parameters.
