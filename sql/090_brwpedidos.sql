@@ -258,3 +258,28 @@ AS $$
                       AND (V.CdRepresentante IS NULL OR P.CdRepresentante = V.CdRepresentante))
 $$;
 go
+
+-- The represented firms that have orders the session may see. Row security
+-- hides an agent's predicate from the planner, which then reads every order
+-- of each firm; here the tie is applied by hand, so a tied login reads its
+-- agent's orders by their index.
+CREATE OR REPLACE FUNCTION fnFornecedoresPedidos()
+RETURNS SETOF INTEGER
+LANGUAGE plpgsql
+STABLE
+SECURITY DEFINER
+SET search_path = public, pg_temp
+AS $$
+DECLARE
+    v_representante INTEGER := fnRepresentanteSessao();
+BEGIN
+    IF v_representante IS NULL THEN
+        RETURN QUERY SELECT F.CdFornecedor FROM Fornecedores F
+                      WHERE EXISTS (SELECT 1 FROM Pedidos P WHERE P.CdFornecedor = F.CdFornecedor);
+    ELSE
+        RETURN QUERY SELECT DISTINCT P.CdFornecedor FROM Pedidos P
+                      WHERE P.CdRepresentante = v_representante AND P.CdFornecedor IS NOT NULL;
+    END IF;
+END
+$$;
+go

@@ -121,7 +121,10 @@ private slots:
                  "(701, 'Cliente do Sete', 'Sete', 7, 1), (801, 'Cliente do Oito', 'Oito', 8, 1)",
                  "INSERT INTO Grades (CdGrade) VALUES (1)",
                  "INSERT INTO ItensGrade (CdGrade, CdItemGrade) VALUES (1, 1)",
-                 "INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, InStatus) VALUES (7001, 701, 7, 1), (8001, 801, 8, 1)",
+                 "INSERT INTO Fornecedores (CdFornecedor, DsFornecedor, DsFantasia) VALUES (71, 'Firma do Sete', 'F7'), "
+                 "(81, 'Firma do Oito', 'F8')",
+                 "INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, InStatus, CdFornecedor) VALUES "
+                 "(7001, 701, 7, 1, 71), (8001, 801, 8, 1, 81)",
                  "INSERT INTO Itensped (CdPedido, CdItem, QtProduto, VlProduto) VALUES (7001, 1, 1, 10), (8001, 1, 1, 10)",
                  "INSERT INTO GradePedido (CdPedido, CdItem, DsCor, CdGrade, CdItemGrade, QtProduto) VALUES "
                  "(7001, 1, '', 1, 1, 1), (8001, 1, '', 1, 1, 1)",
@@ -348,6 +351,9 @@ private slots:
             {"busca de texto sem vinculo", Nivel::Usuario, "SELECT COUNT(*) FROM fnClientesComTexto('Cliente do', 10)", 2},
             {"contagem da lista", Nivel::Vinculado, "SELECT fnContaClientes(0, 8, 0, 0, 'Cliente do')", 1},
             {"contagem da lista sem vinculo", Nivel::Usuario, "SELECT fnContaClientes(0, 0, 0, 0, 'Cliente do')", 2},
+            {"firmas com pedidos", Nivel::Vinculado, "SELECT SUM(F) FROM fnFornecedoresPedidos() F WHERE F IN (71, 81)", 71},
+            {"firmas com pedidos sem vinculo", Nivel::Usuario,
+             "SELECT SUM(F) FROM fnFornecedoresPedidos() F WHERE F IN (71, 81)", 152},
             {"clientes com pedidos", Nivel::Vinculado, "SELECT COUNT(*) FROM fnClientesPedidos(0, 8) WHERE CdCliente = 801", 0},
             {"itens do pedido do 8", Nivel::Vinculado, "SELECT COUNT(*) FROM SPConsultaItensPed(8001)", 0},
             {"toma o cliente do 8", Nivel::Vinculado, "UPDATE Clientes SET CdRepresentante = 7 WHERE CdCliente = 801", 0},

@@ -87,7 +87,10 @@ TDocumentoParametros::TDocumentoParametros()
           QStringLiteral("SELECT CdEstado, DsEstado FROM Estados ORDER BY CdEstado")))
     , qRepresentantes(Consulta(m_dono.get(), "qRepresentantes",
           QStringLiteral("SELECT CdRepresentante, DsFantasia, DsRepresentante, InStatus FROM Represen ORDER BY DsFantasia")))
-    , qFornecedoresPedido(Consulta(m_dono.get(), "qFornecedoresPedido", SqlFornecedoresCom.arg(u"Pedidos")))
+    , qFornecedoresPedido(Consulta(m_dono.get(), "qFornecedoresPedido",
+          QStringLiteral("SELECT F.CdFornecedor, F.DsFantasia, F.DsFornecedor FROM Fornecedores F"
+                         " WHERE F.CdFornecedor IN (SELECT fnFornecedoresPedidos())"
+                         " ORDER BY F.DsFantasia")))
     , qFornecedoresProduto(Consulta(m_dono.get(), "qFornecedoresProduto", SqlFornecedoresCom.arg(u"Produtos")))
     , qFornecedoresTitulo(Consulta(m_dono.get(), "qFornecedoresTitulo", SqlFornecedoresCom.arg(u"Titulos")))
     , qClientes(Consulta(m_dono.get(), "qClientes",
