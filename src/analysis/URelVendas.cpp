@@ -1,0 +1,392 @@
+#include "URelVendas.h"
+
+#include "Formatos.h"
+#include "URotinas.h"
+#include "params/UDamParametros.h"
+
+namespace {
+const Moeda Cem(100);
+
+// Grid of the landscape page, in mm: x, width.
+struct TColuna {
+    double X, L;
+};
+const TColuna cData{0, 14}, cProduto{15, 16}, cDescricao{32, 78}, cQtde{111, 20}, cUnitario{132, 20},
+    cTotal{153, 22}, cDescontos{176, 29}, cLiquido{206, 24}, cPcCom{231, 14}, cVlCom{246, 25};
+
+QString Formata(const QString &mascara, const Moeda &v) { return FormataNumero(mascara, v); }
+QString FormatoValor() { return DMParametros ? DMParametros->FormatoValor : QStringLiteral("#,##0.00"); }
+QString FormatoQuantidade() { return DMParametros ? DMParametros->FormatoQuantidade : QStringLiteral("#,##0.00"); }
+
+// A percentage as "#,##0%": whole when whole, otherwise with its decimals.
+QString Percentual(const Moeda &p)
+{
+    return Formata(QStringLiteral("#,##0.##"), p) + QLatin1Char('%');
+}
+} // namespace
+
+TRelVendas::TRelVendas(QObject *dono)
+    : TRelVendasPadrao(QStringLiteral("TRelVendas"), TOrientacaoPapel::Paisagem, dono)
+{
+    MontaBandas();
+}
+
+TRelVendas::~TRelVendas() = default;
+
+QString TRelVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParametros &p)
+{
+    // The date each line shows, and the column the period selects on.
+    QString dataLinha, dataFiltro;
+    switch (f.InData) {
+    case 1:
+        dataLinha = QStringLiteral("COALESCE(P.DtEntrega, P.DtFechamento)");
+        dataFiltro = QStringLiteral("P.DtEntrega");
+        break;
+    case 3:
+        dataLinha = QStringLiteral("COALESCE(P.DtEntradaStatus, P.DtFechamento)");
+        dataFiltro = QStringLiteral("P.DtEntradaStatus");
+        break;
+    case 4:
+        dataLinha = QStringLiteral("COALESCE(P.DtSaidaStatus, P.DtFechamento)");
+        dataFiltro = QStringLiteral("P.DtSaidaStatus");
+        break;
+    default:
+        dataLinha = QStringLiteral("COALESCE(P.DtFechamento, P.DtProposta)");
+        dataFiltro = QStringLiteral("P.DtFechamento");
+    }
+
+    TCondicoes c;
+    if (f.InConsiderar == 0) {
+        if (f.InPedidos == 0)
+            c.Adiciona(QStringLiteral("COALESCE(P.InStatus, 0) = 0"));
+        else if (f.InPedidos == 1)
+            c.Adiciona(QStringLiteral("COALESCE(P.InStatus, 0) = 2"));
+        c.Adiciona(QStringLiteral("P.DtProposta BETWEEN :DtInicial AND :DtFinal"), QStringLiteral("DtInicial"),
+                   f.DtInicial);
+        c.Adiciona(QStringLiteral("P.DtFechamento IS NULL"));
+    } else {
+        if (f.InPedidos == 0)
+            c.Adiciona(QStringLiteral("COALESCE(P.InStatus, 0) = 1"));
+        else if (f.InPedidos == 1)
+            c.Adiciona(QStringLiteral("COALESCE(P.InStatus, 0) = 2"));
+        if (f.InData == 2)
+            // By installment: the orders with an installment due in the period.
+            c.Adiciona(QStringLiteral("EXISTS (SELECT 1 FROM Parcpedi PP WHERE PP.CdPedido = P.CdPedido"
+                                      " AND PP.DtVencimento BETWEEN :DtInicial AND :DtFinal)"),
+                       QStringLiteral("DtInicial"), f.DtInicial);
+        else
+            c.Adiciona(dataFiltro + QStringLiteral(" BETWEEN :DtInicial AND :DtFinal"), QStringLiteral("DtInicial"),
+                       f.DtInicial);
+    }
+    TParametros &par = const_cast<TParametros &>(c.Parametros());
+    par.Adiciona(QStringLiteral("DtFinal"), f.DtFinal);
+    const bool regioes = !ListaInteiros(f.ListaRegioes).isEmpty();
+    c.Lista(QStringLiteral("CI.CdRegiao"), QStringLiteral("Regioes"), f.ListaRegioes);
+    if (f.CdCliente > 0)
+        c.Adiciona(QStringLiteral("P.CdCliente = :CdCliente"), QStringLiteral("CdCliente"), f.CdCliente);
+    if (f.CdCondicao > 0)
+        c.Adiciona(QStringLiteral("P.CdCondicao = :CdCondicao"), QStringLiteral("CdCondicao"), f.CdCondicao);
+    if (!f.CdFilial.trimmed().isEmpty())
+        c.Adiciona(QStringLiteral("P.CdFilial = :CdFilial"), QStringLiteral("CdFilial"), f.CdFilial.trimmed());
+    c.Lista(QStringLiteral("P.CdFornecedor"), QStringLiteral("Fornecedores"), f.ListaFornecedores);
+    if (f.CdRepresentante > 0)
+        c.Adiciona(QStringLiteral("P.CdRepresentante = :CdRepresentante"), QStringLiteral("CdRepresentante"),
+                   f.CdRepresentante);
+    if (f.CdProduto > 0)
+        c.Adiciona(QStringLiteral("I.CdProduto = :CdProduto"), QStringLiteral("CdProduto"), f.CdProduto);
+    if (f.CdColecao > 0)
+        c.Adiciona(QStringLiteral("PR.CdColecao = :CdColecao"), QStringLiteral("CdColecao"), f.CdColecao);
+    c.Lista(QStringLiteral("P.CdStatus"), QStringLiteral("Status"), f.ListaStatus);
+    c.Lista(QStringLiteral("P.InPrioridade"), QStringLiteral("Prioridades"), f.ListaPrioridades);
+    if (f.CdGrupoProduto > 0)
+        c.Adiciona(QStringLiteral("PR.CdGrupoProduto = :CdGrupoProduto"), QStringLiteral("CdGrupoProduto"),
+                   f.CdGrupoProduto);
+    if (f.CdCidade > 0)
+        c.Adiciona(QStringLiteral("C.CdCidade = :CdCidade"), QStringLiteral("CdCidade"), f.CdCidade);
+    if (f.CdGrupo > 0)
+        c.Adiciona(QStringLiteral("C.CdGrupo = :CdGrupo"), QStringLiteral("CdGrupo"), f.CdGrupo);
+    if (f.CdGrupoEmpresa > 0)
+        c.Adiciona(QStringLiteral("C.CdGrupoEmpresa = :CdGrupoEmpresa"), QStringLiteral("CdGrupoEmpresa"),
+                   f.CdGrupoEmpresa);
+    if (f.InTrocas == 0)
+        c.Adiciona(QStringLiteral("COALESCE(P.InBonificacao, 0) + COALESCE(I.InBonificacao, 0) = 0"));
+    else if (f.InTrocas == 1)
+        c.Adiciona(QStringLiteral("COALESCE(P.InBonificacao, 0) + COALESCE(I.InBonificacao, 0) > 0"));
+    p = c.Parametros();
+
+    // The item's own discounts, d1..d5, as a value.
+    const QString fator = QStringLiteral("(1 - COALESCE(I.PcDesconto, 0) / 100) * (1 - COALESCE(I.PcDesconto2, 0) / 100)"
+                                         " * (1 - COALESCE(I.PcDesconto3, 0) / 100) * (1 - COALESCE(I.PcDesconto4, 0) / 100)"
+                                         " * (1 - COALESCE(I.PcDesconto5, 0) / 100)");
+    return QStringLiteral(
+               "SELECT P.CdPedido, P.CdCliente, C.CdCidade, P.CdFornecedor, "
+               "LEFT(%1, 50) AS DsCliente, %2 AS CdRepresentante, P.DtProposta, P.InStatus, P.CdCondicao, "
+               "COALESCE(I.PcComissao, P.PcComissao, 0) AS PcComissao, %3 AS DtFechamento, "
+               "COALESCE(P.PcComissao2, 0) AS PcComissao2, COALESCE(P.InComissao2, 0) AS InComissao2, "
+               "I.CdItem, I.CdProduto, LEFT(PR.DsProduto, 50) AS DsProduto, "
+               "COALESCE(I.QtProduto, 0) AS QtProduto, COALESCE(I.VlProduto, 0) AS VlProduto, "
+               "P.PcDesconto, P.PcDesconto2, P.PcDesconto3, P.PcDesconto4, P.PcDesconto5, P.PcDesconto6, P.PcDesconto7, "
+               "ROUND(COALESCE(I.QtProduto, 0) * COALESCE(I.VlProduto, 0) "
+               "      - COALESCE(I.QtProduto, 0) * COALESCE(I.VlProduto, 0) * %4, 4) AS VlDescontoItem "
+               "FROM Pedidos P "
+               "JOIN Itensped I ON I.CdPedido = P.CdPedido "
+               "JOIN Produtos PR ON PR.CdProduto = I.CdProduto "
+               "JOIN Clientes C ON C.CdCliente = P.CdCliente "
+               "%5"
+               "WHERE TRUE%6 "
+               "ORDER BY 6, P.CdCliente, 11, P.CdPedido, I.CdItem")
+        .arg(FantasiaRazao ? QStringLiteral("C.DsFantasia") : QStringLiteral("C.DsCliente"),
+             f.InQuebrarVendedor ? QStringLiteral("P.CdRepresentante") : QStringLiteral("0"), dataLinha, fator,
+             regioes ? QStringLiteral("JOIN Cidades CI ON CI.CdCidade = C.CdCidade ") : QString(), c.E());
+}
+
+TRelVendas::TLinha TRelVendas::Calcula() const
+{
+    auto m = [this](const char *campo) { return const_cast<TQuery &>(qVendas).FieldByName(QLatin1String(campo)).AsMoeda(); };
+    TLinha l;
+    l.VlTotal = m("QtProduto") * m("VlProduto");
+    Moeda liquido = l.VlTotal;
+    const Moeda descontoItem = m("VlDescontoItem");
+    if (descontoItem > Moeda())
+        liquido -= descontoItem;
+    QStringList pedacos;
+    if (descontoItem > Moeda())
+        pedacos << Formata(QStringLiteral("#,##0.00"), descontoItem);
+    const Moeda primeiro = m("PcDesconto");
+    for (const char *campo : {"PcDesconto", "PcDesconto2", "PcDesconto3", "PcDesconto4", "PcDesconto5", "PcDesconto6",
+                              "PcDesconto7"}) {
+        const Moeda taxa = m(campo);
+        if (taxa > Moeda()) {
+            liquido = liquido * (Cem - taxa) / Cem;
+            // The order's rates are shown only after a first one.
+            if (primeiro > Moeda())
+                pedacos << Percentual(taxa);
+        }
+    }
+    l.Descontos = pedacos.join(QLatin1Char('+'));
+    l.VlDesconto = Arredonda(l.VlTotal - liquido, 4);
+    l.VlLiquido = liquido;
+    const Moeda pc = m("PcComissao");
+    if (liquido > Moeda() && pc > Moeda()) {
+        const Moeda escritorio = liquido * pc / Cem;
+        const Moeda pc2 = m("PcComissao2");
+        const Moeda vendedor = m("InComissao2").EhZero() ? escritorio * pc2 / Cem : liquido * pc2 / Cem;
+        if (InComissao == 1)
+            l.VlComissao = vendedor;
+        else if (InComissao == 2)
+            l.VlComissao = escritorio - vendedor;
+        else
+            l.VlComissao = escritorio;
+        l.PcComissaoCalc = InComissao == 0 ? pc : l.VlComissao * Cem / liquido;
+    }
+    return l;
+}
+
+void TRelVendas::Soma(const TLinha &l, const Moeda &qt)
+{
+    for (TSoma *s : {&m_pedido, &m_cliente, &m_vendedor, &m_total}) {
+        s->Qt += qt;
+        s->Liquido += l.VlLiquido;
+        s->Comissao += l.VlComissao;
+    }
+    m_vendedor.Desconto += l.VlDesconto;
+}
+
+QString TRelVendas::Media(const TSoma &s, const QString &formato)
+{
+    if (s.Liquido <= Moeda())
+        return Formata(formato, Moeda());
+    return Formata(formato, Arredonda(s.Comissao * Cem / s.Liquido, 2));
+}
+
+void TRelVendas::MontaBandas()
+{
+    const double largura = QuickRep1.LarguraUtil();
+    auto rotulo = [](TRelBanda *b, const TColuna &c, const QString &texto, int alinhamento = Qt::AlignLeft) {
+        return b->Rotulo(c.X, 0.8, c.L, 4, texto, alinhamento);
+    };
+    const int dir = Qt::AlignRight;
+    for (auto [c, t, a] : {std::tuple{cData, "Data", int(Qt::AlignLeft)}, {cProduto, "Produto", int(Qt::AlignLeft)},
+                           {cDescricao, "Descrição Produto", int(Qt::AlignLeft)}, {cQtde, "Qtde.", dir},
+                           {cUnitario, "Vl.Unitário", dir}, {cTotal, "Vl.Total", dir}, {cDescontos, "Descontos", dir},
+                           {cLiquido, "Vl.Líquido", dir}})
+        rotulo(bndColunas, c, QString::fromUtf8(t), a)->Fonte.Negrito = true;
+    TRelRotulo *QRLabelPcComissao = rotulo(bndColunas, cPcCom, QStringLiteral("% Com."), dir);
+    TRelRotulo *QRLabelVlComissao = rotulo(bndColunas, cVlCom, QStringLiteral("Vl.Comissão"), dir);
+    QRLabelPcComissao->Fonte.Negrito = QRLabelVlComissao->Fonte.Negrito = true;
+    bndColunas->AntesImprimir = [=, this](TRelBanda &) {
+        QRLabelPcComissao->Visivel = QRLabelVlComissao->Visivel = m_exibirComissoes;
+        return true;
+    };
+    auto campo = [this](const char *nome) { return qVendas.FieldByName(QLatin1String(nome)).Value(); };
+
+    // Agent, client and order groups.
+    TRelGrupo *gVendedor = QuickRep1.AdicionaGrupo([campo] { return campo("CdRepresentante"); }, 6, 6);
+    gVendedor->Cabecalho->Cor = QColor(0xE0, 0xE0, 0xE0);
+    TRelRotulo *QRVendedor = gVendedor->Cabecalho->Rotulo(1, 1, largura - 2, 4, QString());
+    QRVendedor->Fonte.Negrito = true;
+    gVendedor->Cabecalho->AntesImprimir = [this, QRVendedor](TRelBanda &) {
+        const int cd = qVendas.FieldByName(QStringLiteral("CdRepresentante")).AsInteger();
+        QRVendedor->Texto = cd < 1 ? QStringLiteral("Vendedor: Todos/Agrupado")
+                                   : QStringLiteral("Vendedor: %1 - %2").arg(cd).arg(
+                                         DMParametros ? DMParametros->NomeRepresentante(cd) : QString());
+        return true;
+    };
+    TRelGrupo *gCliente = QuickRep1.AdicionaGrupo([campo] { return campo("CdCliente"); }, 6, 6);
+    gCliente->Cabecalho->Cor = QColor(0xEE, 0xEE, 0xEE);
+    TRelRotulo *QRCliente = gCliente->Cabecalho->Rotulo(1, 1, largura - 2, 4, QString());
+    QRCliente->Fonte.Negrito = true;
+    gCliente->Cabecalho->AntesImprimir = [this, QRCliente](TRelBanda &) {
+        QString ddd, uf, nacional, pais, cidade;
+        int regiao = 0;
+        if (DMParametros)
+            DMParametros->DadosCidade(qVendas.FieldByName(QStringLiteral("CdCidade")).AsInteger(), ddd, uf, nacional,
+                                      pais, regiao, cidade);
+        QRCliente->Texto = QStringLiteral("Cliente: %1 [%2] %3 - %4")
+                               .arg(qVendas.FieldByName(QStringLiteral("DsCliente")).AsString().trimmed())
+                               .arg(qVendas.FieldByName(QStringLiteral("CdCliente")).AsInteger())
+                               .arg(cidade, uf);
+        return true;
+    };
+    TRelGrupo *gPedido = QuickRep1.AdicionaGrupo([campo] { return campo("CdPedido"); }, 5, 6);
+    TRelRotulo *QRPedido = gPedido->Cabecalho->Rotulo(1, 0.5, 80, 4, QString());
+    QRPedido->Fonte.Negrito = true;
+    gPedido->Cabecalho->AntesImprimir = [this, QRPedido](TRelBanda &) {
+        QRPedido->Texto = (InConsiderar == 0 ? QStringLiteral("Proposta: ") : QStringLiteral("Pedido: ")) +
+                          QString::number(qVendas.FieldByName(QStringLiteral("CdPedido")).AsInteger());
+        return true;
+    };
+
+    // Detail.
+    TRelBanda *det = QuickRep1.Detalhe(4.5);
+    auto texto = [det](const TColuna &c, int alinhamento, std::function<QVariant()> valor) {
+        auto *t = det->Adiciona<TRelTexto>(c.X, 0.3, c.L, 4);
+        t->Alinhamento = alinhamento;
+        t->Fonte.Italico = true;
+        t->Valor = std::move(valor);
+        return t;
+    };
+    texto(cData, Qt::AlignLeft, [this] {
+        const QDateTime d = qVendas.FieldByName(QStringLiteral("DtFechamento")).AsDateTime();
+        return d.isValid() ? QVariant(FormataDataHora(QStringLiteral("dd/mm/yy"), d)) : QVariant(QString());
+    });
+    texto(cProduto, Qt::AlignLeft, [campo] { return campo("CdProduto"); });
+    texto(cDescricao, Qt::AlignLeft, [campo] { return campo("DsProduto"); });
+    texto(cQtde, dir, [this] { return Formata(FormatoQuantidade(), qVendas.FieldByName(QStringLiteral("QtProduto")).AsMoeda()); });
+    texto(cUnitario, dir, [this] { return Formata(FormatoValor(), qVendas.FieldByName(QStringLiteral("VlProduto")).AsMoeda()); });
+    texto(cTotal, dir, [this] { return Formata(QStringLiteral("#,##0.00"), m_linha.VlTotal); });
+    texto(cDescontos, dir, [this] { return m_linha.Descontos; });
+    texto(cLiquido, dir, [this] { return Formata(QStringLiteral("#,##0.00"), m_linha.VlLiquido); });
+    TRelTexto *pcCom = texto(cPcCom, dir, [this] {
+        return m_linha.PcComissaoCalc ? Formata(QStringLiteral("#,##0.00"), *m_linha.PcComissaoCalc) : QString();
+    });
+    TRelTexto *vlCom = texto(cVlCom, dir, [this] { return Formata(QStringLiteral("#,##0.00"), m_linha.VlComissao); });
+    det->AntesImprimir = [this, pcCom, vlCom](TRelBanda &) {
+        m_linha = Calcula();
+        Soma(m_linha, qVendas.FieldByName(QStringLiteral("QtProduto")).AsMoeda());
+        pcCom->Visivel = vlCom->Visivel = m_exibirComissoes;
+        return true;
+    };
+
+    // Footers: order, client, agent.
+    auto rodape = [this, dir](TRelBanda *b, const QString &titulo, TSoma &s, bool bruto) {
+        b->Adiciona<TRelLinha>(cQtde.X, 0.3, cVlCom.X + cVlCom.L - cQtde.X, 0);
+        auto *t = b->Rotulo(cDescricao.X, 1, cDescricao.L, 4, titulo, dir);
+        t->Fonte.Negrito = true;
+        auto *qt = b->Rotulo(cQtde.X, 1, cQtde.L, 4, QString(), dir);
+        auto *br = b->Rotulo(cTotal.X, 1, cTotal.L, 4, QString(), dir);
+        auto *liq = b->Rotulo(cLiquido.X, 1, cLiquido.L, 4, QString(), dir);
+        auto *pc = b->Rotulo(cPcCom.X, 1, cPcCom.L, 4, QString(), dir);
+        auto *vl = b->Rotulo(cVlCom.X, 1, cVlCom.L, 4, QString(), dir);
+        for (TRelRotulo *r : {qt, br, liq, pc, vl})
+            r->Fonte.Negrito = true;
+        b->AntesImprimir = [=, this, &s](TRelBanda &) {
+            qt->Texto = Formata(FormatoQuantidade(), s.Qt);
+            br->Texto = bruto ? Formata(FormatoValor(), s.Liquido + s.Desconto) : QString();
+            liq->Texto = Formata(FormatoValor(), s.Liquido);
+            pc->Texto = Media(s, FormatoValor());
+            vl->Texto = Formata(FormatoValor(), s.Comissao);
+            pc->Visivel = vl->Visivel = m_exibirComissoes;
+            if (bruto) {
+                // One line of the summary per agent.
+                const int cd = qVendas.FieldByName(QStringLiteral("CdRepresentante")).AsInteger();
+                QRMemo1->Linhas << (cd < 1 ? QStringLiteral("Vendedor: Todos/Agrupado")
+                                           : (DMParametros ? DMParametros->NomeRepresentante(cd).trimmed() : QString()));
+                QRMemo2->Linhas << Formata(FormatoQuantidade(), s.Qt);
+                QRMemo3->Linhas << Formata(FormatoValor(), s.Liquido);
+                QRMemoVlComissao->Linhas << Formata(FormatoValor(), s.Comissao);
+                QRMemoPcComissao->Linhas << Media(s, FormatoValor());
+            }
+            return true;
+        };
+        b->DepoisImprimir = [&s](TRelBanda &) { s.Zera(); };
+    };
+    rodape(gPedido->Rodape.get(), QStringLiteral("Total do Pedido:"), m_pedido, false);
+    rodape(gCliente->Rodape.get(), QStringLiteral("Total por Cliente:"), m_cliente, false);
+    rodape(gVendedor->Rodape.get(), QStringLiteral("Total por Vendedor:"), m_vendedor, true);
+
+    // Summary per agent.
+    TRelBanda *res = QuickRep1.Resumo(14);
+    res->Rotulo(0, 1, 80, 5, QStringLiteral("RESUMO por VENDEDOR:"))->Fonte.Negrito = true;
+    const TColuna mNome{0, 100}, mQt{101, 30}, mLiq{132, 40}, mPc{173, 20}, mVl{194, 40};
+    for (auto [c, t] : {std::pair{mQt, "Qtde."}, {mLiq, "Vl.Líquido"}, {mPc, "% Com."}, {mVl, "Vl.Comissão"}})
+        res->Rotulo(c.X, 7, c.L, 4, QString::fromUtf8(t), dir)->Fonte.Negrito = true;
+    auto memo = [res](const TColuna &c, int alinhamento) {
+        auto *m = res->Adiciona<TRelMemo>(c.X, 11, c.L, 3);
+        m->Alinhamento = alinhamento;
+        m->QuebraLinha = false;
+        return m;
+    };
+    QRMemo1 = memo(mNome, Qt::AlignLeft);
+    QRMemo2 = memo(mQt, dir);
+    QRMemo3 = memo(mLiq, dir);
+    QRMemoPcComissao = memo(mPc, dir);
+    QRMemoVlComissao = memo(mVl, dir);
+    res->AntesImprimir = [this](TRelBanda &) {
+        QRMemo2->Linhas << QStringLiteral("----------");
+        QRMemo3->Linhas << QStringLiteral("----------");
+        QRMemoVlComissao->Linhas << QStringLiteral("----------");
+        QRMemoPcComissao->Linhas << QStringLiteral("-----");
+        QRMemo2->Linhas << Formata(FormatoValor(), m_total.Qt);
+        QRMemo3->Linhas << Formata(FormatoValor(), m_total.Liquido);
+        QRMemoVlComissao->Linhas << Formata(FormatoValor(), m_total.Comissao);
+        QRMemoPcComissao->Linhas << Media(m_total, FormatoValor());
+        QRMemoPcComissao->Visivel = QRMemoVlComissao->Visivel = m_exibirComissoes;
+        return true;
+    };
+}
+
+bool TRelVendas::Monta(const QStringList &Cabecalho, const TFiltroVendas &Filtro)
+{
+    IniciaImpressao(Cabecalho);
+    for (TRelMemo *m : {QRMemo1, QRMemo2, QRMemo3, QRMemoVlComissao, QRMemoPcComissao})
+        m->Linhas.clear();
+    InComissao = Filtro.InComissao;
+    InConsiderar = Filtro.InConsiderar;
+    m_exibirComissoes = Filtro.InExibirComissoes;
+    for (TSoma *s : {&m_pedido, &m_cliente, &m_vendedor, &m_total})
+        s->Zera();
+    if (Filtro.InConsiderar == 0)
+        QRLabel1->Texto = Filtro.InPedidos == 0   ? QStringLiteral("Relatório de Propostas em Aberto")
+                          : Filtro.InPedidos == 1 ? QStringLiteral("Relatório de Propostas Canceladas")
+                                                  : QStringLiteral("Relatório de Propostas");
+    else
+        QRLabel1->Texto = Filtro.InPedidos == 0   ? QStringLiteral("Relatório de Pedidos Ativos")
+                          : Filtro.InPedidos == 1 ? QStringLiteral("Relatório de Pedidos Cancelados")
+                                                  : QStringLiteral("Relatório de Vendas");
+    QuickRep1.Resumo()->Visivel = Filtro.InResumoVendedor;
+    TParametros p;
+    qVendas.Conexao = Conexao;
+    qVendas.SQL = Sql(Filtro, DMParametros && DMParametros->InFantasiaRazaoSocial == 1, p);
+    qVendas.ClearParams();
+    for (const auto &[nome, valor] : p.Itens())
+        qVendas.SetParam(nome, valor);
+    qVendas.Open();
+    return !qVendas.IsEmpty();
+}
+
+void TRelVendas::Imprimir(const QStringList &Cabecalho, const TFiltroVendas &Filtro)
+{
+    Monta(Cabecalho, Filtro);
+    Visualiza(qVendas);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The analytic sales report: order or quote items one per line, grouped by
+// agent, client and order, with their discounts, net value and commission,
+// totals per order, client and agent, and the summary per agent.
+
+#include "UFiltroVendas.h"
+#include "URelVendasPadrao.h"
+#include "data/DataSet.h"
+#include "data/Moeda.h"
+
+class TRelVendas : public TRelVendasPadrao {
+    Q_OBJECT
+public:
+    explicit TRelVendas(QObject *dono = nullptr);
+    ~TRelVendas() override;
+
+    // Builds the query, previews the report and returns when the preview has
+    // closed; with no row, the message and no preview.
+    void Imprimir(const QStringList &Cabecalho, const TFiltroVendas &Filtro);
+    // Up to the pages, without the preview: false when there is no row.
+    bool Monta(const QStringList &Cabecalho, const TFiltroVendas &Filtro);
+
+    // The statement and its parameters for a filter.
+    static QString Sql(const TFiltroVendas &Filtro, bool FantasiaRazao, TParametros &Parametros);
+
+    TQuery qVendas;
+    int InComissao = 0;
+    int InConsiderar = 1;
+
+    // The figures of the current line.
+    struct TLinha {
+        Moeda VlTotal, VlLiquido, VlDesconto, VlComissao;
+        std::optional<Moeda> PcComissaoCalc;
+        QString Descontos;
+    };
+    TLinha Calcula() const;
+
+    TRelMemo *QRMemo1, *QRMemo2, *QRMemo3, *QRMemoVlComissao, *QRMemoPcComissao;
+
+private:
+    struct TSoma {
+        Moeda Qt, Liquido, Comissao, Desconto;
+        void Zera() { *this = TSoma(); }
+    };
+    void MontaBandas();
+    void Soma(const TLinha &l, const Moeda &qt);
+    static QString Media(const TSoma &s, const QString &formato);
+
+    TSoma m_pedido, m_cliente, m_vendedor, m_total;
+    TLinha m_linha;
+    bool m_exibirComissoes = false;
+};

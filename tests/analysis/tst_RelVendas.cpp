@@ -1,0 +1,316 @@
+// The order-report filter and the analytic sales report on a fixture of
+// orders: which orders each filter selects, refused list text, the header
+// lines, the report's figures to the cent, and the empty period.
+
+#include "UAbreJanela.h"
+#include "UMensagens.h"
+#include "analysis/URelVendas.h"
+#include "analysis/USelPedidos.h"
+#include "data/Erros.h"
+#include "data/Sql.h"
+#include "params/UDamParametros.h"
+#include "report/UPreview.h"
+#include "session/ULoginSQL.h"
+#include "support/CasaTemporaria.h"
+#include "support/PreviewPdf.h"
+#include "support/SessaoTeste.h"
+#include "widgets/UDateEdt.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <set>
+
+Q_DECLARE_METATYPE(TFiltroVendas)
+
+namespace {
+TFiltroVendas Marco()
+{
+    TFiltroVendas f;
+    f.DtInicial = QDateTime(QDate(2026, 3, 1), QTime(0, 0));
+    f.DtFinal = QDateTime(QDate(2026, 3, 31), QTime(23, 59, 59));
+    return f;
+}
+
+std::set<int> Pedidos(const TFiltroVendas &f)
+{
+    TParametros p;
+    const QString sql = TRelVendas::Sql(f, false, p);
+    QSqlQuery q = Executa(QStringLiteral("SELECT DISTINCT CdPedido FROM (%1) AS R").arg(sql), p);
+    std::set<int> r;
+    while (q.next())
+        r.insert(q.value(0).toInt());
+    return r;
+}
+} // namespace
+
+class TestRelVendas : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TSessaoTeste> m_sessao;
+    QStringList m_mensagens;
+    QTemporaryDir m_pasta;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_pasta.isValid());
+        m_sessao = std::make_unique<TSessaoTeste>(QStringLiteral("relvendas"));
+        RegistraRelatoriosVendas();
+        DefineRoteiroMensagens([this](TTipoMensagem, const QString &t) {
+            m_mensagens << t;
+            return true;
+        });
+        for (const char *sql : {
+                 "INSERT INTO Represen (CdRepresentante, DsRepresentante, DsFantasia) VALUES (1, 'ANA LIMA', 'ANA'),"
+                 " (2, 'BRUNO COSTA', 'BRUNO')",
+                 "INSERT INTO Fornecedores (CdFornecedor, DsFornecedor, DsFantasia) VALUES (5, 'FIRMA CINCO', 'CINCO'),"
+                 " (6, 'FIRMA SEIS', 'SEIS')",
+                 "INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, InStatus) VALUES (10, 'LOJA A LTDA', 'LOJA A', 1),"
+                 " (20, 'LOJA B LTDA', 'LOJA B', 1)",
+                 "INSERT INTO Produtos (CdProduto, DsProduto) VALUES (100, 'CANETA AZUL'), (200, 'LAPIS PRETO')",
+                 "INSERT INTO TabelaStatus (CdStatus, DsStatus) VALUES (3, 'EM SEPARACAO')",
+                 // 1001: the worked example (item and order discounts, commission 10 % with the agent's 30 %).
+                 "INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus, DtProposta,"
+                 " DtFechamento, PcComissao, PcComissao2, InComissao2, PcDesconto, PcDesconto2, InBonificacao) VALUES"
+                 " (1001, 10, 1, 5, 1, '2026-03-01', '2026-03-10', 10, 30, 0, 10, 5, 0),"
+                 " (1002, 20, 2, 6, 1, '2026-03-02', '2026-03-20', 5, 0, 0, 0, 0, 0),"
+                 " (1003, 10, 1, 5, 2, '2026-03-02', '2026-03-12', 5, 0, 0, 0, 0, 0),"
+                 " (1004, 20, 2, 6, 0, '2026-03-05', NULL, 5, 0, 0, 0, 0, 0),"
+                 " (1005, 10, 1, 5, 1, '2026-04-01', '2026-04-02', 5, 0, 0, 0, 0, 0),"
+                 " (1006, 10, 1, 5, 1, '2026-03-03', '2026-03-15', 5, 0, 0, 0, 0, 1),"
+                 " (1008, 20, 2, 6, 1, '2026-03-04', '2026-03-16', 5, 0, 0, 100, 0, 0)",
+                 "INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus, DtProposta,"
+                 " DtFechamento, PcComissao, CdStatus, InPrioridade, InBonificacao) VALUES"
+                 " (1007, 20, 2, 6, 1, '2026-03-06', '2026-03-25', 5, 3, 2, 0)",
+                 "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, PcDesconto, PcComissao) VALUES"
+                 " (1001, 1, 100, 10, 12.50, 10, NULL), (1001, 2, 200, 4, 25, NULL, NULL),"
+                 " (1002, 1, 100, 2, 50, NULL, NULL), (1003, 1, 100, 1, 10, NULL, NULL),"
+                 " (1004, 1, 200, 3, 10, NULL, NULL), (1005, 1, 100, 1, 10, NULL, NULL),"
+                 " (1006, 1, 200, 1, 10, NULL, NULL), (1007, 1, 200, 5, 2, NULL, NULL),"
+                 " (1008, 1, 100, 1, 80, NULL, NULL)",
+                 // 1005 closed in April with an installment due in March.
+                 "INSERT INTO Parcpedi (CdPedido, CdParcela, CdCliente, VlParcela, DtVencimento) VALUES"
+                 " (1005, 1, 10, 10, '2026-03-30')",
+             })
+            Executa(QString::fromUtf8(sql));
+        DMParametros->CarregaConfiguracoes();
+    }
+
+    void filtros_data()
+    {
+        QTest::addColumn<TFiltroVendas>("filtro");
+        QTest::addColumn<QList<int>>("esperados");
+        auto caso = [](const char *nome, std::function<void(TFiltroVendas &)> ajusta, QList<int> esperados) {
+            TFiltroVendas f = Marco();
+            ajusta(f);
+            QTest::newRow(nome) << f << esperados;
+        };
+        caso("ativos do mes", [](TFiltroVendas &) {}, {1001, 1002, 1007, 1008});
+        caso("cancelados", [](TFiltroVendas &f) { f.InPedidos = 1; }, {1003});
+        caso("todos os estados", [](TFiltroVendas &f) { f.InPedidos = 2; }, {1001, 1002, 1003, 1007, 1008});
+        caso("somente trocas", [](TFiltroVendas &f) { f.InTrocas = 1; }, {1006});
+        caso("com trocas", [](TFiltroVendas &f) { f.InTrocas = 2; }, {1001, 1002, 1006, 1007, 1008});
+        caso("uma representada", [](TFiltroVendas &f) { f.ListaFornecedores = QStringLiteral("6"); }, {1002, 1007, 1008});
+        caso("duas representadas", [](TFiltroVendas &f) { f.ListaFornecedores = QStringLiteral("5, 6"); },
+             {1001, 1002, 1007, 1008});
+        caso("sem status", [](TFiltroVendas &f) { f.ListaStatus = QStringLiteral("-1"); }, {1001, 1002, 1008});
+        caso("um status", [](TFiltroVendas &f) { f.ListaStatus = QStringLiteral("3"); }, {1007});
+        caso("prioridade", [](TFiltroVendas &f) { f.ListaPrioridades = QStringLiteral("2,5"); }, {1007});
+        caso("sem prioridade", [](TFiltroVendas &f) { f.ListaPrioridades = QStringLiteral("-1"); }, {1001, 1002, 1008});
+        caso("cliente", [](TFiltroVendas &f) { f.CdCliente = 10; }, {1001});
+        caso("vendedor", [](TFiltroVendas &f) { f.CdRepresentante = 2; }, {1002, 1007, 1008});
+        caso("produto", [](TFiltroVendas &f) { f.CdProduto = 200; }, {1001, 1007});
+        caso("propostas em aberto", [](TFiltroVendas &f) { f.InConsiderar = 0; }, {1004});
+        caso("por parcela", [](TFiltroVendas &f) { f.InData = 2; }, {1005});
+        caso("por entrega, sem datas", [](TFiltroVendas &f) { f.InData = 1; }, {});
+    }
+    void filtros()
+    {
+        QFETCH(TFiltroVendas, filtro);
+        QFETCH(QList<int>, esperados);
+        const std::set<int> obtidos = Pedidos(filtro);
+        QCOMPARE(QList<int>(obtidos.begin(), obtidos.end()), esperados);
+    }
+
+    void listaComTextoEstranhoRecusada()
+    {
+        for (const char *t : {"1) OR (1=1", "5; DROP TABLE Pedidos", "5,,6", "abc"}) {
+            TFiltroVendas f = Marco();
+            f.ListaFornecedores = QString::fromLatin1(t);
+            QVERIFY_THROWS_EXCEPTION(EErro, Pedidos(f));
+        }
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Pedidos")).toInt(), 8);
+    }
+
+    // The worked example: 10 × 12,50 with 10 % on the item and 10 % + 5 % on
+    // the order; 4 × 25 with the order's discounts only.
+    void relatorioAnalitico()
+    {
+        TFiltroVendas f = Marco();
+        f.CdCliente = 10;
+        f.InExibirComissoes = true;
+        f.InResumoVendedor = true;
+        f.InQuebrarVendedor = true;
+        const QString texto = TextoDaImpressao(
+            [&] {
+                TRelVendas r;
+                r.Imprimir({QStringLiteral("Período: 01/03/2026 até 31/03/2026 (Data do Pedido)")}, f);
+            },
+            m_pasta.filePath(QStringLiteral("analitico.pdf")));
+        for (const char *esperado :
+             {"Relatório de Pedidos Ativos", "Período: 01/03/2026 até 31/03/2026 (Data do Pedido)",
+              "Vendedor: 1 - ANA LIMA", "Cliente: LOJA A LTDA [10]", "Pedido: 1001", "12,50+10%+5%", "125,00",
+              "96,19", "85,50", "9,62", "8,55", "Total do Pedido:", "181,69", "18,17", "10,00", "Total por Cliente:",
+              "Total por Vendedor:", "225,00", "RESUMO por VENDEDOR:", "ANA LIMA"})
+            QVERIFY2(texto.contains(QString::fromUtf8(esperado)), esperado);
+        // The agent's view: 30 % of the office's commission.
+        f.InComissao = 1;
+        const QString vendedor = TextoDaImpressao(
+            [&] {
+                TRelVendas r;
+                r.Imprimir({}, f);
+            },
+            m_pasta.filePath(QStringLiteral("vendedor.pdf")));
+        for (const char *esperado : {"2,89", "2,57", "5,45", "3,00"})
+            QVERIFY2(vendedor.contains(QString::fromUtf8(esperado)), esperado);
+    }
+
+    // A fully discounted line: no commission and an empty rate.
+    void linhaSemValor()
+    {
+        TFiltroVendas f = Marco();
+        f.CdRepresentante = 2;
+        f.InExibirComissoes = true;
+        TRelVendas r;
+        QVERIFY(r.Monta({}, f));
+        bool achou = false;
+        for (r.qVendas.First(); !r.qVendas.Eof(); r.qVendas.Next())
+            if (r.qVendas.FieldByName(QStringLiteral("CdPedido")).AsInteger() == 1008) {
+                const TRelVendas::TLinha l = r.Calcula();
+                QCOMPARE(l.VlLiquido, Moeda());
+                QCOMPARE(l.VlComissao, Moeda());
+                QVERIFY(!l.PcComissaoCalc);
+                QCOMPARE(l.Descontos, QStringLiteral("100%"));
+                achou = true;
+            }
+        QVERIFY(achou);
+    }
+
+    void periodoVazio()
+    {
+        m_mensagens.clear();
+        TFiltroVendas f = Marco();
+        f.DtInicial = QDateTime(QDate(2020, 1, 1), QTime(0, 0));
+        f.DtFinal = QDateTime(QDate(2020, 1, 31), QTime(23, 59, 59));
+        const QString texto = TextoDaImpressao(
+            [&] {
+                TRelVendas r;
+                r.Imprimir({}, f);
+            },
+            m_pasta.filePath(QStringLiteral("vazio.pdf")));
+        QVERIFY(texto.isEmpty());
+        QCOMPARE(m_mensagens, QStringList{QStringLiteral("Não houve resultado para o relatório !")});
+    }
+
+    // The filter window: its set-up per kind, its header lines and what
+    // its print button hands to the report.
+    void janelaDoFiltro()
+    {
+        TSelPedidos s;
+        s.Relatorio = 0;
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        s.DateEdt1->SetDate(QDate(2026, 3, 1));
+        s.DateEdt2->SetDate(QDate(2026, 3, 31));
+        QCOMPARE(s.Cabecalho(), (QStringList{QStringLiteral("Período: 01/03/2026 até 31/03/2026 (Data do Pedido)"),
+                                             QStringLiteral("Comissão: ESCRITÓRIO"),
+                                             QStringLiteral("Bonif./Trocas: Desconsiderar Trocas"),
+                                             QStringLiteral("Filtrar Pedidos: Ativos")}));
+        QVERIFY(s.ckbQuebrarVendedor->isChecked());
+        QVERIFY(!s.cbVisao->isEnabled());
+        QCOMPARE(s.ListaStatus(), QString());
+
+        // An unknown client is refused on leaving its box.
+        m_mensagens.clear();
+        s.Cliente.Codigo->setText(QStringLiteral("999"));
+        QVERIFY(!s.Sai(s.Cliente.Codigo));
+        QCOMPARE(m_mensagens, QStringList{QStringLiteral("Cliente não cadastrado(a) !")});
+        s.Cliente.Codigo->setText(QStringLiteral("10"));
+        QVERIFY(s.Sai(s.Cliente.Codigo));
+        QCOMPARE(s.Cliente.Nome->text(), QStringLiteral("LOJA A LTDA"));
+
+        // "Vários" with nothing ticked prints nothing.
+        int chamadas = 0;
+        TFiltroVendas recebido;
+        QStringList cabecalho;
+        const auto antes = TSelPedidos::ExecutaRelatorio;
+        TSelPedidos::ExecutaRelatorio = [&](int k, const QStringList &c, const TFiltroVendas &f) {
+            QCOMPARE(k, 0);
+            ++chamadas;
+            recebido = f;
+            cabecalho = c;
+        };
+        m_mensagens.clear();
+        s.cbStatus->setCurrentIndex(2);
+        for (int i = 0; i < s.cbxStatus->count(); ++i)
+            s.cbxStatus->item(i)->setCheckState(Qt::Unchecked);
+        s.btnImprimir->click();
+        QCOMPARE(chamadas, 0);
+        QCOMPARE(m_mensagens.size(), 1);
+        s.cbStatus->setCurrentIndex(1);
+        s.btnImprimir->click();
+        TSelPedidos::ExecutaRelatorio = antes;
+        QCOMPARE(chamadas, 1);
+        QCOMPARE(recebido.CdCliente, 10);
+        QCOMPARE(recebido.DtFinal, QDateTime(QDate(2026, 3, 31), QTime(23, 59, 59)));
+        QCOMPARE(cabecalho.value(1), QStringLiteral("Cliente: LOJA A LTDA"));
+        QVERIFY(s.btnImprimir->isEnabled());
+    }
+
+    void tiposComPropostasETrocas()
+    {
+        TSelPedidos k8;
+        k8.Relatorio = 8;
+        k8.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&k8));
+        QCOMPARE(k8.cbTrocas->currentText(), QStringLiteral("Somente as Trocas"));
+        QVERIFY(!k8.cbTrocas->isEnabled());
+        QVERIFY(!k8.cbComissoes->isEnabled());
+        k8.close();
+        TSelPedidos k12;
+        k12.Relatorio = 12;
+        k12.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&k12));
+        QCOMPARE(k12.cbPedidos->itemText(0), QStringLiteral("em Aberto"));
+        QCOMPARE(k12.cbConsiderar->currentIndex(), 0);
+        QCOMPARE(k12.Filtro().InConsiderar, 0);
+    }
+
+    // A kind whose report is not built says so and prints nothing else.
+    void tipoSemRelatorio()
+    {
+        m_mensagens.clear();
+        TSelPedidos s;
+        s.Relatorio = 6;
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        s.btnImprimir->click();
+        QCOMPARE(m_mensagens, QStringList{QStringLiteral("Este relatório ainda não está disponível nesta versão.")});
+        QVERIFY(TPreview::Abertos().isEmpty());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    TCasaTemporaria casa;
+    QApplication app(argc, argv);
+    TestRelVendas t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_RelVendas.moc"
