@@ -17,6 +17,8 @@
 #include "session/UCriptografia.h"
 #include "session/UDamConfiguracoes.h"
 #include "session/ULoginSQL.h"
+#include "shell/UJanelasMenu.h"
+#include "shell/UMnuVendas.h"
 #include "support/RoteiroJanelas.h"
 #include "support/SessaoTeste.h"
 #include "widgets/CustomDBEdit.h"
@@ -28,6 +30,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -177,7 +184,7 @@ private slots:
     void cleanupTestCase()
     {
         DefineRoteiroMensagens({});
-        for (const char *base : {"kcfg_usu", "kcfg_adm"})
+        for (const char *base : {"kcfg_usu", "kcfg_adm", "kcfg_vin"})
             Executa(u"DROP ROLE IF EXISTS %1"_s.arg(QLatin1String(base) + m_sufixo));
         m_sessao.reset();
     }
@@ -727,6 +734,130 @@ private slots:
         QVERIFY(w->btnAtualizarPedidos->isEnabled());
         Responde(true);
         w->btnCancelaClick();
+    }
+
+    // The main menu's item opens the window once it is offered; Cancela
+    // closes it with nothing saved.
+    void itemDoMenu()
+    {
+        RegistraConfiguracoes();
+        TMnuVendas menu;
+        QVERIFY(menu.Item(u"Administração/Personalização do Sistema"_s)->isEnabled());
+        QStringList abertas;
+        Responde(true);
+        const int r = ComRoteiro([&] { return JanelasMenu::Abre(u"TCadConfiguracoes"_s, &menu); },
+                                 [&](QDialog &d) {
+                                     abertas << QString::fromLatin1(d.metaObject()->className());
+                                     if (auto *c = qobject_cast<TCadConfiguracoes *>(&d))
+                                         c->btnCancelaClick();
+                                     return d.result();
+                                 });
+        QCOMPARE(abertas, QStringList{u"TCadConfiguracoes"_s});
+        QCOMPARE(r, 0);
+        QVERIFY(m_mensagens.isEmpty());
+    }
+
+    // The picture pages keep the file name and preview it; a kind the
+    // loader does not read is refused with its message and the name kept;
+    // clearing empties both. A folder picked is kept with its separator.
+    void imagensEPastas()
+    {
+        QTemporaryDir dir;
+        QImage img(40, 30, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        const QString jpg = dir.filePath(u"logo.jpg"_s);
+        // A file of an offered kind that does not hold a picture.
+        const QString png = dir.filePath(u"logo.bmp"_s);
+        QVERIFY(img.save(jpg, "JPG"));
+        {
+            QFile f(png);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("nao e uma imagem");
+        }
+        auto w = Abre();
+        auto escolhe = [&](const QString &arquivo, const char *botao) {
+            return ComRoteiro(
+                [&] {
+                    w->findChild<QAbstractButton *>(QLatin1String(botao))->click();
+                    return 0;
+                },
+                [&](QDialog &d) {
+                    auto *f = qobject_cast<QFileDialog *>(&d);
+                    if (!f)
+                        return int(QDialog::Rejected);
+                    auto *nome = f->findChild<QLineEdit *>(u"fileNameEdit"_s);
+                    auto *caixa = f->findChild<QDialogButtonBox *>();
+                    if (!nome || !caixa)
+                        return int(QDialog::Rejected);
+                    nome->setText(arquivo);
+                    QTest::mouseClick(caixa->button(QDialogButtonBox::Open), Qt::LeftButton);
+                    return f->result();
+                });
+        };
+        TDataSet &ds = *w->DM->TabConfiguracoes;
+        w->MostraPagina(4);
+        Responde(true);
+        escolhe(jpg, "SpeedButton2");
+        QCOMPARE(ds.FieldByName(u"DsLogotipoSistema"_s).AsString(), jpg);
+        QVERIFY(m_mensagens.isEmpty());
+        QVERIFY(!w->imgMenu->pixmap().isNull());
+        w->MostraPagina(5);
+        escolhe(png, "SpeedButton3");
+        QCOMPARE(ds.FieldByName(u"DsLogotipoRelatorio"_s).AsString(), png);
+        QCOMPARE(Textos(), QStringList{u"Formato de imagem inválido!"_s});
+        QVERIFY(w->imgRelatorio->pixmap().isNull());
+        w->findChild<QAbstractButton *>(u"SpeedButton4"_s)->click();
+        QVERIFY(ds.FieldByName(u"DsLogotipoRelatorio"_s).IsNull());
+        w->MostraPagina(6);
+        // The folder chooser runs its own loop: answered from a timer.
+        QTimer::singleShot(0, this, [&] {
+            auto *f = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(f);
+            f->findChild<QLineEdit *>(u"fileNameEdit"_s)->setText(dir.path());
+            QTest::mouseClick(f->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Open), Qt::LeftButton);
+        });
+        w->findChild<QAbstractButton *>(u"sbPastasNfe"_s)->click();
+        QCOMPARE(ds.FieldByName(u"DsPastaNfe"_s).AsString(), QDir::cleanPath(dir.path()) + u'/');
+        Responde(true);
+        w->btnOKClick();
+        QVERIFY2(!w->isVisible(), qPrintable(Textos().join(u" | "_s)));
+        QCOMPARE(Coluna(u"DsLogotipoSistema"_s).toString(), jpg);
+        QVERIFY(Coluna(u"DsLogotipoRelatorio"_s).isNull());
+        // A new window previews the saved picture.
+        w = Abre();
+        QVERIFY(!w->imgMenu->pixmap().isNull());
+        w->btnCancelaClick();
+    }
+
+    // A login tied to a sales agent may not re-apply every agent's
+    // percentages: the server refuses at the first order, nothing changes,
+    // and the run is reported and audited all the same.
+    void comissoesRecusadasAoVinculado()
+    {
+        ExecutaVarios(u"INSERT INTO Represen (CdRepresentante, DsRepresentante, InStatus) VALUES (12, 'Doze', 1)"
+                      " ON CONFLICT DO NOTHING;"
+                      "INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, InStatus, CdRepresentante)"
+                      " VALUES (12, 'Cliente Doze', 'C12', 1, 12) ON CONFLICT DO NOTHING;"
+                      "INSERT INTO Pedidos (CdPedido, CdFornecedor, CdRepresentante, CdCliente, InStatus, DtFechamento,"
+                      " PcComissao) VALUES (201, 11, 12, 12, 1, '2026-06-10', 1) ON CONFLICT DO NOTHING;"_s);
+        const QString vinculado = CriaLogin(u"kcfg_vin"_s, TLogin::GrupoUsuarios);
+        Executa(u"DELETE FROM Usuarios WHERE CdUsuario = 912"_s);
+        Executa(u"INSERT INTO Usuarios (CdUsuario, DsUsuario, CdRepresentante) VALUES (912, :u, 12)"_s,
+                {{u"u"_s, vinculado}});
+        Executa(u"SELECT fnSincronizaVinculados(:u)"_s, {{u"u"_s, vinculado}});
+        const int auditorias = ValorUnico(u"SELECT COUNT(*) FROM LogAuditoria"_s).toInt();
+        TResultadoComissao r;
+        Como(vinculado, [&] {
+            TAtualizaComissaoPedidos run;
+            r = run.Executa({0, 0, QDate(2026, 6, 1), QDate(2026, 6, 30)});
+        });
+        Executa(u"DELETE FROM Usuarios WHERE CdUsuario = 912"_s);
+        Executa(u"DROP ROLE IF EXISTS %1"_s.arg(vinculado));
+        QCOMPARE(r.CdPedidoParada, 201);
+        QVERIFY2(r.MotivoParada.contains(u"vinculado a um vendedor"_s), qPrintable(r.MotivoParada));
+        QCOMPARE(r.Atualizados, 0);
+        QCOMPARE(Moeda::DeVariant(ValorUnico(u"SELECT PcComissao FROM Pedidos WHERE CdPedido = 201"_s)), Moeda(1));
+        QCOMPARE(ValorUnico(u"SELECT COUNT(*) FROM LogAuditoria"_s).toInt(), auditorias + 1);
     }
 
     // Every page shown at 1366 x 768 (saved when KORVANE_CAPTURAS names a folder).
