@@ -136,6 +136,10 @@ class TestConfiguracoes : public QObject {
         w->show();
         if (!QTest::qWaitForWindowExposed(w.get()))
             qWarning("janela não exposta");
+        // The keyboard goes to the active window (under a real X server too).
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w.get()))
+            qWarning("janela não ativa");
         return w;
     }
     QString CriaLogin(const QString &base, const char *grupo)
