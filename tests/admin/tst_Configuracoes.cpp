@@ -508,13 +508,18 @@ private slots:
         QCOMPARE(Coluna(u"DsPastaDocumentos"_s).toString(), u"/dados/docs/"_s);
         QCOMPARE(Coluna(u"DsPastaSped"_s).toString(), u"/dados/sped"_s);
         QVERIFY(Coluna(u"DsLetraSistema"_s).isNull());
+        // A list value with no item shows no item and is kept on saving.
+        Executa(u"UPDATE Config SET InFormatoPedido = 9"_s);
         w = Abre();
+        QCOMPARE(w->Lista(u"InFormatoPedido"_s)->currentIndex(), -1);
         QCOMPARE(w->ComboBox1->currentText(), u"Fontes..."_s);
         QCOMPARE(w->ComboBox2->currentText(), u"Isento"_s);
         QCOMPARE(w->ComboBox2->count(), 0);
         w->btnOKClick();
         QVERIFY(Coluna(u"DsLetraSistema"_s).isNull());
         QCOMPARE(Coluna(u"CdIe"_s).toString(), u"Isento"_s);
+        QCOMPARE(Coluna(u"InFormatoPedido"_s).toInt(), 9);
+        Executa(u"UPDATE Config SET InFormatoPedido = 6"_s);
     }
 
     // The SMTP password typed goes to the table encrypted for its place; it
