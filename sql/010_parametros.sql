@@ -66,18 +66,26 @@ END
 $$;
 go
 
+-- The form without an order key gave way to the one below.
+DROP FUNCTION IF EXISTS SPAtualizaComissaoPedidos(INTEGER, INTEGER, TIMESTAMP, TIMESTAMP, INTEGER);
+go
+
 -- Writes into the orders closed in the period (of one firm and one agent when
 -- their codes are above 0) the commission percentages now configured: the
 -- firm's PcComissao (when above 0) and the agent's share as order entry
 -- takes it (the firm-and-agent rule's percentage, else its fixed percentage,
--- else the agent's own). p_linhasafetadas gives the orders changed; the run
--- is written to the audit.
+-- else the agent's own). p_linhasafetadas gives the orders changed. With
+-- p_cdpedido only that order (when it is in the period) is looked at, so a
+-- caller can update and regenerate one order per transaction; that caller
+-- writes the run's audit row itself. Without it the run is written to the
+-- audit here.
 CREATE OR REPLACE FUNCTION SPAtualizaComissaoPedidos(
     p_cdfornecedor INTEGER DEFAULT NULL,
     p_cdrepresentante INTEGER DEFAULT NULL,
     p_dtinicial TIMESTAMP DEFAULT NULL,
     p_dtfinal TIMESTAMP DEFAULT NULL,
-    INOUT p_linhasafetadas INTEGER DEFAULT 0)
+    INOUT p_linhasafetadas INTEGER DEFAULT 0,
+    p_cdpedido INTEGER DEFAULT NULL)
 LANGUAGE plpgsql
 VOLATILE
 SECURITY INVOKER
@@ -106,6 +114,7 @@ BEGIN
          WHERE P.DtFechamento BETWEEN p_dtinicial AND p_dtfinal
            AND (COALESCE(p_cdfornecedor, 0) <= 0 OR P.CdFornecedor = p_cdfornecedor)
            AND (COALESCE(p_cdrepresentante, 0) <= 0 OR P.CdRepresentante = p_cdrepresentante)
+           AND (p_cdpedido IS NULL OR P.CdPedido = p_cdpedido)
     )
     UPDATE Pedidos P
        SET PcComissao = COALESCE(N.PcComissao, P.PcComissao),
@@ -117,6 +126,9 @@ BEGIN
             OR COALESCE(N.PcComissao2, P.PcComissao2) IS DISTINCT FROM P.PcComissao2
             OR (N.PcComissao2 IS NOT NULL AND N.InComissao2 IS DISTINCT FROM P.InComissao2));
     GET DIAGNOSTICS p_linhasafetadas = ROW_COUNT;
+    IF p_cdpedido IS NOT NULL THEN
+        RETURN;
+    END IF;
 
     PERFORM SPInsereLogAuditoria(
         p_dstabela => 'Pedidos',

@@ -18,6 +18,7 @@
 #include "registries/UCadastrosPartes.h"
 #include "registries/UCadastrosGerais.h"
 #include "analysis/USelPedidos.h"
+#include "admin/UConfiguracoes.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -42,6 +43,7 @@ void RegistraJanelas()
     RegistraCadastrosPartes();
     RegistraCadastrosGerais();
     RegistraRelatoriosVendas();
+    RegistraConfiguracoes();
 }
 } // namespace
 

@@ -257,8 +257,13 @@ void TDMConfiguracoes::AntesDeGravar(TDataSet &ds)
     // A password typed in clear (or kept in clear from before protection
     // existed) never reaches the table; one of the older unbound form is
     // bound to its place now.
+    // A login that may not read a password column has no field for it,
+    // and writes it not.
     for (const char *c : SenhasProtegidas) {
-        TField &f = ds.FieldByName(QLatin1String(c));
+        TField *campo = ds.FindField(QLatin1String(c));
+        if (!campo)
+            continue;
+        TField &f = *campo;
         const QString valor = f.AsString();
         const TLocalSenha local{QStringLiteral("Config"), QLatin1String(c), chave.AsString()};
         if (SenhaFormaAntiga(valor))
@@ -267,7 +272,10 @@ void TDMConfiguracoes::AntesDeGravar(TDataSet &ds)
             f.SetValue(ProtegeSenha(valor, local));
     }
     for (const char *c : SenhasResumidas) {
-        TField &f = ds.FieldByName(QLatin1String(c));
+        TField *campo = ds.FindField(QLatin1String(c));
+        if (!campo)
+            continue;
+        TField &f = *campo;
         QString valor = f.AsString();
         // A value kept encrypted from before becomes a digest too.
         const TLocalSenha local{QStringLiteral("Config"), QLatin1String(c), chave.AsString()};

@@ -1,0 +1,1359 @@
+#include "admin/UConfiguracoes.h"
+
+#include "admin/UAtualizaComissao.h"
+#include "UAbreJanela.h"
+#include "UMensagens.h"
+#include "URotinas.h"
+#include "data/DataSet.h"
+#include "data/Erros.h"
+#include "dialogs/USelDiretorio.h"
+#include "orders/UPropostas.h"
+#include "params/UDamParametros.h"
+#include "products/UColecoes.h"
+#include "products/UNaturezasFiscais.h"
+#include "registries/UBrwFornecedores.h"
+#include "registries/UCidades.h"
+#include "registries/UFiliais.h"
+#include "registries/UMotivosBloqueio.h"
+#include "registries/URepresentantes.h"
+#include "registries/UTabelasGerais.h"
+#include "registries/UTransportadoras.h"
+#include "registry/UEscolhas.h"
+#include "session/UDamConfiguracoes.h"
+#include "session/ULoginSQL.h"
+#include "shell/UJanelasMenu.h"
+#include "widgets/CustomDBEdit.h"
+#include "widgets/UDBCnpjCpf.h"
+#include "widgets/UDateEdt.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+const QStringList TCadConfiguracoes::Paginas = {
+    QStringLiteral("Dados da Empresa"),     QStringLiteral("Módulos"),
+    QStringLiteral("Parâmetros"),           QStringLiteral("Padrões"),
+    QStringLiteral("Imagem - Menu"),        QStringLiteral("Imagem - Relatórios"),
+    QStringLiteral("Outras Configurações"), QStringLiteral("Impressão"),
+    QStringLiteral("Textos"),               QStringLiteral("Comissões"),
+};
+
+namespace {
+const QString Prompt = QStringLiteral("Fontes...");
+const QString Isento = QStringLiteral("Isento");
+const QString MsgCodigoDesconhecido = QStringLiteral("%1 não cadastrado(a) !");
+const QStringList Lpp = {QStringLiteral("6 (sextos)"), QStringLiteral("8 (oitavos)")};
+const QStringList Cpp = {QStringLiteral("05 (expand.)"), QStringLiteral("10 (normal)"), QStringLiteral("12 (comp.)"),
+                         QStringLiteral("17 (comp.)"), QStringLiteral("20 (comp.)")};
+const char *const NomesPagina[] = {"sbDadosEmpresa", "sbModulos", "sbParametros", "sbPadroes", "sbImagemMenu",
+                                   "sbImagemRelatorios", "sbOutrasConfiguracoes", "sbImpressao", "sbTextos",
+                                   "sbComissoes"};
+
+QLabel *Rotulo(QWidget *pai, const QString &texto)
+{
+    auto *l = new QLabel(texto, pai);
+    return l;
+}
+
+QLabel *Titulo(QWidget *pai, const QString &texto, const QString &cor)
+{
+    auto *l = new QLabel(texto, pai);
+    QFont f = l->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.2);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(cor));
+    return l;
+}
+
+// A picker of a registry's browse, run with no editing and a single pick.
+template <class TBrw>
+QVariant EscolheBrowse(QWidget *dono)
+{
+    TBrw b(dono);
+    return b.Executa(false, false) == TBrwPadrao::mrOk ? b.ChaveSelecionada : QVariant();
+}
+
+// A picked key is taken when it is a positive number (integer keys) or a
+// non-empty text (text keys).
+bool ChaveValida(const QVariant &v, bool texto)
+{
+    if (!v.isValid() || v.isNull())
+        return false;
+    return texto ? !v.toString().trimmed().isEmpty() : v.toInt() > 0;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Building
+
+TCadConfiguracoes::TCadConfiguracoes(QWidget *dono)
+    : TJanelaPedido(dono, QStringLiteral("CadConfiguracoes"), QStringLiteral("Personalização do Sistema"))
+{
+    EscCancela = true;
+    PodeFechar = false;
+    DM = new TDMConfiguracoes(this);
+    m_ds = DM->TabConfiguracoes;
+    if (m_ds->Active()) {
+        if (m_ds->IsEmpty())
+            m_ds->Append();
+        else {
+            m_ds->First();
+            m_ds->Edit();
+        }
+    }
+
+    auto *principal = new QVBoxLayout(this);
+    auto *corpo = new QHBoxLayout;
+    principal->addLayout(corpo, 1);
+
+    auto *coluna = new QVBoxLayout;
+    gbPaginas = new QButtonGroup(this);
+    gbPaginas->setExclusive(true);
+    for (int i = 0; i < Paginas.size(); ++i) {
+        auto *b = new QPushButton(Paginas[i], this);
+        b->setObjectName(QLatin1String(NomesPagina[i]));
+        b->setCheckable(true);
+        b->setAutoDefault(false);
+        b->setMinimumWidth(170);
+        gbPaginas->addButton(b, i);
+        m_botoesPagina << b;
+        coluna->addWidget(b);
+    }
+    coluna->addStretch();
+    corpo->addLayout(coluna);
+    pcPaginas = new QStackedWidget(this);
+    pcPaginas->setObjectName(QStringLiteral("pcPaginas"));
+    corpo->addWidget(pcPaginas, 1);
+    connect(gbPaginas, &QButtonGroup::idClicked, this, [this](int i) { MostraPagina(i); });
+
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(btnOK);
+    botoes->addWidget(btnCancela);
+    principal->addLayout(botoes);
+
+    if (m_ds->Active()) {
+        CriaDadosEmpresa();
+        CriaModulos();
+        CriaParametros();
+        CriaPadroes();
+        Imagem(NovaPagina(QStringLiteral("tsImagemMenu")), QStringLiteral("Imagem - Menu"),
+               QStringLiteral("DsLogotipoSistema"), QStringLiteral("Label11"), QStringLiteral("SpeedButton2"),
+               QStringLiteral("SpeedButton5"), imgMenu);
+        Imagem(NovaPagina(QStringLiteral("tsImagemRelatorio")), QStringLiteral("Imagem - Relatório"),
+               QStringLiteral("DsLogotipoRelatorio"), QStringLiteral("Label9"), QStringLiteral("SpeedButton3"),
+               QStringLiteral("SpeedButton4"), imgRelatorio);
+        CriaOutras();
+        CriaImpressao();
+        CriaTextos();
+    }
+    CriaComissoes();
+
+    // Pages by keyboard as well.
+    auto *proxima = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), this);
+    connect(proxima, &QShortcut::activated, this, [this] {
+        for (int i = PaginaAtual() + 1; i < Paginas.size(); ++i)
+            if (m_botoesPagina[i]->isEnabled()) {
+                MostraPagina(i);
+                return;
+            }
+    });
+    auto *anterior = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), this);
+    connect(anterior, &QShortcut::activated, this, [this] {
+        for (int i = PaginaAtual() - 1; i >= 0; --i)
+            if (m_botoesPagina[i]->isEnabled()) {
+                MostraPagina(i);
+                return;
+            }
+    });
+    resize(1100, 700);
+}
+
+TCadConfiguracoes::~TCadConfiguracoes() = default;
+
+bool TCadConfiguracoes::Aberta() const { return m_ds && m_ds->Active(); }
+
+QAbstractButton *TCadConfiguracoes::BotaoPagina(int i) const { return m_botoesPagina.value(i); }
+
+int TCadConfiguracoes::PaginaAtual() const { return pcPaginas->currentIndex(); }
+
+void TCadConfiguracoes::MostraPagina(int i)
+{
+    if (i < 0 || i >= pcPaginas->count())
+        return;
+    m_botoesPagina[i]->setChecked(true);
+    pcPaginas->setCurrentIndex(i);
+    // The first control of the page takes the keyboard.
+    if (isVisible())
+        if (QWidget *w = pcPaginas->currentWidget())
+            if (QWidget *primeiro = w->nextInFocusChain(); primeiro && w->isAncestorOf(primeiro))
+                primeiro->setFocus(Qt::TabFocusReason);
+}
+
+QComboBox *TCadConfiguracoes::Lista(const QString &campo) const
+{
+    for (const auto &[l, c] : m_listas)
+        if (c.compare(campo, Qt::CaseInsensitive) == 0)
+            return l;
+    return nullptr;
+}
+
+QWidget *TCadConfiguracoes::NovaPagina(const QString &nome, const QString &titulo)
+{
+    auto *rolagem = new QScrollArea(pcPaginas);
+    rolagem->setObjectName(nome);
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    auto *pagina = new QWidget(rolagem);
+    rolagem->setWidget(pagina);
+    pcPaginas->addWidget(rolagem);
+    auto *v = new QVBoxLayout(pagina);
+    if (!titulo.isEmpty())
+        v->addWidget(Titulo(pagina, titulo, QStringLiteral("blue")));
+    return pagina;
+}
+
+TCustomDBEdit *TCadConfiguracoes::Texto(const QString &campo, int largura, int caixa, int maximo)
+{
+    TCustomDBEdit *e = Edit(m_ds, campo, false, false, largura);
+    if (caixa != 0) {
+        const TField *f = m_ds->FindField(campo);
+        const int n = f && f->Size() > 0 ? f->Size() : 50;
+        e->SetEditMask((caixa > 0 ? QStringLiteral(">") : QStringLiteral("<")) + QString(n, QLatin1Char('c'))
+                       + QStringLiteral(";0; "));
+    }
+    if (maximo > 0)
+        e->setMaxLength(maximo);
+    return e;
+}
+
+QCheckBox *TCadConfiguracoes::Caixa(const QString &campo, const QString &texto)
+{
+    auto *c = new QCheckBox(texto, this);
+    c->setObjectName(QStringLiteral("chk") + campo);
+    Nomeia(c, campo);
+    m_caixas.append({c, campo});
+    connect(c, &QCheckBox::toggled, this, [this, campo](bool marcado) {
+        if (!m_carregando && Editando(*m_ds))
+            m_ds->FieldByName(campo).SetValue(marcado ? 1 : 0);
+    });
+    return c;
+}
+
+QComboBox *TCadConfiguracoes::NovaLista(const QString &campo, const QStringList &itens)
+{
+    auto *l = new QComboBox(this);
+    l->setObjectName(QStringLiteral("cb") + campo);
+    l->addItems(itens);
+    Nomeia(l, campo);
+    m_listas.append({l, campo});
+    // Written at once too, so a changed list counts as a change of the row.
+    connect(l, &QComboBox::currentIndexChanged, this, [this, campo](int i) {
+        if (!m_carregando && i >= 0 && Editando(*m_ds))
+            m_ds->FieldByName(campo).SetValue(i);
+    });
+    return l;
+}
+
+QPlainTextEdit *TCadConfiguracoes::Memo(const QString &campo)
+{
+    auto *m = new QPlainTextEdit(this);
+    m->setObjectName(campo);
+    m->setTabChangesFocus(true);
+    Nomeia(m, campo);
+    m->setPlainText(m_ds->FieldByName(campo).AsString());
+    connect(m, &QPlainTextEdit::textChanged, this, [this, m, campo] {
+        if (m_carregando || !Editando(*m_ds))
+            return;
+        QString t = m->toPlainText();
+        if (t.size() > 4000) {
+            t.truncate(4000);
+            QSignalBlocker b(m);
+            m->setPlainText(t);
+            m->moveCursor(QTextCursor::End);
+        }
+        if (t != m_ds->FieldByName(campo).AsString())
+            m_ds->FieldByName(campo).SetValue(t);
+    });
+    return m;
+}
+
+QToolButton *TCadConfiguracoes::BotaoConsulta(const QString &nome, const QString &dica)
+{
+    auto *b = new QToolButton(this);
+    b->setObjectName(nome);
+    b->setText(QStringLiteral("..."));
+    b->setToolTip(dica);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QLabel *TCadConfiguracoes::Codigo(QGridLayout *g, int linha, const QString &rotulo, const QString &campo,
+                                  const QStringList &descricoes, const QString &assunto, bool texto,
+                                  const QString &botao, const QString &dica, std::function<QVariant()> escolhe,
+                                  int largura)
+{
+    auto *l = Rotulo(this, rotulo);
+    TCustomDBEdit *e = texto ? Texto(campo, largura, 1) : Texto(campo, largura);
+    l->setBuddy(e);
+    g->addWidget(l, linha, 0);
+    auto *h = new QHBoxLayout;
+    h->addWidget(e);
+    QToolButton *b = BotaoConsulta(botao, dica);
+    h->addWidget(b);
+    for (const QString &d : descricoes) {
+        TCustomDBEdit *de = Edit(m_ds, d);
+        de->SetReadOnly(true);
+        de->setFocusPolicy(Qt::NoFocus);
+        if (d != descricoes.first())
+            de->setFixedWidth(60);
+        h->addWidget(de, d == descricoes.first() ? 1 : 0);
+    }
+    g->addLayout(h, linha, 1);
+    const TCodigoConfig c{campo, assunto, texto};
+    m_codigos.insert(campo.toLower(), c);
+    Saida(e, [this, c] { ConfereCodigo(c); });
+    auto roda = [this, e, c, escolhe, b] {
+        if (!b->isEnabled())
+            return;
+        const QVariant v = escolhe();
+        if (!ChaveValida(v, c.Texto) && !(c.Campo == QLatin1String("CdAlmoxarifadoPadrao") && v.toInt() != 0))
+            return;
+        e->setFocus();
+        if (!Editando(*m_ds))
+            return;
+        if (c.Texto)
+            m_ds->FieldByName(c.Campo).SetValue(v.toString());
+        else
+            m_ds->FieldByName(c.Campo).SetValue(v.toInt());
+        e->DataLink()->Reset();
+        Tenta([this, c] { ConfereCodigo(c); });
+        // After a class or the currency the keyboard goes on.
+        if (c.Campo.startsWith(QLatin1String("CdClasse")) || c.Campo == QLatin1String("CdMoedaPadrao"))
+            focusNextChild();
+    };
+    Escolha(e, roda, l);
+    connect(b, &QToolButton::clicked, this, roda);
+    return l;
+}
+
+void TCadConfiguracoes::EscolheCodigo(const QString &campo)
+{
+    if (QWidget *w = Controle(campo))
+        RodaEscolha(w);
+}
+
+void TCadConfiguracoes::ConfereCodigo(const TCodigoConfig &c)
+{
+    if (!Editando(*m_ds) && !m_ds->Active())
+        return;
+    const TField &f = m_ds->FieldByName(c.Campo);
+    if (c.Texto ? f.AsString().trimmed().isEmpty() : f.IsNull())
+        return;
+    static const QHash<QString, QPair<TQuery *TDMConfiguracoes::*, QString>> buscas = {
+        {QStringLiteral("cdcidade"), {&TDMConfiguracoes::qCidade, QStringLiteral("CdCidade")}},
+        {QStringLiteral("cdcidadecontabilista"), {&TDMConfiguracoes::qCidade, QStringLiteral("CdCidade")}},
+        {QStringLiteral("cdfornecedorpadrao"), {&TDMConfiguracoes::qFornecedor, QStringLiteral("CdFornecedor")}},
+        {QStringLiteral("cdrepresentantepadrao"),
+         {&TDMConfiguracoes::qRepresentante, QStringLiteral("CdRepresentante")}},
+        {QStringLiteral("cdfilialpadrao"), {&TDMConfiguracoes::qFilial, QStringLiteral("CdFilial")}},
+        {QStringLiteral("cdalmoxarifadopadrao"), {&TDMConfiguracoes::qAlmoxarifado, QStringLiteral("CdAlmoxarifado")}},
+        {QStringLiteral("cdtransportadorapadrao"),
+         {&TDMConfiguracoes::qTransportadora, QStringLiteral("CdTransportadora")}},
+        {QStringLiteral("cdmodelopadrao"), {&TDMConfiguracoes::qModeProp, QStringLiteral("CdModelo")}},
+        {QStringLiteral("cdnaturezapadraodentro"), {&TDMConfiguracoes::qNaturezas, QStringLiteral("CdNaturezaFiscal")}},
+        {QStringLiteral("cdnaturezapadraofora"), {&TDMConfiguracoes::qNaturezas, QStringLiteral("CdNaturezaFiscal")}},
+        {QStringLiteral("cdnaturezastdentro"), {&TDMConfiguracoes::qNaturezas, QStringLiteral("CdNaturezaFiscal")}},
+        {QStringLiteral("cdnaturezastfora"), {&TDMConfiguracoes::qNaturezas, QStringLiteral("CdNaturezaFiscal")}},
+        {QStringLiteral("cdrecursopadrao"), {&TDMConfiguracoes::qRecurso, QStringLiteral("CdRecurso")}},
+        {QStringLiteral("cdnaturezacargapadrao"), {&TDMConfiguracoes::qNaturezaCarga, QStringLiteral("CdNaturezaCarga")}},
+        {QStringLiteral("cdespeciecargapadrao"), {&TDMConfiguracoes::qEspecieCarga, QStringLiteral("CdEspecieCarga")}},
+        {QStringLiteral("cdclassecompra"), {&TDMConfiguracoes::qClasse, QStringLiteral("CdClasse")}},
+        {QStringLiteral("cdclasseentrada"), {&TDMConfiguracoes::qClasse, QStringLiteral("CdClasse")}},
+        {QStringLiteral("cdclassevendaproduto"), {&TDMConfiguracoes::qClasse, QStringLiteral("CdClasse")}},
+        {QStringLiteral("cdclassevendaservico"), {&TDMConfiguracoes::qClasse, QStringLiteral("CdClasse")}},
+        {QStringLiteral("cdclassecomissoes"), {&TDMConfiguracoes::qClasse, QStringLiteral("CdClasse")}},
+        {QStringLiteral("cdmoedapadrao"), {&TDMConfiguracoes::qMoeda, QStringLiteral("CdMoeda")}},
+        {QStringLiteral("cdmotivobloqueio"), {&TDMConfiguracoes::qMotivo, QStringLiteral("CdMotivoBloqueio")}},
+    };
+    const auto b = buscas.value(c.Campo.toLower());
+    TQuery &q = *(DM->*(b.first));
+    q.Close();
+    q.SetParam(b.second, c.Texto ? QVariant(f.AsString()) : QVariant(f.AsInteger()));
+    q.Open();
+    const bool existe = !q.IsEmpty();
+    q.Close();
+    if (!existe)
+        throw EErroValidacao(c.Campo, MsgCodigoDesconhecido.arg(c.Assunto));
+}
+
+void TCadConfiguracoes::Pasta(QGridLayout *g, int linha, const QString &rotulo, const QString &campo,
+                              const QString &botao)
+{
+    auto *l = Rotulo(this, rotulo);
+    TCustomDBEdit *e = Texto(campo);
+    l->setBuddy(e);
+    g->addWidget(l, linha, 0);
+    auto *h = new QHBoxLayout;
+    h->addWidget(e, 1);
+    QToolButton *b = BotaoConsulta(botao, QStringLiteral("Seleciona Pasta"));
+    h->addWidget(b);
+    g->addLayout(h, linha, 1);
+    auto escolhe = [this, e, campo] {
+        TSelDiretorio s(this);
+        if (s.Executa() != QDialog::Accepted || !Editando(*m_ds))
+            return;
+        m_ds->FieldByName(campo).SetValue(s.Pasta);
+        e->DataLink()->Reset();
+        e->setFocus();
+    };
+    Escolha(e, escolhe, l);
+    connect(b, &QToolButton::clicked, this, escolhe);
+}
+
+void TCadConfiguracoes::Telefone(TCustomDBEdit *e)
+{
+    Saida(e, [this, e] {
+        TField *f = e->Field();
+        if (!f || !Editando(*m_ds) || f->IsNull())
+            return;
+        const QString formatado = FormataTelefone(f->AsString());
+        if (formatado != f->AsString()) {
+            f->SetValue(formatado);
+            e->DataLink()->Reset();
+        }
+    });
+}
+
+void TCadConfiguracoes::Imagem(QWidget *pagina, const QString &titulo, const QString &campo, const QString &rotulo,
+                               const QString &escolher, const QString &limpar, QLabel *&preview)
+{
+    auto *v = static_cast<QVBoxLayout *>(pagina->layout());
+    auto *h = new QHBoxLayout;
+    auto *l = new QLabel(titulo, pagina);
+    l->setObjectName(rotulo);
+    TCustomDBEdit *e = Texto(campo);
+    e->SetReadOnly(true);
+    l->setBuddy(e);
+    h->addWidget(l);
+    h->addWidget(e, 1);
+    auto *bEscolhe = new QToolButton(pagina);
+    bEscolhe->setObjectName(escolher);
+    bEscolhe->setText(QStringLiteral("..."));
+    bEscolhe->setToolTip(QStringLiteral("Consulta Imagens"));
+    auto *bLimpa = new QToolButton(pagina);
+    bLimpa->setObjectName(limpar);
+    bLimpa->setText(QStringLiteral("X"));
+    bLimpa->setToolTip(QStringLiteral("Limpa Imagem Atual"));
+    h->addWidget(bEscolhe);
+    h->addWidget(bLimpa);
+    v->addLayout(h);
+    auto *grupo = new QGroupBox(QStringLiteral(" Visualização "), pagina);
+    auto *gv = new QVBoxLayout(grupo);
+    preview = new QLabel(grupo);
+    preview->setObjectName(QStringLiteral("img") + campo);
+    preview->setMinimumSize(400, 300);
+    preview->setAlignment(Qt::AlignCenter);
+    gv->addWidget(preview);
+    v->addWidget(grupo, 1);
+    QLabel *alvo = preview;
+    auto escolhe = [this, campo, alvo] { EscolheImagem(campo, alvo); };
+    Escolha(e, escolhe, l);
+    connect(bEscolhe, &QToolButton::clicked, this, escolhe);
+    connect(bLimpa, &QToolButton::clicked, this, [this, campo, alvo] {
+        if (!Editando(*m_ds))
+            return;
+        m_ds->FieldByName(campo).Clear();
+        alvo->clear();
+    });
+}
+
+void TCadConfiguracoes::EscolheImagem(const QString &campo, QLabel *preview)
+{
+    QFileDialog d(this, QStringLiteral("Abrir Imagem"));
+    d.setObjectName(QStringLiteral("OpenPictureDialog1"));
+    d.setFileMode(QFileDialog::ExistingFile);
+    d.setNameFilters({QStringLiteral("All (*.jpeg *.jpg *.bmp *.ico *.emf *.wmf)"),
+                      QStringLiteral("JPEG Image File (*.jpeg)"), QStringLiteral("JPEG Image File (*.jpg)"),
+                      QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("Icons (*.ico)"),
+                      QStringLiteral("Enhanced Metafiles (*.emf)"), QStringLiteral("Metafiles (*.wmf)")});
+    if (AbreModal(d) != QDialog::Accepted || d.selectedFiles().isEmpty() || !Editando(*m_ds))
+        return;
+    const QString arquivo = d.selectedFiles().first();
+    m_ds->FieldByName(campo).SetValue(arquivo);
+    CarregaPreview(preview, arquivo, true);
+}
+
+void TCadConfiguracoes::CarregaPreview(QLabel *preview, const QString &arquivo, bool avisa)
+{
+    preview->clear();
+    if (arquivo.isEmpty())
+        return;
+    try {
+        CarregaImagem(preview, arquivo);
+        if (!preview->pixmap().isNull() && (preview->pixmap().width() > preview->width() ||
+                                            preview->pixmap().height() > preview->height()))
+            preview->setPixmap(preview->pixmap().scaled(preview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    } catch (const std::exception &e) {
+        preview->clear();
+        if (avisa)
+            MostraErro(e);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Pages
+
+void TCadConfiguracoes::CriaDadosEmpresa()
+{
+    QWidget *p = NovaPagina(QStringLiteral("tsDadosEmpresa"));
+    auto *v = static_cast<QVBoxLayout *>(p->layout());
+    auto *g = new QGridLayout;
+    v->addLayout(g);
+    int l = 0;
+    auto linha = [&](const QString &rotulo, QWidget *w, QWidget *extra = nullptr) {
+        auto *r = Rotulo(p, rotulo);
+        r->setBuddy(w);
+        g->addWidget(r, l, 0);
+        if (extra) {
+            auto *h = new QHBoxLayout;
+            h->addWidget(extra);
+            h->addWidget(w);
+            h->addStretch();
+            g->addLayout(h, l, 1);
+        } else
+            g->addWidget(w, l, 1);
+        ++l;
+    };
+    linha(QStringLiteral("Razão/Nome"), Texto(QStringLiteral("DsNome")));
+    linha(QStringLiteral("Endereço"), Texto(QStringLiteral("DsEndereco")));
+    linha(QStringLiteral("Bairro/Complem."), Texto(QStringLiteral("DsComplemento")));
+    TCustomDBEdit *cep = Texto(QStringLiteral("CdCep"), 100);
+    cep->SetEditMask(QStringLiteral("99999\\-999;0; "));
+    linha(QStringLiteral("CEP"), cep);
+    QLabel *cidade = Codigo(g, l++, QStringLiteral("Cidade"), QStringLiteral("CdCidade"),
+                            {QStringLiteral("DsCidade"), QStringLiteral("CdEstado")}, QStringLiteral("Cidade"), false,
+                            QStringLiteral("sbCidades"), QStringLiteral("Consulta Cidades"),
+                            [this] { return EscolheBrowse<TBrwCidades>(this); });
+    cidade->setObjectName(QStringLiteral("Label5"));
+    auto *cnpj = new TDBCnpjCpf(p);
+    cnpj->setObjectName(QStringLiteral("CdCnpj"));
+    cnpj->SetMaskType(mtCNPJ);
+    cnpj->InvalidCNPJMsg = QStringLiteral("CNPJ Inválido !");
+    cnpj->SetDataSource(m_ds);
+    cnpj->SetDataField(QStringLiteral("CdCnpj"));
+    cnpj->setFixedWidth(180);
+    Nomeia(cnpj, QStringLiteral("CdCnpj"));
+    linha(QStringLiteral("CNPJ"), cnpj);
+    auto *cpf = new TDBCnpjCpf(p);
+    cpf->setObjectName(QStringLiteral("CdCpf"));
+    cpf->SetMaskType(mtCPF);
+    cpf->InvalidCPFMsg = QStringLiteral("CPF Inválido !");
+    cpf->SetDataSource(m_ds);
+    cpf->SetDataField(QStringLiteral("CdCpf"));
+    cpf->setFixedWidth(180);
+    Nomeia(cpf, QStringLiteral("CdCpf"));
+    linha(QStringLiteral("CPF"), cpf);
+    linha(QStringLiteral("CORE"), Texto(QStringLiteral("NrCore"), 150, 1));
+    TCustomDBEdit *ddd = Edit(m_ds, QStringLiteral("DsDDD"), false, false, 50);
+    ddd->SetReadOnly(true);
+    ddd->setFocusPolicy(Qt::NoFocus);
+    TCustomDBEdit *fone = Texto(QStringLiteral("DsTelefone"), 160);
+    fone->setObjectName(QStringLiteral("DBEdit9"));
+    Telefone(fone);
+    linha(QStringLiteral("Telefone"), fone, ddd);
+    TCustomDBEdit *fax = Texto(QStringLiteral("DsFax"), 160);
+    fax->setObjectName(QStringLiteral("DBEdit19"));
+    Telefone(fax);
+    linha(QStringLiteral("Fax"), fax);
+    TCustomDBEdit *celular = Texto(QStringLiteral("DsCelular"), 160);
+    celular->setObjectName(QStringLiteral("DBEdit11"));
+    Telefone(celular);
+    linha(QStringLiteral("Celular"), celular);
+    ComboBox2 = new QComboBox(p);
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ComboBox2->setEditable(true);
+    ComboBox2->lineEdit()->setMaxLength(15);
+    ComboBox2->setFixedWidth(180);
+    Nomeia(ComboBox2, QStringLiteral("CdIe"));
+    connect(ComboBox2, &QComboBox::editTextChanged, this, [this](const QString &t) {
+        if (!m_carregando && Editando(*m_ds) && t != m_ds->FieldByName(QStringLiteral("CdIe")).AsString())
+            m_ds->FieldByName(QStringLiteral("CdIe")).SetValue(t);
+    });
+    linha(QStringLiteral("Inscr.Est."), ComboBox2);
+    linha(QStringLiteral("Inscr.Municipal"), Texto(QStringLiteral("CdIm"), 180));
+    linha(QStringLiteral("E-mail"), Texto(QStringLiteral("DsEmail"), 0, -1));
+    linha(QStringLiteral("Site na Web"), Texto(QStringLiteral("DsSite"), 0, -1));
+    ComboBox1 = new QComboBox(p);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setEditable(true);
+    ComboBox1->lineEdit()->setMaxLength(50);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    Nomeia(ComboBox1, QStringLiteral("DsLetraSistema"));
+    connect(ComboBox1, &QComboBox::editTextChanged, this, [this](const QString &t) {
+        if (m_carregando || !Editando(*m_ds))
+            return;
+        TField &f = m_ds->FieldByName(QStringLiteral("DsLetraSistema"));
+        const QVariant novo = t.trimmed().isEmpty() || t == Prompt ? QVariant() : QVariant(t);
+        if (novo.toString() != f.AsString())
+            f.SetValue(novo);
+    });
+    linha(QStringLiteral("Letra Sistema"), ComboBox1);
+
+    auto *grupo = new QGroupBox(QStringLiteral(" Contabilista "), p);
+    v->addWidget(grupo);
+    auto *gc = new QGridLayout(grupo);
+    int lc = 0;
+    auto linhaC = [&](const QString &rotulo, QWidget *w) {
+        auto *r = Rotulo(grupo, rotulo);
+        r->setBuddy(w);
+        gc->addWidget(r, lc, 0);
+        gc->addWidget(w, lc++, 1);
+    };
+    linhaC(QStringLiteral("Razão/Nome"), Texto(QStringLiteral("DsNomeContabilista")));
+    linhaC(QStringLiteral("Endereço"), Texto(QStringLiteral("DsEnderecoContabilista")));
+    linhaC(QStringLiteral("Bairro/Complem."), Texto(QStringLiteral("DsComplementoContabilista")));
+    Codigo(gc, lc++, QStringLiteral("Cidade"), QStringLiteral("CdCidadeContabilista"),
+           {QStringLiteral("DsCidadeContabilista"), QStringLiteral("CdEstadoContabilista")}, QStringLiteral("Cidade"),
+           false, QStringLiteral("sbCidadesContabilista"), QStringLiteral("Consulta Cidades"),
+           [this] { return EscolheBrowse<TBrwCidades>(this); });
+    TCustomDBEdit *foneC = Texto(QStringLiteral("NrTelefoneContabilista"), 160);
+    foneC->setObjectName(QStringLiteral("DBEdit90"));
+    Telefone(foneC);
+    linhaC(QStringLiteral("Telefone"), foneC);
+    auto *cpfC = new TDBCnpjCpf(grupo);
+    cpfC->setObjectName(QStringLiteral("NrCpfContabilista"));
+    cpfC->SetMaskType(mtCPF);
+    cpfC->InvalidCPFMsg = QStringLiteral("CPF Inválido !");
+    cpfC->SetDataSource(m_ds);
+    cpfC->SetDataField(QStringLiteral("NrCpfContabilista"));
+    cpfC->setFixedWidth(180);
+    Nomeia(cpfC, QStringLiteral("NrCpfContabilista"));
+    linhaC(QStringLiteral("CPF"), cpfC);
+    linhaC(QStringLiteral("CRC"), Texto(QStringLiteral("NrCrcContabilista"), 180, 1));
+    TCustomDBEdit *cepC = Texto(QStringLiteral("CdCepContabilista"), 100);
+    cepC->SetEditMask(QStringLiteral("99999\\-999;0; "));
+    linhaC(QStringLiteral("CEP"), cepC);
+    v->addStretch();
+}
+
+void TCadConfiguracoes::LinhaCaixa(QGridLayout *g, int &l, const char *campo, const char *texto)
+{
+    g->addWidget(Caixa(QLatin1String(campo), QString::fromUtf8(texto)), l++, 0, 1, 2);
+}
+
+void TCadConfiguracoes::LinhaLista(QGridLayout *g, int &l, const char *campo, const char *texto,
+                                   const QStringList &itens)
+{
+    auto *rl = Rotulo(this, QString::fromUtf8(texto));
+    QComboBox *cb = NovaLista(QLatin1String(campo), itens);
+    rl->setBuddy(cb);
+    g->addWidget(rl, l, 0);
+    g->addWidget(cb, l++, 1);
+}
+
+void TCadConfiguracoes::CriaModulos()
+{
+    QWidget *p = NovaPagina(QStringLiteral("tsModulos"), QStringLiteral("MÓDULOS"));
+    auto *v = static_cast<QVBoxLayout *>(p->layout());
+    auto *g = new QGridLayout;
+    v->addLayout(g);
+    auto *r = Rotulo(p, QStringLiteral("Sigla"));
+    TCustomDBEdit *sigla = Texto(QStringLiteral("DsSigla"), 200, -1);
+    r->setBuddy(sigla);
+    g->addWidget(r, 0, 0);
+    g->addWidget(sigla, 0, 1);
+    g->addWidget(Caixa(QStringLiteral("InWTS"), QStringLiteral("WTS (nuvem)")), 1, 1);
+    g->addWidget(Caixa(QStringLiteral("InLogoffSair"), QStringLiteral("Logoff ao Sair")), 2, 1);
+    int l = 3;
+    auto caixa = [&](const char *campo, const char *texto) { LinhaCaixa(g, l, campo, texto); };
+    auto lista = [&](const char *campo, const char *texto, const QStringList &itens) {
+        LinhaLista(g, l, campo, texto, itens);
+    };
+    caixa("InUtilizaNotaFiscal", "1. Notas Fiscais (Emissão e Impressão)");
+    caixa("InUtilizaFinanceiro", "2. Financeiro (Contas a Pagar/Receber)");
+    caixa("InUtilizaOrcamentos", "3. Orçamentos");
+    lista("InUtilizaPedidos", "4. Pedidos",
+          {QStringLiteral("Não Utiliza"), QStringLiteral("Simples (Vendas)"), QStringLiteral("Completo (Faturas)")});
+    caixa("InUtilizaCompras", "5. Compras");
+    lista("InUtilizaProdutos", "6. Cadastro de Produtos",
+          {QStringLiteral("Não Utiliza"), QStringLiteral("Simples (Vendas)"), QStringLiteral("Produção (Padrão)"),
+           QStringLiteral("Produção (Têxtil)")});
+    caixa("InUtilizaInsumos", "7. Cadastro de Insumos");
+    caixa("InUtilizaServicos", "8. Cadastro de Serviços");
+    caixa("InUtilizaComposicaoInsumos", "9. Composição de Insumos");
+    caixa("InUtilizaVeiculos", "10. Veículos");
+    caixa("InModuloBordados", "11. Bordados (desenhos/programas)");
+    caixa("InModuloObras", "12. Obras/Projetos");
+    caixa("InAutorizacaoPagto", "13. Autorização de Pagamentos (Contas a Pagar)");
+    caixa("InRemessaBancaria", "14. Remessa Bancária (CNAB)");
+    caixa("InUtilizaProducao", "15. Produção (OPs)");
+    caixa("InControlaRH", "16. Controla RH/Funcionários");
+    g->setColumnStretch(2, 1);
+    v->addStretch();
+}
+
+void TCadConfiguracoes::CriaParametros()
+{
+    QWidget *p = NovaPagina(QStringLiteral("tsParametros"), QStringLiteral("HABILITAÇÕES"));
+    auto *v = static_cast<QVBoxLayout *>(p->layout());
+    auto *colunas = new QHBoxLayout;
+    v->addLayout(colunas);
+    auto *esquerda = new QGridLayout;
+    auto *direita = new QGridLayout;
+    colunas->addLayout(esquerda, 1);
+    colunas->addLayout(direita, 1);
+    QGridLayout *g = esquerda;
+    int l = 0;
+    auto caixa = [&](const char *campo, const char *texto) { LinhaCaixa(g, l, campo, texto); };
+    auto lista = [&](const char *campo, const char *texto, const QStringList &itens) {
+        LinhaLista(g, l, campo, texto, itens);
+    };
+    caixa("InUtilizaPropostas", "1. Propostas (Vendas)");
+    caixa("InComissaoIpi", "2. Comissiona sobre o % IPI");
+    caixa("InValidaCpfCnpj", "3. Valida CPF/CNPJ");
+    // Bound to no column: no part of the system reads it.
+    auto *dataEntrega = new QCheckBox(QStringLiteral("4. Considera data de entrega p/ parcelas"), p);
+    dataEntrega->setObjectName(QStringLiteral("chkDataEntregaParcelas"));
+    dataEntrega->setEnabled(false);
+    g->addWidget(dataEntrega, l++, 0, 1, 2);
+    caixa("InTotalProposta", "5. Imprime Total da Proposta");
+    caixa("InTotalPedido", "6. Imprime Total do Pedido");
+    caixa("InSplitPropostas", "7. Efetua Split de Propostas no Fechamento");
+    lista("InImprimirTotalIPI", "8. Impressão do Total e IPI",
+          {QStringLiteral("Total COM IPI"), QStringLiteral("Total SEM IPI"), QStringLiteral("Ambos")});
+    caixa("InUtilizaParcelas", "9. Utiliza Parcelamento/Comissões");
+    lista("InDescontoItem", "10. Desconto por Item (Pedido)",
+          {QStringLiteral("Não Utiliza"), QStringLiteral("Simples"), QStringLiteral("Múltiplos")});
+    caixa("InComissaoItem", "11. Utiliza Comissão por Item (Pedido)");
+    caixa("InBonificacaoItem", "12. Utiliza Bonificação/Troca (Pedido)");
+    caixa("InIpiItem", "13. Permite Alteração de IPI no Item (Pedido)");
+    lista("InGradeProdutos", "14. Grade de Produtos",
+          {QStringLiteral("Não Utiliza"), QStringLiteral("Cor/Tamanhos (cadastro)"), QStringLiteral("Cor/Variação (simples)")});
+    lista("InCartelaCores", "15. Cartela de Cores",
+          {QStringLiteral("Não Utiliza"), QStringLiteral("Cores (cadastro - automático)"),
+           QStringLiteral("Cores (cadastro - digitação)"), QStringLiteral("Variação (simples)")});
+    caixa("InCondicaoPagto", "16. Utiliza Cadastro de Condições de Pagamento");
+    g->setRowStretch(l, 1);
+    g = direita;
+    l = 0;
+    lista("InControleSaidas", "17. Saídas do Estoque",
+          {QStringLiteral("Cliente - Normal"), QStringLiteral("Fornecedor - Consignação")});
+    caixa("InControleEntrega", "18. Utiliza Controle de Entrega nas Propostas");
+    caixa("InUtilizaCodigoAuxiliar", "19. Utiliza Código Auxiliar (Produtos)");
+    caixa("InUtilizaColecao", "20. Utiliza Coleções (Produtos)");
+    caixa("InAtualizaPrecoEntrada", "21. Atualiza Preço do Produto na Entrada");
+    caixa("InUtilizaConferencia", "22. Utiliza Processo de Conferência");
+    caixa("InNumeracaoPropPed", "23. Utiliza Numeração de Propostas/Pedidos -> Fornec/Ano");
+    lista("InFantasiaRazaoSocial", "24. Razão/Fantasia", {QStringLiteral("Razão Social"), QStringLiteral("Fantasia")});
+    lista("InOrdemProdutosPedido", "25. Ordem dos Produtos",
+          {QStringLiteral("Digitação"), QStringLiteral("Código/Referência"), QStringLiteral("Descrição")});
+    caixa("InExibirAlertas", "26. Exibir Alertas no Menu Principal");
+    {
+        auto *h = new QHBoxLayout;
+        h->addWidget(Caixa(QStringLiteral("InInativarClientes"), QStringLiteral("27. Inativa Clientes Automaticamente Após")));
+        h->addWidget(Texto(QStringLiteral("QtDiasClienteFabrica"), 60, 0, 4));
+        h->addWidget(Rotulo(p, QStringLiteral("(dias)")));
+        h->addStretch();
+        g->addLayout(h, l++, 0, 1, 2);
+    }
+    Codigo(g, l++, QStringLiteral("Motivo"), QStringLiteral("CdMotivoBloqueio"), {QStringLiteral("DsMotivoBloqueio")},
+           QStringLiteral("Motivo de Bloqueio"), false, QStringLiteral("sbMotivosBloqueio"),
+           QStringLiteral("Consulta Motivos de Bloqueio"), [this] { return EscolheBrowse<TBrwMotivosBloqueio>(this); });
+    caixa("InProdutoTelaPedidos", "28. Exibir Produto na Consulta de Pedidos");
+    caixa("InUtilizaSped", "29. Utiliza SPED Fiscal");
+    caixa("InControleStatusPedido", "30. Controla Status do Pedido");
+    g->setRowStretch(l, 1);
+}
+
+void TCadConfiguracoes::CriaPadroes()
+{
+    QWidget *p = NovaPagina(QStringLiteral("tsPadroes"), QStringLiteral("PADRÕES"));
+    auto *v = static_cast<QVBoxLayout *>(p->layout());
+    auto *g = new QGridLayout;
+    v->addLayout(g);
+    {
+        auto *r = Rotulo(p, QStringLiteral("Nr. Casas Decimais"));
+        auto *h = new QHBoxLayout;
+        TCustomDBEdit *valores = Texto(QStringLiteral("QtCasasPedido"), 50, 0, 3);
+        TCustomDBEdit *qtde = Texto(QStringLiteral("QtCasasPedidoQtde"), 50, 0, 3);
+        r->setBuddy(valores);
+        h->addWidget(valores);
+        h->addWidget(Rotulo(p, QStringLiteral("(Valores)")));
+        h->addWidget(qtde);
+        h->addWidget(Rotulo(p, QStringLiteral("(Qtde.)")));
+        h->addStretch();
+        g->addWidget(r, 0, 0);
+        g->addLayout(h, 0, 1);
+        auto *rd = Rotulo(p, QStringLiteral("Nr. Dias Proposta"));
+        TCustomDBEdit *dias = Texto(QStringLiteral("NrDiasProposta"), 50, 0, 3);
+        rd->setBuddy(dias);
+        g->addWidget(rd, 1, 0);
+        g->addWidget(dias, 1, 1, Qt::AlignLeft);
+    }
+    int l = 2;
+    const QString uf = DMParametros ? DMParametros->CdEstado : QString();
+    auto natureza = [this](const QString &estado) {
+        return [this, estado]() -> QVariant {
+            TBrwNaturezas b(this);
+            return b.Executa(false, true, QStringLiteral("S"), estado) == TBrwPadrao::mrOk ? b.ChaveSelecionada
+                                                                                            : QVariant();
+        };
+    };
+    auto classe = [this]() -> QVariant { return Escolhas::Escolhe(QStringLiteral("TBrwClasses"), this); };
+    Codigo(g, l++, QStringLiteral("Representada Padrão"), QStringLiteral("CdFornecedorPadrao"),
+           {QStringLiteral("DsFornecedorPadrao")}, QStringLiteral("Representada Padrão"), false,
+           QStringLiteral("sbFornecedores"), QStringLiteral("Consulta Representadas"), [this]() -> QVariant {
+               TBrwFornecedores b(this);
+               return b.Executa(0, false, false) == TBrwPadrao::mrOk ? b.ChaveSelecionada : QVariant();
+           });
+    Codigo(g, l++, QStringLiteral("Vendedor Padrão"), QStringLiteral("CdRepresentantePadrao"),
+           {QStringLiteral("DsRepresentantePadrao")}, QStringLiteral("Vendedor Padrão"), false,
+           QStringLiteral("sbVendedores"), QStringLiteral("Consulta Vendedores"),
+           [this] { return EscolheBrowse<TBrwRepresentantes>(this); });
+    Codigo(g, l++, QStringLiteral("Filial Padrão"), QStringLiteral("CdFilialPadrao"), {QStringLiteral("DsFilialPadrao")},
+           QStringLiteral("Filial Padrão"), true, QStringLiteral("sbFiliais"), QStringLiteral("Consulta Filiais"),
+           [this] { return EscolheBrowse<TBrwFiliais>(this); });
+    Codigo(g, l++, QStringLiteral("Almoxarifado Padrão"), QStringLiteral("CdAlmoxarifadoPadrao"),
+           {QStringLiteral("DsAlmoxarifadoPadrao")}, QStringLiteral("Almoxarifado Padrão"), false,
+           QStringLiteral("sbAlmoxarifados"), QStringLiteral("Consulta Almoxarifados"),
+           [this] { return EscolheBrowse<TBrwAlmoxarifados>(this); });
+    Codigo(g, l++, QStringLiteral("Transportadora Padrão"), QStringLiteral("CdTransportadoraPadrao"),
+           {QStringLiteral("DsTransportadoraPadrao")}, QStringLiteral("Transportadora Padrão"), false,
+           QStringLiteral("sbTransportadoras"), QStringLiteral("Consulta Transportadoras"),
+           [this] { return EscolheBrowse<TBrwTransportadoras>(this); });
+    Codigo(g, l++, QStringLiteral("Modelo Padrão"), QStringLiteral("CdModeloPadrao"), {QStringLiteral("DsModeloPadrao")},
+           QStringLiteral("Modelo Padrão"), false, QStringLiteral("sbModelos"), QStringLiteral("Consulta Modelos"),
+           [this] { return EscolheBrowse<TBrwPropostas>(this); });
+    Codigo(g, l++, QStringLiteral("Natureza Fiscal (Dentro UF)"), QStringLiteral("CdNaturezaPadraoDentro"),
+           {QStringLiteral("DsNaturezaPadraoDentro")}, QStringLiteral("Natureza Fiscal"), true,
+           QStringLiteral("sbNaturezasDentro"), QStringLiteral("Consulta Naturezas Fiscais"), natureza(uf));
+    Codigo(g, l++, QStringLiteral("Natureza Fiscal (Fora UF)"), QStringLiteral("CdNaturezaPadraoFora"),
+           {QStringLiteral("DsNaturezaPadraoFora")}, QStringLiteral("Natureza Fiscal"), true,
+           QStringLiteral("sbNaturezasFora"), QStringLiteral("Consulta Naturezas Fiscais"), natureza(QStringLiteral("XX")));
+    Codigo(g, l++, QStringLiteral("Natureza Fiscal ST (Dentro)"), QStringLiteral("CdNaturezaSTDentro"),
+           {QStringLiteral("DsNaturezaSTDentro")}, QStringLiteral("Natureza Fiscal"), true,
+           QStringLiteral("sbNaturezasSTDentro"), QStringLiteral("Consulta Naturezas Fiscais"), natureza(uf));
+    Codigo(g, l++, QStringLiteral("Natureza Fiscal ST (Fora)"), QStringLiteral("CdNaturezaSTFora"),
+           {QStringLiteral("DsNaturezaSTFora")}, QStringLiteral("Natureza Fiscal"), true,
+           QStringLiteral("sbNaturezasSTFora"), QStringLiteral("Consulta Naturezas Fiscais"), natureza(QStringLiteral("XX")));
+    Codigo(g, l++, QStringLiteral("Recurso Padrão"), QStringLiteral("CdRecursoPadrao"), {QStringLiteral("DsRecursoPadrao")},
+           QStringLiteral("Recurso Padrão"), false, QStringLiteral("sbRecursos"), QStringLiteral("Consulta Recursos"),
+           [this] { return EscolheBrowse<TBrwRecursos>(this); });
+    Codigo(g, l++, QStringLiteral("Natureza de Carga Padrão"), QStringLiteral("CdNaturezaCargaPadrao"),
+           {QStringLiteral("DsNaturezaCargaPadrao")}, QStringLiteral("Natureza de Carga Padrão"), false,
+           QStringLiteral("sbNaturezasCarga"), QStringLiteral("Consulta Naturezas de Carga"),
+           [this] { return EscolheBrowse<TBrwNaturezasCarga>(this); });
+    Codigo(g, l++, QStringLiteral("Espécie de Carga Padrão"), QStringLiteral("CdEspecieCargaPadrao"),
+           {QStringLiteral("DsEspecieCargaPadrao")}, QStringLiteral("Espécie de Carga Padrão"), false,
+           QStringLiteral("sbEspeciesCarga"), QStringLiteral("Consulta Espécies de Carga"),
+           [this] { return EscolheBrowse<TBrwEspeciesCarga>(this); });
+    Codigo(g, l++, QStringLiteral("Classe Gerencial (Compra)"), QStringLiteral("CdClasseCompra"),
+           {QStringLiteral("DsClasseCompra")}, QStringLiteral("Classe Gerencial (Compra)"), true,
+           QStringLiteral("sbClassesGerenciaisCompra"), QStringLiteral("Consulta Classes Gerenciais"), classe);
+    Codigo(g, l++, QStringLiteral("Classe Gerencial (Entrada)"), QStringLiteral("CdClasseEntrada"),
+           {QStringLiteral("DsClasseEntrada")}, QStringLiteral("Classe Gerencial (Entrada)"), true,
+           QStringLiteral("sbClassesGerenciaisEntrada"), QStringLiteral("Consulta Classes Gerenciais"), classe);
+    Codigo(g, l++, QStringLiteral("Classe Ger. (Venda Produto)"), QStringLiteral("CdClasseVendaProduto"),
+           {QStringLiteral("DsClasseVendaProduto")}, QStringLiteral("Classe Gerencial (Venda Produto)"), true,
+           QStringLiteral("sbClassesGerenciaisVendaProduto"), QStringLiteral("Consulta Classes Gerenciais"), classe);
+    Codigo(g, l++, QStringLiteral("Classe Ger. (Venda Serviço)"), QStringLiteral("CdClasseVendaServico"),
+           {QStringLiteral("DsClasseVendaServico")}, QStringLiteral("Classe Gerencial (Venda Serviço)"), true,
+           QStringLiteral("sbClassesGerenciaisVendaServico"), QStringLiteral("Consulta Classes Gerenciais"), classe);
+    Codigo(g, l++, QStringLiteral("Classe Gerencial (Comissões)"), QStringLiteral("CdClasseComissoes"),
+           {QStringLiteral("DsClasseComissoes")}, QStringLiteral("Classe Gerencial (Comissões)"), true,
+           QStringLiteral("sbClassesGerenciaisComissoes"), QStringLiteral("Consulta Classes Gerenciais"), classe);
+    Codigo(g, l++, QStringLiteral("Moeda Padrão"), QStringLiteral("CdMoedaPadrao"), {QStringLiteral("DsMoedaPadrao")},
+           QStringLiteral("Moeda"), false, QStringLiteral("sbMoedas"), QStringLiteral("Consulta Moedas"),
+           [this] { return EscolheBrowse<TBrwMoedas>(this); });
+    v->addStretch();
+}
+
+void TCadConfiguracoes::CriaOutras()
+{
+    QWidget *p = NovaPagina(QStringLiteral("tsOutrasConfiguracoes"));
+    auto *v = static_cast<QVBoxLayout *>(p->layout());
+    auto grupo = [&](const QString &titulo) {
+        auto *gb = new QGroupBox(titulo, p);
+        v->addWidget(gb);
+        return new QGridLayout(gb);
+    };
+    auto linha = [this](QGridLayout *g, int l, const QString &rotulo, QWidget *w, const QString &dica = QString()) {
+        auto *r = Rotulo(this, rotulo);
+        r->setBuddy(w);
+        g->addWidget(r, l, 0);
+        if (dica.isEmpty())
+            g->addWidget(w, l, 1);
+        else {
+            auto *h = new QHBoxLayout;
+            h->addWidget(w);
+            h->addWidget(Rotulo(this, dica));
+            h->addStretch();
+            g->addLayout(h, l, 1);
+        }
+    };
+    QGridLayout *g = grupo(QStringLiteral(" E-mail - Envio (SMTP) "));
+    linha(g, 0, QStringLiteral("Servidor"), Texto(QStringLiteral("DsSmtp"), 0, -1));
+    linha(g, 1, QStringLiteral("Porta"), Texto(QStringLiteral("NrPortaSmtp"), 80));
+    linha(g, 2, QStringLiteral("Usuário"), Texto(QStringLiteral("DsUsuarioSmtp"), 0, -1));
+    // The stored password is never put into the box: typing replaces it,
+    // emptying the box removes it, leaving it alone keeps it.
+    edtSenhaSmtp = new QLineEdit(p);
+    edtSenhaSmtp->setObjectName(QStringLiteral("edtSenhaSmtp"));
+    edtSenhaSmtp->setEchoMode(QLineEdit::Password);
+    edtSenhaSmtp->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    edtSenhaSmtp->setMaxLength(50);
+    edtSenhaSmtp->setFixedWidth(200);
+    Nomeia(edtSenhaSmtp, QStringLiteral("DsSenhaSmtp"));
+    connect(edtSenhaSmtp, &QLineEdit::textEdited, this, [this](const QString &t) {
+        TField *f = m_ds->FindField(QStringLiteral("DsSenhaSmtp"));
+        if (!f || !Editando(*m_ds))
+            return;
+        if (t.isEmpty())
+            f->Clear();
+        else
+            f->SetValue(t);
+    });
+    linha(g, 3, QStringLiteral("Senha"), edtSenhaSmtp);
+    linha(g, 4, QStringLiteral("Formato Pedido"),
+          NovaLista(QStringLiteral("InFormatoPedido"),
+                    {QStringLiteral("Paisagem (Padrão)"), QStringLiteral("Retrato (Bordas)"),
+                     QStringLiteral("Retrato (Simples)"), QStringLiteral("Grade (Tamanhos)"),
+                     QStringLiteral("Grade (Retrato)"), QStringLiteral("Retrato (Padrão)"),
+                     QStringLiteral("Retrato (Meia-Página)")}));
+    g->addWidget(Caixa(QStringLiteral("InConfirmacaoEmail"), QStringLiteral("Confirmação de Leitura")), 5, 1);
+    linha(g, 6, QStringLiteral("Componente"),
+          NovaLista(QStringLiteral("InComponenteEmail"), {QStringLiteral("INDY"), QStringLiteral("ICS")}));
+
+    g = grupo(QStringLiteral(" Pastas Padrão "));
+    Pasta(g, 0, QStringLiteral("Imagens"), QStringLiteral("DsPastaImagens"), QStringLiteral("sbPastasImagens"));
+    Pasta(g, 1, QStringLiteral("PDFs"), QStringLiteral("DsPastaPdf"), QStringLiteral("sbPastasPdfs"));
+    Pasta(g, 2, QStringLiteral("Documentos"), QStringLiteral("DsPastaDocumentos"), QStringLiteral("sbPastasDocumentos"));
+    Pasta(g, 3, QStringLiteral("NF-e"), QStringLiteral("DsPastaNfe"), QStringLiteral("sbPastasNfe"));
+    Pasta(g, 4, QStringLiteral("Sped Fiscal"), QStringLiteral("DsPastaSped"), QStringLiteral("sbPastasSped"));
+
+    g = grupo(QStringLiteral(" % Padrão "));
+    int l = 0;
+    for (const auto &[campo, rotulo] :
+         {std::pair{"PcCustosFixos", "% Custo Fixo"}, std::pair{"PcTransporte", "% Transporte"},
+          std::pair{"PcImpostos", "% Impostos"}, std::pair{"PcComissoes", "% Comissão"},
+          std::pair{"PcMargem", "% Margem"}})
+        linha(g, l++, QString::fromUtf8(rotulo), Edit(m_ds, QLatin1String(campo), true, false, 120));
+    linha(g, l++, QStringLiteral("Custo M.O."), Edit(m_ds, QStringLiteral("VlCustoMaoObraHora"), true, false, 120),
+          QStringLiteral("(hora)"));
+    v->addStretch();
+}
+
+void TCadConfiguracoes::CriaImpressao()
+{
+    QWidget *p = NovaPagina(QStringLiteral("tsImpressao"));
+    auto *v = static_cast<QVBoxLayout *>(p->layout());
+    auto *grade = new QGridLayout;
+    v->addLayout(grade);
+    auto grupo = [&](const QString &titulo, int linha, int coluna) {
+        auto *gb = new QGroupBox(titulo, p);
+        grade->addWidget(gb, linha, coluna);
+        return new QGridLayout(gb);
+    };
+    auto linha = [this](QGridLayout *g, int &l, const QString &rotulo, QWidget *w, const QString &dica = QString()) {
+        auto *r = Rotulo(this, rotulo);
+        r->setBuddy(w);
+        g->addWidget(r, l, 0);
+        auto *h = new QHBoxLayout;
+        h->addWidget(w);
+        if (!dica.isEmpty())
+            h->addWidget(Rotulo(this, dica));
+        h->addStretch();
+        g->addLayout(h, l++, 1);
+    };
+    auto numero = [this](const char *campo) { return Texto(QLatin1String(campo), 70, 0, 5); };
+    auto decimal = [this](const char *campo, bool ponto) { return Edit(m_ds, QLatin1String(campo), ponto, false, 90); };
+
+    QGridLayout *g = grupo(QStringLiteral(" Nota Fiscal "), 0, 0);
+    int l = 0;
+    linha(g, l, QStringLiteral("Qtde. Linhas"), numero("QtLinhasNF"));
+    linha(g, l, QStringLiteral("Qtde. Colunas"), numero("QtColunasNF"));
+    linha(g, l, QStringLiteral("Margem Topo"), numero("QtLinhasTopoNF"), QStringLiteral("(linhas)"));
+    linha(g, l, QStringLiteral("Margem Esquerda"), decimal("VlMargemNF", true), QStringLiteral("(cm)"));
+    linha(g, l, QStringLiteral("LPP (avanço)"), NovaLista(QStringLiteral("InLppNF"), Lpp));
+    linha(g, l, QStringLiteral("CPP (fonte)"), NovaLista(QStringLiteral("InCppNF"), Cpp));
+    linha(g, l, QStringLiteral("Máx. Produtos"), numero("QtProdutosNF"));
+    linha(g, l, QStringLiteral("Modelo Formulário"), Texto(QStringLiteral("InModeloNF"), 70, 1));
+    linha(g, l, QStringLiteral("Padrão NF-e"),
+          NovaLista(QStringLiteral("InLayoutNfe"), {QStringLiteral("Nenhum"), QStringLiteral("KQ"), QStringLiteral("M7TB")}));
+    linha(g, l, QStringLiteral("Versão Layout"), Texto(QStringLiteral("DsVersaoNfe"), 120, 1));
+
+    g = grupo(QStringLiteral(" Conhecimento "), 0, 1);
+    l = 0;
+    linha(g, l, QStringLiteral("Qtde.Linhas"), numero("QtLinhasConhecimento"));
+    linha(g, l, QStringLiteral("Qtde.Colunas"), numero("QtColunasConhecimento"));
+    linha(g, l, QStringLiteral("Margem Esquerda"), decimal("VlMargemConhecimento", false), QStringLiteral("(cm)"));
+    linha(g, l, QStringLiteral("LPP (avanço)"), NovaLista(QStringLiteral("InLppConhecimento"), Lpp));
+    linha(g, l, QStringLiteral("CPP (fonte)"), NovaLista(QStringLiteral("InCppConhecimento"), Cpp));
+    linha(g, l, QStringLiteral("% ICMS"), decimal("PcAliquotaIcmsPadrao", true));
+    linha(g, l, QStringLiteral("Cálculo/Destaque ICMS"),
+          NovaLista(QStringLiteral("InIcmsConhecimento"),
+                    {QStringLiteral("Não Destaca/Isento"), QStringLiteral("Calcula/Destaca")}));
+    g->setRowStretch(l, 1);
+
+    g = grupo(QStringLiteral(" Boleto "), 1, 0);
+    l = 0;
+    linha(g, l, QStringLiteral("Qtde.Linhas"), numero("QtLinhasBoleto"));
+    linha(g, l, QStringLiteral("Qtde.Colunas"), numero("QtColunasBoleto"));
+    linha(g, l, QStringLiteral("Margem Esquerda"), decimal("VlMargemBoleto", false), QStringLiteral("(cm)"));
+    linha(g, l, QStringLiteral("LPP (avanço)"), NovaLista(QStringLiteral("InLppBoleto"), Lpp));
+    linha(g, l, QStringLiteral("CPP (fonte)"), NovaLista(QStringLiteral("InCppBoleto"), Cpp));
+
+    g = grupo(QStringLiteral(" Duplicata / Recibo / Cópia de Cheque "), 1, 1);
+    l = 0;
+    linha(g, l, QStringLiteral("Qtde.Linhas"), numero("QtLinhasDuplicata"));
+    linha(g, l, QStringLiteral("Qtde.Colunas"), numero("QtColunasDuplicata"));
+    linha(g, l, QStringLiteral("Margem Esquerda"), decimal("VlMargemDuplicata", false), QStringLiteral("(cm)"));
+    linha(g, l, QStringLiteral("LPP (avanço)"), NovaLista(QStringLiteral("InLppDuplicata"), Lpp));
+    linha(g, l, QStringLiteral("CPP (fonte)"), NovaLista(QStringLiteral("InCppDuplicata"), Cpp));
+    v->addStretch();
+}
+
+void TCadConfiguracoes::CriaTextos()
+{
+    QWidget *p = NovaPagina(QStringLiteral("tsTextos"));
+    auto *v = static_cast<QVBoxLayout *>(p->layout());
+    auto grupo = [&](const QString &titulo) {
+        auto *gb = new QGroupBox(titulo, p);
+        v->addWidget(gb, 1);
+        return new QGridLayout(gb);
+    };
+    auto memo = [this](QGridLayout *g, int coluna, const QString &rotulo, const char *campo) {
+        auto *r = Rotulo(this, rotulo);
+        QPlainTextEdit *m = Memo(QLatin1String(campo));
+        r->setBuddy(m);
+        g->addWidget(r, 0, coluna);
+        g->addWidget(m, 1, coluna);
+    };
+    QGridLayout *g = grupo(QStringLiteral(" Textos do Orçamento/Proposta "));
+    memo(g, 0, QStringLiteral("Cabeçalho"), "DsCabecalhoOrcamento");
+    memo(g, 1, QStringLiteral("Rodapé"), "DsRodapeOrcamento");
+    g = grupo(QStringLiteral(" Textos da Ordem de Serviço/Pedido "));
+    memo(g, 0, QStringLiteral("Cabeçalho"), "DsCabecalhoPedido");
+    memo(g, 1, QStringLiteral("Rodapé"), "DsRodapePedido");
+    g = grupo(QStringLiteral(" Boletos "));
+    auto *r = Rotulo(this, QStringLiteral("% Juros"));
+    TCustomDBEdit *juros = Edit(m_ds, QStringLiteral("PcJurosMes"), true, false, 90);
+    r->setBuddy(juros);
+    auto *h = new QHBoxLayout;
+    h->addWidget(r);
+    h->addWidget(juros);
+    h->addWidget(Rotulo(this, QStringLiteral("(ao mês)")));
+    h->addStretch();
+    g->addLayout(h, 0, 0, 1, 2);
+    auto *ri = Rotulo(this, QStringLiteral("Instruções"));
+    QPlainTextEdit *instrucoes = Memo(QStringLiteral("DsInstrucoesBoleto"));
+    ri->setBuddy(instrucoes);
+    g->addWidget(ri, 1, 0, 1, 2);
+    g->addWidget(instrucoes, 2, 0, 1, 2);
+}
+
+void TCadConfiguracoes::CriaComissoes()
+{
+    QWidget *p = NovaPagina(QStringLiteral("tsComissoes"), QStringLiteral("Função Administrativa"));
+    auto *v = static_cast<QVBoxLayout *>(p->layout());
+    auto *texto = new QLabel(
+        QStringLiteral("Atualizar os Pedidos com os Percentuais atualmente configurados na(s) Representadas e/ou Vendedores."), p);
+    texto->setWordWrap(true);
+    v->addWidget(texto);
+    auto *aviso = new QLabel(QStringLiteral("Atenção ! Somente execute esta opção se você tiver certeza do resultado. "
+                                            "Esta operação será gravada na auditoria."),
+                             p);
+    aviso->setObjectName(QStringLiteral("lblAviso"));
+    aviso->setWordWrap(true);
+    aviso->setStyleSheet(QStringLiteral("color: red;"));
+    v->addWidget(aviso);
+    auto *g = new QGridLayout;
+    v->addLayout(g);
+    auto filtro = [&](int linha, const QString &rotulo, const QString &nome, const QString &botao, const QString &dica,
+                      const QString &vazio, TCustomMaskEdit *&edit, QLineEdit *&descricao) {
+        auto *r = Rotulo(p, rotulo);
+        edit = new TCustomMaskEdit(p);
+        edit->setObjectName(nome);
+        edit->setFixedWidth(80);
+        edit->setMaxLength(9);
+        r->setBuddy(edit);
+        descricao = new QLineEdit(vazio, p);
+        descricao->setObjectName(nome + QStringLiteral("Descricao"));
+        descricao->setReadOnly(true);
+        descricao->setFocusPolicy(Qt::NoFocus);
+        QToolButton *b = BotaoConsulta(botao, dica);
+        auto *h = new QHBoxLayout;
+        h->addWidget(edit);
+        h->addWidget(b);
+        h->addWidget(descricao, 1);
+        g->addWidget(r, linha, 0);
+        g->addLayout(h, linha, 1);
+        return b;
+    };
+    QToolButton *sbF = filtro(0, QStringLiteral("Representada"), QStringLiteral("EditCdRepresentada"),
+                              QStringLiteral("sbFornecedores2"), QStringLiteral("Consulta Representadas"),
+                              QStringLiteral("[Todas]"), EditCdRepresentada, EditDsRepresentada);
+    QToolButton *sbV = filtro(1, QStringLiteral("Vendedor"), QStringLiteral("EditCdVendedor"),
+                              QStringLiteral("sbVendedores2"), QStringLiteral("Consulta Vendedores"),
+                              QStringLiteral("[Todos]"), EditCdVendedor, EditDsVendedor);
+    Saida(EditCdRepresentada, [this] { ConfereFiltro(EditCdRepresentada, EditDsRepresentada, true); });
+    Saida(EditCdVendedor, [this] { ConfereFiltro(EditCdVendedor, EditDsVendedor, false); });
+    auto escolheFiltro = [this](bool fornecedor) {
+        QVariant v;
+        if (fornecedor) {
+            TBrwFornecedores b(this);
+            if (b.Executa(0, false, false) == TBrwPadrao::mrOk)
+                v = b.ChaveSelecionada;
+        } else
+            v = EscolheBrowse<TBrwRepresentantes>(this);
+        if (!ChaveValida(v, false))
+            return;
+        TCustomMaskEdit *e = fornecedor ? EditCdRepresentada : EditCdVendedor;
+        e->setFocus();
+        e->setText(QString::number(v.toInt()));
+        Tenta([this, e, fornecedor] {
+            ConfereFiltro(e, fornecedor ? EditDsRepresentada : EditDsVendedor, fornecedor);
+        });
+    };
+    Escolha(EditCdRepresentada, [escolheFiltro] { escolheFiltro(true); });
+    Escolha(EditCdVendedor, [escolheFiltro] { escolheFiltro(false); });
+    connect(sbF, &QToolButton::clicked, this, [escolheFiltro] { escolheFiltro(true); });
+    connect(sbV, &QToolButton::clicked, this, [escolheFiltro] { escolheFiltro(false); });
+
+    auto *r = Rotulo(p, QStringLiteral("Período (data do pedido)"));
+    DateEdt1 = new TDateEdt(p);
+    DateEdt1->setObjectName(QStringLiteral("DateEdt1"));
+    DateEdt1->CancelButton = btnCancela;
+    DateEdt2 = new TDateEdt(p);
+    DateEdt2->setObjectName(QStringLiteral("DateEdt2"));
+    DateEdt2->CancelButton = btnCancela;
+    Nomeia(DateEdt1, QStringLiteral("DtInicial"));
+    Nomeia(DateEdt2, QStringLiteral("DtFinal"));
+    r->setBuddy(DateEdt1);
+    auto *h = new QHBoxLayout;
+    h->addWidget(DateEdt1);
+    h->addWidget(Rotulo(p, QStringLiteral("até")));
+    h->addWidget(DateEdt2);
+    h->addStretch();
+    g->addWidget(r, 2, 0);
+    g->addLayout(h, 2, 1);
+    btnAtualizarPedidos = new QPushButton(QStringLiteral("Atualizar Pedidos"), p);
+    btnAtualizarPedidos->setObjectName(QStringLiteral("btnAtualizarPedidos"));
+    btnAtualizarPedidos->setAutoDefault(false);
+    connect(btnAtualizarPedidos, &QPushButton::clicked, this, &TCadConfiguracoes::btnAtualizarPedidosClick);
+    g->addWidget(btnAtualizarPedidos, 3, 1, Qt::AlignLeft);
+    ProgressBar1 = new QProgressBar(p);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setValue(0);
+    g->addWidget(ProgressBar1, 4, 1);
+    v->addStretch();
+}
+
+// ---------------------------------------------------------------------------
+// Showing, saving, cancelling
+
+void TCadConfiguracoes::MostraControles()
+{
+    m_carregando = true;
+    const TDataSet &ds = *m_ds;
+    for (const auto &[c, campo] : m_caixas)
+        c->setChecked(ds.Fields().empty() ? false : m_ds->FieldByName(campo).AsInteger() == 1);
+    // A value with no item in the list shows no item, and is kept on saving.
+    for (const auto &[l, campo] : m_listas) {
+        const TField &f = m_ds->FieldByName(campo);
+        const int i = f.IsNull() ? 0 : f.AsInteger();
+        l->setCurrentIndex(i >= 0 && i < l->count() ? i : -1);
+    }
+    const QString ie = m_ds->FieldByName(QStringLiteral("CdIe")).AsString();
+    ComboBox2->clear();
+    if (ie.isEmpty())
+        ComboBox2->setEditText(Isento);
+    else {
+        if (ie != Isento)
+            ComboBox2->addItem(Isento);
+        ComboBox2->setEditText(ie);
+    }
+    ComboBox1->clear();
+    ComboBox1->addItems(QFontDatabase::families());
+    const QString letra = m_ds->FieldByName(QStringLiteral("DsLetraSistema")).AsString();
+    if (!letra.isEmpty()) {
+        QFont f = font();
+        f.setFamily(letra);
+        setFont(f);
+        ComboBox1->setEditText(letra);
+    } else
+        ComboBox1->setEditText(Prompt);
+    if (TField *senha = m_ds->FindField(QStringLiteral("DsSenhaSmtp"))) {
+        edtSenhaSmtp->clear();
+        edtSenhaSmtp->setPlaceholderText(senha->IsNull() ? QString() : QStringLiteral("(senha gravada)"));
+    } else {
+        edtSenhaSmtp->setEnabled(false);
+    }
+    for (const auto &[campo, preview] : {std::pair{QStringLiteral("DsLogotipoSistema"), imgMenu},
+                                         std::pair{QStringLiteral("DsLogotipoRelatorio"), imgRelatorio}})
+        CarregaPreview(preview, m_ds->FieldByName(campo).AsString(), false);
+    m_carregando = false;
+}
+
+void TCadConfiguracoes::showEvent(QShowEvent *e)
+{
+    TJanelaPedido::showEvent(e);
+    if (m_mostrada)
+        return;
+    m_mostrada = true;
+    if (Aberta())
+        MostraControles();
+    // Only the administrator logins open the modules.
+    m_botoesPagina[1]->setEnabled(Login && TLogin::LoginAdministrador(Login->DsUsuario));
+    if (!Aberta())
+        for (int i = 0; i < 9; ++i)
+            m_botoesPagina[i]->setEnabled(false);
+    MostraPagina(Aberta() ? 0 : 9);
+    DateEdt1->SetDate(QDate::currentDate());
+    DateEdt2->SetDate(QDate::currentDate());
+    DM->InAlterado = false;
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TCadConfiguracoes::CopiaControles()
+{
+    TField &letra = m_ds->FieldByName(QStringLiteral("DsLetraSistema"));
+    const QString fonte = ComboBox1->currentText();
+    if (fonte.trimmed().isEmpty() || fonte == Prompt)
+        letra.Clear();
+    else
+        letra.SetValue(fonte);
+    m_ds->FieldByName(QStringLiteral("CdIe")).SetValue(ComboBox2->currentText());
+    for (const auto &[l, campo] : m_listas)
+        if (l->currentIndex() >= 0)
+            m_ds->FieldByName(campo).SetValue(l->currentIndex());
+    // The folders are kept with their separator; an empty one stays empty
+    // (a lone separator would name the disk's root).
+    for (const char *c : {"DsPastaImagens", "DsPastaNfe", "DsPastaPdf", "DsPastaDocumentos"}) {
+        TField &f = m_ds->FieldByName(QLatin1String(c));
+        if (!f.AsString().trimmed().isEmpty())
+            f.SetValue(IncluiBarraFinal(f.AsString()));
+    }
+}
+
+void TCadConfiguracoes::btnOKClick()
+{
+    if (!Aberta() || !Editando(*m_ds))
+        return;
+    const bool ok = Tenta([this] {
+        TFieldDataLink::AtualizaRegistro(*m_ds);
+        CopiaControles();
+        m_ds->Post();
+    });
+    if (!ok)
+        return;
+    PodeFechar = true;
+    done(QDialog::Accepted);
+}
+
+void TCadConfiguracoes::btnCancelaClick()
+{
+    if (Aberta() && Editando(*m_ds)) {
+        if (DM->InAlterado && !Pergunta(QStringLiteral("Deseja realmente cancelar as alterações ?"), TTipoMensagem::Aviso))
+            return;
+        m_ds->Cancel();
+    }
+    PodeFechar = true;
+    done(QDialog::Rejected);
+}
+
+// ---------------------------------------------------------------------------
+// Commission update
+
+int TCadConfiguracoes::CodigoFiltro(TCustomMaskEdit *e) const
+{
+    bool ok = false;
+    const int n = e->text().trimmed().toInt(&ok);
+    return ok && n > 0 ? n : 0;
+}
+
+void TCadConfiguracoes::ConfereFiltro(TCustomMaskEdit *e, QLineEdit *descricao, bool fornecedor)
+{
+    descricao->setText(fornecedor ? QStringLiteral("[Todas]") : QStringLiteral("[Todos]"));
+    const int codigo = CodigoFiltro(e);
+    if (codigo <= 0)
+        return;
+    TQuery &q = fornecedor ? *DM->qFornecedor : *DM->qRepresentante;
+    q.Close();
+    q.SetParam(fornecedor ? QStringLiteral("CdFornecedor") : QStringLiteral("CdRepresentante"), codigo);
+    q.Open();
+    const bool existe = !q.IsEmpty();
+    const QString nome = existe ? q.FieldByName(fornecedor ? QStringLiteral("DsFornecedor") : QStringLiteral("DsRepresentante"))
+                                      .AsString()
+                                : QString();
+    q.Close();
+    if (!existe)
+        throw EErro(MsgCodigoDesconhecido.arg(fornecedor ? QStringLiteral("Representada Padrão") : QStringLiteral("Vendedor Padrão")));
+    descricao->setText(nome);
+}
+
+void TCadConfiguracoes::btnAtualizarPedidosClick()
+{
+    TFiltroComissao f;
+    f.CdFornecedor = CodigoFiltro(EditCdRepresentada);
+    f.CdRepresentante = CodigoFiltro(EditCdVendedor);
+    f.DtInicial = DateEdt1->GetDate();
+    f.DtFinal = DateEdt2->GetDate();
+    if (!f.DtInicial.isValid() || !f.DtFinal.isValid()) {
+        (f.DtInicial.isValid() ? DateEdt2 : DateEdt1)->setFocus();
+        MostraMensagem(TAtualizaComissaoPedidos::MsgDataInvalida, TTipoMensagem::Erro);
+        return;
+    }
+    if (!Pergunta(QStringLiteral("Deseja realmente atualizar os pedidos deste período com os Percentuais atualmente "
+                                 "configurados ?")))
+        return;
+    // The run keeps the window: closing it midway would free what the run uses.
+    btnAtualizarPedidos->setEnabled(false);
+    btnOK->setEnabled(false);
+    btnCancela->setEnabled(false);
+    TAtualizaComissaoPedidos run;
+    run.Progresso = [this](int feitos, int total) {
+        ProgressBar1->setMaximum(total);
+        ProgressBar1->setValue(feitos);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    ProgressBar1->setValue(0);
+    TResultadoComissao r;
+    const bool ok = Tenta([&] { r = run.Executa(f, this); });
+    ProgressBar1->reset();
+    btnAtualizarPedidos->setEnabled(true);
+    btnOK->setEnabled(true);
+    btnCancela->setEnabled(true);
+    if (ok)
+        MostraMensagem(r.Resumo(), r.Interrompido() ? TTipoMensagem::Erro : TTipoMensagem::Informacao);
+}
+
+// ---------------------------------------------------------------------------
+
+void RegistraConfiguracoes()
+{
+    JanelasMenu::Registra(QStringLiteral("TCadConfiguracoes"), [](QWidget *dono, const QVariantList &) {
+        TCadConfiguracoes janela(dono);
+        if (!janela.Aberta())
+            return 0;
+        return AbreModal(janela) == QDialog::Accepted ? 1 : 0;
+    });
+}
