@@ -1,5 +1,6 @@
 // Korvane: back office of a sales-representation firm.
 
+#include "admin/UImportaPlanilha.h"
 #include "mail/UPreviewEmail.h"
 #include "session/ULoginSQL.h"
 #include "shell/UJanelasMenu.h"
@@ -40,6 +41,7 @@ void RegistraJanelas()
     RegistraCadastrosInsumos();
     RegistraCadastrosPartes();
     RegistraCadastrosGerais();
+    RegistraImportacoes();
 }
 } // namespace
 
