@@ -12,6 +12,10 @@ QString ChaveCidade(const QString &cidade, const QString &estado)
 {
     return cidade + QChar(0x1f) + estado;
 }
+QString ChavePessoa(int cdCliente, const QString &nome)
+{
+    return QString::number(cdCliente) + QChar(0x1f) + nome;
+}
 } // namespace
 
 const QStringList TImportaClientes::Titulos = {
@@ -107,6 +111,15 @@ void TImportaClientes::Prepara()
         while (q.next())
             m_cidades.insert(ChaveCidade(Chave(q.value(1).toString()), Chave(q.value(2).toString())), q.value(0).toInt());
     }
+    {
+        // The contacts of the clients, looked up by client and name.
+        m_pessoas.clear();
+        QSqlQuery q = Executa(QStringLiteral("SELECT CdPessoa, CdCliente, DsPessoa FROM Pessoas"
+                                             " WHERE CdCliente IS NOT NULL ORDER BY CdPessoa DESC"));
+        while (q.next())
+            m_pessoas.insert(ChavePessoa(q.value(1).toInt(), Chave(q.value(2).toString())),
+                             {q.value(0).toInt(), q.value(2).toString()});
+    }
     qInsereCliente = std::make_unique<TComandoImportacao>(QStringLiteral(
         "INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, CdCpf, CdCnpj, InTipoPessoa, CdCidade, InStatus,"
         " DsTelefone, DsFax, DsCelular, DsEmail, DsEndereco, DsComplemento, CdCep, CdIE, DsObservacoes,"
@@ -123,9 +136,6 @@ void TImportaClientes::Prepara()
         " CdCep = :CdCep, CdIE = :CdIE, DsObservacoes = :DsObservacoes WHERE CdCliente = :CdCliente"));
     qInsereCidade = std::make_unique<TComandoImportacao>(QStringLiteral(
         "INSERT INTO Cidades (CdCidade, DsCidade, CdEstado, DsDdd) VALUES (:CdCidade, :DsCidade, :CdEstado, :DsDdd)"));
-    qPessoa = std::make_unique<TComandoImportacao>(QStringLiteral(
-        "SELECT CdPessoa FROM Pessoas WHERE CdCliente = :CdCliente AND UPPER(RTRIM(DsPessoa)) = UPPER(RTRIM(:DsPessoa))"
-        " ORDER BY CdPessoa LIMIT 1"));
     qInserePessoa = std::make_unique<TComandoImportacao>(QStringLiteral(
         "INSERT INTO Pessoas (CdPessoa, CdCliente, DsPessoa) VALUES (:CdPessoa, :CdCliente, :DsPessoa)"));
     qAlteraPessoa = std::make_unique<TComandoImportacao>(QStringLiteral(
@@ -137,7 +147,6 @@ void TImportaClientes::Libera()
     qInsereCliente.reset();
     qAlteraCliente.reset();
     qInsereCidade.reset();
-    qPessoa.reset();
     qInserePessoa.reset();
     qAlteraPessoa.reset();
 }
@@ -164,32 +173,39 @@ int TImportaClientes::Cidade(const TLinhaCliente &l)
     });
     if (cd == 0)
         return 0;
+    AoDesfazer([this, chave] { m_cidades.remove(chave); });
     m_cidades.insert(chave, cd);
     return cd;
 }
 
-void TImportaClientes::Contato(int cdCliente, bool novo, const QString &nome)
+void TImportaClientes::Contato(int cdCliente, const QString &nome)
 {
-    int cdPessoa = 0;
-    if (!novo) {
-        QSqlQuery &q = qPessoa->Executa({{QStringLiteral("CdCliente"), cdCliente}, {QStringLiteral("DsPessoa"), nome}});
-        if (q.next())
-            cdPessoa = q.value(0).toInt();
-        q.finish();
-    }
-    if (cdPessoa > 0) {
-        Grava([&] {
-            qAlteraPessoa->Executa({{QStringLiteral("CdCliente"), cdCliente},
-                                    {QStringLiteral("DsPessoa"), nome},
-                                    {QStringLiteral("CdPessoa"), cdPessoa}});
-        });
+    const QString chave = ChavePessoa(cdCliente, Chave(nome));
+    if (const auto it = m_pessoas.constFind(chave); it != m_pessoas.cend()) {
+        // Found: only a name typed otherwise is written again.
+        const auto [cdPessoa, atual] = it.value();
+        if (atual == nome)
+            return;
+        if (Grava([&] {
+                qAlteraPessoa->Executa({{QStringLiteral("CdCliente"), cdCliente},
+                                        {QStringLiteral("DsPessoa"), nome},
+                                        {QStringLiteral("CdPessoa"), cdPessoa}});
+            })) {
+            AoDesfazer([this, chave, antes = it.value()] { m_pessoas.insert(chave, antes); });
+            m_pessoas.insert(chave, {cdPessoa, nome});
+        }
         return;
     }
-    InsereComChave(QStringLiteral("Pessoas"), QStringLiteral("CdPessoa"), m_proximaPessoa, [&](int cd) {
-        qInserePessoa->Executa({{QStringLiteral("CdPessoa"), cd},
-                                {QStringLiteral("CdCliente"), cdCliente},
-                                {QStringLiteral("DsPessoa"), nome}});
-    });
+    const int cd =
+        InsereComChave(QStringLiteral("Pessoas"), QStringLiteral("CdPessoa"), m_proximaPessoa, [&](int cd) {
+            qInserePessoa->Executa({{QStringLiteral("CdPessoa"), cd},
+                                    {QStringLiteral("CdCliente"), cdCliente},
+                                    {QStringLiteral("DsPessoa"), nome}});
+        });
+    if (cd > 0) {
+        AoDesfazer([this, chave] { m_pessoas.remove(chave); });
+        m_pessoas.insert(chave, {cd, nome});
+    }
 }
 
 bool TImportaClientes::GravarCliente(const TLinhaCliente &l)
@@ -225,11 +241,15 @@ bool TImportaClientes::GravarCliente(const TLinhaCliente &l)
     if (!ok)
         return false;
     if (existente == 0) {
+        AoDesfazer([this, antes = m_proximoCliente, chave = Chave(l.Documento)] {
+            m_proximoCliente = antes;
+            m_clientes.remove(chave);
+        });
         m_proximoCliente = std::max(m_proximoCliente, cdCliente + 1);
         m_clientes.insert(Chave(l.Documento), cdCliente);
     }
     if (!l.DsPessoa.isEmpty())
-        Contato(cdCliente, existente == 0, l.DsPessoa);
+        Contato(cdCliente, l.DsPessoa);
     return true;
 }
 

@@ -45,13 +45,13 @@ protected:
 
 private:
     int Cidade(const TLinhaCliente &l);
-    void Contato(int cdCliente, bool novo, const QString &nome);
+    void Contato(int cdCliente, const QString &nome);
 
     QHash<QString, int> m_clientes;  // document -> client
     QHash<QString, int> m_cidades;   // name + state -> city
+    QHash<QString, std::pair<int, QString>> m_pessoas;  // client + name -> contact and its name
     int m_proximoCliente = 0, m_proximaCidade = 0, m_proximaPessoa = 0;
-    std::unique_ptr<TComandoImportacao> qInsereCliente, qAlteraCliente, qInsereCidade, qPessoa, qInserePessoa,
-        qAlteraPessoa;
+    std::unique_ptr<TComandoImportacao> qInsereCliente, qAlteraCliente, qInsereCidade, qInserePessoa, qAlteraPessoa;
 };
 
 class TSelImportacaoClientes : public TSelImportacaoPlanilha {

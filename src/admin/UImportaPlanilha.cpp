@@ -86,33 +86,58 @@ QVariant TImportacaoPlanilha::Texto(const QString &texto)
 int TImportacaoPlanilha::InsereComChave(const QString &tabela, const QString &coluna, int &proximo,
                                         const std::function<void(int)> &insere)
 {
+    // A row tried again undoes the key lock taken inside it, so the first
+    // key is read again then.
+    const int antes = proximo;
     if (proximo == 0)
         proximo = ReservaChaves(tabela, coluna);
     const int cd = proximo;
     if (!Grava([&] { insere(cd); }))
         return 0;
+    AoDesfazer([&proximo, antes] { proximo = antes; });
     proximo = cd + 1;
     return cd;
 }
 
+void TImportacaoPlanilha::AoDesfazer(std::function<void()> desfaz)
+{
+    if (m_linhaInteira)
+        m_desfazer.push_back(std::move(desfaz));
+}
+
 void TImportacaoPlanilha::AdicionaLog(const QString &linha)
 {
+    if (m_linhaInteira) {
+        m_logPendente << linha;
+        return;
+    }
     Log << linha;
     if (OnLog)
         OnLog(linha);
 }
 
+namespace {
+bool LigacaoCaiu(const EErroBanco &e)
+{
+    const QString estado = e.CodigoEstado();
+    return !ConexaoAtual().Conectado() || ConexaoAtual().TransacaoPerdida() || estado.startsWith(QLatin1String("08"))
+           || estado.startsWith(QLatin1String("57P"));
+}
+} // namespace
+
 bool TImportacaoPlanilha::Grava(const std::function<void()> &escrita)
 {
+    if (m_linhaInteira) {
+        escrita();
+        return true;
+    }
     try {
         TTransacao ponto;
         escrita();
         ponto.Confirma();
         return true;
     } catch (const EErroBanco &e) {
-        const QString estado = e.CodigoEstado();
-        if (!ConexaoAtual().Conectado() || ConexaoAtual().TransacaoPerdida() || estado.startsWith(QLatin1String("08"))
-            || estado.startsWith(QLatin1String("57P")))
+        if (LigacaoCaiu(e))
             throw;
         // One line per refusal, the server's detail kept.
         AdicionaLog(e.Mensagem().simplified());
@@ -153,9 +178,37 @@ void TImportacaoPlanilha::ImportarPlanilha(const QString &arquivo)
     TTransacao transacao;
     try {
         Prepara();
+        // Each row is first tried with all its writes under one savepoint;
+        // only a row the server refuses in part is undone and written again
+        // step by step, so that each refused write is logged and the rest
+        // kept. This spares two round trips per write on the usual rows.
+        const QString salvaLinha = QStringLiteral("RELEASE SAVEPOINT importa_linha; SAVEPOINT importa_linha");
+        ExecutaVarios(QStringLiteral("SAVEPOINT importa_linha"));
         int posicao = 0;
         for (int linha = PularPrimeiraLinha ? 1 : 0; !planilha.Celula(linha, 0).trimmed().isEmpty(); ++linha) {
-            const int r = ImportaLinha(planilha, linha);
+            int r = 0;
+            m_desfazer.clear();
+            m_logPendente.clear();
+            m_linhaInteira = true;
+            try {
+                r = ImportaLinha(planilha, linha);
+                m_linhaInteira = false;
+                for (const QString &l : std::exchange(m_logPendente, {}))
+                    AdicionaLog(l);
+            } catch (const EErroBanco &e) {
+                m_linhaInteira = false;
+                if (LigacaoCaiu(e))
+                    throw;
+                ExecutaVarios(QStringLiteral("ROLLBACK TO SAVEPOINT importa_linha"));
+                for (auto it = m_desfazer.rbegin(); it != m_desfazer.rend(); ++it)
+                    (*it)();
+                m_logPendente.clear();
+                r = ImportaLinha(planilha, linha);
+            } catch (...) {
+                m_linhaInteira = false;
+                throw;
+            }
+            ExecutaVarios(salvaLinha);
             if (r > 0)
                 ++QtImportados;
             else if (r == 0)
@@ -257,9 +310,7 @@ TSelImportacaoPlanilha::TSelImportacaoPlanilha(QWidget *dono, const QString &tit
     auto *hProgresso = new QHBoxLayout;
     pbStatus = new QProgressBar(gbStatus);
     pbStatus->setObjectName(QStringLiteral("pbStatus"));
-    pbStatus->setRange(0, 0);
-    pbStatus->setValue(0);
-    pbStatus->setFormat(QStringLiteral("%v / %m"));
+    ZeraProgresso();
     btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), gbStatus);
     btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     btnCancelar->setAutoDefault(false);
@@ -308,6 +359,13 @@ QStringList TSelImportacaoPlanilha::LinhasLog() const
     return t.isEmpty() ? QStringList() : t.split(u'\n');
 }
 
+void TSelImportacaoPlanilha::ZeraProgresso()
+{
+    // An empty range would show the busy animation.
+    pbStatus->setRange(0, 1);
+    pbStatus->setValue(0);
+}
+
 void TSelImportacaoPlanilha::HabilitaBotoes(bool sim)
 {
     btnSalvarLog->setEnabled(sim);
@@ -333,6 +391,10 @@ void TSelImportacaoPlanilha::btnProcessarClick()
         imp->PularPrimeiraLinha = cbPularLinha->isChecked();
         imp->OnLog = [this](const QString &linha) { mmLog->appendPlainText(linha); };
         imp->OnMaximo = [this](int maximo) {
+            if (maximo <= 0) {
+                ZeraProgresso();
+                return;
+            }
             pbStatus->setRange(0, maximo);
             pbStatus->setValue(0);
         };
@@ -348,9 +410,7 @@ void TSelImportacaoPlanilha::btnProcessarClick()
         MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
     }
     if (concluida) {
-        pbStatus->setRange(0, 0);
-        pbStatus->setValue(0);
-        pbStatus->reset();
+        ZeraProgresso();
         MostraMensagem(cancelada ? QStringLiteral("Importação cancelada ! Nada foi gravado.")
                                  : QStringLiteral("Importação concluída !"));
     }

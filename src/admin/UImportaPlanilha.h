@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TParametros;
 class QCheckBox;
@@ -77,12 +78,25 @@ protected:
     virtual void Libera() = 0;
     // Runs one write under its own savepoint. A refusal of the server is
     // undone, its message logged, and false returned; a lost link propagates.
+    // While a row is tried whole (see ImportarPlanilha) the write runs bare
+    // and a refusal propagates to the row.
     bool Grava(const std::function<void()> &escrita);
+    // What undoes a change of the import's own memory (a key handed out, a
+    // name added to a look-up) when the row it belongs to is tried again.
+    void AoDesfazer(std::function<void()> desfaz);
     // Holds the key lock of the table for the rest of the import and returns
     // the largest key plus one; the caller hands out the following keys.
     static int ReservaChaves(const QString &tabela, const QString &coluna);
     // Upper case without trailing blanks: how typed names are compared.
     static QString Chave(const QString &texto);
+
+private:
+    // True while a row is tried under one savepoint for all its writes.
+    bool m_linhaInteira = false;
+    std::vector<std::function<void()>> m_desfazer;
+    QStringList m_logPendente;
+
+protected:
     // A text for a column: NULL when empty.
     static QVariant Texto(const QString &texto);
     // Inserts a row under the next key of its table (the lock taken at the
@@ -122,6 +136,7 @@ protected:
 
 private:
     void HabilitaBotoes(bool sim);
+    void ZeraProgresso();
     bool m_fechando = false;
     bool m_cancelar = false;
 };

@@ -158,6 +158,7 @@ int TImportaProdutos::Grupo(const QString &nome)
                                   });
     if (cd == 0)
         return 0;
+    AoDesfazer([this, chave = Chave(nome)] { m_grupos.remove(chave); });
     m_grupos.insert(Chave(nome), cd);
     return cd;
 }
@@ -175,6 +176,7 @@ int TImportaProdutos::Unidade(const QString &nome)
                                   });
     if (cd == 0)
         return 0;
+    AoDesfazer([this, antes = m_unidades] { m_unidades = antes; });
     m_unidades.insert(Chave(nome), cd);
     if (!m_unidades.contains(Chave(sigla)))
         m_unidades.insert(Chave(sigla), cd);
@@ -218,6 +220,10 @@ bool TImportaProdutos::GravarProduto(const TLinhaProduto &l)
     if (!Grava([&] { (existente > 0 ? qAlteraProduto : qInsereProduto)->Executa(p); }))
         return false;
     if (existente == 0) {
+        AoDesfazer([this, antes = m_proximoProduto, chave = Chave(l.Referencia)] {
+            m_proximoProduto = antes;
+            m_produtos.remove(chave);
+        });
         m_proximoProduto = cdProduto + 1;
         m_produtos.insert(Chave(l.Referencia), cdProduto);
     }

@@ -85,8 +85,10 @@ class TestImportaPlanilhas : public QObject {
              T("11987654321"), V, V, V, V, V, T("Beto"), V},
             // no document: logged, neither written nor counted
             {T("x"), T("Sem Documento"), V, V, V, V, V, V, V, V, V, V, V, V, V, V},
-            // a key that another client holds: refused, the rest goes on
-            {T("7"), T("Chave Tomada"), T("Chave"), T("11222333000181"), V, V, V, V, V, V, V, V, V, V, V, V},
+            // a key that another client holds: refused, the rest goes on; its
+            // new city, written before, stays
+            {T("7"), T("Chave Tomada"), T("Chave"), T("11222333000181"), T("Cidade da Chave"), T("RS"), V, V, V, V, V,
+             V, V, V, T("Ninguém"), V},
             // an unknown state: the city is refused, the client is written
             {T("z"), T("Gama Ltda"), T("Gama Loja"), T("44555666000177"), T("Cidade Nova"), T("ZZ"), V, V, V, V, V, V,
              V, V, V, V},
@@ -280,7 +282,10 @@ private slots:
         QCOMPARE(Linha(QStringLiteral("SELECT CdCliente, CdCidade, InTipoPessoa, DsTelefone FROM Clientes"
                                       " WHERE CdCnpj = '123456789012'")),
                  QStringLiteral("503|1|1|3322-1100"));
-        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM Cidades")), cidadesAntes + 1);
+        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM Cidades")), cidadesAntes + 2);
+        QCOMPARE(Linha(QStringLiteral("SELECT CdEstado FROM Cidades WHERE DsCidade = 'Cidade da Chave'")),
+                 QStringLiteral("RS"));
+        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM Pessoas WHERE DsPessoa = 'Ninguém'")), 0);
         // Rows after the empty column A and the refused row are not there.
         QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM Clientes WHERE CdCnpj IN ('99888777000166',"
                                       " '88777666000155', '11222333000181')")),
