@@ -11,6 +11,7 @@
 #include "../tests/admin/PlanilhasTeste.h"
 #include "admin/UImportaClientes.h"
 #include "data/Erros.h"
+#include "data/Transacao.h"
 #include "params/UDamParametros.h"
 #include "session/ULoginSQL.h"
 
@@ -79,8 +80,36 @@ int main(int argc, char **argv)
                 std::printf("  %s\n", qPrintable(de_novo.Log.last()));
             limpa();
         }
+        // The floor: the same number of clients and contacts written by the
+        // server alone in two statements.
+        TMedida bruto;
+        for (int i = 0; i < 5; ++i) {
+            bruto.Mede([&] {
+                TTransacao t;
+                Executa(QStringLiteral(
+                    "INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, CdCnpj, InTipoPessoa, InStatus, InTipo,"
+                    " CdCidade, DsTelefone, DsCelular, DsEmail, DsEndereco, DsComplemento, CdCep, CdIE, DsObservacoes,"
+                    " DtInclusao, DtClienteDesde)"
+                    " SELECT :c + g, 'IMPORTADO ' || g || ' LTDA', 'IMPORTADO ' || g, '77' || lpad(g::text, 6, '0') || '000100',"
+                    " 1, 1, 0, 1 + g % 200, '3333-' || g % 10000, '9' || (80000000 + g), 'c' || g || '@exemplo.com',"
+                    " 'RUA ' || g, 'CENTRO', '01234567', 'ISENTO', 'obs', now(), current_date"
+                    " FROM generate_series(0, :n - 1) g"),
+                        {{QStringLiteral("c"), maxCliente + 1}, {QStringLiteral("n"), linhas}});
+                Executa(QStringLiteral("INSERT INTO Pessoas (CdPessoa, CdCliente, DsPessoa)"
+                                       " SELECT :p + g, :c + g, 'CONTATO ' || g FROM generate_series(0, :n - 1) g"),
+                        {{QStringLiteral("p"), maxPessoa + 1}, {QStringLiteral("c"), maxCliente + 1},
+                         {QStringLiteral("n"), linhas}});
+                t.Confirma();
+            });
+            limpa();
+        }
         novos.Mostra("importar 10.000 clientes novos", 10000);
         atualizados.Mostra("importar 10.000 clientes ja cadastrados", 10000);
+        bruto.Mostra("o mesmo em SQL puro (piso)", 10000);
+        std::vector<double> a = novos.ms, b = bruto.ms;
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        std::printf("razao importacao / SQL puro (medianas): %.1f\n", a[a.size() / 2] / b[b.size() / 2]);
     } catch (const EErro &e) {
         std::fprintf(stderr, "falhou: %s\n", qPrintable(e.Mensagem()));
         return 1;

@@ -302,7 +302,7 @@ TSelImportacaoPlanilha::TSelImportacaoPlanilha(QWidget *dono, const QString &tit
 
     btnProcessar = new QPushButton(QStringLiteral("PROCESSAR / IMPORTAR"), this);
     btnProcessar->setObjectName(QStringLiteral("btnProcessar"));
-    btnProcessar->setAutoDefault(false);
+    btnProcessar->setAutoDefault(true);
     raiz->addWidget(btnProcessar);
 
     auto *gbStatus = new QGroupBox(QStringLiteral("Status"), this);
@@ -313,7 +313,7 @@ TSelImportacaoPlanilha::TSelImportacaoPlanilha(QWidget *dono, const QString &tit
     ZeraProgresso();
     btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), gbStatus);
     btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    btnCancelar->setAutoDefault(false);
+    btnCancelar->setAutoDefault(true);
     btnCancelar->setEnabled(false);
     hProgresso->addWidget(pbStatus, 1);
     hProgresso->addWidget(btnCancelar);
@@ -329,10 +329,10 @@ TSelImportacaoPlanilha::TSelImportacaoPlanilha(QWidget *dono, const QString &tit
     auto *hBotoes = new QHBoxLayout;
     btnSalvarLog = new QPushButton(QStringLiteral("&Salvar Log em Arquivo"), this);
     btnSalvarLog->setObjectName(QStringLiteral("btnSalvarLog"));
-    btnSalvarLog->setAutoDefault(false);
+    btnSalvarLog->setAutoDefault(true);
     btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    btnFechar->setAutoDefault(false);
+    btnFechar->setAutoDefault(true);
     hBotoes->addWidget(btnSalvarLog);
     hBotoes->addStretch(1);
     hBotoes->addWidget(btnFechar);

@@ -441,6 +441,8 @@ private slots:
             {T("*"), T("Sem referência"), V, V, V, V, V, V, V, V, V},
             {T("REFERENCIA-LONGA-DEMAIS-21"), T("Longa"), V, V, V, V, V, V, V, V, V},
             {T("c-3"), T("Banco"), V, V, V, T("Estofados"), T("caixa com doze unidades"), V, V, V, V},
+            // a group the server refuses: logged, the product written without it
+            {T("d-4"), T("Sofá"), V, V, V, QString(201, u'G'), T("PC"), V, V, V, V},
         };
         const QString arq = Arquivo(QStringLiteral("produtos.xlsx"));
         EscreveXlsx(arq, linhas);
@@ -470,7 +472,13 @@ private slots:
         QCOMPARE(log.value(5), QStringLiteral("Produto: REFERENCIA-LONGA-DEMAIS-21: Longa"));
         QVERIFY2(log.value(6).contains(QLatin1String("varying(20)")), qPrintable(log.value(6)));
         QCOMPARE(log.value(7), QStringLiteral("Produto: c-3: Banco"));
-        QCOMPARE(log.last(), QStringLiteral("Concluído: 3 importado(s), 1 erro(s)."));
+        QCOMPARE(log.value(8), QStringLiteral("Produto: d-4: Sofá"));
+        QVERIFY2(log.value(9).contains(QLatin1String("varying(200)")), qPrintable(log.value(9)));
+        QCOMPARE(log.last(), QStringLiteral("Concluído: 4 importado(s), 1 erro(s)."));
+        QCOMPARE(log.size(), 11);
+        QCOMPARE(Linha(QStringLiteral("SELECT CdGrupoProduto, CdUnidadeMedida FROM Produtos"
+                                      " WHERE NrProdutoFornecedor = 'D-4'")),
+                 QStringLiteral("~|1"));
 
         const QString colunas = QStringLiteral(
             "SELECT NrProdutoFornecedor, DsProduto, InStatus, VlProduto, VlProdutoPrazo, PcIpi, g.DsGrupoProduto,"
@@ -501,7 +509,7 @@ private slots:
         linhas[1][5] = T("Outro Grupo");
         EscreveXlsx(arq, linhas);
         const int produtos = Conta(QStringLiteral("SELECT COUNT(*) FROM Produtos"));
-        QCOMPARE(Importa(janela, arq).last(), QStringLiteral("Concluído: 3 importado(s), 1 erro(s)."));
+        QCOMPARE(Importa(janela, arq).last(), QStringLiteral("Concluído: 4 importado(s), 1 erro(s)."));
         QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM Produtos")), produtos);
         QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM GruposProduto")), 2);
         QCOMPARE(Linha(QStringLiteral("SELECT VlProduto, VlProdutoPrazo, g.DsGrupoProduto FROM Produtos p"
@@ -509,8 +517,8 @@ private slots:
                                       " WHERE NrProdutoFornecedor = 'AB-1'")),
                  QStringLiteral("12.5000|20.0000|Móveis"));
         janela.EditCdFornecedor->setText(QStringLiteral("2"));
-        QCOMPARE(Importa(janela, arq).last(), QStringLiteral("Concluído: 3 importado(s), 1 erro(s)."));
-        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM Produtos")), produtos + 3);
+        QCOMPARE(Importa(janela, arq).last(), QStringLiteral("Concluído: 4 importado(s), 1 erro(s)."));
+        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM Produtos")), produtos + 4);
         QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM GruposProduto")), 3);
     }
 
@@ -529,6 +537,27 @@ private slots:
         DefineRoteiroJanelas({});
         QCOMPARE(abertas, (QStringList{QStringLiteral("TSelImportacaoClientes:Importação de Clientes"),
                                        QStringLiteral("TSelImportacaoProdutos:Importação de Produtos")}));
+    }
+
+    // The clerk types the path, tabs to the button and presses Enter.
+    void Teclado()
+    {
+        const QString arq = Arquivo(QStringLiteral("teclado.xlsx"));
+        EscreveXlsx(arq, {{T("Código")}, {T("1"), T("Teclado Ltda"), V, T("55666777000188")}});
+        TSelImportacaoClientes janela;
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        janela.EditArquivo->setFocus();
+        QTest::keyClicks(janela.EditArquivo, arq);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), janela.cbPularLinha);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), janela.btnProcessar);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(janela.LinhasLog().value(3), QStringLiteral("Concluído: 1 importado(s), 0 erro(s)."));
+        QCOMPARE(Linha(QStringLiteral("SELECT DsCliente FROM Clientes WHERE CdCnpj = '55666777000188'")),
+                 QStringLiteral("Teclado Ltda"));
     }
 
     // Only "Fechar" closes the window.
