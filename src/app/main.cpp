@@ -1,5 +1,6 @@
 // Korvane: back office of a sales-representation firm.
 
+#include "admin/UImportaPlanilha.h"
 #include "mail/UPreviewEmail.h"
 #include "session/ULoginSQL.h"
 #include "shell/UJanelasMenu.h"
@@ -44,6 +45,7 @@ void RegistraJanelas()
     RegistraCadastrosGerais();
     RegistraRelatoriosVendas();
     RegistraConfiguracoes();
+    RegistraImportacoes();
 }
 } // namespace
 

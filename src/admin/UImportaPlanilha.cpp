@@ -1,0 +1,462 @@
+#include "UImportaPlanilha.h"
+
+#include "UAbreJanela.h"
+#include "UMensagens.h"
+#include "URotinasBanco.h"
+#include "data/Conexao.h"
+#include "data/Erros.h"
+#include "data/Sql.h"
+#include "data/Transacao.h"
+#include "dialogs/UCaixaTexto.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSqlError>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTextStream>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+// ---------------------------------------------------------------------------
+
+TComandoImportacao::TComandoImportacao(const QString &sql)
+    : m_sql(sql), m_q(ConexaoAtual().Banco())
+{
+    m_q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!m_q.prepare(sql)) {
+        const QSqlError e = m_q.lastError();
+        throw EErroBanco(e.databaseText().trimmed().isEmpty() ? e.text() : e.databaseText().trimmed(), sql,
+                         e.nativeErrorCode());
+    }
+}
+
+QSqlQuery &TComandoImportacao::Executa(const TParametros &parametros)
+{
+    for (const auto &[nome, valor] : parametros.Itens())
+        m_q.bindValue(u':' + nome, ValorParaBanco(valor));
+    if (!m_q.exec()) {
+        const QSqlError e = m_q.lastError();
+        QString texto = e.databaseText().trimmed();
+        if (texto.isEmpty())
+            texto = e.text().trimmed();
+        ConexaoAtual().VerificaQueda(e.nativeErrorCode());
+        throw EErroBanco(texto, m_sql, e.nativeErrorCode());
+    }
+    return m_q;
+}
+
+// ---------------------------------------------------------------------------
+
+TImportacaoPlanilha::~TImportacaoPlanilha() = default;
+
+QString TImportacaoPlanilha::Corta(const QString &texto, int largura)
+{
+    const QString t = texto.trimmed();
+    return largura > 0 && t.size() > largura ? t.left(largura) : t;
+}
+
+QString TImportacaoPlanilha::Chave(const QString &texto)
+{
+    QString t = texto;
+    while (!t.isEmpty() && t.back().isSpace())
+        t.chop(1);
+    return t.toUpper();
+}
+
+QVariant TImportacaoPlanilha::Texto(const QString &texto)
+{
+    return texto.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(texto);
+}
+
+int TImportacaoPlanilha::InsereComChave(const QString &tabela, const QString &coluna, int &proximo,
+                                        const std::function<void(int)> &insere)
+{
+    // A row tried again undoes the key lock taken inside it, so the first
+    // key is read again then.
+    const int antes = proximo;
+    if (proximo == 0)
+        proximo = ReservaChaves(tabela, coluna);
+    const int cd = proximo;
+    if (!Grava([&] { insere(cd); }))
+        return 0;
+    AoDesfazer([&proximo, antes] { proximo = antes; });
+    proximo = cd + 1;
+    return cd;
+}
+
+void TImportacaoPlanilha::AoDesfazer(std::function<void()> desfaz)
+{
+    if (m_linhaInteira)
+        m_desfazer.push_back(std::move(desfaz));
+}
+
+void TImportacaoPlanilha::AdicionaLog(const QString &linha)
+{
+    if (m_linhaInteira) {
+        m_logPendente << linha;
+        return;
+    }
+    Log << linha;
+    if (OnLog)
+        OnLog(linha);
+}
+
+namespace {
+bool LigacaoCaiu(const EErroBanco &e)
+{
+    const QString estado = e.CodigoEstado();
+    return !ConexaoAtual().Conectado() || ConexaoAtual().TransacaoPerdida() || estado.startsWith(QLatin1String("08"))
+           || estado.startsWith(QLatin1String("57P"));
+}
+} // namespace
+
+bool TImportacaoPlanilha::Grava(const std::function<void()> &escrita)
+{
+    if (m_linhaInteira) {
+        escrita();
+        return true;
+    }
+    try {
+        TTransacao ponto;
+        escrita();
+        ponto.Confirma();
+        return true;
+    } catch (const EErroBanco &e) {
+        if (LigacaoCaiu(e))
+            throw;
+        // One line per refusal, the server's detail kept.
+        AdicionaLog(e.Mensagem().simplified());
+        return false;
+    }
+}
+
+int TImportacaoPlanilha::ReservaChaves(const QString &tabela, const QString &coluna)
+{
+    // The same lock the key routine takes, held to the end of the import.
+    return ProximoCodigo(tabela, coluna);
+}
+
+void TImportacaoPlanilha::ImportarPlanilha(const QString &arquivo)
+{
+    Log.clear();
+    QtImportados = QtErros = 0;
+    Cancelada = false;
+    if (OnMaximo)
+        OnMaximo(0);
+    if (arquivo.trimmed().isEmpty() || !QFileInfo(arquivo).isFile())
+        throw EErro(QStringLiteral("Arquivo inexistente !"));
+
+    AdicionaLog(QStringLiteral("Arquivo utilizado: ") + arquivo + QStringLiteral("..."));
+    TLeitorPlanilha planilha;
+    int total = 0;
+    try {
+        planilha.Abre(arquivo);
+        while (total < planilha.Linhas() && !planilha.Celula(total, 0).trimmed().isEmpty())
+            ++total;
+    } catch (const EErro &e) {
+        throw EErro(QStringLiteral("Não foi possível abrir o arquivo ! (") + e.Mensagem() + u')');
+    }
+    if (OnMaximo)
+        OnMaximo(total);
+
+    AdicionaLog(QStringLiteral("Importando Arquivo..."));
+    TTransacao transacao;
+    try {
+        Prepara();
+        // Each row is first tried with all its writes under one savepoint;
+        // only a row the server refuses in part is undone and written again
+        // step by step, so that each refused write is logged and the rest
+        // kept. This spares two round trips per write on the usual rows.
+        const QString salvaLinha = QStringLiteral("RELEASE SAVEPOINT importa_linha; SAVEPOINT importa_linha");
+        ExecutaVarios(QStringLiteral("SAVEPOINT importa_linha"));
+        int posicao = 0;
+        for (int linha = PularPrimeiraLinha ? 1 : 0; !planilha.Celula(linha, 0).trimmed().isEmpty(); ++linha) {
+            int r = 0;
+            m_desfazer.clear();
+            m_logPendente.clear();
+            m_linhaInteira = true;
+            try {
+                r = ImportaLinha(planilha, linha);
+                m_linhaInteira = false;
+                for (const QString &l : std::exchange(m_logPendente, {}))
+                    AdicionaLog(l);
+            } catch (const EErroBanco &e) {
+                m_linhaInteira = false;
+                if (LigacaoCaiu(e))
+                    throw;
+                ExecutaVarios(QStringLiteral("ROLLBACK TO SAVEPOINT importa_linha"));
+                for (auto it = m_desfazer.rbegin(); it != m_desfazer.rend(); ++it)
+                    (*it)();
+                m_logPendente.clear();
+                r = ImportaLinha(planilha, linha);
+            } catch (...) {
+                m_linhaInteira = false;
+                throw;
+            }
+            ExecutaVarios(salvaLinha);
+            if (r > 0)
+                ++QtImportados;
+            else if (r == 0)
+                ++QtErros;
+            if (OnProgresso && !OnProgresso(++posicao)) {
+                Cancelada = true;
+                break;
+            }
+        }
+        if (Cancelada) {
+            Libera();
+            transacao.Desfaz();
+            AdicionaLog(QStringLiteral("Importação cancelada: nenhum registro foi gravado."));
+            return;
+        }
+        Libera();
+        transacao.Confirma();
+    } catch (...) {
+        Libera();
+        throw;
+    }
+    AdicionaLog(QStringLiteral("Concluído: %1 importado(s), %2 erro(s).").arg(QtImportados).arg(QtErros));
+}
+
+// ---------------------------------------------------------------------------
+
+TSelImportacaoPlanilha::TSelImportacaoPlanilha(QWidget *dono, const QString &titulo, const QStringList &titulosColunas)
+    : QDialog(dono)
+{
+    setWindowTitle(titulo);
+    QFont fonte(QStringLiteral("Tahoma"));
+    fonte.setPointSize(font().pointSize());
+    setFont(fonte);
+    auto *raiz = new QVBoxLayout(this);
+
+    gbParametros = new QGroupBox(QStringLiteral(" Parâmetros "), this);
+    gbParametros->setObjectName(QStringLiteral("gbParametros"));
+    gbParametros->hide();
+    raiz->addWidget(gbParametros);
+
+    auto *gArquivo = new QGridLayout;
+    auto *lbArquivo = new QLabel(QStringLiteral("&Arquivo"), this);
+    EditArquivo = new QLineEdit(this);
+    EditArquivo->setObjectName(QStringLiteral("EditArquivo"));
+    lbArquivo->setBuddy(EditArquivo);
+    sbArquivo = new QToolButton(this);
+    sbArquivo->setObjectName(QStringLiteral("sbArquivo"));
+    sbArquivo->setText(QStringLiteral("..."));
+    sbArquivo->setToolTip(QStringLiteral("Procurar a planilha"));
+    sbArquivo->setFocusPolicy(Qt::NoFocus);
+    EditPlanilha = new QLineEdit(QStringLiteral("Planilha Excel"), this);
+    EditPlanilha->setObjectName(QStringLiteral("EditPlanilha"));
+    EditPlanilha->setReadOnly(true);
+    EditPlanilha->setFocusPolicy(Qt::NoFocus);
+    EditPlanilha->setFixedWidth(110);
+    EditPlanilha->setStyleSheet(QStringLiteral("color: red;"));
+    gArquivo->addWidget(lbArquivo, 0, 0);
+    gArquivo->addWidget(EditArquivo, 0, 1);
+    gArquivo->addWidget(sbArquivo, 0, 2);
+    gArquivo->addWidget(EditPlanilha, 0, 3);
+    cbPularLinha = new QCheckBox(QStringLiteral("Pular primeira linha"), this);
+    cbPularLinha->setObjectName(QStringLiteral("cbPularLinha"));
+    cbPularLinha->setChecked(true);
+    gArquivo->addWidget(cbPularLinha, 1, 1);
+    raiz->addLayout(gArquivo);
+
+    auto *lbAtencao = new QLabel(QStringLiteral("Atenção à Ordem das Colunas"), this);
+    lbAtencao->setObjectName(QStringLiteral("lbAtencao"));
+    lbAtencao->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    raiz->addWidget(lbAtencao);
+    gdFormato = new QTableWidget(2, int(titulosColunas.size()), this);
+    gdFormato->setObjectName(QStringLiteral("gdFormato"));
+    gdFormato->horizontalHeader()->hide();
+    gdFormato->verticalHeader()->hide();
+    gdFormato->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gdFormato->setFocusPolicy(Qt::NoFocus);
+    QFont pequena = gdFormato->font();
+    pequena.setPointSize(7);
+    gdFormato->setFont(pequena);
+    for (int c = 0; c < titulosColunas.size(); ++c) {
+        auto *letra = new QTableWidgetItem(QString(QChar(u'A' + c)));
+        letra->setTextAlignment(Qt::AlignCenter);
+        gdFormato->setItem(0, c, letra);
+        gdFormato->setItem(1, c, new QTableWidgetItem(titulosColunas.at(c)));
+    }
+    gdFormato->resizeColumnsToContents();
+    gdFormato->resizeRowsToContents();
+    gdFormato->setFixedHeight(gdFormato->rowHeight(0) + gdFormato->rowHeight(1) + 2 * gdFormato->frameWidth()
+                              + gdFormato->horizontalScrollBar()->sizeHint().height());
+    raiz->addWidget(gdFormato);
+
+    btnProcessar = new QPushButton(QStringLiteral("PROCESSAR / IMPORTAR"), this);
+    btnProcessar->setObjectName(QStringLiteral("btnProcessar"));
+    btnProcessar->setAutoDefault(true);
+    raiz->addWidget(btnProcessar);
+
+    auto *gbStatus = new QGroupBox(QStringLiteral("Status"), this);
+    auto *vStatus = new QVBoxLayout(gbStatus);
+    auto *hProgresso = new QHBoxLayout;
+    pbStatus = new QProgressBar(gbStatus);
+    pbStatus->setObjectName(QStringLiteral("pbStatus"));
+    ZeraProgresso();
+    btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), gbStatus);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnCancelar->setAutoDefault(true);
+    btnCancelar->setEnabled(false);
+    hProgresso->addWidget(pbStatus, 1);
+    hProgresso->addWidget(btnCancelar);
+    vStatus->addLayout(hProgresso);
+    mmLog = new QPlainTextEdit(gbStatus);
+    mmLog->setObjectName(QStringLiteral("mmLog"));
+    mmLog->setReadOnly(true);
+    mmLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mmLog->setLineWrapMode(QPlainTextEdit::NoWrap);
+    vStatus->addWidget(mmLog);
+    raiz->addWidget(gbStatus, 1);
+
+    auto *hBotoes = new QHBoxLayout;
+    btnSalvarLog = new QPushButton(QStringLiteral("&Salvar Log em Arquivo"), this);
+    btnSalvarLog->setObjectName(QStringLiteral("btnSalvarLog"));
+    btnSalvarLog->setAutoDefault(true);
+    btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    btnFechar->setObjectName(QStringLiteral("btnFechar"));
+    btnFechar->setAutoDefault(true);
+    hBotoes->addWidget(btnSalvarLog);
+    hBotoes->addStretch(1);
+    hBotoes->addWidget(btnFechar);
+    raiz->addLayout(hBotoes);
+
+    connect(btnProcessar, &QPushButton::clicked, this, &TSelImportacaoPlanilha::btnProcessarClick);
+    connect(btnSalvarLog, &QPushButton::clicked, this, &TSelImportacaoPlanilha::btnSalvarLogClick);
+    connect(btnFechar, &QPushButton::clicked, this, &TSelImportacaoPlanilha::btnFecharClick);
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { m_cancelar = true; });
+    connect(sbArquivo, &QToolButton::clicked, this, [this] {
+        const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Planilha"), EditArquivo->text(),
+                                                       QStringLiteral("Planilhas do Excel (*.xlsx *.xls)"));
+        if (!f.isEmpty())
+            EditArquivo->setText(QDir::toNativeSeparators(f));
+    });
+    resize(860, 600);
+}
+
+TSelImportacaoPlanilha::~TSelImportacaoPlanilha() = default;
+
+QStringList TSelImportacaoPlanilha::LinhasLog() const
+{
+    const QString t = mmLog->toPlainText();
+    return t.isEmpty() ? QStringList() : t.split(u'\n');
+}
+
+void TSelImportacaoPlanilha::ZeraProgresso()
+{
+    // An empty range would show the busy animation.
+    pbStatus->setRange(0, 1);
+    pbStatus->setValue(0);
+}
+
+void TSelImportacaoPlanilha::HabilitaBotoes(bool sim)
+{
+    btnSalvarLog->setEnabled(sim);
+    btnProcessar->setEnabled(sim);
+    btnFechar->setEnabled(sim);
+    btnCancelar->setEnabled(!sim);
+}
+
+void TSelImportacaoPlanilha::btnProcessarClick()
+{
+    try {
+        Confere();
+    } catch (const EErro &e) {
+        MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
+        return;
+    }
+    HabilitaBotoes(false);
+    mmLog->clear();
+    m_cancelar = false;
+    bool concluida = false, cancelada = false;
+    try {
+        std::unique_ptr<TImportacaoPlanilha> imp = CriaImportacao();
+        imp->PularPrimeiraLinha = cbPularLinha->isChecked();
+        imp->OnLog = [this](const QString &linha) { mmLog->appendPlainText(linha); };
+        imp->OnMaximo = [this](int maximo) {
+            if (maximo <= 0) {
+                ZeraProgresso();
+                return;
+            }
+            pbStatus->setRange(0, maximo);
+            pbStatus->setValue(0);
+        };
+        imp->OnProgresso = [this](int posicao) {
+            pbStatus->setValue(std::min(posicao, pbStatus->maximum()));
+            QApplication::processEvents();
+            return !m_cancelar;
+        };
+        imp->ImportarPlanilha(EditArquivo->text().trimmed());
+        cancelada = imp->Cancelada;
+        concluida = true;
+    } catch (const EErro &e) {
+        MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
+    }
+    if (concluida) {
+        ZeraProgresso();
+        MostraMensagem(cancelada ? QStringLiteral("Importação cancelada ! Nada foi gravado.")
+                                 : QStringLiteral("Importação concluída !"));
+    }
+    HabilitaBotoes(true);
+}
+
+void TSelImportacaoPlanilha::btnSalvarLogClick()
+{
+    // Beside the program when its folder can be written, else in the documents.
+    QString pasta = QCoreApplication::applicationDirPath();
+    if (!QFileInfo(pasta).isWritable())
+        pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString arquivo = QDir(pasta).filePath(QStringLiteral("LogImportacao.txt"));
+    // Cancelling the question writes nothing.
+    if (!CaixaTexto(QStringLiteral("Salvar em Arquivo"), QStringLiteral("Informe o Arquivo:"), arquivo, arquivo))
+        return;
+    arquivo = arquivo.trimmed();
+    if (arquivo.isEmpty())
+        return;
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        MostraMensagem(QStringLiteral("Não foi possível gravar o arquivo %1 (%2)").arg(arquivo, f.errorString()),
+                       TTipoMensagem::Erro);
+        return;
+    }
+    QTextStream s(&f);
+    for (const QString &l : LinhasLog())
+        s << l << '\n';
+}
+
+void TSelImportacaoPlanilha::btnFecharClick()
+{
+    m_fechando = true;
+    accept();
+}
+
+void TSelImportacaoPlanilha::closeEvent(QCloseEvent *e)
+{
+    if (m_fechando)
+        QDialog::closeEvent(e);
+    else
+        e->ignore();
+}
+
+void TSelImportacaoPlanilha::reject()
+{
+    if (m_fechando)
+        QDialog::reject();
+}

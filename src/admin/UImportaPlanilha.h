@@ -1,0 +1,145 @@
+#pragma once
+// What the client and product imports share: the walk over the sheet's rows
+// with its log, counts and progress, and the window around it (file, "Pular
+// primeira linha", the expected columns, "PROCESSAR / IMPORTAR", progress with
+// "Cancelar", the log and its saving, "Fechar").
+//
+// The whole import is one transaction: "Cancelar" undoes every row written so
+// far, so a cancelled import leaves the database as it was. Inside it each
+// write (a row's client or product, a city, group, unit or contact) runs under
+// its own savepoint, so a write the server refuses is logged and undone alone
+// and the import goes on with the next step or row.
+
+#include "LeitorPlanilha.h"
+
+#include <QDialog>
+#include <QSqlQuery>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TParametros;
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+class QToolButton;
+class QVBoxLayout;
+
+// One statement prepared once and run for every row.
+class TComandoImportacao {
+public:
+    explicit TComandoImportacao(const QString &sql);
+    // Binds the values (by name, without ':') and runs; EErroBanco on failure.
+    QSqlQuery &Executa(const TParametros &parametros);
+
+private:
+    QString m_sql;
+    QSqlQuery m_q;
+};
+
+class TImportacaoPlanilha {
+public:
+    virtual ~TImportacaoPlanilha();
+
+    bool PularPrimeiraLinha = true;
+    // Called with each new log line.
+    std::function<void(const QString &)> OnLog;
+    // The progress bar's maximum, then the position after each row; the
+    // second returns false when the user asked to cancel.
+    std::function<void(int)> OnMaximo;
+    std::function<bool(int)> OnProgresso;
+
+    QStringList Log;
+    int QtImportados = 0;
+    int QtErros = 0;
+    bool Cancelada = false;
+
+    // Reads the sheet and writes its rows. EErro "Arquivo inexistente !" or
+    // "Não foi possível abrir o arquivo ! (...)" before anything is written;
+    // any other failure undoes the whole import and propagates.
+    void ImportarPlanilha(const QString &arquivo);
+
+    // Text of a cell as the imports take it: trimmed, cut to `largura`
+    // characters when above 0.
+    static QString Corta(const QString &texto, int largura);
+
+protected:
+    void AdicionaLog(const QString &linha);
+    // Called inside the import's transaction before the first row.
+    virtual void Prepara() = 0;
+    // Converts, logs and writes one row: 1 imported, 0 refused, -1 skipped.
+    virtual int ImportaLinha(const TLeitorPlanilha &planilha, int linha) = 0;
+    // Frees the prepared statements before the transaction ends.
+    virtual void Libera() = 0;
+    // Runs one write under its own savepoint. A refusal of the server is
+    // undone, its message logged, and false returned; a lost link propagates.
+    // While a row is tried whole (see ImportarPlanilha) the write runs bare
+    // and a refusal propagates to the row.
+    bool Grava(const std::function<void()> &escrita);
+    // What undoes a change of the import's own memory (a key handed out, a
+    // name added to a look-up) when the row it belongs to is tried again.
+    void AoDesfazer(std::function<void()> desfaz);
+    // Holds the key lock of the table for the rest of the import and returns
+    // the largest key plus one; the caller hands out the following keys.
+    static int ReservaChaves(const QString &tabela, const QString &coluna);
+    // Upper case without trailing blanks: how typed names are compared.
+    static QString Chave(const QString &texto);
+
+private:
+    // True while a row is tried under one savepoint for all its writes.
+    bool m_linhaInteira = false;
+    std::vector<std::function<void()>> m_desfazer;
+    QStringList m_logPendente;
+
+protected:
+    // A text for a column: NULL when empty.
+    static QVariant Texto(const QString &texto);
+    // Inserts a row under the next key of its table (the lock taken at the
+    // first use, `proximo` 0 until then) through `insere`; the key when the
+    // server took the row, else 0 (the refusal logged).
+    int InsereComChave(const QString &tabela, const QString &coluna, int &proximo,
+                       const std::function<void(int)> &insere);
+};
+
+class TSelImportacaoPlanilha : public QDialog {
+    Q_OBJECT
+public:
+    TSelImportacaoPlanilha(QWidget *dono, const QString &titulo, const QStringList &titulosColunas);
+    ~TSelImportacaoPlanilha() override;
+
+    QLineEdit *EditArquivo, *EditPlanilha;
+    QToolButton *sbArquivo;
+    QCheckBox *cbPularLinha;
+    QTableWidget *gdFormato;
+    QPushButton *btnProcessar, *btnCancelar, *btnSalvarLog, *btnFechar;
+    QProgressBar *pbStatus;
+    QPlainTextEdit *mmLog;
+    QGroupBox *gbParametros;  // hidden unless the import has parameters
+
+    void btnProcessarClick();
+    void btnSalvarLogClick();
+    void btnFecharClick();
+    // The log as the window holds it.
+    QStringList LinhasLog() const;
+
+protected:
+    // Checks the window's parameters (focus and raise EErro when wrong).
+    virtual void Confere() {}
+    virtual std::unique_ptr<TImportacaoPlanilha> CriaImportacao() = 0;
+    void closeEvent(QCloseEvent *e) override;
+    void reject() override;
+
+private:
+    void HabilitaBotoes(bool sim);
+    void ZeraProgresso();
+    bool m_fechando = false;
+    bool m_cancelar = false;
+};
+
+// Registers both import windows with the main menu.
+void RegistraImportacoes();
