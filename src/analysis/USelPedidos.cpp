@@ -167,7 +167,7 @@ TSelPedidos::TSelPedidos(QWidget *dono)
     cbxPrioridade = new QListWidget(this);
     cbxPrioridade->setObjectName(QStringLiteral("cbxPrioridade"));
     for (QListWidget *l : {cbxStatus, cbxPrioridade})
-        l->setMaximumHeight(70);
+        l->setMaximumHeight(62);
     auto caixa = [this](const char *nome, const char *texto) {
         auto *c = new QCheckBox(QString::fromUtf8(texto), this);
         c->setObjectName(QString::fromLatin1(nome));
@@ -189,6 +189,8 @@ TSelPedidos::TSelPedidos(QWidget *dono)
     // " Filtros relacionados ao PEDIDO "
     auto *gPedido = new QGroupBox(QStringLiteral(" Filtros relacionados ao PEDIDO "), this);
     auto *g1 = new QGridLayout(gPedido);
+    // Tight rows: the dialog fits a 1366 x 768 screen.
+    g1->setVerticalSpacing(3);
     int l = 0;
     auto *periodo = new QHBoxLayout;
     periodo->addWidget(DateEdt1);
@@ -231,6 +233,7 @@ TSelPedidos::TSelPedidos(QWidget *dono)
     // " Filtros relacionados ao CLIENTE "
     auto *gCliente = new QGroupBox(QStringLiteral(" Filtros relacionados ao CLIENTE "), this);
     auto *g2 = new QGridLayout(gCliente);
+    g2->setVerticalSpacing(3);
     l = 0;
     for (TCampoCodigo *c : {&Cidade, &Regiao, &TipoCliente, &CondicaoPagto, &Atividade, &GrupoEmpresa}) {
         g2->addWidget(c->Rotulo, l, 0);
@@ -256,6 +259,7 @@ TSelPedidos::TSelPedidos(QWidget *dono)
     botoes->addWidget(btnImprimir);
     botoes->addWidget(btnFechar);
     auto *v = new QVBoxLayout(this);
+    v->setSpacing(4);
     v->addWidget(gPedido);
     v->addWidget(gCliente);
     v->addWidget(gCurva);
@@ -665,7 +669,8 @@ QStringList TSelPedidos::Cabecalho() const
     auto ativo = [](const QWidget *w) { return w->isEnabled() && w->isVisible(); };
     if (ativo(cbVisao))
         l << QStringLiteral("Visão: ") + cbVisao->currentText();
-    if (Filial.Codigo->text().trimmed().toInt() > 0)
+    // The branch key is text: any key typed gets its line.
+    if (!Filial.Codigo->text().trimmed().isEmpty())
         l << QStringLiteral("Filial: ") + Filial.Nome->text();
     if (Codigo(Cliente) > 0)
         l << QStringLiteral("Cliente: ") + Cliente.Nome->text();

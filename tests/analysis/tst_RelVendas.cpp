@@ -11,6 +11,7 @@
 #include "params/UDamParametros.h"
 #include "report/UPreview.h"
 #include "session/ULoginSQL.h"
+#include "shell/UJanelasMenu.h"
 #include "support/CasaTemporaria.h"
 #include "support/PreviewPdf.h"
 #include "support/SessaoTeste.h"
@@ -22,6 +23,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QDir>
 #include <QTest>
 
 #include <set>
@@ -227,6 +229,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&s));
         s.DateEdt1->SetDate(QDate(2026, 3, 1));
         s.DateEdt2->SetDate(QDate(2026, 3, 31));
+        if (!qEnvironmentVariableIsEmpty("KORVANE_CAPTURAS"))
+            s.grab().save(QDir(qEnvironmentVariable("KORVANE_CAPTURAS")).filePath(QStringLiteral("TSelPedidos.png")));
+        QVERIFY2(s.frameGeometry().height() <= 740, qPrintable(QString::number(s.frameGeometry().height())));
         QCOMPARE(s.Cabecalho(), (QStringList{QStringLiteral("Período: 01/03/2026 até 31/03/2026 (Data do Pedido)"),
                                              QStringLiteral("Comissão: ESCRITÓRIO"),
                                              QStringLiteral("Bonif./Trocas: Desconsiderar Trocas"),
@@ -289,6 +294,71 @@ private slots:
         QCOMPARE(k12.cbPedidos->itemText(0), QStringLiteral("em Aberto"));
         QCOMPARE(k12.cbConsiderar->currentIndex(), 0);
         QCOMPARE(k12.Filtro().InConsiderar, 0);
+    }
+
+    // A login tied to an agent sees that agent, fixed, and the agent's
+    // commission view; a text branch key gets its header line.
+    void vendedorVinculadoEFilial()
+    {
+        Executa(QStringLiteral("INSERT INTO Filiais (CdFilial, DsFilial) VALUES ('A1', 'MATRIZ NORTE') ON CONFLICT DO NOTHING"));
+        Login->CdRepresentante = 2;
+        TSelPedidos s;
+        s.Relatorio = 0;
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        Login->CdRepresentante = 0;
+        QCOMPARE(s.Vendedor.Codigo->text(), QStringLiteral("2"));
+        QVERIFY(!s.Vendedor.Codigo->isEnabled());
+        QVERIFY(!s.Vendedor.Botao->isEnabled());
+        QCOMPARE(s.cbComissoes->currentText(), QStringLiteral("VENDEDOR"));
+        QVERIFY(!s.cbComissoes->isEnabled());
+        s.Filial.Codigo->setText(QStringLiteral("A1"));
+        QVERIFY(s.Sai(s.Filial.Codigo));
+        const QStringList c = s.Cabecalho();
+        QVERIFY(c.contains(QStringLiteral("Filial: MATRIZ NORTE")));
+        QVERIFY(c.contains(QStringLiteral("Vendedor: BRUNO COSTA")));
+        QVERIFY(!c.join(QLatin1Char('|')).contains(QStringLiteral("Comissão:")));
+        QCOMPARE(s.Filtro().InComissao, 1);
+        QCOMPARE(s.Filtro().CdFilial, QStringLiteral("A1"));
+    }
+
+    // Opened from the main menu's entry, driven by keyboard: Enter walks the
+    // fields, Esc closes.
+    void pelaEntradaDoMenu()
+    {
+        QVERIFY(JanelasMenu::Existe(QStringLiteral("TSelPedidos")));
+        bool aberta = false;
+        DefineRoteiroJanelas([&](QDialog &d) {
+            auto &s = static_cast<TSelPedidos &>(d);
+            aberta = s.windowTitle() == QStringLiteral("Filtro de Pedidos - Analítico");
+            QWidget *campo = d.focusWidget();
+            if (campo != s.DateEdt1)
+                return -1;
+            QTest::keyClick(campo, Qt::Key_Return);
+            aberta = aberta && d.focusWidget() == s.DateEdt2;
+            QTest::keyClick(d.focusWidget(), Qt::Key_Escape);
+            return d.result();
+        });
+        JanelasMenu::Abre(QStringLiteral("TSelPedidos"), nullptr, {0});
+        DefineRoteiroJanelas({});
+        QVERIFY(aberta);
+    }
+
+    // A statement that cannot be built stops the print with its message;
+    // nothing is previewed and the button is back.
+    void erroNaoPrevisualiza()
+    {
+        m_mensagens.clear();
+        TSelPedidos s;
+        s.Relatorio = 0;
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        s.ListaFornecedores = QStringLiteral("5 OR 1=1");
+        s.btnImprimir->click();
+        QCOMPARE(m_mensagens.size(), 1);
+        QVERIFY(m_mensagens.first().startsWith(QStringLiteral("Lista de códigos inválida")));
+        QVERIFY(TPreview::Abertos().isEmpty());
+        QVERIFY(s.btnImprimir->isEnabled());
     }
 
     // A kind whose report is not built says so and prints nothing else.
