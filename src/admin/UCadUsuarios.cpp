@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -433,6 +434,23 @@ TCadUsuarios::TCadUsuarios(QWidget *dono) : QDialog(dono)
     connect(sbSetor, &QToolButton::clicked, this, [=] { escolhe(QStringLiteral("TBrwSetores"), EditSetor, false); });
     // The reseller has no register to pick from.
     sbRevenda->setEnabled(false);
+    // The pages by keyboard, wherever the focus is.
+    for (const auto &[tecla, passo] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                       std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                       std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+                                       std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}}) {
+        auto *atalho = new QShortcut(tecla, this);
+        connect(atalho, &QShortcut::activated, this, [this, passo = passo] {
+            const int n = PageControl1->count();
+            PageControl1->setCurrentIndex((PageControl1->currentIndex() + passo + n) % n);
+            const auto filhos = PageControl1->currentWidget()->findChildren<QWidget *>();
+            for (QWidget *w : filhos)
+                if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled()) {
+                    w->setFocus(Qt::TabFocusReason);
+                    break;
+                }
+        });
+    }
     resize(820, 600);
 }
 
@@ -599,8 +617,7 @@ void TCadUsuarios::showEvent(QShowEvent *e)
         EditNome->setFocus();
     else if (EditUsuario->isEnabled())
         EditUsuario->setFocus();
-    // A maximised window would not fit a look at the whole form on small
-    // screens; it opens at its size, centred, within 1366 x 768.
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 bool TCadUsuarios::GaranteGravado()
@@ -747,6 +764,8 @@ void TCadUsuarios::LeRestricoes()
         if (gradeRestricoes->model() != DMAuxiliar->vwRestricoes)
             gradeRestricoes->setModel(DMAuxiliar->vwRestricoes);
         gradeRestricoes->setColumnHidden(DMAuxiliar->vwRestricoes->IndiceCampo(QStringLiteral("CdTela")), true);
+        gradeRestricoes->setColumnWidth(DMAuxiliar->vwRestricoes->IndiceCampo(QStringLiteral("DsTela")), 340);
+        gradeRestricoes->setColumnWidth(DMAuxiliar->vwRestricoes->IndiceCampo(QStringLiteral("DsAcessos")), 200);
     } catch (const EErro &e) {
         MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
     }

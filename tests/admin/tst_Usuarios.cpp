@@ -232,6 +232,26 @@ private slots:
             QVERIFY2(!log.contains(s), qPrintable(s));
     }
 
+    // "Windows NT": a login without a password, which the server lets in only
+    // by its own methods (pg_hba.conf); a password login cannot reach it.
+    void loginWindows()
+    {
+        const QString login = Nome(u"kgwin"_s);
+        QSettings().setValue(u"Dominio"_s, u"EMPRESA"_s);
+        {
+            auto adm = Como(m_adm, SenhaAdm);
+            TDMAuxiliar dm;
+            CriaPeloModulo(dm, login, QString(), 0, 1);
+        }
+        QSettings().remove(u"Dominio"_s);
+        QVERIFY(PapelExiste(login));
+        QVERIFY(ValorUnico(u"SELECT rolpassword FROM pg_authid WHERE rolname = :l"_s, {{u"l"_s, login}}, Super()).isNull());
+        QCOMPARE(ValorUnico(u"SELECT InTipo FROM Usuarios WHERE DsUsuario = :l"_s, {{u"l"_s, login}}, Super()).toInt(), 1);
+        QVERIFY(Membro(login, TLogin::GrupoUsuarios));
+        QVERIFY(!Entra(login, QString()));
+        QVERIFY(!Entra(login, u"qualquer"_s));
+    }
+
     // A refused login leaves no profile, and a refused drop leaves both.
     void umaTransacao()
     {
