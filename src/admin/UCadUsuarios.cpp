@@ -750,6 +750,17 @@ bool TCadUsuarios::eventFilter(QObject *o, QEvent *e)
         if (o == MemoAssinatura)
             return false;
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && qobject_cast<QPushButton *>(o) == nullptr) {
+            // The next control of the window's order that can take the focus now.
+            const QList<QWidget *> ordem{EditUsuario, EditSenha,      EditConfirmacao,    EditNome,         EditRamal,
+                                         cbPerfil,    cbAutenticacao, EditFilial,         EditRepresentante, EditRevenda,
+                                         EditFornecedor, EditSetor,   cbAlertas1,         cbAlertas2,       cbAlertas3,
+                                         cbRestringeClientes, EditUsuarioEmail, EditSenhaEmail, btnOK};
+            const int i = ordem.indexOf(static_cast<QWidget *>(o));
+            for (int j = i + 1; i >= 0 && j < ordem.size(); ++j)
+                if (ordem[j]->isEnabled() && ordem[j]->isVisible()) {
+                    ordem[j]->setFocus(Qt::TabFocusReason);
+                    return true;
+                }
             focusNextChild();
             return true;
         }
