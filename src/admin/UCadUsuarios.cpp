@@ -50,6 +50,18 @@ QLineEdit *Edit(QWidget *dono, const QString &nome, int maximo = 0)
     return e;
 }
 
+// "&OK" and "&Cancela" at the right of a row at the foot of the window.
+void BotoesOkCancela(QDialog *d, QVBoxLayout *l, QPushButton *&ok, QPushButton *&cancela)
+{
+    auto *b = new QHBoxLayout;
+    ok = Botao(d, QStringLiteral("btnOK"), QStringLiteral("&OK"));
+    cancela = Botao(d, QStringLiteral("btnCancela"), QStringLiteral("&Cancela"));
+    b->addStretch();
+    b->addWidget(ok);
+    b->addWidget(cancela);
+    l->addLayout(b);
+}
+
 // The next control that takes the focus by Tab.
 void ProximoControle()
 {
@@ -114,13 +126,7 @@ TSelTelasFuncoes::TSelTelasFuncoes(QWidget *dono) : QDialog(dono)
     // Every restriction written here blocks the whole screen.
     gbFuncoes->setEnabled(false);
     l->addWidget(gbFuncoes);
-    auto *b = new QHBoxLayout;
-    btnOK = Botao(this, QStringLiteral("btnOK"), QStringLiteral("&OK"));
-    btnCancela = Botao(this, QStringLiteral("btnCancela"), QStringLiteral("&Cancela"));
-    b->addStretch();
-    b->addWidget(btnOK);
-    b->addWidget(btnCancela);
-    l->addLayout(b);
+    BotoesOkCancela(this, l, btnOK, btnCancela);
     connect(btnOK, &QPushButton::clicked, this, [this] {
         if (cbTela->currentIndex() <= 0) {
             cbTela->setFocus();
@@ -196,13 +202,7 @@ TSelClonarRestricoes::TSelClonarRestricoes(QWidget *dono) : QDialog(dono)
     gl->addWidget(rbCompleta);
     gl->addWidget(rbParcial);
     l->addWidget(gb);
-    auto *b = new QHBoxLayout;
-    btnOK = Botao(this, QStringLiteral("btnOK"), QStringLiteral("&OK"));
-    btnCancela = Botao(this, QStringLiteral("btnCancela"), QStringLiteral("&Cancela"));
-    b->addStretch();
-    b->addWidget(btnOK);
-    b->addWidget(btnCancela);
-    l->addLayout(b);
+    BotoesOkCancela(this, l, btnOK, btnCancela);
     connect(btnOK, &QPushButton::clicked, this, [this] {
         if (cbUsuario->currentIndex() <= 0) {
             cbUsuario->setFocus();
@@ -393,13 +393,7 @@ TCadUsuarios::TCadUsuarios(QWidget *dono) : QDialog(dono)
     el->addWidget(MemoAssinatura, 2, 1);
     PageControl1->addTab(pagina, QStringLiteral("E-mail"));
 
-    auto *botoes = new QHBoxLayout;
-    btnOK = Botao(this, QStringLiteral("btnOK"), QStringLiteral("&OK"));
-    btnCancela = Botao(this, QStringLiteral("btnCancela"), QStringLiteral("&Cancela"));
-    botoes->addStretch();
-    botoes->addWidget(btnOK);
-    botoes->addWidget(btnCancela);
-    principal->addLayout(botoes);
+    BotoesOkCancela(this, principal, btnOK, btnCancela);
 
     connect(btnOK, &QPushButton::clicked, this, &TCadUsuarios::btnOKClick);
     connect(btnCancela, &QPushButton::clicked, this, &TCadUsuarios::btnCancelaClick);
