@@ -42,7 +42,7 @@ AS $$
 BEGIN
     IF p_login IS NULL OR p_login !~ '^[a-z][a-z0-9_]{0,19}$'
        OR p_login LIKE 'pg\_%' OR p_login LIKE 'korvane\_%'
-       OR p_login IN ('sa', 'public', 'postgres', 'none', 'all') THEN
+       OR p_login IN ('public', 'postgres', 'none', 'all') THEN
         RAISE EXCEPTION 'Nome de login inválido: use até 20 letras minúsculas, números e "_", começando por uma letra.'
             USING ERRCODE = '22023';
     END IF;

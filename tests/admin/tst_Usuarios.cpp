@@ -279,6 +279,17 @@ private slots:
         Executa(u"DROP SCHEMA kt_esquema_%1"_s.arg(m_sufixo.mid(1)), {}, Super());
         QVERIFY(dm.ExcluirLogin(dono, 0, chave));
         QCOMPARE(Perfis(dono), 0);
+
+        // A profile whose login is gone is still deleted.
+        const QString orfao = Nome(u"kgorfao"_s);
+        Executa(u"INSERT INTO Usuarios (CdUsuario, DsUsuario) VALUES (950, :l)"_s, {{u"l"_s, orfao}}, Super());
+        QVERIFY(!dm.ExcluirLogin(orfao, 0, 950));
+        QCOMPARE(Perfis(orfao), 0);
+
+        // The built-in administrator logins are never dropped from here.
+        QVERIFY(Recusado([&] { dm.ExcluirLogin(m_adm, 0, 1); }, &texto));
+        QVERIFY2(texto.contains(u"administrador"_s), qPrintable(texto));
+        QCOMPARE(ValorUnico(u"SELECT COUNT(*) FROM Usuarios WHERE CdUsuario = 1"_s, {}, Super()).toInt(), 1);
     }
 
     void nomesHostis_data()
