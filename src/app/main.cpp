@@ -20,6 +20,7 @@
 #include "registries/UCadastrosGerais.h"
 #include "analysis/USelPedidos.h"
 #include "admin/UConfiguracoes.h"
+#include "admin/URegistraAdministracao.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -46,6 +47,7 @@ void RegistraJanelas()
     RegistraRelatoriosVendas();
     RegistraConfiguracoes();
     RegistraImportacoes();
+    RegistraAdministracao();
 }
 } // namespace
 

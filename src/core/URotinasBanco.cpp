@@ -1,5 +1,7 @@
 #include "URotinasBanco.h"
 
+#include <QSettings>
+
 #include "UMensagens.h"
 #include "data/Conexao.h"
 #include "data/DataSet.h"
@@ -144,7 +146,9 @@ bool CriaChaveEstrangeira(const QString &Tabela, const QString &Coluna, const QS
                           .arg(Tabela, nome, colunas.join(QStringLiteral(", ")), TabelaReferencia));
 }
 
-QString DominioPadrao() { return QString(); }
+// The domain of the workstations' network logins: a setting of the
+// installation ("Dominio"); the server's authentication maps it (pg_hba.conf).
+QString DominioPadrao() { return QSettings().value(QStringLiteral("Dominio")).toString().trimmed(); }
 
 QString LeIndiceTela(int CdUsuario, const QString &NomeTela)
 {

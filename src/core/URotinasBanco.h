@@ -25,7 +25,7 @@ int ContaRegistros(const QString &Tabela);
 int TamanhoBase();  // kilobytes
 bool CriaChaveEstrangeira(const QString &Tabela, const QString &Coluna, const QString &TabelaReferencia,
                           const QString &NomeChave = QString());
-// No login domain exists on this server; kept for the user administration.
+// The network logins' domain, the setting "Dominio" (empty when unset).
 QString DominioPadrao();
 
 class TDataSet;

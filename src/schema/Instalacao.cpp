@@ -5,12 +5,29 @@
 #include "data/Scram.h"
 #include "data/Sql.h"
 
+#include <QSettings>
 #include <QSqlQuery>
 
 namespace {
 const QString Administradores = QString::fromLatin1(TLogin::GrupoAdministradores);
 const QString Usuarios = QString::fromLatin1(TLogin::GrupoUsuarios);
 const QString Consulta = QString::fromLatin1(TLogin::GrupoConsulta);
+const QString Master = QString::fromLatin1(TLogin::GrupoMaster);
+const QString Gestor = QString::fromLatin1(TLogin::GrupoGestorLogins);
+
+// Functions that create, drop and re-password logins: owned by the group
+// that may create roles, run by administrators alone.
+const QStringList FuncoesDeLogins = {QStringLiteral("fncrialogin"), QStringLiteral("fnexcluilogin"),
+                                     QStringLiteral("fnsenhalogin"), QStringLiteral("fnnivellogin"),
+                                     QStringLiteral("fnseparanivelmaster")};
+// What they call, which their owner must be allowed to run.
+const QStringList FuncoesAuxiliaresDeLogins = {
+    QStringLiteral("fnexigeadministradorsistema"), QStringLiteral("fnnomeloginvalido"),
+    QStringLiteral("fnexigeverificador"), QStringLiteral("fnconferelogingerido"),
+    QStringLiteral("fnaplicanivellogin")};
+
+QString NomeRotina(const QString &assinatura) { return assinatura.section(QLatin1Char('('), 0, 0).toLower(); }
+bool FuncaoDeLogins(const QString &assinatura) { return FuncoesDeLogins.contains(NomeRotina(assinatura)); }
 
 // Tables that only administrators write; ordinary users change them, where
 // they may at all, through checked server functions.
@@ -90,11 +107,22 @@ bool PodeCriarPapeis(TConexao *conexao)
 
 void CriaGrupos(TConexao *servidor)
 {
-    for (const QString &grupo : {Administradores, Usuarios, Consulta})
+    for (const QString &grupo : {Administradores, Usuarios, Consulta, Master, Gestor})
         CriaPapelSeFalta(grupo, servidor);
     // Administrators act with the users' rights too and may change who
-    // belongs to the two other groups.
-    Executa(QStringLiteral("GRANT %1, %2 TO %3 WITH ADMIN OPTION").arg(Usuarios, Consulta, Administradores), {}, servidor);
+    // belongs to the other groups.
+    Executa(QStringLiteral("GRANT %1, %2, %3 TO %4 WITH ADMIN OPTION").arg(Usuarios, Consulta, Master, Administradores), {},
+            servidor);
+    // The login functions' owner may create roles; administrators may make
+    // it the owner of those functions (and nobody else belongs to it).
+    if (!ValorUnico(QStringLiteral("SELECT rolcreaterole FROM pg_roles WHERE rolname = :g"), {{QStringLiteral("g"), Gestor}},
+                    servidor)
+             .toBool())
+        Executa(QStringLiteral("ALTER ROLE %1 CREATEROLE").arg(Gestor), {}, servidor);
+    if (!ValorUnico(QStringLiteral("SELECT 1 FROM pg_auth_members WHERE roleid = :g::regrole AND member = :a::regrole"),
+                    {{QStringLiteral("g"), Gestor}, {QStringLiteral("a"), Administradores}}, servidor)
+             .isValid())
+        Executa(QStringLiteral("GRANT %1 TO %2").arg(Gestor, Administradores), {}, servidor);
 }
 
 QString GrupoLivres(const QString &banco)
@@ -149,7 +177,7 @@ void AssumePapelAdministrador(TConexao *conexao)
     // superuser) pass to the group before it acts as the group; what is left
     // is reported by the grants.
     for (const TObjeto &o : ObjetosDoProjeto(conexao)) {
-        if (o.doGrupo || !o.cedivel)
+        if (o.doGrupo || !o.cedivel || (o.classe == QLatin1String("ROUTINE") && FuncaoDeLogins(o.nome)))
             continue;
         try {
             Executa(QStringLiteral("ALTER %1 %2 OWNER TO %3").arg(o.tipo, o.nome, Administradores), {}, conexao);
@@ -169,6 +197,33 @@ TPapelAdministrador::~TPapelAdministrador()
         // Connection gone: nothing to give back.
     }
 }
+
+namespace {
+// Installations made before level 1 had a group of its own put its users in
+// the administrators' group; they move out here (every upgrade, so a login
+// made so later by hand moves too). "sa", the maintainer login of the
+// setting and the login that runs the upgrade stay.
+void SeparaNivelMaster(TConexao *conexao, QStringList &falhas)
+{
+    if (!ExistePapel(Master, conexao) ||
+        !ValorUnico(QStringLiteral("SELECT to_regproc('fnseparanivelmaster') IS NOT NULL AND to_regclass('usuarios') IS NOT NULL"),
+                    {}, conexao)
+             .toBool())
+        return;
+    try {
+        const int movidos =
+            ValorUnico(QStringLiteral("SELECT fnSeparaNivelMaster(:manutencao, ARRAY(SELECT lower(btrim(DsUsuario)) "
+                                      "FROM Usuarios WHERE InContraSenha = 1 AND DsUsuario IS NOT NULL))"),
+                       {{QStringLiteral("manutencao"), QSettings().value(QStringLiteral("LoginManutencao")).toString()}},
+                       conexao)
+                .toInt();
+        if (movidos > 0)
+            qInfo("%d login(s) de nível 1 saíram do grupo dos administradores", movidos);
+    } catch (const EErro &e) {
+        falhas << QStringLiteral("SELECT fnSeparaNivelMaster(...) -> %1").arg(e.Mensagem());
+    }
+}
+} // namespace
 
 QStringList ConcedeDireitos(TConexao *conexao)
 {
@@ -201,10 +256,21 @@ QStringList ConcedeDireitos(TConexao *conexao)
 
     const QVector<TObjeto> objetos = ObjetosDoProjeto(conexao);
 
-    // Ownership: normally everything is the group's already.
-    for (const TObjeto &o : objetos)
-        if (!o.doGrupo)
+    // Ownership: normally everything is the group's already; the login
+    // functions belong to the group that may create roles.
+    const bool temGestor = ExistePapel(Gestor, conexao);
+    // An owner needs the right to create in the schema; the group acts only
+    // through its functions, which only administrators run.
+    if (temGestor)
+        tenta(QStringLiteral("GRANT USAGE, CREATE ON SCHEMA public TO %1").arg(Gestor));
+    for (const TObjeto &o : objetos) {
+        if (o.classe == QLatin1String("ROUTINE") && FuncaoDeLogins(o.nome)) {
+            if (temGestor)
+                tenta(QStringLiteral("ALTER ROUTINE %1 OWNER TO %2").arg(o.nome, Gestor));
+        } else if (!o.doGrupo) {
             tenta(QStringLiteral("ALTER %1 %2 OWNER TO %3").arg(o.tipo, o.nome, Administradores));
+        }
+    }
 
     // One statement per kind of right for the whole schema; when it fails the
     // same right goes object by object, so each object that refuses it is
@@ -239,9 +305,17 @@ QStringList ConcedeDireitos(TConexao *conexao)
             tenta(QStringLiteral("REVOKE INSERT, UPDATE, DELETE ON TABLE %1 FROM %2").arg(o.nome, Usuarios));
         else if (o.classe == QLatin1String("TABLE") && nome == TabelaPreferencias)
             tenta(QStringLiteral("GRANT INSERT, UPDATE ON TABLE %1 TO %2").arg(o.nome, Consulta));
-        else if (o.classe == QLatin1String("ROUTINE") && FuncoesDeAtualizacao.contains(nome.section(QLatin1Char('('), 0, 0)))
+        else if (o.classe == QLatin1String("ROUTINE") && FuncoesDeAtualizacao.contains(NomeRotina(nome)))
             tenta(QStringLiteral("REVOKE ALL ON ROUTINE %1 FROM %2").arg(o.nome, Consulta));
+        else if (o.classe == QLatin1String("ROUTINE") && FuncaoDeLogins(nome)) {
+            tenta(QStringLiteral("REVOKE ALL ON ROUTINE %1 FROM PUBLIC, %2").arg(o.nome, grupos));
+            tenta(QStringLiteral("GRANT EXECUTE ON ROUTINE %1 TO %2").arg(o.nome, Administradores));
+        } else if (o.classe == QLatin1String("ROUTINE") && temGestor && FuncoesAuxiliaresDeLogins.contains(NomeRotina(nome)))
+            tenta(QStringLiteral("GRANT EXECUTE ON ROUTINE %1 TO %2").arg(o.nome, Gestor));
     }
+    // Level 1 writes the configuration row; it neither owns nor alters the schema.
+    if (ExistePapel(Master, conexao) && ValorUnico(QStringLiteral("SELECT to_regclass('config') IS NOT NULL"), {}, conexao).toBool())
+        tenta(QStringLiteral("GRANT INSERT, UPDATE ON TABLE config TO %1").arg(Master));
 
     for (const auto &[tabela, secretas] : ColunasSecretas) {
         const QString nome = QLatin1String(tabela);
@@ -271,5 +345,6 @@ QStringList ConcedeDireitos(TConexao *conexao)
     // untied logins' group here.
     if (ValorUnico(QStringLiteral("SELECT to_regproc('fnsincronizavinculados') IS NOT NULL"), {}, conexao).toBool())
         tenta(QStringLiteral("SELECT fnSincronizaVinculados()"));
+    SeparaNivelMaster(conexao, falhas);
     return falhas;
 }

@@ -358,13 +358,13 @@ void TLogin::btnOKClick()
 
     LimpaPerfil();
     DsUsuario = EditUsuario->text().toLower();
-    InLoginAdministrador = LoginAdministrador(DsUsuario);
-    InAdministrador = InLoginAdministrador;
     LePerfil();
     try {
+        InLoginAdministrador = AdministradorDaSessao(DsUsuario, &ADOConexao);
         InContraSenha = NivelDaSessao(InContraSenha, &ADOConexao);
     } catch (const EErro &e) {
         // Unknown means read only: the server refuses writes anyway.
+        InLoginAdministrador = false;
         InContraSenha = 3;
         MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
     }
@@ -422,17 +422,26 @@ TLogin::TSenhasEnvio TLogin::SenhasEnvio(TConexao *conexao)
     return senhas;
 }
 
+bool TLogin::AdministradorDaSessao(const QString &usuario, TConexao *conexao)
+{
+    const QVariant membro = ValorUnico(QStringLiteral("SELECT pg_has_role(current_user, r.oid, 'MEMBER') FROM pg_roles r "
+                                                      "WHERE r.rolname = :adm"),
+                                       {{QStringLiteral("adm"), QString::fromLatin1(GrupoAdministradores)}}, conexao);
+    return membro.isValid() ? membro.toBool() : LoginAdministrador(usuario);
+}
+
 int TLogin::NivelDaSessao(int nivelPerfil, TConexao *conexao)
 {
     QSqlQuery r = Executa(
         QStringLiteral("SELECT r.rolname::text, pg_has_role(current_user, r.oid, 'MEMBER') FROM pg_roles r "
-                       "WHERE r.rolname IN (:adm, :usu, :con)"),
+                       "WHERE r.rolname IN (:adm, :usu, :con, :mas)"),
         {{QStringLiteral("adm"), QString::fromLatin1(GrupoAdministradores)},
          {QStringLiteral("usu"), QString::fromLatin1(GrupoUsuarios)},
-         {QStringLiteral("con"), QString::fromLatin1(GrupoConsulta)}},
+         {QStringLiteral("con"), QString::fromLatin1(GrupoConsulta)},
+         {QStringLiteral("mas"), QString::fromLatin1(GrupoMaster)}},
         conexao);
     // Read-only logins are those in neither of the two writing groups.
-    bool existem = false, administrador = false, usuario = false;
+    bool existem = false, administrador = false, usuario = false, master = false;
     while (r.next()) {
         existem = true;
         const QString grupo = r.value(0).toString();
@@ -441,10 +450,12 @@ int TLogin::NivelDaSessao(int nivelPerfil, TConexao *conexao)
             administrador = membro;
         else if (grupo == QLatin1String(GrupoUsuarios))
             usuario = membro;
+        else if (grupo == QLatin1String(GrupoMaster))
+            master = membro;
     }
     if (!existem)
         return nivelPerfil;
-    if (administrador)
+    if (administrador || (master && usuario))
         return 1;
     if (usuario)
         return 0;

@@ -21,10 +21,16 @@ public:
     ~TLogin() override;
 
     static constexpr const char *Versao = "05.09.2016";
-    // Group role whose members administer the installation.
+    // Group role whose members administer the installation: the built-in
+    // administrator logins ("sa" and the maintainer login) alone.
     static constexpr const char *GrupoAdministradores = "korvane_administradores";
     // Levels 0 and 1: the daily work.
     static constexpr const char *GrupoUsuarios = "korvane_usuarios";
+    // Level 1 beside the users' group: what level 1 writes beyond level 0.
+    static constexpr const char *GrupoMaster = "korvane_master";
+    // Owner of the functions that create, drop and re-password logins (it
+    // may create roles); only administrators run them.
+    static constexpr const char *GrupoGestorLogins = "korvane_gestor_logins";
     // Levels 2 and 3: read only.
     static constexpr const char *GrupoConsulta = "korvane_consulta";
     // Prefix of each database's group of logins tied to no sales agent (kept
@@ -38,8 +44,9 @@ public:
     int CdUsuario = 0;
     int InContraSenha = 0;
     bool InAdministrador = false;
-    // The built-in administrator login: "sa" or the installation's
-    // maintainer login. Narrower than InAdministrador, which level 1 has too.
+    // The built-in administrator login ("sa" or the installation's
+    // maintainer login): a member of the administrators' group on the server.
+    // Narrower than InAdministrador, which level 1 has too.
     bool InLoginAdministrador = false;
     int CdRepresentante = 0;
     int CdRevenda = 0;
@@ -72,10 +79,15 @@ public:
     static bool LoginAdministrador(const QString &usuario);
     // Whether the connected user belongs to a group role (directly or not).
     static bool MembroDoGrupo(const char *grupo, TConexao *conexao);
-    // The level the session acts with, from its group on the server: 1 for
-    // administrators, 0 for users, 2 or 3 (the profile tells which) for
-    // read-only logins. A database without the groups keeps the profile's.
+    // The level the session acts with, from its groups on the server: 1 for
+    // administrators and master users, 0 for users, 2 or 3 (the profile tells
+    // which) for read-only logins. A database without the groups keeps the
+    // profile's.
     static int NivelDaSessao(int nivelPerfil, TConexao *conexao);
+    // Whether the session's login is a built-in administrator login: the
+    // server's group decides; a database without the groups falls back on
+    // the name (LoginAdministrador).
+    static bool AdministradorDaSessao(const QString &usuario, TConexao *conexao);
     // The stored (encrypted) passwords the session sends mail with: its own
     // account's and the installation's SMTP account's. No group reads those
     // columns; the server hands them to logins that may work (levels 0 and 1)

@@ -77,7 +77,11 @@ private slots:
         // The level a login acts with is its group on the server.
         CriaLogin(QStringLiteral("joao") + m_sufixo, TLogin::GrupoUsuarios, c);
         CriaLogin(QStringLiteral("ana") + m_sufixo, TLogin::GrupoUsuarios, c);
-        CriaLogin(QStringLiteral("nivel1") + m_sufixo, TLogin::GrupoAdministradores, c);
+        // Level 1 is a group of its own beside the users'; only the built-in
+        // administrator logins belong to the administrators' group.
+        CriaLogin(QStringLiteral("nivel1") + m_sufixo, TLogin::GrupoUsuarios, c);
+        CriaLogin(QStringLiteral("nivel1") + m_sufixo, TLogin::GrupoMaster, c);
+        CriaLogin(QStringLiteral("manut") + m_sufixo, TLogin::GrupoAdministradores, c);
         CriaLogin(QStringLiteral("nivel2") + m_sufixo, TLogin::GrupoConsulta, c);
         CriaLogin(QStringLiteral("nivel3") + m_sufixo, TLogin::GrupoConsulta, c);
         Executa(QStringLiteral("INSERT INTO Usuarios (CdUsuario, DsUsuario, InContraSenha, CdRepresentante, CdFilial, "
@@ -236,12 +240,15 @@ private slots:
         QTest::addColumn<int>("codigo");
         // The maintainer login of the installation's setting.
         QTest::addColumn<QString>("manutencao");
-        QTest::newRow("sem perfil") << "joao" << 0 << false << 0 << "";
-        QTest::newRow("nivel 0") << "ana" << 0 << false << 14 << "";
-        QTest::newRow("nivel 1") << "nivel1" << 1 << true << 11 << "";
-        QTest::newRow("nivel 1 de manutenção") << "nivel1" << 1 << true << 11 << "NIVEL1";
-        QTest::newRow("nivel 2") << "nivel2" << 2 << false << 12 << "";
-        QTest::newRow("nivel 3") << "nivel3" << 3 << false << 13 << "";
+        // A built-in administrator login: the server's group decides, not the name.
+        QTest::addColumn<bool>("loginAdministrador");
+        QTest::newRow("sem perfil") << "joao" << 0 << false << 0 << "" << false;
+        QTest::newRow("nivel 0") << "ana" << 0 << false << 14 << "" << false;
+        QTest::newRow("nivel 1") << "nivel1" << 1 << true << 11 << "" << false;
+        QTest::newRow("nivel 1 nomeado de manutenção") << "nivel1" << 1 << true << 11 << "NIVEL1" << false;
+        QTest::newRow("manutenção no grupo") << "manut" << 1 << true << 0 << "MANUT" << true;
+        QTest::newRow("nivel 2") << "nivel2" << 2 << false << 12 << "" << false;
+        QTest::newRow("nivel 3") << "nivel3" << 3 << false << 13 << "" << false;
     }
     void niveisEVinculos()
     {
@@ -250,6 +257,7 @@ private slots:
         QFETCH(bool, administrador);
         QFETCH(int, codigo);
         QFETCH(QString, manutencao);
+        QFETCH(bool, loginAdministrador);
         if (!manutencao.isEmpty())
             QSettings().setValue(QStringLiteral("LoginManutencao"), manutencao + m_sufixo.toUpper());
         TLogin login;
@@ -261,7 +269,7 @@ private slots:
         QCOMPARE(login.InContraSenha, nivel);
         QCOMPARE(login.InAdministrador, administrador);
         // Level 1 alone is not the built-in administrator login.
-        QCOMPARE(login.InLoginAdministrador, !manutencao.isEmpty());
+        QCOMPARE(login.InLoginAdministrador, loginAdministrador);
         QCOMPARE(login.CdUsuario, codigo);
         // The stored mail password reaches only logins that may send, through
         // the server's reader: no group reads the column.

@@ -1,0 +1,18 @@
+#include "URegistraAdministracao.h"
+
+#include "UBrwUsuarios.h"
+#include "USetores.h"
+#include "registries/URegistroJanelas.h"
+#include "session/ULoginSQL.h"
+
+void RegistraAdministracao()
+{
+    RegistraBrowse<TBrwUsuarios>(QStringLiteral("TBrwUsuarios"));
+    // The login in use changes its own password from the menu.
+    JanelasMenu::Registra(QStringLiteral("TCadAlteraSenha"), [](QWidget *dono, const QVariantList &args) {
+        TCadAlteraSenha janela(dono);
+        return janela.Executa(args.value(0, Login ? Login->DsUsuario : QString()).toString());
+    });
+    RegistraBrowse<TBrwSetores>(QStringLiteral("TBrwSetores"));
+    RegistraEscolha<TBrwSetores>(QStringLiteral("TBrwSetores"));
+}
