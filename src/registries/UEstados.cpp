@@ -97,6 +97,7 @@ TCadEstados::TCadEstados(QWidget *dono)
     grdAliquotas = new TDBGridEdicao(this);
     grdAliquotas->setObjectName(QStringLiteral("grdAliquotas"));
     grdAliquotas->setMinimumHeight(140);
+    grdAliquotas->setMinimumWidth(360);
     {
         TColunaEdicao uf{.Campo = QStringLiteral("CdEstadoDestino"), .Titulo = QStringLiteral("UF"), .Largura = 50,
                          .Maiusculas = true};
@@ -104,7 +105,7 @@ TCadEstados::TCadEstados(QWidget *dono)
         uf.Existe = [](const QVariant &v) { return DMParametros && DMParametros->ExisteEstado(v.toString()); };
         grdAliquotas->Liga(DMEstados->TabAliquotas,
                            {uf,
-                            {.Campo = QStringLiteral("DsEstado"), .Titulo = QStringLiteral("Estado"), .Largura = 180,
+                            {.Campo = QStringLiteral("DsEstado"), .Titulo = QStringLiteral("Estado"), .Largura = 170,
                              .SoLeitura = true},
                             {.Campo = QStringLiteral("PcIcms"), .Titulo = QStringLiteral("% ICMS"), .Largura = 80}});
     }

@@ -177,6 +177,8 @@ private slots:
                 teclas(QString::fromLatin1(taxa));
                 enter();
             }
+            if (const QString pasta = qEnvironmentVariable("KORVANE_CAPTURAS"); !pasta.isEmpty())
+                c.grab().save(QDir(pasta).filePath(QStringLiteral("aliquotas.png")));
             teclas(QStringLiteral("xx"));
             enter();
             colunaRecusada = c.grdAliquotas->currentIndex().column();
