@@ -146,24 +146,3 @@ bool TCadImagemProduto::Excluir()
 {
     return TCadPadrao::Excluir();
 }
-
-// ---------------------------------------------------------------------------
-
-TCadPrecoCondicao::TCadPrecoCondicao(QWidget *dono)
-    : TCadPadrao(dono, QStringLiteral("CadPrecoCondicao"), QStringLiteral("Preços por Condição"), *DMProdutos,
-                 DMProdutos->TabPrecosCondicao)
-{
-    EscCancela = true;
-    CampoCodigo("CdCondicao", "Condição",
-                [](int cd) { return DMParametros && DMParametros->ExisteCondicao(cd, QString()); },
-                [this] { return Escolhas::Escolhe(QStringLiteral("TBrwCondicoesPagto"), this, {0}); },
-                QStringLiteral("sbCondicoes"), QStringLiteral("Consulta Condições de Pagamento"),
-                QStringLiteral("DsCondicao"));
-    Campo("VlProduto", "Valor", {.Decimal = true, .Largura = 120});
-    Fecha();
-}
-
-bool TCadPrecoCondicao::PosicionaLinha()
-{
-    return Dados->Active() && Dados->Locate(QStringLiteral("CdCondicao"), {CdCondicao});
-}

@@ -1,7 +1,6 @@
 #pragma once
 // The two small dialogs of the product form: one code of the product for a
-// firm (TCadProdutoFornecedor) and one image row (TCadImagemProduto); and
-// the price of the product for one payment term (TCadPrecoCondicao).
+// firm (TCadProdutoFornecedor) and one image row (TCadImagemProduto).
 
 #include "registry/UCadastro.h"
 
@@ -33,17 +32,6 @@ public:
     static const QString FiltroImagens;
     void EscolheArquivo();
     void LimpaArquivo();
-
-protected:
-    bool PosicionaLinha() override;
-    void PreparaInclusao() override {}
-};
-
-class TCadPrecoCondicao : public TCadPadrao {
-    Q_OBJECT
-public:
-    explicit TCadPrecoCondicao(QWidget *dono);
-    int CdCondicao = 0;  // the row to alter or delete
 
 protected:
     bool PosicionaLinha() override;

@@ -1,6 +1,7 @@
 #include "UCadProdutos.h"
 
 #include "UCadProdutoFornecedor.h"
+#include "registries/UDamConfigComissao.h"
 #include "UCadastroItens.h"
 #include "UColecoes.h"
 #include "UDamProdutos.h"
@@ -10,6 +11,7 @@
 #include "URotinas.h"
 #include "UUnidadesMedida.h"
 #include "browse/UDBGrid.h"
+#include "browse/UDBGridEdicao.h"
 #include "data/Erros.h"
 #include "dialogs/UBrwExclusao.h"
 #include "params/UDamParametros.h"
@@ -49,9 +51,6 @@ bool CarregaImagemProduto(QLabel *Controle, const QString &Arquivo)
 }
 
 namespace {
-const QString MsgCodigoRepetido =
-    QStringLiteral("Produto já existente no cadastro !\nO código do produto deve ser único para cada Produto/Representada.");
-
 bool NivelConsulta()
 {
     return Login && (Login->InContraSenha == 2 || Login->InContraSenha == 3);
@@ -79,15 +78,17 @@ TCadProdutos::TCadProdutos(QWidget *dono)
                 RotuloFornecedores.isEmpty() ? QStringLiteral("Consulta Representadas") : QStringLiteral("Consulta ") + RotuloFornecedores,
                 QStringLiteral("DsFornecedor"));
     Campo("DsProduto", "Descrição");
-    CampoCodigo("CdGrupoProduto", "Grupo/Linha", [](int cd) { return DMParametros && DMParametros->ExisteGrupoProduto(cd); },
+    // Each code field's message names it as the registry does; the caption
+    // beside it is the form's own.
+    CampoCodigo("CdGrupoProduto", "Grupo de Produtos", [](int cd) { return DMParametros && DMParametros->ExisteGrupoProduto(cd); },
                 [this] { return Escolhas::Escolhe(QStringLiteral("TBrwGrupoProdutos"), this, {0}); },
                 QStringLiteral("sbGrupos"), QStringLiteral("Consulta Grupos de Produto"), QStringLiteral("DsGrupoProduto"));
-    CampoCodigo("CdUnidadeMedida", "UM/Embalagem",
+    CampoCodigo("CdUnidadeMedida", "Embalagem",
                 [](int cd) { return DMParametros && DMParametros->ExisteUnidadeMedida(cd); },
                 [this] { return EscolheCadastro<TBrwUnidadesMedida>(this); }, QStringLiteral("sbUnidades"),
                 QStringLiteral("Consulta Embalagens"), QStringLiteral("DsUnidadeMedida"));
     if (grade)
-        CampoCodigo("CdGrade", "Grade/Tamanho", [](int cd) { return DMParametros && DMParametros->ExisteGrade(cd); },
+        CampoCodigo("CdGrade", "Grade", [](int cd) { return DMParametros && DMParametros->ExisteGrade(cd); },
                     [this] { return EscolheCadastro<TBrwGrades>(this); }, QStringLiteral("sbGrades"),
                     QStringLiteral("Consulta Grades"), QStringLiteral("DsGrade"));
     if (colecao)
@@ -97,6 +98,10 @@ TCadProdutos::TCadProdutos(QWidget *dono)
     CampoCodigo("CdCategoria", "Categoria", [](int cd) { return DMParametros && DMParametros->ExisteCategoria(cd); },
                 [this] { return Escolhas::Escolhe(QStringLiteral("TBrwCategorias"), this, {QStringLiteral("P")}); },
                 QStringLiteral("sbCategorias"), QStringLiteral("Consulta Categorias"), QStringLiteral("DsCategoria"));
+    Rotulo(QStringLiteral("CdGrupoProduto"))->setText(QStringLiteral("Grupo/Linha"));
+    Rotulo(QStringLiteral("CdUnidadeMedida"))->setText(QStringLiteral("UM/Embalagem"));
+    if (grade)
+        Rotulo(QStringLiteral("CdGrade"))->setText(QStringLiteral("Grade/Tamanho"));
     chkAtivo = new QCheckBox(QStringLiteral("Ativo/Inativo"), this);
     chkAtivo->setObjectName(QStringLiteral("chkAtivo"));
     Linha(QString(), chkAtivo);
@@ -147,11 +152,35 @@ TCadProdutos::TCadProdutos(QWidget *dono)
 
     // ---- Preços por Condição
     Pagina(QStringLiteral("Preços por Condição"));
-    grdPrecos = new TDBGrid(this);
+    grdPrecos = new TDBGridEdicao(this);
     grdPrecos->setObjectName(QStringLiteral("grdPrecos"));
-    grdPrecos->setModel(DMP.vwPrecosCondicao);
-    Linha(QString(), grdPrecos,
-          BotoesLista(this, QStringLiteral("Preco"), btnIncluirPreco, btnAlterarPreco, btnExcluirPreco, [this](int o) { Preco(o); }));
+    {
+        TColunaEdicao codigo{.Campo = QStringLiteral("CdCondicao"), .Titulo = QStringLiteral("Código"), .Largura = 80};
+        codigo.RotuloCodigo = QStringLiteral("Condição");
+        codigo.Existe = [](const QVariant &v) { return DMParametros && DMParametros->ExisteCondicao(v.toInt(), QString()); };
+        codigo.Escolhe = [this] { return Escolhas::Escolhe(QStringLiteral("TBrwCondicoesPagto"), this, {0}); };
+        grdPrecos->Liga(DMP.TabPrecosCondicao,
+                        {codigo,
+                         {.Campo = QStringLiteral("DsCondicao"), .Titulo = QStringLiteral("Condição"), .Largura = 300, .SoLeitura = true},
+                         {.Campo = QStringLiteral("VlProduto"), .Titulo = QStringLiteral("Valor"), .Largura = 130,
+                          .Formato = QStringLiteral("#,##0.0000")}});
+    }
+    grdPrecos->ColunaGrava = 2;
+    // A price hangs on a saved product under its firm.
+    grdPrecos->AntesInserir = [this] {
+        if (Dados->State() == TEstadoDataSet::dsInsert && !GravaProduto())
+            return false;
+        return DMP.CdProdutoAtual > 0 && DMP.TabPrecosCondicao->Active();
+    };
+    grdPrecos->TraduzErro = [](const std::exception &e) {
+        const auto *b = dynamic_cast<const EErroBanco *>(&e);
+        if (b && b->CodigoEstado() == QLatin1String("23505"))
+            return FormataMsg(QStringLiteral("%s já cadastrado(a) !"), {QStringLiteral("Condição")});
+        const auto *erro = dynamic_cast<const EErro *>(&e);
+        return erro ? erro->Mensagem() : QString::fromUtf8(e.what());
+    };
+    grdPrecos->setMinimumHeight(220);
+    Linha(QString(), grdPrecos);
 
     // ---- Comissões
     Pagina(QStringLiteral("Comissões"));
@@ -171,12 +200,6 @@ TCadProdutos::TCadProdutos(QWidget *dono)
           BotoesLista(this, QStringLiteral("Comissao"), btnIncluirComissao, btnAlterarComissao, btnExcluirComissao,
                  [this](int o) { Comissao(o); }));
     FimGrupo();
-    vwComissoes->DefineTitulo(QStringLiteral("CdConfigComissao"), QStringLiteral("Código"));
-    vwComissoes->DefineTitulo(QStringLiteral("DsFornecedor"), RotuloFornecedor.isEmpty() ? QStringLiteral("Representada") : RotuloFornecedor);
-    vwComissoes->DefineTitulo(QStringLiteral("DsRepresentante"), QStringLiteral("Vendedor"));
-    vwComissoes->DefineTitulo(QStringLiteral("DsCliente"), QStringLiteral("Cliente"));
-    vwComissoes->DefineTitulo(QStringLiteral("PcComissao"), QStringLiteral("% Comissão"));
-    vwComissoes->DefineTitulo(QStringLiteral("PcComissaoFixo"), QStringLiteral("% Fixo"));
 
     // ---- Imagens
     Pagina(QStringLiteral("Imagens"));
@@ -200,11 +223,20 @@ TCadProdutos::TCadProdutos(QWidget *dono)
     FimGrupo();
     connect(grdImagens, &TDBGrid::DblClick, this, [this] { Imagem(1); });
     connect(DMP.vwImagens, &QAbstractItemModel::modelReset, this, [this] { MostraImagem(); });
+    // The picture follows the row the clerk moves to.
+    connect(grdImagens->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { MostraImagem(); });
 
     // The fields sit at the top of each tab.
     for (int i = 0; i < pgcProdutos->count(); ++i)
         if (auto *g = qobject_cast<QGridLayout *>(pgcProdutos->widget(i)->layout()))
             g->setRowStretch(g->rowCount(), 1);
+    // The prices grid takes the height of its tab.
+    if (auto *g = qobject_cast<QGridLayout *>(pgcProdutos->widget(2)->layout()); g && g->indexOf(grdPrecos) >= 0) {
+        int linha = 0, coluna = 0, linhas = 0, colunas = 0;
+        g->getItemPosition(g->indexOf(grdPrecos), &linha, &coluna, &linhas, &colunas);
+        g->setRowStretch(g->rowCount() - 1, 0);
+        g->setRowStretch(linha, 1);
+    }
     m_principal = m_grade = principal;
     Fecha();
     connect(pgcProdutos, &QTabWidget::currentChanged, this, [this](int p) { MudaPagina(p); });
@@ -292,6 +324,7 @@ void TCadProdutos::AoMostrar()
     for (QPushButton *b : {btnIncluirCodigo, btnAlterarCodigo, btnExcluirCodigo, btnIncluirImagem, btnAlterarImagem,
                            btnExcluirImagem, btnIncluirComissao, btnAlterarComissao, btnExcluirComissao})
         b->setEnabled(!consulta);
+    grdPrecos->SetSomenteLeitura(consulta);
     const bool regras = JanelasMenu::Existe(QStringLiteral("TCadConfigComissao.Incluir"));
     for (QPushButton *b : {btnIncluirComissao, btnAlterarComissao, btnExcluirComissao})
         b->setEnabled(b->isEnabled() && regras);
@@ -321,7 +354,9 @@ void TCadProdutos::SaiFornecedor()
 
 void TCadProdutos::SaiCodigo()
 {
-    if (m_saindo || QApplication::focusWidget() == btnCancela || !Editando(*Dados))
+    // Leaving for OK: the save checks the code and tells it once.
+    if (m_saindo || QApplication::focusWidget() == btnCancela || QApplication::focusWidget() == btnOK ||
+        !Editando(*Dados))
         return;
     TCustomDBEdit *edit = Edit(QStringLiteral("NrProdutoFornecedor"));
     try {
@@ -336,7 +371,7 @@ void TCadProdutos::SaiCodigo()
         if (TDMProdutos::CodigoExistente(texto, Dados->FieldByName(QStringLiteral("CdFornecedor")).AsInteger(), produto)) {
             m_saindo = true;
             edit->setFocus();
-            MostraMensagem(MsgCodigoRepetido, TTipoMensagem::Erro);
+            MostraMensagem(TDMProdutos::MsgCodigoRepetido, TTipoMensagem::Erro);
             m_saindo = false;
         }
     } catch (const EErro &e) {
@@ -369,8 +404,9 @@ void TCadProdutos::MudaPagina(int pagina)
     if (m_mudandoPagina)
         return;
     m_mudandoPagina = true;
-    // A new product exists in the database from its first change of tab.
-    if (!GravaProduto()) {
+    // A price being typed is stored before the prices are read again; a new
+    // product exists in the database from its first change of tab.
+    if (!grdPrecos->GravaLinha() || !GravaProduto()) {
         pgcProdutos->setCurrentIndex(m_paginaAtual);
         m_mudandoPagina = false;
         return;
@@ -380,16 +416,7 @@ void TCadProdutos::MudaPagina(int pagina)
         DMP.AbrePrecosCondicao();
         DMP.AbreImagens();
         if (!vwComissoes->Aberto()) {
-            TParametros p;
-            p.Adiciona(QStringLiteral("p"), DMP.CdProdutoAtual);
-            vwComissoes->Abre(QStringLiteral("SELECT C.CdConfigComissao, F.DsFornecedor, R.DsRepresentante, CL.DsCliente,"
-                                             " C.PcComissao, C.PcComissaoFixo"
-                                             " FROM ConfigComissao C"
-                                             " LEFT JOIN Fornecedores F ON F.CdFornecedor = C.CdFornecedor"
-                                             " LEFT JOIN Represen R ON R.CdRepresentante = C.CdRepresentante"
-                                             " LEFT JOIN Clientes CL ON CL.CdCliente = C.CdCliente"
-                                             " WHERE C.CdProduto = :p"),
-                              {QStringLiteral("CdConfigComissao")}, {}, p);
+            TDMConfigComissao::AbreListaRegras(*vwComissoes, QStringLiteral("CdProduto"), DMP.CdProdutoAtual);
         }
     } catch (const EErro &e) {
         MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
@@ -411,20 +438,6 @@ void TCadProdutos::Codigo(int operacao)
     TCadProdutoFornecedor cad(this);
     OperacaoLinha(operacao, [&] { return cad.Incluir(); }, [&] { return cad.Alterar(item); }, [&] { return cad.Excluir(item); });
     DMP.AbreProdutosFornecedores();
-}
-
-void TCadProdutos::Preco(int operacao)
-{
-    if (!GravaProduto() || DMP.CdProdutoAtual <= 0)
-        return;
-    const int linha = grdPrecos->LinhaAtual();
-    const int condicao = linha >= 0 ? DMP.vwPrecosCondicao->Valor(linha, QStringLiteral("CdCondicao")).toInt() : 0;
-    if (operacao != 0 && linha < 0)
-        return;
-    TCadPrecoCondicao cad(this);
-    cad.CdCondicao = condicao;
-    OperacaoLinha(operacao, [&] { return cad.Incluir(); }, [&] { return cad.Alterar(false); }, [&] { return cad.Excluir(); });
-    DMP.AbrePrecosCondicao();
 }
 
 void TCadProdutos::Imagem(int operacao)

@@ -9,6 +9,7 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class TDBGrid;
+class TDBGridEdicao;
 class TDMProdutos;
 
 // Loads the picture file as the path stands (nothing rewritten or searched
@@ -31,9 +32,9 @@ public:
     QTabWidget *pgcProdutos;
     QCheckBox *chkAtivo;
     QGroupBox *grpCodigos;
-    TDBGrid *grdCodigos, *grdPrecos, *grdComissoes, *grdImagens;
+    TDBGrid *grdCodigos, *grdComissoes, *grdImagens;
+    TDBGridEdicao *grdPrecos;  // prices per payment term, typed in place
     QPushButton *btnIncluirCodigo, *btnAlterarCodigo, *btnExcluirCodigo;
-    QPushButton *btnIncluirPreco, *btnAlterarPreco, *btnExcluirPreco;
     QPushButton *btnIncluirComissao, *btnAlterarComissao, *btnExcluirComissao;
     QPushButton *btnIncluirImagem, *btnAlterarImagem, *btnExcluirImagem;
     QLabel *lblImagem, *lblDescricaoImagem;
@@ -43,7 +44,6 @@ public:
     // edit again; false (message shown) when the post failed.
     bool GravaProduto();
     void Codigo(int operacao);    // 0 Incluir, 1 Alterar, 2 Excluir
-    void Preco(int operacao);
     void Imagem(int operacao);
     void Comissao(int operacao);
     void MostraImagem();          // the picture of the current image row

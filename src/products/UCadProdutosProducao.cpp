@@ -9,16 +9,14 @@
 #include "params/UDamParametros.h"
 #include "shell/UJanelasMenu.h"
 #include "widgets/CustomDBEdit.h"
+#include "browse/UDBGridEdicao.h"
 
-#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,62 +28,15 @@ TCadProdutosProducao::TCadProdutosProducao(QWidget *dono)
     : TCadPadrao(dono, QStringLiteral("CadProdutosProducao"), QStringLiteral("Cadastro da Ficha Técnica do Produto"),
                  *DMProdutos)
 {
-    TQuery *ins = DMP().TabInsumos;
-    auto *g = Grupo(QStringLiteral(" Insumos - Composição do Produto "));
-    grdInsumos = new QTableWidget(0, 7, g);
+    Grupo(QStringLiteral(" Insumos - Composição do Produto "));
+    grdInsumos = new TDBGridEdicao(this);
     grdInsumos->setObjectName(QStringLiteral("grdInsumos"));
-    grdInsumos->setHorizontalHeaderLabels({QStringLiteral("Ordem"), QStringLiteral("Insumo"), QStringLiteral("Observações"),
-                                           QStringLiteral("Consumo"), QStringLiteral("UM"), QStringLiteral("Custo"),
-                                           QStringLiteral("Sub-Total")});
-    grdInsumos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdInsumos->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdInsumos->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdInsumos->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    grdInsumos->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    grdInsumos->verticalHeader()->hide();
-    grdInsumos->setMinimumSize(760, 240);
+    grdInsumos->setMinimumSize(760, 260);
     m_grade->addWidget(grdInsumos, m_grade->rowCount(), 0, 1, 4);
-
-    // The row being entered, field by field as the grid shows it; Enter on
-    // the last one stores it and starts the next.
-    auto *linha = new QWidget(g);
-    auto *h = new QHBoxLayout(linha);
-    h->setContentsMargins(0, 0, 0, 0);
-    auto edit = [&](const char *campo, int largura) {
-        auto *e = new TCustomDBEdit(linha);
-        e->setObjectName(QString::fromLatin1(campo));
-        e->SetDataSource(ins);
-        e->SetDataField(QString::fromLatin1(campo));
-        if (largura)
-            e->setFixedWidth(largura);
-        return e;
-    };
-    edOrdem = edit("NrOrdem", 50);
-    cbInsumo = new QComboBox(linha);
-    cbInsumo->setObjectName(QStringLiteral("cbInsumo"));
-    cbInsumo->setMinimumWidth(220);
-    edObservacoes = edit("DsProdutoInsumo", 0);
-    edObservacoes->setMinimumWidth(160);
-    edConsumo = edit("QtConsumo", 90);
-    edCusto = edit("VlCusto", 90);
-    edSubTotal = new QLineEdit(linha);
-    edSubTotal->setObjectName(QStringLiteral("edSubTotal"));
-    edSubTotal->setReadOnly(true);
-    edSubTotal->setFixedWidth(100);
-    edSubTotal->setStyleSheet(QStringLiteral("background: #f0f0c0"));
-    for (auto [rotulo, w] : {std::pair<const char *, QWidget *>{"Ordem", edOrdem}, {"Insumo", cbInsumo},
-                             {"Obs.", edObservacoes}, {"Consumo", edConsumo}, {"Custo", edCusto},
-                             {"Sub-Total", edSubTotal}}) {
-        auto *l = new QLabel(QString::fromUtf8(rotulo), linha);
-        l->setBuddy(w);
-        h->addWidget(l);
-        h->addWidget(w, w == edObservacoes || w == cbInsumo ? 1 : 0);
-    }
-    m_grade->addWidget(linha, m_grade->rowCount(), 0, 1, 4);
     auto *botoes = new QHBoxLayout;
-    btnExcluirItem = new QPushButton(QStringLiteral("Excluir Item"), g);
+    btnExcluirItem = new QPushButton(QStringLiteral("Excluir Item"), this);
     btnExcluirItem->setObjectName(QStringLiteral("btnExcluirItem"));
-    btnCadastro = new QPushButton(QStringLiteral("Cadastro"), g);
+    btnCadastro = new QPushButton(QStringLiteral("Cadastro"), this);
     btnCadastro->setObjectName(QStringLiteral("btnCadastro"));
     for (QPushButton *b : {btnExcluirItem, btnCadastro}) {
         b->setAutoDefault(false);
@@ -93,8 +44,8 @@ TCadProdutosProducao::TCadProdutosProducao(QWidget *dono)
         botoes->addWidget(b);
     }
     botoes->addStretch();
-    botoes->addWidget(new QLabel(QStringLiteral("Custo dos Insumos"), g));
-    edCustoInsumos = new QLineEdit(g);
+    botoes->addWidget(new QLabel(QStringLiteral("Custo dos Insumos"), this));
+    edCustoInsumos = new QLineEdit(this);
     edCustoInsumos->setObjectName(QStringLiteral("edCustoInsumos"));
     edCustoInsumos->setReadOnly(true);
     edCustoInsumos->setFocusPolicy(Qt::NoFocus);
@@ -105,33 +56,23 @@ TCadProdutosProducao::TCadProdutosProducao(QWidget *dono)
     FimGrupo();
     Fecha();
 
-    MarcaDecimal(edConsumo);
-    MarcaDecimal(edCusto);
-    connect(cbInsumo, &QComboBox::activated, this, [this](int i) { EscolheInsumo(i); });
-    connect(btnExcluirItem, &QPushButton::clicked, this, [this] { ExcluiLinha(); });
+    connect(btnExcluirItem, &QPushButton::clicked, this, [this] { grdInsumos->ExcluiLinha(); });
     connect(btnCadastro, &QPushButton::clicked, this, [this] {
         JanelasMenu::Abre(QStringLiteral("TBrwInsumos"), this, {false, false, QString()});
     });
-    connect(grdInsumos, &QTableWidget::currentCellChanged, this, [this](int linha) {
-        TQuery &t = *DMP().TabInsumos;
-        if (linha < 0 || !t.Active() || linha >= t.RecordCount() || linha == t.RecNo() - 1)
-            return;
-        // Leaving a row stores it, as the grid did.
-        if (Editando(t))
-            GravaLinha();
-        t.SetRecNo(linha + 1);
-        EntraNaGrade();
-    });
-    // The sub-total follows the row.
-    connect(ins, &TDataSet::CampoMudou, this, [this] {
-        TQuery &t = *DMP().TabInsumos;
-        if (t.Active() && t.RecordCount() + (t.State() == TEstadoDataSet::dsInsert ? 1 : 0) > 0)
-            edSubTotal->setText(FormataNumero(FormatoSheet, t.FieldByName(QStringLiteral("VlTotal")).AsMoeda()));
-    });
-    for (QWidget *w : {static_cast<QWidget *>(edOrdem), static_cast<QWidget *>(cbInsumo),
-                       static_cast<QWidget *>(edObservacoes), static_cast<QWidget *>(edConsumo),
-                       static_cast<QWidget *>(edCusto), static_cast<QWidget *>(grdInsumos)})
-        w->installEventFilter(this);
+    grdInsumos->TextoExclusao = [this] {
+        return MsgConfirmaExclusao + QLatin1Char('\n') + QStringLiteral("Item: ") +
+               DMP().TextoInsumo(DMP().TabInsumos->FieldByName(QStringLiteral("CdInsumo")).Value());
+    };
+    grdInsumos->TraduzErro = [](const std::exception &e) {
+        const auto *b = dynamic_cast<const EErroBanco *>(&e);
+        if (b && b->CodigoEstado() == QLatin1String("23505"))
+            return QStringLiteral("Não pode haver 2 registros com mesmo código de insumo !");
+        const auto *erro = dynamic_cast<const EErro *>(&e);
+        return erro ? erro->Mensagem() : QString::fromUtf8(e.what());
+    };
+    grdInsumos->ColunaGrava = 6;
+    resize(820, 460);
 }
 
 TCadProdutosProducao::~TCadProdutosProducao()
@@ -168,9 +109,6 @@ void TCadProdutosProducao::CarregaInsumos()
         DMP().ListaInsumos << q.FieldByName(QStringLiteral("DsInsumo")).AsString() + QStringLiteral(" [") +
                                   q.FieldByName(QStringLiteral("CdInsumo")).AsString() + QStringLiteral("]");
     q.Close();
-    cbInsumo->clear();
-    cbInsumo->addItems(DMP().ListaInsumos);
-    cbInsumo->setCurrentIndex(-1);
 }
 
 void TCadProdutosProducao::AoMostrar()
@@ -181,104 +119,33 @@ void TCadProdutosProducao::AoMostrar()
     edCustoInsumos->setText(
         FormataNumero(FormatoSheet, tot.IsEmpty() ? Moeda() : tot.FieldByName(QStringLiteral("VlInsumos")).AsMoeda()));
     DMP().AbreInsumos();
-    MostraLinhas();
-}
-
-void TCadProdutosProducao::MostraLinhas()
-{
-    TQuery &t = *DMP().TabInsumos;
-    const int atual = t.RecNo();
-    grdInsumos->blockSignals(true);
-    grdInsumos->setRowCount(t.RecordCount());
-    for (int r = 0; r < t.RecordCount(); ++r) {
-        auto valor = [&](const char *campo) { return t.ValorNaLinha(r, t.FieldByName(QString::fromLatin1(campo)).Indice()); };
-        const Moeda consumo = Moeda::DeVariant(valor("QtConsumo")), custo = Moeda::DeVariant(valor("VlCusto"));
-        const QStringList celulas = {valor("NrOrdem").toString(), DMP().TextoInsumo(valor("CdInsumo")),
-                                     valor("DsProdutoInsumo").toString(), FormataNumero(FormatoSheet, consumo),
-                                     DMParametros ? DMParametros->SiglaUnidadeMedida(
-                                                        DMParametros->UnidadeMedidaInsumo(valor("CdInsumo").toInt()))
-                                                  : QString(),
-                                     FormataNumero(FormatoSheet, custo), FormataNumero(FormatoSheet, consumo * custo)};
-        for (int c = 0; c < celulas.size(); ++c) {
-            auto *item = new QTableWidgetItem(celulas[c]);
-            if (c == 3 || c >= 5)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (c == 4 || c == 6)
-                item->setBackground(QColor(0xf0, 0xf0, 0xc0));
-            grdInsumos->setItem(r, c, item);
-        }
-    }
-    if (atual > 0)
-        grdInsumos->setCurrentCell(atual - 1, 0);
-    grdInsumos->blockSignals(false);
-}
-
-void TCadProdutosProducao::EntraNaGrade()
-{
-    TQuery &t = *DMP().TabInsumos;
-    if (!t.Active() || Editando(t))
-        return;
-    if (t.IsEmpty())
-        t.Append();
-    else
-        t.Edit();
-    const QString linha = DMP().TextoInsumo(t.FieldByName(QStringLiteral("CdInsumo")).Value());
-    cbInsumo->setCurrentIndex(linha.isEmpty() ? -1 : cbInsumo->findText(linha));
-    edSubTotal->setText(FormataNumero(FormatoSheet, t.FieldByName(QStringLiteral("VlTotal")).AsMoeda()));
-}
-
-void TCadProdutosProducao::EscolheInsumo(int indice)
-{
-    TQuery &t = *DMP().TabInsumos;
-    EntraNaGrade();
-    const QVariant cd = TDMProdutos::InsumoDigitado(cbInsumo->itemText(indice), QVariant());
-    if (cd.isNull() || !Editando(t))
-        return;
-    t.FieldByName(QStringLiteral("CdInsumo")).SetValue(cd);
-    // The input's cost, to four places; it may be typed over afterwards.
-    t.FieldByName(QStringLiteral("VlCusto"))
-        .SetValue(QVariant::fromValue(Arredonda(DMParametros ? DMParametros->CustoInsumo(cd.toInt()) : Moeda(), 4)));
-}
-
-void TCadProdutosProducao::GravaLinha()
-{
-    TQuery &t = *DMP().TabInsumos;
-    try {
-        if (Editando(t)) {
-            TFieldDataLink::AtualizaRegistro(t);
-            DMP().GravaInsumo();
-        }
-    } catch (const std::exception &e) {
-        t.Cancel();
-        MostraLinhas();
-        const auto *erro = dynamic_cast<const EErro *>(&e);
-        MostraMensagem(erro ? erro->Mensagem() : QString::fromUtf8(e.what()), TTipoMensagem::Erro);
-        return;
-    }
-    MostraLinhas();
-}
-
-void TCadProdutosProducao::ExcluiLinha()
-{
-    TQuery &t = *DMP().TabInsumos;
-    if (!t.Active() || t.IsEmpty())
-        return;
-    if (t.State() == TEstadoDataSet::dsInsert) {
-        t.Cancel();
-        MostraLinhas();
-        return;
-    }
-    const QString linha = DMP().TextoInsumo(t.FieldByName(QStringLiteral("CdInsumo")).Value());
-    if (!Pergunta(MsgConfirmaExclusao + QLatin1Char('\n') + QStringLiteral("Item: ") + linha))
-        return;
-    try {
-        if (Editando(t))
-            t.Cancel();
-        t.Delete();
-    } catch (const std::exception &e) {
-        MostraErro(e);
-    }
-    MostraLinhas();
+    TQuery &ins = *DMP().TabInsumos;
+    // Choosing an input brings its cost, to four places; a cost typed
+    // afterwards stays.
+    ins.FieldByName(QStringLiteral("CdInsumo")).OnChange = [](TField &f) {
+        if (f.IsNull() || !DMParametros)
+            return;
+        f.DataSet().FieldByName(QStringLiteral("VlCusto"))
+            .SetValue(QVariant::fromValue(Arredonda(DMParametros->CustoInsumo(f.AsInteger()), 4)));
+    };
+    TColunaEdicao insumo{.Campo = QStringLiteral("CdInsumo"), .Titulo = QStringLiteral("Insumo"), .Largura = 240};
+    insumo.Lista = DMP().ListaInsumos;
+    insumo.TextoLista = [this](const QVariant &v) { return DMP().TextoInsumo(v); };
+    insumo.ValorLista = &TDMProdutos::InsumoDigitado;
+    insumo.AbreLista = true;
+    grdInsumos->Liga(&ins, {{.Campo = QStringLiteral("NrOrdem"), .Titulo = QStringLiteral("Ordem"), .Largura = 50},
+                            insumo,
+                            {.Campo = QStringLiteral("DsProdutoInsumo"), .Titulo = QStringLiteral("Observações"), .Largura = 170},
+                            {.Campo = QStringLiteral("QtConsumo"), .Titulo = QStringLiteral("Consumo"), .Largura = 80,
+                             .Formato = FormatoSheet},
+                            {.Campo = QStringLiteral("DsSiglaUnidadeMedida"), .Titulo = QStringLiteral("UM"), .Largura = 40,
+                             .SoLeitura = true},
+                            {.Campo = QStringLiteral("VlCusto"), .Titulo = QStringLiteral("Custo"), .Largura = 80,
+                             .Formato = FormatoSheet},
+                            {.Campo = QStringLiteral("VlTotal"), .Titulo = QStringLiteral("Sub-Total"), .Largura = 90,
+                             .SoLeitura = true, .Formato = FormatoSheet}});
+    grdInsumos->SetSomenteLeitura(SomenteLeitura());
+    grdInsumos->setFocus();
 }
 
 void TCadProdutosProducao::AntesOK()
@@ -287,37 +154,12 @@ void TCadProdutosProducao::AntesOK()
     TQuery &t = *DMP().TabInsumos;
     if (t.Active() && Editando(t)) {
         try {
-            TFieldDataLink::AtualizaRegistro(t);
-            DMP().GravaInsumo();
+            if (t.FieldByName(QStringLiteral("CdInsumo")).IsNull() && t.State() == TEstadoDataSet::dsInsert)
+                t.Cancel();
+            else
+                DMP().GravaInsumo();
         } catch (const std::exception &) {
             t.Cancel();
         }
     }
-}
-
-bool TCadProdutosProducao::eventFilter(QObject *objeto, QEvent *evento)
-{
-    if (evento->type() == QEvent::FocusIn &&
-        (objeto == edOrdem || objeto == cbInsumo || objeto == edObservacoes || objeto == edConsumo || objeto == edCusto))
-        EntraNaGrade();
-    if (evento->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(evento);
-        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-        if (enter && objeto == edCusto) {
-            GravaLinha();
-            TQuery &t = *DMP().TabInsumos;
-            if (!Editando(t)) {
-                t.Append();
-                cbInsumo->setCurrentIndex(-1);
-                edSubTotal->clear();
-            }
-            edOrdem->setFocus();
-            return true;
-        }
-        if (k->key() == Qt::Key_Delete && objeto == grdInsumos) {
-            ExcluiLinha();
-            return true;
-        }
-    }
-    return TCadPadrao::eventFilter(objeto, evento);
 }

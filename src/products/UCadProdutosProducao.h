@@ -4,10 +4,9 @@
 
 #include "registry/UCadastro.h"
 
-class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class TDBGridEdicao;
 class TDMProdutos;
 
 class TCadProdutosProducao : public TCadPadrao {
@@ -18,27 +17,18 @@ public:
     // The sheet of DMProdutos->CdProdutoAtual; mrOk only after OK.
     int Alterar();
 
-    QTableWidget *grdInsumos;
-    QComboBox *cbInsumo;
-    TCustomDBEdit *edOrdem, *edObservacoes, *edConsumo, *edCusto;
-    QLineEdit *edSubTotal, *edCustoInsumos;
+    // The input rows, typed in place; Enter on "Sub-Total" stores the row
+    // and starts the next.
+    TDBGridEdicao *grdInsumos;
+    QLineEdit *edCustoInsumos;
     QPushButton *btnExcluirItem, *btnCadastro;
-
-    // Stores the row being entered and starts the next; a failure cancels
-    // the row and is shown.
-    void GravaLinha();
-    void ExcluiLinha();
 
 protected:
     void AoMostrar() override;
     void AntesOK() override;
     bool PosicionaLinha() override;
-    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     void CarregaInsumos();
-    void MostraLinhas();
-    void EntraNaGrade();
-    void EscolheInsumo(int indice);
     TDMProdutos &DMP() const;
 };

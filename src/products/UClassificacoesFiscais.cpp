@@ -139,6 +139,18 @@ void TCadClassificacoesFiscais::AoMostrar()
 
 void TCadClassificacoesFiscais::Estado(int operacao)
 {
+    // A state row hangs on a saved class: a new class is saved first.
+    if (operacao == 0 && Dados->State() == TEstadoDataSet::dsInsert) {
+        try {
+            TFieldDataLink::AtualizaRegistro(*Dados);
+            Dados->Post();
+            Dados->Edit();
+            DMClassificacoesFiscais->AbreEstados();
+        } catch (const std::exception &e) {
+            MostraErro(e);
+            return;
+        }
+    }
     TCadClassificacoesFiscaisEstado cad(this);
     const int linha = grdEstados->LinhaAtual();
     if (operacao != 0 && linha < 0)

@@ -12,6 +12,9 @@
 
 TDMProdutos *DMProdutos = nullptr;
 
+const QString TDMProdutos::MsgCodigoRepetido =
+    QStringLiteral("Produto já existente no cadastro !\nO código do produto deve ser único para cada Produto/Representada.");
+
 namespace {
 QString Descricao(const TField &codigo, const std::function<QString(int)> &busca)
 {
@@ -23,7 +26,7 @@ TDMProdutos::TDMProdutos(QObject *dono)
     : TDMCadastro(dono, TFormaCadastro::ParConsulta, QStringLiteral("Produtos"), QStringLiteral("CdProduto"),
                   QStringLiteral("NrProdutoFornecedor"), QStringLiteral("SELECT CdProduto, NrProdutoFornecedor, DsProduto FROM Produtos"),
                   true),
-      TabPrecosCondicao(new TQuery(this)), vwPrecosCondicao(new TModeloGrade(this)),
+      TabPrecosCondicao(new TQuery(this)),
       vwProdutosFornecedores(new TModeloGrade(this)), TabProdutosFornecedores(new TQuery(this)),
       TabImagens(new TQuery(this)), vwImagens(new TModeloGrade(this)), TabInsumos(new TQuery(this)),
       qTotalInsumos(new TQuery(this)), vwProdutos(new TModeloGrade(this))
@@ -47,6 +50,11 @@ TDMProdutos::TDMProdutos(QObject *dono)
     RegrasAntesGravar = [](TDataSet &ds) {
         TField &codigo = ds.FieldByName(QStringLiteral("NrProdutoFornecedor"));
         codigo.SetValue(codigo.AsString().trimmed());
+        // The code is unique within the firm, also when the firm was changed
+        // after the code was left: told in words, never by the server's index.
+        const int produto = ds.State() == TEstadoDataSet::dsEdit ? ds.FieldByName(QStringLiteral("CdProduto")).AsInteger() : 0;
+        if (CodigoExistente(codigo.AsString(), ds.FieldByName(QStringLiteral("CdFornecedor")).AsInteger(), produto))
+            throw EErroValidacao(QStringLiteral("NrProdutoFornecedor"), MsgCodigoRepetido);
     };
     Tab->AfterPost = [this](TDataSet &ds) { CdProdutoAtual = ds.FieldByName(CampoChave).AsInteger(); };
     for (const char *c : {"DsFornecedor", "DsGrupoProduto", "DsUnidadeMedida", "DsGrade", "DsColecao", "DsCategoria"})
@@ -87,6 +95,9 @@ TDMProdutos::TDMProdutos(QObject *dono)
     TabPrecosCondicao->UpdateTable = QStringLiteral("PrecosCondicao");
     TabPrecosCondicao->KeyFields = {QStringLiteral("CdFornecedor"), QStringLiteral("CdCondicao"), QStringLiteral("CdProduto")};
     TabPrecosCondicao->AddCampoCalculado(QStringLiteral("DsCondicao"), TTipoCampo::Texto);
+    TabPrecosCondicao->AfterOpen = [](TDataSet &ds) {
+        ds.FieldByName(QStringLiteral("VlProduto")).DisplayFormat = QStringLiteral("#,##0.0000");
+    };
     TabPrecosCondicao->OnCalcFields = [](TDataSet &ds) {
         const TField &c = ds.FieldByName(QStringLiteral("CdCondicao"));
         ds.FieldByName(QStringLiteral("DsCondicao"))
@@ -97,10 +108,6 @@ TDMProdutos::TDMProdutos(QObject *dono)
         ds.FieldByName(QStringLiteral("CdProduto")).SetValue(Tab->FieldByName(CampoChave).Value());
         ds.FieldByName(QStringLiteral("VlProduto")).SetValue(Tab->FieldByName(QStringLiteral("VlProduto")).Value());
     };
-    vwPrecosCondicao->DefineTitulo(QStringLiteral("CdCondicao"), QStringLiteral("Código"));
-    vwPrecosCondicao->DefineTitulo(QStringLiteral("DsCondicao"), QStringLiteral("Condição"));
-    vwPrecosCondicao->DefineTitulo(QStringLiteral("VlProduto"), QStringLiteral("Valor"));
-    vwPrecosCondicao->DefineFormato(QStringLiteral("VlProduto"), QStringLiteral("#,##0.0000"));
 
     // Codes per firm: the item numbers the product's rows.
     TabProdutosFornecedores->SQL = QStringLiteral("SELECT * FROM ProdutosFornecedores WHERE CdProduto = :CdProduto AND Item = :Item");
@@ -115,6 +122,17 @@ TDMProdutos::TDMProdutos(QObject *dono)
         ds.FieldByName(QStringLiteral("Item")).SetValue(ProximoItemFornecedor(CdProdutoAtual));
     };
     TabProdutosFornecedores->BeforePost = [this](TDataSet &ds) {
+        // One code per firm and product, as the table's key says; a row
+        // without a firm has no key.
+        const TField &firma = ds.FieldByName(QStringLiteral("CdFornecedor"));
+        if (firma.IsNull())
+            throw EErroValidacao(QStringLiteral("CdFornecedor"), FormataMsg(MsgNaoInformado, {QStringLiteral("Fornecedor")}));
+        if ((ds.State() == TEstadoDataSet::dsInsert || firma.Modificado()) &&
+            ValorUnico(QStringLiteral("SELECT 1 FROM ProdutosFornecedores WHERE CdProduto = :p AND CdFornecedor = :f"),
+                       {{QStringLiteral("p"), CdProdutoAtual}, {QStringLiteral("f"), firma.AsInteger()}})
+                .isValid())
+            throw EErroValidacao(QStringLiteral("CdFornecedor"), FormataMsg(QStringLiteral("%s já cadastrado(a) !"),
+                                                                            {QStringLiteral("Fornecedor")}));
         if (ds.State() == TEstadoDataSet::dsInsert)
             ds.FieldByName(QStringLiteral("Item")).SetValue(ProximoItemFornecedor(CdProdutoAtual));
     };
@@ -186,13 +204,6 @@ void TDMProdutos::AbrePrecosCondicao()
     TabPrecosCondicao->SetParam(QStringLiteral("CdFornecedor"), firma);
     TabPrecosCondicao->SetParam(QStringLiteral("CdProduto"), produto);
     TabPrecosCondicao->Open();
-    TParametros p;
-    p.Adiciona(QStringLiteral("f"), firma);
-    p.Adiciona(QStringLiteral("p"), produto);
-    vwPrecosCondicao->Abre(QStringLiteral("SELECT P.CdCondicao, C.DsCondicao, P.VlProduto, P.CdFornecedor, P.CdProduto"
-                                          " FROM PrecosCondicao P LEFT JOIN Condpag C ON C.CdCondicao = P.CdCondicao"
-                                          " WHERE P.CdFornecedor = :f AND P.CdProduto = :p"),
-                           {QStringLiteral("CdCondicao")}, {}, p);
 }
 
 void TDMProdutos::AbreProdutosFornecedores()

@@ -20,7 +20,6 @@ public:
 
     TQuery *const TabProdutos = Tab;
     TQuery *const TabPrecosCondicao;       // :CdFornecedor, :CdProduto
-    TModeloGrade *const vwPrecosCondicao;  // their list
     TModeloGrade *const vwProdutosFornecedores;  // codes per firm of the product
     TQuery *const TabProdutosFornecedores;  // one code row: :CdProduto, :Item
     TQuery *const TabImagens;              // :CdProduto
@@ -52,6 +51,8 @@ public:
     // in words.
     void GravaInsumo();
 
+    // A product code taken by another product of the same firm.
+    static const QString MsgCodigoRepetido;
     // The code proposed for a new product of the firm, from its numeric codes.
     static QString ProximoCodigoProduto(int CdFornecedor);
     // True when another product of the firm has the code (the product

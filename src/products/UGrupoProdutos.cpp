@@ -6,6 +6,7 @@
 #include "UMensagens.h"
 #include "URotinas.h"
 #include "browse/UDBGrid.h"
+#include "browse/UDBGridEdicao.h"
 #include "data/Erros.h"
 #include "data/Moeda.h"
 #include "data/StoredProc.h"
@@ -46,7 +47,7 @@ int IndiceTipoSped(const QString &codigo)
 TDMGrupoProdutos::TDMGrupoProdutos(QObject *dono)
     : TDMCadastro(dono, TFormaCadastro::ParConsulta, QStringLiteral("GruposProduto"), QStringLiteral("CdGrupoProduto"),
                   QStringLiteral("DsGrupoProduto"), SqlLista(), true),
-      TabComposicao(new TQuery(this)), vwComposicao(new TModeloGrade(this))
+      TabComposicao(new TQuery(this))
 {
     DefineColunas({{"CdGrupoProduto", "Código"}, {"CdReferencia", "Referência"}, {"DsGrupoProduto", "Grupo de Produto"},
                    {"CdReferenciaFamilia", "Ref.Família"}, {"DsFamilia", "Família"}});
@@ -85,22 +86,18 @@ TDMGrupoProdutos::TDMGrupoProdutos(QObject *dono)
     };
 
     TabComposicao->SQL = QStringLiteral("SELECT * FROM InsumosGrupos"
-                                        " WHERE CdGrupoProduto = :CdGrupoProduto AND CdInsumo = :CdInsumo");
+                                        " WHERE CdGrupoProduto = :CdGrupoProduto ORDER BY CdInsumo");
     TabComposicao->UpdateTable = QStringLiteral("InsumosGrupos");
     TabComposicao->KeyFields = {QStringLiteral("CdGrupoProduto"), QStringLiteral("CdInsumo")};
     PreparaLinhaComposicao(*TabComposicao, QStringLiteral("CdInsumo"));
     TabComposicao->OnNewRecord = [this](TDataSet &ds) {
         ds.FieldByName(QStringLiteral("CdGrupoProduto")).SetValue(CdGrupoProdutoAtual);
     };
-    vwComposicao->DefineTitulo(QStringLiteral("CdInsumo"), QStringLiteral("Código"));
-    vwComposicao->DefineTitulo(QStringLiteral("CdReferencia"), QStringLiteral("Referência"));
-    vwComposicao->DefineTitulo(QStringLiteral("DsInsumo"), QStringLiteral("Insumo"));
-    vwComposicao->DefineTitulo(QStringLiteral("QtComposicao"), QStringLiteral("Quantidade"));
-    vwComposicao->DefineTitulo(QStringLiteral("VlCusto"), QStringLiteral("Unitário"));
-    vwComposicao->DefineTitulo(QStringLiteral("VlCustoTotal"), QStringLiteral("Total"));
-    vwComposicao->DefineFormato(QStringLiteral("QtComposicao"), QStringLiteral("#,#0.0000"));
-    vwComposicao->DefineFormato(QStringLiteral("VlCusto"), QStringLiteral("#,#0.00"));
-    vwComposicao->DefineFormato(QStringLiteral("VlCustoTotal"), QStringLiteral("#,#0.00"));
+    TabComposicao->AfterOpen = [](TDataSet &ds) {
+        ds.FieldByName(QStringLiteral("QtComposicao")).DisplayFormat = QStringLiteral("#,#0.0000");
+        ds.FieldByName(QStringLiteral("VlCusto")).DisplayFormat = QStringLiteral("#,#0.00");
+        ds.FieldByName(QStringLiteral("VlCustoTotal")).DisplayFormat = QStringLiteral("#,#0.00");
+    };
 }
 
 TDMGrupoProdutos::~TDMGrupoProdutos()
@@ -118,22 +115,9 @@ QString TDMGrupoProdutos::SqlLista()
 
 void TDMGrupoProdutos::AbreComposicao()
 {
-    // The total is rounded to four places before it is shown with two.
-    vwComposicao->Abre(QStringLiteral("SELECT IG.CdInsumo, I.CdReferencia, I.DsInsumo, IG.QtComposicao,"
-                                      " COALESCE(I.VlCusto, 0) AS VlCusto,"
-                                      " round(COALESCE(I.VlCusto, 0) * COALESCE(IG.QtComposicao, 0), 4) AS VlCustoTotal"
-                                      " FROM InsumosGrupos IG LEFT OUTER JOIN Insumos I ON I.CdInsumo = IG.CdInsumo"
-                                      " WHERE IG.CdGrupoProduto = :CdGrupoProduto"),
-                       {QStringLiteral("CdInsumo")}, {}, {{QStringLiteral("CdGrupoProduto"), CdGrupoProdutoAtual}});
-}
-
-void TDMGrupoProdutos::NovaLinhaComposicao()
-{
     TabComposicao->Close();
     TabComposicao->SetParam(QStringLiteral("CdGrupoProduto"), CdGrupoProdutoAtual);
-    TabComposicao->SetParam(QStringLiteral("CdInsumo"), 0);
     TabComposicao->Open();
-    TabComposicao->Append();
 }
 
 // ---------------------------------------------------------------------------
@@ -202,65 +186,28 @@ TCadGrupoProdutos::TCadGrupoProdutos(QWidget *dono)
     connect(btnPropagar, &QPushButton::clicked, this, [this] { PropagaCusto(); });
 
     gbComposicao = Grupo(QStringLiteral(" Composição "));
-    grdComposicao = new TDBGrid(gbComposicao);
+    grdComposicao = new TDBGridEdicao(gbComposicao);
     grdComposicao->setObjectName(QStringLiteral("grdComposicao"));
-    grdComposicao->setModel(DM_()->vwComposicao);
-    grdComposicao->setMinimumHeight(140);
+    grdComposicao->setMinimumHeight(160);
+    grdComposicao->setMinimumWidth(600);
     m_grade->addWidget(grdComposicao, m_grade->rowCount(), 0, 1, 4);
-    // The row being entered: the input (F2 picks it) and its quantity; Enter
-    // in the quantity stores the row and starts the next.
-    auto *linha = new QWidget(gbComposicao);
-    auto *h = new QHBoxLayout(linha);
-    h->setContentsMargins(0, 0, 0, 0);
-    edInsumo = new TCustomDBEdit(linha);
-    edInsumo->setObjectName(QStringLiteral("edInsumo"));
-    edInsumo->SetDataSource(DM_()->TabComposicao);
-    edInsumo->SetDataField(QStringLiteral("CdInsumo"));
-    edInsumo->setFixedWidth(80);
-    auto *sbInsumos = new QToolButton(linha);
-    sbInsumos->setObjectName(QStringLiteral("sbInsumos"));
-    sbInsumos->setText(QStringLiteral("..."));
-    sbInsumos->setToolTip(QStringLiteral("Consulta Insumos"));
-    sbInsumos->setFocusPolicy(Qt::NoFocus);
-    auto *dsInsumo = new TCustomDBEdit(linha);
-    dsInsumo->SetDataSource(DM_()->TabComposicao);
-    dsInsumo->SetDataField(QStringLiteral("DsInsumo"));
-    dsInsumo->SetReadOnly(true);
-    dsInsumo->setFocusPolicy(Qt::NoFocus);
-    edQuantidade = new TCustomDBEdit(linha);
-    edQuantidade->setObjectName(QStringLiteral("edQuantidade"));
-    edQuantidade->SetDataSource(DM_()->TabComposicao);
-    edQuantidade->SetDataField(QStringLiteral("QtComposicao"));
-    edQuantidade->setFixedWidth(100);
-    h->addWidget(new QLabel(QStringLiteral("Insumo"), linha));
-    h->addWidget(edInsumo);
-    h->addWidget(sbInsumos);
-    h->addWidget(dsInsumo, 1);
-    h->addWidget(new QLabel(QStringLiteral("Quantidade"), linha));
-    h->addWidget(edQuantidade);
-    m_grade->addWidget(linha, m_grade->rowCount(), 0, 1, 4);
     FimGrupo();
-    connect(sbInsumos, &QToolButton::clicked, this, [this] {
+    TColunaEdicao codigo{.Campo = QStringLiteral("CdInsumo"), .Titulo = QStringLiteral("Código"), .Largura = 70};
+    codigo.RotuloCodigo = QStringLiteral("Insumo");
+    codigo.Existe = [](const QVariant &v) { return DMParametros && DMParametros->ExisteInsumo(v.toInt()); };
+    codigo.Escolhe = [this]() -> QVariant {
         const QVariant cd = Escolhas::Escolhe(QStringLiteral("TBrwInsumos"), this);
-        if (cd.isNull() || cd.toInt() <= 0)
-            return;
-        TQuery &t = *DM_()->TabComposicao;
-        if (!t.Active() || t.State() == TEstadoDataSet::dsBrowse)
-            DM_()->NovaLinhaComposicao();
-        t.FieldByName(QStringLiteral("CdInsumo")).SetValue(cd.toInt());
-        edQuantidade->setFocus();
-    });
-    edInsumo->OnExit = [this] {
-        if (QApplication::focusWidget() == btnCancela || !DM_()->TabComposicao->Active())
-            return;
-        const TField &f = DM_()->TabComposicao->FieldByName(QStringLiteral("CdInsumo"));
-        if (!f.IsNull() && !(DMParametros && DMParametros->ExisteInsumo(f.AsInteger()))) {
-            edInsumo->setFocus();
-            MostraMensagem(FormataMsg(MsgNaoCadastrado, {QStringLiteral("Insumo")}), TTipoMensagem::Erro);
-        }
+        return cd.isNull() || cd.toInt() <= 0 ? QVariant() : QVariant(cd.toInt());
     };
-    edQuantidade->installEventFilter(this);
-    grdComposicao->installEventFilter(this);
+    grdComposicao->Liga(DM_()->TabComposicao,
+                        {codigo,
+                         {.Campo = QStringLiteral("CdReferencia"), .Titulo = QStringLiteral("Referência"), .Largura = 80, .SoLeitura = true},
+                         {.Campo = QStringLiteral("DsInsumo"), .Titulo = QStringLiteral("Insumo"), .Largura = 170, .SoLeitura = true},
+                         {.Campo = QStringLiteral("QtComposicao"), .Titulo = QStringLiteral("Quantidade"), .Largura = 90},
+                         {.Campo = QStringLiteral("VlCusto"), .Titulo = QStringLiteral("Unitário"), .Largura = 80, .SoLeitura = true},
+                         {.Campo = QStringLiteral("VlCustoTotal"), .Titulo = QStringLiteral("Total"), .Largura = 80, .SoLeitura = true}});
+    grdComposicao->ColunaGrava = 5;
+    grdComposicao->AntesGravar = [this] { AntesGravarLinha(); };
     Fecha();
 }
 
@@ -306,10 +253,9 @@ void TCadGrupoProdutos::AoMostrar()
                                : QStringLiteral("Cadastro de Grupo de Produtos"));
     const bool composicao = DMParametros && DMParametros->InUtilizaComposicaoInsumos;
     gbComposicao->setVisible(composicao);
-    if (composicao) {
+    if (composicao)
         DM_()->AbreComposicao();
-        DM_()->TabComposicao->Close();
-    }
+    grdComposicao->SetSomenteLeitura(SomenteLeitura());
     const bool insumos = DMParametros && DMParametros->InUtilizaInsumos;
     Edit(QStringLiteral("VlCustoInsumos"))->setVisible(insumos);
     if (QLabel *l = Rotulo(QStringLiteral("VlCustoInsumos")))
@@ -362,11 +308,10 @@ void TCadGrupoProdutos::AntesOK()
     // A composition row typed but not stored goes with the group.
     TQuery &c = *DM_()->TabComposicao;
     if (c.Active() && (c.State() == TEstadoDataSet::dsInsert || c.State() == TEstadoDataSet::dsEdit)) {
-        TFieldDataLink::AtualizaRegistro(c);
         if (c.FieldByName(QStringLiteral("CdInsumo")).IsNull())
             c.Cancel();
         else {
-            GaranteGrupoGravado();
+            AntesGravarLinha();
             c.Post();
         }
     }
@@ -392,56 +337,20 @@ void TCadGrupoProdutos::AposGravar()
     }
 }
 
-void TCadGrupoProdutos::GaranteGrupoGravado()
-{
-    if (Dados->State() != TEstadoDataSet::dsInsert)
-        return;
-    CopiaListas();
-    Dados->Post();
-    m_gravadoNaComposicao = true;
-    DM.AbreLinha(DM_()->CdGrupoProdutoAtual);
-    Dados->Edit();
-    DM_()->AbreComposicao();
-}
-
-void TCadGrupoProdutos::GravaLinhaComposicao()
+void TCadGrupoProdutos::AntesGravarLinha()
 {
     TQuery &c = *DM_()->TabComposicao;
-    try {
+    // Checked before the group is stored for it.
+    c.BeforePost(c);
+    if (Dados->State() == TEstadoDataSet::dsInsert) {
         TFieldDataLink::AtualizaRegistro(*Dados);
-        if (c.Active() && (c.State() == TEstadoDataSet::dsInsert || c.State() == TEstadoDataSet::dsEdit)) {
-            TFieldDataLink::AtualizaRegistro(c);
-            // Checked before the group is stored for it.
-            c.BeforePost(c);
-            GaranteGrupoGravado();
-            c.FieldByName(QStringLiteral("CdGrupoProduto")).SetValue(DM_()->CdGrupoProdutoAtual);
-            c.Post();
-            DM_()->AbreComposicao();
-        }
-        DM_()->NovaLinhaComposicao();
-        edInsumo->setFocus();
-    } catch (const std::exception &e) {
-        if (const auto *v = dynamic_cast<const EErroValidacao *>(&e))
-            (v->Campo().compare(QLatin1String("QtComposicao"), Qt::CaseInsensitive) == 0 ? edQuantidade : edInsumo)
-                ->setFocus();
-        const auto *erro = dynamic_cast<const EErro *>(&e);
-        MostraMensagem(erro ? erro->Mensagem() : QString::fromUtf8(e.what()), TTipoMensagem::Erro);
+        CopiaListas();
+        Dados->Post();
+        m_gravadoNaComposicao = true;
+        DM.AbreLinha(DM_()->CdGrupoProdutoAtual);
+        Dados->Edit();
     }
-}
-
-void TCadGrupoProdutos::ExcluiLinhaComposicao()
-{
-    TModeloGrade &m = *DM_()->vwComposicao;
-    const int linha = grdComposicao->LinhaAtual();
-    if (!m.Aberto() || linha < 0 || !Pergunta(MsgConfirmaExclusao))
-        return;
-    try {
-        Executa(QStringLiteral("DELETE FROM InsumosGrupos WHERE CdGrupoProduto = :g AND CdInsumo = :i"),
-                {{QStringLiteral("g"), DM_()->CdGrupoProdutoAtual}, {QStringLiteral("i"), m.Valor(linha, QStringLiteral("CdInsumo"))}});
-        DM_()->AbreComposicao();
-    } catch (const std::exception &e) {
-        MostraErro(e);
-    }
+    c.FieldByName(QStringLiteral("CdGrupoProduto")).SetValue(DM_()->CdGrupoProdutoAtual);
 }
 
 void TCadGrupoProdutos::PropagaCusto()
@@ -463,22 +372,6 @@ void TCadGrupoProdutos::PropagaCusto()
     }
     PodeFechar = true;
     done(TBrwPadrao::mrOk);
-}
-
-bool TCadGrupoProdutos::eventFilter(QObject *objeto, QEvent *evento)
-{
-    if (evento->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(evento);
-        if (objeto == edQuantidade && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
-            GravaLinhaComposicao();
-            return true;
-        }
-        if (objeto == grdComposicao && k->key() == Qt::Key_Delete) {
-            ExcluiLinhaComposicao();
-            return true;
-        }
-    }
-    return TCadPadrao::eventFilter(objeto, evento);
 }
 
 // ---------------------------------------------------------------------------

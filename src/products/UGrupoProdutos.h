@@ -8,6 +8,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class TDBGrid;
+class TDBGridEdicao;
 
 // SPED item types, as the lists show them; the stored code is the first two
 // characters.
@@ -22,14 +23,12 @@ public:
     ~TDMGrupoProdutos() override;
     TModeloGrade *const vwGrupos = vw;
     TQuery *const TabGrupos = Tab;
-    TQuery *const TabComposicao;      // the composition row being edited
-    TModeloGrade *const vwComposicao; // the group's composition, by input
+    TQuery *const TabComposicao;      // the group's composition, by input
     int CdGrupoProdutoAtual = 0;
     int InTipoGrupo = 0;  // of the group being created
 
+    // Opens the composition of the current group.
     void AbreComposicao();
-    // Opens TabComposicao on a new row of the current group.
-    void NovaLinhaComposicao();
     // The browse's list for a type (0 products, 1 inputs) and a SPED type
     // ("" for all), sorted by `coluna`.
     static QString SqlLista();
@@ -47,14 +46,9 @@ public:
     QComboBox *cbClassificacao, *cbUnidade, *cbTipo;
     QPushButton *btnPropagar;
     QGroupBox *gbComposicao;
-    TDBGrid *grdComposicao;
-    TCustomDBEdit *edInsumo, *edQuantidade;
+    TDBGridEdicao *grdComposicao;  // typed in place; Enter on "Total" stores the row
 
     void PropagaCusto();
-    // Posts the composition row being edited (a new group is posted first,
-    // so that the row carries its key) and starts another.
-    void GravaLinhaComposicao();
-    void ExcluiLinhaComposicao();
 
 protected:
     void AntesOK() override;
@@ -62,12 +56,13 @@ protected:
     bool PosicionaLinha() override;
     void PreparaInclusao() override;
     void AposGravar() override;
-    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     void PreencheListas();
     void CopiaListas();
-    void GaranteGrupoGravado();
+    // Checks the composition row being stored and, for a new group, stores
+    // the group first so that the row carries its key.
+    void AntesGravarLinha();
     void AposFamilia();
     TDMGrupoProdutos *DM_() const;
     int m_tipo = 0;

@@ -12,6 +12,7 @@
 #include "data/StoredProc.h"
 #include "data/Transacao.h"
 #include "params/UDamParametros.h"
+#include "registries/URegistroJanelas.h"
 #include "registry/UEscolhas.h"
 #include "shell/UJanelasMenu.h"
 #include "widgets/CustomDBEdit.h"
@@ -75,7 +76,12 @@ TDMInsumos::TDMInsumos(QObject *dono)
                    {"CdReferenciaGrupo", "Ref.Grupo"}, {"DsGrupoProduto", "Grupo Insumo/Produto"},
                    {"DsSiglaUnidadeMedida", "U.M."}, {"DsCategoria", "Categoria"}});
     Obrigatorios = {{"DsInsumo", "Insumo"}};
-    ValoresIniciais = [](TDataSet &ds) { ds.FieldByName(QStringLiteral("InEstoque")).SetValue(0); };
+    ValoresIniciais = [](TDataSet &ds) {
+        ds.FieldByName(QStringLiteral("InEstoque")).SetValue(0);
+        // The code a new input will probably get shows before it is saved;
+        // saving draws it again under the table's lock.
+        ds.FieldByName(QStringLiteral("CdInsumo")).SetValue(ProximoCodigoPrevisto(QStringLiteral("Insumos"), QStringLiteral("CdInsumo")));
+    };
     RegrasAntesGravar = [](TDataSet &ds) {
         for (const char *c : {"CdReferencia", "CdSituacaoTributaria"}) {
             TField &f = ds.FieldByName(QString::fromLatin1(c));

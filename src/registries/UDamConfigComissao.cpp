@@ -166,3 +166,34 @@ bool TCadConfigComissao::PosicionaLinha()
 {
     return Dados->Active() && !Dados->IsEmpty();
 }
+
+void TDMConfigComissao::AbreListaRegras(TModeloGrade &grade, const QString &campo, const QVariant &chave)
+{
+    QString coluna;
+    for (const TParte &p : Partes)
+        if (campo.compare(QLatin1String(p.Campo), Qt::CaseInsensitive) == 0)
+            coluna = QString::fromLatin1(p.Campo);
+    if (coluna.isEmpty())
+        throw EErro(QStringLiteral("Parte de regra de comissão desconhecida: %1").arg(campo));
+    grade.OcultaCampos({QStringLiteral("Parte")});
+    grade.DefineTitulo(QStringLiteral("CdConfigComissao"), QStringLiteral("Item"));
+    grade.DefineTitulo(QStringLiteral("DsRegra"), QStringLiteral("Regra da Comissão"));
+    grade.DefineTitulo(QStringLiteral("PcComissao"), QStringLiteral("% Fração"));
+    grade.DefineTitulo(QStringLiteral("PcComissaoFixo"), QStringLiteral("% Fixo"));
+    grade.DefineFormato(QStringLiteral("PcComissao"), QStringLiteral("#,##0.00"));
+    grade.DefineFormato(QStringLiteral("PcComissaoFixo"), QStringLiteral("#,##0.00"));
+    // The names in the order firm, agent, product, client; a party not set
+    // (or not found) leaves no separator behind.
+    grade.Abre(QStringLiteral("SELECT C.CdConfigComissao,"
+                              " concat_ws(' x ', F.DsFantasia, R.DsFantasia, P.DsProduto, CL.DsFantasia) AS DsRegra,"
+                              " C.PcComissao, C.PcComissaoFixo, C.%1 AS Parte"
+                              " FROM ConfigComissao C"
+                              " LEFT JOIN Fornecedores F ON F.CdFornecedor = C.CdFornecedor"
+                              " LEFT JOIN Represen R ON R.CdRepresentante = C.CdRepresentante"
+                              " LEFT JOIN Produtos P ON P.CdProduto = C.CdProduto"
+                              " LEFT JOIN Clientes CL ON CL.CdCliente = C.CdCliente"
+                              " WHERE C.%1 = :Parte")
+                   .arg(coluna),
+               {QStringLiteral("CdConfigComissao")}, {{QStringLiteral("CdConfigComissao")}},
+               {{QStringLiteral("Parte"), chave}});
+}

@@ -14,6 +14,10 @@ public:
     // Opens the rules whose `campo` (CdFornecedor, CdRepresentante, CdProduto
     // or CdCliente) is `chave`.
     void AbreRegras(const QString &campo, const QVariant &chave);
+    // Opens a party's rules in a list grid with the columns "Item", "Regra da
+    // Comissão" (the parties' names joined by " x "), "% Fração" and "% Fixo".
+    // `campo` is one of the four party columns; any other name is refused.
+    static void AbreListaRegras(TModeloGrade &grade, const QString &campo, const QVariant &chave);
 };
 extern TDMConfigComissao *DMConfigComissao;
 

@@ -3,7 +3,7 @@
 #include "UMensagens.h"
 #include "UPaises.h"
 #include "URegistroJanelas.h"
-#include "browse/UDBGrid.h"
+#include "browse/UDBGridEdicao.h"
 #include "data/Erros.h"
 #include "params/UDamParametros.h"
 
@@ -19,7 +19,7 @@ TDMEstados::TDMEstados(QObject *dono)
                   QStringLiteral("SELECT E.CdEstado, E.DsEstado, E.PcIcmsIntra, E.PcIcms, E.CdEstadoIbge, E.CdPaisIbge,"
                                  " E.PcIpcGeral, P.DsPais FROM Estados E LEFT JOIN Paises P ON P.CdPais = E.CdPais"),
                   false),
-      TabAliquotas(new TQuery(this)), vwAliquotas(new TModeloGrade(this))
+      TabAliquotas(new TQuery(this))
 {
     DefineColunas({{"CdEstado", "UF"}, {"DsEstado", "Estado"}, {"PcIcmsIntra", "% ICMS (dentro)", "#,##0.00"},
                    {"PcIcms", "% ICMS (fora)", "#,##0.00"}, {"CdEstadoIbge", "UF (IBGE)"},
@@ -39,22 +39,27 @@ TDMEstados::TDMEstados(QObject *dono)
     TabAliquotas->OnNewRecord = [this](TDataSet &ds) {
         ds.FieldByName(QStringLiteral("CdEstadoOrigem")).SetValue(Tab->FieldByName(QStringLiteral("CdEstado")).Value());
     };
-    vwAliquotas->OcultaCampos({QStringLiteral("CdEstadoOrigem")});
-    vwAliquotas->DefineTitulo(QStringLiteral("CdEstadoDestino"), QStringLiteral("UF"));
-    vwAliquotas->DefineTitulo(QStringLiteral("DsEstado"), QStringLiteral("Estado"));
-    vwAliquotas->DefineTitulo(QStringLiteral("PcIcms"), QStringLiteral("% ICMS"));
-    vwAliquotas->DefineFormato(QStringLiteral("PcIcms"), QStringLiteral("#,##0.00"));
+    TabAliquotas->AddCampoCalculado(QStringLiteral("DsEstado"), TTipoCampo::Texto);
+    TabAliquotas->OnCalcFields = [](TDataSet &ds) {
+        const QString destino = ds.FieldByName(QStringLiteral("CdEstadoDestino")).AsString();
+        ds.FieldByName(QStringLiteral("DsEstado"))
+            .SetValue(destino.isEmpty() || !DMParametros ? QString() : DMParametros->DescricaoEstado(destino));
+    };
+    TabAliquotas->AfterOpen = [](TDataSet &ds) {
+        ds.FieldByName(QStringLiteral("PcIcms")).DisplayFormat = QStringLiteral("#,##0.00");
+    };
 }
 
 TDMEstados::~TDMEstados() { DMEstados = nullptr; }
 
 void TDMEstados::AbreAliquotas()
 {
-    AbreDetalhe(*Tab, QStringLiteral("CdEstado"), *TabAliquotas, QStringLiteral("CdEstadoOrigem"), *vwAliquotas,
-                QStringLiteral("SELECT A.CdEstadoDestino, E.DsEstado, A.PcIcms, A.CdEstadoOrigem"
-                               " FROM EstadoAliquota A LEFT JOIN Estados E ON E.CdEstado = A.CdEstadoDestino"
-                               " WHERE A.CdEstadoOrigem = :CdEstadoOrigem"),
-                {QStringLiteral("CdEstadoDestino")});
+    // A new state has no rates yet.
+    const QVariant origem = Tab->Active() && !Tab->IsEmpty() && Tab->State() != TEstadoDataSet::dsInsert
+                                ? Tab->FieldByName(QStringLiteral("CdEstado")).Value() : QVariant(QString());
+    TabAliquotas->Close();
+    TabAliquotas->SetParam(QStringLiteral("CdEstadoOrigem"), origem.toString());
+    TabAliquotas->Open();
 }
 
 // ---------------------------------------------------------------------------
@@ -89,10 +94,22 @@ TCadEstados::TCadEstados(QWidget *dono)
     Grupo(QStringLiteral(" Alíquotas ICMS "));
     Campo("PcIcmsIntra", "Intraestadual", {.Decimal = true, .Largura = 80, .Dica = QStringLiteral("(dentro)")});
     Campo("PcIcms", "Interestadual", {.Decimal = true, .Largura = 80, .Dica = QStringLiteral("(fora)")});
-    grdAliquotas = new TDBGrid(this);
+    grdAliquotas = new TDBGridEdicao(this);
     grdAliquotas->setObjectName(QStringLiteral("grdAliquotas"));
-    grdAliquotas->setModel(DMEstados->vwAliquotas);
-    grdAliquotas->setMinimumHeight(120);
+    grdAliquotas->setMinimumHeight(140);
+    grdAliquotas->setMinimumWidth(360);
+    {
+        TColunaEdicao uf{.Campo = QStringLiteral("CdEstadoDestino"), .Titulo = QStringLiteral("UF"), .Largura = 50,
+                         .Maiusculas = true};
+        uf.RotuloCodigo = QStringLiteral("UF Destino");
+        uf.Existe = [](const QVariant &v) { return DMParametros && DMParametros->ExisteEstado(v.toString()); };
+        grdAliquotas->Liga(DMEstados->TabAliquotas,
+                           {uf,
+                            {.Campo = QStringLiteral("DsEstado"), .Titulo = QStringLiteral("Estado"), .Largura = 170,
+                             .SoLeitura = true},
+                            {.Campo = QStringLiteral("PcIcms"), .Titulo = QStringLiteral("% ICMS"), .Largura = 80}});
+    }
+    grdAliquotas->ColunaGrava = 2;
     btnIncluir = new QPushButton(QStringLiteral("Incluir"), this);
     btnAlterar = new QPushButton(QStringLiteral("Alterar"), this);
     btnExcluir = new QPushButton(QStringLiteral("Excluir"), this);
@@ -116,24 +133,28 @@ TCadEstados::TCadEstados(QWidget *dono)
     Campo("PcIpcGeral", "% IPC (Geral)", {.Decimal = true, .Largura = 80});
     FimGrupo();
     Fecha();
-    connect(grdAliquotas, &TDBGrid::DblClick, this, [this] {
-        if (btnAlterar->isEnabled())
+    connect(grdAliquotas, &QAbstractItemView::doubleClicked, this, [this] {
+        if (btnAlterar->isEnabled() && !DMEstados->TabAliquotas->IsEmpty())
             Aliquota(1);
     });
+    grdAliquotas->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
 }
 
 void TCadEstados::AoMostrar()
 {
     DMEstados->AbreAliquotas();
-    grdAliquotas->resizeColumnsToContents();
+    grdAliquotas->SetSomenteLeitura(SomenteLeitura());
 }
 
 void TCadEstados::Aliquota(int operacao)
 {
+    // A rate being typed in the grid is stored (or refused) first.
+    if (!grdAliquotas->GravaLinha())
+        return;
+    TQuery &t = *DMEstados->TabAliquotas;
     TCadEstadoAliquota cad(this);
-    const int linha = grdAliquotas->LinhaAtual();
-    if (linha >= 0)
-        cad.CdEstadoDestino = DMEstados->vwAliquotas->Valor(linha, QStringLiteral("CdEstadoDestino")).toString();
+    if (t.Active() && !t.IsEmpty())
+        cad.CdEstadoDestino = t.FieldByName(QStringLiteral("CdEstadoDestino")).AsString();
     try {
         if (operacao == 0)
             cad.Incluir();
@@ -144,7 +165,8 @@ void TCadEstados::Aliquota(int operacao)
     } catch (const EErro &e) {
         MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
     }
-    DMEstados->vwAliquotas->Atualiza(linha);
+    if (Editando(t))
+        t.Cancel();
 }
 
 // ---------------------------------------------------------------------------

@@ -4,7 +4,7 @@
 
 #include "registry/UCadastro.h"
 
-class TDBGrid;
+class TDBGridEdicao;
 class QPushButton;
 
 class TDMEstados : public TDMCadastro {
@@ -14,7 +14,6 @@ public:
     ~TDMEstados() override;
     TQuery *const TabEstados = Tab;
     TQuery *const TabAliquotas;     // rates of the current state by destination
-    TModeloGrade *const vwAliquotas;  // the rates grid
     // Reopens the rates of the current state row (none for a new one).
     void AbreAliquotas();
 };
@@ -35,7 +34,7 @@ class TCadEstados : public TCadPadrao {
     Q_OBJECT
 public:
     explicit TCadEstados(QWidget *dono);
-    TDBGrid *grdAliquotas;
+    TDBGridEdicao *grdAliquotas;  // the rates, typed in place or through the rate window
     QPushButton *btnIncluir, *btnAlterar, *btnExcluir;
 
 protected:

@@ -1,5 +1,7 @@
 #include "URepresentantes.h"
 
+#include "UDamConfigComissao.h"
+
 #include "UMensagens.h"
 #include "URegioes.h"
 #include "URotinas.h"
@@ -82,13 +84,6 @@ TDMRepresentantes::TDMRepresentantes(QObject *dono)
     vwRegioes->OcultaCampos({Chave});
     vwRegioes->DefineTitulo(QStringLiteral("CdRegiao"), QStringLiteral("Código"));
     vwRegioes->DefineTitulo(QStringLiteral("DsRegiao"), QStringLiteral("Região"));
-    vwComissoes->OcultaCampos({Chave});
-    vwComissoes->DefineTitulo(QStringLiteral("CdConfigComissao"), QStringLiteral("Código"));
-    vwComissoes->DefineTitulo(QStringLiteral("DsFornecedor"), QStringLiteral("Representada"));
-    vwComissoes->DefineTitulo(QStringLiteral("DsProduto"), QStringLiteral("Produto"));
-    vwComissoes->DefineTitulo(QStringLiteral("DsCliente"), QStringLiteral("Cliente"));
-    vwComissoes->DefineTitulo(QStringLiteral("PcComissao"), QStringLiteral("% Comissão"));
-    vwComissoes->DefineFormato(QStringLiteral("PcComissao"), QStringLiteral("#,##0.00"));
 }
 
 TDMRepresentantes::~TDMRepresentantes()
@@ -121,14 +116,7 @@ void TDMRepresentantes::AbreRegioes()
 
 void TDMRepresentantes::AbreComissoes()
 {
-    vwComissoes->Abre(QStringLiteral("SELECT C.CdConfigComissao, F.DsFornecedor, P.DsProduto, CL.DsCliente,"
-                                     " C.PcComissao, C.CdRepresentante FROM ConfigComissao C"
-                                     " LEFT JOIN Fornecedores F ON F.CdFornecedor = C.CdFornecedor"
-                                     " LEFT JOIN Produtos P ON P.CdProduto = C.CdProduto"
-                                     " LEFT JOIN Clientes CL ON CL.CdCliente = C.CdCliente"
-                                     " WHERE C.CdRepresentante = :CdRepresentante"),
-                      {QStringLiteral("CdConfigComissao")}, {{QStringLiteral("CdConfigComissao")}},
-                      {{Chave, CdRepresentanteAtual()}});
+    TDMConfigComissao::AbreListaRegras(*vwComissoes, Chave, CdRepresentanteAtual());
 }
 
 int TDMRepresentantes::IncluiRegioes(const QList<int> &regioes)

@@ -198,6 +198,41 @@ private slots:
         QCOMPARE(DMClassificacoesFiscais->vwEstados->Valor(1, "DsSubstituicao").toString(), QStringLiteral("Sim"));
     }
 
+    // State rows of a class still being created: the class is saved first,
+    // so the row carries its code; OK then saves the class once more.
+    void ClassificacaoNovaComEstado()
+    {
+        Executa(QStringLiteral("INSERT INTO Estados (CdEstado, DsEstado) VALUES ('SC', 'Santa Catarina') ON CONFLICT DO NOTHING"));
+        Executa(QStringLiteral("DELETE FROM ClassificacaoFiscalEstado WHERE CdClassificacaoFiscal = 'N7'"));
+        Executa(QStringLiteral("DELETE FROM ClassificacaoFiscal WHERE CdClassificacaoFiscal = 'N7'"));
+        ModuloCadastro(DMClassificacoesFiscais, nullptr);
+        TCadClassificacoesFiscais cad(nullptr);
+        const int r = ComRoteiro([&] { return cad.Incluir(); }, [&](QDialog &d) {
+            if (&d != &cad) {
+                auto &estado = static_cast<TCadClassificacoesFiscaisEstado &>(d);
+                QTest::keyClicks(estado.Edit("CdEstado"), "sc");
+                estado.btnOK->click();
+                return estado.result();
+            }
+            for (const auto &[campo, texto] : {std::pair{"CdClassificacaoFiscal", "n7"}, std::pair{"DsClassificacaoFiscal", "Nova"}}) {
+                cad.Edit(QString::fromLatin1(campo))->setFocus();
+                QTest::keyClicks(cad.Edit(QString::fromLatin1(campo)), texto);
+            }
+            cad.btnIncluir->click();
+            cad.Edit("DsClassificacaoFiscal")->setFocus();
+            QTest::keyClicks(cad.Edit("DsClassificacaoFiscal"), " de novo");
+            cad.btnOK->click();
+            return cad.result();
+        });
+        QVERIFY2(m_mensagens.isEmpty(), qPrintable(m_mensagens.join('\n')));
+        QCOMPARE(r, int(QDialog::Accepted));
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT C.DsClassificacaoFiscal || '/' || E.CdEstado || '=' || E.InSubstituicao"
+                                           " FROM ClassificacaoFiscal C JOIN ClassificacaoFiscalEstado E"
+                                           " ON E.CdClassificacaoFiscal = C.CdClassificacaoFiscal WHERE C.CdClassificacaoFiscal = 'N7'"))
+                     .toString(),
+                 QStringLiteral("Nova de novo/SC=1"));
+    }
+
     // Excluir in the unit browse deletes the row that is current there.
     void ExcluiUnidadeAtual()
     {

@@ -21,6 +21,7 @@
 #include "report/UExportaRelatorio.h"
 #include "report/UPreview.h"
 #include "browse/UDBGrid.h"
+#include "browse/UDBGridEdicao.h"
 #include "registry/UEscolhas.h"
 #include "session/ULoginSQL.h"
 #include "support/RoteiroJanelas.h"
@@ -212,6 +213,28 @@ private slots:
         Executa(QStringLiteral("DELETE FROM Insumos WHERE CdInsumo = :c"), {{QStringLiteral("c"), novo}});
     }
 
+    // A new input shows the code it will probably get before it is saved;
+    // saved, it gets that code.
+    void CodigoPropostoNaInclusao()
+    {
+        const int proximo = ValorUnico(QStringLiteral("SELECT COALESCE(MAX(CdInsumo), 0) + 1 FROM Insumos")).toInt();
+        ModuloCadastro(DMInsumos, nullptr);
+        QString mostrado;
+        m_roteiros[QStringLiteral("TCadInsumos")] = [&](QDialog &d) {
+            auto &c = static_cast<TCadInsumos &>(d);
+            mostrado = c.Edit(QStringLiteral("CdInsumo"))->text();
+            Digita(c.Edit(QStringLiteral("DsInsumo")), QStringLiteral("Proposto"));
+            c.btnOK->click();
+        };
+        Roda([] {
+            TCadInsumos cad(nullptr);
+            return cad.Incluir(QString());
+        });
+        QCOMPARE(mostrado, QString::number(proximo));
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT CdInsumo FROM Insumos WHERE DsInsumo = 'Proposto'")).toInt(), proximo);
+        Executa(QStringLiteral("DELETE FROM Insumos WHERE DsInsumo = 'Proposto'"));
+    }
+
     // A new input group: the family gives its cost; a composition row with
     // quantity 0 is refused and stores nothing; a good row stores the group
     // first. Altering it: "[Nenhuma]" clears the tax class, the SPED type is
@@ -231,16 +254,27 @@ private slots:
             Digita(c.Edit(QStringLiteral("CdFamilia")), QStringLiteral("5"));
             QTest::keyClick(c.Edit(QStringLiteral("CdFamilia")), Qt::Key_Return);
             custo = QString::number(c.Dados->FieldByName(QStringLiteral("VlCustoInsumos")).AsFloat());
-            DMGrupoProdutos->NovaLinhaComposicao();
-            Digita(c.edInsumo, QStringLiteral("1"));
-            QTest::keyClick(c.edInsumo, Qt::Key_Tab);
-            Digita(c.edQuantidade, QStringLiteral("0"));
-            QTest::keyClick(c.edQuantidade, Qt::Key_Return);
+            // The composition typed in its grid: code, Enter to "Quantidade",
+            // the quantity, Enter to "Total", Enter stores the row.
+            c.grdComposicao->setFocus();
+            const auto teclas = [](const QString &t) {
+                for (QChar ch : t)
+                    QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+            };
+            const auto enter = [](int vezes) {
+                for (int i = 0; i < vezes; ++i)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            };
+            teclas(QStringLiteral("1"));
+            enter(3);
+            teclas(QStringLiteral("0"));
+            enter(3);
             msgQuantidade = m_mensagens.value(0);
             gravadoAntes = ValorUnico(QStringLiteral("SELECT COUNT(*) FROM GruposProduto WHERE DsGrupoProduto = 'Aviamentos'"))
                                .toInt() > 0;
-            Digita(c.edQuantidade, QStringLiteral("2"));
-            QTest::keyClick(c.edQuantidade, Qt::Key_Return);
+            // The refusal put the cursor back on "Quantidade".
+            teclas(QStringLiteral("2"));
+            enter(3);
             chave = DMGrupoProdutos->CdGrupoProdutoAtual;
             c.btnCancela->click();
         };
@@ -432,20 +466,28 @@ private slots:
         QString ordem, custo, msg;
         m_roteiros[QStringLiteral("TCadProdutosProducao")] = [&](QDialog &d) {
             auto &c = static_cast<TCadProdutosProducao &>(d);
-            c.edOrdem->setFocus();
+            // Typed in the grid: the order proposed, the input chosen from its
+            // list, the consumption; Enter on "Sub-Total" stores the row.
+            c.grdInsumos->setFocus();
             QCoreApplication::processEvents();
-            ordem = c.edOrdem->text();
-            const int fio = c.cbInsumo->findText(QStringLiteral("[1]"), Qt::MatchEndsWith);
-            c.cbInsumo->setCurrentIndex(fio);
-            emit c.cbInsumo->activated(fio);
-            custo = QString::number(DMProdutos->TabInsumos->FieldByName(QStringLiteral("VlCusto")).AsFloat());
-            Digita(c.edConsumo, QStringLiteral("2"));
-            c.edCusto->setFocus();
-            QTest::keyClick(c.edCusto, Qt::Key_Return);
-            c.cbInsumo->setCurrentIndex(fio);
-            emit c.cbInsumo->activated(fio);
-            c.edCusto->setFocus();
-            QTest::keyClick(c.edCusto, Qt::Key_Return);
+            ordem = c.grdInsumos->model()->index(0, 0).data().toString();
+            const auto linha = [&](const QString &consumo) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QTest::qWait(30);
+                auto *lista = c.grdInsumos->findChild<QComboBox *>();
+                QVERIFY(lista);
+                lista->hidePopup();
+                lista->setCurrentIndex(lista->findText(QStringLiteral("[1]"), Qt::MatchEndsWith));
+                QTest::keyClick(lista, Qt::Key_Return);
+                custo = QString::number(DMProdutos->TabInsumos->FieldByName(QStringLiteral("VlCusto")).AsFloat());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                for (QChar ch : consumo)
+                    QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+                for (int i = 0; i < 4; ++i)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            };
+            linha(QStringLiteral("2"));
+            linha(QString());
             msg = m_mensagens.value(0);
             c.btnOK->click();
         };

@@ -23,6 +23,8 @@
 #include "widgets/CustomDBEdit.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -663,6 +665,144 @@ private slots:
         QCOMPARE(ValorUnico("SELECT string_agg(CdItemGrade || DsVariacao, ',' ORDER BY CdItemGrade) FROM ItensGrade").toString(),
                  QStringLiteral("1P,3P,4P"));
         QCOMPARE(ValorUnico("SELECT DsGrade FROM Grades").toString(), QStringLiteral("Adulto"));
+    }
+
+    // Moving through the image list by keyboard, the picture and its
+    // description follow the row.
+    void ImagemSegueLinha()
+    {
+        QTemporaryDir pasta;
+        const QString frente = QDir(pasta.path()).filePath("frente.png"), costas = QDir(pasta.path()).filePath("costas.png");
+        QImage a(8, 8, QImage::Format_RGB32), b(16, 8, QImage::Format_RGB32);
+        a.fill(Qt::red);
+        b.fill(Qt::blue);
+        QVERIFY(a.save(frente) && b.save(costas));
+        Produto(1, "P1", 7);
+        Executa("INSERT INTO ProdutosImagens (CdImagem, CdProduto, DsFigura, DsArquivo) VALUES"
+                " (1, 1, 'Frente', :a), (2, 1, 'Costas', :b)",
+                {{"a", frente}, {"b", costas}});
+        DMProdutos->CdProdutoAtual = 1;
+        TCadProdutos cad(nullptr);
+        QStringList descricoes;
+        ComRoteiro([&] { return cad.Alterar(); }, [&](QDialog &) {
+            cad.pgcProdutos->setCurrentIndex(4);
+            cad.grdImagens->setFocus();
+            cad.grdImagens->VaiParaLinha(0);
+            descricoes << cad.lblDescricaoImagem->text();
+            QTest::keyClick(cad.grdImagens, Qt::Key_Down);
+            descricoes << cad.lblDescricaoImagem->text() + QLatin1Char(':') +
+                              QString::number(cad.lblImagem->pixmap().toImage().pixelColor(0, 0) == QColor(Qt::blue));
+            cad.btnCancela->click();
+            return cad.result();
+        });
+        QCOMPARE(descricoes, (QStringList{"Frente", "Costas:1"}));
+    }
+
+    // One code per firm, as the table's key says: a second code for the
+    // same firm, or a code without a firm, is refused naming the field; the
+    // dialog stays open and nothing is stored.
+    void CodigoPorFirmaRecusado_data()
+    {
+        QTest::addColumn<QString>("firma");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("mesma firma") << "8" << "Fornecedor já cadastrado(a) !";
+        QTest::newRow("sem firma") << "" << "Fornecedor não informado(a) !";
+    }
+    void CodigoPorFirmaRecusado()
+    {
+        QFETCH(QString, firma);
+        QFETCH(QString, mensagem);
+        Produto(1, "P1", 7);
+        Executa("INSERT INTO ProdutosFornecedores (CdProduto, CdFornecedor, Item, NrProdutoFornecedor) VALUES (1, 8, 1, 'X')");
+        DMProdutos->CdProdutoAtual = 1;
+        TCadProdutoFornecedor cad(nullptr);
+        bool aberta = false;
+        ComRoteiro([&] { return cad.Incluir(); }, [&](QDialog &) {
+            TCustomDBEdit *f = cad.Edit("CdFornecedor");
+            f->setFocus();
+            QTest::keyClicks(f, firma);
+            cad.Edit("NrProdutoFornecedor")->setFocus();
+            QTest::keyClicks(cad.Edit("NrProdutoFornecedor"), "Y");
+            cad.btnOK->click();
+            aberta = cad.isVisible();
+            m_resposta = true;
+            cad.btnCancela->click();
+            return cad.result();
+        });
+        QVERIFY(aberta);
+        QCOMPARE(m_mensagens.value(0), mensagem);
+        QCOMPARE(ValorUnico("SELECT string_agg(CdFornecedor || NrProdutoFornecedor, ',') FROM ProdutosFornecedores").toString(),
+                 QStringLiteral("8X"));
+    }
+
+    // A product code taken within the firm is told once in the form's words:
+    // when the firm is changed after the code, and when OK is clicked from
+    // the code field (the exit and the save do not both tell it).
+    void CodigoRepetidoUmaVez_data()
+    {
+        QTest::addColumn<bool>("mudaFirma");
+        QTest::newRow("firma mudada") << true;
+        QTest::newRow("OK a partir do codigo") << false;
+    }
+    void CodigoRepetidoUmaVez()
+    {
+        QFETCH(bool, mudaFirma);
+        Produto(1, "AB-1", 7);
+        Produto(2, mudaFirma ? "AB-1" : "ZZ", mudaFirma ? 8 : 7);
+        DMProdutos->CdProdutoAtual = 2;
+        TCadProdutos cad(nullptr);
+        bool aberta = false;
+        QStringList ditas;
+        ComRoteiro([&] { return cad.Alterar(); }, [&](QDialog &) {
+            TCustomDBEdit *campo = cad.Edit(mudaFirma ? "CdFornecedor" : "NrProdutoFornecedor");
+            campo->setFocus();
+            campo->selectAll();
+            QTest::keyClicks(campo, mudaFirma ? "7" : "AB-1");
+            QTest::mouseClick(cad.btnOK, Qt::LeftButton);
+            aberta = cad.isVisible();
+            ditas = m_mensagens;
+            m_resposta = true;
+            cad.btnCancela->click();
+            return cad.result();
+        });
+        QVERIFY(aberta);
+        QCOMPARE(ditas, QStringList{TDMProdutos::MsgCodigoRepetido});
+        QCOMPARE(ValorUnico("SELECT CdFornecedor || NrProdutoFornecedor FROM Produtos WHERE CdProduto = 2").toString(),
+                 mudaFirma ? QStringLiteral("8AB-1") : QStringLiteral("7ZZ"));
+    }
+
+    // A code that is not registered is told with the name of its registry,
+    // whatever the caption beside the field says.
+    void NomesNaoCadastrado_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("grupo") << "CdGrupoProduto" << "Grupo de Produtos não cadastrado(a) !";
+        QTest::newRow("unidade") << "CdUnidadeMedida" << "Embalagem não cadastrado(a) !";
+        QTest::newRow("grade") << "CdGrade" << "Grade não cadastrado(a) !";
+    }
+    void NomesNaoCadastrado()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, mensagem);
+        DMParametros->InGradeProdutos = 1;
+        Produto(1, "P1", 7);
+        DMProdutos->CdProdutoAtual = 1;
+        TCadProdutos cad(nullptr);
+        QString rotulo;
+        ComRoteiro([&] { return cad.Alterar(); }, [&](QDialog &) {
+            TCustomDBEdit *e = cad.Edit(campo);
+            e->setFocus();
+            QTest::keyClicks(e, "999");
+            QTest::keyClick(e, Qt::Key_Return);
+            rotulo = cad.Rotulo(campo)->text();
+            m_resposta = true;
+            cad.btnCancela->click();
+            return cad.result();
+        });
+        DMParametros->InGradeProdutos = 0;
+        QCOMPARE(m_mensagens.value(0), mensagem);
+        QVERIFY2(!mensagem.startsWith(rotulo.remove(QLatin1Char('&'))), qPrintable(rotulo));
     }
 };
 

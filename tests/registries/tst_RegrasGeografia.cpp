@@ -11,6 +11,7 @@
 #include "params/UDamParametros.h"
 #include "registries/UCidades.h"
 #include "registries/UEstados.h"
+#include "browse/UDBGridEdicao.h"
 #include "registries/URegioes.h"
 #include "session/ULoginSQL.h"
 #include "support/SessaoTeste.h"
@@ -98,8 +99,7 @@ private slots:
         m_roteiros[QStringLiteral("TCadEstados")] = [&](QDialog &d) {
             auto &c = static_cast<TCadEstados &>(d);
             c.btnIncluir->click();
-            TModeloGrade &m = *DMEstados->vwAliquotas;
-            m.ContaAgora();
+            QAbstractItemModel &m = *c.grdAliquotas->model();
             linhasGrade = m.rowCount();
             for (int col = 0; col < m.columnCount() && linhasGrade > 0; ++col)
                 grade << m.data(m.index(0, col)).toString();
@@ -140,8 +140,7 @@ private slots:
         };
         m_roteiros[QStringLiteral("TCadEstados")] = [&](QDialog &d) {
             auto &c = static_cast<TCadEstados &>(d);
-            DMEstados->vwAliquotas->ContaAgora();
-            linhasGrade = DMEstados->vwAliquotas->rowCount();
+            linhasGrade = c.grdAliquotas->model()->rowCount();
             Digita(c, "CdEstado", QStringLiteral("QQ"));
             c.btnIncluir->click();
             c.btnCancela->click();
@@ -151,6 +150,48 @@ private slots:
         QVERIFY(rateAberta);
         QVERIFY(m_mensagens.first().contains(QStringLiteral("estadoaliquota"), Qt::CaseInsensitive));
         QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM EstadoAliquota WHERE CdEstadoOrigem = 'QQ'")).toInt(), 0);
+    }
+
+    // Rates typed in the state's grid, by keyboard: UF, Enter, Enter, rate
+    // ("." typed as ","), Enter stores the row and starts the next; a state
+    // that is not registered is refused in its cell and Esc drops the row.
+    void AliquotasDigitadas()
+    {
+        Executa(QStringLiteral("DELETE FROM EstadoAliquota WHERE CdEstadoOrigem = 'RS'"));
+        ModuloCadastro(DMEstados, nullptr)->ChaveAtual = QStringLiteral("RS");
+        TCadEstados cad(nullptr);
+        int colunaRecusada = -1;
+        m_roteiros[QStringLiteral("TCadEstados")] = [&](QDialog &d) {
+            auto &c = static_cast<TCadEstados &>(d);
+            c.grdAliquotas->setFocus();
+            // Each key where the keyboard is: the first opens the cell's editor.
+            const auto teclas = [](const QString &t) {
+                for (QChar ch : t)
+                    QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+            };
+            const auto enter = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); };
+            for (const auto &[uf, taxa] : {std::pair{"sp", "12.5"}, std::pair{"pr", "7"}}) {
+                teclas(QString::fromLatin1(uf));
+                enter();
+                enter();
+                teclas(QString::fromLatin1(taxa));
+                enter();
+            }
+            if (const QString pasta = qEnvironmentVariable("KORVANE_CAPTURAS"); !pasta.isEmpty())
+                c.grab().save(QDir(pasta).filePath(QStringLiteral("aliquotas.png")));
+            teclas(QStringLiteral("xx"));
+            enter();
+            colunaRecusada = c.grdAliquotas->currentIndex().column();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            c.btnOK->click();
+        };
+        Roda([&] { return cad.Alterar(false); });
+        QCOMPARE(m_mensagens, QStringList{QStringLiteral("UF Destino não cadastrado(a) !")});
+        QCOMPARE(colunaRecusada, 0);
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT string_agg(CdEstadoDestino || '=' || PcIcms, ',' ORDER BY CdEstadoDestino)"
+                                           " FROM EstadoAliquota WHERE CdEstadoOrigem = 'RS'"))
+                     .toString(),
+                 QStringLiteral("PR=7.0000,SP=12.5000"));
     }
 
     // Leaving a country code that is not registered: the message, the focus

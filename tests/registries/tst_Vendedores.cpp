@@ -161,6 +161,36 @@ private slots:
         QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM Regirepr WHERE CdRepresentante = 13")), 3);
     }
 
+    // The agent's commission rules list as the rules do everywhere: "Item",
+    // the parties' names joined by " x " in the order firm, agent, product,
+    // client, "% Fração" and "% Fixo".
+    void RegrasDeComissao()
+    {
+        Executa(QStringLiteral("INSERT INTO ConfigComissao (CdConfigComissao, CdFornecedor, CdRepresentante, CdCliente,"
+                               " PcComissao, PcComissaoFixo) VALUES (41, 5, 11, 1, 2.5, 0), (42, NULL, 11, 2, 0, 1.25)"));
+        ModuloCadastro(DMRepresentantes, nullptr);
+        DMRepresentantes->ChaveAtual = 11;
+        TCadRepresentantes cad(nullptr);
+        QStringList titulos, linhas;
+        ComRoteiro([&] { return cad.Alterar(false); }, [&](QDialog &) {
+            TModeloGrade &m = *DMRepresentantes->vwComissoes;
+            m.ContaAgora();
+            for (int c = 0; c < m.columnCount(); ++c)
+                titulos << m.headerData(c, Qt::Horizontal).toString();
+            for (int r = 0; r < m.rowCount(); ++r) {
+                QStringList l;
+                for (int c = 0; c < m.columnCount(); ++c)
+                    l << m.data(m.index(r, c)).toString();
+                linhas << l.join(QLatin1Char('|'));
+            }
+            cad.btnCancela->click();
+            return cad.result();
+        });
+        Executa(QStringLiteral("DELETE FROM ConfigComissao WHERE CdConfigComissao IN (41, 42)"));
+        QCOMPARE(titulos, (QStringList{"Item", "Regra da Comissão", "% Fração", "% Fixo"}));
+        QCOMPARE(linhas, (QStringList{"41|Cinco x Livre x Alfa|2,50|0,00", "42|Livre x Beta|0,00|1,25"}));
+    }
+
     // Deletion: clients of the agent show the dependants and keep it; a
     // region still served makes the database refuse, with its text; an agent
     // with nothing is deleted alone.

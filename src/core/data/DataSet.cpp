@@ -457,11 +457,18 @@ bool TDataSet::Locate(const QString &campos, const QVariantList &valores, bool i
 
 void TDataSet::Insert()
 {
+    Insere(false);
+}
+
+void TDataSet::Insere(bool noFim)
+{
     CheckBrowseMode();
     Dispara(BeforeInsert);
     m_edicao = Registro(FieldCount());
     m_original = m_edicao;
-    m_posInsercao = m_atual < 0 ? 0 : m_atual;
+    // Placed before any event runs, so what follows the dataset sees the new
+    // row where it will stand.
+    m_posInsercao = noFim ? int(m_linhas.size()) : (m_atual < 0 ? 0 : m_atual);
     MudaEstado(TEstadoDataSet::dsInsert);
     Dispara(OnNewRecord);
     CalculaCampos();
@@ -469,10 +476,14 @@ void TDataSet::Insert()
     Dispara(AfterInsert);
 }
 
+int TDataSet::PosicaoInsercao() const
+{
+    return m_estado == TEstadoDataSet::dsInsert ? std::clamp(m_posInsercao, 0, int(m_linhas.size())) : -1;
+}
+
 void TDataSet::Append()
 {
-    Insert();
-    m_posInsercao = int(m_linhas.size());
+    Insere(true);
 }
 
 void TDataSet::Edit()

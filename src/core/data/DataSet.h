@@ -130,6 +130,9 @@ public:
     bool IsEmpty() const { return m_linhas.isEmpty(); }
     int RecordCount() const { return int(m_linhas.size()); }
     int RecNo() const { return m_atual + 1; }  // 1-based, 0 when empty
+    // Where the row being inserted will stand among the rows (0-based); -1
+    // when no row is being inserted.
+    int PosicaoInsercao() const;
     void SetRecNo(int n);
     // Fields separated by ';'; true and positioned on the first match.
     bool Locate(const QString &campos, const QVariantList &valores, bool ignoraCaixa = false,
@@ -182,6 +185,7 @@ private:
     const Registro &RegistroAtual() const;
     bool TemRegistroAtual() const;
     void MudaEstado(TEstadoDataSet e);
+    void Insere(bool noFim);
     void CalculaCampos();
     void Rola();
     void Dispara(const Evento &e) { if (e) e(*this); }

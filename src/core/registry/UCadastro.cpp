@@ -5,6 +5,7 @@
 #include "URotinas.h"
 #include "URotinasBanco.h"
 #include "browse/UDBGrid.h"
+#include "browse/UDBGridEdicao.h"
 #include "data/Erros.h"
 #include "params/UDamParametros.h"
 #include "session/ULoginSQL.h"
@@ -457,6 +458,9 @@ bool TCadPadrao::eventFilter(QObject *objeto, QEvent *evento)
         return QDialog::eventFilter(objeto, evento);
     auto *k = static_cast<QKeyEvent *>(evento);
     auto *w = static_cast<QWidget *>(objeto);
+    // A grid typed into keeps its own keys (Enter, Esc, F2, Delete).
+    if (qobject_cast<TDBGridEdicao *>(w))
+        return QDialog::eventFilter(objeto, evento);
     if (k->key() == Qt::Key_F2 && k->modifiers() == Qt::NoModifier) {
         Escolhe(w->objectName());
         return true;
