@@ -8,6 +8,7 @@
 #include "UAbreJanela.h"
 #include "UIcones.h"
 #include "orders/UTabelaStatus.h"
+#include "order-output/UImpressaoPedidos.h"
 #include "registries/UCadastrosFornecedores.h"
 #include "products/UCadastrosPrecos.h"
 #include "registries/UCadastrosClientesRelatorios.h"
@@ -40,6 +41,7 @@ void RegistraJanelas()
     RegistraCadastrosInsumos();
     RegistraCadastrosPartes();
     RegistraCadastrosGerais();
+    RegistraImpressaoPedidos();
 }
 } // namespace
 

@@ -209,10 +209,10 @@ void TConCalculaPrecoProduto::btnVerPedidoClick()
     const int pedido = edCdPedido->text().toInt();
     if (pedido <= 0)
         return;
-    btnVerPedido->setEnabled(false);
     const int formato = DMParametros ? DMParametros->InFormatoPedido : -1;
     if (formato != 0 && formato != 1)
         return;  // other layouts print nothing here
+    btnVerPedido->setEnabled(false);
     const QString layout = formato == 0 ? QStringLiteral("TRelPedido") : QStringLiteral("TRelPedidoRetrato");
     try {
         // The print reads the order from the orders module's current order.
