@@ -122,7 +122,7 @@ void TRelPedido::MontaPagina()
     QREmailCli->Fonte.Sublinhado = true;
     QRContato = par(2, 22, 8, QStringLiteral("Pessoa Contato:"), 133);
     QRRotPedidoCliente = Rotulo(QRGroup1, 2, linha(9), 22, 3.5, QStringLiteral("Pedido Cliente:"));
-    QRPedidoCliente = Rotulo(QRGroup1, 24.5, linha(9), 133, 3.5);
+    QRPedidoCliente = Rotulo(QRGroup1, 26.5, linha(9), 131, 3.5);
 
     QRFornecedor = Rotulo(QRGroup1, 164, linha(0), 111, 4.5, QString(), true, 10);
     QRCidadeForn = par(164, 24, 1, QStringLiteral("Cidade/UF:"), 86);
