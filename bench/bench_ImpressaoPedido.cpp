@@ -5,6 +5,7 @@
 // Five rounds each; median and worst.
 
 #include "GeradorDados.h"
+#include "MedidaBench.h"
 #include "order-output/URelPedido.h"
 #include "order-output/URelPedidoRetrato.h"
 #include "orders/UDamPedidos.h"
@@ -37,19 +38,15 @@ void Prepara(TConexao *c)
     Executa(QStringLiteral("ANALYZE Itensped"), {}, c);
 }
 
+// One layout's rounds, and where their time went: opening the order,
+// rendering the pages, writing the PDF.
 struct TFigura {
-    std::vector<double> v;
+    TMedida total, abre, prepara, grava;
     void Mostra(const char *nome) const
     {
-        std::vector<double> s = v;
-        std::sort(s.begin(), s.end());
-        std::printf("  %-44s mediana %7.1f ms, pior %7.1f ms\n", nome, s[s.size() / 2], s.back());
-    }
-    double Mediana() const
-    {
-        std::vector<double> s = v;
-        std::sort(s.begin(), s.end());
-        return s[s.size() / 2];
+        total.Mostra(nome, 1000);
+        std::printf("    (medianas: abrir %.1f ms, montar as paginas %.1f ms, gravar o PDF %.1f ms)\n", abre.Mediana(),
+                    prepara.Mediana(), grava.Mediana());
     }
 };
 
@@ -62,13 +59,16 @@ TFigura MedeLayout(const QString &arquivo, F imprime)
         t.start();
         T rel;
         imprime(rel);
-        rel.Abre(QStringLiteral("F"));
-        rel.Itens().First();
-        rel.QuickRep1.Linhas = LinhasDe(rel.Itens());
-        auto paginas = rel.QuickRep1.Prepara();
-        GravaPdf(*paginas, arquivo);
+        std::shared_ptr<const TPaginasRelatorio> paginas;
+        f.abre.Mede([&] { rel.Abre(QStringLiteral("F")); });
+        f.prepara.Mede([&] {
+            rel.Itens().First();
+            rel.QuickRep1.Linhas = LinhasDe(rel.Itens());
+            paginas = rel.QuickRep1.Prepara();
+        });
+        f.grava.Mede([&] { GravaPdf(*paginas, arquivo); });
         rel.Fecha();
-        f.v.push_back(t.nsecsElapsed() / 1e6);
+        f.total.Soma(t.nsecsElapsed() / 1e6);
         if (i == 0)
             std::printf("  (%d paginas)\n", int(paginas->Paginas.size()));
     }
@@ -94,28 +94,27 @@ int main(int argc, char **argv)
         dm.CdPedidoAtual = PedidoBench;
         QTemporaryDir pasta;
 
-        TFigura sql;
+        TMedida sql;
         for (int i = 0; i < 5; ++i) {
-            QElapsedTimer t;
-            t.start();
-            QSqlQuery q = Executa(QStringLiteral("SELECT * FROM SPConsultaItensPed(:p, 0, 0)"),
-                                  {{QStringLiteral("p"), PedidoBench}}, c);
             int n = 0;
-            while (q.next())
-                ++n;
-            sql.v.push_back(t.nsecsElapsed() / 1e6);
+            sql.Mede([&] {
+                QSqlQuery q = Executa(QStringLiteral("SELECT * FROM SPConsultaItensPed(:p, 0, 0)"),
+                                      {{QStringLiteral("p"), PedidoBench}}, c);
+                while (q.next())
+                    ++n;
+            });
             if (n != 500)
                 throw std::runtime_error("itens do bench");
         }
         std::printf("pedido de 500 itens\n");
-        sql.Mostra("SPConsultaItensPed sozinho");
+        sql.Mostra("SPConsultaItensPed sozinho", 1000);
         const TFigura l0 = MedeLayout<TRelPedido>(pasta.filePath(QStringLiteral("l0.pdf")), [](TRelPedido &) {});
         l0.Mostra("layout 0 (paisagem) ate o PDF");
         const TFigura l1 =
             MedeLayout<TRelPedidoRetrato>(pasta.filePath(QStringLiteral("l1.pdf")), [](TRelPedidoRetrato &) {});
         l1.Mostra("layout 1 (bordas) ate o PDF");
         std::printf("  razao layout 0 / consulta: %.1f; layout 1 / consulta: %.1f (alvo: impressao < 1000 ms)\n",
-                    l0.Mediana() / sql.Mediana(), l1.Mediana() / sql.Mediana());
+                    l0.total.Mediana() / sql.Mediana(), l1.total.Mediana() / sql.Mediana());
         delete DMParametros;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "falha: %s\n", e.what());

@@ -508,13 +508,13 @@ void TRelPedido::DetalheItem()
             descricao += QStringLiteral(" (") + cor + QLatin1Char(')');
         if (it.FieldByName(QStringLiteral("InBolaCheia")).AsInteger() == 1)
             descricao += QStringLiteral(" (Bola Cheia)");
-        ChildBand2->Visivel = p.InGradeProdutos == 1 || p.DescricaoComplementarFornecedor(InteiroPedido("CdFornecedor")) == 1;
+        ChildBand2->Visivel = p.InGradeProdutos == 1 || InDescricaoComplementar == 1;
     }
     QRDescricao->Linhas = QStringList{descricao};
 
     const int bonificacao = it.FieldByName(QStringLiteral("InBonificacao")).AsInteger();
     if (bonificacao == 1 || bonificacao == 2) {
-        const QString marca = bonificacao == 1 ? QStringLiteral("***Bonif.") : QStringLiteral("***Troca");
+        const QString marca = MarcaBonificacao(bonificacao);
         QRUnitario->Texto = QRLiquido->Texto = QRTotalItem->Texto = marca;
         return;
     }
@@ -536,7 +536,7 @@ void TRelPedido::DetalheItem()
     if (ipi > Moeda())
         QRIpi->Texto = FormataNumero(QStringLiteral("#,##0.00"), ipi);
     else if (!produto.IsNull())
-        QRIpi->Texto = p.DescricaoIpiProduto(produto.AsInteger());
+        QRIpi->Texto = ProdutoImpresso(produto.AsInteger()).DsIpi;
 }
 
 void TRelPedido::LinhasGrade()
@@ -572,14 +572,8 @@ void TRelPedido::LinhasGrade()
             linhas << linha;
         qImprimeGrade->Close();
     }
-    if (p.DescricaoComplementarFornecedor(InteiroPedido("CdFornecedor")) == 1 &&
-        !it.FieldByName(QStringLiteral("CdProduto")).IsNull()) {
-        TQuery &q = *p.qProdutoDescCompl;
-        q.Close();
-        q.SetParam(QStringLiteral("CdProduto"), it.FieldByName(QStringLiteral("CdProduto")).AsInteger());
-        q.Open();
-        const QString compl_ = q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("DsDescricaoComplementar")).AsString();
-        q.Close();
+    if (InDescricaoComplementar == 1 && !it.FieldByName(QStringLiteral("CdProduto")).IsNull()) {
+        const QString &compl_ = ProdutoImpresso(it.FieldByName(QStringLiteral("CdProduto")).AsInteger()).DsDescricaoComplementar;
         if (!compl_.isEmpty())
             linhas << compl_.split(QLatin1Char('\n'));
     }
@@ -594,18 +588,11 @@ QStringList TRelPedido::LinhasTotais()
     TDataSet &p = Pedido();
     const bool ombrizF = Sigla("ombriz") && Via == QLatin1String("F");
     const bool ombrizC = Sigla("ombriz") && Via == QLatin1String("C");
-    // Every positive discount of the chain counts, also when the first is 0.
-    Moeda D;
+    const QList<TDescontoPedido> descontos = DescontosPedido();
+    Moeda D = Soma(descontos);
     QStringList taxas;
-    for (int i = 1; i <= 7; ++i) {
-        const QString s = i == 1 ? QString() : QString::number(i);
-        const Moeda valor = p.FieldByName(QStringLiteral("VlDesconto") + s).AsMoeda();
-        if (valor > Moeda()) {
-            D += valor;
-            taxas << FormataNumero(QStringLiteral("#,##0.00"), p.FieldByName(QStringLiteral("PcDesconto") + s).AsMoeda()) +
-                         QLatin1Char('%');
-        }
-    }
+    for (const TDescontoPedido &d : descontos)
+        taxas << FormataNumero(QStringLiteral("#,##0.00"), d.Taxa) + QLatin1Char('%');
     if (ombrizF)
         D /= FatorPreco;
     QString linhaDesconto;
@@ -672,8 +659,7 @@ void TRelPedido::Rodape()
         par.DadosCidade(par.CidadeTransportadora(cd), ddd, uf, nacional, pais, regiao, cidade);
         QRFoneTransportadora->Texto = QStringLiteral("(") + ddd + QStringLiteral(") ") + par.TelefoneTransportadora(cd);
     }
-    const int frete = Pedido().FieldByName(QStringLiteral("InFrete")).IsNull() ? -1 : InteiroPedido("InFrete");
-    QRFrete->Texto = frete == 0 ? QStringLiteral("CIF (pago)") : frete == 1 ? QStringLiteral("FOB (a pagar)") : QString();
+    QRFrete->Texto = TextoFrete();
     QString impostos;
     if (InteiroPedido("InImpostosInclusos") == 1)
         impostos = QStringLiteral("ICMS-Alíquota vigente inclusa no preço");

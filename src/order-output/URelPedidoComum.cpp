@@ -3,6 +3,7 @@
 #include "Formatos.h"
 #include "URotinas.h"
 #include "data/Erros.h"
+#include "data/Sql.h"
 #include "orders/UDamPedidos.h"
 #include "params/UDamParametros.h"
 #include "report/UPreview.h"
@@ -218,10 +219,78 @@ void TRelPedidoBase::Abre(const QString &via)
 
     DM.AbreItens();
     DM.AbreAuxiliar();
+    InDescricaoComplementar = p.DescricaoComplementarFornecedor(cdFornecedor);
+    LeProdutos();
 
     m_empresa = EmpresaPedido(CdFilial);
     PreencheCabecalho();
     FonteRelatorio(QuickRep1, p.DsLetraSistema);
+}
+
+QList<TRelPedidoBase::TDescontoPedido> TRelPedidoBase::DescontosPedido()
+{
+    // Every positive step counts, also when the first is 0.
+    QList<TDescontoPedido> r;
+    TDataSet &p = Pedido();
+    for (int i = 1; i <= 7; ++i) {
+        const QString s = i == 1 ? QString() : QString::number(i);
+        const Moeda valor = p.FieldByName(QStringLiteral("VlDesconto") + s).AsMoeda();
+        if (valor > Moeda())
+            r.append({p.FieldByName(QStringLiteral("PcDesconto") + s).AsMoeda(), valor});
+    }
+    return r;
+}
+
+Moeda TRelPedidoBase::Soma(const QList<TDescontoPedido> &descontos)
+{
+    Moeda d;
+    for (const TDescontoPedido &x : descontos)
+        d += x.Valor;
+    return d;
+}
+
+QString TRelPedidoBase::TextoFrete()
+{
+    if (Pedido().FieldByName(QStringLiteral("InFrete")).IsNull())
+        return QString();
+    const int frete = InteiroPedido("InFrete");
+    return frete == 0 ? QStringLiteral("CIF (pago)") : frete == 1 ? QStringLiteral("FOB (a pagar)") : QString();
+}
+
+QString TRelPedidoBase::MarcaBonificacao(int InBonificacao)
+{
+    return InBonificacao == 1 ? QStringLiteral("***Bonif.") : QStringLiteral("***Troca");
+}
+
+void TRelPedidoBase::LeProdutos()
+{
+    m_produtos.clear();
+    TDataSet &it = Itens();
+    QVariantList codigos;
+    for (it.First(); !it.Eof(); it.Next()) {
+        const TField &f = it.FieldByName(QStringLiteral("CdProduto"));
+        if (!f.IsNull())
+            codigos << f.AsInteger();
+    }
+    it.First();
+    if (codigos.isEmpty())
+        return;
+    QSqlQuery q = Executa(QStringLiteral("SELECT P.CdProduto, P.DsIpi, P.NrProdutoFornecedor, P.DsDescricaoComplementar,"
+                                         " (SELECT PF.NrProdutoFornecedor FROM ProdutosFornecedores PF"
+                                         "   WHERE PF.CdProduto = P.CdProduto AND PF.CdFornecedor = :CdFornecedor LIMIT 1)"
+                                         " FROM Produtos P WHERE P.CdProduto = ANY(:Produtos)"),
+                          {{QStringLiteral("CdFornecedor"), InteiroPedido("CdFornecedor")},
+                           {QStringLiteral("Produtos"), codigos}});
+    while (q.next())
+        m_produtos.insert(q.value(0).toInt(), TProdutoImpresso{q.value(1).toString(), q.value(2).toString(),
+                                                               q.value(3).toString(), q.value(4).toString()});
+}
+
+const TProdutoImpresso &TRelPedidoBase::ProdutoImpresso(int CdProduto) const
+{
+    static const TProdutoImpresso vazio;
+    const auto i = m_produtos.constFind(CdProduto);
+    return i == m_produtos.constEnd() ? vazio : *i;
 }
 
 void TRelPedidoBase::Visualiza(QWidget *dono)

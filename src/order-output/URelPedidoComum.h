@@ -9,6 +9,7 @@
 #include "data/Moeda.h"
 #include "report/URelatorio.h"
 
+#include <QHash>
 #include <QObject>
 #include <QWidget>
 #include <QString>
@@ -16,6 +17,15 @@
 #include <memory>
 
 class TDMPedidos;
+
+// What the item lines show of a product beyond the item query, read once
+// per print for every product of the order.
+struct TProdutoImpresso {
+    QString DsIpi;                    // the product's IPI text
+    QString NrProdutoFornecedor;      // the represented firm's code in the product
+    QString DsDescricaoComplementar;  // the product's complementary description
+    QString NrProdutoFabricante;      // the maker's code for the order's firm
+};
 
 // The own firm as the page header shows it: from a branch or the settings.
 struct TEmpresaPedido {
@@ -77,6 +87,22 @@ public:
     TDataSet &Auxiliar();
     QString TextoPedido(const char *campo);
     int InteiroPedido(const char *campo);
+    // The order's product `CdProduto` as read when the print opened (empty
+    // texts for a product the order does not hold).
+    const TProdutoImpresso &ProdutoImpresso(int CdProduto) const;
+    // The represented firm's complementary-description flag, read once.
+    int InDescricaoComplementar = 0;
+    // The order's discount steps (1 to 7) whose amount is above 0, as rate
+    // and amount; their amounts summed are the order's discount D.
+    struct TDescontoPedido {
+        Moeda Taxa, Valor;
+    };
+    QList<TDescontoPedido> DescontosPedido();
+    static Moeda Soma(const QList<TDescontoPedido> &descontos);
+    // "CIF (pago)", "FOB (a pagar)" or nothing, by the order's freight.
+    QString TextoFrete();
+    // The mark that stands for the prices of a bonus (1) or exchange (2) item.
+    static QString MarcaBonificacao(int InBonificacao);
     // The amount with the currency symbol, as the totals print it.
     QString ValorMoeda(Moeda valor) const;
 
@@ -97,6 +123,9 @@ protected:
     TEmpresaPedido m_empresa;
 
 private:
+    // Reads the order's products once, so the item lines cost no query.
+    void LeProdutos();
+    QHash<int, TProdutoImpresso> m_produtos;
     bool m_aberto = false;
 };
 

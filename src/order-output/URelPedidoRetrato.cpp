@@ -311,8 +311,7 @@ void TRelPedidoRetrato::CabecalhoGrupo()
                                   par.TelefoneTransportadora(cd) + QStringLiteral(" - ") + QStringLiteral(" Cidade/UF: ") +
                                   par.DescricaoCidade(cidade) + QLatin1Char('/') + uf;
     }
-    const int frete = p.FieldByName(QStringLiteral("InFrete")).IsNull() ? -1 : InteiroPedido("InFrete");
-    QRFrete->Texto = frete == 0 ? QStringLiteral("CIF (pago)") : frete == 1 ? QStringLiteral("FOB (a pagar)") : QString();
+    QRFrete->Texto = TextoFrete();
     QREndEntrega->Texto = EnderecoAuxiliar(QStringLiteral("Entrega"));
     QREndCobranca->Texto = EnderecoAuxiliar(QStringLiteral("Cobranca"));
 }
@@ -336,26 +335,23 @@ void TRelPedidoRetrato::DetalheItem()
         const QString cor = it.FieldByName(QStringLiteral("DsCorVariacao")).AsString();
         if (!cor.isEmpty())
             descricao += QStringLiteral(" (") + cor + QLatin1Char(')');
-        QRCodigo->Texto = par.CodigoFornecedorProduto(produto.AsInteger());
-        QRReferencia->Texto = par.CodigoProdutoFabricante(produto.AsInteger(), InteiroPedido("CdFornecedor"));
+        const TProdutoImpresso &dados = ProdutoImpresso(produto.AsInteger());
+        QRCodigo->Texto = dados.NrProdutoFornecedor;
+        QRReferencia->Texto = dados.NrProdutoFabricante;
         // Bonus and exchange items carry no IPI, as in the order's totals.
         if (bonificacao != 1 && bonificacao != 2)
             TotalIpi += M(it, "PcIpi") * (qt * M(it, "VlProdutoLiquido") / Moeda(100));
     }
     QRDescricao->Linhas = QStringList{descricao};
     if (bonificacao == 1 || bonificacao == 2) {
-        const QString marca = bonificacao == 1 ? QStringLiteral("***Bonif.") : QStringLiteral("***Troca");
+        const QString marca = MarcaBonificacao(bonificacao);
         QRUnitBruto->Texto = QRUnitLiquido->Texto = QRTotalItem->Texto = marca;
         return;
     }
     // The order's discounts apply to the net unit price when any of them
     // has an amount.
     Moeda liquido = M(it, "VlProdutoLiquido");
-    bool descontoPedido = false;
-    for (int i = 1; i <= 7; ++i)
-        descontoPedido = descontoPedido ||
-                         p.FieldByName(i == 1 ? QStringLiteral("VlDesconto") : QStringLiteral("VlDesconto%1").arg(i)).AsMoeda() > Moeda();
-    if (descontoPedido)
+    if (!DescontosPedido().isEmpty())
         for (int i = 1; i <= 7; ++i) {
             const Moeda taxa = p.FieldByName(i == 1 ? QStringLiteral("PcDesconto") : QStringLiteral("PcDesconto%1").arg(i)).AsMoeda();
             if (taxa > Moeda())
@@ -367,26 +363,19 @@ void TRelPedidoRetrato::DetalheItem()
     QRUnitLiquido->Texto = FormataValor(liquido);
     QRTotalItem->Texto = FormataValor(M(it, "VlTotal"));
     if (Catalogo())
-        par.ListaTxtDoc << LinhaCatalogo(produto.IsNull() ? QString() : par.CodigoFornecedorProduto(produto.AsInteger()),
+        par.ListaTxtDoc << LinhaCatalogo(produto.IsNull() ? QString() : ProdutoImpresso(produto.AsInteger()).NrProdutoFornecedor,
                                          it.FieldByName(QStringLiteral("DsProduto")).AsString(), qt);
 }
 
 void TRelPedidoRetrato::Totais()
 {
     TDMParametros &par = *DMParametros;
-    TDataSet &p = Pedido();
     QRTotalQuantidade->Texto = QStringLiteral("Total: ") + FormataQuantidade(TotalQuantidade);
     for (TRelRotulo *r : {QRTotalBruto, QRDesconto, QRTotal1, QRTotal2, QRRotTotal1, QRRotTotal2})
         r->Texto.clear();
     if (!par.InTotalPedido)
         return;
-    // Every positive discount of the chain counts, also when the first is 0.
-    Moeda D;
-    for (int i = 1; i <= 7; ++i) {
-        const Moeda v = p.FieldByName(i == 1 ? QStringLiteral("VlDesconto") : QStringLiteral("VlDesconto%1").arg(i)).AsMoeda();
-        if (v > Moeda())
-            D += v;
-    }
+    const Moeda D = Soma(DescontosPedido());
     Moeda G = TotalValor;
     if (InteiroPedido("InIpiIncluso") == 1 && (TotalIpi > Moeda() || D > Moeda()))
         G = TotalValor + TotalIpi;
