@@ -14,14 +14,18 @@
 #include "order-output/URelPedido.h"
 #include "order-output/URelPedidoRetrato.h"
 #include "orders/UBrwPedidos.h"
+#include "orders/UCadItensPedido.h"
 #include "orders/UCadPedidos.h"
 #include "orders/UDamPedidos.h"
 #include "orders/UEntregasPedido.h"
 #include "params/UDamParametros.h"
+#include "products/UCadastrosPrecos.h"
+#include "products/UConCalculaPrecoProduto.h"
 #include "report/UExportaRelatorio.h"
 #include "report/UPreview.h"
 #include "session/ULoginSQL.h"
 #include "shell/UJanelasMenu.h"
+#include "shell/UMnuVendas.h"
 #include "support/AmbienteEmail.h"
 #include "support/RoteiroJanelas.h"
 #include "support/ServidorSmtp.h"
@@ -171,6 +175,54 @@ class TestImpressaoPedidos : public QObject {
         return vigia.Vistos ? PdfParaTexto(vigia.Pdf) : QString();
     }
 
+    // A new order's header by keyboard: firm 1, agent 1, client 1.
+    static void CabecalhoNovo(TCadPedidos &j)
+    {
+        TDataSet &p = *DMPedidos->TabPedidos;
+        p.FieldByName(u"CdFornecedor"_s) = 1;
+        j.DBEditCdFornecedorExit();
+        p.FieldByName(u"CdRepresentante"_s) = 1;
+        j.DBEditCdVendedorExit();
+        j.EditCdCliente->setFocus();
+        QTest::keyClicks(j.EditCdCliente, u"1"_s);
+        j.EditCdClienteExit();
+    }
+    // The item windows of a new order: the first takes 2 x CM-100, the
+    // next are cancelled.
+    static void ItemNovo(TCadItensPedido &i, int &janelas)
+    {
+        if (++janelas > 1) {
+            i.btnCancela->setFocus();
+            QTest::keyClick(i.btnCancela, Qt::Key_Space);
+            return;
+        }
+        i.Edit1->setFocus();
+        QTest::keyClicks(i.Edit1, u"CM-100"_s);
+        i.Edit1Exit();
+        DMPedidos->TabItens->FieldByName(u"QtProduto"_s) = 2;
+        i.QtProdutoExit();
+        i.btnOK->setFocus();
+        QTest::keyClick(i.btnOK, Qt::Key_Space);
+    }
+    static void Tecla(QAbstractButton *b)
+    {
+        b->setFocus();
+        QTest::keyClick(b, Qt::Key_Space);
+    }
+    // With KORVANE_CAPTURAS set, the window as the clerk sees it, for looking.
+    static void Captura(QWidget &w, const QString &nome)
+    {
+        if (!qEnvironmentVariableIsEmpty("KORVANE_CAPTURAS"))
+            w.grab().save(QDir(qEnvironmentVariable("KORVANE_CAPTURAS")).filePath(nome + u".png"_s));
+    }
+    // Every expected piece is in the text; the text is shown when one lacks.
+    static void ContemTodas(const QString &texto, const QStringList &esperados)
+    {
+        for (const QString &e : esperados)
+            QVERIFY2(texto.contains(e), qPrintable(e + u"\n--- em ---\n"_s + texto));
+    }
+    static int UltimoPedido() { return ValorUnico(u"SELECT MAX(CdPedido) FROM Pedidos"_s).toInt(); }
+
 private slots:
     void initTestCase()
     {
@@ -181,7 +233,13 @@ private slots:
         RegistraBrwPedidos();
         RegistraEntregasPedido();
         RegistraImpressaoPedidos();
+        RegistraPrecos();
         TEmailPreview::Instala();
+        // what a new order needs: the client's term and the products' prices
+        ExecutaVarios(u"INSERT INTO Condpag (CdCondicao, DsCondicao, InEntrada, NrParcelas, QtDiasPrimeira,"
+                      " NrIntervaloDias) VALUES (1, '30/60', 0, 2, 30, 30);"
+                      "UPDATE Clientes SET CdCondicao = 1, CdRepresentante = 1 WHERE CdCliente = 1;"
+                      "UPDATE Produtos SET VlProduto = 60 WHERE CdProduto = 1"_s);
     }
     void cleanupTestCase()
     {
@@ -238,30 +296,19 @@ private slots:
         const QString texto = Imprime(501, u"F"_s, u"layout0-%1"_s.arg(totalIpi));
         const QStringList l = Linhas(texto);
         const QString junto = l.join(u'\n');
-        QVERIFY2(junto.contains(u"Pedido Nr. 501"_s), qPrintable(junto));
-        QVERIFY(junto.contains(u"Emissão: 10/03/26"_s));
-        QVERIFY(junto.contains(u"Korvane Representações"_s));
-        QVERIFY(junto.contains(u"Blumenau/SC - CEP: 89010-100"_s));
-        QVERIFY(junto.contains(u"CNPJ: 11.222.333/0001-81"_s));
-        QVERIFY(junto.contains(u"Loja Azul Comércio Ltda"_s));
-        QVERIFY(junto.contains(u"12.345.678/0001-95"_s));
-        QVERIFY(junto.contains(u"89010-000 - Blumenau/SC"_s));
-        QVERIFY(junto.contains(u"Malhas Norte Ltda"_s));
-        QVERIFY(junto.contains(u"(47) 3333-1000"_s));
-        // item line: counter, quantity, reference, description, unit, chain, IPI, net, total
-        QVERIFY2(junto.contains(u"1 10 CM-100 Camiseta Básica 100,00 10,0+5,0 10,00 85,50 855,00"_s), qPrintable(junto));
-        QVERIFY(junto.contains(u"2 1 BE-200 Bermuda Sarja 100,00 0,0 100,00 100,00"_s));
-        QVERIFY(junto.contains(u"3 1 CM-100 Camiseta Básica ***Bonif. ***Bonif. ***Bonif."_s));
-        QVERIFY(junto.contains(u"Total: 11"_s));
-        QVERIFY(junto.contains(u"Sub-Total (s/ IPI): R$ 955,00"_s));
-        QVERIFY(junto.contains(u"Desconto de 10,00%+5,00% : R$ 138,48"_s));
-        for (const QString &t : totais)
-            QVERIFY2(junto.contains(t), qPrintable(t));
+        ContemTodas(junto, {u"Pedido Nr. 501"_s, u"Emissão: 10/03/26"_s, u"Korvane Representações"_s,
+                            u"Blumenau/SC - CEP: 89010-100"_s, u"CNPJ: 11.222.333/0001-81"_s,
+                            u"Loja Azul Comércio Ltda"_s, u"12.345.678/0001-95"_s, u"89010-000 - Blumenau/SC"_s,
+                            u"Malhas Norte Ltda"_s, u"(47) 3333-1000"_s,
+                            // item line: counter, quantity, reference, description, unit, chain, IPI, net, total
+                            u"1 10 CM-100 Camiseta Básica 100,00 10,0+5,0 10,00 85,50 855,00"_s,
+                            u"2 1 BE-200 Bermuda Sarja 100,00 0,0 100,00 100,00"_s,
+                            u"3 1 CM-100 Camiseta Básica ***Bonif. ***Bonif. ***Bonif."_s, u"Total: 11"_s,
+                            u"Sub-Total (s/ IPI): R$ 955,00"_s, u"Desconto de 10,00%+5,00% : R$ 138,48"_s,
+                            u"Rodo Sul (1)"_s, u"CIF (pago)"_s, u"IPI-Não incluso no preço"_s,
+                            u"Entregar pela manhã"_s});
+        ContemTodas(junto, totais);
         QCOMPARE(junto.count(u"TOTAL ("_s), totais.size());
-        QVERIFY(junto.contains(u"Rodo Sul (1)"_s));
-        QVERIFY(junto.contains(u"CIF (pago)"_s));
-        QVERIFY(junto.contains(u"IPI-Não incluso no preço"_s));
-        QVERIFY(junto.contains(u"Entregar pela manhã"_s));
         QVERIFY(Mensagens().isEmpty());
     }
 
@@ -350,18 +397,11 @@ private slots:
         Dm().InFormatoPedido = 1;
         Dm().InImprimirTotalIPI = totalIpi;
         const QString junto = Linhas(Imprime(501, QString(), u"layout1-%1"_s.arg(totalIpi))).join(u'\n');
-        QVERIFY2(junto.contains(u"PEDIDO NR.: 501"_s), qPrintable(junto));
-        QVERIFY(junto.contains(u"Bairro: Centro"_s));
-        QVERIFY(junto.contains(u"E-mail: contato@korvane.com.br"_s));
-        QVERIFY(junto.contains(u"10,00 + 5,00"_s));
-        QVERIFY(junto.contains(u"Rodo Sul"_s));
-        QVERIFY2(junto.contains(u"1 10 CM-100 Camiseta Básica 100,00 73,10 855,00"_s), qPrintable(junto));
-        QVERIFY(junto.contains(u"2 1 BE-200 Bermuda Sarja 100,00 85,50 100,00"_s));
-        QVERIFY(junto.contains(u"***Bonif."_s));
-        QVERIFY(junto.contains(u"Total Bruto: R$ 955,00"_s));
-        QVERIFY(junto.contains(u"Desconto: R$ 138,48"_s));
-        for (const QString &t : totais)
-            QVERIFY2(junto.contains(t), qPrintable(t));
+        ContemTodas(junto, {u"PEDIDO NR.: 501"_s, u"Bairro: Centro"_s, u"E-mail: contato@korvane.com.br"_s,
+                            u"10,00 + 5,00"_s, u"Rodo Sul"_s, u"1 10 CM-100 Camiseta Básica 100,00 73,10 855,00"_s,
+                            u"2 1 BE-200 Bermuda Sarja 100,00 85,50 100,00"_s, u"***Bonif."_s,
+                            u"Total Bruto: R$ 955,00"_s, u"Desconto: R$ 138,48"_s});
+        ContemTodas(junto, totais);
         QCOMPARE(junto.count(u"TOTAL ("_s), totais.size());
     }
 
@@ -556,6 +596,7 @@ private slots:
             b.Atualiza();
             b.vwPedidos->ContaAgora();
             b.DBGrid1->VaiParaLinha(b.vwPedidos->LocalizaChave({501}));
+            Captura(b, u"navegador-pedidos"_s);
             vigia.Durante = [&](TPreview &) {
                 botaoDesligado = !b.btnProposta->isEnabled();
                 b.btnIncluir->setFocus();
@@ -597,6 +638,7 @@ private slots:
         r.Roteiros.insert(u"TCadEntregasPedido"_s, [&](QDialog &d) {
             auto &j = static_cast<TCadEntregasPedido &>(d);
             QVERIFY(j.btnImprimir->isEnabled());
+            Captura(j, u"entregas"_s);
             j.btnImprimir->setFocus();
             QTest::keyClick(j.btnImprimir, Qt::Key_Space);
             j.btnCancelaClick();
@@ -605,6 +647,175 @@ private slots:
         QCOMPARE(vigia.Vistos, 1);
         const QString texto = Linhas(PdfParaTexto(vigia.Pdf)).join(u'\n');
         QVERIFY2(texto.contains(u"100,00 10,0+5,0 10,00 85,50 855,00"_s), qPrintable(texto));
+    }
+
+    // "Fechar Proposta" by keyboard: the quote becomes an order and prints
+    // as the represented firm's copy.
+    void fecharPropostaPorTeclado()
+    {
+        ExecutaVarios(u"INSERT INTO Pedidos (CdPedido, InStatus, CdCliente, CdFornecedor, CdRepresentante, CdCondicao,"
+                      " DtProposta) VALUES (505, 0, 1, 1, 1, 1, '2026-03-05');"
+                      "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, PcDesconto, PcDesconto2,"
+                      " PcDesconto3, PcIpi, InBonificacao) VALUES (505, 1, 2, 4, 50, 0, 0, 0, 0, 0)"_s);
+        TVigiaPreview vigia;
+        vigia.Pdf = Pdf(u"fechar-proposta"_s);
+        bool entradaVista = false;
+        TRoteiroPorClasse r;
+        r.Roteiros.insert(u"TBrwPedidos"_s, [&](QDialog &d) {
+            auto &b = static_cast<TBrwPedidos &>(d);
+            b.dtInicial->SetDate(QDate(2026, 3, 1));
+            b.dtFinal->SetDate(QDate(2026, 3, 31));
+            b.Atualiza();
+            b.vwPedidos->ContaAgora();
+            b.DBGrid1->VaiParaLinha(b.vwPedidos->LocalizaChave({505}));
+            Tecla(b.btnFecharProposta);
+            b.done(0);
+        });
+        r.Roteiros.insert(u"TCadPedidos"_s, [&](QDialog &d) {
+            auto &j = static_cast<TCadPedidos &>(d);
+            entradaVista = true;
+            j.PageControl1->setCurrentIndex(3);
+            Tecla(j.btnOK);
+        });
+        TBrwPedidos b(nullptr, *m_dm);
+        r.Roda([&] { return b.Executa(0, true); });
+        QVERIFY(entradaVista);
+        QVERIFY2(vigia.Vistos == 1, qPrintable(Mensagens().join(u'|')));
+        QCOMPARE(ValorUnico(u"SELECT InStatus FROM Pedidos WHERE CdPedido = 505"_s).toInt(), 1);
+        const QString texto = Linhas(PdfParaTexto(vigia.Pdf)).join(u'\n');
+        QVERIFY2(texto.contains(u"Pedido Nr. 505"_s), qPrintable(texto));
+        QVERIFY2(texto.contains(u"4 UN BE-200 Bermuda Sarja"_s) || texto.contains(u"Bermuda Sarja"_s), qPrintable(texto));
+        QVERIFY2(texto.contains(u"200,00"_s), qPrintable(texto));
+    }
+
+    // "Incluir Simples" by keyboard: the saved order prints at once.
+    void incluirSimplesPorTeclado()
+    {
+        TVigiaPreview vigia;
+        vigia.Pdf = Pdf(u"incluir-simples"_s);
+        int itens = 0;
+        const int antes = UltimoPedido();
+        TRoteiroPorClasse r;
+        r.Roteiros.insert(u"TBrwPedidos"_s, [&](QDialog &d) {
+            auto &b = static_cast<TBrwPedidos &>(d);
+            Tecla(b.btnIncluirSimples);
+            b.done(0);
+        });
+        r.Roteiros.insert(u"TCadItensPedido"_s, [&](QDialog &d) { ItemNovo(static_cast<TCadItensPedido &>(d), itens); });
+        r.Roteiros.insert(u"TCadPedidosLight"_s, [&](QDialog &d) {
+            auto &j = static_cast<TCadPedidos &>(d);
+            TDataSet &p = *DMPedidos->TabPedidos;
+            p.FieldByName(u"CdFornecedor"_s) = 1;
+            j.DBEditCdFornecedorExit();
+            p.FieldByName(u"CdRepresentante"_s) = 1;
+            j.DBEditCdVendedorExit();
+            j.EditDsCliente->setFocus();
+            QTest::keyClicks(j.EditDsCliente, u"Loja da Esquina"_s);
+            QWidget *status = j.findChild<QWidget *>(u"InStatusST"_s);
+            status->setFocus();  // leaving the name saves the header and asks for the first item
+            QTest::keyClick(status, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            Tecla(j.btnOK);
+        });
+        TBrwPedidos b(nullptr, *m_dm);
+        r.Roda([&] { return b.Executa(1, true); });
+        const int cd = UltimoPedido();
+        QVERIFY2(cd > antes, qPrintable(Mensagens().join(u'|')));
+        QCOMPARE(itens, 2);
+        QVERIFY2(vigia.Vistos == 1, qPrintable(Mensagens().join(u'|')));
+        const QString texto = Linhas(PdfParaTexto(vigia.Pdf)).join(u'\n');
+        QVERIFY2(texto.contains(u"Pedido Nr. %1"_s.arg(cd)), qPrintable(texto));
+        QVERIFY2(texto.contains(u"Camiseta Básica"_s), qPrintable(texto));
+    }
+
+    // The main window's "Pedidos" / "Novo" by keyboard with the bordered
+    // layout: the saved order prints, the next entry is abandoned.
+    void novoPedidoDaJanelaPrincipal()
+    {
+        m_dm.reset();  // the main window makes its own orders module
+        Dm().InFormatoPedido = 1;
+        TVigiaPreview vigia;
+        vigia.Pdf = Pdf(u"novo-pedido"_s);
+        int entradas = 0, itens = 0;
+        const int antes = UltimoPedido();
+        TRoteiroPorClasse r;
+        r.Roteiros.insert(u"TCadItensPedido"_s, [&](QDialog &d) { ItemNovo(static_cast<TCadItensPedido &>(d), itens); });
+        r.Roteiros.insert(u"TCadPedidos"_s, [&](QDialog &d) {
+            auto &j = static_cast<TCadPedidos &>(d);
+            if (++entradas > 1) {
+                Tecla(j.btnCancela);
+                return;
+            }
+            CabecalhoNovo(j);
+            j.PageControl1->setCurrentIndex(2);  // saves the header and opens the item window
+            j.PageControl1->setCurrentIndex(3);
+            Tecla(j.btnOK);
+        });
+        TMnuVendas janela(nullptr);
+        janela.FormShow();
+        QToolButton *pedidos = janela.btnPedidos;
+        r.Roda([&] {
+            pedidos->setFocus();
+            // the button's menu: "Novo", "Consulta"
+            auto *menu = new QTimer(&janela);
+            QObject::connect(menu, &QTimer::timeout, menu, [menu] {
+                auto *m = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                if (!m)
+                    return;
+                menu->stop();
+                QTest::keyClick(m, Qt::Key_Down);
+                QTest::keyClick(m, Qt::Key_Return);
+            });
+            menu->start(20);
+            QTest::keyClick(pedidos, Qt::Key_Space);
+            return 0;
+        });
+        const int cd = UltimoPedido();
+        QVERIFY2(cd > antes, qPrintable(Mensagens().join(u'|')));
+        QCOMPARE(entradas, 2);
+        QVERIFY2(vigia.Vistos == 1, qPrintable(Mensagens().join(u'|')));
+        const QString texto = Linhas(PdfParaTexto(vigia.Pdf)).join(u'\n');
+        QVERIFY2(texto.contains(u"PEDIDO NR.: %1"_s.arg(cd)), qPrintable(texto));
+        QVERIFY2(texto.contains(u"CM-100 Camiseta Básica"_s), qPrintable(texto));
+        QVERIFY(RelatoriosAbertos::Lista().isEmpty());
+    }
+
+    // The price window's "Ver Pedido" by keyboard prints the client's last
+    // order with the configured layout (0 and 1), as the client's copy.
+    void verPedidoDaJanelaDePrecos_data()
+    {
+        QTest::addColumn<int>("formato");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("paisagem") << 0 << u"Pedido Nr. %1"_s;
+        QTest::newRow("bordas") << 1 << u"PEDIDO NR.: %1"_s;
+    }
+    void verPedidoDaJanelaDePrecos()
+    {
+        QFETCH(int, formato);
+        QFETCH(QString, titulo);
+        Dm().InFormatoPedido = formato;
+        TVigiaPreview vigia;
+        vigia.Pdf = Pdf(u"ver-pedido-%1"_s.arg(formato));
+        QString pedido;
+        TRoteiroPorClasse r;
+        r.Roteiros.insert(u"TConCalculaPrecoProduto"_s, [&](QDialog &d) {
+            auto &c = static_cast<TConCalculaPrecoProduto &>(d);
+            c.Cliente.Codigo->setFocus();
+            QTest::keyClicks(c.Cliente.Codigo, u"1"_s);
+            c.Produto.Codigo->setFocus();
+            QCoreApplication::processEvents();
+            pedido = c.edCdPedido->text();
+            QVERIFY(c.btnVerPedido->isEnabled());
+            Tecla(c.btnVerPedido);
+            QVERIFY(c.btnVerPedido->isEnabled());
+            d.reject();
+        });
+        r.Roda([&] { return JanelasMenu::Abre(u"TConCalculaPrecoProduto"_s, nullptr); });
+        QVERIFY(pedido.toInt() > 0);
+        QVERIFY2(vigia.Vistos == 1, qPrintable(Mensagens().join(u'|')));
+        const QString texto = Linhas(PdfParaTexto(vigia.Pdf)).join(u'\n');
+        QVERIFY2(texto.contains(titulo.arg(pedido)), qPrintable(texto));
+        QVERIFY(RelatoriosAbertos::Lista().isEmpty());
     }
 };
 
