@@ -37,11 +37,13 @@ TRelPedido::TRelPedido(QObject *Dono)
         "SELECT CdClienteEntrega, CdCidadeEntrega, DsEnderecoEntrega, DsComplementoEntrega, CdCepEntrega,"
         " CdCnpjEntrega, CdCpfEntrega, CdIeEntrega, DsTelefoneEntrega, DsPessoaEntrega, DsEmailEntrega"
         " FROM Fornecedores WHERE CdFornecedor = :CdFornecedor");
+    // The size grids of every item of the order, read once per print.
     qImprimeGrade->SQL = QStringLiteral(
-        "SELECT I.DsCor, G.CdItemGrade, G.DsVariacao, SUM(I.QtProduto) AS QtProduto"
+        "SELECT I.CdItem, I.DsCor, G.CdItemGrade, G.DsVariacao, SUM(I.QtProduto) AS QtProduto"
         " FROM GradePedido I JOIN ItensGrade G ON I.CdGrade = G.CdGrade AND I.CdItemGrade = G.CdItemGrade"
-        " WHERE I.CdPedido = :CdPedido AND I.CdItem = :CdItem"
-        " GROUP BY I.DsCor, G.CdItemGrade, G.DsVariacao ORDER BY I.DsCor, G.CdItemGrade, G.DsVariacao");
+        " WHERE I.CdPedido = :CdPedido"
+        " GROUP BY I.CdItem, I.DsCor, G.CdItemGrade, G.DsVariacao"
+        " ORDER BY I.CdItem, I.DsCor, G.CdItemGrade, G.DsVariacao");
     MontaPagina();
 }
 
@@ -301,6 +303,40 @@ void TRelPedido::FechaConsultas()
 {
     qEnderecoFornecedor->Close();
     qImprimeGrade->Close();
+    m_grades.reset();
+}
+
+void TRelPedido::LeGrades()
+{
+    // One line per colour of an item: "Cor: <colour> - Grade: " (or
+    // "Grade: " without colour), then size=quantity, comma-separated.
+    m_grades.emplace();
+    qImprimeGrade->Close();
+    qImprimeGrade->SetParam(QStringLiteral("CdPedido"), DM.CdPedidoAtual);
+    qImprimeGrade->Open();
+    int item = 0;
+    QString linha, cor;
+    auto fecha = [&] {
+        if (!linha.isEmpty())
+            (*m_grades)[item] << linha;
+        linha.clear();
+    };
+    for (qImprimeGrade->First(); !qImprimeGrade->Eof(); qImprimeGrade->Next()) {
+        const int i = qImprimeGrade->FieldByName(QStringLiteral("CdItem")).AsInteger();
+        const QString c = qImprimeGrade->FieldByName(QStringLiteral("DsCor")).AsString();
+        const QString tam = qImprimeGrade->FieldByName(QStringLiteral("DsVariacao")).AsString() + QLatin1Char('=') +
+                            FormataNumero(QStringLiteral("#,##0"), qImprimeGrade->FieldByName(QStringLiteral("QtProduto")).AsMoeda());
+        if (linha.isEmpty() || i != item || c != cor) {
+            fecha();
+            item = i;
+            cor = c;
+            linha = (c.isEmpty() ? QStringLiteral("Grade: ") : QStringLiteral("Cor: ") + c + QStringLiteral(" - Grade: ")) + tam;
+        } else {
+            linha += QStringLiteral(", ") + tam;
+        }
+    }
+    fecha();
+    qImprimeGrade->Close();
 }
 
 void TRelPedido::PreencheCabecalho()
@@ -548,29 +584,9 @@ void TRelPedido::LinhasGrade()
     TDataSet &it = Itens();
     QStringList linhas;
     if (p.InGradeProdutos == 1) {
-        qImprimeGrade->Close();
-        qImprimeGrade->SetParam(QStringLiteral("CdPedido"), it.FieldByName(QStringLiteral("CdPedido")).Value());
-        qImprimeGrade->SetParam(QStringLiteral("CdItem"), it.FieldByName(QStringLiteral("CdItem")).Value());
-        qImprimeGrade->Open();
-        QString linha, cor;
-        bool primeira = true;
-        for (qImprimeGrade->First(); !qImprimeGrade->Eof(); qImprimeGrade->Next()) {
-            const QString c = qImprimeGrade->FieldByName(QStringLiteral("DsCor")).AsString();
-            const QString tam = qImprimeGrade->FieldByName(QStringLiteral("DsVariacao")).AsString() + QLatin1Char('=') +
-                                FormataNumero(QStringLiteral("#,##0"), qImprimeGrade->FieldByName(QStringLiteral("QtProduto")).AsMoeda());
-            if (primeira || c != cor) {
-                if (!primeira)
-                    linhas << linha;
-                linha = (c.isEmpty() ? QStringLiteral("Grade: ") : QStringLiteral("Cor: ") + c + QStringLiteral(" - Grade: ")) + tam;
-                cor = c;
-                primeira = false;
-            } else {
-                linha += QStringLiteral(", ") + tam;
-            }
-        }
-        if (!primeira)
-            linhas << linha;
-        qImprimeGrade->Close();
+        if (!m_grades)
+            LeGrades();
+        linhas << m_grades->value(it.FieldByName(QStringLiteral("CdItem")).AsInteger());
     }
     if (InDescricaoComplementar == 1 && !it.FieldByName(QStringLiteral("CdProduto")).IsNull()) {
         const QString &compl_ = ProdutoImpresso(it.FieldByName(QStringLiteral("CdProduto")).AsInteger()).DsDescricaoComplementar;

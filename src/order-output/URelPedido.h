@@ -8,6 +8,9 @@
 
 #include "order-output/URelPedidoComum.h"
 
+#include <QHash>
+#include <optional>
+
 class TQuery;
 
 class TRelPedido : public TRelPedidoBase {
@@ -71,6 +74,9 @@ private:
     void CabecalhoPagina();
     void DetalheItem();
     void LinhasGrade();
+    // Reads the size-grid lines of every item of the order, by item.
+    void LeGrades();
+    std::optional<QHash<int, QStringList>> m_grades;
     void Rodape();
     bool Sigla(const char *s) const;
 

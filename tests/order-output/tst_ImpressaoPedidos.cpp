@@ -312,6 +312,37 @@ private slots:
         QVERIFY(Mensagens().isEmpty());
     }
 
+    // Layout 0's child lines: the size grid of each item (one line per
+    // colour) and the product's complementary description
+    // when the firm asks for it; a product's IPI text where the item has no
+    // rate. Read once per print, they must still stay with their own item.
+    void gradesEComplemento()
+    {
+        ExecutaVarios(u"INSERT INTO Grades (CdGrade) VALUES (7);"
+                      "INSERT INTO ItensGrade (CdGrade, CdItemGrade, DsVariacao) VALUES (7, 1, 'P'), (7, 2, 'M');"
+                      "INSERT INTO Pedidos (CdPedido, InStatus, CdCliente, CdFornecedor, CdRepresentante, DtProposta,"
+                      " DtFechamento) VALUES (601, 1, 1, 1, 1, '2026-03-01', '2026-03-14');"
+                      "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, PcDesconto, PcDesconto2,"
+                      " PcDesconto3, PcIpi, InBonificacao) VALUES (601, 1, 1, 10, 100, 0, 0, 0, 10, 0),"
+                      " (601, 2, 2, 5, 100, 0, 0, 0, 0, 0);"
+                      "INSERT INTO GradePedido (CdPedido, CdItem, DsCor, CdGrade, CdItemGrade, QtProduto) VALUES"
+                      " (601, 1, 'AZUL', 7, 1, 3), (601, 1, 'AZUL', 7, 2, 3),"
+                      " (601, 1, '', 7, 2, 4), (601, 2, 'AZUL', 7, 1, 5);"
+                      "UPDATE Fornecedores SET InDescricaoComplementar = 1 WHERE CdFornecedor = 1;"
+                      "UPDATE Produtos SET DsDescricaoComplementar = 'Malha penteada 30.1' WHERE CdProduto = 1;"
+                      "UPDATE Produtos SET DsIpi = 'Isento' WHERE CdProduto = 2"_s);
+        Dm().InGradeProdutos = 1;
+        const QString junto = Linhas(Imprime(601, u"F"_s, u"grades"_s)).join(u'\n');
+        Dm().InGradeProdutos = 0;
+        ExecutaVarios(u"UPDATE Fornecedores SET InDescricaoComplementar = 0 WHERE CdFornecedor = 1;"
+                      "UPDATE Produtos SET DsDescricaoComplementar = NULL WHERE CdProduto = 1;"
+                      "UPDATE Produtos SET DsIpi = NULL WHERE CdProduto = 2"_s);
+        ContemTodas(junto, {u"Grade: M=4\nCor: AZUL - Grade: P=3, M=3\nMalha penteada 30.1"_s,
+                            u"2 5 BE-200 Bermuda Sarja 100,00 0,0 Isento 100,00 500,00"_s,
+                            u"Cor: AZUL - Grade: P=5"_s});
+        QVERIFY2(!junto.contains(u"M=3, P=5"_s), qPrintable(junto));
+    }
+
     // A branch, a currency and the number by NrPedido; the attachment keeps
     // the key.
     void filialMoedaNumero()
