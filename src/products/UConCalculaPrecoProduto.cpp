@@ -215,10 +215,9 @@ void TConCalculaPrecoProduto::btnVerPedidoClick()
     btnVerPedido->setEnabled(false);
     const QString layout = formato == 0 ? QStringLiteral("TRelPedido") : QStringLiteral("TRelPedidoRetrato");
     try {
-        // The print reads the order from the orders module's current order.
+        // An orders module for the print, which makes the key passed after
+        // the price mode its current order.
         std::unique_ptr<QObject> modulo = JanelasMenu::CriaModulo(QStringLiteral("TDMPedidos"), this);
-        if (modulo)
-            modulo->setProperty("CdPedidoAtual", pedido);
         TRelatorioAberto aberto(layout);
         JanelasMenu::Abre(layout + QStringLiteral(".ImprimirPedido"), this,
                           formato == 0 ? QVariantList{QStringLiteral("C"), pedido} : QVariantList{QVariant(), pedido});

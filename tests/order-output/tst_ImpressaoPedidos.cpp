@@ -221,6 +221,15 @@ class TestImpressaoPedidos : public QObject {
         for (const QString &e : esperados)
             QVERIFY2(texto.contains(e), qPrintable(e + u"\n--- em ---\n"_s + texto));
     }
+    // Order 501's totals by the IPI setting, the same in both layouts.
+    static void TotaisPorIpi()
+    {
+        QTest::addColumn<int>("totalIpi");
+        QTest::addColumn<QStringList>("totais");
+        QTest::newRow("com IPI") << 0 << QStringList{u"TOTAL (c/ IPI): R$ 902,02"_s};
+        QTest::newRow("sem IPI") << 1 << QStringList{u"TOTAL (s/ IPI): R$ 816,52"_s};
+        QTest::newRow("ambos") << 2 << QStringList{u"TOTAL (s/ IPI): R$ 816,52"_s, u"TOTAL (c/ IPI): R$ 902,02"_s};
+    }
     static int UltimoPedido() { return ValorUnico(u"SELECT MAX(CdPedido) FROM Pedidos"_s).toInt(); }
 
 private slots:
@@ -280,14 +289,7 @@ private slots:
     // Layout 0: the standard order, totals by the IPI setting. Figures by
     // hand: items 855,00 (10 x 85,50) and 100,00, IPI 10 % of 855,00 =
     // 85,50, order discounts 95,50 + 42,98 = 138,48.
-    void layout0_data()
-    {
-        QTest::addColumn<int>("totalIpi");
-        QTest::addColumn<QStringList>("totais");
-        QTest::newRow("com IPI") << 0 << QStringList{u"TOTAL (c/ IPI): R$ 902,02"_s};
-        QTest::newRow("sem IPI") << 1 << QStringList{u"TOTAL (s/ IPI): R$ 816,52"_s};
-        QTest::newRow("ambos") << 2 << QStringList{u"TOTAL (s/ IPI): R$ 816,52"_s, u"TOTAL (c/ IPI): R$ 902,02"_s};
-    }
+    void layout0_data() { TotaisPorIpi(); }
     void layout0()
     {
         QFETCH(int, totalIpi);
@@ -413,14 +415,7 @@ private slots:
 
     // Layout 1: framed portrait; the order's discounts on the net price,
     // the bonus item's IPI left out (IPI 85,50, not 95,50).
-    void layout1_data()
-    {
-        QTest::addColumn<int>("totalIpi");
-        QTest::addColumn<QStringList>("totais");
-        QTest::newRow("com IPI") << 0 << QStringList{u"TOTAL (c/ IPI): R$ 902,02"_s};
-        QTest::newRow("sem IPI") << 1 << QStringList{u"TOTAL (s/ IPI): R$ 816,52"_s};
-        QTest::newRow("ambos") << 2 << QStringList{u"TOTAL (s/ IPI): R$ 816,52"_s, u"TOTAL (c/ IPI): R$ 902,02"_s};
-    }
+    void layout1_data() { TotaisPorIpi(); }
     void layout1()
     {
         QFETCH(int, totalIpi);
