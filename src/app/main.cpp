@@ -9,6 +9,7 @@
 #include "UAbreJanela.h"
 #include "UIcones.h"
 #include "orders/UTabelaStatus.h"
+#include "order-output/UImpressaoPedidos.h"
 #include "registries/UCadastrosFornecedores.h"
 #include "products/UCadastrosPrecos.h"
 #include "registries/UCadastrosClientesRelatorios.h"
@@ -48,6 +49,7 @@ void RegistraJanelas()
     RegistraConfiguracoes();
     RegistraImportacoes();
     RegistraAdministracao();
+    RegistraImpressaoPedidos();
 }
 } // namespace
 

@@ -849,9 +849,8 @@ TCadEntregasPedido::TCadEntregasPedido(QWidget *dono, TDMPedidos &dm)
     btnAlterar = botao("btnAlterar", "Alterar", &TCadEntregasPedido::btnAlterarClick);
     btnExcluir = botao("btnExcluir", "Excluir", &TCadEntregasPedido::btnExcluirClick);
     btnVerPedido = botao("btnVerPedido", "Ver Pedido", &TCadEntregasPedido::btnVerPedidoClick);
-    // Order prints are not part of the system yet.
-    btnImprimir = botao("btnImprimir", "Imprimir", nullptr);
-    btnImprimir->setEnabled(false);
+    btnImprimir = botao("btnImprimir", "Imprimir", &TCadEntregasPedido::btnImprimirClick);
+    btnImprimir->setEnabled(ImpressaoPedido::ExistePedido());
     b->addStretch();
     b->addWidget(btnCancela);
     v->addLayout(b);
@@ -983,6 +982,18 @@ void TCadEntregasPedido::btnVerPedidoClick()
         return;
     DM.CdPedidoAtual = CdPedido;
     Tenta([this] { JanelasMenu::Abre(QStringLiteral("TCadPedidos.ConsultaPedido"), this, {CdPedido}); });
+}
+
+void TCadEntregasPedido::btnImprimirClick()
+{
+    if (CdPedido <= 0)
+        return;
+    // The client's copy of the window's order; the button waits for the
+    // print and comes back also when it fails.
+    btnImprimir->setEnabled(false);
+    DM.CdPedidoAtual = CdPedido;
+    Tenta([this] { ImprimirPedidoConfigurado(this, QStringLiteral("C")); });
+    btnImprimir->setEnabled(ImpressaoPedido::ExistePedido());
 }
 
 void TCadEntregasPedido::btnCancelaClick()

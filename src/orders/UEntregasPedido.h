@@ -126,6 +126,7 @@ public:
     void btnAlterarClick();
     void btnExcluirClick();
     void btnVerPedidoClick();
+    void btnImprimirClick();
     void CarregarItensEntrega();
 
 public slots:

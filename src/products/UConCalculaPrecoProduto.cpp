@@ -209,16 +209,15 @@ void TConCalculaPrecoProduto::btnVerPedidoClick()
     const int pedido = edCdPedido->text().toInt();
     if (pedido <= 0)
         return;
-    btnVerPedido->setEnabled(false);
     const int formato = DMParametros ? DMParametros->InFormatoPedido : -1;
     if (formato != 0 && formato != 1)
         return;  // other layouts print nothing here
+    btnVerPedido->setEnabled(false);
     const QString layout = formato == 0 ? QStringLiteral("TRelPedido") : QStringLiteral("TRelPedidoRetrato");
     try {
-        // The print reads the order from the orders module's current order.
+        // An orders module for the print, which makes the key passed after
+        // the price mode its current order.
         std::unique_ptr<QObject> modulo = JanelasMenu::CriaModulo(QStringLiteral("TDMPedidos"), this);
-        if (modulo)
-            modulo->setProperty("CdPedidoAtual", pedido);
         TRelatorioAberto aberto(layout);
         JanelasMenu::Abre(layout + QStringLiteral(".ImprimirPedido"), this,
                           formato == 0 ? QVariantList{QStringLiteral("C"), pedido} : QVariantList{QVariant(), pedido});

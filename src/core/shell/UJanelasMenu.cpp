@@ -114,10 +114,12 @@ void ImpressaoPedido::ImprimeProposta(QWidget *dono)
     JanelasMenu::Abre(Proposta + QStringLiteral(".ImprimirProposta"), dono);
 }
 
-void ImpressaoPedido::ImprimePedido(QWidget *dono, const QString &Via)
+void ImpressaoPedido::ImprimePedido(QWidget *dono, const QString &Via) { ImprimirPedidoConfigurado(dono, Via); }
+
+void ImprimirPedidoConfigurado(QWidget *dono, const QString &Via)
 {
     const int formato = DMParametros ? DMParametros->InFormatoPedido : -1;
-    const QString layout = LayoutPedido(formato);
+    const QString layout = ImpressaoPedido::LayoutPedido(formato);
     if (layout.isEmpty())
         return;
     TRelatorioAberto aberto(layout);

@@ -76,3 +76,8 @@ void ImprimeProposta(QWidget *dono);
 // Layouts 0 and 2 print the copy named by Via ("F" firm, "C" client).
 void ImprimePedido(QWidget *dono, const QString &Via);
 } // namespace ImpressaoPedido
+
+// The one layout choice of an order print: the window of the configured
+// order format prints the current order (DMPedidos.CdPedidoAtual), marked
+// open while it runs; a format outside 0 to 6 prints nothing.
+void ImprimirPedidoConfigurado(QWidget *Dono, const QString &Via);

@@ -1,0 +1,689 @@
+#include "order-output/URelPedido.h"
+
+#include "Formatos.h"
+#include "URotinas.h"
+#include "orders/UDamPedidos.h"
+#include "params/UDamParametros.h"
+
+TRelPedido *RelPedido = nullptr;
+
+namespace {
+constexpr double Largura = 277;  // A4 landscape less the margins
+constexpr int LogoPadrao = 289;  // designed width of the logo, in screen points
+constexpr int LogoLargo = 857;   // the full page width
+constexpr double MmPorPonto = 277.0 / 857.0;
+
+TRelRotulo *Caixa(TRelBanda *b, double x, double y, double w, double h, const QString &titulo)
+{
+    auto *f = b->Adiciona<TRelForma>(x, y, w, 4.5);
+    f->Preenchimento = QColor(0xD8, 0xD8, 0xD8);
+    f->Cor = QColor(0xD8, 0xD8, 0xD8);
+    TRelRotulo *t = Rotulo(b, x + 1.5, y + 0.6, w - 3, 3.6, titulo, true, 8);
+    auto *m = b->Adiciona<TRelMoldura>(x, y, w, h);
+    m->Espessura = 0.2;
+    return t;
+}
+
+Moeda M(TDataSet &ds, const char *campo) { return ds.FieldByName(QLatin1String(campo)).AsMoeda(); }
+} // namespace
+
+TRelPedido::TRelPedido(QObject *Dono)
+    : TRelPedidoBase(Dono, QStringLiteral("Pedido - Padrao"), TOrientacaoPapel::Paisagem)
+    , qEnderecoFornecedor(new TQuery(this))
+    , qImprimeGrade(new TQuery(this))
+{
+    setObjectName(QStringLiteral("RelPedido"));
+    qEnderecoFornecedor->SQL = QStringLiteral(
+        "SELECT CdClienteEntrega, CdCidadeEntrega, DsEnderecoEntrega, DsComplementoEntrega, CdCepEntrega,"
+        " CdCnpjEntrega, CdCpfEntrega, CdIeEntrega, DsTelefoneEntrega, DsPessoaEntrega, DsEmailEntrega"
+        " FROM Fornecedores WHERE CdFornecedor = :CdFornecedor");
+    // The size grids of every item of the order, read once per print.
+    qImprimeGrade->SQL = QStringLiteral(
+        "SELECT I.CdItem, I.DsCor, G.CdItemGrade, G.DsVariacao, SUM(I.QtProduto) AS QtProduto"
+        " FROM GradePedido I JOIN ItensGrade G ON I.CdGrade = G.CdGrade AND I.CdItemGrade = G.CdItemGrade"
+        " WHERE I.CdPedido = :CdPedido"
+        " GROUP BY I.CdItem, I.DsCor, G.CdItemGrade, G.DsVariacao"
+        " ORDER BY I.CdItem, I.DsCor, G.CdItemGrade, G.DsVariacao");
+    MontaPagina();
+}
+
+TRelPedido::~TRelPedido() = default;
+
+bool TRelPedido::Sigla(const char *s) const { return DMParametros && DMParametros->DsSigla == QLatin1String(s); }
+
+void TRelPedido::MontaPagina()
+{
+    // ---- page header
+    QRBand1 = QuickRep1.CabecalhoPagina(28);
+    QRImage1 = QRBand1->Adiciona<TRelImagem>(0, 0, LogoPadrao * MmPorPonto * 0.8, 26);
+    QRImage1->Ampliar = false;
+    QREmpresa = Rotulo(QRBand1, 64, 0, 130, 4.5, QString(), true, 10);
+    QRLabelEmail = Rotulo(QRBand1, 64, 4.5, 11, 3.5, QStringLiteral("E-mail:"));
+    QREmail = Rotulo(QRBand1, 76, 4.5, 118, 3.5);
+    QREmail->Fonte.Sublinhado = true;
+    QREndereco = Rotulo(QRBand1, 64, 8, 130, 3.5);
+    QRCidade = Rotulo(QRBand1, 64, 11.5, 130, 3.5);
+    QRTelefone = Rotulo(QRBand1, 64, 15, 130, 3.5);
+    QRCnpj = Rotulo(QRBand1, 64, 18.5, 60, 3.5);
+    QRIe = Rotulo(QRBand1, 126, 18.5, 68, 3.5);
+    QRCore = Rotulo(QRBand1, 64, 22, 60, 3.5);
+    QRCodigoFabrica = Rotulo(QRBand1, 126, 22, 68, 3.5, QString(), true);
+    QRLabelPedido = Rotulo(QRBand1, 197, 0, 80, 5.5, QString(), true, 12, Qt::AlignRight);
+    QREmissao = Rotulo(QRBand1, 197, 6.5, 80, 4, QString(), false, 9, Qt::AlignRight);
+    QRBand1->Adiciona<TRelLinha>(0, 27, Largura, 0);
+    m_rotulosCabecalho = {QREmpresa, QRLabelEmail, QREmail, QREndereco, QRCidade, QRTelefone,
+                          QRCnpj, QRCodigoFabrica, QRIe, QRCore};
+    QRBand1->AntesImprimir = [this](TRelBanda &) {
+        CabecalhoPagina();
+        return true;
+    };
+
+    // ---- the one-line strip under a full-width logo
+    ChildBandHeader = QRBand1->AdicionaFilha(6);
+    StripTitulo = Rotulo(ChildBandHeader, 0, 1, 60, 4, QString(), true, 10);
+    StripEmissao = Rotulo(ChildBandHeader, 62, 1, 35, 4);
+    StripRotuloEmail = Rotulo(ChildBandHeader, 99, 1, 11, 4);
+    StripEmail = Rotulo(ChildBandHeader, 111, 1, 70, 4);
+    StripEmail->Fonte.Sublinhado = true;
+    StripTelefone = Rotulo(ChildBandHeader, 183, 1, 94, 4);
+    ChildBandHeader->AntesImprimir = [this](TRelBanda &b) {
+        for (TRelRotulo *r : {StripTitulo, StripEmissao, StripRotuloEmail, StripEmail, StripTelefone})
+            r->Texto.clear();
+        if (!b.Visivel)
+            return false;
+        StripTitulo->Texto = QRLabelPedido->Texto;
+        StripEmissao->Texto = QREmissao->Texto;
+        StripRotuloEmail->Texto = QStringLiteral("E-mail:");
+        StripEmail->Texto = QREmail->Texto;
+        StripTelefone->Texto = QRTelefone->Texto;
+        return true;
+    };
+
+    // ---- client and represented-firm boxes, once per order
+    TRelGrupo *grupo = QuickRep1.AdicionaGrupo([this] { return Pedido().FieldByName(QStringLiteral("CdPedido")).Value(); },
+                                               51, 8);
+    grupo->RepeteNovaPagina = false;
+    QRGroup1 = grupo->Cabecalho.get();
+    Caixa(QRGroup1, 0, 1, 160, 49, QStringLiteral("Cliente"));
+    QRTituloFornecedor = Caixa(QRGroup1, 162, 1, 115, 49, RotuloFornecedor);
+    auto linha = [](int i) { return i == 0 ? 6.5 : 7.5 + i * 3.9; };
+    auto par = [&](double x, double wc, int i, const QString &cap, double wv, bool negrito = false) {
+        Rotulo(QRGroup1, x, linha(i), wc, 3.5, cap);
+        return Rotulo(QRGroup1, x + wc + 0.5, linha(i), wv, 3.5, QString(), negrito);
+    };
+    QRCliente = Rotulo(QRGroup1, 2, linha(0), 156, 4.5, QString(), true, 10);
+    QRFantasia = par(2, 22, 1, QStringLiteral("Nome Fantasia:"), 80, true);
+    QRNossoCodigo = par(107, 20, 1, QStringLiteral("Nosso Código:"), 30, true);
+    QREnderecoCli = par(2, 22, 2, QStringLiteral("Endereço:"), 133);
+    QRComplementoCli = par(2, 22, 3, QStringLiteral("Complemento:"), 133);
+    QRCepCli = par(2, 22, 4, QStringLiteral("Cep/Cidade/UF:"), 133);
+    QRCnpjCli = par(2, 22, 5, QStringLiteral("CNPJ/CPF:"), 50, true);
+    QRIeCli = par(80, 15, 5, QStringLiteral("Insc.Est.:"), 60);
+    QRFoneCli = par(2, 22, 6, QStringLiteral("Fone/Fax:"), 133);
+    QREmailCli = par(2, 22, 7, QStringLiteral("E-mail:"), 133);
+    QREmailCli->Fonte.Sublinhado = true;
+    QRContato = par(2, 22, 8, QStringLiteral("Pessoa Contato:"), 133);
+    QRRotPedidoCliente = Rotulo(QRGroup1, 2, linha(9), 22, 3.5, QStringLiteral("Pedido Cliente:"));
+    QRPedidoCliente = Rotulo(QRGroup1, 26.5, linha(9), 131, 3.5);
+
+    QRFornecedor = Rotulo(QRGroup1, 164, linha(0), 111, 4.5, QString(), true, 10);
+    QRCidadeForn = par(164, 24, 1, QStringLiteral("Cidade/UF:"), 86);
+    QRRotFoneForn = Rotulo(QRGroup1, 164, linha(2), 24, 3.5, QStringLiteral("Fone/Fax:"));
+    QRFoneForn = Rotulo(QRGroup1, 188.5, linha(2), 86, 3.5);
+    QRCodigoCliente = par(164, 24, 3, QStringLiteral("Código Cliente:"), 86, true);
+    QRCodigoVendedor = par(164, 24, 4, QStringLiteral("Cód. Vendedor:"), 86, true);
+    QRVendedor = par(164, 24, 5, QStringLiteral("Vendedor:"), 86, true);
+    QRRotEntrega = Rotulo(QRGroup1, 164, linha(6), 24, 3.5, QStringLiteral("Data Entrega:"));
+    QRDataEntrega = Rotulo(QRGroup1, 188.5, linha(6), 86, 3.5);
+    QRRotPedidoFabrica = Rotulo(QRGroup1, 164, linha(7), 24, 3.5, QStringLiteral("Pedido Fábrica:"));
+    QRPedidoFabrica = Rotulo(QRGroup1, 188.5, linha(7), 86, 3.5);
+    QRGroup1->AntesImprimir = [this](TRelBanda &) {
+        TotalValor = TotalIpi = Moeda();
+        TDataSet &p = Pedido();
+        const auto negrito = [](TRelRotulo *a, TRelRotulo *b, bool n) { a->Fonte.Negrito = b->Fonte.Negrito = n; };
+        negrito(QRRotPedidoFabrica, QRPedidoFabrica, !p.FieldByName(QStringLiteral("NrPedidoFabrica")).AsString().isEmpty());
+        negrito(QRRotPedidoCliente, QRPedidoCliente, !p.FieldByName(QStringLiteral("NrOrdemCompra")).AsString().isEmpty());
+        negrito(QRRotEntrega, QRDataEntrega, !p.FieldByName(QStringLiteral("DtEntrega")).IsNull());
+        return true;
+    };
+
+    // ---- column titles
+    ChildBand1 = QRGroup1->AdicionaFilha(11);
+    {
+        auto *f = ChildBand1->Adiciona<TRelForma>(0, 1, Largura, 4.5);
+        f->Preenchimento = f->Cor = QColor(0xD8, 0xD8, 0xD8);
+        Rotulo(ChildBand1, 1.5, 1.6, 80, 3.6, QStringLiteral("Itens do Pedido"), true);
+        auto tit = [&](double x, double w, const char *t, int al = Qt::AlignLeft) {
+            return Rotulo(ChildBand1, x, 6, w, 3.6, QString::fromUtf8(t), true, 7.5, al);
+        };
+        tit(0, 7, "#", Qt::AlignRight);
+        tit(8, 16, "Qtde.", Qt::AlignRight);
+        tit(25, 9, "UM");
+        TitReferencia = tit(35, 28, "Referência");
+        TitDescricao = tit(64, 103, "Descrição do Produto");
+        tit(168, 22, "Vl. Unitário", Qt::AlignRight);
+        tit(191, 34, "% Desconto(s)", Qt::AlignHCenter);
+        tit(226, 12, "% IPI", Qt::AlignRight);
+        tit(239, 18, "Unit. Líq.", Qt::AlignRight);
+        tit(258, 19, "Vl. Total", Qt::AlignRight);
+        ChildBand1->Adiciona<TRelLinha>(0, 10.2, Largura, 0);
+    }
+
+    // ---- items
+    QRSubDetail1 = QuickRep1.Detalhe(3.6);
+    auto col = [&](double x, double w, int al = Qt::AlignLeft, bool negrito = false) {
+        return Rotulo(QRSubDetail1, x, 0.2, w, 3.4, QString(), negrito, 7, al);
+    };
+    QRItem = col(0, 7, Qt::AlignRight);
+    QRQuantidade = col(8, 16, Qt::AlignRight);
+    QRUnidade = col(25, 9);
+    QRReferencia = col(35, 28, Qt::AlignLeft, true);
+    QRDescricao = QRSubDetail1->Adiciona<TRelMemo>(64, 0.2, 103, 3.4);
+    QRDescricao->Fonte.Tamanho = 7;
+    QRUnitario = col(168, 22, Qt::AlignRight);
+    QRDescontos = col(191, 34, Qt::AlignHCenter);
+    QRIpi = col(226, 12, Qt::AlignRight);
+    QRLiquido = col(239, 18, Qt::AlignRight);
+    QRTotalItem = col(258, 19, Qt::AlignRight);
+    QRSubDetail1->AntesImprimir = [this](TRelBanda &) {
+        DetalheItem();
+        return true;
+    };
+
+    ChildBand2 = QRSubDetail1->AdicionaFilha(3.6);
+    QRMemoGrade = ChildBand2->Adiciona<TRelMemo>(64, 0, 213, 3.4);
+    QRMemoGrade->Fonte.Tamanho = 7;
+    QRMemoGrade->Fonte.Italico = true;
+    ChildBand2->AntesImprimir = [this](TRelBanda &b) {
+        LinhasGrade();
+        return b.Visivel && !QRMemoGrade->Linhas.isEmpty();
+    };
+
+    // ---- totals
+    QRBandTotal = grupo->Rodape.get();
+    QRBandTotal->Adiciona<TRelLinha>(0, 0.5, Largura, 0);
+    QRTotalQuantidade = Rotulo(QRBandTotal, 0, 1.5, 80, 4, QString(), true, 8);
+    QRMemoTotais = QRBandTotal->Adiciona<TRelMemo>(120, 1.5, Largura - 120, 4);
+    QRMemoTotais->Fonte.Tamanho = 7;
+    QRMemoTotais->Fonte.Negrito = true;
+    QRMemoTotais->Alinhamento = Qt::AlignRight;
+    QRMemoTotais->QuebraLinha = false;
+    QRBandTotal->AntesImprimir = [this](TRelBanda &) {
+        QRTotalQuantidade->Texto = QStringLiteral("Total: ") + FormataQuantidade(TotalQuantidade);
+        QRMemoTotais->Linhas = LinhasTotais();
+        return true;
+    };
+    QRBandTotal->DepoisImprimir = [this](TRelBanda &) { TotalQuantidade = Moeda(); };
+
+    // ---- conditions, transport, delivery and billing
+    ChildBandFooter = QRBandTotal->AdicionaFilha(40);
+    Caixa(ChildBandFooter, 0, 1, 160, 16, QStringLiteral("Condições do Pedido"));
+    auto parR = [&](double x, double y, double wc, const QString &cap, double wv) {
+        Rotulo(ChildBandFooter, x, y, wc, 3.5, cap);
+        return Rotulo(ChildBandFooter, x + wc + 0.5, y, wv, 3.5);
+    };
+    QRImpostos = parR(2, 6, 25, QStringLiteral("Impostos:"), 130);
+    QRCondicaoCalc = parR(2, 9.6, 25, QStringLiteral("Condições Pagto.:"), 130);
+    QRCondicao = parR(2, 13.2, 25, QStringLiteral("Obs. Condição:"), 130);
+    {
+        const size_t antes = ChildBandFooter->Elementos.size();
+        Caixa(ChildBandFooter, 162, 1, 115, 16, QStringLiteral("Transporte"));
+        QRTransportadora = parR(164, 6, 24, QStringLiteral("Transportadora:"), 86);
+        QRFoneTransportadora = parR(164, 9.6, 24, QStringLiteral("Telefone:"), 86);
+        for (size_t i = antes; i < ChildBandFooter->Elementos.size(); ++i)
+            CaixaTransporte.push_back(ChildBandFooter->Elementos[i].get());
+        QRFrete = parR(164, 13.2, 24, QStringLiteral("Frete:"), 86);
+        CaixaTransporte.push_back(ChildBandFooter->Elementos[ChildBandFooter->Elementos.size() - 2].get());
+        CaixaTransporte.push_back(QRFrete);
+    }
+    auto endereco = [&](double x, const QString &titulo, TRelRotulo *&razao, TRelRotulo *&end, TRelRotulo *&compl_,
+                        TRelRotulo *&cep, TRelRotulo *&cnpj) {
+        Caixa(ChildBandFooter, x, 18.5, 137.5, 21, titulo);
+        razao = parR(x + 2, 23.5, 24, QStringLiteral("Razão Social:"), 110);
+        end = parR(x + 2, 26.8, 24, QStringLiteral("Endereço:"), 110);
+        compl_ = parR(x + 2, 30.1, 24, QStringLiteral("Complemento:"), 110);
+        cep = parR(x + 2, 33.4, 24, QStringLiteral("CEP/Cidade/UF:"), 110);
+        cnpj = parR(x + 2, 36.2, 24, QStringLiteral("CNPJ:"), 110);
+    };
+    endereco(0, QStringLiteral("Endereço de Entrega"), QRRazaoEntrega, QREnderecoEntrega, QRComplementoEntrega,
+             QRCepEntrega, QRCnpjEntrega);
+    {
+        const size_t antes = ChildBandFooter->Elementos.size();
+        endereco(139.5, QStringLiteral("Endereço de Cobrança"), QRRazaoCobranca, QREnderecoCobranca,
+                 QRComplementoCobranca, QRCepCobranca, QRCnpjCobranca);
+        for (size_t i = antes; i < ChildBandFooter->Elementos.size(); ++i)
+            CaixaCobranca.push_back(ChildBandFooter->Elementos[i].get());
+    }
+    ChildBandFooter->AntesImprimir = [this](TRelBanda &) {
+        Rodape();
+        return true;
+    };
+
+    // ---- remarks
+    ChildBandObs = ChildBandFooter->AdicionaFilha(7);
+    ChildBandObs->Adiciona<TRelLinha>(0, 0.5, Largura, 0);
+    Rotulo(ChildBandObs, 0, 1.5, 28, 4.5, QStringLiteral("Observações:"), true, 10);
+    QRObservacoes = ChildBandObs->Adiciona<TRelMemo>(29, 1.5, Largura - 29, 4.5);
+    QRObservacoes->Fonte.Negrito = true;
+    QRObservacoes->Fonte.Tamanho = 10;
+    ChildBandObs->AntesImprimir = [this](TRelBanda &) {
+        const TField &obs = Pedido().FieldByName(QStringLiteral("DsObservacoes"));
+        QRObservacoes->Linhas = obs.AsString().split(QLatin1Char('\n'));
+        return !obs.IsNull();
+    };
+}
+
+// ---------------------------------------------------------------------------
+
+QString TRelPedido::Assunto()
+{
+    QString assunto = TRelPedidoBase::Assunto();
+    const QString chave = QString::number(DM.CdPedidoAtual);
+    if (Sigla("varodine"))
+        assunto = TextoPedido("DsFantasiaCliente") + QStringLiteral(" - ") +
+                  DMParametros->FantasiaFornecedor(InteiroPedido("CdFornecedor")) + QStringLiteral(" - ") +
+                  PrefixoNumero() + Numero;
+    else if (Sigla("prumelia") && Numero == chave)
+        assunto = QStringLiteral("Pedido Nr ") + TextoPedido("NrPedido") + QStringLiteral(" - ") +
+                  TextoPedido("DsFantasiaCliente");
+    return assunto;
+}
+
+void TRelPedido::CorpoEmail(QStringList &linhas)
+{
+    TRelPedidoBase::CorpoEmail(linhas);
+    if (Sigla("qvo"))
+        linhas << QString() << QStringLiteral("ESTE E-MAIL FOI GERADO AUTOMATICAMENTE PELO SISTEMA.")
+               << QStringLiteral("FAVOR NÃO RESPONDE-LO. DÚVIDAS E CONFIRMAÇÕES, RETORNAR NOS CONTATOS ACIMA.");
+}
+
+void TRelPedido::ImprimirPedido(const QString &Via) { Imprime(qobject_cast<QWidget *>(parent()), Via); }
+
+void TRelPedido::FechaConsultas()
+{
+    qEnderecoFornecedor->Close();
+    qImprimeGrade->Close();
+    m_grades.reset();
+}
+
+void TRelPedido::LeGrades()
+{
+    // One line per colour of an item: "Cor: <colour> - Grade: " (or
+    // "Grade: " without colour), then size=quantity, comma-separated.
+    m_grades.emplace();
+    qImprimeGrade->Close();
+    qImprimeGrade->SetParam(QStringLiteral("CdPedido"), DM.CdPedidoAtual);
+    qImprimeGrade->Open();
+    int item = 0;
+    QString linha, cor;
+    auto fecha = [&] {
+        if (!linha.isEmpty())
+            (*m_grades)[item] << linha;
+        linha.clear();
+    };
+    for (qImprimeGrade->First(); !qImprimeGrade->Eof(); qImprimeGrade->Next()) {
+        const int i = qImprimeGrade->FieldByName(QStringLiteral("CdItem")).AsInteger();
+        const QString c = qImprimeGrade->FieldByName(QStringLiteral("DsCor")).AsString();
+        const QString tam = qImprimeGrade->FieldByName(QStringLiteral("DsVariacao")).AsString() + QLatin1Char('=') +
+                            FormataNumero(QStringLiteral("#,##0"), qImprimeGrade->FieldByName(QStringLiteral("QtProduto")).AsMoeda());
+        if (linha.isEmpty() || i != item || c != cor) {
+            fecha();
+            item = i;
+            cor = c;
+            linha = (c.isEmpty() ? QStringLiteral("Grade: ") : QStringLiteral("Cor: ") + c + QStringLiteral(" - Grade: ")) + tam;
+        } else {
+            linha += QStringLiteral(", ") + tam;
+        }
+    }
+    fecha();
+    qImprimeGrade->Close();
+}
+
+void TRelPedido::PreencheCabecalho()
+{
+    TDMParametros &p = *DMParametros;
+    const int cdFornecedor = InteiroPedido("CdFornecedor");
+    const int cdCliente = InteiroPedido("CdCliente");
+    const QString codigoFabrica = p.CodigoFabricaFornecedor(cdFornecedor);
+    QRCodigoFabrica->Texto = codigoFabrica.isEmpty() ? QString() : QStringLiteral("Código na Fábrica: ") + codigoFabrica;
+    QRLabelPedido->Texto = PrefixoNumero() + Numero;
+
+    // ---- client box
+    for (TRelRotulo *r : {QRCliente, QRFantasia, QRNossoCodigo, QREnderecoCli, QRComplementoCli, QRCepCli, QRCnpjCli,
+                          QRIeCli, QRFoneCli, QREmailCli, QRContato, QRCodigoCliente, QRCodigoVendedor})
+        r->Texto.clear();
+    QRPedidoCliente->Texto = TextoPedido("NrOrdemCompra");
+    auto linhaCep = [](const QString &cep, const QString &cidade, const QString &uf) {
+        return cep.trimmed().isEmpty() ? cidade + QLatin1Char('/') + uf
+                                       : MascaraCep(cep) + QStringLiteral(" - ") + cidade + QLatin1Char('/') + uf;
+    };
+    TQuery &qCliente = *p.qCliente;
+    qCliente.Close();
+    qCliente.SetParam(QStringLiteral("CdCliente"), cdCliente);
+    if (!Pedido().FieldByName(QStringLiteral("CdCliente")).IsNull()) {
+        qCliente.Open();
+        if (!qCliente.IsEmpty()) {
+            auto c = [&](const char *n) { return qCliente.FieldByName(QLatin1String(n)).AsString(); };
+            qEnderecoFornecedor->Close();
+            qEnderecoFornecedor->SetParam(QStringLiteral("CdFornecedor"), cdFornecedor);
+            qEnderecoFornecedor->Open();
+            auto e = [&](const char *n) { return qEnderecoFornecedor->FieldByName(QLatin1String(n)).AsString(); };
+            const int cdEntrega = qEnderecoFornecedor->IsEmpty() ? 0
+                                  : qEnderecoFornecedor->FieldByName(QStringLiteral("CdClienteEntrega")).AsInteger();
+            const int cidadeEntrega = qEnderecoFornecedor->IsEmpty()
+                                          ? 0
+                                          : qEnderecoFornecedor->FieldByName(QStringLiteral("CdCidadeEntrega")).AsInteger();
+            if (cdEntrega < 1 && cidadeEntrega < 1) {
+                QRCliente->Texto = TextoPedido("DsClienteCalc");
+                QRFantasia->Texto = TextoPedido("DsFantasiaCliente");
+                QRNossoCodigo->Texto = QString::number(cdCliente);
+                if (p.ImprimeCodigoClienteFornecedor(cdFornecedor) == 1) {
+                    const QString proprio = c("NrCodigoFabrica");
+                    QRCodigoCliente->Texto = !proprio.isEmpty() ? proprio : p.CodigoClienteNaFabrica(cdFornecedor, cdCliente);
+                }
+                if (p.ImprimeCodigoVendedorFornecedor(cdFornecedor) == 1)
+                    QRCodigoVendedor->Texto = codigoFabrica;
+                QREnderecoCli->Texto = c("DsEndereco");
+                QRComplementoCli->Texto = c("DsComplemento");
+                QRCepCli->Texto = linhaCep(c("CdCep"), c("DsCidade"), c("CdEstado"));
+                QRCnpjCli->Texto = DocumentoCliente(qCliente.FieldByName(QStringLiteral("InTipoPessoa")).AsInteger(),
+                                                    c("CdCpf"), c("CdCnpj"));
+                QRIeCli->Texto = c("CdIe");
+                const QString fax = TextoPedido("DsFax");
+                QRFoneCli->Texto = fax.trimmed().isEmpty() ? TextoPedido("DsTelefone")
+                                                           : TextoPedido("DsTelefone") + QStringLiteral(" / ") + fax;
+                QREmailCli->Texto = c("DsEmail");
+                QRContato->Texto = TextoPedido("DsPessoaContato");
+            } else {
+                QRCliente->Texto = p.NomeCliente(cdEntrega);
+                QRFantasia->Texto = p.FantasiaCliente(cdEntrega);
+                QRNossoCodigo->Texto = QString::number(cdEntrega);
+                QREnderecoCli->Texto = e("DsEnderecoEntrega");
+                QRComplementoCli->Texto = e("DsComplementoEntrega");
+                QRCepCli->Texto = linhaCep(e("CdCepEntrega"), p.DescricaoCidade(cidadeEntrega), p.EstadoCidade(cidadeEntrega));
+                if (!e("CdCpfEntrega").isEmpty())
+                    QRCnpjCli->Texto = FormataMascara(QStringLiteral("###.###.###-##"), e("CdCpfEntrega"));
+                else if (!e("CdCnpjEntrega").isEmpty())
+                    QRCnpjCli->Texto = FormataMascara(QStringLiteral("##.###.###/####-##"), e("CdCnpjEntrega"));
+                QRIeCli->Texto = e("CdIeEntrega");
+                QRFoneCli->Texto = e("DsTelefoneEntrega");
+                QREmailCli->Texto = e("DsEmailEntrega");
+                QRContato->Texto = e("DsPessoaEntrega");
+            }
+            qEnderecoFornecedor->Close();
+        }
+        qCliente.Close();
+    }
+
+    // ---- represented-firm box
+    QRTituloFornecedor->Texto = RotuloFornecedor;
+    QRFornecedor->Texto = TextoPedido("DsFornecedor");
+    QRFoneForn->Texto = QStringLiteral("-");
+    QRCidadeForn->Texto = QStringLiteral("-");
+    TQuery &qFornecedor = *p.qFornecedor;
+    qFornecedor.Close();
+    qFornecedor.SetParam(QStringLiteral("CdFornecedor"), cdFornecedor);
+    qFornecedor.Open();
+    if (!qFornecedor.IsEmpty()) {
+        auto f = [&](const char *n) { return qFornecedor.FieldByName(QLatin1String(n)).AsString(); };
+        const QString ddd = QStringLiteral("(") + f("DsDdd") + QStringLiteral(") ");
+        if (!f("DsFax").trimmed().isEmpty())
+            QRFoneForn->Texto = ddd + f("DsTelefone") + QStringLiteral(" / ") + f("DsFax");
+        else if (!f("DsTelefone").trimmed().isEmpty())
+            QRFoneForn->Texto = ddd + f("DsTelefone");
+        if (!f("DsCidade").isEmpty())
+            QRCidadeForn->Texto = f("DsCidade") + QLatin1Char('/') + f("CdEstado");
+    }
+    qFornecedor.Close();
+
+    // ---- seller
+    QRVendedor->Texto = QStringLiteral("-");
+    if (CdFilial == QLatin1String("1")) {
+        const int cdRep = InteiroPedido("CdRepresentante");
+        const QString codigo = TextoPedido("CdRepresentante");
+        QRVendedor->Texto = (p.ExibeVendedorFornecedor(cdFornecedor) == 1 ? p.NomeRepresentante(cdRep) : p.DsNome) +
+                            QStringLiteral(" (") + codigo + QStringLiteral(")");
+    }
+    QRDataEntrega->Texto = FormataDataHora(QStringLiteral("dd/mm/yy"), Pedido().FieldByName(QStringLiteral("DtEntrega")).AsDateTime());
+    QRPedidoFabrica->Texto = TextoPedido("NrPedidoFabrica");
+    QREmissao->Texto = QStringLiteral("Emissão: ") +
+                       FormataDataHora(QStringLiteral("dd/mm/yy"), Pedido().FieldByName(QStringLiteral("DtFechamento")).AsDateTime());
+
+    // ---- logo, from exactly the stored path
+    QString logo = p.LogotipoFornecedor(cdFornecedor);
+    if (logo.isEmpty())
+        logo = p.DsLogotipoRelatorio;
+    CarregaLogotipo(QRImage1->Imagem, logo);
+
+    // ---- price factor of the firm's copy
+    FatorPreco = Moeda(1);
+    const Moeda redutor = p.RedutorPrecoFornecedor(cdFornecedor);
+    if (redutor > Moeda())
+        FatorPreco = redutor / Moeda(100) + Moeda(1);
+
+    // ---- report start: the strip and what a wide logo hides
+    int larguraLogo = LogoPadrao;
+    ChildBandHeader->Visivel = false;
+    if (Sigla("ykt")) {
+        larguraLogo = LogoLargo;
+        ChildBandHeader->Visivel = true;
+    }
+    QRImage1->Ret.setWidth(larguraLogo == LogoLargo ? Largura : LogoPadrao * MmPorPonto * 0.8);
+    QRLabelPedido->Visivel = QREmissao->Visivel = larguraLogo < 298;
+    for (TRelRotulo *r : m_rotulosCabecalho)
+        r->Visivel = larguraLogo < 522;
+
+    // ---- prumelia: no firm phone, no reference column
+    const bool prumelia = Sigla("prumelia");
+    QRRotFoneForn->Visivel = QRFoneForn->Visivel = !prumelia;
+    TitReferencia->Visivel = QRReferencia->Visivel = !prumelia;
+    TitDescricao->Ret.setLeft(prumelia ? 35 : 64);
+    QRDescricao->Ret.setLeft(prumelia ? 35 : 64);
+    for (TRelElemento *e : CaixaTransporte)
+        e->Visivel = !prumelia;
+    for (TRelElemento *e : CaixaCobranca)
+        e->Visivel = !prumelia;
+
+    NrItem = 0;
+    TotalQuantidade = TotalValor = TotalIpi = Moeda();
+}
+
+void TRelPedido::CabecalhoPagina()
+{
+    for (TRelRotulo *r : {QREmpresa, QREmail, QREndereco, QRCidade, QRTelefone, QRCnpj, QRIe, QRCore})
+        r->Texto.clear();
+    if (!m_empresa.Encontrada)
+        return;
+    QREmpresa->Texto = m_empresa.Nome;
+    QREndereco->Texto = m_empresa.Endereco + QStringLiteral(" - ") + m_empresa.Complemento;
+    QRCidade->Texto = m_empresa.LinhaCidade();
+    QRTelefone->Texto = m_empresa.LinhaTelefone();
+    const QString emailVendedor = DMParametros->EmailRepresentante(InteiroPedido("CdRepresentante"));
+    QREmail->Texto = emailVendedor.isEmpty() ? m_empresa.Email : emailVendedor;
+    if (!m_empresa.DaFilial && !Sigla("halvemo")) {
+        QRCnpj->Texto = QStringLiteral("CNPJ: ") + FormataMascara(QStringLiteral("##.###.###/####-##"), m_empresa.Cnpj);
+        QRIe->Texto = QStringLiteral("Insc.Est.: ") + m_empresa.Ie;
+        QRCore->Texto = QStringLiteral("CORE: ") + m_empresa.Core;
+    }
+}
+
+QString TRelPedido::CadeiaDescontos(const QList<Moeda> &Descontos)
+{
+    auto f = [](Moeda v) {
+        QString t = FormataNumero(QStringLiteral("#,##0.00"), v);
+        if (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        return t;
+    };
+    QString r = f(Descontos.value(0));
+    for (int i = 1; i < Descontos.size(); ++i)
+        if (Descontos[i] > Moeda())
+            r += QLatin1Char('+') + f(Descontos[i]);
+    return r;
+}
+
+void TRelPedido::DetalheItem()
+{
+    TDataSet &it = Itens();
+    TDMParametros &p = *DMParametros;
+    ++NrItem;
+    QRItem->Texto = QString::number(NrItem);
+    ChildBand2->Visivel = false;
+    for (TRelRotulo *r : {QRQuantidade, QRTotalItem, QRIpi, QRDescontos, QRUnitario, QRLiquido})
+        r->Texto.clear();
+    const Moeda qt = M(it, "QtProduto");
+    QRQuantidade->Texto = FormataQuantidade(qt);
+    QRUnidade->Texto = it.FieldByName(QStringLiteral("DsUnidadeMedida")).AsString();
+    QRReferencia->Texto = it.FieldByName(QStringLiteral("NrProdutoFornecedor")).AsString();
+
+    const TField &produto = it.FieldByName(QStringLiteral("CdProduto"));
+    QString descricao = it.FieldByName(QStringLiteral("DsProduto")).AsString();
+    if (!produto.IsNull()) {
+        const QString cor = it.FieldByName(QStringLiteral("DsCorVariacao")).AsString();
+        if (!cor.isEmpty())
+            descricao += QStringLiteral(" (") + cor + QLatin1Char(')');
+        if (it.FieldByName(QStringLiteral("InBolaCheia")).AsInteger() == 1)
+            descricao += QStringLiteral(" (Bola Cheia)");
+        ChildBand2->Visivel = p.InGradeProdutos == 1 || InDescricaoComplementar == 1;
+    }
+    QRDescricao->Linhas = QStringList{descricao};
+
+    const int bonificacao = it.FieldByName(QStringLiteral("InBonificacao")).AsInteger();
+    if (bonificacao == 1 || bonificacao == 2) {
+        const QString marca = MarcaBonificacao(bonificacao);
+        QRUnitario->Texto = QRLiquido->Texto = QRTotalItem->Texto = marca;
+        return;
+    }
+    TotalQuantidade += qt;
+    Moeda unitario = M(it, "VlProduto"), liquido = M(it, "VlProdutoLiquido"), total = M(it, "VlTotal");
+    if (Sigla("ombriz") && Via == QLatin1String("F")) {
+        unitario /= FatorPreco;
+        liquido /= FatorPreco;
+        total /= FatorPreco;
+    }
+    QRUnitario->Texto = FormataValor(unitario);
+    QRLiquido->Texto = FormataValor(liquido);
+    QRTotalItem->Texto = FormataValor(total);
+    TotalValor += total;
+    QRDescontos->Texto = CadeiaDescontos({M(it, "PcDesconto"), M(it, "PcDesconto2"), M(it, "PcDesconto3"),
+                                          M(it, "PcDesconto4"), M(it, "PcDesconto5")});
+    const Moeda ipi = M(it, "PcIpi");
+    TotalIpi += ipi * (qt * liquido / Moeda(100));
+    if (ipi > Moeda())
+        QRIpi->Texto = FormataNumero(QStringLiteral("#,##0.00"), ipi);
+    else if (!produto.IsNull())
+        QRIpi->Texto = ProdutoImpresso(produto.AsInteger()).DsIpi;
+}
+
+void TRelPedido::LinhasGrade()
+{
+    QRMemoGrade->Linhas.clear();
+    if (!ChildBand2->Visivel)
+        return;
+    TDMParametros &p = *DMParametros;
+    TDataSet &it = Itens();
+    QStringList linhas;
+    if (p.InGradeProdutos == 1) {
+        if (!m_grades)
+            LeGrades();
+        linhas << m_grades->value(it.FieldByName(QStringLiteral("CdItem")).AsInteger());
+    }
+    if (InDescricaoComplementar == 1 && !it.FieldByName(QStringLiteral("CdProduto")).IsNull()) {
+        const QString &compl_ = ProdutoImpresso(it.FieldByName(QStringLiteral("CdProduto")).AsInteger()).DsDescricaoComplementar;
+        if (!compl_.isEmpty())
+            linhas << compl_.split(QLatin1Char('\n'));
+    }
+    QRMemoGrade->Linhas = linhas;
+}
+
+QStringList TRelPedido::LinhasTotais()
+{
+    QStringList memo;
+    if (!DMParametros->InTotalPedido)
+        return memo;
+    TDataSet &p = Pedido();
+    const bool ombrizF = Sigla("ombriz") && Via == QLatin1String("F");
+    const bool ombrizC = Sigla("ombriz") && Via == QLatin1String("C");
+    const QList<TDescontoPedido> descontos = DescontosPedido();
+    Moeda D = Soma(descontos);
+    QStringList taxas;
+    for (const TDescontoPedido &d : descontos)
+        taxas << FormataNumero(QStringLiteral("#,##0.00"), d.Taxa) + QLatin1Char('%');
+    if (ombrizF)
+        D /= FatorPreco;
+    QString linhaDesconto;
+    if (!taxas.isEmpty() && !ombrizC)
+        linhaDesconto = QStringLiteral("Desconto de ") + taxas.join(QLatin1Char('+')) + QStringLiteral(" :      ") + ValorMoeda(D);
+    const bool temIpi = TotalIpi > Moeda();
+    const QString sem = temIpi ? QStringLiteral("(s/ IPI)") : QString();
+    const QString com = temIpi ? QStringLiteral("(c/ IPI)") : QString();
+    const bool ipiIncluso = p.FieldByName(QStringLiteral("InIpiIncluso")).AsInteger() == 1;
+    // The subtotal shows only above a cent of discount.
+    if (D > Moeda::DeBruto(100)) {
+        if (ipiIncluso)
+            memo << QStringLiteral("Sub-Total ") + com + QStringLiteral(":    ") + ValorMoeda(TotalValor + TotalIpi);
+        else
+            memo << QStringLiteral("Sub-Total ") + sem + QStringLiteral(":    ") + ValorMoeda(TotalValor);
+    }
+    if (!linhaDesconto.isEmpty())
+        memo << linhaDesconto;
+    const QString linhaCom = QStringLiteral("TOTAL ") + com + QStringLiteral(":    ") + ValorMoeda(TotalValor + TotalIpi - D);
+    const QString linhaSem = QStringLiteral("TOTAL ") + sem + QStringLiteral(":    ") + ValorMoeda(TotalValor - D);
+    switch (DMParametros->InImprimirTotalIPI) {
+    case 0: memo << linhaCom; break;
+    case 1: memo << linhaSem; break;
+    case 2: memo << linhaSem << linhaCom; break;
+    default: break;
+    }
+    return memo;
+}
+
+void TRelPedido::Rodape()
+{
+    TDMParametros &par = *DMParametros;
+    TDataSet &a = Auxiliar();
+    auto endereco = [&](const QString &tipo, TRelRotulo *razao, TRelRotulo *end, TRelRotulo *compl_, TRelRotulo *cep,
+                        TRelRotulo *cnpj) {
+        auto c = [&](const QString &n) {
+            TField *f = a.FindField(n + tipo);
+            return f && !a.IsEmpty() ? f->AsString() : QString();
+        };
+        razao->Texto = c(QStringLiteral("DsCliente"));
+        end->Texto = c(QStringLiteral("DsEndereco"));
+        compl_->Texto = c(QStringLiteral("DsComplemento"));
+        const QString cidade = c(QStringLiteral("DsCidade")), uf = c(QStringLiteral("CdEstado"));
+        if (!c(QStringLiteral("CdCep")).isEmpty())
+            cep->Texto = MascaraCep(c(QStringLiteral("CdCep"))) + QStringLiteral(" - ") + cidade + QStringLiteral(" - ") + uf;
+        else if (!cidade.isEmpty())
+            cep->Texto = cidade + QStringLiteral(" - ") + uf;
+        else
+            cep->Texto.clear();
+        const QString doc = c(QStringLiteral("CdCnpj"));
+        cnpj->Texto = doc.isEmpty() ? QString() : FormataCnpj(doc);
+    };
+    endereco(QStringLiteral("Entrega"), QRRazaoEntrega, QREnderecoEntrega, QRComplementoEntrega, QRCepEntrega, QRCnpjEntrega);
+    endereco(QStringLiteral("Cobranca"), QRRazaoCobranca, QREnderecoCobranca, QRComplementoCobranca, QRCepCobranca,
+             QRCnpjCobranca);
+
+    QRTransportadora->Texto = QStringLiteral("-");
+    QRFoneTransportadora->Texto = QStringLiteral("-");
+    if (!Pedido().FieldByName(QStringLiteral("CdTransportadora")).IsNull()) {
+        const int cd = InteiroPedido("CdTransportadora");
+        QRTransportadora->Texto = par.NomeTransportadora(cd) + QStringLiteral(" (") + QString::number(cd) + QLatin1Char(')');
+        QString ddd, uf, nacional, pais, cidade;
+        int regiao = 0;
+        par.DadosCidade(par.CidadeTransportadora(cd), ddd, uf, nacional, pais, regiao, cidade);
+        QRFoneTransportadora->Texto = QStringLiteral("(") + ddd + QStringLiteral(") ") + par.TelefoneTransportadora(cd);
+    }
+    QRFrete->Texto = TextoFrete();
+    QString impostos;
+    if (InteiroPedido("InImpostosInclusos") == 1)
+        impostos = QStringLiteral("ICMS-Alíquota vigente inclusa no preço");
+    if (!impostos.isEmpty())
+        impostos += QStringLiteral("  /  ");
+    impostos += InteiroPedido("InIpiIncluso") == 1 ? QStringLiteral("IPI-Incluso no preço")
+                                                   : QStringLiteral("IPI-Não incluso no preço");
+    QRImpostos->Texto = impostos;
+    QRCondicaoCalc->Texto = TextoPedido("DsCondicaoCalc");
+    QRCondicao->Texto = TextoPedido("DsCondicao");
+}

@@ -1,0 +1,332 @@
+#include "order-output/URelPedidoComum.h"
+
+#include "Formatos.h"
+#include "URotinas.h"
+#include "data/Erros.h"
+#include "data/Sql.h"
+#include "orders/UDamPedidos.h"
+#include "params/UDamParametros.h"
+#include "report/UPreview.h"
+#include "report/URelPadrao.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace {
+TDMParametros &Par()
+{
+    if (!DMParametros)
+        throw EErro(QStringLiteral("Parâmetros do sistema não carregados."));
+    return *DMParametros;
+}
+
+TDMPedidos &ModuloPedidos()
+{
+    if (!DMPedidos)
+        throw EErro(QStringLiteral("Módulo de pedidos não criado."));
+    return *DMPedidos;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Own firm
+
+QString MascaraCep(const QString &Cep) { return FormataMascara(QStringLiteral("#####-###"), Cep); }
+
+QString DocumentoCliente(int InTipoPessoa, const QString &Cpf, const QString &Cnpj)
+{
+    if (InTipoPessoa == 0)
+        return FormataMascara(QStringLiteral("###.###.###-##"), Cpf);
+    if (InTipoPessoa == 1)
+        return FormataMascara(QStringLiteral("##.###.###/####-##"), Cnpj);
+    return QString();
+}
+
+QString EnderecoRemetente()
+{
+    const TDMParametros &p = Par();
+    return p.DsUsuarioSmtp.contains(QLatin1Char('@')) ? p.DsUsuarioSmtp : p.DsEmail;
+}
+
+void CarregaLogotipo(QImage &Imagem, const QString &Arquivo)
+{
+    Imagem = QImage();
+    if (Arquivo.isEmpty() || !QFileInfo(Arquivo).isFile())
+        return;
+    // A file that is not a picture leaves the page without logo, as a
+    // missing one does.
+    QImageReader leitor(Arquivo);
+    Imagem = leitor.read();
+}
+
+QString TEmpresaPedido::LinhaCidade() const
+{
+    return Cidade + QLatin1Char('/') + Estado + QStringLiteral(" - CEP: ") + MascaraCep(Cep);
+}
+
+QString TEmpresaPedido::LinhaTelefone() const
+{
+    QString r = QStringLiteral("Fone/Fax: (") + Ddd + QStringLiteral(") ") + Telefone;
+    QString ultimo = Telefone.trimmed();
+    const QString fax = Fax.trimmed(), celular = Celular.trimmed();
+    if (!fax.isEmpty() && fax != Telefone.trimmed()) {
+        r += QStringLiteral(" / ") + Fax;
+        ultimo = fax;
+    }
+    if (!celular.isEmpty() && celular != ultimo)
+        r += QStringLiteral(" / ") + Celular;
+    return r;
+}
+
+TEmpresaPedido EmpresaPedido(const QString &CdFilial)
+{
+    TEmpresaPedido e;
+    const QString filial = CdFilial.trimmed();
+    if (filial.isEmpty()) {
+        const TDMParametros &p = Par();
+        e.Encontrada = true;
+        e.Nome = p.DsNome;
+        e.Endereco = p.DsEndereco;
+        e.Complemento = p.DsComplemento;
+        e.Cidade = p.DsCidade;
+        e.Estado = p.CdEstado;
+        e.Cep = p.CdCep;
+        e.Ddd = p.DsDDD;
+        e.Telefone = p.DsTelefone;
+        e.Fax = p.DsFax;
+        e.Celular = p.DsCelular;
+        e.Email = p.DsEmail;
+        e.Cnpj = p.CdCnpj;
+        e.Ie = p.CdIe;
+        e.Core = p.NrCore;
+        return e;
+    }
+    TQuery qFilial;
+    qFilial.SQL = QStringLiteral(
+        "SELECT F.CdFilial, F.DsFilial, F.DsEndereco, F.DsComplemento, F.CdCep, F.CdCidade, F.DsEmail, F.CdCnpj,"
+        " F.CdIe, F.NrCore, F.DsTelefone, F.DsFax, F.DsCelular, C.DsCidade, C.DsDdd, C.CdEstado"
+        " FROM Filiais F LEFT OUTER JOIN Cidades C ON C.CdCidade = F.CdCidade WHERE F.CdFilial = :CdFilial");
+    qFilial.SetParam(QStringLiteral("CdFilial"), filial);
+    qFilial.Open();
+    if (!qFilial.IsEmpty()) {
+        auto c = [&](const char *n) { return qFilial.FieldByName(QLatin1String(n)).AsString(); };
+        e.Encontrada = true;
+        e.DaFilial = true;
+        e.Nome = c("DsFilial");
+        e.Endereco = c("DsEndereco");
+        e.Complemento = c("DsComplemento");
+        e.Cidade = c("DsCidade");
+        e.Estado = c("CdEstado");
+        e.Cep = c("CdCep");
+        e.Ddd = c("DsDdd");
+        e.Telefone = c("DsTelefone");
+        e.Fax = c("DsFax");
+        e.Celular = c("DsCelular");
+        e.Email = c("DsEmail");
+        e.Cnpj = c("CdCnpj");
+        e.Ie = c("CdIe");
+        e.Core = c("NrCore");
+    }
+    qFilial.Close();
+    return e;
+}
+
+TRelRotulo *Rotulo(TRelBanda *b, double x, double y, double w, double h, const QString &texto, bool negrito,
+                   double tamanho, int alinhamento)
+{
+    TRelRotulo *r = b->Rotulo(x, y, w, h, texto, alinhamento);
+    r->Fonte.Negrito = negrito;
+    r->Fonte.Tamanho = tamanho;
+    return r;
+}
+
+// ---------------------------------------------------------------------------
+// The print window
+
+TRelPedidoBase::TRelPedidoBase(QObject *Dono, const QString &caption, TOrientacaoPapel orientacao)
+    : QObject(Dono)
+    , Caption(caption)
+    , DM(ModuloPedidos())
+{
+    QuickRep1.Titulo = QStringLiteral("Pedido");
+    QuickRep1.Papel = TTamanhoPapel::A4;
+    QuickRep1.Orientacao = orientacao;
+    QuickRep1.Margens = QMarginsF(10, 8, 10, 8);
+}
+
+TRelPedidoBase::~TRelPedidoBase()
+{
+    if (DMParametros)
+        DMParametros->DsAssuntoEmailDoc.clear();
+}
+
+TDataSet &TRelPedidoBase::Pedido() { return *DM.TabPedidos; }
+TDataSet &TRelPedidoBase::Itens() { return *DM.vwItens; }
+TDataSet &TRelPedidoBase::Auxiliar() { return *DM.TabAuxPedidos; }
+
+QString TRelPedidoBase::TextoPedido(const char *campo) { return Pedido().FieldByName(QLatin1String(campo)).AsString(); }
+
+int TRelPedidoBase::InteiroPedido(const char *campo) { return Pedido().FieldByName(QLatin1String(campo)).AsInteger(); }
+
+QString TRelPedidoBase::ValorMoeda(Moeda valor) const
+{
+    return SimboloMoeda + QStringLiteral(" ") + FormataNumero(QStringLiteral("#,##0.00"), valor);
+}
+
+QString TRelPedidoBase::FormataValor(Moeda v) { return FormataNumero(Par().FormatoValor, v); }
+
+QString TRelPedidoBase::FormataQuantidade(Moeda v) { return FormataNumero(Par().FormatoQuantidade, v); }
+
+QString TRelPedidoBase::Assunto() { return PrefixoNumero() + Numero + QStringLiteral(" - ") + Par().DsNome; }
+
+void TRelPedidoBase::CorpoEmail(QStringList &linhas)
+{
+    const TDMParametros &p = Par();
+    linhas << PrefixoNumero() + Numero << QString() << QString() << p.DsNome << EnderecoRemetente()
+           << p.DsCidade + QLatin1Char('/') + p.CdEstado
+           << QStringLiteral("(") + p.DsDDD + QStringLiteral(") ") + p.DsTelefone;
+}
+
+void TRelPedidoBase::Abre(const QString &via)
+{
+    TDMParametros &p = Par();
+    m_aberto = true;
+    Via = via;
+    DM.AbrePedido();
+    CdFilial = TextoPedido("CdFilial");
+    SimboloMoeda = QStringLiteral("R$");
+    if (!Pedido().FieldByName(QStringLiteral("CdMoeda")).IsNull())
+        SimboloMoeda = p.SiglaMoeda(InteiroPedido("CdMoeda"));
+
+    const int cdPedido = DM.CdPedidoAtual;
+    const int cdCliente = InteiroPedido("CdCliente"), cdFornecedor = InteiroPedido("CdFornecedor");
+    p.CdPedidoDoc = cdPedido;
+    p.DsEmailFornecedorDoc = p.EmailFornecedor(cdFornecedor);
+    p.DsEmailClienteDoc = p.EmailCliente(cdCliente);
+    p.DsEmailTransportadoraDoc = p.EmailTransportadora(InteiroPedido("CdTransportadora"));
+    p.DsEmailRepresentanteDoc = p.EmailRepresentante(InteiroPedido("CdRepresentante"));
+    p.CdClienteDoc = cdCliente;
+    p.CdFornecedorDoc = cdFornecedor;
+    p.ListaEmailDoc.clear();
+
+    const QString nrPedido = TextoPedido("NrPedido");
+    Numero = p.InNumeracaoPropPed != 0 && !nrPedido.isEmpty() ? nrPedido : QString::number(cdPedido);
+    p.DsAssuntoEmailDoc = Assunto();
+    QStringList corpo;
+    CorpoEmail(corpo);
+    p.ListaEmailDoc = corpo;
+    p.DsAnexoEmailDoc = QStringLiteral("Pedido%1.pdf").arg(cdPedido);
+
+    DM.AbreItens();
+    DM.AbreAuxiliar();
+    InDescricaoComplementar = p.DescricaoComplementarFornecedor(cdFornecedor);
+    LeProdutos();
+
+    m_empresa = EmpresaPedido(CdFilial);
+    PreencheCabecalho();
+    FonteRelatorio(QuickRep1, p.DsLetraSistema);
+}
+
+QList<TRelPedidoBase::TDescontoPedido> TRelPedidoBase::DescontosPedido()
+{
+    // Every positive step counts, also when the first is 0.
+    QList<TDescontoPedido> r;
+    TDataSet &p = Pedido();
+    for (int i = 1; i <= 7; ++i) {
+        const QString s = i == 1 ? QString() : QString::number(i);
+        const Moeda valor = p.FieldByName(QStringLiteral("VlDesconto") + s).AsMoeda();
+        if (valor > Moeda())
+            r.append({p.FieldByName(QStringLiteral("PcDesconto") + s).AsMoeda(), valor});
+    }
+    return r;
+}
+
+Moeda TRelPedidoBase::Soma(const QList<TDescontoPedido> &descontos)
+{
+    Moeda d;
+    for (const TDescontoPedido &x : descontos)
+        d += x.Valor;
+    return d;
+}
+
+QString TRelPedidoBase::TextoFrete()
+{
+    if (Pedido().FieldByName(QStringLiteral("InFrete")).IsNull())
+        return QString();
+    const int frete = InteiroPedido("InFrete");
+    return frete == 0 ? QStringLiteral("CIF (pago)") : frete == 1 ? QStringLiteral("FOB (a pagar)") : QString();
+}
+
+QString TRelPedidoBase::MarcaBonificacao(int InBonificacao)
+{
+    return InBonificacao == 1 ? QStringLiteral("***Bonif.") : QStringLiteral("***Troca");
+}
+
+void TRelPedidoBase::LeProdutos()
+{
+    m_produtos.clear();
+    TDataSet &it = Itens();
+    QVariantList codigos;
+    for (it.First(); !it.Eof(); it.Next()) {
+        const TField &f = it.FieldByName(QStringLiteral("CdProduto"));
+        if (!f.IsNull())
+            codigos << f.AsInteger();
+    }
+    it.First();
+    if (codigos.isEmpty())
+        return;
+    QSqlQuery q = Executa(QStringLiteral("SELECT P.CdProduto, P.DsIpi, P.NrProdutoFornecedor, P.DsDescricaoComplementar,"
+                                         " (SELECT PF.NrProdutoFornecedor FROM ProdutosFornecedores PF"
+                                         "   WHERE PF.CdProduto = P.CdProduto AND PF.CdFornecedor = :CdFornecedor LIMIT 1)"
+                                         " FROM Produtos P WHERE P.CdProduto = ANY(:Produtos)"),
+                          {{QStringLiteral("CdFornecedor"), InteiroPedido("CdFornecedor")},
+                           {QStringLiteral("Produtos"), codigos}});
+    while (q.next())
+        m_produtos.insert(q.value(0).toInt(), TProdutoImpresso{q.value(1).toString(), q.value(2).toString(),
+                                                               q.value(3).toString(), q.value(4).toString()});
+}
+
+const TProdutoImpresso &TRelPedidoBase::ProdutoImpresso(int CdProduto) const
+{
+    static const TProdutoImpresso vazio;
+    const auto i = m_produtos.constFind(CdProduto);
+    return i == m_produtos.constEnd() ? vazio : *i;
+}
+
+void TRelPedidoBase::Visualiza(QWidget *dono)
+{
+    Itens().First();
+    QuickRep1.Linhas = LinhasDe(Itens());
+    TPreview::MostraEAguarda(QuickRep1.Prepara(), dono);
+}
+
+void TRelPedidoBase::Fecha()
+{
+    if (!m_aberto)
+        return;
+    m_aberto = false;
+    DM.vwItens->Close();
+    DM.TabAuxPedidos->Close();
+    DM.TabPedidos->Close();
+    FechaConsultas();
+    if (TDMParametros *p = DMParametros) {
+        p->DsEmailFornecedorDoc.clear();
+        p->DsEmailClienteDoc.clear();
+        p->DsEmailTransportadoraDoc.clear();
+        p->DsEmailRepresentanteDoc.clear();
+        p->ListaEmailDoc.clear();
+        p->CdPedidoDoc = 0;
+        p->CdClienteDoc = 0;
+        p->CdFornecedorDoc = 0;
+    }
+}
+
+void TRelPedidoBase::Imprime(QWidget *dono, const QString &via)
+{
+    struct TFecha {
+        TRelPedidoBase *r;
+        ~TFecha() { r->Fecha(); }
+    } fecha{this};
+    Abre(via);
+    Visualiza(dono);
+}

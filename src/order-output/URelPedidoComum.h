@@ -1,0 +1,134 @@
+#pragma once
+// What every order print window shares: the entry that opens the current
+// order of the orders module, fills the current-document fields for the
+// preview (recipients, subject, body, attachment), the own-firm header from
+// the order's branch or the settings, the currency symbol, the logo and the
+// report font, previews the page and cleans up afterwards.
+
+#include "data/DataSet.h"
+#include "data/Moeda.h"
+#include "report/URelatorio.h"
+
+#include <QHash>
+#include <QObject>
+#include <QWidget>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class TDMPedidos;
+
+// What the item lines show of a product beyond the item query, read once
+// per print for every product of the order.
+struct TProdutoImpresso {
+    QString DsIpi;                    // the product's IPI text
+    QString NrProdutoFornecedor;      // the represented firm's code in the product
+    QString DsDescricaoComplementar;  // the product's complementary description
+    QString NrProdutoFabricante;      // the maker's code for the order's firm
+};
+
+// The own firm as the page header shows it: from a branch or the settings.
+struct TEmpresaPedido {
+    bool Encontrada = false;  // false: a branch code that names no branch
+    bool DaFilial = false;
+    QString Nome, Endereco, Complemento, Cidade, Estado, Cep, Ddd, Telefone, Fax, Celular, Email, Cnpj, Ie, Core;
+
+    // city + "/" + state + " - CEP: " + the postal code under its mask
+    QString LinhaCidade() const;
+    // "Fone/Fax: (DDD) phone" with the fax and the mobile when they differ
+    QString LinhaTelefone() const;
+};
+
+// The firm of branch `CdFilial` (trimmed); the settings' when it is blank.
+TEmpresaPedido EmpresaPedido(const QString &CdFilial);
+
+// Text helpers shared by the layouts.
+QString MascaraCep(const QString &Cep);
+// CPF or CNPJ under its mask by the person type (0 person, 1 company).
+QString DocumentoCliente(int InTipoPessoa, const QString &Cpf, const QString &Cnpj);
+// The sender of the prints: the SMTP user when it is an address, else the
+// installation's e-mail.
+QString EnderecoRemetente();
+// Loads the logo from exactly the stored path; no file, no logo.
+void CarregaLogotipo(QImage &Imagem, const QString &Arquivo);
+
+class TRelPedidoBase : public QObject {
+    Q_OBJECT
+public:
+    TRelPedidoBase(QObject *Dono, const QString &Caption, TOrientacaoPapel orientacao);
+    // Empties the subject of the current document.
+    ~TRelPedidoBase() override;
+
+    QString Caption;   // the window's caption
+    TRelatorio QuickRep1;
+    TDMPedidos &DM;
+
+    // ---- fields of one print
+    QString Via;       // "C" client's copy, "F" represented firm's copy
+    QString CdFilial;  // the order's branch code
+    QString SimboloMoeda;  // currency symbol put before amounts
+    QString Numero;    // the order's number as printed
+
+    // Steps up to the preview: opens the order, fills the current document
+    // and the page's header texts. A failure while filling the header is
+    // raised: the print must not go on with a half-filled page.
+    void Abre(const QString &via);
+    // Runs the preview and waits until it is closed.
+    void Visualiza(QWidget *dono);
+    // Closes the datasets and clears the current document (the attachment
+    // name and the text lines stay for the next print to overwrite).
+    void Fecha();
+    // The whole print: Abre, Visualiza and Fecha, also when one fails.
+    void Imprime(QWidget *dono, const QString &via);
+
+    // Shortcuts to the current order's rows.
+    TDataSet &Pedido();
+    TDataSet &Itens();
+    TDataSet &Auxiliar();
+    QString TextoPedido(const char *campo);
+    int InteiroPedido(const char *campo);
+    // The order's product `CdProduto` as read when the print opened (empty
+    // texts for a product the order does not hold).
+    const TProdutoImpresso &ProdutoImpresso(int CdProduto) const;
+    // The represented firm's complementary-description flag, read once.
+    int InDescricaoComplementar = 0;
+    // The order's discount steps (1 to 7) whose amount is above 0, as rate
+    // and amount; their amounts summed are the order's discount D.
+    struct TDescontoPedido {
+        Moeda Taxa, Valor;
+    };
+    QList<TDescontoPedido> DescontosPedido();
+    static Moeda Soma(const QList<TDescontoPedido> &descontos);
+    // "CIF (pago)", "FOB (a pagar)" or nothing, by the order's freight.
+    QString TextoFrete();
+    // The mark that stands for the prices of a bonus (1) or exchange (2) item.
+    static QString MarcaBonificacao(int InBonificacao);
+    // The amount with the currency symbol, as the totals print it.
+    QString ValorMoeda(Moeda valor) const;
+
+protected:
+    // The layout's own words of the number, the subject and the body.
+    virtual QString PrefixoNumero() const = 0;
+    virtual QString Assunto();
+    virtual void CorpoEmail(QStringList &linhas);
+    // Fills the header texts of the page (client, firm, logo...).
+    virtual void PreencheCabecalho() = 0;
+    // Closes the layout's own queries.
+    virtual void FechaConsultas() {}
+
+    // Money and quantity in the settings' display formats.
+    static QString FormataValor(Moeda v);
+    static QString FormataQuantidade(Moeda v);
+
+    TEmpresaPedido m_empresa;
+
+private:
+    // Reads the order's products once, so the item lines cost no query.
+    void LeProdutos();
+    QHash<int, TProdutoImpresso> m_produtos;
+    bool m_aberto = false;
+};
+
+// Empties a label and gives it text; shortcut for the layouts.
+TRelRotulo *Rotulo(TRelBanda *b, double x, double y, double w, double h, const QString &texto = QString(),
+                   bool negrito = false, double tamanho = 0, int alinhamento = Qt::AlignLeft);
