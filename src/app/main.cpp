@@ -17,6 +17,7 @@
 #include "registries/UCadastrosGeografia.h"
 #include "registries/UCadastrosPartes.h"
 #include "registries/UCadastrosGerais.h"
+#include "finance/UCadastrosFinanceiros.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -40,6 +41,7 @@ void RegistraJanelas()
     RegistraCadastrosInsumos();
     RegistraCadastrosPartes();
     RegistraCadastrosGerais();
+    RegistraCadastrosFinanceiros();
 }
 } // namespace
 
