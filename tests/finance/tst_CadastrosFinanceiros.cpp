@@ -8,7 +8,9 @@
 #include "params/UDamParametros.h"
 #include "registries/RoteiroCadastros.h"
 #include "registry/UEscolhas.h"
+#include "session/ULoginSQL.h"
 #include "shell/UJanelasMenu.h"
+#include "shell/UMnuVendas.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -78,6 +80,35 @@ private slots:
         QCOMPARE(caption, titulo);
         QVERIFY(alterar);
         QVERIFY(Escolhas::Existe(nome));
+    }
+
+    // The main window: with the finance module on, the three items of
+    // "Tabelas Básicas" are enabled and each opens its browse.
+    void MenuPrincipal()
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        DMParametros->InUtilizaFinanceiro = true;
+        Login->InContraSenha = 0;
+        Login->InAdministrador = true;
+        TMnuVendas janela;
+        janela.FormShow();
+        QStringList abertas;
+        for (const char *nome : {"TBrwClasses", "TBrwTiposCobranca", "TBrwCartorios"})
+            m_r->Janelas[QLatin1String(nome)] = [&](QDialog &d) {
+                abertas << QString::fromLatin1(d.metaObject()->className());
+                d.reject();
+            };
+        for (const char *item : {"Tabelas Básicas/Classes Gerenciais", "Tabelas Básicas/Tipos de Cobrança",
+                                 "Tabelas Básicas/Cartórios"}) {
+            QAction *a = janela.Item(QString::fromUtf8(item));
+            QVERIFY2(a && a->isVisible() && a->isEnabled(), item);
+            m_r->Roda([&] {
+                a->trigger();
+                return 0;
+            });
+        }
+        QCOMPARE(abertas, QStringList({QStringLiteral("TBrwClasses"), QStringLiteral("TBrwTiposCobranca"),
+                                       QStringLiteral("TBrwCartorios")}));
     }
 
     // Classes: blanks in "Código", then an empty "Classe", are refused with
