@@ -150,7 +150,13 @@ inline void GeraFinanceiro(const TVolumesBench &v, TConexao *c)
     }
     // Commission payments: one per order, for the orders that have none.
     const int pedidos = std::min(v.Pedidos, v.Comissoes);
-    if (pedidos > 0 && ValorUnico(QStringLiteral("SELECT COUNT(*) FROM PedidosComissoes"), {}, c).toInt() < pedidos) {
+    const auto ultimoPago = [c](const QString &sql, int n) { return ValorUnico(sql, {{QStringLiteral("n"), n}}, c).toInt(); };
+    if (pedidos > 0 &&
+        ultimoPago(QStringLiteral("SELECT COALESCE(MAX(CdPedido), 0) FROM PedidosComissoes WHERE CdPedido <= CAST(:n AS int)"),
+                   pedidos) <
+            ultimoPago(QStringLiteral("SELECT COALESCE(MAX(CdPedido), 0) FROM Pedidos WHERE CdPedido <= CAST(:n AS int)"
+                                      " AND InStatus = 1 AND DtFechamento IS NOT NULL"),
+                       pedidos)) {
         QElapsedTimer t;
         t.start();
         Executa(QStringLiteral("INSERT INTO PedidosComissoes (CdPedido, CdItemComissao, CdParcela, NrRelatorio, DtRelatorio, "

@@ -72,8 +72,8 @@ int main(int argc, char **argv)
                         {{QStringLiteral("t"), u}});
             });
             exclui.Mede([&] {
-                Executa(QStringLiteral("DELETE FROM Baixas WHERE CdTitulo = ANY(CAST(:l AS int[]))"),
-                        {{QStringLiteral("l"), QVariant::fromValue(QList<int>{t, u})}});
+                Executa(QStringLiteral("DELETE FROM Baixas WHERE CdTitulo IN (:t, :u)"),
+                        {{QStringLiteral("t"), t}, {QStringLiteral("u"), u}});
             });
             aberto.Mede([&] {
                 ValorUnico(QStringLiteral("SELECT SUM(VlSaldo) FILTER (WHERE InNatureza = 'C') FROM Titulos"

@@ -253,6 +253,11 @@ TCadTiposCobranca::TCadTiposCobranca(QWidget *dono)
         if (btnAlterarBanco->isEnabled())
             Carteira(1);
     });
+    // The unbound controls go to the row as they change, so that Cancela
+    // knows the type was changed.
+    connect(cbxSolicitaConta, &QCheckBox::toggled, this, [this] { AntesOK(); });
+    connect(cbxCobrancaExterna, &QCheckBox::toggled, this, [this] { AntesOK(); });
+    connect(cbForma, &QComboBox::currentIndexChanged, this, [this] { AntesOK(); });
     // Without bank remittance the wallets are not asked for at all.
     if (!DMParametros || !DMParametros->InRemessaBancaria)
         gbCarteiras->hide();

@@ -224,6 +224,27 @@ private slots:
         };
         m_r->Roda([&] { return cad.Alterar(false); });
         QVERIFY(grupo);
+        // Cancela asks only when the type was changed; No keeps the window.
+        {
+            TCadTiposCobranca outra(nullptr);
+            QStringList perguntas;
+            bool aberta = false;
+            m_r->Janelas[QStringLiteral("TCadTiposCobranca")] = [&](QDialog &d) {
+                auto &c = static_cast<TCadTiposCobranca &>(d);
+                QTest::keyClick(c.cbxCobrancaExterna, Qt::Key_Space);
+                m_r->Resposta = false;
+                c.btnCancela->click();
+                aberta = c.isVisible();
+                perguntas = m_r->Mensagens.filter(QStringLiteral("cancelar"));
+                m_r->Resposta = true;
+                c.btnCancela->click();
+            };
+            DMTiposCobranca->ChaveAtual = 4;
+            m_r->Roda([&] { return outra.Alterar(false); });
+            QVERIFY(aberta);
+            QCOMPARE(perguntas, QStringList(QStringLiteral("Deseja realmente cancelar as alterações ?")));
+            QCOMPARE(Valor(QStringLiteral("SELECT InCobrancaExterna FROM TiposCobranca WHERE CdTipoCobranca = 4")).toInt(), 0);
+        }
         QCOMPARE(m_r->Mensagens.value(0), QStringLiteral("Banco não cadastrado(a) !"));
         QCOMPARE(Valor(QStringLiteral("SELECT CdBanco || ':' || DsCarteira FROM TiposCobrancaBancos WHERE CdTipoCobranca = 4"))
                      .toString(),
