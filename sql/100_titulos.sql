@@ -25,7 +25,8 @@ BEGIN
         RETURN NEW;
     END IF;
     NEW.VlTitulo := round(NEW.VlTitulo, 2);
-    NEW.VlSaldo := round(COALESCE(NEW.VlTitulo, 0)
+    -- A title without an amount has no balance.
+    NEW.VlSaldo := round(NEW.VlTitulo
                          - (SELECT COALESCE(SUM(B.VlBaixado), 0) FROM Baixas B WHERE B.CdTitulo = NEW.CdTitulo), 2);
     IF NEW.VlSaldo < 0 THEN
         RAISE EXCEPTION 'Valor do Título não pode ser Menor que o Valor já Baixado !' USING ERRCODE = '23514';
@@ -91,7 +92,7 @@ VOLATILE
 SET search_path = public, pg_temp
 AS $$
     UPDATE Titulos T
-       SET VlSaldo = round(COALESCE(T.VlTitulo, 0)
+       SET VlSaldo = round(T.VlTitulo
                            - (SELECT COALESCE(SUM(B.VlBaixado), 0) FROM Baixas B WHERE B.CdTitulo = T.CdTitulo), 2)
      WHERE T.CdTitulo = ANY(p_titulos);
 $$;
