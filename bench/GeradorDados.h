@@ -24,6 +24,10 @@ struct TVolumesBench {
     int CodigosPorProduto = 3;  // ProdutosFornecedores rows per product, at different firms
     int Pedidos = 1000000;
     int ItensPorPedido = 3;     // on average: 1 to 2*n-1 items an order
+    // Finance, over the same five years.
+    int Titulos = 500000;       // receivables of clients and payables of firms
+    int Movimentos = 50000;     // bank movements
+    int Comissoes = 200000;     // commission payments of orders
 };
 
 namespace GeradorDados {
@@ -58,6 +62,115 @@ inline void GaranteEsquema(TConexao *c)
     const TResultadoUpgrade r = u.Executa();
     if (!r.Ok())
         throw std::runtime_error("upgrade do banco de bench falhou: " + r.Resumo().toStdString());
+}
+
+// Finance: classes, collection types, accounts; titles over five years (two
+// in three receivable, one in twelve a forecast); settlements of four titles
+// in five (one in four of them in two parts, the rest whole, one in ten of
+// them made by a movement); movements in and out on the accounts; commission
+// payments of the orders. The server's triggers keep every balance.
+inline void GeraFinanceiro(const TVolumesBench &v, TConexao *c)
+{
+    Executa(QStringLiteral("INSERT INTO Classes (CdClasse, DsClasse, InNatureza, InTipo) VALUES "
+                           "('1', 'RECEITAS', 'C', 'S'), ('1.01', 'VENDAS', 'C', 'A'), ('1.02', 'COMISSOES', 'C', 'A'), "
+                           "('2', 'DESPESAS', 'D', 'S'), ('2.01', 'FORNECEDORES', 'D', 'A'), ('2.02', 'IMPOSTOS', 'D', 'A') "
+                           "ON CONFLICT DO NOTHING"),
+            {}, c);
+    Executa(QStringLiteral("INSERT INTO TiposCobranca (CdTipoCobranca, DsTipoCobranca, InFormaPagamento, InSolicitaConta, "
+                           "InCobrancaExterna) VALUES (1, 'DINHEIRO', 0, 0, 0), (2, 'CHEQUE', 1, 0, 0), "
+                           "(3, 'BOLETO', 3, 1, 0), (4, 'CARTAO', 2, 0, 0) ON CONFLICT DO NOTHING"),
+            {}, c);
+    Executa(QStringLiteral("INSERT INTO Bancos (CdBanco, DsBanco) VALUES ('001', 'BANCO DO BRASIL'), ('237', 'BRADESCO') "
+                           "ON CONFLICT DO NOTHING"),
+            {}, c);
+    Executa(QStringLiteral("INSERT INTO Contas (NrConta, DsConta, CdBanco, NrAgencia, InTipoConta, VlSaldoInicial) VALUES "
+                           "('1001-1', 'CONTA MOVIMENTO', '001', '1234', 0, 0), ('2002-2', 'CONTA COBRANCA', '237', '4321', 0, 0), "
+                           "('CAIXA', 'CAIXA', NULL, NULL, 1, 0) ON CONFLICT DO NOTHING"),
+            {}, c);
+    Completa(QStringLiteral("MovtoFinanceiro"), QStringLiteral("CdMovtoFinanceiro"), v.Movimentos,
+             QStringLiteral("INSERT INTO MovtoFinanceiro (CdMovtoFinanceiro, NrDocumento, CdBanco, NrConta, DtEmissao, "
+                            "DtVencimento, VlMovimento, InNatureza, DsFavorecido, CdClasse, DtConciliacao) "
+                            "SELECT g, 'MV' || g, CASE WHEN g % 2 = 0 THEN '001' ELSE '237' END, "
+                            "CASE WHEN g % 2 = 0 THEN '1001-1' ELSE '2002-2' END, "
+                            "date_trunc('day', now()) - ((g % 1825) * interval '1 day'), "
+                            "date_trunc('day', now()) - ((g % 1825) * interval '1 day'), "
+                            "round((50 + (g * 37) % 9950)::numeric, 2), CASE WHEN g % 3 = 0 THEN 'S' ELSE 'E' END, "
+                            "'FAVORECIDO ' || (g % 500), CASE WHEN g % 3 = 0 THEN '2.01' ELSE '1.01' END, "
+                            "CASE WHEN g % 4 = 0 THEN NULL ELSE date_trunc('day', now()) - ((g % 1825) * interval '1 day') END "
+                            "FROM generate_series(CAST(:de AS int), CAST(:ate AS int)) g"),
+             c);
+    const int titulosAntes = Maximo(QStringLiteral("Titulos"), QStringLiteral("CdTitulo"), c);
+    Completa(QStringLiteral("Titulos"), QStringLiteral("CdTitulo"), v.Titulos,
+             QStringLiteral("INSERT INTO Titulos (CdTitulo, CdCliente, CdFornecedor, NrDocumento, CdBanco, NrConta, "
+                            "DtEmissao, DtVencimento, DtProrrogacao, VlTitulo, VlSaldo, InPrevisao, CdTipoCobranca, "
+                            "CdClasse, InStatus, InNatureza, PcJurosMora, InFaturamento, InFormaPagamento, "
+                            "CdRepresentante, CdPedido, DsAgrupador) "
+                            "SELECT g, CASE WHEN g % 3 <> 0 THEN 1 + (g * 7) % :clientes END, "
+                            "CASE WHEN g % 3 = 0 THEN 1 + g % :firmas END, 'NF' || (g / 3) || '/' || (1 + g % 3), "
+                            "CASE WHEN g % 2 = 0 THEN '001' ELSE '237' END, CASE WHEN g % 2 = 0 THEN '1001-1' ELSE '2002-2' END, "
+                            "date_trunc('day', now()) - ((g % 1825) * interval '1 day'), "
+                            "date_trunc('day', now()) - ((g % 1825) * interval '1 day') + interval '30 days', "
+                            "date_trunc('day', now()) - ((g % 1825) * interval '1 day') + interval '30 days', "
+                            "round((20 + (g * 53) % 19980)::numeric / 1, 2), round((20 + (g * 53) % 19980)::numeric / 1, 2), "
+                            "CASE WHEN g % 12 = 5 THEN 1 ELSE 0 END, 1 + g % 4, "
+                            "CASE WHEN g % 3 = 0 THEN '2.01' ELSE '1.01' END, 0, CASE WHEN g % 3 = 0 THEN 'D' ELSE 'C' END, "
+                            "CASE WHEN g % 3 <> 0 THEN 2 END, 0, 0, 1 + g % :vendedores, "
+                            "CASE WHEN g % 3 <> 0 AND g <= :pedidos THEN g END, '1' "
+                            "FROM generate_series(CAST(:de AS int), CAST(:ate AS int)) g")
+                 .replace(QLatin1String(":clientes"), QString::number(std::max(1, v.Clientes)))
+                 .replace(QLatin1String(":firmas"), QString::number(std::max(1, v.Firmas)))
+                 .replace(QLatin1String(":vendedores"), QString::number(std::max(1, v.Vendedores)))
+                 .replace(QLatin1String(":pedidos"), QString::number(v.Pedidos)),
+             c);
+    const int titulos = Maximo(QStringLiteral("Titulos"), QStringLiteral("CdTitulo"), c);
+    if (titulos > titulosAntes) {
+        QElapsedTimer t;
+        t.start();
+        const int fatia = 100000;
+        // Settlement 1: the whole amount, or 60 % of it for one in four; a
+        // second settlement ends those later. Titles due in the last 60 days
+        // and one in five of the rest stay open.
+        for (int parte = 1; parte <= 2; ++parte)
+            for (int de = titulosAntes + 1; de <= titulos; de += fatia)
+                Executa(QStringLiteral("INSERT INTO Baixas (CdTitulo, CdBaixa, DtBaixa, NrCheque, VlBaixado, VlAcrescimo, "
+                                       "VlDesconto, CdMovtoFinanceiro) "
+                                       "SELECT T.CdTitulo, CAST(:parte AS int), T.DtVencimento + ((T.CdTitulo % 10) * interval '1 day') "
+                                       "+ ((CAST(:parte AS int) - 1) * interval '15 days'), 'DOC' || T.CdTitulo, "
+                                       "CASE WHEN T.CdTitulo % 4 = 1 AND CAST(:parte AS int) = 1 THEN round(T.VlTitulo * 0.6, 2) "
+                                       "WHEN T.CdTitulo % 4 = 1 THEN T.VlTitulo - round(T.VlTitulo * 0.6, 2) ELSE T.VlTitulo END, "
+                                       "CASE WHEN T.CdTitulo % 7 = 0 THEN 1.5 ELSE 0 END, 0, "
+                                       "CASE WHEN T.CdTitulo % 10 = 3 THEN 1 + T.CdTitulo % CAST(:movimentos AS int) END "
+                                       "FROM Titulos T WHERE T.CdTitulo BETWEEN CAST(:de AS int) AND CAST(:ate AS int) "
+                                       "AND T.CdTitulo % 5 <> 0 AND T.DtVencimento < now() - interval '60 days' "
+                                       "AND (CAST(:parte AS int) = 1 OR T.CdTitulo % 4 = 1)"),
+                        {{QStringLiteral("parte"), parte}, {QStringLiteral("movimentos"), std::max(1, v.Movimentos)},
+                         {QStringLiteral("de"), de}, {QStringLiteral("ate"), std::min(titulos, de + fatia - 1)}},
+                        c);
+        std::printf("  gerados Baixas em %lld ms\n", t.elapsed());
+    }
+    // Commission payments: one per order, for the orders that have none.
+    const int pedidos = std::min(v.Pedidos, v.Comissoes);
+    const auto ultimoPago = [c](const QString &sql, int n) { return ValorUnico(sql, {{QStringLiteral("n"), n}}, c).toInt(); };
+    if (pedidos > 0 &&
+        ultimoPago(QStringLiteral("SELECT COALESCE(MAX(CdPedido), 0) FROM PedidosComissoes WHERE CdPedido <= CAST(:n AS int)"),
+                   pedidos) <
+            ultimoPago(QStringLiteral("SELECT COALESCE(MAX(CdPedido), 0) FROM Pedidos WHERE CdPedido <= CAST(:n AS int)"
+                                      " AND InStatus = 1 AND DtFechamento IS NOT NULL"),
+                       pedidos)) {
+        QElapsedTimer t;
+        t.start();
+        Executa(QStringLiteral("INSERT INTO PedidosComissoes (CdPedido, CdItemComissao, CdParcela, NrRelatorio, DtRelatorio, "
+                               "NrDocumento, DtPagamento, VlPagamento, DtComissao, PcComissao, VlComissao, VlComissao2) "
+                               "SELECT P.CdPedido, 1, 1, 'R' || (P.CdPedido / 100), P.DtFechamento + interval '40 days', "
+                               "'CP' || P.CdPedido, P.DtFechamento + interval '45 days', round((100 + P.CdPedido % 900)::numeric, 2), "
+                               "P.DtFechamento + interval '45 days', P.PcComissao, round((5 + P.CdPedido % 45)::numeric, 2), "
+                               "round((2 + P.CdPedido % 18)::numeric, 2) "
+                               "FROM Pedidos P WHERE P.CdPedido <= CAST(:n AS int) AND P.InStatus = 1 "
+                               "AND P.DtFechamento IS NOT NULL "
+                               "AND NOT EXISTS (SELECT 1 FROM PedidosComissoes X WHERE X.CdPedido = P.CdPedido)"),
+                {{QStringLiteral("n"), pedidos}}, c);
+        std::printf("  gerados PedidosComissoes em %lld ms\n", t.elapsed());
+    }
 }
 
 inline void Gera(const TVolumesBench &v, TConexao *c)
@@ -175,6 +288,7 @@ inline void Gera(const TVolumesBench &v, TConexao *c)
                     c);
         std::printf("  gerados Itensped em %lld ms\n", t.elapsed());
     }
+    GeraFinanceiro(v, c);
     Executa(QStringLiteral("ANALYZE"), {}, c);
 }
 

@@ -69,7 +69,7 @@ int main(int argc, char **argv)
                                    "SELECT g, 'Cliente ' || g FROM generate_series(1, 500) g"),
                     {}, &banco);
             Executa(QStringLiteral(
-                        "INSERT INTO Titulos (CdTitulo, CdFornecedor, CdCliente, NrDocumento, DtVencimento, VlSaldo) "
+                        "INSERT INTO Titulos (CdTitulo, CdFornecedor, CdCliente, NrDocumento, DtVencimento, VlTitulo) "
                         "SELECT g, CASE WHEN g % 2 = 0 THEN 1 + g % 50 END, CASE WHEN g % 2 = 1 THEN 1 + g % 500 END, "
                         "'DOC ' || g, CURRENT_DATE - (1 + g % 90), 10 + g % 1000 FROM generate_series(1, :n) g"),
                     {{QStringLiteral("n"), Titulos}}, &banco);

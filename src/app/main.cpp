@@ -22,6 +22,7 @@
 #include "analysis/USelPedidos.h"
 #include "admin/UConfiguracoes.h"
 #include "admin/URegistraAdministracao.h"
+#include "finance/UCadastrosFinanceiros.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -50,6 +51,7 @@ void RegistraJanelas()
     RegistraImportacoes();
     RegistraAdministracao();
     RegistraImpressaoPedidos();
+    RegistraCadastrosFinanceiros();
 }
 } // namespace
 

@@ -133,6 +133,14 @@ private slots:
             "INSERT INTO Baixas (CdTitulo, CdBaixa, DtBaixa) VALUES (1, 1, '2026-01-25'), (1, 2, '2026-01-05'),"
             " (30, 1, '2026-01-01'), (30, 2, '2026-01-02 23:00'), (40, 1, '2026-01-11'), (40, 2, '2026-01-11'),"
             " (50, 1, '2026-01-11'), (50, 2, '2026-01-12')"));
+        // What is settled comes from the settlements: the server keeps the balance.
+        ExecutaVarios(QStringLiteral(
+            "UPDATE Baixas SET VlBaixado = 100 WHERE CdTitulo = 1 AND CdBaixa = 1;"
+            "UPDATE Baixas SET VlBaixado = 1 WHERE CdTitulo IN (30, 40, 50) AND CdBaixa = 1;"
+            // Title 6's balance as an older database may hold it, with no settlement.
+            "ALTER TABLE Titulos DISABLE TRIGGER tTitulosSaldo;"
+            "UPDATE Titulos SET VlSaldo = 0.01 WHERE CdTitulo = 6;"
+            "ALTER TABLE Titulos ENABLE TRIGGER tTitulosSaldo;"));
     }
     void cleanupTestCase()
     {

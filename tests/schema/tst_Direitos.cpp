@@ -136,6 +136,10 @@ private slots:
                  "INSERT INTO ParcelasEntrega (CdPedido, CdItem, DtEntrega, NrNotaFiscal, DtVencimento, VlParcela) VALUES "
                  "(7001, 1, '2026-01-01', '1', '2026-02-01', 10), (8001, 1, '2026-01-01', '1', '2026-02-01', 10)",
                  "INSERT INTO PedidosComissoes (CdPedido, CdItemComissao, VlComissao) VALUES (7001, 1, 1), (8001, 1, 1)",
+                 // A title of each agent's client, each partly settled.
+                 "INSERT INTO Titulos (CdTitulo, CdCliente, InNatureza, VlTitulo, VlSaldo) VALUES "
+                 "(7101, 701, 'C', 10, 10), (8101, 801, 'C', 10, 10)",
+                 "INSERT INTO Baixas (CdTitulo, CdBaixa, VlBaixado) VALUES (7101, 1, 5), (8101, 1, 5)",
              })
             Executa(QString::fromUtf8(sql), {}, Super());
         DefineRoteiroMensagens([this](TTipoMensagem, const QString &texto) {
@@ -380,6 +384,16 @@ private slots:
             {"item no seu pedido", Nivel::Vinculado, "INSERT INTO Itensped (CdPedido, CdItem) VALUES (7001, 2)", 1},
             {"apaga a sua parcela", Nivel::Vinculado, "DELETE FROM Parcpedi WHERE CdPedido = 7001", 1},
             {"itens do seu pedido", Nivel::Vinculado, "SELECT COUNT(*) FROM SPConsultaItensPed(7001)", 1},
+            {"le titulos", Nivel::Vinculado, "SELECT COUNT(*) FROM Titulos WHERE CdTitulo IN (7101, 8101)", 1},
+            {"le baixas", Nivel::Vinculado, "SELECT COUNT(*) FROM Baixas WHERE CdTitulo IN (7101, 8101)", 1},
+            {"baixa no titulo do 8", Nivel::Vinculado,
+             "INSERT INTO Baixas (CdTitulo, CdBaixa, VlBaixado) VALUES (8101, 2, 1)", Recusa},
+            {"altera titulo do 8", Nivel::Vinculado, "UPDATE Titulos SET VlTitulo = 9 WHERE CdTitulo = 8101", 0},
+            {"apaga baixa do 8", Nivel::Vinculado, "DELETE FROM Baixas WHERE CdTitulo = 8101", 0},
+            {"funcao apaga titulo do 8", Nivel::Vinculado, "SELECT SPExcluirTitulo(8101)", NadaOuRecusa},
+            {"baixa no seu titulo", Nivel::Vinculado,
+             "INSERT INTO Baixas (CdTitulo, CdBaixa, VlBaixado) VALUES (7101, 2, 1)", 1},
+            {"usuario sem vinculo, titulos", Nivel::Usuario, "SELECT COUNT(*) FROM Titulos WHERE CdTitulo IN (7101, 8101)", 2},
             {"usuario sem vinculo", Nivel::Usuario, "SELECT COUNT(*) FROM Clientes WHERE CdCliente IN (701, 801)", 2},
             {"usuario sem vinculo, parcelas", Nivel::Usuario, "SELECT COUNT(*) FROM Parcpedi WHERE CdPedido IN (7001, 8001)", 2},
             {"administrador", Nivel::Administrador, "SELECT COUNT(*) FROM Itensped WHERE CdPedido IN (7001, 8001)", 2},
@@ -411,10 +425,12 @@ private slots:
         // Agent 8's rows are all still there.
         QCOMPARE(ValorUnico(u"SELECT (SELECT COUNT(*) FROM Parcpedi WHERE CdPedido = 8001) + "
                             "(SELECT COUNT(*) FROM Itensped WHERE CdPedido = 8001) + "
-                            "(SELECT COUNT(*) FROM Clientes WHERE CdCliente = 801 AND CdRepresentante = 8)"_s,
+                            "(SELECT COUNT(*) FROM Clientes WHERE CdCliente = 801 AND CdRepresentante = 8) + "
+                            "(SELECT COUNT(*) FROM Baixas WHERE CdTitulo = 8101 AND VlBaixado = 5) + "
+                            "(SELECT COUNT(*) FROM Titulos WHERE CdTitulo = 8101 AND VlTitulo = 10 AND VlSaldo = 5)"_s,
                             {}, Super())
                      .toInt(),
-                 3);
+                 5);
     }
 
     // The untied logins' group follows the profiles in the same transaction:

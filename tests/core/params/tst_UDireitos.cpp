@@ -68,7 +68,7 @@ private slots:
                 "(702, CURRENT_DATE - 1, 32, 31, 'Baixado', LOCALTIMESTAMP), "
                 "(703, CURRENT_DATE - 1, 32, 33, 'De outro', NULL)"_s,
                 {}, c);
-        Executa(u"INSERT INTO Titulos (CdTitulo, CdFornecedor, CdCliente, NrDocumento, DtVencimento, DtProrrogacao, VlSaldo) VALUES "
+        Executa(u"INSERT INTO Titulos (CdTitulo, CdFornecedor, CdCliente, NrDocumento, DtVencimento, DtProrrogacao, VlTitulo) VALUES "
                 "(801, 501, NULL, 'P801', CURRENT_DATE - 1, NULL, 0.01), "
                 "(802, 501, NULL, 'P802', CURRENT_DATE, NULL, 0.02), "
                 "(803, 501, NULL, 'P803', CURRENT_DATE + 1, NULL, 100), "

@@ -685,7 +685,8 @@ private slots:
         Executa(u"DELETE FROM Titulos WHERE CdTitulo IN (7001, 7002)"_s, {}, Banco());
         Executa(u"INSERT INTO Fornecedores (CdFornecedor, DsFornecedor) VALUES (7001, 'Fornecedor cor') "
                 "ON CONFLICT DO NOTHING"_s, {}, Banco());
-        Executa(u"INSERT INTO Titulos (CdTitulo, CdFornecedor, NrDocumento, DtVencimento, VlSaldo) VALUES "
+        // Titles without settlements: the server gives them their amount as balance.
+        Executa(u"INSERT INTO Titulos (CdTitulo, CdFornecedor, NrDocumento, DtVencimento, VlTitulo) VALUES "
                 "(7001, 7001, 'HOJE', CURRENT_DATE, 10), (7002, 7001, 'ONTEM', CURRENT_DATE - 1, 20)"_s,
                 {}, Banco());
         m_login->InExibirAlertas1 = false;

@@ -1,0 +1,180 @@
+-- Titles and their settlements: the balance kept by the server, the checks
+-- that two clerks settling one title cannot pass, the deletion of a title with
+-- its dependants, and the agent tie on titles. Runs after the upgrade on every
+-- install and upgrade; every statement may run again over a database that
+-- holds data. One statement per batch.
+--
+-- The balance rule: Titulos.VlSaldo = VlTitulo - sum of Baixas.VlBaixado,
+-- rounded to 2, whatever path changed the title or a settlement. A settlement
+-- locks its title's row first, so settlements of one title are checked one
+-- after the other, each against what the others left.
+
+-- The title's amount and balance at every write that touches them. A balance
+-- below zero (an amount lowered under what was already settled) is refused.
+CREATE OR REPLACE FUNCTION fnTitulosSaldo()
+RETURNS TRIGGER
+LANGUAGE plpgsql
+VOLATILE
+SET search_path = public, pg_temp
+AS $$
+BEGIN
+    IF TG_OP = 'UPDATE'
+       AND NEW.CdTitulo = OLD.CdTitulo
+       AND NEW.VlTitulo IS NOT DISTINCT FROM OLD.VlTitulo
+       AND NEW.VlSaldo IS NOT DISTINCT FROM OLD.VlSaldo THEN
+        RETURN NEW;
+    END IF;
+    NEW.VlTitulo := round(NEW.VlTitulo, 2);
+    -- A title without an amount has no balance.
+    NEW.VlSaldo := round(NEW.VlTitulo
+                         - (SELECT COALESCE(SUM(B.VlBaixado), 0) FROM Baixas B WHERE B.CdTitulo = NEW.CdTitulo), 2);
+    IF NEW.VlSaldo < 0 THEN
+        RAISE EXCEPTION 'Valor do Título não pode ser Menor que o Valor já Baixado !' USING ERRCODE = '23514';
+    END IF;
+    RETURN NEW;
+END
+$$;
+go
+
+DROP TRIGGER IF EXISTS tTitulosSaldo ON Titulos;
+go
+CREATE TRIGGER tTitulosSaldo BEFORE INSERT OR UPDATE ON Titulos
+    FOR EACH ROW EXECUTE FUNCTION fnTitulosSaldo();
+go
+
+-- A settlement before it is written: its amounts rounded, what was paid
+-- recomputed, and, when it settles more than before, the title's row locked
+-- and the new sum checked against the title's amount.
+CREATE OR REPLACE FUNCTION fnBaixasAntes()
+RETURNS TRIGGER
+LANGUAGE plpgsql
+VOLATILE
+SET search_path = public, pg_temp
+AS $$
+DECLARE
+    v_vltitulo NUMERIC;
+    v_outras NUMERIC;
+BEGIN
+    NEW.VlBaixado := round(COALESCE(NEW.VlBaixado, 0), 2);
+    NEW.VlBaixa := round(NEW.VlBaixado + COALESCE(NEW.VlAcrescimo, 0) - COALESCE(NEW.VlDesconto, 0), 2);
+    IF TG_OP = 'UPDATE' AND NEW.CdTitulo = OLD.CdTitulo
+       AND NEW.VlBaixado <= COALESCE(OLD.VlBaixado, 0) THEN
+        RETURN NEW;
+    END IF;
+    -- The lock makes a second settlement of the same title wait here until
+    -- the first one is committed or undone; the sum below then sees it.
+    SELECT T.VlTitulo INTO v_vltitulo FROM Titulos T WHERE T.CdTitulo = NEW.CdTitulo FOR UPDATE;
+    IF NOT FOUND THEN
+        RETURN NEW;  -- the foreign key refuses it
+    END IF;
+    SELECT COALESCE(SUM(B.VlBaixado), 0) INTO v_outras FROM Baixas B
+     WHERE B.CdTitulo = NEW.CdTitulo
+       AND NOT (TG_OP = 'UPDATE' AND B.CdTitulo = OLD.CdTitulo AND B.CdBaixa = OLD.CdBaixa);
+    IF round(COALESCE(v_vltitulo, 0) - v_outras - NEW.VlBaixado, 2) < 0 THEN
+        RAISE EXCEPTION 'O Valor Baixado é maior que o Saldo do Título !' USING ERRCODE = '23514';
+    END IF;
+    RETURN NEW;
+END
+$$;
+go
+
+DROP TRIGGER IF EXISTS tBaixasAntes ON Baixas;
+go
+CREATE TRIGGER tBaixasAntes BEFORE INSERT OR UPDATE ON Baixas
+    FOR EACH ROW EXECUTE FUNCTION fnBaixasAntes();
+go
+
+-- The balance of the given titles, from their settlements.
+CREATE OR REPLACE FUNCTION fnAtualizaSaldosTitulos(p_titulos INTEGER[])
+RETURNS VOID
+LANGUAGE sql
+VOLATILE
+SET search_path = public, pg_temp
+AS $$
+    UPDATE Titulos T
+       SET VlSaldo = round(T.VlTitulo
+                           - (SELECT COALESCE(SUM(B.VlBaixado), 0) FROM Baixas B WHERE B.CdTitulo = T.CdTitulo), 2)
+     WHERE T.CdTitulo = ANY(p_titulos);
+$$;
+go
+
+-- After any change of settlements, the balance of every title they touched:
+-- statement-level, with the changed rows as transition tables, so one pass
+-- per statement however many settlements it wrote.
+CREATE OR REPLACE FUNCTION fnBaixasSaldo()
+RETURNS TRIGGER
+LANGUAGE plpgsql
+VOLATILE
+SET search_path = public, pg_temp
+AS $$
+BEGIN
+    IF TG_OP = 'INSERT' THEN
+        PERFORM fnAtualizaSaldosTitulos(ARRAY(SELECT DISTINCT N.CdTitulo FROM novas N));
+    ELSIF TG_OP = 'DELETE' THEN
+        PERFORM fnAtualizaSaldosTitulos(ARRAY(SELECT DISTINCT V.CdTitulo FROM velhas V));
+    ELSE
+        PERFORM fnAtualizaSaldosTitulos(ARRAY(SELECT N.CdTitulo FROM novas N UNION SELECT V.CdTitulo FROM velhas V));
+    END IF;
+    RETURN NULL;
+END
+$$;
+go
+
+DROP TRIGGER IF EXISTS tBaixasSaldoI ON Baixas;
+go
+DROP TRIGGER IF EXISTS tBaixasSaldoU ON Baixas;
+go
+DROP TRIGGER IF EXISTS tBaixasSaldoE ON Baixas;
+go
+CREATE TRIGGER tBaixasSaldoI AFTER INSERT ON Baixas REFERENCING NEW TABLE AS novas
+    FOR EACH STATEMENT EXECUTE FUNCTION fnBaixasSaldo();
+go
+CREATE TRIGGER tBaixasSaldoU AFTER UPDATE ON Baixas REFERENCING NEW TABLE AS novas OLD TABLE AS velhas
+    FOR EACH STATEMENT EXECUTE FUNCTION fnBaixasSaldo();
+go
+CREATE TRIGGER tBaixasSaldoE AFTER DELETE ON Baixas REFERENCING OLD TABLE AS velhas
+    FOR EACH STATEMENT EXECUTE FUNCTION fnBaixasSaldo();
+go
+
+-- Deletes a title with its works split and invoice links, all or nothing.
+-- A title with settlements is refused; its installments stay as titles of
+-- their own, no longer tied to a key that a new title may take.
+CREATE OR REPLACE FUNCTION SPExcluirTitulo(p_cdtitulo INTEGER)
+RETURNS INTEGER
+LANGUAGE plpgsql
+VOLATILE
+SET search_path = public, pg_temp
+AS $$
+DECLARE
+    v_n INTEGER;
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM Titulos WHERE CdTitulo = p_cdtitulo FOR UPDATE) THEN
+        RAISE EXCEPTION 'Título não cadastrado(a) !' USING ERRCODE = 'P0002';
+    END IF;
+    IF EXISTS (SELECT 1 FROM Baixas WHERE CdTitulo = p_cdtitulo) THEN
+        RAISE EXCEPTION 'Este título possui Baixas, primeira exclua-as !' USING ERRCODE = '23503';
+    END IF;
+    DELETE FROM TitulosObras WHERE CdTitulo = p_cdtitulo;
+    DELETE FROM NotasTitulos WHERE CdTitulo = p_cdtitulo;
+    UPDATE Titulos SET CdTituloPai = NULL WHERE CdTituloPai = p_cdtitulo;
+    DELETE FROM Titulos WHERE CdTitulo = p_cdtitulo;
+    GET DIAGNOSTICS v_n = ROW_COUNT;
+    RETURN v_n;
+END
+$$;
+go
+
+-- The agent tie: a login tied to a sales agent sees and writes only the
+-- titles of that agent, of that agent's clients or of that agent's orders;
+-- settlements, works split and invoice links follow their title.
+SELECT fnPoliticaVinculo('titulos',
+    'CASE WHEN (SELECT fnRepresentanteSessao()) IS NULL THEN TRUE '
+    'ELSE CdRepresentante = (SELECT fnRepresentanteSessao()) '
+    'OR EXISTS (SELECT 1 FROM Clientes C WHERE C.CdCliente = titulos.CdCliente) '
+    'OR EXISTS (SELECT 1 FROM Pedidos P WHERE P.CdPedido = titulos.CdPedido) END');
+go
+
+SELECT fnPoliticaVinculo(T, format('CASE WHEN (SELECT fnRepresentanteSessao()) IS NULL THEN TRUE '
+                                   'ELSE EXISTS (SELECT 1 FROM Titulos X WHERE X.CdTitulo = %I.CdTitulo) END', T))
+  FROM unnest(ARRAY['baixas', 'titulosobras', 'notastitulos']) AS T;
+go
