@@ -60,15 +60,16 @@ QString TRelVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParametros 
         if (f.InPedidos == 0)
             c.Adiciona(QStringLiteral("COALESCE(P.InStatus, 0) = 0"));
         else if (f.InPedidos == 1)
-            c.Adiciona(QStringLiteral("COALESCE(P.InStatus, 0) = 2"));
+            c.Adiciona(QStringLiteral("P.InStatus = 2"));
         c.Adiciona(QStringLiteral("P.DtProposta BETWEEN :DtInicial AND :DtFinal"), QStringLiteral("DtInicial"),
                    f.DtInicial);
         c.Adiciona(QStringLiteral("P.DtFechamento IS NULL"));
     } else {
+        // Plain equalities (a null status is neither): the planner estimates them.
         if (f.InPedidos == 0)
-            c.Adiciona(QStringLiteral("COALESCE(P.InStatus, 0) = 1"));
+            c.Adiciona(QStringLiteral("P.InStatus = 1"));
         else if (f.InPedidos == 1)
-            c.Adiciona(QStringLiteral("COALESCE(P.InStatus, 0) = 2"));
+            c.Adiciona(QStringLiteral("P.InStatus = 2"));
         if (f.InData == 2)
             // By installment: the orders with an installment due in the period.
             c.Adiciona(QStringLiteral("EXISTS (SELECT 1 FROM Parcpedi PP WHERE PP.CdPedido = P.CdPedido"
@@ -223,6 +224,7 @@ void TRelVendas::MontaBandas()
     // Agent, client and order groups.
     TRelGrupo *gVendedor = QuickRep1.AdicionaGrupo([campo] { return campo("CdRepresentante"); }, 6, 6);
     gVendedor->Cabecalho->Cor = QColor(0xE0, 0xE0, 0xE0);
+    gVendedor->Cabecalho->NovaPaginaAntes = true;  // each agent on pages of his own
     TRelRotulo *QRVendedor = gVendedor->Cabecalho->Rotulo(1, 1, largura - 2, 4, QString());
     QRVendedor->Fonte.Negrito = true;
     gVendedor->Cabecalho->AntesImprimir = [this, QRVendedor](TRelBanda &) {
@@ -327,6 +329,7 @@ void TRelVendas::MontaBandas()
 
     // Summary per agent.
     TRelBanda *res = QuickRep1.Resumo(14);
+    res->NovaPaginaAntes = true;
     res->Rotulo(0, 1, 80, 5, QStringLiteral("RESUMO por VENDEDOR:"))->Fonte.Negrito = true;
     const TColuna mNome{0, 100}, mQt{101, 30}, mLiq{132, 40}, mPc{173, 20}, mVl{194, 40};
     for (auto [c, t] : {std::pair{mQt, "Qtde."}, {mLiq, "Vl.Líquido"}, {mPc, "% Com."}, {mVl, "Vl.Comissão"}})

@@ -182,6 +182,27 @@ private slots:
             QVERIFY2(vendedor.contains(QString::fromUtf8(esperado)), esperado);
     }
 
+    // Each agent starts a page; the summary has a page of its own.
+    void umaPaginaPorVendedor()
+    {
+        TFiltroVendas f = Marco();
+        f.InQuebrarVendedor = true;
+        f.InResumoVendedor = true;
+        const QString texto = TextoDaImpressao(
+            [&] {
+                TRelVendas r;
+                r.Imprimir({}, f);
+            },
+            m_pasta.filePath(QStringLiteral("paginas.pdf")));
+        const QStringList paginas = texto.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QCOMPARE(paginas.size(), 3);
+        QVERIFY(paginas[0].contains(QStringLiteral("Vendedor: 1 - ANA LIMA")));
+        QVERIFY(!paginas[0].contains(QStringLiteral("BRUNO")));
+        QVERIFY(paginas[1].contains(QStringLiteral("Vendedor: 2 - BRUNO COSTA")));
+        QVERIFY(paginas[2].contains(QStringLiteral("RESUMO por VENDEDOR:")));
+        QVERIFY(!paginas[2].contains(QStringLiteral("Total do Pedido:")));
+    }
+
     // A fully discounted line: no commission and an empty rate.
     void linhaSemValor()
     {

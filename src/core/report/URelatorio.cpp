@@ -451,7 +451,7 @@ bool TRelatorio::ImprimeBanda(TRelBanda *banda, bool quebraPermitida)
     if (!banda->Visivel)
         return false;
     const double h = AlturaBanda(*banda);
-    if (quebraPermitida && !m_corpoVazio && m_y + h > LimiteCorpo() + 1e-6) {
+    if (quebraPermitida && !m_corpoVazio && (banda->NovaPaginaAntes || m_y + h > LimiteCorpo() + 1e-6)) {
         NovaPagina();
     }
     const QPointF origem(Margens.left(), m_y);

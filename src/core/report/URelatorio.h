@@ -195,6 +195,7 @@ public:
     const TTipoBanda Tipo;
     double Altura;  // mm; the least height, more when an element stretches
     bool Visivel = true;
+    bool NovaPaginaAntes = false;  // starts a page of its own unless the page is still empty
     QColor Cor;     // invalid: transparent
     // Runs before every print of the band; may change its elements, its
     // height or Visivel. False vetoes this print of the band and its children.

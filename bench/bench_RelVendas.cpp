@@ -1,0 +1,68 @@
+// The analytic sales report of one month over the bench volumes (about
+// 1,000,000 orders over five years): from the filter's values to the pages
+// ready for the preview (target < 2 s), against the report's own statement
+// run alone on the same connection in the same run.
+
+#include "AmbienteBench.h"
+#include "GeradorDados.h"
+#include "MedidaBench.h"
+#include "analysis/URelVendas.h"
+#include "params/UDamParametros.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    // Settings of its own: the bench never touches the user's.
+    QTemporaryDir casa;
+    qputenv("XDG_CONFIG_HOME", casa.path().toUtf8());
+    QApplication app(argc, argv);
+    try {
+        std::printf("gerando/abrindo o banco de bench...\n");
+        std::fflush(stdout);
+        const auto conexao = GeradorDados::AbreBancoGerado(QStringLiteral("korvane_bench_dados"), TVolumesBench{});
+        TConexao *c = conexao.get();
+        new TDMParametros(nullptr);
+
+        // The month before the newest order's.
+        const QDate ultima = ValorUnico(QStringLiteral("SELECT MAX(DtFechamento)::date FROM Pedidos"), {}, c).toDate();
+        const QDate inicio = QDate(ultima.year(), ultima.month(), 1).addMonths(-1);
+        TFiltroVendas f;
+        f.DtInicial = QDateTime(inicio, QTime(0, 0));
+        f.DtFinal = QDateTime(inicio.addMonths(1).addDays(-1), QTime(23, 59, 59));
+        f.InQuebrarVendedor = true;
+        f.InExibirComissoes = true;
+        f.InResumoVendedor = true;
+
+        TMedida consulta, relatorio;
+        int linhas = 0, paginas = 0;
+        for (int i = 0; i < 5; ++i) {
+            TParametros p;
+            const QString sql = TRelVendas::Sql(f, false, p);
+            consulta.Mede([&] {
+                QSqlQuery q = Executa(sql, p, c);
+                int n = 0;
+                while (q.next())
+                    ++n;
+                linhas = n;
+            });
+            relatorio.Mede([&] {
+                TRelVendas r;
+                r.Conexao = c;
+                if (r.Monta({QStringLiteral("bench")}, f))
+                    paginas = int(r.Prepara(r.qVendas)->Paginas.size());
+            });
+        }
+        std::printf("mês %s: %d linhas de itens, %d páginas\n", qPrintable(inicio.toString(QStringLiteral("MM/yyyy"))),
+                    linhas, paginas);
+        consulta.Mostra("consulta do relatório, sozinha", 2000);
+        relatorio.Mostra("relatório analítico de um mês (páginas prontas)", 2000);
+        std::printf("razão relatório/consulta: %.1f\n", relatorio.Mediana() / consulta.Mediana());
+        return relatorio.Mediana() < 2000 ? 0 : 1;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "falhou: %s\n", e.what());
+        return 1;
+    }
+}
