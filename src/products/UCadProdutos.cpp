@@ -311,6 +311,7 @@ bool TCadProdutos::Excluir()
 void TCadProdutos::AoMostrar()
 {
     m_paginaAtual = 0;
+    m_codigoProposto.clear();
     {
         const QSignalBlocker b(pgcProdutos);
         pgcProdutos->setCurrentIndex(0);
@@ -345,8 +346,16 @@ void TCadProdutos::SaiFornecedor()
     const TField &firma = Dados->FieldByName(QStringLiteral("CdFornecedor"));
     if (firma.IsNull() || !DMParametros || !DMParametros->ExisteFornecedor(firma.AsInteger()))
         return;
+    // The proposal fills an empty box, or replaces an earlier proposal; a
+    // code the clerk typed stays.
+    TFieldDataLink::AtualizaRegistro(*Dados);
+    TField &codigo = Dados->FieldByName(QStringLiteral("NrProdutoFornecedor"));
+    const QString atual = codigo.AsString().trimmed();
+    if (!atual.isEmpty() && atual != m_codigoProposto)
+        return;
     try {
-        Dados->FieldByName(QStringLiteral("NrProdutoFornecedor")).SetValue(TDMProdutos::ProximoCodigoProduto(firma.AsInteger()));
+        m_codigoProposto = TDMProdutos::ProximoCodigoProduto(firma.AsInteger());
+        codigo.SetValue(m_codigoProposto);
     } catch (const EErro &e) {
         MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
     }
@@ -405,9 +414,13 @@ void TCadProdutos::MudaPagina(int pagina)
         return;
     m_mudandoPagina = true;
     // A price being typed is stored before the prices are read again; a new
-    // product exists in the database from its first change of tab.
-    if (!grdPrecos->GravaLinha() || !GravaProduto()) {
+    // product exists in the database from its first change of tab; a user
+    // who may only look moves through the tabs without a save.
+    if (!NivelConsulta() && (!grdPrecos->GravaLinha() || !ConfereCodigos() || !GravaProduto())) {
         pgcProdutos->setCurrentIndex(m_paginaAtual);
+        // A wrong code on another tab: that tab comes to the front.
+        MostraPaginaDe(QApplication::focusWidget());
+        m_paginaAtual = pgcProdutos->currentIndex();
         m_mudandoPagina = false;
         return;
     }
@@ -497,6 +510,8 @@ void TCadProdutos::btnOKClick()
 {
     try {
         TFieldDataLink::AtualizaRegistro(*Dados);
+        if (!ConfereCodigos())
+            return;
         if (Editando(*DMP.TabPrecosCondicao) && !DMP.TabPrecosCondicao->FieldByName(QStringLiteral("CdCondicao")).IsNull())
             DMP.TabPrecosCondicao->Post();
         if (Editando(*Dados)) {

@@ -64,4 +64,5 @@ private:
     int m_paginaAtual = 0;
     bool m_mudandoPagina = false;
     bool m_saindo = false;
+    QString m_codigoProposto;  // the code the firm's exit last proposed
 };

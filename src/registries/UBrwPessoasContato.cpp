@@ -8,11 +8,16 @@
 #include "data/Erros.h"
 #include "data/ModeloGrade.h"
 #include "params/UDamParametros.h"
+#include "registry/UCadastro.h"
+#include "session/ULoginSQL.h"
+#include "UMensagens.h"
+#include "UPessoasContato.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 TBrwPessoasContato::TBrwPessoasContato(QWidget *dono)
@@ -38,13 +43,33 @@ TBrwPessoasContato::TBrwPessoasContato(QWidget *dono)
     btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
     btnFechar->setAutoDefault(false);
-    btnFechar->setIcon(QIcon(QStringLiteral(":/glifos/Fechar")));
+    btnFechar->setIcon(GlifoBotao(btnFechar->text(), this));
     auto *h = new QHBoxLayout;
+    const auto botao = [this, h](const char *nome, const QString &legenda, QStyle::StandardPixmap glifo) {
+        auto *b = new QPushButton(legenda, this);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setAutoDefault(false);
+        b->setIcon(style()->standardIcon(glifo));
+        h->addWidget(b);
+        return b;
+    };
+    btnIncluir = botao("btnIncluir", QStringLiteral("&Incluir"), QStyle::SP_FileIcon);
+    btnAlterar = botao("btnAlterar", QStringLiteral("&Alterar"), QStyle::SP_FileDialogDetailedView);
+    btnExcluir = botao("btnExcluir", QStringLiteral("&Excluir"), QStyle::SP_TrashIcon);
+    connect(btnIncluir, &QPushButton::clicked, this, [this] { Incluir(); });
+    connect(btnAlterar, &QPushButton::clicked, this, [this] { Alterar(); });
+    connect(btnExcluir, &QPushButton::clicked, this, [this] { Excluir(); });
     h->addStretch();
     h->addWidget(btnFechar);
     v->addLayout(h);
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(DBGrid1, &TDBGrid::DblClick, this, [this] { Escolhe(); });
+    // A browse alters the row, a picker picks it.
+    connect(DBGrid1, &TDBGrid::DblClick, this, [this] {
+        if (!InAlterar)
+            Escolhe();
+        else if (btnAlterar->isEnabled())
+            Alterar();
+    });
     DBGrid1->installEventFilter(this);
     resize(900, 420);
     ConfiguraForm(this, DMParametros ? DMParametros->DsFontePadrao : QString(), 420);
@@ -61,25 +86,88 @@ int TBrwPessoasContato::Executa(bool alterar, QChar origem, int codigo)
     vwPessoas->Fecha();
     if (Origem == QLatin1Char(' ') || Codigo < 1)
         return 1;
-    QString sql = QStringLiteral("SELECT CdPessoa, DsPessoa, DsCargo, DsDdd, DsTelefone, DsFax, DsCelular, DsEmail,"
-                                 " CdTransportadora, CdRepresentante, CdFornecedor, CdCliente, DtNascimento,"
-                                 " NrRamal, DsGrauParentesco, InEstadoCivil FROM Pessoas");
-    TParametros p;
-    const QString coluna = Origem == QLatin1Char('C')   ? QStringLiteral("CdCliente")
-                           : Origem == QLatin1Char('F') ? QStringLiteral("CdFornecedor")
-                           : Origem == QLatin1Char('R') ? QStringLiteral("CdRepresentante")
-                           : Origem == QLatin1Char('T') ? QStringLiteral("CdTransportadora")
-                                                        : QString();
-    if (!coluna.isEmpty()) {
-        sql += QStringLiteral(" WHERE ") + coluna + QStringLiteral(" = :Codigo");
-        p.Adiciona(QStringLiteral("Codigo"), Codigo);
-    }
-    vwPessoas->Abre(sql, {QStringLiteral("CdPessoa")}, {}, p);
+    // Report and consultation users look only.
+    const bool consulta = Login && (Login->InContraSenha == 2 || Login->InContraSenha == 3);
+    for (QPushButton *b : {btnIncluir, btnAlterar, btnExcluir})
+        b->setEnabled(!consulta);
+    Atualiza();
     AplicaLetraSistema(this);
     if (vwPessoas->rowCount() > 0)
         DBGrid1->VaiParaLinha(0);
     DBGrid1->setFocus();
     return AbreModal(*this) == 1 ? 1 : 0;
+}
+
+void TBrwPessoasContato::Atualiza()
+{
+    const int linha = DBGrid1->LinhaAtual();
+    const int atual = vwPessoas->Aberto() && linha >= 0 && linha < vwPessoas->rowCount()
+                          ? vwPessoas->Valor(linha, QStringLiteral("CdPessoa")).toInt()
+                          : 0;
+    QString sql = QStringLiteral("SELECT CdPessoa, DsPessoa, DsCargo, DsDdd, DsTelefone, DsFax, DsCelular, DsEmail,"
+                                 " CdTransportadora, CdRepresentante, CdFornecedor, CdCliente, DtNascimento,"
+                                 " NrRamal, DsGrauParentesco, InEstadoCivil FROM Pessoas");
+    TParametros p;
+    const QString coluna = TDMPessoasContato::ColunaOrigem(Origem);
+    if (!coluna.isEmpty()) {
+        sql += QStringLiteral(" WHERE ") + coluna + QStringLiteral(" = :Codigo");
+        p.Adiciona(QStringLiteral("Codigo"), Codigo);
+    }
+    vwPessoas->Abre(sql, {QStringLiteral("CdPessoa")}, {}, p);
+    // Back on the row that was current, when it is still there; else on
+    // the first.
+    int linhaNova = vwPessoas->rowCount() > 0 ? 0 : -1;
+    for (int i = 0; atual > 0 && i < vwPessoas->rowCount(); ++i)
+        if (vwPessoas->Valor(i, QStringLiteral("CdPessoa")).toInt() == atual)
+            linhaNova = i;
+    if (linhaNova >= 0)
+        DBGrid1->VaiParaLinha(linhaNova);
+}
+
+int TBrwPessoasContato::PessoaAtual(const QString &recusa)
+{
+    const int linha = DBGrid1->LinhaAtual();
+    const int cd = vwPessoas->Aberto() && linha >= 0 && linha < vwPessoas->rowCount()
+                       ? vwPessoas->Valor(linha, QStringLiteral("CdPessoa")).toInt()
+                       : 0;
+    if (cd <= 0) {
+        DBGrid1->setFocus();
+        MostraMensagem(recusa, TTipoMensagem::Erro);
+    }
+    return cd;
+}
+
+void TBrwPessoasContato::Incluir()
+{
+    try {
+        ComPessoaContato(this, 0, [this](TCadPessoasContato &cad) { cad.Incluir(Origem, QString(), Codigo); });
+    } catch (const EErro &e) {
+        MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
+    }
+    Atualiza();
+}
+
+void TBrwPessoasContato::Alterar()
+{
+    NaLinha(QStringLiteral("Não existem registros p/ Alteração !"), [](TCadPessoasContato &cad) { cad.Alterar(false); });
+}
+
+void TBrwPessoasContato::Excluir()
+{
+    NaLinha(QStringLiteral("Não existem registros p/ Exclusão !"), [](TCadPessoasContato &cad) { cad.Excluir(); });
+}
+
+void TBrwPessoasContato::NaLinha(const QString &recusa, const std::function<void(TCadPessoasContato &)> &acao)
+{
+    const int cd = PessoaAtual(recusa);
+    if (cd <= 0)
+        return;
+    try {
+        ComPessoaContato(this, cd, acao);
+    } catch (const EErro &e) {
+        MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
+    }
+    Atualiza();
 }
 
 void TBrwPessoasContato::Escolhe()
@@ -101,7 +189,7 @@ bool TBrwPessoasContato::eventFilter(QObject *objeto, QEvent *evento)
     if (objeto == DBGrid1 && evento->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent *>(evento)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            Escolhe();
+            emit DBGrid1->DblClick();
             return true;
         }
     }

@@ -1,12 +1,15 @@
 #pragma once
 // The contact persons of one party (client "C", represented firm "F", sales
-// agent "R" or carrier "T"), listed to pick one: its key, name and e-mail.
+// agent "R" or carrier "T"), listed to pick one (its key, name and e-mail)
+// and to add, alter or delete them through the contact window.
 
 #include <QChar>
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 class QPushButton;
+class TCadPessoasContato;
 class TDBGrid;
 class TModeloGrade;
 
@@ -28,9 +31,19 @@ public:
 
     TDBGrid *DBGrid1;
     TModeloGrade *vwPessoas;
-    QPushButton *btnFechar;
+    QPushButton *btnIncluir, *btnAlterar, *btnExcluir, *btnFechar;
 
     void Escolhe();
+    void Incluir();
+    void Alterar();
+    void Excluir();
+
+private:
+    void Atualiza();
+    // The key of the current row; 0 (with the refusal shown) on an empty list.
+    int PessoaAtual(const QString &recusa);
+    // Runs the contact window on the current row, then reopens the list.
+    void NaLinha(const QString &recusa, const std::function<void(TCadPessoasContato &)> &acao);
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;

@@ -456,6 +456,9 @@ TCadClientes::TCadClientes(QWidget *dono)
         if (!MudaPagina()) {
             m_mudandoPagina = true;
             PageControl1->setCurrentIndex(m_pagina);
+            // A wrong code on another page: that page comes to the front.
+            MostraPaginaDe(QApplication::focusWidget());
+            m_pagina = PageControl1->currentIndex();
             m_mudandoPagina = false;
             return;
         }
@@ -725,7 +728,7 @@ void TCadClientes::CarregaControles()
     const auto valor = [this](const char *c) { return Dados->FieldByName(QString::fromLatin1(c)).AsInteger(); };
     const auto posicao = [](QComboBox *cb, int v) { cb->setCurrentIndex(v >= 0 && v < cb->count() ? v : -1); };
     QSignalBlocker b1(chkStatus), b2(chkConferencia);
-    posicao(cbCategoriaImpostos, Dados->FieldByName(QStringLiteral("InCategoriaImpostos")).IsNull() ? -1 : valor("InCategoriaImpostos"));
+    posicao(cbCategoriaImpostos, valor("InCategoriaImpostos"));  // a missing regime counts as 0
     chkStatus->setChecked(valor("InStatus") == 1);
     chkConferencia->setChecked(valor("InConferencia") == 1);
     chkPrioridade->setChecked(valor("InPrioridade") == 1);
@@ -870,7 +873,10 @@ void TCadClientes::Reabre(TDataSet *ds)
 
 bool TCadClientes::MudaPagina()
 {
-    if (Dados->State() == TEstadoDataSet::dsInsert) {
+    // A code that is not registered stays on screen, never in the table.
+    if (!NivelConsulta() && !ConfereCodigos())
+        return false;
+    if (Dados->State() == TEstadoDataSet::dsInsert && !NivelConsulta()) {
         try {
             GravaControles();
             TFieldDataLink::AtualizaRegistro(*Dados);
@@ -933,6 +939,8 @@ void TCadClientes::btnOKClick()
     QString textoLimite, textoBloqueio;
     try {
         TFieldDataLink::AtualizaRegistro(*Dados);
+        if (!ConfereCodigos())
+            return;
         GravaControles();
         const QString nome = Dados->FieldByName(QStringLiteral("DsCliente")).AsString();
         const auto tamanho = [this](const char *c) {
@@ -945,7 +953,8 @@ void TCadClientes::btnOKClick()
         else if (tamanho("CdExterior") >= 9)
             Dados->FieldByName(QStringLiteral("InTipoPessoa")).SetValue(2);
         const auto pos = [](QComboBox *cb) { return cb->currentIndex() < 0 ? QVariant() : QVariant(cb->currentIndex()); };
-        Dados->FieldByName(QStringLiteral("InCategoriaImpostos")).SetValue(pos(cbCategoriaImpostos));
+        // A regime never chosen is the list's first position.
+        Dados->FieldByName(QStringLiteral("InCategoriaImpostos")).SetValue(std::max(0, cbCategoriaImpostos->currentIndex()));
         Dados->FieldByName(QStringLiteral("InStatus")).SetValue(chkStatus->isChecked() ? 1 : 0);
         Dados->FieldByName(QStringLiteral("InConferencia")).SetValue(chkConferencia->isChecked() ? 1 : 0);
         Dados->FieldByName(QStringLiteral("InPrioridade")).SetValue(chkPrioridade->isChecked() ? 1 : 0);
@@ -981,7 +990,8 @@ void TCadClientes::btnOKClick()
             h.Append();
             h.FieldByName(QStringLiteral("CdCliente")).SetValue(DMC.CdClienteAtual);
             h.FieldByName(QStringLiteral("DsHistorico")).SetValue(textoLimite + textoBloqueio);
-            h.FieldByName(QStringLiteral("VlLimite")).SetValue(novo.ParaVariant());
+            // A limit cleared is no limit, not a limit of 0.
+            h.FieldByName(QStringLiteral("VlLimite")).SetValue(limite.IsNull() ? QVariant() : novo.ParaVariant());
             h.FieldByName(QStringLiteral("InTipo")).SetValue(4);
             h.Post();
             h.Close();

@@ -106,8 +106,12 @@ TCadFornecedores::TCadFornecedores(QWidget *dono)
 
     // ---- Dados Gerais
     NovaAba(QStringLiteral("TabSheet1"), QStringLiteral("Dados Gerais"));
-    Campo("DsFantasia", "Fantasia")->setToolTip(QStringLiteral("Informações obrigatórias"));
-    Campo("DsFornecedor", "Razão Social")->setToolTip(QStringLiteral("Informações obrigatórias"));
+    for (const auto &[campo, rotulo] : {std::pair{"DsFantasia", "Fantasia"}, std::pair{"DsFornecedor", "Razão Social"}}) {
+        TCustomDBEdit *e = Campo(QString::fromLatin1(campo), QString::fromUtf8(rotulo));
+        e->setToolTip(QStringLiteral("Informações obrigatórias"));
+        // Names are kept without surrounding blanks.
+        e->OnBeforeUpdateData = [](TCustomDBEdit *, TFieldDataLink *, QString &t) { t = t.trimmed(); };
+    }
     chkStatus = Caixa(QStringLiteral("chkStatus"), QStringLiteral("Ativo/Inativo"));
     {
         auto *caixa = new QWidget(this);
@@ -180,9 +184,11 @@ TCadFornecedores::TCadFornecedores(QWidget *dono)
     EmMinusculas(Campo("DsEmail2", "E-mail (Cópia)"));
     EmMinusculas(Campo("DsSite", "Site WWW"));
     Campo("QtDiasEntrega", "Qt.Dias Entrega", {.Largura = 70});
-    CampoCodigo("CdCategoria", "Categoria/Status", [](int cd) { return DMParametros && DMParametros->ExisteCategoria(cd); },
+    // The message names the field "Categoria"; the caption reads "Categoria/Status".
+    CampoCodigo("CdCategoria", "Categoria", [](int cd) { return DMParametros && DMParametros->ExisteCategoria(cd); },
                 [this] { return Escolhas::Escolhe(QStringLiteral("TBrwCategorias"), this, {QStringLiteral("F")}); },
                 QStringLiteral("sbCategorias"), QStringLiteral("Consulta Categorias"), QStringLiteral("DsCategoria"));
+    Rotulo(QStringLiteral("CdCategoria"))->setText(QStringLiteral("Categoria/Status"));
     Campo("NrCodigoFabrica", "Código Fábrica", {.Maiusculas = true, .Largura = 100});
     cbTipo = Lista(QStringLiteral("cbTipo"), QStringLiteral("Tipo"),
                    {QStringLiteral("Fornecedor"), QStringLiteral("Transportadora"), QStringLiteral("Vendedor"),
@@ -237,11 +243,12 @@ TCadFornecedores::TCadFornecedores(QWidget *dono)
     cbFrete = Lista(QStringLiteral("cbFrete"), QStringLiteral("Frete"),
                     {QStringLiteral("CIF (pago)"), QStringLiteral("FOB (a pagar)"), QStringLiteral("Pedido")},
                     QStringLiteral("InFrete"));
-    CampoCodigo("CdCondicao", "Cond. Pagto.",
+    CampoCodigo("CdCondicao", "Condição de Pagamento",
                 [](int cd) { return DMParametros && DMParametros->ExisteCondicao(cd, Sigla()); },
                 [this] { return Escolhas::Escolhe(QStringLiteral("TBrwCondicoesPagto"), this, {0, false, false}); },
                 QStringLiteral("sbCondicoes"), QStringLiteral("Consulta Condições de Pagamento"),
                 QStringLiteral("DsCondicao"));
+    Rotulo(QStringLiteral("CdCondicao"))->setText(QStringLiteral("Cond. Pagto."));
     Campo("VlVendaMinima", "Pedido Mínimo", {.Decimal = true, .Largura = 100, .Dica = QStringLiteral("(valor)")});
     // Every export layout is offered, so saving keeps the firm's own.
     cbFormato = Lista(QStringLiteral("cbFormato"), QStringLiteral("Layout/Formato"),
@@ -426,6 +433,8 @@ TCadFornecedores::TCadFornecedores(QWidget *dono)
         if (!MudaAba()) {
             const QSignalBlocker b(PageControl1);
             PageControl1->setCurrentIndex(m_abaAtual);
+            MostraPaginaDe(QApplication::focusWidget());
+            m_abaAtual = PageControl1->currentIndex();
             return;
         }
         m_abaAtual = nova;
@@ -680,6 +689,9 @@ void TCadFornecedores::AoMostrar()
 
 bool TCadFornecedores::MudaAba()
 {
+    // A code that is not registered stays on screen, never in the table.
+    if (!NivelConsulta() && !ConfereCodigos())
+        return false;
     try {
         if (Dados->State() == TEstadoDataSet::dsInsert) {
             TFieldDataLink::AtualizaRegistro(*Dados);
@@ -945,6 +957,8 @@ void TCadFornecedores::btnOKClick()
         const QString operacao = estado == TEstadoDataSet::dsEdit ? QStringLiteral("A") : QStringLiteral("I");
         try {
             TFieldDataLink::AtualizaRegistro(*Dados);
+            if (!ConfereCodigos())
+                return;
             const QString descricao = Dados->FieldByName(QStringLiteral("DsFornecedor")).AsString();
             const auto guarda = [this](const QString &campo, int valor) { Dados->FieldByName(campo).SetValue(valor); };
             guarda(QStringLiteral("InTipoPessoa"), std::max(0, rgTipoPessoa->checkedId()));

@@ -384,6 +384,15 @@ void TCadParte::MudaPagina(int pagina)
 {
     if (m_voltando)
         return;
+    // A code that is not registered stays on screen, never in the table.
+    if (!NivelConsulta() && !ConfereCodigos()) {
+        m_voltando = true;
+        Paginas->setCurrentIndex(m_pagina);
+        MostraPaginaDe(QApplication::focusWidget());
+        m_pagina = Paginas->currentIndex();
+        m_voltando = false;
+        return;
+    }
     try {
         if (Dados->State() == TEstadoDataSet::dsInsert) {
             TFieldDataLink::AtualizaRegistro(*Dados);

@@ -67,11 +67,11 @@ void RegistraCadastrosGerais()
     Escolhas::Registra(QStringLiteral("TBrwCategorias"), [](QWidget *dono, const QVariantList &args) {
         return EscolheCategoria(dono, args.value(0).toString());
     });
-    // Terms, limited to those the firm of args[0] allows; args[1] true picks
+    // Terms, limited to those the firm of args[0] allows; args[2] (InMultiSelecao) picks
     // several and gives their keys as a list of texts.
     Escolhas::Registra(QStringLiteral("TBrwCondicoesPagto"), [](QWidget *dono, const QVariantList &args) {
         TBrwCondicoesPagto b(dono);
-        const bool multipla = args.value(1, false).toBool();
+        const bool multipla = args.value(2, false).toBool();
         if (b.Executa(args.value(0, 0).toInt(), false, multipla) != TBrwPadrao::mrOk)
             return QVariant();
         return multipla ? QVariant(b.ListaSelecionados) : b.ChaveSelecionada;

@@ -78,6 +78,7 @@ TCadCargosSalarios::TCadCargosSalarios(QWidget *dono)
                  *DMCargosSalarios)
 {
     NivelConsultaSemOK = false;
+    GlifoFechar = false;  // this window's "&Fechar" keeps the Cancela glyph
     Campo("CdCargoSalario", "Código", {.SoLeitura = true, .Largura = 70});
     Campo("DsCargoSalario", "Descrição");
     Campo("VlHora", "Vl.Hora", {.Decimal = true, .Largura = 110})->OnExit = [this] { SaiHora(true); };

@@ -1,13 +1,16 @@
 #include "UCidades.h"
 
 #include "UEstados.h"
+#include "URotinas.h"
 #include "URegioes.h"
 #include "browse/UDBGrid.h"
 #include "dialogs/UBrwExclusao.h"
 #include "params/UDamParametros.h"
 #include "params/UDamParametrosDocumento.h"
+#include "widgets/CustomDBEdit.h"
 
 #include <QComboBox>
+#include <QRegularExpressionValidator>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,10 +69,13 @@ TCadCidades::TCadCidades(QWidget *dono)
     sbEstados->setFocusPolicy(Qt::NoFocus);
     Linha(QStringLiteral("Estado"), cbEstados, sbEstados);
     connect(sbEstados, &QToolButton::clicked, this, [this] { EscolheEstado(); });
-    Campo("DsDdd", "DDD", {.Largura = 60});
+    // The area and IBGE codes are numbers: nothing else can be typed.
+    Campo("DsDdd", "DDD", {.Largura = 60})->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,5}")), this));
     Campo("CdContabil", "Cód.Contábil", {.Maiusculas = true, .Largura = 100});
     Grupo(QStringLiteral(" IBGE "));
-    Campo("CdCidadeNacional", "Código", {.Maiusculas = true, .Largura = 100});
+    Campo("CdCidadeNacional", "Código", {.Largura = 100})->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,10}")), this));
     Campo("QtPopulacao", "População", {.Decimal = true, .Largura = 100});
     Campo("VlLatitude", "Latitude", {.Decimal = true, .Largura = 100});
     Campo("VlLongitude", "Longitude", {.Decimal = true, .Largura = 100});
@@ -147,6 +153,8 @@ TBrwCidades::TBrwCidades(QWidget *dono)
     : TBrwCadastro(dono, QStringLiteral("BrwCidades"), QStringLiteral("Consulta de Cidades"), ModuloBrowse(DMCidades),
                    [](QWidget *d) { return std::make_unique<TCadCidades>(d); })
 {
+    // Many columns: the list opens on the whole screen.
+    ConfiguraForm(this, DMParametros ? DMParametros->DsFontePadrao : QString(), -1);
 }
 
 void TBrwCidades::DBGrid1DblClick()

@@ -269,12 +269,11 @@ void TDMFornecedores::ExcluiFornecedor(int CdFornecedor)
     // Report and consultation users are refused before the server does.
     if (TDataSet::VerificaGravacao)
         TDataSet::VerificaGravacao();
-    TTransacao t;
-    const TParametros p{{QStringLiteral("CdFornecedor"), CdFornecedor}};
-    for (const char *tabela : {"FornecedoresCidades", "FornecedorUnidade", "FornecedoresCondpag",
-                               "FornecedoresConvenios", "Pessoas", "ConfigComissao", "Fornecedores"})
-        Executa(QStringLiteral("DELETE FROM %1 WHERE CdFornecedor = :CdFornecedor").arg(QLatin1String(tabela)), p);
-    t.Confirma();
+    // Only the firm's own row: while rows of other tables (served cities,
+    // terms, contacts, rules, products, orders) still name the firm, the
+    // server's foreign keys refuse, and the firm and its rows stay.
+    Executa(QStringLiteral("DELETE FROM Fornecedores WHERE CdFornecedor = :CdFornecedor"),
+            {{QStringLiteral("CdFornecedor"), CdFornecedor}});
 }
 
 int TDMFornecedores::InativaProdutos(int CdFornecedor)

@@ -39,10 +39,9 @@ public:
     void AbreRegistro();
     // Reopens the detail lists for the record's key.
     void AbreDetalhes();
-    // Deletes the party of `CdFornecedor` with the rows that only describe it
-    // (served cities, units, payment terms, agreements, contact persons,
-    // commission rules) in one transaction; a reference from any other table
-    // refuses the whole deletion with the server's text.
+    // Deletes the party's own row of `CdFornecedor`, no other: while rows of
+    // other tables (its served cities, terms, contacts and rules included)
+    // name it, the server refuses with its text.
     void ExcluiFornecedor(int CdFornecedor);
     // Sets InStatus = 0 on every product of the firm; the rows changed.
     int InativaProdutos(int CdFornecedor);

@@ -2,6 +2,7 @@
 
 #include "UMensagens.h"
 #include "UPaises.h"
+#include "URotinas.h"
 #include "URegistroJanelas.h"
 #include "browse/UDBGridEdicao.h"
 #include "data/Erros.h"
@@ -175,4 +176,5 @@ TBrwEstados::TBrwEstados(QWidget *dono)
     : TBrwCadastro(dono, QStringLiteral("BrwEstados"), QStringLiteral("Consulta de Estados"), ModuloBrowse(DMEstados),
                    [](QWidget *d) { return std::make_unique<TCadEstados>(d); })
 {
+    ConfiguraForm(this, DMParametros ? DMParametros->DsFontePadrao : QString(), -1);
 }

@@ -135,7 +135,8 @@ TDMFuncionarios::TDMFuncionarios(QObject *dono)
             DMParametros->DadosCidade(cidade.AsInteger(), ddd, uf, nacional, pais, regiao, nome);
             poe("DsCidade", nome);
             poe("CdEstado", uf);
-            poe("DsDdd", ddd);
+            // As the firm's: the country's dialling code before the area's.
+            poe("DsDdd", DMParametros->DdiCidade(cidade.AsInteger()) + QLatin1Char('(') + ddd + QLatin1Char(')'));
         }
     };
 }

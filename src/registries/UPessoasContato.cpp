@@ -76,13 +76,9 @@ TCadPessoasContato::TCadPessoasContato(QWidget *dono)
     : TCadPadrao(dono, QStringLiteral("CadPessoasContato"), QStringLiteral("Cadastro de Pessoa de Contato"),
                  *DMPessoasContato)
 {
-    Campo("DsPessoa", "Pessoa")->OnExit = [this] {
-        if (Dados->State() == TEstadoDataSet::dsBrowse || !Dados->Active())
-            return;
-        TField &f = Dados->FieldByName(QStringLiteral("DsPessoa"));
-        if (f.AsString() != f.AsString().trimmed())
-            f.SetValue(f.AsString().trimmed());
-    };
+    CancelaPergunta = false;  // Cancela drops the changes without a question
+    // The name is kept without surrounding blanks, however the window is left.
+    Campo("DsPessoa", "Pessoa")->OnBeforeUpdateData = [](TCustomDBEdit *, TFieldDataLink *, QString &t) { t = t.trimmed(); };
     Campo("DsDdd", "DDD", {.Largura = 80});
     for (const auto &[campo, rotulo] : {std::pair{"DsTelefone", "Telefone"}, std::pair{"DsFax", "Fax"}})
         NormalizaTelefoneAoSair(Campo(campo, rotulo, {.Largura = 130}), Dados, QString::fromLatin1(campo));

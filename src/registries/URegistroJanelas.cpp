@@ -14,19 +14,7 @@
 void ConfereCodigoTexto(TCadPadrao &cad, TCustomDBEdit *edit, const QString &rotulo,
                         std::function<bool(const QString &)> existe)
 {
-    QPointer<TCadPadrao> janela(&cad);
-    edit->OnExit = [janela, edit, rotulo, existe, conferindo = std::make_shared<bool>(false)] {
-        if (!janela || *conferindo || QApplication::focusWidget() == janela->btnCancela)
-            return;
-        const TField *f = edit->Field();
-        const QString codigo = f ? f->AsString().trimmed() : QString();
-        if (codigo.isEmpty() || existe(codigo))
-            return;
-        *conferindo = true;
-        edit->setFocus();
-        MostraMensagem(FormataMsg(MsgNaoCadastrado, {rotulo}), TTipoMensagem::Erro);
-        *conferindo = false;
-    };
+    cad.CodigoTexto(edit->objectName(), rotulo, std::move(existe));
 }
 
 int ProximoCodigoPrevisto(const QString &tabela, const QString &coluna)

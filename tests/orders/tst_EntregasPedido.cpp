@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -335,6 +336,41 @@ private slots:
         };
         j.Incluir(1, M("10"));
         QCOMPARE(Conta("SELECT COUNT(*) FROM EntregasItensped WHERE NrNotaFiscal = :n", {{"n", nota}}), aceita ? 1 : 0);
+    }
+
+    // Digits typed after a click with the mouse in the invoice box are
+    // kept, wherever in the box the click fell.
+    void NotaFiscalAposClique_data()
+    {
+        QTest::addColumn<double>("onde");  // fraction of the box's width
+        QTest::newRow("início") << 0.05;
+        QTest::newRow("meio") << 0.5;
+        QTest::newRow("fim") << 0.95;
+    }
+    void NotaFiscalAposClique()
+    {
+        QFETCH(double, onde);
+        TCadItensEntrega j(nullptr, *m_dm);
+        QString nota;
+        QStringList mensagens;
+        m_entrega = [&](TCadItensEntrega &) {
+            TDataSet &e = *j.Dados.TabItensEntrega;
+            e.FieldByName("DtEntrega") = Dia;
+            QLineEdit *caixa = j.edNrNotaFiscal;
+            caixa->setFocus();
+            QTest::mouseClick(caixa, Qt::LeftButton, {}, QPoint(int(caixa->width() * onde), caixa->height() / 2));
+            QTest::keyClicks(caixa, QStringLiteral("4711"));
+            try {
+                j.NrNotaFiscalExit();
+            } catch (const EErro &x) {
+                mensagens << x.Mensagem();
+            }
+            nota = e.FieldByName("NrNotaFiscal").AsString().trimmed();
+            j.btnCancelaClick();
+        };
+        j.Incluir(1, M("10"));
+        QVERIFY2(mensagens.isEmpty(), qPrintable(mensagens.join(QLatin1Char('|'))));
+        QCOMPARE(nota, QStringLiteral("4711"));
     }
 
     // The delivery unit is the price less the first discount only, to cents.

@@ -224,6 +224,73 @@ private slots:
                  QStringLiteral("Salvo na aba/1"));
     }
 
+    // A user who may only look ("Relatórios") moves through every tab of a
+    // product: no save is tried, nothing is written, and OK is refused.
+    void ConsultaPercorreAbas()
+    {
+        Produto(1, "P1", 7, "Visto");
+        const QString antes = ValorUnico("SELECT row_to_json(p)::text FROM Produtos p").toString();
+        DMProdutos->CdProdutoAtual = 1;
+        QList<int> visitadas;
+        bool okHabilitado = true;
+        {
+            TUsuarioConsulta consulta(*m_sessao->Login);
+            TCadProdutos cad(nullptr);
+            ComRoteiro([&] { return cad.Alterar(); }, [&](QDialog &) {
+                for (int i = 1; i < cad.pgcProdutos->count(); ++i) {
+                    cad.pgcProdutos->setCurrentIndex(i);
+                    visitadas << cad.pgcProdutos->currentIndex();
+                }
+                cad.pgcProdutos->setCurrentIndex(0);
+                visitadas << cad.pgcProdutos->currentIndex();
+                okHabilitado = cad.btnOK->isEnabled();
+                cad.btnOK->click();  // as Alt+O: the focus stays in the field
+                const bool aberta = cad.isVisible();
+                cad.btnCancela->click();
+                return aberta ? 1 : 0;
+            });
+        }
+        QList<int> esperadas;
+        for (int i = 1; i < TCadProdutos(nullptr).pgcProdutos->count(); ++i)
+            esperadas << i;
+        esperadas << 0;
+        QCOMPARE(visitadas, esperadas);
+        QVERIFY(!okHabilitado);
+        QVERIFY2(m_mensagens.isEmpty(), qPrintable(m_mensagens.join(QLatin1Char('|'))));
+        QCOMPARE(ValorUnico("SELECT row_to_json(p)::text FROM Produtos p").toString(), antes);
+    }
+
+    // What the clerk typed in the code box stays: the firm's proposal fills
+    // an empty box, and replaces only a code it proposed itself.
+    void CodigoDigitadoFica()
+    {
+        Produto(1, "5", 7);
+        Produto(2, "40", 8);
+        TCadProdutos cad(nullptr);
+        QStringList codigos;
+        ComRoteiro([&] { return cad.Incluir(0); }, [&](QDialog &) {
+            TCustomDBEdit *firma = cad.Edit("CdFornecedor");
+            TCustomDBEdit *codigo = cad.Edit("NrProdutoFornecedor");
+            const auto firmaE = [&](const char *f) {
+                firma->setFocus();
+                firma->selectAll();
+                QTest::keyClicks(firma, f);
+                QTest::keyClick(firma, Qt::Key_Tab);
+                codigos << DMProdutos->TabProdutos->FieldByName("NrProdutoFornecedor").AsString();
+            };
+            firmaE("7");  // empty box: the proposal
+            firmaE("8");  // still the proposal: the other firm's
+            codigo->setFocus();
+            codigo->selectAll();
+            QTest::keyClicks(codigo, "TEC-002");
+            QTest::keyClick(codigo, Qt::Key_Tab);
+            firmaE("7");  // typed: it stays
+            cad.btnCancela->click();
+            return cad.result();
+        });
+        QCOMPARE(codigos, (QStringList{"6", "41", "TEC-002"}));
+    }
+
     // Codes per firm: items numbered within the product (the largest plus
     // one); an unknown firm is refused when its field is left.
     void CodigosPorFirma()

@@ -11,6 +11,7 @@
 #include "params/UDamParametros.h"
 #include "registries/UBrwPessoasContato.h"
 #include "registries/UBuscaCep.h"
+#include "registry/UCadastro.h"
 #include "registries/UCadastrosClientesRelatorios.h"
 #include "registries/UCeps.h"
 #include "registries/UCidades.h"
@@ -26,6 +27,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTest>
 #include <QVariantMap>
 
@@ -309,6 +311,81 @@ private slots:
         m_roteiros[QStringLiteral("TBrwPessoasContato")] = [&](QDialog &) { b.btnFechar->click(); };
         QVERIFY(Roda([&] { return b.Executa(false, QLatin1Char('C'), 1); }) != 1);
         QVERIFY(b.DsPessoa.isEmpty());
+    }
+
+    // The contact list of a party adds, alters and deletes through the
+    // contact window: Incluir for the party, Alterar and Excluir on the
+    // current row (refused on an empty list); a person's personalised rows
+    // never keep it from being deleted; the window's Cancela asks nothing;
+    // a level-2 user finds the three buttons disabled.
+    void contatosManutencao()
+    {
+        Executa(QStringLiteral("INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, InStatus) VALUES"
+                               " (3, 'GAMA LTDA', 'GAMA', 1) ON CONFLICT DO NOTHING"));
+        Executa(QStringLiteral("DELETE FROM Pdetails WHERE CdPessoa IN (SELECT CdPessoa FROM Pessoas WHERE CdCliente = 3)"));
+        Executa(QStringLiteral("DELETE FROM Pessoas WHERE CdCliente = 3"));
+        const auto nomes = [] {
+            QStringList r;
+            QSqlQuery q = Executa(QStringLiteral("SELECT DsPessoa FROM Pessoas WHERE CdCliente = 3 ORDER BY CdPessoa"));
+            while (q.next())
+                r << q.value(0).toString();
+            return r;
+        };
+        QStringList listaAposIncluir, listaAposAlterar, listaAposExcluir;
+        bool cancelaAberta = true;
+        TBrwPessoasContato b;
+        m_roteiros[QStringLiteral("TCadPessoasContato")] = [&](QDialog &d) {
+            auto &c = static_cast<TCadPadrao &>(d);
+            TCustomDBEdit *nome = c.Edit(QStringLiteral("DsPessoa"));
+            nome->setFocus();
+            if (nome->text().isEmpty()) {
+                QTest::keyClicks(nome, QStringLiteral("  DORA  "));
+                c.btnOK->click();
+            } else if (nome->text() == QLatin1String("DORA")) {
+                nome->selectAll();
+                QTest::keyClicks(nome, QStringLiteral("DORA LIMA"));
+                c.btnOK->click();
+            } else {
+                QTest::keyClicks(nome, QStringLiteral(" X"));
+                c.btnCancela->click();  // typed, yet no question
+                cancelaAberta = c.isVisible();
+            }
+        };
+        m_roteiros[QStringLiteral("TBrwPessoasContato")] = [&](QDialog &) {
+            b.btnAlterar->click();
+            b.btnExcluir->click();
+            b.btnIncluir->click();
+            listaAposIncluir = Coluna(*b.vwPessoas, "DsPessoa");
+            b.btnAlterar->click();
+            listaAposAlterar = Coluna(*b.vwPessoas, "DsPessoa");
+            b.btnAlterar->click();  // typed and cancelled
+            Executa(QStringLiteral("INSERT INTO Pdetails (CdPessoa, NrItem, DsCategoria) SELECT CdPessoa, 1, 'Time'"
+                                   " FROM Pessoas WHERE CdCliente = 3"));
+            b.btnExcluir->click();
+            listaAposExcluir = Coluna(*b.vwPessoas, "DsPessoa");
+            b.btnFechar->click();
+        };
+        Roda([&] { return b.Executa(true, QLatin1Char('C'), 3); });
+        QCOMPARE(listaAposIncluir, QStringList{"DORA"});
+        QCOMPARE(listaAposAlterar, QStringList{"DORA LIMA"});
+        QCOMPARE(listaAposExcluir, QStringList{});
+        QCOMPARE(nomes(), QStringList{});
+        QVERIFY(!cancelaAberta);
+        QCOMPARE(m_mensagens, (QStringList{"Não existem registros p/ Alteração !", "Não existem registros p/ Exclusão !",
+                                           "Deseja realmente excluir ?"}));
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Pdetails")).toInt(), 0);
+
+        QList<bool> habilitados;
+        {
+            TUsuarioConsulta consulta(*m_sessao->Login, 3);
+            TBrwPessoasContato v;
+            m_roteiros[QStringLiteral("TBrwPessoasContato")] = [&](QDialog &) {
+                habilitados = {v.btnIncluir->isEnabled(), v.btnAlterar->isEnabled(), v.btnExcluir->isEnabled()};
+                v.btnFechar->click();
+            };
+            Roda([&] { return v.Executa(true, QLatin1Char('C'), 1); });
+        }
+        QCOMPARE(habilitados, (QList<bool>{false, false, false}));
     }
 
     // The client form and the menu find these pieces by name.

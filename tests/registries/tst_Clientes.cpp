@@ -483,6 +483,139 @@ private slots:
         QCOMPARE(Valor(QStringLiteral("SELECT VlLimite FROM HistoricoClientes")).toDouble(), limite.isEmpty() ? 0.0 : 1000.0);
     }
 
+    // A user who may only look ("Relatórios") moves through every page of a
+    // client: no save is tried, nothing is written, and OK is refused.
+    void ConsultaPercorrePaginas()
+    {
+        Insere(8, QStringLiteral("Olhado"), QStringLiteral("VlLimite, CdTransportadora"), QStringLiteral("500, 4343"));
+        const QString antes = Valor(QStringLiteral("SELECT row_to_json(c)::text FROM Clientes c")).toString();
+        TDMClientes &dm = Modulo();
+        QList<int> visitadas, esperadas;
+        bool okHabilitado = true, aberta = false;
+        {
+            TUsuarioConsulta consulta(*m_login);
+            TCadClientes cad(nullptr);
+            dm.CdClienteAtual = 8;
+            Dirige([&] { return cad.Alterar(false); }, [&](QDialog &) {
+                for (int i = 1; i <= cad.PageControl1->count(); ++i) {
+                    const int p = i % cad.PageControl1->count();
+                    if (!cad.PageControl1->isTabVisible(p))
+                        continue;
+                    esperadas << p;
+                    cad.PageControl1->setCurrentIndex(p);
+                    visitadas << cad.PageControl1->currentIndex();
+                }
+                okHabilitado = cad.btnOK->isEnabled();
+                cad.btnOK->click();  // as Alt+O: the focus stays in the field
+                aberta = cad.isVisible();
+                cad.btnCancela->click();
+            });
+        }
+        QCOMPARE(visitadas, esperadas);
+        QCOMPARE(esperadas.size(), 10);
+        QVERIFY(!okHabilitado);
+        QVERIFY(aberta);
+        QVERIFY2(m_mensagens.isEmpty(), qPrintable(m_mensagens.join(QLatin1Char('|'))));
+        QCOMPARE(Valor(QStringLiteral("SELECT row_to_json(c)::text FROM Clientes c")).toString(), antes);
+        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM LogAuditoria")), 0);
+    }
+
+    // A code that is not registered never reaches the table: leaving the
+    // field, changing page, OK by the mouse or by Alt+O each refuse it with
+    // one warning naming the field and the focus on it.
+    void CodigoNaoCadastrado_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("acao");  // "alt-o" (OK with the focus left in the field), "clique-ok", "pagina"
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("transportadora, troca de página") << "CdTransportadora" << "4343" << "pagina"
+                                                         << "Transportadora não cadastrado(a) !";
+        QTest::newRow("2o. vendedor, Alt+O") << "CdRepresentante2" << "777" << "alt-o" << "Vendedor não cadastrado(a) !";
+        QTest::newRow("2o. vendedor, clique em OK") << "CdRepresentante2" << "777" << "clique-ok"
+                                                    << "Vendedor não cadastrado(a) !";
+        QTest::newRow("cliente aberto por") << "CdRepresentanteAbertura" << "777" << "alt-o"
+                                            << "Vendedor não cadastrado(a) !";
+        QTest::newRow("lista de preços") << "CdListaPreco" << "55" << "alt-o" << "Lista de Preços não cadastrado(a) !";
+        QTest::newRow("modelo proposta") << "CdModeloPadrao" << "55" << "clique-ok" << "Modelo Padrão não cadastrado(a) !";
+        QTest::newRow("tipo cliente") << "CdGrupo" << "99" << "alt-o" << "Tipo de Cliente não cadastrado(a) !";
+        QTest::newRow("tipo cliente, troca de página") << "CdGrupo" << "99" << "pagina"
+                                                       << "Tipo de Cliente não cadastrado(a) !";
+    }
+    void CodigoNaoCadastrado()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, valor);
+        QFETCH(QString, acao);
+        QFETCH(QString, mensagem);
+        Insere(8, QStringLiteral("Codigos"));
+        TDMClientes &dm = Modulo();
+        TCadClientes cad(nullptr);
+        dm.CdClienteAtual = 8;
+        bool aberta = false, mesmaPagina = false;
+        QWidget *foco = nullptr;
+        QStringList mensagens;
+        Dirige([&] { return cad.Alterar(false); }, [&](QDialog &) {
+            TCustomDBEdit *e = cad.Edit(campo);
+            cad.MostraPaginaDe(e);
+            const int pagina = cad.PageControl1->currentIndex();
+            if (pagina != 0) {  // the clerk goes to the field's page first
+                cad.PageControl1->setCurrentIndex(0);
+                cad.PageControl1->setCurrentIndex(pagina);
+            }
+            e->setFocus();
+            QTest::keyClicks(e, valor);
+            if (acao == QLatin1String("alt-o")) {
+                cad.btnOK->click();  // as Alt+O: the focus stays in the field
+            } else if (acao == QLatin1String("clique-ok")) {
+                QTest::mouseClick(cad.btnOK, Qt::LeftButton);
+            } else {
+                cad.PageControl1->setCurrentIndex(pagina == 4 ? 0 : 4);
+                mesmaPagina = cad.PageControl1->currentIndex() == pagina;
+                cad.btnOK->click();  // as Alt+O: the focus stays in the field
+            }
+            mensagens = m_mensagens;
+            aberta = cad.isVisible();
+            foco = cad.focusWidget();
+            cad.btnCancela->click();
+        });
+        QVERIFY(aberta);
+        QCOMPARE(foco, static_cast<QWidget *>(cad.Edit(campo)));
+        if (acao == QLatin1String("pagina")) {
+            QVERIFY(mesmaPagina);
+            QCOMPARE(mensagens, (QStringList{mensagem, mensagem}));  // the page change, then OK
+        } else {
+            QCOMPARE(mensagens, QStringList{mensagem});
+        }
+        QVERIFY(Valor(QStringLiteral("SELECT %1 FROM Clientes WHERE CdCliente = 8").arg(campo)).isNull());
+    }
+
+    // A tax regime never chosen is stored as the list's first position; a
+    // credit limit cleared writes its history row without a limit (not 0).
+    void RegimeELimiteApagado()
+    {
+        Insere(8, QStringLiteral("Limpo"), QStringLiteral("VlLimite"), QStringLiteral("500"));
+        TDMClientes &dm = Modulo();
+        TCadClientes cad(nullptr);
+        dm.CdClienteAtual = 8;
+        const int r = Dirige([&] { return cad.Alterar(false); }, [&](QDialog &) {
+            cad.PageControl1->setCurrentWidget(cad.tsLimite);
+            TCustomDBEdit *e = cad.Edit(QStringLiteral("VlLimite"));
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClick(e, Qt::Key_Delete);
+            QTest::keyClick(e, Qt::Key_Tab);
+            cad.btnOK->click();
+        });
+        QCOMPARE(r, int(TBrwPadrao::mrOk));
+        QVERIFY2(m_mensagens.isEmpty(), qPrintable(m_mensagens.join(QLatin1Char('|'))));
+        QCOMPARE(Valor(QStringLiteral("SELECT InCategoriaImpostos FROM Clientes WHERE CdCliente = 8")), QVariant(0));
+        QVERIFY(Valor(QStringLiteral("SELECT VlLimite FROM Clientes WHERE CdCliente = 8")).isNull());
+        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM HistoricoClientes WHERE CdCliente = 8 AND VlLimite IS NULL"
+                                      " AND DsHistorico LIKE '%de R$500,00 para R$0,00%'")),
+                 1);
+    }
+
     // Inactive without a reason: refused at OK, nothing saved.
     void InativoSemMotivo()
     {

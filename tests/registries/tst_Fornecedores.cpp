@@ -13,6 +13,7 @@
 #include "registries/UBrwFornecedores.h"
 #include "registries/UCadFornecedores.h"
 #include "registries/UCadastrosFornecedores.h"
+#include "registries/UCadastrosGerais.h"
 #include "registries/UDamConfigComissao.h"
 #include "registries/UDamFornecedores.h"
 #include "registries/UUnidades.h"
@@ -327,18 +328,111 @@ private slots:
         QCOMPARE(Inteiro(QStringLiteral("SELECT COUNT(*) FROM Fornecedores WHERE InStatus = 0")), 3);
     }
 
-    // Deletion takes the firm's own rows along in one transaction; a firm
-    // that a product still references keeps everything.
+    // The payment terms' Incluir takes several terms in one pick; the names
+    // are kept without surrounding blanks; a wrong category typed and left
+    // stays on screen and OK refuses it (one warning, focus on the field);
+    // a level-2 user visits every tab without a save.
+    void CondicoesNomesECodigos()
+    {
+        RegistraCadastrosGerais();
+        NovaFirma(30, QStringLiteral("TRINTA"));
+        Executa(QStringLiteral("INSERT INTO Condpag (CdCondicao, DsCondicao, InEntrada) VALUES"
+                               " (901, 'A vista', 0), (902, '30/60', 1), (903, '30', 0) ON CONFLICT DO NOTHING"));
+        const QList<int> termos = [] {
+            QList<int> r;
+            QSqlQuery q = Executa(QStringLiteral("SELECT CdCondicao FROM Condpag WHERE CdCondicao BETWEEN 901 AND 903"));
+            while (q.next())
+                r << q.value(0).toInt();
+            return r;
+        }();
+        QCOMPARE(termos.size(), 3);
+        DMFornecedores->CdFornecedorAtual = 30;
+        TCadFornecedores cad(nullptr);
+        bool aberta = false;
+        QWidget *foco = nullptr;
+        QStringList mensagensOk;
+        QString picker;  // the picker the terms' Incluir opened
+        ComRoteiro([&] { return cad.Alterar(false); }, [&](QDialog &d) {
+            if (auto *b = qobject_cast<TBrwPadrao *>(&d)) {
+                picker = QString::fromLatin1(b->metaObject()->className()) + (b->InMultiSelecao ? " multi" : " single");
+                return EscolheLinhas(*b, termos);
+            }
+            for (const auto &[campo, texto] : {std::pair{"DsFantasia", "  Trinta Novo  "},
+                                               std::pair{"DsFornecedor", "  Trinta Novo LTDA "}}) {
+                TCustomDBEdit *e = cad.Edit(QString::fromLatin1(campo));
+                e->setFocus();
+                e->selectAll();
+                QTest::keyClicks(e, QString::fromLatin1(texto));
+                QTest::keyClick(e, Qt::Key_Tab);
+            }
+            for (int i = 0; i < cad.PageControl1->count(); ++i)
+                if (cad.PageControl1->tabText(i) == QStringLiteral("Condições Pagto."))
+                    cad.PageControl1->setCurrentIndex(i);
+            cad.btnCondicoes.value(0)->click();
+            cad.PageControl1->setCurrentIndex(0);
+            TCustomDBEdit *categoria = cad.Edit(QStringLiteral("CdCategoria"));
+            categoria->setFocus();
+            QTest::keyClicks(categoria, "9999");
+            cad.btnOK->click();  // as Alt+O: the focus stays in the field
+            mensagensOk = m_mensagens;
+            aberta = cad.isVisible();
+            foco = cad.focusWidget();
+            categoria->selectAll();
+            QTest::keyClick(categoria, Qt::Key_Delete);
+            cad.btnOK->click();
+            return cad.result();
+        });
+        QVERIFY2(Inteiro(QStringLiteral("SELECT COUNT(*) FROM FornecedoresCondpag WHERE CdFornecedor = 30")) == 3,
+                 qPrintable(m_mensagens.join(QLatin1Char('|')) + QStringLiteral(" / picker: ") + picker));
+        QVERIFY(aberta);
+        QCOMPARE(foco, static_cast<QWidget *>(cad.Edit(QStringLiteral("CdCategoria"))));
+        QCOMPARE(mensagensOk, QStringList{QStringLiteral("Categoria não cadastrado(a) !")});
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT DsFantasia || '|' || DsFornecedor || '|' || COALESCE(CdCategoria, 0)"
+                                           " FROM Fornecedores WHERE CdFornecedor = 30"))
+                     .toString(),
+                 QStringLiteral("Trinta Novo|Trinta Novo LTDA|0"));
+
+        // Level 2: every tab, nothing written, OK refused.
+        const QString antes = ValorUnico(QStringLiteral("SELECT row_to_json(f)::text FROM Fornecedores f"
+                                                        " WHERE CdFornecedor = 30")).toString();
+        m_mensagens.clear();
+        int visitadas = 0;
+        bool okHabilitado = true;
+        {
+            TUsuarioConsulta consulta(*m_sessao->Login);
+            TCadFornecedores ver(nullptr);
+            ComRoteiro([&] { return ver.Alterar(false); }, [&](QDialog &) {
+                for (int i = ver.PageControl1->count() - 1; i >= 0; --i)
+                    if (ver.PageControl1->isTabVisible(i)) {
+                        ver.PageControl1->setCurrentIndex(i);
+                        visitadas += ver.PageControl1->currentIndex() == i;
+                    }
+                okHabilitado = ver.btnOK->isEnabled();
+                ver.btnCancela->click();
+                return ver.result();
+            });
+        }
+        QVERIFY(visitadas >= 9);
+        QVERIFY(!okHabilitado);
+        QVERIFY2(m_mensagens.isEmpty(), qPrintable(m_mensagens.join(QLatin1Char('|'))));
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT row_to_json(f)::text FROM Fornecedores f WHERE CdFornecedor = 30"))
+                     .toString(),
+                 antes);
+    }
+
+    // Deletion removes the firm's own row only: a firm without rows naming
+    // it goes (with its audit row); one whose served cities, units or
+    // contacts (or a product) still name it is refused by the server, and
+    // the firm and every one of those rows stay, also once the product is gone.
     void ExclusaoComDependentes()
     {
         Executa(QStringLiteral("INSERT INTO Unidades (CdUnidade, DsUnidade) VALUES (1, 'MATRIZ')"));
-        for (int f : {20, 21}) {
-            NovaFirma(f, QStringLiteral("F%1").arg(f));
-            const TParametros p{{QStringLiteral("f"), f}};
-            Executa(QStringLiteral("INSERT INTO FornecedoresCidades (CdFornecedor, CdCidade) VALUES (:f, 1), (:f, 2)"), p);
-            Executa(QStringLiteral("INSERT INTO FornecedorUnidade (CdFornecedor, CdUnidade) VALUES (:f, 1)"), p);
-            Executa(QStringLiteral("INSERT INTO Pessoas (CdPessoa, DsPessoa, CdFornecedor) VALUES (:f, 'P', :f)"), p);
-        }
+        NovaFirma(20, QStringLiteral("F20"));
+        NovaFirma(21, QStringLiteral("F21"));
+        const TParametros p{{QStringLiteral("f"), 21}};
+        Executa(QStringLiteral("INSERT INTO FornecedoresCidades (CdFornecedor, CdCidade) VALUES (:f, 1), (:f, 2)"), p);
+        Executa(QStringLiteral("INSERT INTO FornecedorUnidade (CdFornecedor, CdUnidade) VALUES (:f, 1)"), p);
+        Executa(QStringLiteral("INSERT INTO Pessoas (CdPessoa, DsPessoa, CdFornecedor) VALUES (:f, 'P', :f)"), p);
         Executa(QStringLiteral("INSERT INTO Produtos (CdProduto, DsProduto, CdFornecedor, InStatus) VALUES (1, 'P', 21, 1)"));
         const auto dependentes = [](int f) {
             return Inteiro(QStringLiteral("SELECT (SELECT COUNT(*) FROM FornecedoresCidades WHERE CdFornecedor = :f)"
@@ -357,16 +451,17 @@ private slots:
         QCOMPARE(Inteiro(QStringLiteral("SELECT COUNT(*) FROM LogAuditoria WHERE DsChave = '20' AND InOperacao = 'E'"
                                          " AND DsTabela = 'Fornecedores' AND DsAuditoria LIKE '%F20 LTDA'")),
                  1);
-        {
+        for (bool comProduto : {true, false}) {
+            if (!comProduto)
+                Executa(QStringLiteral("DELETE FROM Produtos"));
             DMFornecedores->CdFornecedorAtual = 21;
             TCadFornecedores cad(nullptr);
             QVERIFY_THROWS_EXCEPTION(EErroBanco, cad.Excluir());
+            QCOMPARE(dependentes(21), 5);
         }
-        QCOMPARE(dependentes(21), 5);
         // No on the question deletes nothing.
         m_respostas = {false};
         DMFornecedores->CdFornecedorAtual = 21;
-        Executa(QStringLiteral("DELETE FROM Produtos"));
         TCadFornecedores cad(nullptr);
         QVERIFY(!cad.Excluir());
         QCOMPARE(dependentes(21), 5);

@@ -23,6 +23,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
+#include <QImage>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 
@@ -218,14 +220,19 @@ private slots:
         auto cad = r.Cad();
         bool okVisivel = true, aberta = true;
         QString legenda;
+        QImage glifo;
         Dirige([&] { return cad->Alterar(true); }, [&](TCadPadrao &c) {
             okVisivel = c.btnOK->isVisible();
             legenda = c.btnCancela->text();
+            glifo = c.btnCancela->icon().pixmap(16).toImage();
             QTest::keyClicks(c.Edit(r.Campo), "X");
             c.btnCancela->click();
         }, &aberta);
         QVERIFY(!okVisivel);
         QCOMPARE(legenda, QStringLiteral("&Fechar"));
+        // "&Fechar" carries its own glyph, not the Cancela one.
+        QVERIFY(!glifo.isNull());
+        QCOMPARE(glifo, cad->style()->standardIcon(QStyle::SP_DialogCloseButton).pixmap(16).toImage());
         QVERIFY(!aberta);
         QVERIFY(m_mensagens.isEmpty());
         QCOMPARE(ValorUnico(Consulta(r, "SELECT %3 FROM %1 WHERE %2 = :k"), {{QStringLiteral("k"), r.Fixa}}).toString(),
@@ -310,16 +317,39 @@ private slots:
         const auto brw = r.Brw();
         const QString nome = QString::fromLatin1(brw->metaObject()->className());
         QString aberta;
-        bool alterar = false;
+        bool alterar = false, maximizada = false;
         DefineRoteiroJanelas([&](QDialog &d) {
             aberta = QString::fromLatin1(d.metaObject()->className());
             alterar = static_cast<TBrwPadrao &>(d).InAlterar;
+            maximizada = d.windowState() & Qt::WindowMaximized;
             return int(QDialog::Rejected);
         });
         JanelasMenu::Abre(nome, nullptr);
         DefineRoteiroJanelas({});
         QCOMPARE(aberta, nome);
         QVERIFY(alterar);
+        // The states and cities lists open on the whole screen.
+        QCOMPARE(maximizada, QByteArray(r.Nome) == "estados" || QByteArray(r.Nome) == "cidades");
+    }
+
+    // The city's area and IBGE codes take digits only: letters typed
+    // among them are not written.
+    void CidadeSoDigitos()
+    {
+        ModuloCadastro(DMCidades, nullptr);
+        TCadCidades cad(nullptr);
+        Dirige([&] { return cad.Incluir(); }, [&](TCadPadrao &c) {
+            for (const auto &[campo, texto] : {std::pair{"DsCidade", "Blumenau"}, std::pair{"DsDdd", "4x7"},
+                                               std::pair{"CdCidadeNacional", "42a02b404"}}) {
+                c.Edit(QString::fromLatin1(campo))->setFocus();
+                QTest::keyClicks(c.Edit(QString::fromLatin1(campo)), QString::fromLatin1(texto));
+            }
+            c.btnOK->click();
+        });
+        QVERIFY2(m_mensagens.isEmpty(), qPrintable(m_mensagens.join(QLatin1Char('|'))));
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT DsDdd || '|' || CdCidadeNacional FROM Cidades WHERE DsCidade = 'Blumenau'"))
+                     .toString(),
+                 QStringLiteral("47|4202404"));
     }
 
 private:

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QScopeGuard>
 #include <QTest>
 
 class TestRegrasCadastros : public TTesteCadastros {
@@ -343,6 +344,32 @@ private slots:
         m_r->Roda([&] { return cad.Incluir(); });
         QCOMPARE(mostrado, total);
         QCOMPARE(calculado, QString(total).replace(',', '.'));
+    }
+
+    // The employee's phone shows the area code after the country's, as the
+    // firm's does: "55(47)".
+    void FuncionarioDdi()
+    {
+        const QVariant paisAntes = ValorUnico(QStringLiteral("SELECT CdPais FROM Estados WHERE CdEstado = 'SC'"));
+        Executa(QStringLiteral("UPDATE Estados SET CdPais = 1 WHERE CdEstado = 'SC'"));
+        Executa(QStringLiteral("UPDATE Paises SET DsDdi = '55' WHERE CdPais = 1"));
+        auto volta = qScopeGuard([&] {
+            Executa(QStringLiteral("UPDATE Paises SET DsDdi = '' WHERE CdPais = 1"));
+            Executa(QStringLiteral("UPDATE Estados SET CdPais = :p WHERE CdEstado = 'SC'"), {{QStringLiteral("p"), paisAntes}});
+        });
+        Executa(QStringLiteral("INSERT INTO Cidades (CdCidade, DsCidade, CdEstado, DsDdd) VALUES (9901, 'Ddi', 'SC', '47')"
+                               " ON CONFLICT (CdCidade) DO UPDATE SET CdEstado = 'SC', DsDdd = '47'"));
+        ModuloCadastro(DMFuncionarios, nullptr);
+        TCadFuncionarios cad(nullptr);
+        QString ddd;
+        m_r->Janelas[QStringLiteral("TCadFuncionarios")] = [&](QDialog &) {
+            TRoteiroCadastros::Digita(cad, QStringLiteral("CdCidade"), QStringLiteral("9901"));
+            TRoteiroCadastros::Sai(cad.findChild<QWidget *>(QStringLiteral("CdCidade")));
+            ddd = cad.Edit(QStringLiteral("DsDdd"))->text();
+            cad.btnCancela->click();
+        };
+        m_r->Roda([&] { return cad.Incluir(); });
+        QCOMPARE(ddd, QStringLiteral("55(47)"));
     }
 
     // "Repetir para todos dias" copies Monday (an empty time as midnight);

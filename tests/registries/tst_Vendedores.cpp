@@ -374,8 +374,8 @@ private slots:
 
         inclui(&aberta);
         QVERIFY(aberta);
-        QVERIFY2(m_mensagens.value(0).contains(QStringLiteral("clientesforneced"), Qt::CaseInsensitive),
-                 qPrintable(m_mensagens.join(QLatin1Char('|'))));
+        // The server's refusal of the second row, named by the field.
+        QCOMPARE(m_mensagens.value(0), QStringLiteral("Representada já cadastrado(a) !"));
         QCOMPARE(m_mensagens.value(1), QStringLiteral("Deseja realmente cancelar as alterações ?"));
         QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM ClientesForneced WHERE CdCliente = 2")), 1);
 

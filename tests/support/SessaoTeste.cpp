@@ -2,6 +2,9 @@
 
 #include "params/UDamParametros.h"
 #include "session/ULoginSQL.h"
+#include "data/Sql.h"
+
+#include <QCoreApplication>
 
 TSessaoTeste::TSessaoTeste(const QString &nome) : Banco(nome)
 {
@@ -15,4 +18,29 @@ TSessaoTeste::TSessaoTeste(const QString &nome) : Banco(nome)
 TSessaoTeste::~TSessaoTeste()
 {
     Login.reset();
+}
+
+TUsuarioConsulta::TUsuarioConsulta(TLogin &login, int nivel)
+    : m_login(login), m_nivelAnterior(login.InContraSenha),
+      m_papel(QStringLiteral("kconsulta_%1").arg(QCoreApplication::applicationPid()))
+{
+    Executa(QStringLiteral("DROP ROLE IF EXISTS %1").arg(m_papel));
+    Executa(QStringLiteral("CREATE ROLE %1 NOLOGIN IN ROLE korvane_consulta").arg(m_papel));
+    Executa(QStringLiteral("DELETE FROM Usuarios WHERE CdUsuario = 78"));
+    Executa(QStringLiteral("INSERT INTO Usuarios (CdUsuario, DsUsuario, InContraSenha) VALUES (78, :u, :n)"),
+            {{QStringLiteral("u"), m_papel.toUpper()}, {QStringLiteral("n"), nivel}});
+    Executa(QStringLiteral("SET SESSION AUTHORIZATION %1").arg(m_papel));
+    m_login.InContraSenha = nivel;
+}
+
+TUsuarioConsulta::~TUsuarioConsulta()
+{
+    m_login.InContraSenha = m_nivelAnterior;
+    try {
+        Executa(QStringLiteral("RESET SESSION AUTHORIZATION"));
+        Executa(QStringLiteral("DELETE FROM Usuarios WHERE CdUsuario = 78"));
+        Executa(QStringLiteral("DROP ROLE IF EXISTS %1").arg(m_papel));
+    } catch (const std::exception &e) {
+        qWarning("%s", e.what());
+    }
 }

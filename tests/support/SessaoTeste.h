@@ -5,6 +5,7 @@
 
 #include "support/BancoTeste.h"
 
+#include <QString>
 #include <memory>
 
 class TLogin;
@@ -16,4 +17,19 @@ public:
 
     TBancoTeste Banco;
     std::unique_ptr<TLogin> Login;
+};
+
+// While it lives, the session acts as a user of level `nivel` (2
+// "Relatórios" or 3 "Consultas"): the program's level, and on the server a
+// role of the read-only group, so any write the window tries is refused by
+// the server as it would be for such a user.
+class TUsuarioConsulta {
+public:
+    explicit TUsuarioConsulta(TLogin &login, int nivel = 2);
+    ~TUsuarioConsulta();
+
+private:
+    TLogin &m_login;
+    int m_nivelAnterior;
+    QString m_papel;
 };

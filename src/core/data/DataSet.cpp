@@ -3,6 +3,7 @@
 #include "data/Conexao.h"
 #include "data/Erros.h"
 #include "data/Transacao.h"
+#include "data/Sql.h"
 
 #include <QHash>
 #include <QMutex>
@@ -519,15 +520,23 @@ void TDataSet::Post()
     // BeforePost may draw a key (ProximoCodigo); the draw's lock and the
     // write belong to one transaction. On any error the edit buffer stays, so
     // nothing typed is lost.
-    TTransacao transacao(Conexao);
-    Dispara(BeforePost);
-    ValidaObrigatorios();
-    Registro registro = m_edicao;
-    if (m_estado == TEstadoDataSet::dsInsert)
-        GravaInsercao(registro);
-    else
-        GravaAlteracao(m_original, registro);
-    transacao.Confirma();
+    Registro registro;
+    try {
+        TTransacao transacao(Conexao);
+        Dispara(BeforePost);
+        ValidaObrigatorios();
+        registro = m_edicao;
+        if (m_estado == TEstadoDataSet::dsInsert)
+            GravaInsercao(registro);
+        else
+            GravaAlteracao(m_original, registro);
+        transacao.Confirma();
+    } catch (const EErroBanco &e) {
+        // The transaction (or its savepoint) is undone by now, so the
+        // catalogue can be read.
+        TraduzRecusa(e, false);
+        throw;
+    }
 
     if (m_estado == TEstadoDataSet::dsInsert) {
         const int pos = std::clamp(m_posInsercao, 0, int(m_linhas.size()));
@@ -544,6 +553,67 @@ void TDataSet::Post()
     emit DadosMudaram();
     emit RegistroMudou();
     Dispara(AfterPost);
+}
+
+const QString TDataSet::MsgDependentes =
+    QStringLiteral("Para que a exclusão do registro em questão seja feita com sucesso, os itens relacionados em %1 "
+                   "devem ser eliminados.");
+
+void TDataSet::TraduzRecusa(const EErroBanco &e, bool exclusao)
+{
+    const QString estado = e.CodigoEstado();
+    if (Rotulos.isEmpty() || (estado != QLatin1String("23505") && estado != QLatin1String("23503") &&
+                              estado != QLatin1String("23502")))
+        return;
+    // The server quotes the names it speaks of: constraint, table, column.
+    static const QRegularExpression aspas(QStringLiteral("\"([^\"]+)\""));
+    QStringList nomes;
+    for (auto it = aspas.globalMatch(e.Mensagem()); it.hasNext();)
+        nomes << it.next().captured(1);
+    const auto campo = [this](const QString &nome) -> TField * {
+        TField *f = FindField(nome);
+        return f && Rotulos.contains(f->FieldName().toLower()) ? f : nullptr;
+    };
+    const auto rotulo = [this](const TField *f) { return Rotulos.value(f->FieldName().toLower()); };
+    if (estado == QLatin1String("23502")) {
+        for (const QString &n : std::as_const(nomes))
+            if (TField *f = campo(n))
+                throw EErroValidacao(f->FieldName(), QStringLiteral("%1 não informado(a) !").arg(rotulo(f)));
+        return;
+    }
+    for (const QString &n : std::as_const(nomes)) {
+        QSqlQuery q;
+        try {
+            q = Executa(QStringLiteral("SELECT c.conrelid::regclass::text, a.attname FROM pg_constraint c"
+                                       " JOIN pg_attribute a ON a.attrelid = c.conrelid AND a.attnum = ANY(c.conkey)"
+                                       " WHERE c.conname = :n ORDER BY array_position(c.conkey, a.attnum)"),
+                        {{QStringLiteral("n"), n}}, Conexao);
+        } catch (const EErro &) {
+            return;
+        }
+        QString tabela;
+        QStringList colunas;
+        while (q.next()) {
+            tabela = q.value(0).toString();
+            colunas << q.value(1).toString();
+        }
+        if (colunas.isEmpty())
+            continue;
+        if (exclusao) {
+            if (estado == QLatin1String("23503"))
+                throw EErro(MsgDependentes.arg(tabela));
+            return;
+        }
+        // The caption of the key's first column the window shows; a key
+        // over a column it does not show names the first one it does.
+        for (const QString &c : std::as_const(colunas))
+            if (TField *f = campo(c))
+                throw EErroValidacao(f->FieldName(), (estado == QLatin1String("23505")
+                                                          ? QStringLiteral("%1 já cadastrado(a) !")
+                                                          : QStringLiteral("%1 não cadastrado(a) !"))
+                                                         .arg(rotulo(f)));
+        return;
+    }
 }
 
 void TDataSet::Cancel()
@@ -570,10 +640,15 @@ void TDataSet::Delete()
         throw EErro(QStringLiteral("Não existem registros p/ Exclusão !"));
     if (VerificaGravacao)
         VerificaGravacao();
-    TTransacao transacao(Conexao);
-    Dispara(BeforeDelete);
-    GravaExclusao(m_linhas[m_atual]);
-    transacao.Confirma();
+    try {
+        TTransacao transacao(Conexao);
+        Dispara(BeforeDelete);
+        GravaExclusao(m_linhas[m_atual]);
+        transacao.Confirma();
+    } catch (const EErroBanco &e) {
+        TraduzRecusa(e, true);
+        throw;
+    }
     m_linhas.removeAt(m_atual);
     if (m_atual >= m_linhas.size())
         m_atual = int(m_linhas.size()) - 1;

@@ -104,6 +104,15 @@ public:
     static std::function<void(TDataSet &)> AtualizaControles;
 
     TConexao *Conexao = nullptr;  // the current connection when null
+    // Captions of the fields as a window shows them (field in lower case).
+    // A write the server refuses for a unique key, a foreign key or a
+    // missing value of such a field is reported with its caption
+    // ("... já cadastrado(a) !", "... não cadastrado(a) !", "... não
+    // informado(a) !"), a deletion that rows of other tables still name
+    // with the dependants message; a dataset without captions keeps the
+    // server's text.
+    QHash<QString, QString> Rotulos;
+    static const QString MsgDependentes;
 
     void Open();
     void Close();
@@ -190,6 +199,8 @@ private:
     void Rola();
     void Dispara(const Evento &e) { if (e) e(*this); }
     void ValidaObrigatorios();
+    // Throws the caption's message for a refusal the server named.
+    void TraduzRecusa(const class EErroBanco &e, bool exclusao);
 
     std::vector<std::unique_ptr<TField>> m_campos;
     std::vector<std::pair<QString, TTipoCampo>> m_calculadosDeclarados;

@@ -19,6 +19,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -128,6 +133,19 @@ bool TeclaJanelaEdicao(QWidget *w, QKeyEvent *k, bool decimal, const std::functi
     return false;
 }
 
+QIcon GlifoBotao(const QString &legenda, const QWidget *janela)
+{
+    const QString nome = QString(legenda).remove(QLatin1Char('&'));
+    const QIcon recurso(QStringLiteral(":/glifos/") + nome);
+    if (!recurso.isNull() && !recurso.availableSizes().isEmpty())
+        return recurso;
+    static const QHash<QString, QStyle::StandardPixmap> padroes = {{QStringLiteral("OK"), QStyle::SP_DialogOkButton},
+                                                                  {QStringLiteral("Cancela"), QStyle::SP_DialogCancelButton},
+                                                                  {QStringLiteral("Fechar"), QStyle::SP_DialogCloseButton}};
+    const auto it = padroes.constFind(nome);
+    return it == padroes.cend() ? QIcon() : janela->style()->standardIcon(*it);
+}
+
 void RealcaRotulo(QLabel *rotulo, QEvent *evento)
 {
     if (evento->type() != QEvent::Enter && evento->type() != QEvent::Leave)
@@ -141,6 +159,47 @@ void RealcaRotulo(QLabel *rotulo, QEvent *evento)
 // ---------------------------------------------------------------------------
 // Edit window
 
+TAreaRolagem::TAreaRolagem(QWidget *pai) : QScrollArea(pai)
+{
+    setObjectName(QStringLiteral("areaCampos"));
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+QSize TAreaRolagem::Limite() const
+{
+    // What the screen leaves for the fields: its free area less the title
+    // bar, the window's margins and the row of buttons.
+    const QScreen *tela = screen();
+    const QSize livre = tela ? tela->availableGeometry().size() : QSize(1366, 768);
+    return QSize(std::max(320, livre.width() - 40), std::max(240, livre.height() - 110));
+}
+
+QSize TAreaRolagem::sizeHint() const
+{
+    if (!widget())
+        return QScrollArea::sizeHint();
+    QSize h = widget()->sizeHint().expandedTo(widget()->minimumSizeHint());
+    const QSize limite = Limite();
+    if (h.height() > limite.height())
+        h.rwidth() += verticalScrollBar()->sizeHint().width();
+    if (h.width() > limite.width())
+        h.rheight() += horizontalScrollBar()->sizeHint().height();
+    return h.boundedTo(limite);
+}
+
+QSize TAreaRolagem::minimumSizeHint() const
+{
+    // Narrower than its fields only when the screen is: the fields keep
+    // their width on any screen that holds them.
+    if (!widget())
+        return QScrollArea::minimumSizeHint();
+    const QSize minimo = widget()->minimumSizeHint();
+    return QSize(std::min(minimo.width() + verticalScrollBar()->sizeHint().width(), Limite().width()),
+                 std::min(minimo.height(), 160));
+}
+
 TCadPadrao::TCadPadrao(QWidget *dono, const QString &nome, const QString &titulo, TDMCadastro &dm, TQuery *dados)
     : QDialog(dono, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), DM(dm), Dados(dados ? dados : dm.Tab)
 {
@@ -151,17 +210,31 @@ TCadPadrao::TCadPadrao(QWidget *dono, const QString &nome, const QString &titulo
     setObjectName(nome);
     setWindowTitle(titulo);
     auto *layout = new QVBoxLayout(this);
+    // The fields sit in an area that scrolls when the window would not fit
+    // the screen; OK and Cancela stay below it, always in sight.
+    auto *area = new TAreaRolagem(this);
+    auto *conteudo = new QWidget(area);
+    conteudo->setObjectName(QStringLiteral("conteudo"));
+    auto *colunaConteudo = new QVBoxLayout(conteudo);
+    colunaConteudo->setContentsMargins(0, 0, 0, 0);
     m_principal = new QGridLayout;
     m_principal->setColumnStretch(1, 1);
     m_grade = m_principal;
-    layout->addLayout(m_principal);
+    colunaConteudo->addLayout(m_principal);
+    colunaConteudo->addStretch();
+    area->setWidget(conteudo);
+    layout->addWidget(area, 1);
+    connect(qApp, &QApplication::focusChanged, area, [area, conteudo](QWidget *, QWidget *novo) {
+        if (novo && conteudo->isAncestorOf(novo))
+            area->ensureWidgetVisible(novo);
+    });
     btnOK = new QPushButton(QStringLiteral("&OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnCancela = new QPushButton(QStringLiteral("&Cancela"), this);
     btnCancela->setObjectName(QStringLiteral("btnCancela"));
     for (QPushButton *b : {btnOK, btnCancela}) {
         b->setAutoDefault(false);
-        b->setIcon(QIcon(QStringLiteral(":/glifos/") + b->text().remove(QLatin1Char('&'))));
+        b->setIcon(GlifoBotao(b->text(), this));
     }
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnCancela, &QPushButton::clicked, this, [this] { btnCancelaClick(); });
@@ -211,6 +284,8 @@ TCustomDBEdit *TCadPadrao::Campo(const QString &campo, const QString &rotulo, co
     if (op.Largura > 0)
         e->setFixedWidth(op.Largura);
     m_edits.insert(campo.toLower(), e);
+    if (!rotulo.isEmpty())
+        Dados->Rotulos.insert(campo.toLower(), QString(rotulo).remove(QLatin1Char('&')));
     QLabel *dica = op.Dica.isEmpty() ? nullptr : new QLabel(op.Dica, this);
     if (op.Largura > 0 && !dica)
         dica = new QLabel(this);  // keeps the edit at its width
@@ -257,6 +332,8 @@ TCustomDBEdit *TCadPadrao::CampoCodigo(const QString &campo, const QString &rotu
     m_grade->addWidget(extra, linha, 1, 1, 3);
     m_rotulos.insert(campo.toLower(), l);
     m_codigos.insert(campo.toLower(), TCodigo{rotulo, std::move(existe), std::move(escolhe), b});
+    m_ordemCodigos << campo.toLower();
+    Dados->Rotulos.insert(campo.toLower(), rotulo);
     AcaoRotulo(campo, [this, campo] { Escolhe(campo); });
     connect(b, &QToolButton::clicked, this, [this, campo] { Escolhe(campo); });
     e->OnExit = [this, campo] { ConfereCodigo(campo); };
@@ -281,7 +358,6 @@ void TCadPadrao::Fecha()
     botoes->addStretch();
     botoes->addWidget(btnOK);
     botoes->addWidget(btnCancela);
-    static_cast<QVBoxLayout *>(layout())->addStretch();
     static_cast<QVBoxLayout *>(layout())->addLayout(botoes);
     // Every key passes the form first; captions of code fields are clickable.
     for (QWidget *w : findChildren<QWidget *>())
@@ -306,18 +382,86 @@ void TCadPadrao::Escolhe(const QString &campo)
     }
 }
 
+bool TCadPadrao::CodigoValido(const QString &campo) const
+{
+    const TCodigo c = m_codigos.value(campo.toLower());
+    TField *f = Dados->Active() ? Dados->FindField(campo) : nullptr;
+    if (!f)
+        return true;
+    if (c.ExisteTexto) {
+        const QString codigo = f->AsString().trimmed();
+        return codigo.isEmpty() || c.ExisteTexto(codigo);
+    }
+    return !c.Existe || f->IsNull() || c.Existe(f->AsInteger());
+}
+
 void TCadPadrao::ConfereCodigo(const QString &campo)
 {
     const TCodigo c = m_codigos.value(campo.toLower());
-    if (m_conferindo || !c.Existe || QApplication::focusWidget() == btnCancela || !Dados->Active())
+    // Towards Cancela nothing is checked; a click on OK checks every code
+    // itself (one warning, not two).
+    QWidget *destino = QApplication::focusWidget();
+    const bool cliqueOK = destino == btnOK && QApplication::mouseButtons() != Qt::NoButton;
+    // A field whose page is being put away is not left by the clerk; the
+    // page change checks it.
+    TCustomDBEdit *edit = Edit(campo);
+    if (m_conferindo || (!c.Existe && !c.ExisteTexto) || destino == btnCancela || cliqueOK || !Dados->Active() ||
+        !edit || !edit->isVisible())
         return;
-    const TField &f = Dados->FieldByName(campo);
-    if (f.IsNull() || c.Existe(f.AsInteger()))
+    if (CodigoValido(campo))
         return;
     m_conferindo = true;
-    Edit(campo)->setFocus();
+    edit->setFocus();
     MostraMensagem(FormataMsg(MsgNaoCadastrado, {c.Rotulo}), TTipoMensagem::Erro);
     m_conferindo = false;
+}
+
+void TCadPadrao::CodigoTexto(const QString &campo, const QString &rotulo, std::function<bool(const QString &)> existe)
+{
+    TCodigo &c = m_codigos[campo.toLower()];
+    c.Rotulo = rotulo;
+    c.ExisteTexto = std::move(existe);
+    if (!m_ordemCodigos.contains(campo.toLower()))
+        m_ordemCodigos << campo.toLower();
+    Dados->Rotulos.insert(campo.toLower(), rotulo);
+    if (TCustomDBEdit *e = Edit(campo))
+        e->OnExit = [this, campo] { ConfereCodigo(campo); };
+}
+
+bool TCadPadrao::ConfereCodigos()
+{
+    if (m_somenteLeitura || !Editando(*Dados))
+        return true;
+    TFieldDataLink::AtualizaRegistro(*Dados);
+    for (const QString &campo : std::as_const(m_ordemCodigos)) {
+        if (CodigoValido(campo))
+            continue;
+        m_conferindo = true;
+        // The field may sit on another page of the window.
+        if (TCustomDBEdit *e = Edit(campo)) {
+            MostraPaginaDe(e);
+            e->setFocus();
+        }
+        MostraMensagem(FormataMsg(MsgNaoCadastrado, {m_codigos.value(campo).Rotulo}), TTipoMensagem::Erro);
+        m_conferindo = false;
+        return false;
+    }
+    return true;
+}
+
+void TCadPadrao::MostraPaginaDe(QWidget *controle)
+{
+    for (QWidget *w = controle; w && w != this; w = w->parentWidget())
+        if (auto *pilha = qobject_cast<QStackedWidget *>(w->parentWidget()))
+            if (auto *abas = qobject_cast<QTabWidget *>(pilha->parentWidget())) {
+                const QSignalBlocker b(abas);
+                abas->setCurrentWidget(w);
+            }
+}
+
+bool TCadPadrao::NivelConsulta()
+{
+    return Login && (Login->InContraSenha == 2 || Login->InContraSenha == 3);
 }
 
 void TCadPadrao::Foca(const QString &campo)
@@ -355,6 +499,8 @@ int TCadPadrao::Alterar(bool SomenteLeitura)
     if (SomenteLeitura) {
         btnOK->hide();
         btnCancela->setText(QStringLiteral("&Fechar"));
+        if (GlifoFechar)
+            btnCancela->setIcon(GlifoBotao(btnCancela->text(), this));
         for (TCustomDBEdit *e : findChildren<TCustomDBEdit *>())
             e->SetReadOnly(true);
         for (QToolButton *b : findChildren<QToolButton *>())
@@ -385,7 +531,7 @@ void TCadPadrao::showEvent(QShowEvent *e)
         f.setFamily(DMParametros->DsLetraSistema);
         setFont(f);
     }
-    if (NivelConsultaSemOK && Login && (Login->InContraSenha == 2 || Login->InContraSenha == 3))
+    if (NivelConsultaSemOK && NivelConsulta())
         btnOK->setEnabled(false);
     AoMostrar();
     m_alterado = false;
@@ -402,6 +548,8 @@ void TCadPadrao::btnOKClick()
 {
     try {
         TFieldDataLink::AtualizaRegistro(*Dados);
+        if (!ConfereCodigos())
+            return;
         AntesOK();
         if (Dados->State() == TEstadoDataSet::dsEdit || Dados->State() == TEstadoDataSet::dsInsert)
             Dados->Post();

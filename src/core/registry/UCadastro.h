@@ -12,6 +12,8 @@
 #include "data/ModeloGrade.h"
 
 #include <QDialog>
+#include <QIcon>
+#include <QScrollArea>
 #include <QHash>
 #include <QList>
 #include <functional>
@@ -108,6 +110,9 @@ QVariant EscolheCadastro(QWidget *dono)
 // clicking a focused button. True when the key was taken; Enter moving to
 // the next control is left to the caller, which knows its grids and texts.
 bool TeclaJanelaEdicao(QWidget *w, QKeyEvent *k, bool decimal, const std::function<void()> &cancela);
+// The glyph of a button by its caption without "&" ("OK", "Cancela",
+// "Fechar"); empty for a caption without one.
+QIcon GlifoBotao(const QString &legenda, const QWidget *janela);
 // A clickable caption shows itself as a link while the pointer is over it.
 void RealcaRotulo(QLabel *rotulo, QEvent *evento);
 
@@ -118,6 +123,19 @@ struct TOpcoesCampo {
     bool SoLeitura = false;
     int Largura = 0;          // pixels; 0 stretches
     QString Dica;             // text beside the control
+};
+
+// The area of an edit window's fields: as large as its fields, scrolling
+// when the screen is smaller than they are.
+class TAreaRolagem : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit TAreaRolagem(QWidget *pai);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+private:
+    QSize Limite() const;
 };
 
 class TCadPadrao : public QDialog {
@@ -133,6 +151,7 @@ public:
     bool EscCancela = false;             // Esc runs Cancela (otherwise ignored)
     bool NivelConsultaSemOK = true;      // levels 2 and 3 find OK disabled
     bool CancelaPergunta = true;         // Cancela asks before dropping changes
+    bool GlifoFechar = true;             // read-only "&Fechar" takes the Fechar glyph
     QPushButton *btnOK, *btnCancela;
 
     // ---- form builder: each call adds a labelled control on a new line of
@@ -160,6 +179,20 @@ public:
     QToolButton *Botao(const QString &nome) const;
 
     // ---- protocol
+    // A text code (branch, bank): leaving the field with a code `existe`
+    // does not find fails as CampoCodigo does, and OK checks it again.
+    void CodigoTexto(const QString &campo, const QString &rotulo, std::function<bool(const QString &)> existe);
+    // Checks every code field again, in the order they were built: the
+    // first one with a code that is not registered gets the focus and
+    // "<rotulo> não cadastrado(a) !". False then. Runs at OK and at a
+    // change of page, so a wrong code is never stored.
+    bool ConfereCodigos();
+    // Brings the pages that hold `w` to the front (without the windows'
+    // page-change rules running).
+    void MostraPaginaDe(QWidget *w);
+    // Levels 2 and 3 ("Relatórios", "Consultas") may look but not write.
+    static bool NivelConsulta();
+
     int Incluir();                      // a new row, the window shown
     int Alterar(bool SomenteLeitura);   // the row of DM.ChaveAtual; 0 when not found
     bool Excluir();                     // asks; true when the row was deleted
@@ -203,7 +236,9 @@ private:
         std::function<bool(int)> Existe;
         std::function<QVariant()> Escolhe;
         QToolButton *Botao = nullptr;
+        std::function<bool(const QString &)> ExisteTexto;
     };
+    bool CodigoValido(const QString &campo) const;
     int Mostra();
     void ConfereCodigo(const QString &campo);
     void Foca(const QString &campo);
@@ -211,6 +246,7 @@ private:
     QHash<QString, TCustomDBEdit *> m_edits;
     QHash<QString, QLabel *> m_rotulos;
     QHash<QString, TCodigo> m_codigos;
+    QStringList m_ordemCodigos;
     QHash<QObject *, std::function<void()>> m_acoesRotulo;  // clickable captions
     QSet<QObject *> m_decimais;
     bool m_somenteLeitura = false;

@@ -45,6 +45,13 @@ void JanelasMenu::RegistraModulo(const QString &nome, TCriaModulo cria)
 
 bool JanelasMenu::Existe(const QString &nome) { return Janelas().contains(nome); }
 
+QStringList JanelasMenu::Nomes()
+{
+    QStringList nomes = Janelas().keys();
+    nomes.sort();
+    return nomes;
+}
+
 bool JanelasMenu::ExisteModulo(const QString &nome) { return Modulos().contains(nome); }
 
 int JanelasMenu::Abre(const QString &nome, QWidget *dono, const QVariantList &argumentos)

@@ -29,6 +29,7 @@ namespace JanelasMenu {
 void Registra(const QString &nome, TAbreJanela abre);
 void RegistraModulo(const QString &nome, TCriaModulo cria);
 bool Existe(const QString &nome);
+QStringList Nomes();  // every registered window, in name order
 bool ExisteModulo(const QString &nome);
 // Runs the registered opener; 0 when none is registered.
 int Abre(const QString &nome, QWidget *dono, const QVariantList &argumentos = {});

@@ -744,7 +744,14 @@ bool TCustomDBEdit::event(QEvent *e)
 {
     if (TeclaDeEdicao(e))
         return true;
-    return TCustomMaskEdit::event(e);
+    const bool tratado = TCustomMaskEdit::event(e);
+    // A click in the blank part of a masked box puts the caret right after
+    // what is typed: typing goes on from there, and nothing typed falls off
+    // the mask's end.
+    if (e->type() == QEvent::MouseButtonRelease && IsMasked() && !hasSelectedText() &&
+        cursorPosition() > FimPreenchido())
+        setCursorPosition(FimPreenchido());
+    return tratado;
 }
 
 void TCustomDBEdit::keyPressEvent(QKeyEvent *e)

@@ -423,6 +423,76 @@ private slots:
         tab.Close();
         QVERIFY_THROWS_EXCEPTION(EErro, tab.Open());
     }
+
+    // A refusal of the server for a field a window shows reaches the clerk
+    // by its caption: a second key, a code with no row, a missing value,
+    // and a deletion that other rows still name. Without captions the
+    // server's text stands. The buffer is kept in every case.
+    void recusasPeloRotulo_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<bool>("rotulos");
+        QTest::addColumn<QString>("campo");     // field named by the refusal; empty: none
+        QTest::addColumn<QString>("mensagem");  // expected start of the message
+        QTest::newRow("chave repetida") << "unica" << true << "CdGrupo" << "Código já cadastrado(a) !";
+        QTest::newRow("nome repetido") << "nome" << true << "DsGrupo" << "Nome do Grupo já cadastrado(a) !";
+        QTest::newRow("código sem linha") << "estrangeira" << true << "CdTipo" << "Tipo não cadastrado(a) !";
+        QTest::newRow("sem valor") << "nulo" << true << "DsGrupo" << "Nome do Grupo não informado(a) !";
+        QTest::newRow("exclusão com dependentes") << "exclusao" << true << QString()
+                                                  << "Para que a exclusão do registro em questão seja feita com sucesso";
+        QTest::newRow("sem rótulos") << "estrangeira" << false << QString() << "ERROR:  insert or update on table";
+    }
+    void recusasPeloRotulo()
+    {
+        QFETCH(QString, caso);
+        QFETCH(bool, rotulos);
+        QFETCH(QString, campo);
+        QFETCH(QString, mensagem);
+        Executa(QStringLiteral("DROP TABLE IF EXISTS ItensGrupoR, GruposR, TiposR"));
+        Executa(QStringLiteral("CREATE TABLE TiposR (CdTipo INTEGER PRIMARY KEY)"));
+        Executa(QStringLiteral("CREATE TABLE GruposR (CdGrupo INTEGER NOT NULL, DsGrupo VARCHAR(30) NOT NULL,"
+                               " CdTipo INTEGER, CONSTRAINT PK_GruposR PRIMARY KEY (CdGrupo),"
+                               " CONSTRAINT UQ_GruposR_Ds UNIQUE (DsGrupo),"
+                               " CONSTRAINT FK_GruposR_Tipo FOREIGN KEY (CdTipo) REFERENCES TiposR (CdTipo))"));
+        Executa(QStringLiteral("CREATE TABLE ItensGrupoR (CdItem INTEGER PRIMARY KEY,"
+                               " CdGrupo INTEGER REFERENCES GruposR (CdGrupo))"));
+        Executa(QStringLiteral("INSERT INTO TiposR VALUES (1)"));
+        Executa(QStringLiteral("INSERT INTO GruposR VALUES (1, 'Um', 1)"));
+        Executa(QStringLiteral("INSERT INTO ItensGrupoR VALUES (1, 1)"));
+        TTabela t;
+        t.TableName = QStringLiteral("GruposR");
+        t.IndexFieldNames = QStringLiteral("CdGrupo");
+        if (rotulos)
+            t.Rotulos = {{QStringLiteral("cdgrupo"), QStringLiteral("Código")},
+                         {QStringLiteral("dsgrupo"), QStringLiteral("Nome do Grupo")},
+                         {QStringLiteral("cdtipo"), QStringLiteral("Tipo")}};
+        t.Open();
+        QString texto, nomeado;
+        try {
+            if (caso == QLatin1String("exclusao")) {
+                t.Delete();
+            } else {
+                t.Append();
+                const bool repete = caso == QLatin1String("unica");
+                t.FieldByName(QStringLiteral("CdGrupo")).SetValue(repete ? 1 : 2);
+                if (caso != QLatin1String("nulo"))
+                    t.FieldByName(QStringLiteral("DsGrupo")).SetValue(caso == QLatin1String("nome") ? "Um" : "Dois");
+                t.FieldByName(QStringLiteral("CdTipo")).SetValue(caso == QLatin1String("estrangeira") ? 9 : 1);
+                t.Post();
+            }
+            QFAIL("the server should have refused");
+        } catch (const EErroValidacao &e) {
+            texto = e.Mensagem();
+            nomeado = e.Campo();
+        } catch (const EErro &e) {
+            texto = e.Mensagem();
+        }
+        QVERIFY2(texto.startsWith(mensagem), qPrintable(texto));
+        QCOMPARE(nomeado.toLower(), campo.toLower());
+        if (caso != QLatin1String("exclusao"))
+            QCOMPARE(t.State(), TEstadoDataSet::dsInsert);
+        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM GruposR")), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDataSet)
