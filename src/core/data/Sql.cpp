@@ -94,6 +94,24 @@ void ExigeAspasPadrao(TConexao &c, const QSqlDatabase &db)
 }
 } // namespace
 
+namespace {
+[[noreturn]] void Falha(TConexao &c, const QSqlQuery &q, const QString &sql)
+{
+    const QSqlError e = q.lastError();
+    QString texto = e.databaseText().trimmed();
+    if (texto.isEmpty())
+        texto = e.text().trimmed();
+    c.VerificaQueda(e.nativeErrorCode());
+    throw EErroBanco(texto, sql, e.nativeErrorCode());
+}
+
+void Liga(QSqlQuery &q, const QString &sql, const TParametros &parametros)
+{
+    for (const auto &[nome, valor] : parametros.Itens())
+        q.bindValue(':' + GrafiaNoComando(sql, nome), ValorParaBanco(valor));
+}
+} // namespace
+
 QSqlQuery Executa(const QString &sql, const TParametros &parametros, TConexao *conexao)
 {
     TConexao &c = conexao ? *conexao : ConexaoAtual();
@@ -108,18 +126,32 @@ QSqlQuery Executa(const QString &sql, const TParametros &parametros, TConexao *c
     } else {
         ok = q.prepare(sql);
         if (ok) {
-            for (const auto &[nome, valor] : parametros.Itens())
-                q.bindValue(':' + GrafiaNoComando(sql, nome), ValorParaBanco(valor));
+            Liga(q, sql, parametros);
             ok = q.exec();
         }
     }
+    if (!ok)
+        Falha(c, q, sql);
+    return q;
+}
+
+QSqlQuery ExecutaPreparado(const QString &sql, const TParametros &parametros, TConexao *conexao)
+{
+    TConexao &c = conexao ? *conexao : ConexaoAtual();
+    bool novo = false;
+    QSqlQuery &q = c.Preparado(sql, novo);
+    ExigeAspasPadrao(c, c.Banco());
+    bool ok = !novo || q.prepare(sql);
+    if (ok) {
+        Liga(q, sql, parametros);
+        ok = q.exec();
+    }
     if (!ok) {
-        const QSqlError e = q.lastError();
-        QString texto = e.databaseText().trimmed();
-        if (texto.isEmpty())
-            texto = e.text().trimmed();
-        c.VerificaQueda(e.nativeErrorCode());
-        throw EErroBanco(texto, sql, e.nativeErrorCode());
+        const QSqlQuery falhou = q;
+        // A statement that failed is prepared anew next time (its objects
+        // may have changed under it).
+        c.DescartaPreparado(sql);
+        Falha(c, falhou, sql);
     }
     return q;
 }
@@ -130,14 +162,8 @@ void ExecutaVarios(const QString &sql, TConexao *conexao)
     QSqlQuery q = Executa(sql, {}, &c);
     while (q.nextResult()) {
     }
-    const QSqlError e = q.lastError();
-    if (e.isValid()) {
-        QString texto = e.databaseText().trimmed();
-        if (texto.isEmpty())
-            texto = e.text().trimmed();
-        c.VerificaQueda(e.nativeErrorCode());
-        throw EErroBanco(texto, sql, e.nativeErrorCode());
-    }
+    if (q.lastError().isValid())
+        Falha(c, q, sql);
 }
 
 QVariant ValorUnico(const QString &sql, const TParametros &parametros, TConexao *conexao)
