@@ -33,7 +33,7 @@ enum class TFormaCadastro {
 
 // A column of the browse: name, title, display mask.
 struct TColunaCadastro {
-    QString Campo, Titulo, Formato;
+    QString Campo, Titulo, Formato = {};
 };
 
 class TDMCadastro : public QObject {
@@ -117,7 +117,7 @@ struct TOpcoesCampo {
     bool Decimal = false;     // "." typed becomes ","
     bool SoLeitura = false;
     int Largura = 0;          // pixels; 0 stretches
-    QString Dica;             // text beside the control
+    QString Dica = {};        // text beside the control
 };
 
 class TCadPadrao : public QDialog {
