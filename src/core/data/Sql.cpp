@@ -135,26 +135,39 @@ QSqlQuery Executa(const QString &sql, const TParametros &parametros, TConexao *c
     return q;
 }
 
+// The query handed out shares the kept one's result, which is the point of
+// keeping it: the copy is meant.
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
 QSqlQuery ExecutaPreparado(const QString &sql, const TParametros &parametros, TConexao *conexao)
 {
     TConexao &c = conexao ? *conexao : ConexaoAtual();
-    bool novo = false;
-    QSqlQuery &q = c.Preparado(sql, novo);
-    ExigeAspasPadrao(c, c.Banco());
-    bool ok = !novo || q.prepare(sql);
-    if (ok) {
-        Liga(q, sql, parametros);
-        ok = q.exec();
-    }
-    if (!ok) {
+    // Inside a transaction a kept statement that the server no longer has
+    // (a rollback frees them all) would abort it: run it the plain way.
+    if (c.ProfundidadeTransacao > 0)
+        return Executa(sql, parametros, &c);
+    for (int tentativa = 0;; ++tentativa) {
+        bool novo = false;
+        QSqlQuery &q = c.Preparado(sql, novo);
+        ExigeAspasPadrao(c, c.Banco());
+        bool ok = !novo || q.prepare(sql);
+        if (ok) {
+            Liga(q, sql, parametros);
+            ok = q.exec();
+        }
+        if (ok)
+            return q;
         const QSqlQuery falhou = q;
         // A statement that failed is prepared anew next time (its objects
-        // may have changed under it).
+        // may have changed under it); one the server freed is prepared
+        // again now.
         c.DescartaPreparado(sql);
+        if (!novo && tentativa == 0 && falhou.lastError().nativeErrorCode() == QLatin1String("26000"))
+            continue;
         Falha(c, falhou, sql);
     }
-    return q;
 }
+QT_WARNING_POP
 
 void ExecutaVarios(const QString &sql, TConexao *conexao)
 {
