@@ -17,6 +17,12 @@ struct TMedida {
         f();
         Soma(double(t.nsecsElapsed()) / 1e6);
     }
+    double Mediana() const
+    {
+        std::vector<double> v = ms;
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0 : v[v.size() / 2];
+    }
     void Mostra(const char *nome, double alvo) const
     {
         std::vector<double> v = ms;
