@@ -21,7 +21,7 @@ struct TMedida {
     {
         std::vector<double> v = ms;
         std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
+        return v.empty() ? 0 : v[v.size() / 2];
     }
     void Mostra(const char *nome, double alvo) const
     {

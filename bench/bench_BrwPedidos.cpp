@@ -15,6 +15,7 @@
 #include "widgets/UDateEdt.h"
 
 #include <QApplication>
+#include <QSqlQuery>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -64,9 +65,21 @@ int main(int argc, char **argv)
 
         // Opening: the window made, its lists filled, the year's orders read
         // and the last one shown.
-        TMedida abre;
+        TMedida abre, cru;
         int linhas = 0;
         QElapsedTimer t;
+        // The window's own page alone: its statement, the year's closed
+        // orders, the last page in its order, read to the end.
+        TParametros paginaCrua;
+        int ultimoCru = 0;
+        const auto paginaSo = [&] {
+            QSqlQuery q = Executa(QStringLiteral("SELECT * FROM (") + TBrwPedidos::SqlPedidos +
+                                      QStringLiteral(") k ORDER BY CdPedido DESC LIMIT 201"),
+                                  paginaCrua, c);
+            for (bool primeira = true; q.next(); primeira = false)
+                if (primeira)
+                    ultimoCru = q.value(0).toInt();
+        };
         for (int i = 0; i < 12; ++i) {
             dm.CdPedidoAtual = 0;
             DefineRoteiroJanelas([&](QDialog &d) {
@@ -74,6 +87,17 @@ int main(int argc, char **argv)
                 Pinta(b);
                 abre.Soma(double(t.nsecsElapsed()) / 1e6);
                 linhas = b.vwPedidos->rowCount();
+                // The window opened on the year's last order, shown.
+                const int linha = b.DBGrid1->LinhaAtual();
+                if (linha < 0 || linhas == 0)
+                    throw std::runtime_error("a janela de pedidos abriu sem linha atual");
+                const int mostrado = b.vwPedidos->Valor(linha, QStringLiteral("CdPedido")).toInt();
+                if (paginaCrua.Vazio())
+                    paginaCrua = dm.ParametrosPedidos(QDateTime(b.dtInicial->GetDate(), QTime(0, 0)),
+                                                      QDateTime(b.dtFinal->GetDate(), QTime(0, 0)), 1);
+                cru.Mede(paginaSo);
+                if (mostrado != ultimoCru)
+                    throw std::runtime_error("a linha atual não é o último pedido do ano");
                 b.done(0);
                 return 0;
             });
@@ -82,6 +106,8 @@ int main(int argc, char **argv)
             b.Executa(1, true);
         }
         abre.Mostra("abrir os pedidos do ano (1a página pintada)", 200);
+        cru.Mostra("  a mesma página só em SQL", 200);
+        std::printf("  razão abrir / página em SQL: %.1f (meta < 2)\n", abre.Mediana() / std::max(0.001, cru.Mediana()));
         std::printf("  (%d pedidos no ano; cada abertura lê as listas de filtro)\n", linhas);
 
         // Filter changes while the window is open, each answered with its
@@ -123,6 +149,8 @@ int main(int argc, char **argv)
                     caso.Muda(b, i);
                     Pinta(b);
                     m.Soma(double(t.nsecsElapsed()) / 1e6);
+                    if (b.vwPedidos->rowCount() > 0 && b.DBGrid1->LinhaAtual() < 0)
+                        throw std::runtime_error("filtro sem linha atual");
                 }
                 m.Mostra((QStringLiteral("filtro: ") + QString::fromUtf8(caso.Nome)).toUtf8().constData(), 300);
                 std::printf("  (%d linhas na última)\n", b.vwPedidos->rowCount());

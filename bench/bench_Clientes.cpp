@@ -14,6 +14,7 @@
 #include "session/ULoginSQL.h"
 
 #include <QApplication>
+#include <QSqlQuery>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,6 +59,12 @@ int main(int argc, char **argv)
             DefineRoteiroJanelas([&](QDialog &d) {
                 QCoreApplication::processEvents();
                 abre << t.nsecsElapsed() / 1e6;
+                // The rows the window shows are the list's first rows.
+                if (&d != &b || !b.Modelo() || b.Modelo()->rowCount() == 0)
+                    throw std::runtime_error("o browse de clientes abriu sem linhas");
+                if (i == 0)
+                    std::printf("  primeira linha mostrada: %s\n",
+                                qPrintable(b.Modelo()->Valor(0, b.Modelo()->CampoOrdem()).toString()));
                 // Every status: the search then runs over all 100,000 rows.
                 b.cbStatus->setCurrentIndex(0);
                 for (const auto &[texto, lista] : {std::pair{QStringLiteral("paulista"), &comum},
@@ -87,6 +94,10 @@ int main(int argc, char **argv)
             DefineRoteiroJanelas([&](QDialog &d) {
                 QCoreApplication::processEvents();
                 ficha << t.nsecsElapsed() / 1e6;
+                // The form opened on the client asked for.
+                auto *f = dynamic_cast<TCadClientes *>(&d);
+                if (!f || !f->Dados->Active() || f->Dados->FieldByName(QStringLiteral("CdCliente")).AsInteger() != 54321 + i)
+                    throw std::runtime_error("a ficha do cliente não abriu no cliente pedido");
                 static_cast<TCadClientes &>(d).btnCancela->click();
                 return int(QDialog::Rejected);
             });
@@ -94,10 +105,32 @@ int main(int argc, char **argv)
             DefineRoteiroJanelas({});
         }
         delete DMClientes;
+        // Raw counterparts in the same run: the list's first page and one
+        // client's row, each a plain statement.
+        QList<double> abreCru, fichaCru;
+        for (int i = 0; i < vezes; ++i) {
+            QElapsedTimer t;
+            t.start();
+            {
+                QSqlQuery q = Executa(QStringLiteral("SELECT * FROM Clientes WHERE InStatus = 1 ORDER BY DsCliente, CdCliente LIMIT 200"));
+                while (q.next()) {
+                }
+            }
+            abreCru << t.nsecsElapsed() / 1e6;
+            t.start();
+            {
+                QSqlQuery q = Executa(QStringLiteral("SELECT * FROM Clientes WHERE CdCliente = %1").arg(54321 + i));
+                while (q.next()) {
+                }
+            }
+            fichaCru << t.nsecsElapsed() / 1e6;
+        }
         std::printf("clientes: %d\n", ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Clientes")).toInt());
-        std::printf("browse aberto com a primeira página: %.1f ms (meta < 150)\n", Mediana(abre));
+        std::printf("browse aberto com a primeira página: %.1f ms (meta < 150); a página só em SQL: %.1f ms (razão %.1f)\n",
+                    Mediana(abre), Mediana(abreCru), Mediana(abre) / std::max(0.001, Mediana(abreCru)));
         std::printf("busca parcial \"contém\" comum: %.1f ms, rara: %.1f ms (meta < 150)\n", Mediana(comum), Mediana(rara));
-        std::printf("ficha de um cliente aberta: %.1f ms (meta < 100)\n", Mediana(ficha));
+        std::printf("ficha de um cliente aberta: %.1f ms (meta < 100); a linha só em SQL: %.1f ms (razão %.1f)\n",
+                    Mediana(ficha), Mediana(fichaCru), Mediana(ficha) / std::max(0.001, Mediana(fichaCru)));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "falhou: %s\n", e.what());
         return 1;

@@ -4,6 +4,8 @@
 
 #include "AmbienteBench.h"
 #include "session/ULoginSQL.h"
+#include "shell/UMnuVendas.h"
+#include "UMensagens.h"
 #include "data/Scram.h"
 #include "data/Sql.h"
 #include "schema/Instalacao.h"
@@ -13,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QComboBox>
-#include <QMainWindow>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
@@ -29,6 +30,11 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("KorvaneBench"));
     QStandardPaths::setTestModeEnabled(true);
     const QString senha = QStringLiteral("bench-senha");
+    // Questions of the start-up (the backup reminder) are answered "Não".
+    DefineRoteiroMensagens([](TTipoMensagem, const QString &texto) {
+        std::printf("mensagem: %s\n", qPrintable(texto));
+        return false;
+    });
     const TParametrosConexao servidor = ParametrosBench(QStringLiteral("postgres"));
     try {
         {
@@ -53,13 +59,42 @@ int main(int argc, char **argv)
         if (!EntraComoSa(login, QStringLiteral("korvane_bench_login"), senha, desdeOk,
                          [&] { ateLogin = desdeInicio.elapsed(); }))
             throw std::runtime_error("login recusado");
-        QMainWindow janela;
-        janela.setWindowTitle(QStringLiteral("Korvane"));
+        // The program's own main window, its start-up run included.
+        TMnuVendas janela;
         janela.show();
-        if (QTest::qWaitForWindowExposed(&janela))
+        if (QTest::qWaitForWindowExposed(&janela)) {
+            QElapsedTimer limite;
+            limite.start();
+            while (!janela.property("formShowFeito").toBool() && limite.elapsed() < 10000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (!janela.property("formShowFeito").toBool())
+                throw std::runtime_error("a janela principal não terminou de abrir");
+            janela.repaint();
             ateJanela = desdeOk.elapsed();
+        }
+        if (janela.windowTitle().isEmpty() || !janela.MainMenu1)
+            throw std::runtime_error("janela principal sem título ou menu");
+        // The raw counterpart: a bare connection with the same server, login
+        // and password, and one statement.
+        qint64 cru = -1;
+        {
+            QElapsedTimer t;
+            t.start();
+            TConexao bruta(QStringLiteral("bruta"), TConexao::TPapel::Auxiliar);
+            bruta.DefineGancho([&] {
+                TParametrosConexao p = ParametrosBench(QStringLiteral("korvane_bench_login"));
+                p.Servidor = QStringLiteral("127.0.0.1");
+                p.Usuario = QStringLiteral("sa");
+                p.Senha = senha;
+                return p;
+            });
+            ValorUnico(QStringLiteral("SELECT 1"), {}, &bruta);
+            cru = t.elapsed();
+        }
         std::printf("inicio ate a janela de login: %lld ms (meta < 500 ms)\n", ateLogin);
-        std::printf("OK ate a janela principal: %lld ms (meta < 500 ms)\n", ateJanela);
+        std::printf("OK ate a janela principal: %lld ms (meta < 500 ms); so a conexao e um comando: %lld ms "
+                    "(razao %.1f)\n",
+                    ateJanela, cru, cru > 0 ? double(ateJanela) / double(cru) : 0.0);
         return (ateLogin >= 0 && ateLogin < 500 && ateJanela >= 0 && ateJanela < 500) ? 0 : 1;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "erro: %s\n", e.what());

@@ -73,18 +73,27 @@ int main(int argc, char **argv)
         // What the order window recomputes after each change: quantity,
         // value without and with IPI, net of discounts, commission average;
         // and, apart, the seven cascaded discounts.
-        TMedida totais, descontos;
+        TMedida totais, descontos, somaCrua;
         Moeda qt, semIpi, comIpi, media;
         std::array<Moeda, 7> valores{};
         for (int i = 0; i < 30; ++i) {
+            // What the order window runs after each change.
             totais.Mede([&] {
-                dm.ValoresTotais(qt, semIpi, comIpi);
-                dm.MediaComissao(media);
+                QVariant m;
+                dm.TotaisEComissao(qt, semIpi, comIpi, m);
+                dm.GravaMediaComissao(m, media);
             });
             descontos.Mede([&] { dm.CalculaValores(valores); });
+            // The plain SUM over the same items, as psql would send it.
+            somaCrua.Mede([&] {
+                ValorUnico(QStringLiteral("SELECT SUM(QtProduto * VlProduto) FROM Itensped WHERE CdPedido = %1").arg(PedidoGrande),
+                           {}, c);
+            });
         }
         dm.TabPedidos->Cancel();
         totais.Mostra("totais de um pedido de 1.000 itens", 20);
+        somaCrua.Mostra("  um SUM simples dos mesmos itens", 20);
+        std::printf("  razão totais / SUM: %.1f (meta < 2)\n", totais.Mediana() / std::max(0.001, somaCrua.Mediana()));
         descontos.Mostra("descontos em cascata do mesmo pedido", 20);
         std::printf("  (qtde %s, sem IPI %s, com IPI %s)\n", qPrintable(qt.ParaTexto(2)),
                     qPrintable(semIpi.ParaTexto(2)), qPrintable(comIpi.ParaTexto(2)));

@@ -17,8 +17,9 @@ int main(int argc, char **argv)
             TConexao admin(QStringLiteral("admin"));
             admin.DefineGancho([] { return ParametrosBench(QStringLiteral("postgres")); });
             Executa(QStringLiteral("DROP DATABASE IF EXISTS korvane_bench_upgrade"), {}, &admin);
-            Executa(QStringLiteral("CREATE DATABASE korvane_bench_upgrade"), {}, &admin);
         }
+        // Owned by the administrators' group, as an installation's database is.
+        CriaBancoBench(QStringLiteral("korvane_bench_upgrade"));
         TConexao conexao;
         conexao.DefineGancho([] { return ParametrosBench(QStringLiteral("korvane_bench_upgrade")); });
         conexao.Banco();
@@ -29,8 +30,13 @@ int main(int argc, char **argv)
             const TResultadoUpgrade r = u.Executa();
             std::printf("%s: %lld ms, %d comandos (%d DDL), %d falhas\n", rotulo, r.Milissegundos, r.Executados, r.Ddl,
                         int(r.Falhas.size()));
-            if (!r.Ok())
+            if (!r.Ok()) {
                 status = 1;
+                for (const TFalhaUpgrade &f : r.Falhas)
+                    std::printf("  falha: %s\n    comando: %s\n", qPrintable(f.Mensagem), qPrintable(f.Comando.left(300)));
+                for (const QString &f : r.Faltando)
+                    std::printf("  faltando: %s\n", qPrintable(f));
+            }
         }
         return status;
     } catch (const std::exception &e) {

@@ -635,6 +635,8 @@ void TBrwPedidos::FiltrosRegistro(const QString &Modo)
 void TBrwPedidos::AbreConsulta()
 {
     const QDate ini = dtInicial->GetDate(), fim = dtFinal->GetDate();
+    // A list that will show its last order reads only that page.
+    vwPedidos->AbreNoFim = DM.CdPedidoAtual <= 0 && VaiAoFim();
     AbreGrade(*vwPedidos, SqlPedidos, {QStringLiteral("CdPedido")},
               DM.ParametrosPedidos(ini.isValid() ? QDateTime(ini, QTime(0, 0)) : QDateTime(),
                                    fim.isValid() ? QDateTime(fim, QTime(0, 0)) : QDateTime(), InPedidos));
@@ -703,12 +705,16 @@ void TBrwPedidos::Recoloca()
     int linha = 0;
     if (DM.CdPedidoAtual > 0) {
         linha = std::max(0, vwPedidos->LocalizaChave({DM.CdPedidoAtual}));
-    } else if (ColunaOrdem.compare(QLatin1String("CdPedido"), Qt::CaseInsensitive) == 0 ||
-               ColunaOrdem.compare(QLatin1String("NrPedido"), Qt::CaseInsensitive) == 0) {
-        vwPedidos->ContaAgora();
-        linha = vwPedidos->rowCount() - 1;
+    } else if (VaiAoFim()) {
+        linha = std::max(0, vwPedidos->UltimaLinha());
     }
     DBGrid1->VaiParaLinha(linha);
+}
+
+bool TBrwPedidos::VaiAoFim() const
+{
+    return ColunaOrdem.compare(QLatin1String("CdPedido"), Qt::CaseInsensitive) == 0 ||
+           ColunaOrdem.compare(QLatin1String("NrPedido"), Qt::CaseInsensitive) == 0;
 }
 
 int TBrwPedidos::ChavePedido() const

@@ -113,6 +113,8 @@ private:
     // Runs an action, showing the message of any error.
     void Tenta(const std::function<void()> &acao);
     // The current row's key (0 when none) and status.
+    // Sorted by the order number the list shows its last order.
+    bool VaiAoFim() const;
     int ChavePedido() const;
     int StatusLinha() const;
     QString Legenda() const;  // the print button's caption: "Proposta" / "Pedido"

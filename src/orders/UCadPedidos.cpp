@@ -1363,18 +1363,20 @@ void TCadPedidos::Totaliza()
     if (!TemLinha(*DM.TabPedidos))
         return;
     Moeda q, sem, com;
+    QVariant media;
+    // The totals and the order's commission (its items' value-weighted
+    // average) from one pass over the items.
     try {
-        DM.ValoresTotais(q, sem, com);
+        DM.TotaisEComissao(q, sem, com, media);
     } catch (const EErro &) {
         return;
     }
     lbQuantidade->setText(FormataNumero(DMParametros ? DMParametros->FormatoQuantidade : QStringLiteral("#,##0.00"), q));
     lbTotalSemIpi->setText(FormataNumero(QStringLiteral("#,##0.00"), sem));
     lbTotalComIpi->setText(FormataNumero(QStringLiteral("#,##0.00"), com));
-    // The order's commission is its items' value-weighted average.
     try {
         Moeda pc;
-        DM.MediaComissao(pc);
+        DM.GravaMediaComissao(media, pc);
     } catch (const EErro &) {
     }
 }

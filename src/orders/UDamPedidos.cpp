@@ -746,29 +746,60 @@ void TDMPedidos::TabComissoesBeforePost(TDataSet &ds)
 
 // ---------------------------------------------------------------- totals
 
+namespace {
+// The order's sums in one pass over its items: the product value, with and
+// without IPI (the discounts as whole factors of 100, divided once at the
+// end: the same exact value with far fewer digits to carry), and the quantity (items of existing products, bonus items
+// outside), and the commission average's sums C and P over every item with
+// C / P x 100 rounded once to four places (null when either is not above 0).
+struct TSomasPedido {
+    Moeda Quantidade, Valor, ValorComIpi;
+    Moeda C, P;
+    QVariant Media;
+};
+
+TSomasPedido SomasPedido(int pedido, const QVariant &PcComissaoPedido)
+{
+    QSqlQuery q = ExecutaPreparado(QStringLiteral(
+        "SELECT Q, V, VI, C, B, CASE WHEN C > 0 AND B > 0 THEN ROUND(C / B * 100, 4) END FROM ("
+        "SELECT COALESCE(SUM(COALESCE(I.QtProduto, 0)) FILTER (WHERE X.Conta), 0) AS Q,"
+        "       ROUND(COALESCE(SUM(X.Valor) FILTER (WHERE X.Conta), 0) / 10000000000, 4) AS V,"
+        "       ROUND(COALESCE(SUM(X.Valor * (100 + COALESCE(I.PcIpi, 0))) FILTER (WHERE X.Conta), 0) / 1000000000000, 4) AS VI,"
+        "       COALESCE(SUM(I.QtProduto * I.VlProduto * COALESCE(I.PcComissao2, I.PcComissao, CAST(:pc AS NUMERIC)) / 100), 0) AS C,"
+        "       COALESCE(SUM(I.QtProduto * I.VlProduto), 0) AS B"
+        "  FROM Itensped I"
+        "  LEFT JOIN Produtos PR ON PR.CdProduto = I.CdProduto"
+        " CROSS JOIN LATERAL (SELECT PR.CdProduto IS NOT NULL AND COALESCE(I.InBonificacao, 0) <> 1 AS Conta,"
+        "       I.QtProduto * I.VlProduto"
+        "       * (100 - GREATEST(COALESCE(I.PcDesconto, 0), 0))"
+        "       * (100 - GREATEST(COALESCE(I.PcDesconto2, 0), 0))"
+        "       * (100 - GREATEST(COALESCE(I.PcDesconto3, 0), 0))"
+        "       * (100 - GREATEST(COALESCE(I.PcDesconto4, 0), 0))"
+        "       * (100 - GREATEST(COALESCE(I.PcDesconto5, 0), 0)) AS Valor) X"
+        " WHERE I.CdPedido = :p) S"),
+        {{QStringLiteral("p"), pedido}, {QStringLiteral("pc"), PcComissaoPedido}});
+    TSomasPedido r;
+    if (q.next()) {
+        r.Quantidade = Moeda::DeVariant(q.value(0));
+        r.Valor = Moeda::DeVariant(q.value(1));
+        r.ValorComIpi = Moeda::DeVariant(q.value(2));
+        r.C = Moeda::DeVariant(q.value(3));
+        r.P = Moeda::DeVariant(q.value(4));
+        r.Media = q.value(5);
+    }
+    return r;
+}
+} // namespace
+
 Moeda TDMPedidos::TotalizaPedido(Moeda &Quantidade, Moeda &ValorComIpi)
 {
     const int pedido = TabPedidos->Active() && !TabPedidos->IsEmpty()
                            ? TabPedidos->FieldByName(QStringLiteral("CdPedido")).AsInteger()
                            : CdPedidoAtual;
-    QSqlQuery q = Executa(QStringLiteral(
-        "SELECT COALESCE(SUM(COALESCE(I.QtProduto, 0)), 0),"
-        "       ROUND(COALESCE(SUM(X.Valor), 0), 4),"
-        "       ROUND(COALESCE(SUM(X.Valor * (1 + COALESCE(I.PcIpi, 0) / 100)), 0), 4)"
-        "  FROM Itensped I"
-        "  JOIN Produtos PR ON PR.CdProduto = I.CdProduto"
-        " CROSS JOIN LATERAL (SELECT I.QtProduto * I.VlProduto"
-        "       * (1 - GREATEST(COALESCE(I.PcDesconto, 0), 0) / 100)"
-        "       * (1 - GREATEST(COALESCE(I.PcDesconto2, 0), 0) / 100)"
-        "       * (1 - GREATEST(COALESCE(I.PcDesconto3, 0), 0) / 100)"
-        "       * (1 - GREATEST(COALESCE(I.PcDesconto4, 0), 0) / 100)"
-        "       * (1 - GREATEST(COALESCE(I.PcDesconto5, 0), 0) / 100) AS Valor) X"
-        " WHERE I.CdPedido = :p AND COALESCE(I.InBonificacao, 0) <> 1"),
-        {{QStringLiteral("p"), pedido}});
-    q.next();
-    Quantidade = Moeda::DeVariant(q.value(0));
-    ValorComIpi = Moeda::DeVariant(q.value(2));
-    return Moeda::DeVariant(q.value(1));
+    const TSomasPedido s = SomasPedido(pedido, QVariant());
+    Quantidade = s.Quantidade;
+    ValorComIpi = s.ValorComIpi;
+    return s.Valor;
 }
 
 Moeda TDMPedidos::TotalizaPedido()
@@ -781,36 +812,46 @@ void TDMPedidos::ValoresTotais(Moeda &Quantidade, Moeda &SemIpi, Moeda &ComIpi)
 {
     Moeda comIpi;
     const Moeda v = TotalizaPedido(Quantidade, comIpi);
+    AplicaAjustes(v, comIpi, SemIpi, ComIpi);
+}
+
+void TDMPedidos::AplicaAjustes(const Moeda &Valor, const Moeda &ValorComIpi, Moeda &SemIpi, Moeda &ComIpi) const
+{
     Moeda ajuste = TabPedidos->FieldByName(QStringLiteral("VlAcrescimo")).AsMoeda();
     for (int k = 1; k <= 7; ++k)
         ajuste -= TabPedidos->FieldByName(NomeValorDesconto(k)).AsMoeda();
-    SemIpi = v + ajuste;
-    ComIpi = comIpi + ajuste;
+    SemIpi = Valor + ajuste;
+    ComIpi = ValorComIpi + ajuste;
+}
+
+bool TDMPedidos::GravaMediaComissao(const QVariant &Media, Moeda &PcComissao)
+{
+    if (Media.isNull() || !Media.isValid())
+        return false;
+    TDataSet &p = *TabPedidos;
+    PcComissao = Moeda::DeVariant(Media);
+    if (p.State() == TEstadoDataSet::dsBrowse)
+        p.Edit();
+    p.FieldByName(QStringLiteral("PcComissao")) = V(PcComissao);
+    return true;
 }
 
 bool TDMPedidos::MediaComissao(Moeda &PcComissao)
 {
     TDataSet &p = *TabPedidos;
-    QSqlQuery q = Executa(QStringLiteral(
-        "SELECT COALESCE(SUM(I.QtProduto * I.VlProduto * COALESCE(I.PcComissao2, I.PcComissao, CAST(:pc AS NUMERIC)) / 100), 0),"
-        "       COALESCE(SUM(I.QtProduto * I.VlProduto), 0)"
-        "  FROM Itensped I WHERE I.CdPedido = :p"),
-        {{QStringLiteral("p"), p.FieldByName(QStringLiteral("CdPedido")).AsInteger()},
-         {QStringLiteral("pc"), p.FieldByName(QStringLiteral("PcComissao")).Value()}});
-    q.next();
-    const Moeda c = Moeda::DeVariant(q.value(0));
-    const Moeda base = Moeda::DeVariant(q.value(1));
-    if (c <= Moeda() || base <= Moeda())
-        return false;
-    // C / P x 100 from the exact sums, rounded once to four places.
-    QSqlQuery r = Executa(QStringLiteral("SELECT ROUND(CAST(:c AS NUMERIC) / CAST(:b AS NUMERIC) * 100, 4)"),
-                          {{QStringLiteral("c"), q.value(0)}, {QStringLiteral("b"), q.value(1)}});
-    r.next();
-    PcComissao = Moeda::DeVariant(r.value(0));
-    if (p.State() == TEstadoDataSet::dsBrowse)
-        p.Edit();
-    p.FieldByName(QStringLiteral("PcComissao")) = V(PcComissao);
-    return true;
+    const TSomasPedido s = SomasPedido(p.FieldByName(QStringLiteral("CdPedido")).AsInteger(),
+                                       p.FieldByName(QStringLiteral("PcComissao")).Value());
+    return GravaMediaComissao(s.Media, PcComissao);
+}
+
+void TDMPedidos::TotaisEComissao(Moeda &Quantidade, Moeda &SemIpi, Moeda &ComIpi, QVariant &MediaComissao)
+{
+    TDataSet &p = *TabPedidos;
+    const TSomasPedido s = SomasPedido(p.FieldByName(QStringLiteral("CdPedido")).AsInteger(),
+                                       p.FieldByName(QStringLiteral("PcComissao")).Value());
+    Quantidade = s.Quantidade;
+    AplicaAjustes(s.Valor, s.ValorComIpi, SemIpi, ComIpi);
+    MediaComissao = s.Media;
 }
 
 // ---------------------------------------------------------------- commissions and installments
@@ -829,9 +870,10 @@ void TDMPedidos::BuscaComissao()
 
 Moeda TDMPedidos::ParcelasPagas()
 {
-    return Moeda::DeVariant(ValorUnico(
+    QSqlQuery q = ExecutaPreparado(
         QStringLiteral("SELECT COALESCE(SUM(COALESCE(VlParcelaPaga, 0)), 0) FROM Parcpedi WHERE CdPedido = :p"),
-        {{QStringLiteral("p"), TabPedidos->FieldByName(QStringLiteral("CdPedido")).AsInteger()}}));
+        {{QStringLiteral("p"), TabPedidos->FieldByName(QStringLiteral("CdPedido")).AsInteger()}});
+    return Moeda::DeVariant(q.next() ? q.value(0) : QVariant());
 }
 
 // The commission of an installment and the agent's part of it, in cents.
@@ -926,7 +968,7 @@ void TDMPedidos::GeraParcelas()
     CdPedidoAtual = pedido;
     try {
         TTransacao t;
-        Executa(QStringLiteral("SELECT SPExcluirParcelasPedido(:p)"), {{QStringLiteral("p"), pedido}});
+        ExecutaPreparado(QStringLiteral("SELECT SPExcluirParcelasPedido(:p)"), {{QStringLiteral("p"), pedido}});
         // One statement writes the schedule; the hook may stop it after any row.
         TParametros par{{QStringLiteral("p"), pedido}, {QStringLiteral("cli"), cliente}, {QStringLiteral("em"), emissao}};
         QStringList linhasSql;
@@ -941,7 +983,7 @@ void TDMPedidos::GeraParcelas()
                 .Adiciona(QStringLiteral("com") + n, V(comissao))
                 .Adiciona(QStringLiteral("cdois") + n, V(comissao2));
         }
-        Executa(QStringLiteral("INSERT INTO Parcpedi (CdPedido, CdParcela, CdCliente, NrDocumento, DtEmissao, DtVencimento,"
+        ExecutaPreparado(QStringLiteral("INSERT INTO Parcpedi (CdPedido, CdParcela, CdCliente, NrDocumento, DtEmissao, DtVencimento,"
                                " VlParcela, VlComissao, VlComissao2) VALUES ")
                     + linhasSql.join(QStringLiteral(", ")),
                 par);

@@ -85,6 +85,11 @@ public:
     bool MediaComissao(Moeda &PcComissao);
     // The window's net value (without and with IPI) as shown.
     void ValoresTotais(Moeda &Quantidade, Moeda &SemIpi, Moeda &ComIpi);
+    // Both of the above from one pass over the items (the window's totals):
+    // the average comes back null when no item carries a commission, and
+    // GravaMediaComissao writes it to the order.
+    void TotaisEComissao(Moeda &Quantidade, Moeda &SemIpi, Moeda &ComIpi, QVariant &MediaComissao);
+    bool GravaMediaComissao(const QVariant &Media, Moeda &PcComissao);
 
     // ---- installments and commissions
     void BuscaComissao();
@@ -135,6 +140,7 @@ public:
     std::function<void(int CdParcela)> AposGravarParcela;
 
 private:
+    void AplicaAjustes(const Moeda &Valor, const Moeda &ValorComIpi, Moeda &SemIpi, Moeda &ComIpi) const;
     void TabPedidosNewRecord(TDataSet &ds);
     void TabPedidosBeforePost(TDataSet &ds);
     void TabPedidosCalcFields(TDataSet &ds);

@@ -260,7 +260,7 @@ int TBrwProdutos::Localiza(const QString &texto)
                         QStringLiteral(" LIMIT %1) SELECT CdProduto, CdChaveSel, COUNT(*) OVER () FROM achados"
                                        " ORDER BY k_ordem %2, CdProduto %2, CdChaveSel %2 LIMIT 1")
                             .arg(QString::number(limite + 1), direcao);
-    QSqlQuery q = ::Executa(sql, p);
+    QSqlQuery q = ExecutaPreparado(sql, p);
     if (q.next() && q.value(2).toInt() > limite)
         return m.LocalizaPrefixo(texto);
     if (!q.isValid())

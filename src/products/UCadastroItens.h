@@ -25,7 +25,7 @@ struct TDefinicaoItens {
     QString TituloGrupo;     // " Variações de Tamanho "
     // The list's columns when they are not the fields above (an excerpt of
     // a long text): a select list over the item table.
-    QString ColunasGrade;
+    QString ColunasGrade = {};
 };
 
 class TDMCabecalhoItens : public TDMCadastro {

@@ -66,7 +66,7 @@ int RegraComissao(QWidget *dono, const QString &operacao, const QVariantList &a)
 
 void RegistraCadastrosFornecedores()
 {
-    for (const QString op : {QStringLiteral("Incluir"), QStringLiteral("Alterar"), QStringLiteral("Excluir")})
+    for (const QString &op : {QStringLiteral("Incluir"), QStringLiteral("Alterar"), QStringLiteral("Excluir")})
         JanelasMenu::Registra(QStringLiteral("TCadConfigComissao.") + op,
                               [op](QWidget *dono, const QVariantList &a) { return RegraComissao(dono, op, a); });
     Escolhas::Registra(QStringLiteral("TBrwFornecedores"), EscolheFornecedor);

@@ -358,6 +358,17 @@ private slots:
         QVERIFY(DM().MediaComissao(media));
         QCOMPARE(media, M("2.6667"));  // (20 + 20) / 1,500 x 100
         QCOMPARE(p.FieldByName("PcComissao").AsMoeda(), M("2.6667"));
+        // The window's one pass gives the same figures.
+        p.FieldByName("PcComissao") = VM("4");
+        Moeda q1, sem, com;
+        QVariant umaVez;
+        DM().TotaisEComissao(q1, sem, com, umaVez);
+        QCOMPARE(q1, M("10"));
+        QCOMPARE(sem, M("1000"));
+        QCOMPARE(com, M("1100"));
+        QCOMPARE(Moeda::DeVariant(umaVez), M("2.6667"));
+        QVERIFY(DM().GravaMediaComissao(umaVez, media));
+        QCOMPARE(p.FieldByName("PcComissao").AsMoeda(), M("2.6667"));
         p.Cancel();
 
         InserePedido(2);
@@ -366,6 +377,12 @@ private slots:
         InsereItem(2, 1, 1, "1", "10");
         QVERIFY(!DM().MediaComissao(media));
         QVERIFY(s.FieldByName("PcComissao").IsNull());
+        Moeda q2, sem2, com2;
+        QVariant nenhuma;
+        DM().TotaisEComissao(q2, sem2, com2, nenhuma);
+        QVERIFY(nenhuma.isNull());
+        QVERIFY(!DM().GravaMediaComissao(nenhuma, media));
+        QCOMPARE(sem2, M("10"));
     }
 
     // ---- items

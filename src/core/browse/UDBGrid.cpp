@@ -180,6 +180,21 @@ void TDBGrid::mouseDoubleClickEvent(QMouseEvent *e)
     emit DblClick();
 }
 
+QModelIndex TDBGrid::moveCursor(CursorAction acao, Qt::KeyboardModifiers modificadores)
+{
+    TModeloGrade *m = Modelo();
+    if (acao == MoveEnd && m && m->ContagemPendente()) {
+        try {
+            const int ultima = m->UltimaLinha();
+            if (ultima >= 0)
+                return m->index(ultima, std::max(0, currentIndex().column()));
+        } catch (const EErro &e) {
+            qWarning("Grade: última linha não lida: %s", e.what());
+        }
+    }
+    return QTableView::moveCursor(acao, modificadores);
+}
+
 void OrdenaGrade(TDBGrid *Grade, const QString &Coluna, bool SoTitulos)
 {
     if (!Grade)

@@ -49,6 +49,9 @@ signals:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *e) override;
+    // Ctrl+End reaches the last row by its own page, without waiting for a
+    // pending count.
+    QModelIndex moveCursor(CursorAction acao, Qt::KeyboardModifiers modificadores) override;
 
 private:
     friend class TTitulosGrade;

@@ -50,6 +50,25 @@ TConexao::~TConexao()
 
 TConexao *TConexao::Atual() { return g_atual; }
 
+QSqlQuery &TConexao::Preparado(const QString &sql, bool &novo)
+{
+    QSqlDatabase db = Banco();
+    if (m_sessaoPreparados != m_sessao) {
+        m_preparados.clear();
+        m_sessaoPreparados = m_sessao;
+    }
+    // A bound on the statements a session holds; the browses use a handful.
+    if (m_preparados.size() >= 64 && !m_preparados.contains(sql))
+        m_preparados.clear();
+    auto it = m_preparados.find(sql);
+    novo = it == m_preparados.end();
+    if (novo) {
+        it = m_preparados.insert(sql, QSqlQuery(db));
+        it->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    }
+    return *it;
+}
+
 TConexao &ConexaoAtual()
 {
     if (!g_atual)
@@ -64,6 +83,8 @@ bool TConexao::Conectado() const
 
 void TConexao::Fecha()
 {
+    // Before the close: each one deallocates its statement on the server.
+    m_preparados.clear();
     QSqlDatabase db = QSqlDatabase::database(m_nome, false);
     if (db.isOpen())
         db.close();
@@ -140,6 +161,7 @@ void TConexao::VerificaQueda(const QString &codigoEstado)
     const bool caiu = !aberta || EstadoDeQueda(codigoEstado) || (h && PQstatus(h) == CONNECTION_BAD);
     if (!caiu)
         return;
+    m_preparados.clear();
     if (aberta)
         db.close();
     if (ProfundidadeTransacao > 0)

@@ -3,7 +3,9 @@
 // sets the connect hook; every open rebuilds the options from it, so a
 // changed server, user or password takes effect at the next connect.
 
+#include <QHash>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -78,6 +80,12 @@ public:
     bool TransacaoPerdida() const { return m_transacaoPerdida; }
     void SaiDaTransacao();
 
+    // A statement prepared once on this session and kept for the next runs
+    // with other values (the server then parses it once); a new one when the
+    // text was not prepared yet. The session's close discards them all.
+    QSqlQuery &Preparado(const QString &sql, bool &novo);
+    void DescartaPreparado(const QString &sql) { m_preparados.remove(sql); }
+
 private:
     QString m_nome;
     Gancho m_gancho;
@@ -86,6 +94,8 @@ private:
     int m_tempoLimiteSeg = TempoLimiteComandoSeg;
     quint64 m_sessao = 0;
     bool m_transacaoPerdida = false;
+    QHash<QString, QSqlQuery> m_preparados;
+    quint64 m_sessaoPreparados = 0;
 };
 
 // Lifts the statement timeout of a connection while it lives, reconnects

@@ -12,6 +12,8 @@
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 
@@ -217,9 +219,15 @@ QVector<TModeloGrade::Linha> TModeloGrade::Le(const QString &condicao, const TPa
         sql += QStringLiteral(" OFFSET :k_deslocamento");
         p.Adiciona(QStringLiteral("k_deslocamento"), deslocamento);
     }
-    QSqlQuery q = Executa(sql, p, m_conexao);
+    QSqlQuery q = ExecutaPreparado(sql, p, m_conexao);
     const int colunas = soPosicao ? 0 : int(m_nomes.size());
     const int posicoes = int(ColunasPosicao().size());
+    if (q.record().count() != colunas + posicoes) {
+        // The statement's objects changed since its columns were learnt:
+        // no value goes into another column's place.
+        EsqueceDescricao();
+        throw EErro(QStringLiteral("As colunas da consulta mudaram no servidor; abra a consulta de novo."));
+    }
     QVector<Linha> linhas;
     linhas.reserve(std::min(limite, 10000));
     while (q.next()) {
@@ -264,7 +272,8 @@ qlonglong TModeloGrade::ContaTrechos(const QList<Trecho> &trechos, qlonglong lim
                       .arg(m_sql, t.Condicao);
             p.Adiciona(QStringLiteral("k_teto"), limite - n);
         }
-        n += ValorUnico(sql, p, m_conexao).toLongLong();
+        QSqlQuery q = ExecutaPreparado(sql, p, m_conexao);
+        n += q.next() ? q.value(0).toLongLong() : 0;
     }
     return n;
 }
@@ -327,6 +336,7 @@ void TModeloGrade::LimpaJanela() const
 {
     m_janela.clear();
     m_inicio = 0;
+    m_fimAncorado = false;
     m_primeiraReal = m_ultimaReal = m_haAntes = m_haDepois = m_inicioEstimado = false;
 }
 
@@ -610,14 +620,11 @@ void TModeloGrade::Abre(const QString &sql, const QStringList &chave, const TOrd
         if (chave.isEmpty())
             throw EErro(QStringLiteral("A grade precisa das colunas que identificam cada linha."));
         // The result's own columns: the only names the order may use.
-        QSqlQuery q = Executa(QStringLiteral("SELECT * FROM (%1) AS k_grade LIMIT 0").arg(m_sql), m_parametros,
-                              m_conexao);
-        const QSqlRecord rec = q.record();
-        for (int i = 0; i < rec.count(); ++i) {
-            m_nomes << rec.fieldName(i);
-            m_tipos << TDataSet::TipoCampoDoBanco(rec.field(i).typeID(), rec.field(i).metaType(),
-                                                  rec.field(i).precision());
-            if (!m_ocultos.contains(rec.fieldName(i).toLower()))
+        const TDescricao &d = Descricao();
+        for (int i = 0; i < d.Nomes.size(); ++i) {
+            m_nomes << d.Nomes[i];
+            m_tipos << d.Tipos[i];
+            if (!m_ocultos.contains(d.Nomes[i].toLower()))
                 m_visiveis << i;
         }
         for (const QString &c : chave)
@@ -628,8 +635,16 @@ void TModeloGrade::Abre(const QString &sql, const QStringList &chave, const TOrd
             m_ordem << TOrdemCampo{m_nomes[i], o.Descendente};
         }
         m_aberto = true;
-        CarregaInicio();
+        const bool noFim = AbreNoFim;
+        AbreNoFim = false;
+        if (noFim)
+            CarregaFim();
+        else
+            CarregaInicio();
     } catch (...) {
+        // The statement's objects may have changed since its columns were
+        // learnt: the next open learns them again.
+        EsqueceDescricao();
         m_aberto = false;
         m_nomes.clear();
         m_tipos.clear();
@@ -642,12 +657,74 @@ void TModeloGrade::Abre(const QString &sql, const QStringList &chave, const TOrd
     AgendaContagem();
 }
 
+namespace {
+// Columns of the statements grids have opened, per session: a refresh or a
+// filter change runs the page query alone.
+QHash<QString, TModeloGrade::TDescricao> &Descricoes()
+{
+    static QHash<QString, TModeloGrade::TDescricao> d;
+    return d;
+}
+} // namespace
+
+QString TModeloGrade::ChaveDescricao() const
+{
+    TConexao &c = m_conexao ? *m_conexao : ConexaoAtual();
+    return c.Nome() + QLatin1Char('\x1f') + QString::number(c.Sessao()) + QLatin1Char('\x1f') + m_sql;
+}
+
+const TModeloGrade::TDescricao &TModeloGrade::Descricao() const
+{
+    TConexao &c = m_conexao ? *m_conexao : ConexaoAtual();
+    c.Banco();  // the session the key names
+    const QString chave = ChaveDescricao();
+    auto &cache = Descricoes();
+    auto it = cache.constFind(chave);
+    if (it != cache.constEnd())
+        return *it;
+    QSqlQuery q = Executa(QStringLiteral("SELECT * FROM (%1) AS k_grade LIMIT 0").arg(m_sql), m_parametros, m_conexao);
+    const QSqlRecord rec = q.record();
+    TDescricao d;
+    for (int i = 0; i < rec.count(); ++i) {
+        d.Nomes << rec.fieldName(i);
+        d.Tipos << TDataSet::TipoCampoDoBanco(rec.field(i).typeID(), rec.field(i).metaType(), rec.field(i).precision());
+    }
+    if (cache.size() >= 256)
+        cache.clear();
+    return *cache.insert(chave, d);
+}
+
+void TModeloGrade::EsqueceDescricao() const
+{
+    try {
+        Descricoes().remove(ChaveDescricao());
+    } catch (const EErro &) {
+    }
+}
+
 // The first rows; the count of a longer result waits for the event loop so
 // they show without waiting for a scan of the table.
 void TModeloGrade::CarregaInicio()
 {
     const bool mais = LeInicio(std::max(1, TamanhoPagina));
     m_linhas = int(m_janela.size());
+    m_contagemPendente = mais;
+}
+
+// The last rows, read backwards by key; while the count is pending they
+// stand at the top and the count inserts the rows before them.
+void TModeloGrade::CarregaFim()
+{
+    const int n = std::max(1, TamanhoPagina);
+    LimpaJanela();
+    QVector<Linha> lidas = Le(QString(), {}, true, n + 1);
+    const bool mais = Corta(lidas, n);
+    std::reverse(lidas.begin(), lidas.end());
+    m_janela = std::move(lidas);
+    m_linhas = int(m_janela.size());
+    m_ultimaReal = true;
+    m_primeiraReal = !mais;
+    m_fimAncorado = mais;
     m_contagemPendente = mais;
 }
 
@@ -661,21 +738,58 @@ bool TModeloGrade::LeInicio(int quer) const
     return mais;
 }
 
+namespace {
+// Posted below the priority of the views' paint requests, so what they
+// carry runs after the rows already on their way are on screen.
+const QEvent::Type EventoDepoisDaPintura = QEvent::Type(QEvent::registerEventType());
+struct TEventoDepoisDaPintura : QEvent {
+    explicit TEventoDepoisDaPintura(std::function<void()> acao) : QEvent(EventoDepoisDaPintura), Acao(std::move(acao)) {}
+    std::function<void()> Acao;
+};
+class TPosPintura : public QObject {
+public:
+    bool event(QEvent *e) override
+    {
+        if (e->type() != EventoDepoisDaPintura)
+            return QObject::event(e);
+        static_cast<TEventoDepoisDaPintura *>(e)->Acao();
+        return true;
+    }
+};
+} // namespace
+
+void DepoisDaPintura(QObject *alvo, std::function<void()> acao)
+{
+    // A helper living with the target: the event dies with it.
+    auto *ajudante = new TPosPintura;
+    ajudante->moveToThread(alvo->thread());
+    QObject::connect(alvo, &QObject::destroyed, ajudante, [ajudante] { ajudante->deleteLater(); });
+    QPointer<QObject> vivo(alvo);
+    QCoreApplication::postEvent(ajudante,
+                                new TEventoDepoisDaPintura([vivo, ajudante, acao = std::move(acao)] {
+                                    ajudante->deleteLater();
+                                    if (vivo)
+                                        acao();
+                                }),
+                                Qt::LowEventPriority - 1);
+}
+
 void TModeloGrade::AgendaContagem()
 {
     if (!m_contagemPendente)
         return;
     const int geracao = m_geracao;
-    QTimer::singleShot(0, this, [this, geracao] {
-        if (geracao == m_geracao && m_contagemPendente) {
-            try {
-                Conta();
-            } catch (const EErro &e) {
-                qWarning("Contagem da grade falhou: %s", e.what());
-            }
+    DepoisDaPintura(this, [this, geracao] {
+        if (geracao != m_geracao || !m_contagemPendente)
+            return;
+        try {
+            Conta();
+        } catch (const EErro &ex) {
+            qWarning("Contagem da grade falhou: %s", ex.what());
         }
     });
 }
+
 
 void TModeloGrade::Fecha()
 {
@@ -703,17 +817,32 @@ void TModeloGrade::ContaAgora()
 
 int TModeloGrade::ContaTotal() const
 {
-    const QVariant total =
-        ValorUnico(SqlContagem.isEmpty() ? QStringLiteral("SELECT COUNT(*) FROM (%1) AS k_contagem").arg(m_sql)
-                                         : SqlContagem,
-                   m_parametros, m_conexao);
-    return int(std::min<qlonglong>(total.toLongLong(), INT_MAX));
+    QSqlQuery q = ExecutaPreparado(SqlContagem.isEmpty() ? QStringLiteral("SELECT COUNT(*) FROM (%1) AS k_contagem").arg(m_sql)
+                                                         : SqlContagem,
+                                   m_parametros, m_conexao);
+    const qlonglong total = q.next() ? q.value(0).toLongLong() : 0;
+    return int(std::min<qlonglong>(total, INT_MAX));
 }
 
 void TModeloGrade::Conta()
 {
     m_contagemPendente = false;
     int n = ContaTotal();
+    if (m_fimAncorado && !m_janela.isEmpty()) {
+        // The window holds the last rows: the count tells how many come
+        // before them, and they go in above (a view's current row moves
+        // with its row).
+        m_fimAncorado = false;
+        const int antes = std::max(0, n - int(m_janela.size()));
+        m_primeiraReal = antes == 0;
+        if (antes > 0) {
+            beginInsertRows(QModelIndex(), 0, antes - 1);
+            m_inicio += antes;
+            m_linhas += antes;
+            endInsertRows();
+        }
+        return;
+    }
     if (!m_janela.isEmpty()) {
         // Rows read already are there, whatever the count saw.
         const int fim = m_inicio + int(m_janela.size());
@@ -868,6 +997,30 @@ int TModeloGrade::LocalizaChave(const QVariantList &valores)
     if (achada.isEmpty())
         return -1;
     return Posiciona(achada.first().Posicao, true);
+}
+
+int TModeloGrade::UltimaLinha()
+{
+    if (!m_aberto || m_linhas == 0)
+        return -1;
+    if (!m_contagemPendente || m_fimAncorado) {
+        LinhaEm(m_linhas - 1);
+        return m_linhas - 1;
+    }
+    // The last page by key in reverse order: no count is waited for.
+    beginResetModel();
+    try {
+        CarregaFim();
+    } catch (...) {
+        LimpaJanela();
+        m_linhas = 0;
+        m_contagemPendente = false;
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+    AgendaContagem();
+    return m_linhas - 1;
 }
 
 QVariantList TModeloGrade::ChaveDaLinha(int linha)

@@ -39,6 +39,11 @@
 
 class TConexao;
 
+// Runs `acao` from the event loop after the paints already requested, so a
+// window shows its first rows before work that can follow them; nothing
+// runs when `alvo` is gone by then.
+void DepoisDaPintura(QObject *alvo, std::function<void()> acao);
+
 // One column of a grid's order.
 struct TOrdemCampo {
     QString Campo;
@@ -61,6 +66,10 @@ public:
     // placed at the server's estimate of its index, and its exact index
     // follows from the event loop (or when reading reaches the top).
     int LimiteContagem = 5000;
+    // The next Abre reads the last page (by key, in reverse order) instead
+    // of the first, for a list that opens on its last row; the count then
+    // places it. Taken back by that Abre.
+    bool AbreNoFim = false;
     // A statement answering the row count with the same parameters, for lists
     // whose own count is slower than the server can answer it; empty: COUNT(*).
     QString SqlContagem;
@@ -96,6 +105,11 @@ public:
     // Index of the row whose key holds these values (in the key's column
     // order); -1 when there is none.
     int LocalizaChave(const QVariantList &valores);
+    // Index of the last row, with the rows around it loaded. While the count
+    // is pending the last page is read by key in reverse order and stands at
+    // the top; when the count arrives the rows before it are inserted above.
+    // -1 when the result is empty.
+    int UltimaLinha();
     // The key values of a row; empty when the row is out of range.
     QVariantList ChaveDaLinha(int linha);
 
@@ -135,6 +149,12 @@ public:
     // Text colour of a row (an inactive record in red); invalid keeps the grid's.
     std::function<QColor(int linha)> CorTexto;
 
+    // Columns of a statement's result, as the server describes them.
+    struct TDescricao {
+        QStringList Nomes;
+        QVector<TTipoCampo> Tipos;
+    };
+
     int rowCount(const QModelIndex &pai = QModelIndex()) const override;
     int columnCount(const QModelIndex &pai = QModelIndex()) const override;
     QVariant data(const QModelIndex &indice, int papel = Qt::DisplayRole) const override;
@@ -166,6 +186,9 @@ public:
     };
 
 private:
+    const TDescricao &Descricao() const;
+    QString ChaveDescricao() const;
+    void EsqueceDescricao() const;
     int IndiceResultado(const QString &nome) const;  // throws when absent
     QList<int> ColunasPosicao() const;  // result indexes of the sort columns, then the key's
     QString Ident(int coluna) const;
@@ -186,6 +209,7 @@ private:
     void Recorta(bool manterFim) const;
     void AgendaCorrecao() const;
     void CarregaInicio();
+    void CarregaFim();
     bool LeInicio(int quer) const;
     int Posiciona(const QVariantList &posicao, bool sinais);
     int ContaTotal() const;
@@ -218,4 +242,5 @@ private:
     mutable bool m_haDepois = false;       // rows exist after a window that ends at the count
     mutable bool m_inicioEstimado = false; // m_inicio is the server's estimate, not a count
     mutable bool m_correcaoAgendada = false;
+    mutable bool m_fimAncorado = false;    // the window holds the last rows, placed before the count
 };

@@ -94,6 +94,24 @@ void ExigeAspasPadrao(TConexao &c, const QSqlDatabase &db)
 }
 } // namespace
 
+namespace {
+[[noreturn]] void Falha(TConexao &c, const QSqlQuery &q, const QString &sql)
+{
+    const QSqlError e = q.lastError();
+    QString texto = e.databaseText().trimmed();
+    if (texto.isEmpty())
+        texto = e.text().trimmed();
+    c.VerificaQueda(e.nativeErrorCode());
+    throw EErroBanco(texto, sql, e.nativeErrorCode());
+}
+
+void Liga(QSqlQuery &q, const QString &sql, const TParametros &parametros)
+{
+    for (const auto &[nome, valor] : parametros.Itens())
+        q.bindValue(':' + GrafiaNoComando(sql, nome), ValorParaBanco(valor));
+}
+} // namespace
+
 QSqlQuery Executa(const QString &sql, const TParametros &parametros, TConexao *conexao)
 {
     TConexao &c = conexao ? *conexao : ConexaoAtual();
@@ -108,21 +126,48 @@ QSqlQuery Executa(const QString &sql, const TParametros &parametros, TConexao *c
     } else {
         ok = q.prepare(sql);
         if (ok) {
-            for (const auto &[nome, valor] : parametros.Itens())
-                q.bindValue(':' + GrafiaNoComando(sql, nome), ValorParaBanco(valor));
+            Liga(q, sql, parametros);
             ok = q.exec();
         }
     }
-    if (!ok) {
-        const QSqlError e = q.lastError();
-        QString texto = e.databaseText().trimmed();
-        if (texto.isEmpty())
-            texto = e.text().trimmed();
-        c.VerificaQueda(e.nativeErrorCode());
-        throw EErroBanco(texto, sql, e.nativeErrorCode());
-    }
+    if (!ok)
+        Falha(c, q, sql);
     return q;
 }
+
+// The query handed out shares the kept one's result, which is the point of
+// keeping it: the copy is meant.
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+QSqlQuery ExecutaPreparado(const QString &sql, const TParametros &parametros, TConexao *conexao)
+{
+    TConexao &c = conexao ? *conexao : ConexaoAtual();
+    // Inside a transaction a kept statement that the server no longer has
+    // (a rollback frees them all) would abort it: run it the plain way.
+    if (c.ProfundidadeTransacao > 0)
+        return Executa(sql, parametros, &c);
+    for (int tentativa = 0;; ++tentativa) {
+        bool novo = false;
+        QSqlQuery &q = c.Preparado(sql, novo);
+        ExigeAspasPadrao(c, c.Banco());
+        bool ok = !novo || q.prepare(sql);
+        if (ok) {
+            Liga(q, sql, parametros);
+            ok = q.exec();
+        }
+        if (ok)
+            return q;
+        const QSqlQuery falhou = q;
+        // A statement that failed is prepared anew next time (its objects
+        // may have changed under it); one the server freed is prepared
+        // again now.
+        c.DescartaPreparado(sql);
+        if (!novo && tentativa == 0 && falhou.lastError().nativeErrorCode() == QLatin1String("26000"))
+            continue;
+        Falha(c, falhou, sql);
+    }
+}
+QT_WARNING_POP
 
 void ExecutaVarios(const QString &sql, TConexao *conexao)
 {
@@ -130,14 +175,8 @@ void ExecutaVarios(const QString &sql, TConexao *conexao)
     QSqlQuery q = Executa(sql, {}, &c);
     while (q.nextResult()) {
     }
-    const QSqlError e = q.lastError();
-    if (e.isValid()) {
-        QString texto = e.databaseText().trimmed();
-        if (texto.isEmpty())
-            texto = e.text().trimmed();
-        c.VerificaQueda(e.nativeErrorCode());
-        throw EErroBanco(texto, sql, e.nativeErrorCode());
-    }
+    if (q.lastError().isValid())
+        Falha(c, q, sql);
 }
 
 QVariant ValorUnico(const QString &sql, const TParametros &parametros, TConexao *conexao)

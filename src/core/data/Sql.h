@@ -42,6 +42,11 @@ QVariant ValorParaBanco(const QVariant &valor);
 // text. NUMERIC values come back as exact text (QSql::HighPrecision).
 QSqlQuery Executa(const QString &sql, const TParametros &parametros = {}, TConexao *conexao = nullptr);
 
+// The same for a statement that runs again and again (a grid's pages): it is
+// prepared once per session and kept. The query returned shares the kept
+// one, so it is read to the end before the same text runs again.
+QSqlQuery ExecutaPreparado(const QString &sql, const TParametros &parametros = {}, TConexao *conexao = nullptr);
+
 // Runs a text of one or more statements that return no rows (a script's
 // batch). The driver reports only the first statement's outcome; here a
 // failure of any of them throws EErroBanco.

@@ -69,8 +69,9 @@ void TTransacao::Desfaz()
     if (m_nivel == 1) {
         Executa(QStringLiteral("ROLLBACK"), {}, &m_conexao);
         // A statement that failed inside the transaction could not free its
-        // prepared form on the server (the transaction was aborted); the
-        // data layer keeps no prepared statement between calls, so free them all.
+        // prepared form on the server (the transaction was aborted), so all
+        // are freed; the ones the data layer keeps are prepared again when
+        // next run.
         Executa(QStringLiteral("DEALLOCATE ALL"), {}, &m_conexao);
     } else {
         Executa(QStringLiteral("ROLLBACK TO SAVEPOINT korvane_sp%1").arg(m_nivel), {}, &m_conexao);

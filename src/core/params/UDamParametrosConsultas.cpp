@@ -24,9 +24,10 @@ QSqlRecord Registro(const QSqlQuery &q)
 }
 
 // The first row of a statement with bound values.
+// The lookups run again and again with other keys: prepared once per session.
 TLinha PrimeiraLinha(const QString &sql, const TParametros &p)
 {
-    QSqlQuery q = Executa(sql, p);
+    QSqlQuery q = ExecutaPreparado(sql, p);
     if (!q.next())
         return std::nullopt;
     return Registro(q);
@@ -36,7 +37,7 @@ TLinha PrimeiraLinha(const QString &sql, const TParametros &p)
 // a LIMIT may follow.
 TLinha LinhaUnica(const QString &sql, const TParametros &p)
 {
-    QSqlQuery q = Executa(sql + QStringLiteral(" LIMIT 2"), p);
+    QSqlQuery q = ExecutaPreparado(sql + QStringLiteral(" LIMIT 2"), p);
     if (!q.next())
         return std::nullopt;
     const QSqlRecord r = Registro(q);

@@ -35,7 +35,7 @@ enum class TFormaCadastro {
 
 // A column of the browse: name, title, display mask.
 struct TColunaCadastro {
-    QString Campo, Titulo, Formato;
+    QString Campo, Titulo, Formato = {};
 };
 
 class TDMCadastro : public QObject {
@@ -122,7 +122,7 @@ struct TOpcoesCampo {
     bool Decimal = false;     // "." typed becomes ","
     bool SoLeitura = false;
     int Largura = 0;          // pixels; 0 stretches
-    QString Dica;             // text beside the control
+    QString Dica = {};        // text beside the control
 };
 
 // The area of an edit window's fields: as large as its fields, scrolling

@@ -551,7 +551,9 @@ void TMnuVendas::FormShow()
         if (m_alertas->Atualiza())
             AtualizaAlertas();
     }
-    InativaClientes();
+    // The run over every client follows the window's first paint with its
+    // alerts.
+    DepoisDaPintura(this, [this] { InativaClientes(); });
 }
 
 void TMnuVendas::AvisoVersao()

@@ -111,6 +111,135 @@ private slots:
         QVERIFY(modelo.PaginasEmMemoria() <= 3);
     }
 
+    // The last row in the grid's order comes from a page read backwards by
+    // key: nothing is counted for it, and when the count lands the rows
+    // before it go in above, the view's current row staying on it.
+    void ultimaLinhaSemContar()
+    {
+        TModeloGrade modelo;
+        modelo.TamanhoPagina = 100;
+        modelo.Abre(QStringLiteral("SELECT CdProduto, DsProduto FROM Produtos"), {QStringLiteral("CdProduto")},
+                    {{QStringLiteral("DsProduto"), false}});
+        QTableView vista;
+        vista.setModel(&modelo);
+        QVERIFY(modelo.ContagemPendente());
+        const int ultima = modelo.UltimaLinha();
+        QVERIFY(modelo.ContagemPendente());
+        QCOMPARE(modelo.Valor(ultima, 0).toInt(), 9999);  // "Produto 9999" sorts last as text
+        vista.setCurrentIndex(modelo.index(ultima, 0));
+        QTRY_COMPARE(modelo.rowCount(), 10000);
+        QCOMPARE(vista.currentIndex().row(), 9999);
+        QCOMPARE(modelo.Valor(9999, 0).toInt(), 9999);
+        // Upwards from there every row shows once, the first one on top.
+        QSet<int> vistos;
+        for (int linha = 9999; linha >= 0; --linha)
+            vistos.insert(modelo.Valor(linha, 0).toInt());
+        QCOMPARE(vistos.size(), 10000);
+        QCOMPARE(modelo.Valor(0, 0).toInt(), 1);
+        // A result that fits one page: its own last row.
+        modelo.Abre(QStringLiteral("SELECT CdProduto FROM Produtos WHERE CdProduto <= 30"), {QStringLiteral("CdProduto")},
+                    {{QStringLiteral("CdProduto"), true}});
+        QCOMPARE(modelo.UltimaLinha(), 29);
+        QCOMPARE(modelo.Valor(29, 0).toInt(), 1);
+    }
+
+    // A list that opens on its last row reads that page only; the count
+    // then places it, and the next opening reads from the top again.
+    void abreNoFim()
+    {
+        TModeloGrade modelo;
+        modelo.TamanhoPagina = 100;
+        modelo.AbreNoFim = true;
+        modelo.Abre(QStringLiteral("SELECT CdProduto FROM Produtos"), {QStringLiteral("CdProduto")});
+        QVERIFY(!modelo.AbreNoFim);
+        QVERIFY(modelo.ContagemPendente());
+        QCOMPARE(modelo.rowCount(), 100);
+        QCOMPARE(modelo.Valor(99, 0).toInt(), 10000);
+        QCOMPARE(modelo.UltimaLinha(), 99);
+        QTRY_COMPARE(modelo.rowCount(), 10000);
+        QCOMPARE(modelo.Valor(9999, 0).toInt(), 10000);
+        QCOMPARE(modelo.Valor(0, 0).toInt(), 1);
+        QCOMPARE(modelo.Valor(5000, 0).toInt(), 5001);
+        // Within one page: nothing left to count.
+        modelo.AbreNoFim = true;
+        modelo.Abre(QStringLiteral("SELECT CdProduto FROM Produtos WHERE CdProduto <= 30"), {QStringLiteral("CdProduto")});
+        QVERIFY(!modelo.ContagemPendente());
+        QCOMPARE(modelo.rowCount(), 30);
+        QCOMPARE(modelo.Valor(0, 0).toInt(), 1);
+        modelo.Abre(QStringLiteral("SELECT CdProduto FROM Produtos"), {QStringLiteral("CdProduto")});
+        QCOMPARE(modelo.Valor(0, 0).toInt(), 1);
+    }
+
+    // Ctrl+End in the grid before the count: the last row at once.
+    void ctrlEndAntesDaContagem()
+    {
+        TModeloGrade modelo;
+        modelo.TamanhoPagina = 100;
+        modelo.Abre(QStringLiteral("SELECT CdProduto, DsProduto FROM Produtos"), {QStringLiteral("CdProduto")});
+        TDBGrid grade;
+        grade.setModel(&modelo);
+        grade.setCurrentIndex(modelo.index(0, 0));
+        QVERIFY(modelo.ContagemPendente());
+        QTest::keyClick(&grade, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(modelo.Valor(grade.currentIndex().row(), 0).toInt(), 10000);
+        QTRY_COMPARE(modelo.rowCount(), 10000);
+        QCOMPARE(grade.currentIndex().row(), 9999);
+        QCOMPARE(modelo.Valor(9998, 0).toInt(), 9999);
+    }
+
+    // Reopening with other values and refreshing prepare nothing new on the
+    // server: the pages and the count run as the statements kept.
+    void comandosPreparadosUmaVez()
+    {
+        const QString sql = QStringLiteral("SELECT CdProduto, DsProduto FROM Produtos WHERE CdProduto > :Minimo");
+        const auto preparados = [] {
+            return ValorUnico(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements")).toInt();
+        };
+        TModeloGrade modelo;
+        modelo.TamanhoPagina = 50;
+        modelo.Abre(sql, {QStringLiteral("CdProduto")}, {}, {{QStringLiteral("Minimo"), 0}});
+        modelo.ContaAgora();
+        QCOMPARE(modelo.Valor(120, 0).toInt(), 121);
+        QCOMPARE(modelo.Atualiza(120), 120);  // the refresh's own statements, once
+        const int antes = preparados();
+        for (int minimo = 1; minimo <= 8; ++minimo) {
+            modelo.Abre(sql, {QStringLiteral("CdProduto")}, {}, {{QStringLiteral("Minimo"), minimo * 100}});
+            modelo.ContaAgora();
+            QCOMPARE(modelo.rowCount(), 10000 - minimo * 100);
+            QCOMPARE(modelo.Valor(0, 0).toInt(), minimo * 100 + 1);
+            QCOMPARE(modelo.Valor(120, 0).toInt(), minimo * 100 + 121);
+            QCOMPARE(modelo.Atualiza(120), 120);
+        }
+        QCOMPARE(preparados(), antes);
+    }
+
+    // Columns learnt once per session: a table changed under an open grid
+    // never puts a value in another column's place, and the next open
+    // learns the new columns.
+    void colunasMudadasNoServidor()
+    {
+        Executa(QStringLiteral("CREATE TABLE Mudavel (Cd INTEGER PRIMARY KEY, Ds TEXT)"));
+        Executa(QStringLiteral("INSERT INTO Mudavel SELECT g, 'linha ' || g FROM generate_series(1, 300) g"));
+        TModeloGrade modelo;
+        modelo.TamanhoPagina = 100;
+        modelo.Abre(QStringLiteral("SELECT * FROM Mudavel"), {QStringLiteral("Cd")});
+        QCOMPARE(modelo.columnCount(), 2);
+        Executa(QStringLiteral("ALTER TABLE Mudavel ADD COLUMN Extra INTEGER DEFAULT 7"));
+        try {
+            modelo.Abre(QStringLiteral("SELECT * FROM Mudavel"), {QStringLiteral("Cd")});
+        } catch (const EErro &) {
+            // refused once: the statement kept no longer fits
+        }
+        if (!modelo.Aberto())
+            modelo.Abre(QStringLiteral("SELECT * FROM Mudavel"), {QStringLiteral("Cd")});
+        QCOMPARE(modelo.columnCount(), 3);
+        modelo.ContaAgora();
+        QCOMPARE(modelo.rowCount(), 300);
+        QCOMPARE(modelo.Valor(250, QStringLiteral("Cd")).toInt(), 251);
+        QCOMPARE(modelo.Valor(250, QStringLiteral("Extra")).toInt(), 7);
+        QCOMPARE(modelo.Valor(250, QStringLiteral("Ds")).toString(), QStringLiteral("linha 251"));
+    }
+
     void erroNoComandoLevantado()
     {
         TModeloGrade modelo;

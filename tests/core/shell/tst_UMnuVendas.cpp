@@ -807,11 +807,15 @@ private slots:
         Dm().InInativarClientes = true;
         auto j = NovaJanela();
         j->FormShow();
-        QCOMPARE(j->StatusPainel[1]->text(), u"Inativação Concluída."_s);
+        // It follows the first paint: the window does not wait for it.
+        QVERIFY(j->StatusPainel[1]->text() != u"Inativação Concluída."_s);
+        QTRY_COMPARE(j->StatusPainel[1]->text(), u"Inativação Concluída."_s);
         // A failure of the procedure leaves the first text and no box.
         Executa(u"ALTER FUNCTION SPInativaAtivaClientes() RENAME TO kt_inativa_fora"_s, {}, Banco());
         auto k = NovaJanela();
         k->FormShow();
+        QTRY_COMPARE(k->StatusPainel[1]->text(), u"Inativando Clientes..."_s);
+        QTest::qWait(50);
         Executa(u"ALTER FUNCTION kt_inativa_fora() RENAME TO SPInativaAtivaClientes"_s, {}, Banco());
         QCOMPARE(k->StatusPainel[1]->text(), u"Inativando Clientes..."_s);
         QVERIFY(m_mensagens.isEmpty());
