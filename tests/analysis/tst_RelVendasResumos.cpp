@@ -16,6 +16,7 @@
 #include "support/SessaoTeste.h"
 #include "widgets/UDateEdt.h"
 
+#include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -70,7 +71,12 @@ class TestRelVendasResumos : public QObject {
 
     QString Imprime(const std::function<void()> &imprime, const QString &nome)
     {
-        const QString texto = TextoDaImpressao(imprime, m_pasta.filePath(nome + QStringLiteral(".pdf")));
+        const QString pdf = m_pasta.filePath(nome + QStringLiteral(".pdf"));
+        const QString texto = TextoDaImpressao(imprime, pdf);
+        // A copy to look at the pages, when asked for.
+        const QString guarda = qEnvironmentVariable("KORVANE_GUARDA_PDF");
+        if (!guarda.isEmpty())
+            QFile::copy(pdf, guarda + QLatin1Char('/') + nome + QStringLiteral(".pdf"));
         // No working table is left behind by any report.
         [this] { QCOMPARE(TabelasTemporarias(), 0); }();
         return texto;
