@@ -61,3 +61,39 @@ QString TCondicoes::E() const
         s += QStringLiteral(" AND ") + f;
     return s;
 }
+
+TCondicoes &TCondicoes::FiltrosPedidoItem(const TFiltroVendas &f)
+{
+    Lista(QStringLiteral("CI.CdRegiao"), QStringLiteral("Regioes"), f.ListaRegioes);
+    if (f.CdCliente > 0)
+        Adiciona(QStringLiteral("P.CdCliente = :CdCliente"), QStringLiteral("CdCliente"), f.CdCliente);
+    if (f.CdCondicao > 0)
+        Adiciona(QStringLiteral("P.CdCondicao = :CdCondicao"), QStringLiteral("CdCondicao"), f.CdCondicao);
+    if (!f.CdFilial.trimmed().isEmpty())
+        Adiciona(QStringLiteral("P.CdFilial = :CdFilial"), QStringLiteral("CdFilial"), f.CdFilial.trimmed());
+    Lista(QStringLiteral("P.CdFornecedor"), QStringLiteral("Fornecedores"), f.ListaFornecedores);
+    if (f.CdRepresentante > 0)
+        Adiciona(QStringLiteral("P.CdRepresentante = :CdRepresentante"), QStringLiteral("CdRepresentante"),
+                 f.CdRepresentante);
+    if (f.CdProduto > 0)
+        Adiciona(QStringLiteral("I.CdProduto = :CdProduto"), QStringLiteral("CdProduto"), f.CdProduto);
+    if (f.CdColecao > 0)
+        Adiciona(QStringLiteral("PR.CdColecao = :CdColecao"), QStringLiteral("CdColecao"), f.CdColecao);
+    Lista(QStringLiteral("P.CdStatus"), QStringLiteral("Status"), f.ListaStatus);
+    Lista(QStringLiteral("P.InPrioridade"), QStringLiteral("Prioridades"), f.ListaPrioridades);
+    if (f.CdGrupoProduto > 0)
+        Adiciona(QStringLiteral("PR.CdGrupoProduto = :CdGrupoProduto"), QStringLiteral("CdGrupoProduto"),
+                 f.CdGrupoProduto);
+    if (f.CdCidade > 0)
+        Adiciona(QStringLiteral("C.CdCidade = :CdCidade"), QStringLiteral("CdCidade"), f.CdCidade);
+    if (f.CdGrupo > 0)
+        Adiciona(QStringLiteral("C.CdGrupo = :CdGrupo"), QStringLiteral("CdGrupo"), f.CdGrupo);
+    if (f.CdGrupoEmpresa > 0)
+        Adiciona(QStringLiteral("C.CdGrupoEmpresa = :CdGrupoEmpresa"), QStringLiteral("CdGrupoEmpresa"),
+                 f.CdGrupoEmpresa);
+    if (f.InTrocas == 0)
+        Adiciona(QStringLiteral("COALESCE(P.InBonificacao, 0) + COALESCE(I.InBonificacao, 0) = 0"));
+    else if (f.InTrocas == 1)
+        Adiciona(QStringLiteral("COALESCE(P.InBonificacao, 0) + COALESCE(I.InBonificacao, 0) > 0"));
+    return *this;
+}

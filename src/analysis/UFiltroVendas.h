@@ -62,6 +62,13 @@ public:
     // stands for rows without a value.
     TCondicoes &Lista(const QString &coluna, const QString &nome, const QString &texto);
 
+    // The filters of an order item line (P orders, I items, PR products,
+    // C clients, CI cities joined when a region list is given), after the
+    // period: regions, client, payment term, branch, firms, agent, product,
+    // collection, status, priority, product group, city, client groups and
+    // bonus/exchange orders.
+    TCondicoes &FiltrosPedidoItem(const TFiltroVendas &f);
+
     // " AND a AND b", or empty.
     QString E() const;
     const TParametros &Parametros() const { return m_parametros; }

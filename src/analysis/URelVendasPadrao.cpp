@@ -65,3 +65,13 @@ bool TRelVendasPadrao::Visualiza(TDataSet &dados)
     TPreview::MostraEAguarda(Prepara(dados));
     return true;
 }
+
+void TRelVendasPadrao::Abre(TQuery &q, const QString &sql, const TParametros &parametros)
+{
+    q.Conexao = Conexao;
+    q.SQL = sql;
+    q.ClearParams();
+    for (const auto &[nome, valor] : parametros.Itens())
+        q.SetParam(nome, valor);
+    q.Open();
+}

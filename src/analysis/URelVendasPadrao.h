@@ -12,6 +12,8 @@
 
 class TConexao;
 class TDataSet;
+class TQuery;
+class TParametros;
 
 class TRelVendasPadrao : public QObject {
     Q_OBJECT
@@ -37,6 +39,10 @@ public:
     bool Visualiza(TDataSet &dados);
     // Renders the pages without showing them (the exports and the tests).
     std::shared_ptr<const TPaginasRelatorio> Prepara(TDataSet &dados);
+
+protected:
+    // Opens the report's one query on the report's connection.
+    void Abre(TQuery &q, const QString &sql, const TParametros &parametros);
 
 private:
     TRelatorioAberto m_aberto;

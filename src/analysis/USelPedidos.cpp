@@ -14,6 +14,7 @@
 #include "UMensagens.h"
 #include "registries/URegioes.h"
 #include "URelVendas.h"
+#include "URelVendasCruzadas.h"
 #include "registries/URepresentantes.h"
 #include "URotinas.h"
 #include "registries/UTabelasGerais.h"
@@ -831,6 +832,7 @@ void RegistraRelatoriosVendas()
             TRelVendas rel;
             rel.Imprimir(cabecalho, filtro);
         });
+    RegistraRelatoriosCruzados();
     JanelasMenu::Registra(QStringLiteral("TSelPedidos"), [](QWidget *dono, const QVariantList &a) {
         TSelPedidos s(dono);
         return s.Executar(a.value(0).toInt());

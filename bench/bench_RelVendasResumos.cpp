@@ -1,0 +1,103 @@
+// The summary and cross sales reports over a year of the bench volumes
+// (target < 2 s each, query to rendered pages), each with the ratio to its
+// own statement run alone on the same connection.
+
+#include "AmbienteBench.h"
+#include "GeradorDados.h"
+#include "MedidaBench.h"
+#include "UMensagens.h"
+#include "analysis/URelResumoPropostas.h"
+#include "analysis/URelResumoVendasDiario.h"
+#include "analysis/URelVendasCruzadas.h"
+#include "params/UDamParametros.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir casa;
+    qputenv("XDG_CONFIG_HOME", casa.path().toUtf8());
+    QApplication app(argc, argv);
+    try {
+        const auto conexao = GeradorDados::AbreBancoGerado(QStringLiteral("korvane_bench_dados"), TVolumesBench{});
+        const auto comoLogin = ConexaoDoLoginBench(QStringLiteral("korvane_bench_dados"), conexao.get());
+        TConexao *c = comoLogin.get();
+        new TDMParametros(nullptr);
+        DefineRoteiroMensagens([](TTipoMensagem, const QString &texto) {
+            std::fprintf(stderr, "mensagem: %s\n", qPrintable(texto));
+            return true;
+        });
+        const int ano = ValorUnico(QStringLiteral("SELECT EXTRACT(YEAR FROM MAX(DtFechamento))::INTEGER FROM Pedidos"),
+                                   {}, c)
+                            .toInt();
+        TFiltroVendas f;
+        f.DtInicial = QDateTime(QDate(ano, 1, 1), QTime(0, 0));
+        f.DtFinal = QDateTime(QDate(ano, 12, 31), QTime(23, 59, 59));
+        f.InQuebrarVendedor = f.InExibirComissoes = f.InResumoVendedor = true;
+
+        // One report: its statement alone, then the whole report to its pages.
+        auto mede = [&](const char *nome, const QString &sql, const TParametros &p,
+                        const std::function<void()> &relatorio) {
+            TMedida soConsulta, tudo;
+            for (int i = 0; i < 5; ++i) {
+                soConsulta.Mede([&] {
+                    QSqlQuery q = Executa(sql, p, c);
+                    while (q.next()) {
+                    }
+                });
+                tudo.Mede(relatorio);
+            }
+            tudo.Mostra(nome, 2000);
+            soConsulta.Mostra("  a consulta sozinha", 2000);
+            std::sort(tudo.ms.begin(), tudo.ms.end());
+            std::sort(soConsulta.ms.begin(), soConsulta.ms.end());
+            std::printf("  razão relatório/consulta (medianas): %.2f\n", tudo.ms[2] / soConsulta.ms[2]);
+        };
+        for (int tipo : {3, 4, 5, 10}) {
+            TParametros p;
+            const QString sql = TRelVendasCruzado::Sql(tipo, f, false, p);
+            mede(qPrintable(TRelVendasCruzado::Titulo(tipo)), sql, p, [&] {
+                TRelVendasCruzado r(tipo);
+                r.Conexao = c;
+                if (r.Monta({}, f))
+                    r.Prepara(r.qVendas);
+            });
+        }
+        {
+            TParametros p;
+            const QString sql = TRelResumoVendasRepresentadaVendedor::Sql(f, p);
+            mede("Resumo Representadas x Vendedores", sql, p, [&] {
+                TRelResumoVendasRepresentadaVendedor r;
+                r.Conexao = c;
+                if (r.Monta({}, f))
+                    r.Prepara(r.qVendas);
+            });
+        }
+        {
+            TParametros p;
+            const QString sql = TRelResumoVendasDiario::Sql(f, p);
+            mede("Resumo por Dia", sql, p, [&] {
+                TRelResumoVendasDiario r;
+                r.Conexao = c;
+                if (r.Monta({}, f))
+                    r.Prepara(r.qVendas);
+            });
+        }
+        {
+            TParametros p;
+            const QString sql = TRelResumoPropostas::Sql(f, p);
+            mede("Resumo de Propostas", sql, p, [&] {
+                TRelResumoPropostas r;
+                r.Conexao = c;
+                if (r.Monta({}, f))
+                    r.Prepara(r.qPropostas);
+            });
+        }
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "falhou: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,152 @@
+#include "URelResumoVendasDiario.h"
+
+#include "Formatos.h"
+#include "params/UDamParametros.h"
+
+namespace {
+QString FormatoValor() { return DMParametros ? DMParametros->FormatoValor : QStringLiteral("#,##0.00"); }
+QString FormatoQuantidade() { return DMParametros ? DMParametros->FormatoQuantidade : QStringLiteral("#,##0.00"); }
+} // namespace
+
+TRelResumoVendasDiario::TRelResumoVendasDiario(QObject *dono)
+    : TRelVendasPadrao(QStringLiteral("TRelResumoVendasDiario"), TOrientacaoPapel::Retrato, dono)
+{
+    QRLabel1->Texto = QStringLiteral("Relatorio de Vendas - Resumo por Dia");
+    const int dir = Qt::AlignRight;
+    const double xData = 0, lData = 30, xPed = 31, lPed = 25, xQt = 57, lQt = 35, xVl = 93, lVl = 40;
+    bndColunas->Rotulo(xData, 0.8, lData, 4, QStringLiteral("Data"))->Fonte.Negrito = true;
+    bndColunas->Rotulo(xPed, 0.8, lPed, 4, QStringLiteral("Pedidos"), dir)->Fonte.Negrito = true;
+    bndColunas->Rotulo(xQt, 0.8, lQt, 4, QStringLiteral("Qtde."), dir)->Fonte.Negrito = true;
+    bndColunas->Rotulo(xVl, 0.8, lVl, 4, QStringLiteral("Total Líquido"), dir)->Fonte.Negrito = true;
+
+    TRelBanda *det = QuickRep1.Detalhe(4.5);
+    auto *data = det->Rotulo(xData, 0.3, lData, 4, QString());
+    auto *ped = det->Rotulo(xPed, 0.3, lPed, 4, QString(), dir);
+    auto *qt = det->Rotulo(xQt, 0.3, lQt, 4, QString(), dir);
+    auto *vl = det->Rotulo(xVl, 0.3, lVl, 4, QString(), dir);
+    det->AntesImprimir = [=, this](TRelBanda &) {
+        auto inteiro = [this](const char *c) { return qVendas.FieldByName(QLatin1String(c)).AsInteger(); };
+        data->Texto = QStringLiteral("%1/%2/%3")
+                          .arg(inteiro("Dia"), 2, 10, QLatin1Char('0'))
+                          .arg(inteiro("Mes"), 2, 10, QLatin1Char('0'))
+                          .arg(inteiro("Ano"), 4, 10, QLatin1Char('0'));
+        const Moeda q = qVendas.FieldByName(QStringLiteral("QtProduto")).AsMoeda();
+        const Moeda v = qVendas.FieldByName(QStringLiteral("VlProduto")).AsMoeda();
+        ped->Texto = QString::number(inteiro("QtPedidos"));
+        qt->Texto = FormataNumero(FormatoQuantidade(), q);
+        vl->Texto = FormataNumero(FormatoValor(), v);
+        m_pedidos += inteiro("QtPedidos");
+        m_quantidade += q;
+        m_liquido += v;
+        return true;
+    };
+
+    TRelBanda *res = QuickRep1.Resumo(6);
+    res->Adiciona<TRelLinha>(xPed, 0.3, xVl + lVl - xPed, 0);
+    auto *tp = res->Rotulo(xPed, 1, lPed, 4, QString(), dir);
+    auto *tq = res->Rotulo(xQt, 1, lQt, 4, QString(), dir);
+    auto *tv = res->Rotulo(xVl, 1, lVl, 4, QString(), dir);
+    for (TRelRotulo *r : {tp, tq, tv})
+        r->Fonte.Negrito = true;
+    res->AntesImprimir = [=, this](TRelBanda &) {
+        tp->Texto = QString::number(m_pedidos);
+        tq->Texto = FormataNumero(FormatoQuantidade(), m_quantidade);
+        tv->Texto = FormataNumero(FormatoValor(), m_liquido);
+        return true;
+    };
+    res->DepoisImprimir = [this](TRelBanda &) {
+        m_pedidos = 0;
+        m_quantidade = m_liquido = Moeda();
+    };
+}
+
+TRelResumoVendasDiario::~TRelResumoVendasDiario() = default;
+
+QString TRelResumoVendasDiario::Sql(const TFiltroVendas &f, TParametros &p)
+{
+    TCondicoes c;
+    // Clients only (no contacts or prospects), and orders that bill.
+    c.Adiciona(QStringLiteral("COALESCE(C.InTipo, 0) = 0"));
+    c.Adiciona(QStringLiteral("COALESCE(P.PcFaturamento, 0) > 0"));
+    c.Adiciona(QStringLiteral("P.DtFechamento BETWEEN :DtInicial AND :DtFinal"), QStringLiteral("DtInicial"),
+               f.DtInicial);
+    const_cast<TParametros &>(c.Parametros()).Adiciona(QStringLiteral("DtFinal"), f.DtFinal);
+    if (f.InPedidos == 0)
+        c.Adiciona(QStringLiteral("P.InStatus = 1"));
+    else if (f.InPedidos == 1)
+        c.Adiciona(QStringLiteral("P.InStatus = 2"));
+    if (f.CdCliente > 0)
+        c.Adiciona(QStringLiteral("P.CdCliente = :CdCliente"), QStringLiteral("CdCliente"), f.CdCliente);
+    if (f.CdFornecedor > 0)
+        c.Adiciona(QStringLiteral("P.CdFornecedor = :CdFornecedor"), QStringLiteral("CdFornecedor"), f.CdFornecedor);
+    if (f.CdRepresentante > 0)
+        c.Adiciona(QStringLiteral("P.CdRepresentante = :CdRepresentante"), QStringLiteral("CdRepresentante"),
+                   f.CdRepresentante);
+    if (!f.NrProdutoFornecedor.isEmpty())
+        c.Adiciona(QStringLiteral("PR.NrProdutoFornecedor LIKE :NrProdutoFornecedor"),
+                   QStringLiteral("NrProdutoFornecedor"),
+                   QLatin1Char('%') + QString(f.NrProdutoFornecedor)
+                                          .replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+                                          .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+                                          .replace(QLatin1Char('_'), QStringLiteral("\\_")) +
+                       QLatin1Char('%'));
+    if (f.CdColecao > 0)
+        c.Adiciona(QStringLiteral("PR.CdColecao = :CdColecao"), QStringLiteral("CdColecao"), f.CdColecao);
+    c.Lista(QStringLiteral("P.CdStatus"), QStringLiteral("Status"), f.ListaStatus);
+    c.Lista(QStringLiteral("P.InPrioridade"), QStringLiteral("Prioridades"), f.ListaPrioridades);
+    if (f.CdGrupoProduto > 0)
+        c.Adiciona(QStringLiteral("PR.CdGrupoProduto = :CdGrupoProduto"), QStringLiteral("CdGrupoProduto"),
+                   f.CdGrupoProduto);
+    if (f.CdGrupoEmpresa > 0)
+        c.Adiciona(QStringLiteral("C.CdGrupoEmpresa = :CdGrupoEmpresa"), QStringLiteral("CdGrupoEmpresa"),
+                   f.CdGrupoEmpresa);
+    if (f.InTrocas == 0)
+        c.Adiciona(QStringLiteral("COALESCE(P.InBonificacao, 0) + COALESCE(I.InBonificacao, 0) = 0"));
+    else if (f.InTrocas == 1)
+        c.Adiciona(QStringLiteral("COALESCE(P.InBonificacao, 0) + COALESCE(I.InBonificacao, 0) > 0"));
+    if (f.InComissoesAberto)
+        c.Adiciona(QStringLiteral("(EXISTS (SELECT 1 FROM Parcpedi PP WHERE PP.CdPedido = P.CdPedido"
+                                  " AND COALESCE(PP.VlComissao, 0) - COALESCE(PP.VlComissaoPaga, 0) > 0.01)"
+                                  " OR NOT EXISTS (SELECT 1 FROM Parcpedi PP WHERE PP.CdPedido = P.CdPedido))"));
+    p = c.Parametros();
+
+    // The item's five rates and the order's first five; the order's sixth
+    // and seventh are left out of this summary.
+    QString fator;
+    for (const char *t : {"I.PcDesconto", "I.PcDesconto2", "I.PcDesconto3", "I.PcDesconto4", "I.PcDesconto5",
+                          "P.PcDesconto", "P.PcDesconto2", "P.PcDesconto3", "P.PcDesconto4", "P.PcDesconto5"})
+        fator += QStringLiteral(" * (1 - COALESCE(%1, 0) / 100.0)").arg(QLatin1String(t));
+    return QStringLiteral(
+               "WITH O AS (SELECT P.CdPedido, CAST(P.DtFechamento AS DATE) AS Dia, "
+               "SUM(COALESCE(I.QtProduto, 0)) AS QtProduto, "
+               "ROUND(SUM(COALESCE(I.QtProduto, 0) * COALESCE(I.VlProduto, 0)), 4) AS VlProduto, "
+               "ROUND(SUM(COALESCE(I.QtProduto, 0) * COALESCE(I.VlProduto, 0) "
+               "        - COALESCE(I.QtProduto, 0) * COALESCE(I.VlProduto, 0)%1), 4) AS VlDescontoItem "
+               "FROM Pedidos P "
+               "JOIN Itensped I ON I.CdPedido = P.CdPedido "
+               "JOIN Represen R ON R.CdRepresentante = P.CdRepresentante "
+               "JOIN Produtos PR ON PR.CdProduto = I.CdProduto "
+               "JOIN Clientes C ON C.CdCliente = P.CdCliente "
+               "WHERE TRUE%2 GROUP BY P.CdPedido, 2) "
+               "SELECT EXTRACT(YEAR FROM Dia)::INTEGER AS Ano, EXTRACT(MONTH FROM Dia)::INTEGER AS Mes, "
+               "EXTRACT(DAY FROM Dia)::INTEGER AS Dia, COUNT(*) AS QtPedidos, SUM(QtProduto) AS QtProduto, "
+               "SUM(VlProduto - VlDescontoItem) AS VlProduto FROM O GROUP BY O.Dia ORDER BY O.Dia")
+        .arg(fator, c.E());
+}
+
+bool TRelResumoVendasDiario::Monta(const QStringList &Cabecalho, const TFiltroVendas &Filtro)
+{
+    IniciaImpressao(Cabecalho);
+    m_pedidos = 0;
+    m_quantidade = m_liquido = Moeda();
+    TParametros p;
+    const QString sql = Sql(Filtro, p);
+    Abre(qVendas, sql, p);
+    return !qVendas.IsEmpty();
+}
+
+void TRelResumoVendasDiario::Imprimir(const QStringList &Cabecalho, const TFiltroVendas &Filtro)
+{
+    Monta(Cabecalho, Filtro);
+    Visualiza(qVendas);
+}

@@ -1,0 +1,490 @@
+#include "URelVendasCruzadas.h"
+
+#include "Formatos.h"
+#include "URotinas.h"
+#include "USelPedidos.h"
+#include "URelResumoPropostas.h"
+#include "URelResumoVendasDiario.h"
+#include "params/UDamParametros.h"
+
+namespace {
+QString FormatoValor() { return DMParametros ? DMParametros->FormatoValor : QStringLiteral("#,##0.00"); }
+QString FormatoQuantidade() { return DMParametros ? DMParametros->FormatoQuantidade : QStringLiteral("#,##0.00"); }
+QString Valor2(const Moeda &v) { return FormataNumero(QStringLiteral("#,##0.00"), v); }
+
+// Grid of the portrait page, in mm: x, width.
+struct TColuna {
+    double X, L;
+};
+const TColuna cNome{0, 74}, cQtde{75, 20}, cBruto{96, 24}, cDesc{121, 22}, cLiquido{144, 24}, cComissao{169, 25};
+
+Moeda Campo(TQuery &q, const char *nome) { return q.FieldByName(QLatin1String(nome)).AsMoeda(); }
+} // namespace
+
+QString PercentualOuTraco(const Moeda &parte, const Moeda &base)
+{
+    if (base <= Moeda())
+        return QStringLiteral("-");
+    // Rounded once, to the cent of a percent, from the hundredths of a cent.
+    return Valor2(Arredonda(parte * Moeda(10000) / base, 0) / Moeda(100));
+}
+
+QString SqlLinhasVendasFechadas(const TFiltroVendas &f, bool FantasiaRazao, TParametros &p)
+{
+    TCondicoes c;
+    c.Adiciona(QStringLiteral("P.DtFechamento BETWEEN :DtInicial AND :DtFinal"), QStringLiteral("DtInicial"),
+               f.DtInicial);
+    const_cast<TParametros &>(c.Parametros()).Adiciona(QStringLiteral("DtFinal"), f.DtFinal);
+    if (f.InPedidos == 0)
+        c.Adiciona(QStringLiteral("P.InStatus = 1"));
+    else if (f.InPedidos == 1)
+        c.Adiciona(QStringLiteral("P.InStatus = 2"));
+    const bool regioes = !ListaInteiros(f.ListaRegioes).isEmpty();
+    c.FiltrosPedidoItem(f);
+    p = c.Parametros();
+
+    // Net of a line: gross with every discount applied one after the other,
+    // kept to four places as the stored amounts are.
+    QString fator;
+    for (const char *t : {"I.PcDesconto", "I.PcDesconto2", "I.PcDesconto3", "I.PcDesconto4", "I.PcDesconto5",
+                          "P.PcDesconto", "P.PcDesconto2", "P.PcDesconto3", "P.PcDesconto4", "P.PcDesconto5",
+                          "P.PcDesconto6", "P.PcDesconto7"})
+        fator += QStringLiteral(" * (1 - COALESCE(%1, 0) / 100.0)").arg(QLatin1String(t));
+    QString comissao;
+    const QString escritorio = QStringLiteral("B.VlLiquido * B.PcComissao / 100");
+    const QString vendedor = QStringLiteral("CASE WHEN B.InComissao2 = 1 THEN B.VlLiquido * B.PcComissao2 / 100"
+                                            " ELSE B.VlLiquido * B.PcComissao / 100 * B.PcComissao2 / 100 END");
+    if (f.InComissao == 1)
+        comissao = vendedor;
+    else if (f.InComissao == 2)
+        comissao = escritorio + QStringLiteral(" - (") + vendedor + QLatin1Char(')');
+    else
+        comissao = escritorio;
+    return QStringLiteral(
+               "SELECT B.*, B.VlProduto - B.VlLiquido AS VlDescontos, ROUND(%1, 4) AS VlComissao FROM ("
+               "SELECT P.CdRepresentante, R.DsRepresentante, P.CdFornecedor, F.DsFantasia AS DsFornecedor, "
+               "G.CdGrupoProduto, G.DsGrupoProduto, P.CdCliente, %2 AS DsCliente, P.CdPedido, I.CdItem, "
+               "COALESCE(I.QtProduto, 0) AS QtProduto, "
+               "ROUND(COALESCE(I.QtProduto, 0) * COALESCE(I.VlProduto, 0), 4) AS VlProduto, "
+               "ROUND(COALESCE(I.QtProduto, 0) * COALESCE(I.VlProduto, 0)%3, 4) AS VlLiquido, "
+               "COALESCE(I.PcComissao, P.PcComissao, 0) AS PcComissao, COALESCE(P.PcComissao2, 0) AS PcComissao2, "
+               "COALESCE(P.InComissao2, 0) AS InComissao2 "
+               "FROM Pedidos P "
+               "JOIN Itensped I ON I.CdPedido = P.CdPedido "
+               "JOIN Represen R ON R.CdRepresentante = P.CdRepresentante "
+               "JOIN Produtos PR ON PR.CdProduto = I.CdProduto "
+               "JOIN Clientes C ON C.CdCliente = P.CdCliente "
+               "JOIN Fornecedores F ON F.CdFornecedor = P.CdFornecedor "
+               "LEFT JOIN GruposProduto G ON G.CdGrupoProduto = PR.CdGrupoProduto "
+               "%4"
+               "WHERE TRUE%5) AS B")
+        .arg(comissao, FantasiaRazao ? QStringLiteral("C.DsFantasia") : QStringLiteral("C.DsCliente"), fator,
+             regioes ? QStringLiteral("JOIN Cidades CI ON CI.CdCidade = C.CdCidade ") : QString(), c.E());
+}
+
+// ---------------------------------------------------------------------------
+
+QString TRelVendasCruzado::Titulo(int Tipo)
+{
+    switch (Tipo) {
+    case 3: return QStringLiteral("Relatório de Vendas - Representadas e Grupos");
+    case 4: return QStringLiteral("Relatório de Vendas - Representadas e Clientes");
+    case 10: return QStringLiteral("Relatório de Vendas - Grupos e Clientes");
+    default: return QStringLiteral("Relatório de Vendas - Representada/Vendedor");
+    }
+}
+
+QString TRelVendasCruzado::Sql(int Tipo, const TFiltroVendas &f, bool FantasiaRazao, TParametros &p)
+{
+    const QString linhas = SqlLinhasVendasFechadas(f, FantasiaRazao, p);
+    const QString vendedor = f.InQuebrarVendedor ? QStringLiteral("CdRepresentante, DsRepresentante")
+                                                 : QStringLiteral("0 AS CdRepresentante, "
+                                                                  "CAST('Todos/Agrupado' AS VARCHAR) AS DsRepresentante");
+    const QString somas = QStringLiteral("SUM(QtProduto) AS QtProduto, SUM(VlProduto) AS VlProduto, "
+                                         "SUM(VlDescontos) AS VlDescontos, SUM(VlLiquido) AS VlLiquido, "
+                                         "SUM(VlComissao) AS VlComissao");
+    if (Tipo == 5)
+        return QStringLiteral("WITH L AS (%1) SELECT %2, CdFornecedor, DsFornecedor, %3 FROM L "
+                              "GROUP BY 1, 2, CdFornecedor, DsFornecedor ORDER BY DsFornecedor, CdFornecedor, 2")
+            .arg(linhas, vendedor, somas);
+    // The two sections of each line; a line of a product without a group
+    // has none in a group section.
+    const QString firma = QStringLiteral("CdFornecedor, DsFornecedor");
+    const QString grupo = QStringLiteral("CdGrupoProduto, DsGrupoProduto");
+    const QString cliente = QStringLiteral("CdCliente, DsCliente");
+    const QString s0 = Tipo == 10 ? grupo : firma;
+    const QString s1 = Tipo == 3 ? grupo : cliente;
+    auto secao = [&](int n, const QString &colunas) {
+        return QStringLiteral("SELECT CdRepresentante, DsRepresentante, %1 AS InQuebra, %2, QtProduto, VlProduto, "
+                              "VlDescontos, VlLiquido, VlComissao FROM L%3")
+            .arg(n)
+            .arg(colunas, colunas == grupo ? QStringLiteral(" WHERE CdGrupoProduto IS NOT NULL") : QString());
+    };
+    return QStringLiteral("WITH L AS (%1), S (CdRepresentante, DsRepresentante, InQuebra, CdQuebra, DsQuebra, "
+                          "QtProduto, VlProduto, VlDescontos, VlLiquido, VlComissao) AS (%2 UNION ALL %3) "
+                          "SELECT %4, InQuebra, CdQuebra, DsQuebra, %5 FROM S "
+                          "GROUP BY 1, 2, InQuebra, CdQuebra, DsQuebra ORDER BY 1, InQuebra, DsQuebra, CdQuebra")
+        .arg(linhas, secao(0, s0), secao(1, s1), vendedor, somas);
+}
+
+void TRelVendasCruzado::TSoma::Soma(TQuery &q)
+{
+    Qt += Campo(q, "QtProduto");
+    Bruto += Campo(q, "VlProduto");
+    Liquido += Campo(q, "VlLiquido");
+    Comissao += Campo(q, "VlComissao");
+}
+
+TRelVendasCruzado::TRelVendasCruzado(int tipo, QObject *dono)
+    : TRelVendasPadrao(QStringLiteral("TRelVendasCruzado%1").arg(tipo), TOrientacaoPapel::Retrato, dono), Tipo(tipo)
+{
+    QRLabel1->Texto = Titulo(tipo);
+    MontaBandas();
+}
+
+TRelVendasCruzado::~TRelVendasCruzado() = default;
+
+void TRelVendasCruzado::MontaBandas()
+{
+    const double largura = QuickRep1.LarguraUtil();
+    const int dir = Qt::AlignRight;
+    bndColunas->Visivel = false;
+    auto campo = [this](const char *nome) { return qVendas.FieldByName(QLatin1String(nome)).Value(); };
+    const bool porFirma = Tipo == 5;
+
+    // Titles of the columns, under each section head (or each firm's bar).
+    auto titulos = [&](TRelBanda *b, double y) {
+        auto *t0 = b->Rotulo(cNome.X, y, cNome.L, 4, QString());
+        QList<TRelRotulo *> rs{t0};
+        for (auto [c, t] : {std::pair{cQtde, "Qtde."}, {cBruto, "Vl.Total"}, {cDesc, "Desc."}, {cLiquido, "Vl.Líquido"}})
+            rs << b->Rotulo(c.X, y, c.L, 4, QString::fromUtf8(t), dir);
+        auto *tc = b->Rotulo(cComissao.X, y, cComissao.L, 4, QStringLiteral("Vl.Comissão"), dir);
+        rs << tc;
+        for (TRelRotulo *r : rs)
+            r->Fonte.Negrito = true;
+        b->Adiciona<TRelLinha>(0, y + 4.5, largura, 0);
+        return std::pair{t0, tc};
+    };
+
+    TRelGrupo *gExterno = QuickRep1.AdicionaGrupo(
+        [campo, porFirma] { return campo(porFirma ? "CdFornecedor" : "CdRepresentante"); }, porFirma ? 12 : 6, 7);
+    gExterno->Cabecalho->Adiciona<TRelForma>(0, 0.5, largura, 5)->Preenchimento = QColor(0xE0, 0xE0, 0xE0);
+    TRelRotulo *QRExterno = gExterno->Cabecalho->Rotulo(1, 1, largura - 2, 4, QString());
+    QRExterno->Fonte.Negrito = true;
+    TRelRotulo *tc5 = nullptr;
+    if (porFirma) {
+        auto [t0, tc] = titulos(gExterno->Cabecalho.get(), 7);
+        t0->Texto = QStringLiteral("Vendedor");
+        tc5 = tc;
+    }
+    gExterno->Cabecalho->AntesImprimir = [this, QRExterno, porFirma, tc5](TRelBanda &) {
+        if (porFirma)
+            QRExterno->Texto = QStringLiteral("Representada: %1 [%2]")
+                                   .arg(qVendas.FieldByName(QStringLiteral("DsFornecedor")).AsString().trimmed())
+                                   .arg(qVendas.FieldByName(QStringLiteral("CdFornecedor")).AsInteger());
+        else {
+            // Kept for the footer, which prints once the next agent's row is current.
+            m_nomeGrupo = qVendas.FieldByName(QStringLiteral("DsRepresentante")).AsString().trimmed();
+            QRExterno->Texto = QStringLiteral("Vendedor: %1 [%2]")
+                                   .arg(m_nomeGrupo)
+                                   .arg(qVendas.FieldByName(QStringLiteral("CdRepresentante")).AsInteger());
+        }
+        if (tc5)
+            tc5->Visivel = m_exibirComissoes;
+        return true;
+    };
+
+    if (!porFirma) {
+        TRelGrupo *gSecao = QuickRep1.AdicionaGrupo([campo] { return campo("InQuebra"); }, 6, 3);
+        auto [t0, tc] = titulos(gSecao->Cabecalho.get(), 1);
+        gSecao->Cabecalho->AntesImprimir = [this, t0, tc](TRelBanda &) {
+            const bool segunda = qVendas.FieldByName(QStringLiteral("InQuebra")).AsInteger() == 1;
+            if (Tipo == 3)
+                t0->Texto = segunda ? QStringLiteral("Grupo de Produtos") : QStringLiteral("Representada");
+            else if (Tipo == 4)
+                t0->Texto = segunda ? QStringLiteral("Cliente") : QStringLiteral("Representada");
+            else
+                t0->Texto = segunda ? QStringLiteral("Cliente") : QStringLiteral("Grupo");
+            tc->Visivel = m_exibirComissoes;
+            return true;
+        };
+    }
+
+    // Detail.
+    TRelBanda *det = QuickRep1.Detalhe(4.5);
+    auto texto = [det](const TColuna &c, std::function<QVariant()> valor, int alinhamento = Qt::AlignRight) {
+        auto *t = det->Adiciona<TRelTexto>(c.X, 0.3, c.L, 4);
+        t->Alinhamento = alinhamento;
+        t->Valor = std::move(valor);
+        return t;
+    };
+    texto(cNome, [this, porFirma] {
+        return porFirma ? QStringLiteral("%1 [%2]")
+                              .arg(qVendas.FieldByName(QStringLiteral("DsRepresentante")).AsString().trimmed())
+                              .arg(qVendas.FieldByName(QStringLiteral("CdRepresentante")).AsInteger())
+                        : QStringLiteral("%1 [%2]")
+                              .arg(qVendas.FieldByName(QStringLiteral("DsQuebra")).AsString().trimmed())
+                              .arg(qVendas.FieldByName(QStringLiteral("CdQuebra")).AsInteger());
+    }, Qt::AlignLeft);
+    texto(cQtde, [this] { return FormataNumero(FormatoQuantidade(), Campo(qVendas, "QtProduto")); });
+    texto(cBruto, [this] { return FormataNumero(FormatoValor(), Campo(qVendas, "VlProduto")); });
+    texto(cDesc, [this] { return Valor2(Campo(qVendas, "VlDescontos")); });
+    texto(cLiquido, [this] { return Valor2(Campo(qVendas, "VlLiquido")); });
+    TRelTexto *vlCom = texto(cComissao, [this] { return Valor2(Campo(qVendas, "VlComissao")); });
+    det->AntesImprimir = [this, vlCom](TRelBanda &) {
+        vlCom->Visivel = m_exibirComissoes;
+        // Each sale is counted once: from one section only.
+        const int secaoTotais = Tipo == 10 ? 1 : 0;
+        if (Tipo == 5 || qVendas.FieldByName(QStringLiteral("InQuebra")).AsInteger() == secaoTotais) {
+            m_grupo.Soma(qVendas);
+            m_total.Soma(qVendas);
+        }
+        return true;
+    };
+
+    // Footer of the agent (of the firm in kind 5), and the closing band.
+    auto totais = [this, dir](TRelBanda *b, const QString &titulo, TSoma &s, bool brutoEQt) {
+        b->Adiciona<TRelLinha>(cQtde.X, 0.3, cComissao.X + cComissao.L - cQtde.X, 0);
+        auto *t = b->Rotulo(cNome.X, 1, cNome.L, 4, titulo, dir);
+        auto *qt = b->Rotulo(cQtde.X, 1, cQtde.L, 4, QString(), dir);
+        auto *br = b->Rotulo(cBruto.X, 1, cBruto.L, 4, QString(), dir);
+        auto *liq = b->Rotulo(cLiquido.X, 1, cLiquido.L, 4, QString(), dir);
+        auto *vl = b->Rotulo(cComissao.X, 1, cComissao.L, 4, QString(), dir);
+        for (TRelRotulo *r : {t, qt, br, liq, vl})
+            r->Fonte.Negrito = true;
+        b->AntesImprimir = [=, this, &s](TRelBanda &) {
+            qt->Texto = brutoEQt ? FormataNumero(FormatoQuantidade(), s.Qt) : QString();
+            br->Texto = brutoEQt ? FormataNumero(FormatoValor(), s.Bruto) : QString();
+            liq->Texto = FormataNumero(FormatoValor(), s.Liquido);
+            vl->Texto = FormataNumero(FormatoValor(), s.Comissao);
+            vl->Visivel = m_exibirComissoes;
+            return true;
+        };
+    };
+    if (porFirma) {
+        totais(gExterno->Rodape.get(), QStringLiteral("Total por Representada:"), m_grupo, true);
+        gExterno->Rodape->DepoisImprimir = [this](TRelBanda &) { m_grupo = TSoma(); };
+        TRelBanda *res = QuickRep1.Resumo(7);
+        totais(res, QStringLiteral("Total Geral:"), m_total, true);
+        QRMemoNomes = QRMemoLiquido = QRMemoComissao = nullptr;
+        return;
+    }
+    totais(gExterno->Rodape.get(), QStringLiteral("Total por Vendedor:"), m_grupo, true);
+    gExterno->Rodape->DepoisImprimir = [this](TRelBanda &) {
+        QRMemoNomes->Linhas << m_nomeGrupo;
+        QRMemoLiquido->Linhas << FormataNumero(FormatoValor(), m_grupo.Liquido);
+        QRMemoComissao->Linhas << FormataNumero(FormatoValor(), m_grupo.Comissao);
+        m_grupo = TSoma();
+    };
+
+    // Summary per agent, in a fixed-pitch font.
+    TRelBanda *res = QuickRep1.Resumo(16);
+    auto fixa = [](TFonteElemento &f) { f.Nome = QStringLiteral("Courier New"); };
+    auto *tr = res->Rotulo(0, 1, 80, 5, QStringLiteral("RESUMO por VENDEDOR:"));
+    tr->Fonte.Negrito = true;
+    fixa(tr->Fonte);
+    const TColuna mNome{0, 100}, mLiq{101, 40}, mCom{142, 40};
+    auto *tl = res->Rotulo(mLiq.X, 7, mLiq.L, 4, QStringLiteral("Vl.Líquido"), dir);
+    auto *tcm = res->Rotulo(mCom.X, 7, mCom.L, 4, QStringLiteral("Vl.Comissão"), dir);
+    for (TRelRotulo *r : {tl, tcm}) {
+        r->Fonte.Negrito = true;
+        fixa(r->Fonte);
+    }
+    auto memo = [&](const TColuna &c, int alinhamento) {
+        auto *m = res->Adiciona<TRelMemo>(c.X, 12, c.L, 3);
+        m->Alinhamento = alinhamento;
+        m->QuebraLinha = false;
+        fixa(m->Fonte);
+        return m;
+    };
+    QRMemoNomes = memo(mNome, Qt::AlignLeft);
+    QRMemoLiquido = memo(mLiq, dir);
+    QRMemoComissao = memo(mCom, dir);
+    res->AntesImprimir = [this, tcm](TRelBanda &) {
+        const QString total = Tipo == 4 ? QStringLiteral("#,##0.00") : FormatoValor();
+        QRMemoLiquido->Linhas << QStringLiteral("-----------") << FormataNumero(total, m_total.Liquido);
+        QRMemoComissao->Linhas << QStringLiteral("-----------") << FormataNumero(total, m_total.Comissao);
+        tcm->Visivel = QRMemoComissao->Visivel = m_exibirComissoes;
+        return true;
+    };
+}
+
+bool TRelVendasCruzado::Monta(const QStringList &Cabecalho, const TFiltroVendas &Filtro)
+{
+    IniciaImpressao(Cabecalho);
+    if (QRMemoNomes)
+        for (TRelMemo *m : {QRMemoNomes, QRMemoLiquido, QRMemoComissao})
+            m->Linhas.clear();
+    m_grupo = m_total = TSoma();
+    m_exibirComissoes = Filtro.InExibirComissoes;
+    if (Tipo != 5)
+        QuickRep1.Resumo()->Visivel = Filtro.InResumoVendedor;
+    TParametros p;
+    const QString sql = Sql(Tipo, Filtro, DMParametros && DMParametros->InFantasiaRazaoSocial == 1, p);
+    Abre(qVendas, sql, p);
+    return !qVendas.IsEmpty();
+}
+
+void TRelVendasCruzado::Imprimir(const QStringList &Cabecalho, const TFiltroVendas &Filtro)
+{
+    Monta(Cabecalho, Filtro);
+    Visualiza(qVendas);
+}
+
+// ---------------------------------------------------------------------------
+
+TRelResumoVendasRepresentadaVendedor::TRelResumoVendasRepresentadaVendedor(QObject *dono)
+    : TRelVendasPadrao(QStringLiteral("TRelResumoVendasRepresentadaVendedor"), TOrientacaoPapel::Retrato, dono)
+{
+    QRLabel1->Texto = QStringLiteral("Resumo Representadas x Vendedores");
+    MontaBandas();
+}
+
+TRelResumoVendasRepresentadaVendedor::~TRelResumoVendasRepresentadaVendedor() = default;
+
+QString TRelResumoVendasRepresentadaVendedor::Sql(const TFiltroVendas &Filtro, TParametros &p)
+{
+    // The agents' commission plays no part here.
+    TFiltroVendas f = Filtro;
+    f.InComissao = 0;
+    return QStringLiteral("WITH L AS (%1), A AS (SELECT CdRepresentante, DsRepresentante, CdFornecedor, DsFornecedor, "
+                          "SUM(QtProduto) AS QtProduto, SUM(VlProduto) AS VlProduto, SUM(VlDescontos) AS VlDescontos, "
+                          "SUM(VlLiquido) AS VlLiquido FROM L GROUP BY 1, 2, 3, 4) "
+                          "SELECT A.*, SUM(VlLiquido) OVER (PARTITION BY CdFornecedor) AS VlLiquidoRepresentada, "
+                          "SUM(VlLiquido) OVER () AS VlLiquidoGeral "
+                          "FROM A ORDER BY DsFornecedor, CdFornecedor, DsRepresentante, CdRepresentante")
+        .arg(SqlLinhasVendasFechadas(f, false, p));
+}
+
+void TRelResumoVendasRepresentadaVendedor::MontaBandas()
+{
+    const double largura = QuickRep1.LarguraUtil();
+    const int dir = Qt::AlignRight;
+    const TColuna cN{0, 110}, cL{111, 35}, cP{147, 35};
+    for (auto [c, t, a] : {std::tuple{cN, "Representada / Vendedor", int(Qt::AlignLeft)}, {cL, "Vl.Líquido", dir},
+                           {cP, "Representação", dir}})
+        bndColunas->Rotulo(c.X, 0.8, c.L, 4, QString::fromUtf8(t), a)->Fonte.Negrito = true;
+
+    TRelGrupo *g = QuickRep1.AdicionaGrupo([this] { return qVendas.FieldByName(QStringLiteral("CdFornecedor")).Value(); },
+                                           6, 7);
+    g->Cabecalho->Adiciona<TRelForma>(0, 0.5, largura, 5)->Preenchimento = QColor(0xE0, 0xE0, 0xE0);
+    TRelRotulo *barra = g->Cabecalho->Rotulo(1, 1, largura - 2, 4, QString());
+    barra->Fonte.Negrito = true;
+    g->Cabecalho->AntesImprimir = [this, barra](TRelBanda &) {
+        barra->Texto = QStringLiteral("Representada: %1 [%2]")
+                           .arg(qVendas.FieldByName(QStringLiteral("DsFornecedor")).AsString().trimmed())
+                           .arg(qVendas.FieldByName(QStringLiteral("CdFornecedor")).AsInteger());
+        return true;
+    };
+
+    TRelBanda *det = QuickRep1.Detalhe(4.5);
+    auto *nome = det->Rotulo(cN.X + 3, 0.3, cN.L - 3, 4, QString());
+    auto *liq = det->Rotulo(cL.X, 0.3, cL.L, 4, QString(), dir);
+    auto *part = det->Rotulo(cP.X, 0.3, cP.L, 4, QString(), dir);
+    det->AntesImprimir = [this, nome, liq, part](TRelBanda &) {
+        const QString ds = qVendas.FieldByName(QStringLiteral("DsRepresentante")).AsString().trimmed();
+        const int cd = qVendas.FieldByName(QStringLiteral("CdRepresentante")).AsInteger();
+        const Moeda vl = Campo(qVendas, "VlLiquido");
+        nome->Texto = QStringLiteral("%1 [%2]").arg(ds).arg(cd);
+        liq->Texto = FormataNumero(FormatoValor(), vl);
+        // No share of a line without sales; "-" where the firm has none.
+        part->Texto = vl > Moeda() ? PercentualOuTraco(vl, Campo(qVendas, "VlLiquidoRepresentada")) + QLatin1Char('%')
+                                   : QString();
+        if (part->Texto == QStringLiteral("-%"))
+            part->Texto = QStringLiteral("-");
+        m_liquidoFirma += vl;
+        m_liquidoTotal += vl;
+        m_porVendedor[{ds, cd}] += vl;
+        return true;
+    };
+
+    auto *tf = g->Rodape->Rotulo(cN.X, 1, cN.L, 4, QStringLiteral("Total por Representada:"), dir);
+    auto *lf = g->Rodape->Rotulo(cL.X, 1, cL.L, 4, QString(), dir);
+    auto *pf = g->Rodape->Rotulo(cP.X, 1, cP.L, 4, QString(), dir);
+    g->Rodape->Adiciona<TRelLinha>(cL.X, 0.3, cP.X + cP.L - cL.X, 0);
+    for (TRelRotulo *r : {tf, lf, pf})
+        r->Fonte.Negrito = true;
+    g->Rodape->AntesImprimir = [this, lf, pf](TRelBanda &) {
+        const Moeda geral = Campo(qVendas, "VlLiquidoGeral");
+        lf->Texto = FormataNumero(FormatoValor(), m_liquidoFirma);
+        pf->Texto = QString();
+        if (m_liquidoFirma > Moeda()) {
+            pf->Texto = PercentualOuTraco(m_liquidoFirma, geral);
+            if (geral > Moeda()) {
+                m_somaParticipacoes += m_liquidoFirma * Moeda(100) / geral;
+                pf->Texto += QLatin1Char('%');
+            }
+        }
+        return true;
+    };
+    g->Rodape->DepoisImprimir = [this](TRelBanda &) { m_liquidoFirma = Moeda(); };
+
+    TRelBanda *res = QuickRep1.Resumo(14);
+    res->Adiciona<TRelLinha>(cL.X, 0.3, cP.X + cP.L - cL.X, 0);
+    auto *tg = res->Rotulo(cN.X, 1, cN.L, 4, QStringLiteral("Total Geral:"), dir);
+    auto *lg = res->Rotulo(cL.X, 1, cL.L, 4, QString(), dir);
+    auto *pg = res->Rotulo(cP.X, 1, cP.L, 4, QStringLiteral("100,00%"), dir);
+    for (TRelRotulo *r : {tg, lg, pg})
+        r->Fonte.Negrito = true;
+    QRMemoResumo = res->Adiciona<TRelMemo>(0, 7, largura, 3);
+    QRMemoResumo->Alinhamento = dir;
+    QRMemoResumo->QuebraLinha = false;
+    QRMemoResumo->Fonte.Nome = QStringLiteral("Courier New");
+    res->AntesImprimir = [this, lg, pg](TRelBanda &) {
+        lg->Texto = FormataNumero(FormatoValor(), m_liquidoTotal);
+        pg->Texto = Valor2(m_somaParticipacoes) + QLatin1Char('%');
+        auto linha = [](const QString &n, const Moeda &v) {
+            return CompletaEsquerda(n, 60) + CompletaEsquerda(FormataNumero(FormatoValor(), v), 15);
+        };
+        QStringList &m = QRMemoResumo->Linhas;
+        m.clear();
+        m << QString(80, QLatin1Char('-'));
+        if (InResumoVendedor)
+            for (auto i = m_porVendedor.cbegin(); i != m_porVendedor.cend(); ++i)
+                m << linha(i.key().first, i.value());
+        m << QString() << linha(QStringLiteral("*** TOTAL GERAL"), m_liquidoTotal);
+        return true;
+    };
+}
+
+bool TRelResumoVendasRepresentadaVendedor::Monta(const QStringList &Cabecalho, const TFiltroVendas &Filtro)
+{
+    IniciaImpressao(Cabecalho);
+    InResumoVendedor = Filtro.InResumoVendedor;
+    m_liquidoFirma = m_liquidoTotal = m_somaParticipacoes = Moeda();
+    m_porVendedor.clear();
+    QRMemoResumo->Linhas.clear();
+    TParametros p;
+    const QString sql = Sql(Filtro, p);
+    Abre(qVendas, sql, p);
+    return !qVendas.IsEmpty();
+}
+
+void TRelResumoVendasRepresentadaVendedor::Imprimir(const QStringList &Cabecalho, const TFiltroVendas &Filtro)
+{
+    Monta(Cabecalho, Filtro);
+    Visualiza(qVendas);
+}
+
+// ---------------------------------------------------------------------------
+
+void RegistraRelatoriosCruzados()
+{
+    for (int tipo : {3, 4, 5, 10})
+        RegistraRelatorioVendas(tipo, [tipo](const QStringList &cabecalho, const TFiltroVendas &filtro) {
+            TRelVendasCruzado rel(tipo);
+            rel.Imprimir(cabecalho, filtro);
+        });
+    RegistraRelatorioVendas(18, [](const QStringList &cabecalho, const TFiltroVendas &filtro) {
+        TRelResumoVendasRepresentadaVendedor rel;
+        rel.Imprimir(cabecalho, filtro);
+    });
+    RegistraRelatorioVendas(11, [](const QStringList &cabecalho, const TFiltroVendas &filtro) {
+        TRelResumoVendasDiario rel;
+        rel.Imprimir(cabecalho, filtro);
+    });
+    RegistraRelatorioVendas(13, [](const QStringList &cabecalho, const TFiltroVendas &filtro) {
+        TRelResumoPropostas rel;
+        rel.Imprimir(cabecalho, filtro);
+    });
+}

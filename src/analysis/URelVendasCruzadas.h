@@ -1,0 +1,76 @@
+#pragma once
+// The sales reports that total the item lines of the closed orders by agent
+// and a second dimension (represented firm, product group, client), and the
+// summary of each represented firm by agent with the shares of its sales.
+// Each is one query over the lines; the totals are kept in memory.
+
+#include "UFiltroVendas.h"
+#include "URelVendasPadrao.h"
+#include "data/DataSet.h"
+#include "data/Moeda.h"
+
+#include <QMap>
+
+// The item lines of the closed orders a filter selects, one row each, with
+// agent, firm, product group and client, quantity, gross and net value
+// (every item and order discount applied one after the other) and the
+// commission of the chosen view; a statement to use as a CTE body.
+QString SqlLinhasVendasFechadas(const TFiltroVendas &Filtro, bool FantasiaRazao, TParametros &Parametros);
+
+// "Representadas e Grupos" (3), "Representadas e Clientes" (4),
+// "Representadas e Vendedores" (5), "Grupos e Clientes" (10).
+class TRelVendasCruzado : public TRelVendasPadrao {
+    Q_OBJECT
+public:
+    explicit TRelVendasCruzado(int Tipo, QObject *dono = nullptr);
+    ~TRelVendasCruzado() override;
+
+    void Imprimir(const QStringList &Cabecalho, const TFiltroVendas &Filtro);
+    // Up to the query, without the preview: false when there is no row.
+    bool Monta(const QStringList &Cabecalho, const TFiltroVendas &Filtro);
+    static QString Sql(int Tipo, const TFiltroVendas &Filtro, bool FantasiaRazao, TParametros &Parametros);
+    static QString Titulo(int Tipo);
+
+    const int Tipo;
+    TQuery qVendas;
+    TRelMemo *QRMemoNomes, *QRMemoLiquido, *QRMemoComissao;
+
+private:
+    struct TSoma {
+        Moeda Qt, Bruto, Liquido, Comissao;
+        void Soma(TQuery &q);
+    };
+    void MontaBandas();
+    TSoma m_grupo, m_total;
+    QString m_nomeGrupo;
+    bool m_exibirComissoes = false;
+};
+
+// "Resumo Representadas x Vendedores" (18): per firm the agents' net sales
+// with their share of the firm, the firm's share of all sales, and the net
+// per agent over all firms.
+class TRelResumoVendasRepresentadaVendedor : public TRelVendasPadrao {
+    Q_OBJECT
+public:
+    explicit TRelResumoVendasRepresentadaVendedor(QObject *dono = nullptr);
+    ~TRelResumoVendasRepresentadaVendedor() override;
+
+    void Imprimir(const QStringList &Cabecalho, const TFiltroVendas &Filtro);
+    bool Monta(const QStringList &Cabecalho, const TFiltroVendas &Filtro);
+    static QString Sql(const TFiltroVendas &Filtro, TParametros &Parametros);
+
+    TQuery qVendas;
+    TRelMemo *QRMemoResumo;
+    bool InResumoVendedor = false;
+
+private:
+    void MontaBandas();
+    Moeda m_liquidoFirma, m_liquidoTotal, m_somaParticipacoes;
+    QMap<QPair<QString, int>, Moeda> m_porVendedor;  // name and code: net
+};
+
+// "-" where the base is not above zero, else parte / base × 100 as "#,##0.00".
+QString PercentualOuTraco(const Moeda &parte, const Moeda &base);
+
+// The kinds of the order-report filter these reports serve.
+void RegistraRelatoriosCruzados();

@@ -1,0 +1,428 @@
+// The summary and cross sales reports on a small fixture of orders: per
+// agent and firm, group or client; the daily summary; the proposal summary
+// by state; the firm by agent summary with its shares. Every figure is
+// checked against tables worked out by hand below, line by printed line.
+
+#include "UMensagens.h"
+#include "analysis/URelResumoPropostas.h"
+#include "analysis/URelResumoVendasDiario.h"
+#include "analysis/URelVendasCruzadas.h"
+#include "analysis/USelPedidos.h"
+#include "data/Sql.h"
+#include "params/UDamParametros.h"
+#include "report/UPreview.h"
+#include "support/CasaTemporaria.h"
+#include "support/PreviewPdf.h"
+#include "support/SessaoTeste.h"
+#include "widgets/UDateEdt.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+TFiltroVendas Periodo(int mes)
+{
+    TFiltroVendas f;
+    f.DtInicial = QDateTime(QDate(2026, mes, 1), QTime(0, 0));
+    f.DtFinal = QDateTime(QDate(2026, mes, QDate(2026, mes, 1).daysInMonth()), QTime(23, 59, 59));
+    return f;
+}
+
+QStringList Linhas(const QString &texto)
+{
+    QStringList r;
+    for (const QString &l : texto.split(QLatin1Char('\n')))
+        if (!l.trimmed().isEmpty())
+            // The page number shares the title's line.
+            r << l.simplified().remove(QRegularExpression(QStringLiteral(" Pág\\. \\d+$")));
+    return r;
+}
+
+// Each expected line is a whole printed line, and they come in this order.
+void ConfereSequencia(const QString &texto, const QStringList &esperadas)
+{
+    const QStringList linhas = Linhas(texto);
+    qsizetype de = 0;
+    for (const QString &e : esperadas) {
+        const qsizetype i = linhas.indexOf(e, de);
+        if (i < 0)
+            QFAIL(qPrintable(QStringLiteral("line missing or out of order: \"%1\"\nprinted:\n%2")
+                                 .arg(e, linhas.join(QLatin1Char('\n')))));
+        de = i + 1;
+    }
+}
+
+int TabelasTemporarias()
+{
+    return ValorUnico(QStringLiteral("SELECT COUNT(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
+                                     " WHERE n.nspname LIKE 'pg_temp%' AND c.relkind = 'r'"))
+        .toInt();
+}
+} // namespace
+
+class TestRelVendasResumos : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TSessaoTeste> m_sessao;
+    QStringList m_mensagens;
+    QTemporaryDir m_pasta;
+
+    QString Imprime(const std::function<void()> &imprime, const QString &nome)
+    {
+        const QString pdf = m_pasta.filePath(nome + QStringLiteral(".pdf"));
+        const QString texto = TextoDaImpressao(imprime, pdf);
+        // A copy to look at the pages, when asked for.
+        const QString guarda = qEnvironmentVariable("KORVANE_GUARDA_PDF");
+        if (!guarda.isEmpty())
+            QFile::copy(pdf, guarda + QLatin1Char('/') + nome + QStringLiteral(".pdf"));
+        // No working table is left behind by any report.
+        [this] { QCOMPARE(TabelasTemporarias(), 0); }();
+        return texto;
+    }
+    QString Cruzado(int tipo, const TFiltroVendas &f)
+    {
+        return Imprime(
+            [&] {
+                TRelVendasCruzado r(tipo);
+                r.Imprimir({QStringLiteral("Filtro de teste")}, f);
+            },
+            QStringLiteral("cruzado%1").arg(tipo));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_pasta.isValid());
+        m_sessao = std::make_unique<TSessaoTeste>(QStringLiteral("relresumos"));
+        RegistraRelatoriosVendas();
+        DefineRoteiroMensagens([this](TTipoMensagem, const QString &t) {
+            m_mensagens << t;
+            return true;
+        });
+        for (const char *sql : {
+                 "INSERT INTO Represen (CdRepresentante, DsRepresentante, DsFantasia) VALUES (1, 'ANA LIMA', 'ANA'),"
+                 " (2, 'BRUNO COSTA', 'BRUNO')",
+                 "INSERT INTO Fornecedores (CdFornecedor, DsFornecedor, DsFantasia) VALUES (5, 'FIRMA CINCO', 'CINCO'),"
+                 " (6, 'FIRMA SEIS', 'SEIS'), (7, 'FIRMA SETE', 'SETE'), (8, 'FIRMA ZERO', 'ZERO')",
+                 "INSERT INTO GruposProduto (CdGrupoProduto, DsGrupoProduto) VALUES (1, 'CANETAS')",
+                 "INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, InStatus, InTipo) VALUES"
+                 " (10, 'LOJA A LTDA', 'LOJA A', 1, 0), (20, 'LOJA B LTDA', 'LOJA B', 1, 0),"
+                 " (30, 'PROSPECTO SA', 'PROSPECTO', 1, 2)",
+                 "INSERT INTO Produtos (CdProduto, DsProduto, CdGrupoProduto, NrProdutoFornecedor) VALUES"
+                 " (100, 'CANETA AZUL', 1, 'AB-123'), (200, 'LAPIS PRETO', NULL, 'XY-9')",
+                 // 1001: 10 % on the first item, 10 % + 5 % on the order; 1002: the agent is paid
+                 // 40 % of the net value; 1003: only a sixth order rate; 1005: a prospect's order;
+                 // 1006: an order that bills nothing; 1009: proposed in March, closed in April.
+                 "INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus, DtProposta,"
+                 " DtFechamento, PcComissao, PcComissao2, InComissao2, PcDesconto, PcDesconto2, PcDesconto6,"
+                 " PcFaturamento, VlLiquido, InBonificacao) VALUES"
+                 " (1001, 10, 1, 5, 1, '2026-03-01', '2026-03-10 09:30', 10, 30, 0, 10, 5, NULL, 100, 181.69, 0),"
+                 " (1002, 20, 2, 6, 1, '2026-03-02', '2026-03-10 17:00', 5, 40, 1, NULL, NULL, NULL, 100, 100, 0),"
+                 " (1003, 10, 2, 5, 1, '2026-02-25', '2026-03-20', 5, NULL, NULL, NULL, NULL, 10, 100, 90, 0),"
+                 " (1004, 20, 1, 6, 2, '2026-03-05', '2026-03-12', 5, NULL, NULL, NULL, NULL, NULL, 100, 10, 0),"
+                 " (1005, 30, 1, 7, 1, '2026-03-06', '2026-03-20', 5, NULL, NULL, NULL, NULL, NULL, 100, 20, 0),"
+                 " (1006, 20, 1, 6, 1, '2026-03-07', '2026-03-20', 5, NULL, NULL, NULL, NULL, NULL, 0, 7.60, 0),"
+                 " (1007, 10, 1, 5, NULL, '2026-03-08', NULL, 5, NULL, NULL, NULL, NULL, NULL, 100, 50, 0),"
+                 " (1008, 10, 1, 8, 0, '2026-03-09', NULL, 5, NULL, NULL, NULL, NULL, NULL, 100, 0, 0),"
+                 " (1009, 10, 1, 5, 1, '2026-03-30', '2026-04-05', 5, NULL, NULL, NULL, NULL, NULL, 100, 30, 0),"
+                 " (1010, 20, 2, 8, 1, '2026-04-01', '2026-04-10', 5, NULL, NULL, NULL, NULL, NULL, 100, 0, 0)",
+                 "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, PcDesconto) VALUES"
+                 " (1001, 1, 100, 10, 12.50, 10), (1001, 2, 200, 4, 25, NULL), (1002, 1, 100, 2, 50, NULL),"
+                 " (1003, 1, 200, 5, 20, NULL), (1004, 1, 100, 1, 10, NULL), (1005, 1, 100, 2, 10, NULL),"
+                 " (1006, 1, 200, 1, 8, NULL), (1009, 1, 100, 3, 10, NULL), (1010, 1, 200, 1, 0, NULL)",
+             })
+            Executa(QString::fromUtf8(sql));
+        DMParametros->CarregaConfiguracoes();
+    }
+
+    // Lines (net, discount and office commission at four places):
+    //   1001/1 ANA  CINCO CANETAS LOJA A  10  125,00  net  96,1875  comm 9,6188
+    //   1001/2 ANA  CINCO -       LOJA A   4  100,00  net  85,50    comm 8,55
+    //   1002/1 BRUNO SEIS CANETAS LOJA B   2  100,00  net 100,00    comm 5,00
+    //   1003/1 BRUNO CINCO -      LOJA A   5  100,00  net  90,00    comm 4,50
+    //   1005/1 ANA  SETE  CANETAS PROSP.   2   20,00  net  20,00    comm 1,00
+    //   1006/1 ANA  SEIS  -       LOJA B   1    8,00  net   8,00    comm 0,40
+    void representadasEGrupos()
+    {
+        TFiltroVendas f = Periodo(3);
+        f.InQuebrarVendedor = f.InExibirComissoes = f.InResumoVendedor = true;
+        const QString t = Cruzado(3, f);
+        ConfereSequencia(t, {
+            QStringLiteral("Relatório de Vendas - Representadas e Grupos"), QStringLiteral("Filtro de teste"),
+            QStringLiteral("Vendedor: ANA LIMA [1]"),
+            QStringLiteral("Representada Qtde. Vl.Total Desc. Vl.Líquido Vl.Comissão"),
+            QStringLiteral("CINCO [5] 14,00 225,00 43,31 181,69 18,17"),
+            QStringLiteral("SEIS [6] 1,00 8,00 0,00 8,00 0,40"),
+            QStringLiteral("SETE [7] 2,00 20,00 0,00 20,00 1,00"),
+            QStringLiteral("Grupo de Produtos Qtde. Vl.Total Desc. Vl.Líquido Vl.Comissão"),
+            QStringLiteral("CANETAS [1] 12,00 145,00 28,81 116,19 10,62"),
+            // The product without a group counts in the totals.
+            QStringLiteral("Total por Vendedor: 17,00 253,00 209,69 19,57"),
+            QStringLiteral("Vendedor: BRUNO COSTA [2]"),
+            QStringLiteral("CINCO [5] 5,00 100,00 10,00 90,00 4,50"),
+            QStringLiteral("SEIS [6] 2,00 100,00 0,00 100,00 5,00"),
+            QStringLiteral("CANETAS [1] 2,00 100,00 0,00 100,00 5,00"),
+            QStringLiteral("Total por Vendedor: 7,00 200,00 190,00 9,50"),
+            QStringLiteral("RESUMO por VENDEDOR:"),
+            QStringLiteral("ANA LIMA 209,69 19,57"),
+            QStringLiteral("BRUNO COSTA 190,00 9,50"),
+            QStringLiteral("399,69 29,07"),
+        });
+        // Without the commissions and the summary.
+        f.InExibirComissoes = f.InResumoVendedor = false;
+        const QString s = Cruzado(3, f);
+        ConfereSequencia(s, {QStringLiteral("CINCO [5] 14,00 225,00 43,31 181,69"),
+                             QStringLiteral("Total por Vendedor: 17,00 253,00 209,69")});
+        QVERIFY(!s.contains(QStringLiteral("RESUMO")));
+        QVERIFY(!s.contains(QStringLiteral("Comissão")));
+    }
+
+    // The agent's view: 30 % of the office's on 1001, 40 % of the net on 1002.
+    void representadasEClientesComissaoDoVendedor()
+    {
+        TFiltroVendas f = Periodo(3);
+        f.InQuebrarVendedor = f.InExibirComissoes = f.InResumoVendedor = true;
+        f.InComissao = 1;
+        ConfereSequencia(Cruzado(4, f), {
+            QStringLiteral("Relatório de Vendas - Representadas e Clientes"),
+            QStringLiteral("Vendedor: ANA LIMA [1]"),
+            QStringLiteral("CINCO [5] 14,00 225,00 43,31 181,69 5,45"),
+            QStringLiteral("Cliente Qtde. Vl.Total Desc. Vl.Líquido Vl.Comissão"),
+            QStringLiteral("LOJA A LTDA [10] 14,00 225,00 43,31 181,69 5,45"),
+            QStringLiteral("LOJA B LTDA [20] 1,00 8,00 0,00 8,00 0,00"),
+            QStringLiteral("PROSPECTO SA [30] 2,00 20,00 0,00 20,00 0,00"),
+            QStringLiteral("Total por Vendedor: 17,00 253,00 209,69 5,45"),
+            QStringLiteral("Vendedor: BRUNO COSTA [2]"),
+            QStringLiteral("LOJA A LTDA [10] 5,00 100,00 10,00 90,00 0,00"),
+            QStringLiteral("LOJA B LTDA [20] 2,00 100,00 0,00 100,00 40,00"),
+            QStringLiteral("Total por Vendedor: 7,00 200,00 190,00 40,00"),
+            QStringLiteral("ANA LIMA 209,69 5,45"),
+            QStringLiteral("BRUNO COSTA 190,00 40,00"),
+            QStringLiteral("399,69 45,45"),
+        });
+        // Net of the agent: the office's less the agent's.
+        f.InComissao = 2;
+        ConfereSequencia(Cruzado(4, f), {QStringLiteral("LOJA A LTDA [10] 14,00 225,00 43,31 181,69 12,72"),
+                                         QStringLiteral("LOJA B LTDA [20] 2,00 100,00 0,00 100,00 -35,00")});
+    }
+
+    // All agents together; the totals come from the client section, so the
+    // sale of the product without a group counts once.
+    void gruposEClientesSemQuebra()
+    {
+        TFiltroVendas f = Periodo(3);
+        f.InExibirComissoes = f.InResumoVendedor = true;
+        ConfereSequencia(Cruzado(10, f), {
+            QStringLiteral("Relatório de Vendas - Grupos e Clientes"),
+            QStringLiteral("Vendedor: Todos/Agrupado [0]"),
+            QStringLiteral("Grupo Qtde. Vl.Total Desc. Vl.Líquido Vl.Comissão"),
+            QStringLiteral("CANETAS [1] 14,00 245,00 28,81 216,19 15,62"),
+            QStringLiteral("Cliente Qtde. Vl.Total Desc. Vl.Líquido Vl.Comissão"),
+            QStringLiteral("LOJA A LTDA [10] 19,00 325,00 53,31 271,69 22,67"),
+            QStringLiteral("LOJA B LTDA [20] 3,00 108,00 0,00 108,00 5,40"),
+            QStringLiteral("PROSPECTO SA [30] 2,00 20,00 0,00 20,00 1,00"),
+            QStringLiteral("Total por Vendedor: 24,00 453,00 399,69 29,07"),
+            QStringLiteral("Todos/Agrupado 399,69 29,07"),
+            QStringLiteral("399,69 29,07"),
+        });
+        // A company-group filter narrows both sections: no client has one.
+        m_mensagens.clear();
+        f.CdGrupoEmpresa = 3;
+        QVERIFY(Cruzado(10, f).isEmpty());
+        QCOMPARE(m_mensagens, QStringList{QStringLiteral("Não houve resultado para o relatório !")});
+    }
+
+    void representadasEVendedores()
+    {
+        TFiltroVendas f = Periodo(3);
+        f.InQuebrarVendedor = f.InExibirComissoes = true;
+        ConfereSequencia(Cruzado(5, f), {
+            QStringLiteral("Relatório de Vendas - Representada/Vendedor"),
+            QStringLiteral("Representada: CINCO [5]"),
+            QStringLiteral("Vendedor Qtde. Vl.Total Desc. Vl.Líquido Vl.Comissão"),
+            QStringLiteral("ANA LIMA [1] 14,00 225,00 43,31 181,69 18,17"),
+            QStringLiteral("BRUNO COSTA [2] 5,00 100,00 10,00 90,00 4,50"),
+            QStringLiteral("Total por Representada: 19,00 325,00 271,69 22,67"),
+            QStringLiteral("Representada: SEIS [6]"),
+            QStringLiteral("ANA LIMA [1] 1,00 8,00 0,00 8,00 0,40"),
+            QStringLiteral("BRUNO COSTA [2] 2,00 100,00 0,00 100,00 5,00"),
+            QStringLiteral("Total por Representada: 3,00 108,00 108,00 5,40"),
+            QStringLiteral("Representada: SETE [7]"),
+            QStringLiteral("ANA LIMA [1] 2,00 20,00 0,00 20,00 1,00"),
+            QStringLiteral("Total por Representada: 2,00 20,00 20,00 1,00"),
+            QStringLiteral("Total Geral: 24,00 453,00 399,69 29,07"),
+        });
+        // Cancelled orders only, one agent line per firm.
+        f.InPedidos = 1;
+        f.InQuebrarVendedor = false;
+        ConfereSequencia(Cruzado(5, f), {QStringLiteral("Representada: SEIS [6]"),
+                                         QStringLiteral("Todos/Agrupado [0] 1,00 10,00 0,00 10,00 0,50"),
+                                         QStringLiteral("Total Geral: 1,00 10,00 10,00 0,50")});
+    }
+
+    // Shares of the agents in each firm and of each firm in all sales.
+    void resumoRepresentadaVendedor()
+    {
+        TFiltroVendas f = Periodo(3);
+        f.InResumoVendedor = true;
+        auto imprime = [&](const QString &nome) {
+            return Imprime(
+                [&] {
+                    TRelResumoVendasRepresentadaVendedor r;
+                    r.Imprimir({}, f);
+                },
+                nome);
+        };
+        ConfereSequencia(imprime(QStringLiteral("resumo18")), {
+            QStringLiteral("Resumo Representadas x Vendedores"),
+            QStringLiteral("Representada / Vendedor Vl.Líquido Representação"),
+            QStringLiteral("Representada: CINCO [5]"),
+            QStringLiteral("ANA LIMA [1] 181,69 66,87%"),
+            QStringLiteral("BRUNO COSTA [2] 90,00 33,13%"),
+            QStringLiteral("Total por Representada: 271,69 67,97%"),
+            QStringLiteral("Representada: SEIS [6]"),
+            QStringLiteral("ANA LIMA [1] 8,00 7,41%"),
+            QStringLiteral("BRUNO COSTA [2] 100,00 92,59%"),
+            QStringLiteral("Total por Representada: 108,00 27,02%"),
+            QStringLiteral("Representada: SETE [7]"),
+            QStringLiteral("ANA LIMA [1] 20,00 100,00%"),
+            QStringLiteral("Total por Representada: 20,00 5,00%"),
+            QStringLiteral("Total Geral: 399,69 100,00%"),
+            QString(80, QLatin1Char('-')),
+            QStringLiteral("ANA LIMA 209,69"),
+            QStringLiteral("BRUNO COSTA 190,00"),
+            QStringLiteral("*** TOTAL GERAL 399,69"),
+        });
+        // Without the agents: the dashes and the total line only.
+        f.InResumoVendedor = false;
+        const QString sem = imprime(QStringLiteral("resumo18b"));
+        ConfereSequencia(sem, {QString(80, QLatin1Char('-')), QStringLiteral("*** TOTAL GERAL 399,69")});
+        QVERIFY(!sem.contains(QStringLiteral("ANA LIMA 209,69")));
+        // April: a firm that sold nothing of value has no share and adds none.
+        f = Periodo(4);
+        ConfereSequencia(imprime(QStringLiteral("resumo18c")), {QStringLiteral("Representada: CINCO [5]"),
+                                                               QStringLiteral("ANA LIMA [1] 30,00 100,00%"),
+                                                               QStringLiteral("Total por Representada: 30,00 100,00%"),
+                                                               QStringLiteral("Representada: ZERO [8]"),
+                                                               QStringLiteral("BRUNO COSTA [2] 0,00"),
+                                                               QStringLiteral("Total por Representada: 0,00"),
+                                                               QStringLiteral("Total Geral: 30,00 100,00%")});
+    }
+
+    // One line per day; 1005 (a prospect) and 1006 (bills nothing) never
+    // count; 1003's sixth order rate is not applied here.
+    void resumoDiario_data()
+    {
+        QTest::addColumn<int>("grupo");
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QStringList>("esperadas");
+        const QStringList tudo{QStringLiteral("Relatorio de Vendas - Resumo por Dia"),
+                               QStringLiteral("Data Pedidos Qtde. Total Líquido"),
+                               QStringLiteral("10/03/2026 2 16,00 281,69"), QStringLiteral("20/03/2026 1 5,00 100,00"),
+                               QStringLiteral("3 21,00 381,69")};
+        // Only the pens: 1001 counts once with its matching item.
+        const QStringList canetas{QStringLiteral("10/03/2026 2 12,00 196,19"), QStringLiteral("2 12,00 196,19")};
+        QTest::newRow("tudo") << 0 << QString() << tudo;
+        QTest::newRow("grupo") << 1 << QString() << canetas;
+        QTest::newRow("codigo no meio") << 0 << QStringLiteral("12") << canetas;
+        QTest::newRow("codigo no fim") << 0 << QStringLiteral("123") << canetas;
+        QTest::newRow("codigo no inicio") << 0 << QStringLiteral("XY")
+                                          << QStringList{QStringLiteral("10/03/2026 1 4,00 85,50"),
+                                                         QStringLiteral("20/03/2026 1 5,00 100,00"),
+                                                         QStringLiteral("2 9,00 185,50")};
+    }
+    void resumoDiario()
+    {
+        QFETCH(int, grupo);
+        QFETCH(QString, codigo);
+        QFETCH(QStringList, esperadas);
+        TFiltroVendas f = Periodo(3);
+        f.CdGrupoProduto = grupo;
+        f.NrProdutoFornecedor = codigo;
+        const QString t = Imprime(
+            [&] {
+                TRelResumoVendasDiario r;
+                r.Imprimir({}, f);
+            },
+            QStringLiteral("diario"));
+        ConfereSequencia(t, esperadas);
+        if (grupo)
+            QVERIFY(!t.contains(QStringLiteral("20/03/2026")));
+    }
+
+    // By proposal date: 1009 closed in April counts as closed; 1007 with no
+    // state counts as open; 1003 proposed in February is out; FIRMA ZERO's
+    // rate has nothing to divide by.
+    void resumoPropostas()
+    {
+        TFiltroVendas f = Periodo(3);
+        const QString t = Imprime(
+            [&] {
+                TRelResumoPropostas r;
+                r.Imprimir({}, f);
+            },
+            QStringLiteral("propostas"));
+        ConfereSequencia(t, {
+            QStringLiteral("Relatório Resumo de Propostas"),
+            QStringLiteral("FIRMA CINCO [5] 1 50,00 2 211,69 0 0,00 80,89"),
+            QStringLiteral("FIRMA SEIS [6] 0 0,00 2 107,60 1 10,00 91,50"),
+            QStringLiteral("FIRMA SETE [7] 0 0,00 1 20,00 0 0,00 100,00"),
+            QStringLiteral("FIRMA ZERO [8] 1 0,00 0 0,00 0 0,00 -"),
+            QStringLiteral("2 50,00 5 339,29 1 10,00 84,97"),
+        });
+        // Only the one firm whose values are all zero: "-" in the total too.
+        f.CdRepresentante = 1;
+        f.ListaStatus = QStringLiteral("-1");
+        f.DtInicial = QDateTime(QDate(2026, 3, 9), QTime(0, 0));
+        f.DtFinal = QDateTime(QDate(2026, 3, 9), QTime(23, 59, 59));
+        ConfereSequencia(Imprime(
+                             [&] {
+                                 TRelResumoPropostas r;
+                                 r.Imprimir({}, f);
+                             },
+                             QStringLiteral("propostas2")),
+                         {QStringLiteral("FIRMA ZERO [8] 1 0,00 0 0,00 0 0,00 -"),
+                          QStringLiteral("1 0,00 0 0,00 0 0,00 -")});
+    }
+
+    // Each kind is reached from the filter window's print button.
+    void pelaJanelaDoFiltro_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("3") << 3 << QStringLiteral("Relatório de Vendas - Representadas e Grupos");
+        QTest::newRow("4") << 4 << QStringLiteral("Relatório de Vendas - Representadas e Clientes");
+        QTest::newRow("5") << 5 << QStringLiteral("Relatório de Vendas - Representada/Vendedor");
+        QTest::newRow("10") << 10 << QStringLiteral("Relatório de Vendas - Grupos e Clientes");
+        QTest::newRow("11") << 11 << QStringLiteral("Relatorio de Vendas - Resumo por Dia");
+        QTest::newRow("13") << 13 << QStringLiteral("Relatório Resumo de Propostas");
+        QTest::newRow("18") << 18 << QStringLiteral("Resumo Representadas x Vendedores");
+    }
+    void pelaJanelaDoFiltro()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QString, titulo);
+        m_mensagens.clear();
+        TSelPedidos s;
+        s.Relatorio = tipo;
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        s.DateEdt1->SetDate(QDate(2026, 3, 1));
+        s.DateEdt2->SetDate(QDate(2026, 3, 31));
+        const QString t = Imprime([&] { s.btnImprimir->click(); }, QStringLiteral("janela%1").arg(tipo));
+        QVERIFY2(Linhas(t).contains(titulo), qPrintable(t.left(2000) + m_mensagens.join(QLatin1Char('|'))));
+        QVERIFY(t.contains(QStringLiteral("Período: 01/03/2026 até 31/03/2026")));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    TCasaTemporaria casa;
+    QApplication app(argc, argv);
+    TestRelVendasResumos t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_RelVendasResumos.moc"
