@@ -13,8 +13,11 @@
 #include "products/UGrupoProdutos.h"
 #include "UMensagens.h"
 #include "registries/URegioes.h"
+#include "URelBonificacoesTrocas.h"
+#include "URelCurvaVendas.h"
 #include "URelVendas.h"
 #include "URelVendasCruzadas.h"
+#include "URelVendasSintetico.h"
 #include "registries/URepresentantes.h"
 #include "URotinas.h"
 #include "registries/UTabelasGerais.h"
@@ -827,6 +830,9 @@ bool TSelPedidos::eventFilter(QObject *objeto, QEvent *evento)
 
 void RegistraRelatoriosVendas()
 {
+    RegistraRelatoriosRanking();
+    RegistraRelatorioBonificacoes();
+    RegistraRelatoriosSinteticos();
     for (int kind : {0, 12})
         RegistraRelatorioVendas(kind, [](const QStringList &cabecalho, const TFiltroVendas &filtro) {
             TRelVendas rel;

@@ -1,0 +1,75 @@
+// The sales ranking by client for the last twelve months over the bench
+// volumes (about 1,000,000 orders and 3,000,000 items): the report built and
+// its pages rendered (target < 2 s), against its statement run alone on the
+// same connection; the ratio aims at 1.3 or less.
+
+#include "AmbienteBench.h"
+#include "GeradorDados.h"
+#include "MedidaBench.h"
+#include "UMensagens.h"
+#include "analysis/URelCurvaVendas.h"
+#include "params/UDamParametros.h"
+
+#include <QApplication>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir casa;
+    qputenv("XDG_CONFIG_HOME", casa.path().toUtf8());
+    QApplication app(argc, argv);
+    try {
+        const auto conexao = GeradorDados::AbreBancoGerado(QStringLiteral("korvane_bench_dados"), TVolumesBench{});
+        TConexao *c = conexao.get();
+        // The generator leaves the invoiced share empty; the ranking counts
+        // invoiced orders only.
+        Executa(QStringLiteral("UPDATE Pedidos SET PcFaturamento = 100 WHERE PcFaturamento IS NULL"), {}, c);
+        if (!ValorUnico(QStringLiteral("SELECT to_regproc('fntiraacentos') IS NOT NULL"), {}, c).toBool()) {
+            TUpgrade u(TCatalogoUpgrade::Padrao(), c);
+            u.LeContextoDoBanco();
+            if (!u.Executa().Ok())
+                throw std::runtime_error("upgrade falhou");
+        }
+        new TDMParametros(nullptr);
+        DefineRoteiroMensagens([](TTipoMensagem, const QString &t) {
+            std::fprintf(stderr, "mensagem: %s\n", qPrintable(t));
+            return true;
+        });
+        TFiltroVendas f;
+        const QDate hoje = QDate::currentDate();
+        f.DtInicial = QDateTime(hoje.addYears(-1).addDays(1), QTime(0, 0));
+        f.DtFinal = QDateTime(hoje, QTime(23, 59, 59));
+        f.InVisao = 0;
+        f.InExibir = 1;
+        TParametros p;
+        const QString sql = TRelCurvaVendas::Sql(f, false, p);
+        TMedida relatorio, consulta;
+        int linhas = 0, paginas = 0;
+        for (int i = 0; i < 5; ++i) {
+            consulta.Mede([&] {
+                QSqlQuery q = Executa(sql, p, c);
+                linhas = 0;
+                while (q.next())
+                    ++linhas;
+            });
+            relatorio.Mede([&] {
+                TRelCurvaVendas r;
+                r.Conexao = c;
+                r.Monta({}, f);
+                paginas = int(r.Prepara(r.ADOQuery1)->Paginas.size());
+            });
+        }
+        relatorio.Mostra("ranking por cliente, 12 meses (relatório)", 2000);
+        consulta.Mostra("a mesma consulta sozinha", 2000);
+        std::vector<double> a = relatorio.ms, b = consulta.ms;
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        std::printf("  %d linhas, %d páginas; razão das medianas %.2f\n", linhas, paginas, a[2] / b[2]);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "falhou: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

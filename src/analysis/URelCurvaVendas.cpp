@@ -1,0 +1,407 @@
+#include "URelCurvaVendas.h"
+
+#include "Formatos.h"
+#include "data/Erros.h"
+#include "USelPedidos.h"
+#include "params/UDamParametros.h"
+
+namespace {
+const Moeda Cem(100);
+
+QString FormatoValor() { return DMParametros ? DMParametros->FormatoValor : QStringLiteral("#,##0.00"); }
+QString FormatoQuantidade() { return DMParametros ? DMParametros->FormatoQuantidade : QStringLiteral("#,##0.00"); }
+
+enum { Cliente, Produto, Vendedor, Representada, GrupoProduto, Cidade, Regiao, TipoCliente, Colecao, ProdutoAgrupado,
+       Bairro, Programa, ProgramaAgrupado, Desenho, Combinacao, GrupoEmpresa, Status, QtVisoes };
+
+struct TVisao {
+    const char *Titulo;
+    const char *Chave;      // over P, I, PR, C, CI, DP, D
+    bool Produtos;          // names item, product or design columns
+};
+const TVisao Visoes[QtVisoes] = {
+    {"Cliente", "P.CdCliente", false},
+    {"Produto", "PR.CdProduto", true},
+    {"Vendedor", "P.CdRepresentante", false},
+    {"Representada", "P.CdFornecedor", false},
+    {"Grupo de Produto", "PR.CdGrupoProduto", true},
+    {"Cidade", "C.CdCidade", false},
+    {"Região", "CI.CdRegiao", false},
+    {"Tipo de Cliente", "C.CdGrupo", false},
+    {"Coleção", "PR.CdColecao", true},
+    {"Produto (agrupado)", "PR.CdReferencia", true},
+    {"Bairro", "C.CdCliente", false},
+    {"Programa", "DP.CdReferencia", true},
+    {"Programa (agrupado)", "DP.CdReferencia", true},
+    {"Desenho", "D.CdReferencia", true},
+    {"Combinação", "D.CdReferencia || '/' || PR.CdVariacao", true},
+    {"Grupo de Cliente", "C.CdGrupoEmpresa", false},
+    {"Status", "P.CdStatus", false},
+};
+
+// The final code and the name of a breakdown value, over the summed row B
+// (raw key B.Chave, its text B.CdQuebra); the joins they need.
+struct TNome {
+    QString Codigo, Descricao, Juncoes;
+};
+
+TNome Nome(int visao, bool fantasiaRazao, bool comCidade)
+{
+    auto tabela = [](const char *t, const char *cd, const QString &ds) {
+        return TNome{QStringLiteral("B.CdQuebra"), ds,
+                     QStringLiteral("LEFT JOIN %1 A ON A.%2 = B.Chave").arg(QLatin1String(t), QLatin1String(cd))};
+    };
+    // Tables keyed by a reference several rows share: one name, the first.
+    auto referencia = [](const char *t, const char *ref, const char *ds) {
+        return TNome{QStringLiteral("B.CdQuebra"), QStringLiteral("A.Ds"),
+                     QStringLiteral("LEFT JOIN LATERAL (SELECT MIN(X.%3) AS Ds FROM %1 X WHERE X.%2 = B.Chave) A ON TRUE")
+                         .arg(QLatin1String(t), QLatin1String(ref), QLatin1String(ds))};
+    };
+    switch (visao) {
+    case Cliente:
+        return tabela("Clientes", "CdCliente", fantasiaRazao ? QStringLiteral("A.DsFantasia") : QStringLiteral("A.DsCliente"));
+    case Produto: {
+        TNome n = tabela("Produtos", "CdProduto", QStringLiteral("A.DsProduto"));
+        // The firm's product number stands for the product where it has one.
+        n.Codigo = QStringLiteral("COALESCE(A.NrProdutoFornecedor, B.CdQuebra)");
+        return n;
+    }
+    case Vendedor:
+        return tabela("Represen", "CdRepresentante", QStringLiteral("A.DsRepresentante || ' (' || A.DsFantasia || ')'"));
+    case Representada:
+        return tabela("Fornecedores", "CdFornecedor", QStringLiteral("A.DsFornecedor || ' (' || A.DsFantasia || ')'"));
+    case GrupoProduto:
+        return tabela("GruposProduto", "CdGrupoProduto", QStringLiteral("A.DsGrupoProduto"));
+    case Cidade:
+        return tabela("Cidades", "CdCidade", QStringLiteral("A.DsCidade"));
+    case Regiao:
+        return tabela("Regioes", "CdRegiao", QStringLiteral("A.DsRegiao"));
+    case TipoCliente:
+        return tabela("GrupClie", "CdGrupo", QStringLiteral("A.DsGrupo"));
+    case Colecao:
+        return tabela("Colecoes", "CdColecao", QStringLiteral("A.DsColecao"));
+    case ProdutoAgrupado:
+        return referencia("Produtos", "CdReferencia", "DsProduto");
+    case Bairro: {
+        // Clients of one neighbourhood become one line: the code is the
+        // accent-free city and neighbourhood, cut to the code's 25 places.
+        const QString juncoes = QStringLiteral("LEFT JOIN Clientes CL ON CL.CdCliente = B.Chave "
+                                               "LEFT JOIN Cidades A ON A.CdCidade = CL.CdCidade");
+        if (comCidade)
+            return TNome{QStringLiteral("CASE WHEN CL.CdCliente IS NULL THEN B.CdQuebra "
+                                        "ELSE LEFT(public.FNTiraAcentos(CL.DsComplemento), 25) END"),
+                         QStringLiteral("public.FNTiraAcentos(CL.DsComplemento)"), juncoes};
+        return TNome{QStringLiteral("CASE WHEN A.CdCidade IS NULL THEN B.CdQuebra "
+                                    "ELSE LEFT(public.FNTiraAcentos(A.DsCidade || '/' || CL.DsComplemento), 25) END"),
+                     QStringLiteral("CASE WHEN A.CdCidade IS NOT NULL "
+                                    "THEN public.FNTiraAcentos(A.DsCidade || ' / ' || CL.DsComplemento) END"),
+                     juncoes};
+    }
+    case Programa:
+        return referencia("DesenhosProgramas", "CdReferencia", "DsPrograma");
+    case ProgramaAgrupado: {
+        TNome n = referencia("DesenhosProgramas", "CdReferencia", "DsPrograma");
+        n.Codigo = QStringLiteral("REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(B.CdQuebra, 'HRA', ''), 'HRF', ''), "
+                                  "'HRG', ''), 'HRP', ''), 'HRN', ''), 'PT', '')");
+        return n;
+    }
+    case Desenho:
+        return referencia("Desenhos", "CdReferencia", "DsDesenho");
+    case Combinacao:
+        return referencia("Desenhos", "CdReferenciaVariacao", "DsCor");
+    case GrupoEmpresa:
+        return tabela("GrupoEmpresa", "CdGrupoEmpresa", QStringLiteral("A.DsGrupoEmpresa"));
+    default:
+        return tabela("TabelaStatus", "CdStatus", QStringLiteral("A.DsStatus"));
+    }
+}
+
+// Grid of the portrait page, in mm: x, width.
+struct TColuna {
+    double X, L;
+};
+const TColuna cCodigo{0, 26}, cCurva{27, 88}, cQtde{116, 26}, cValor{143, 28}, cPerc{172, 22};
+} // namespace
+
+TRelCurvaVendas::TRelCurvaVendas(QObject *dono)
+    : TRelVendasPadrao(QStringLiteral("TRelCurvaVendas"), TOrientacaoPapel::Retrato, dono)
+{
+    MontaBandas();
+}
+
+TRelCurvaVendas::~TRelCurvaVendas() = default;
+
+QString TRelCurvaVendas::Visao(int InVisao)
+{
+    return InVisao >= 0 && InVisao < QtVisoes ? QString::fromUtf8(Visoes[InVisao].Titulo) : QString();
+}
+
+std::optional<Moeda> TRelCurvaVendas::Percentual(const Moeda &parte, const Moeda &todo)
+{
+    if (todo <= Moeda())
+        return std::nullopt;
+    if (parte <= Moeda())
+        return Moeda();
+    return parte * Cem / todo;
+}
+
+QString TRelCurvaVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParametros &p)
+{
+    if (f.InVisao < 0 || f.InVisao >= QtVisoes)
+        throw EErro(QStringLiteral("Visão inválida."));
+    const TVisao &v = Visoes[f.InVisao];
+    const bool itens = f.InConsiderar != 2;
+    // Commissions are paid per installment, not per item.
+    if (!itens && (v.Produtos || f.CdGrupoProduto > 0 || f.CdProduto > 0 || f.CdColecao > 0))
+        throw EErro(QStringLiteral("Comissões não podem chegar a nível de Produto,\rselecione outra Visão !"));
+    const bool desenhos = f.InVisao >= Programa && f.InVisao <= Combinacao;
+
+    // The date that places a row in the period and in the years.
+    QString data;
+    TCondicoes c;
+    c.Adiciona(QStringLiteral("COALESCE(C.InTipo, 0) = 0"));
+    c.Adiciona(QStringLiteral("COALESCE(P.PcFaturamento, 0) > 0"));
+    c.Lista(QStringLiteral("CI.CdRegiao"), QStringLiteral("Regioes"), f.ListaRegioes);
+    if (f.InConsiderar == 0) {
+        c.Adiciona(QStringLiteral("COALESCE(P.InStatus, 0) = 0"));
+        data = QStringLiteral("P.DtProposta");
+    } else if (f.InConsiderar == 1) {
+        if (f.InPedidos == 0)
+            c.Adiciona(QStringLiteral("P.InStatus = 1"));
+        else if (f.InPedidos == 1)
+            c.Adiciona(QStringLiteral("P.InStatus = 2"));
+        switch (f.InData) {
+        case 1: data = QStringLiteral("COALESCE(P.DtEntrega, P.DtFechamento)"); break;
+        case 2: data = QStringLiteral("I.DtFaturamento"); break;
+        case 3: data = QStringLiteral("COALESCE(P.DtEntradaStatus, P.DtFechamento)"); break;
+        case 4: data = QStringLiteral("COALESCE(P.DtSaidaStatus, P.DtFechamento)"); break;
+        default: data = QStringLiteral("P.DtFechamento");
+        }
+    } else {
+        c.Adiciona(QStringLiteral("P.InStatus = 1"));
+        c.Adiciona(QStringLiteral("COALESCE(PC.VlComissao, 0) > 0.01"));
+        data = QStringLiteral("PC.DtComissao");
+    }
+    // The scan covers the whole years around the period for the accumulated
+    // comparison, the period alone for the ranking.
+    QDateTime inicio = f.DtInicial, fim = f.DtFinal;
+    if (f.InAcumuladas == 1) {
+        inicio = QDateTime(QDate(f.DtInicial.date().year(), 1, 1), QTime(0, 0));
+        fim = QDateTime(QDate(f.DtFinal.date().year(), 12, 31), QTime(23, 59, 59, 999));
+    }
+    c.Adiciona(data + QStringLiteral(" BETWEEN :DtAnoInicial AND :DtAnoFinal"), QStringLiteral("DtAnoInicial"), inicio);
+    if (f.CdCliente > 0)
+        c.Adiciona(QStringLiteral("P.CdCliente = :CdCliente"), QStringLiteral("CdCliente"), f.CdCliente);
+    if (!f.CdFilial.trimmed().isEmpty())
+        c.Adiciona(QStringLiteral("P.CdFilial = :CdFilial"), QStringLiteral("CdFilial"), f.CdFilial.trimmed());
+    c.Lista(QStringLiteral("P.CdFornecedor"), QStringLiteral("Fornecedores"), f.ListaFornecedores);
+    if (f.CdFornecedor > 0)
+        c.Adiciona(QStringLiteral("P.CdFornecedor = :CdFornecedor"), QStringLiteral("CdFornecedor"), f.CdFornecedor);
+    if (f.CdRepresentante > 0)
+        c.Adiciona(QStringLiteral("P.CdRepresentante = :CdRepresentante"), QStringLiteral("CdRepresentante"),
+                   f.CdRepresentante);
+    if (f.CdGrupoProduto > 0)
+        c.Adiciona(QStringLiteral("PR.CdGrupoProduto = :CdGrupoProduto"), QStringLiteral("CdGrupoProduto"),
+                   f.CdGrupoProduto);
+    if (f.CdProduto > 0)
+        c.Adiciona(QStringLiteral("I.CdProduto = :CdProduto"), QStringLiteral("CdProduto"), f.CdProduto);
+    if (f.CdColecao > 0)
+        c.Adiciona(QStringLiteral("PR.CdColecao = :CdColecao"), QStringLiteral("CdColecao"), f.CdColecao);
+    c.Lista(QStringLiteral("P.CdStatus"), QStringLiteral("Status"), f.ListaStatus);
+    c.Lista(QStringLiteral("P.InPrioridade"), QStringLiteral("Prioridades"), f.ListaPrioridades);
+    if (f.CdCidade > 0)
+        c.Adiciona(QStringLiteral("C.CdCidade = :CdCidade"), QStringLiteral("CdCidade"), f.CdCidade);
+    if (!f.CdEstado.trimmed().isEmpty())
+        c.Adiciona(QStringLiteral("CI.CdEstado = :CdEstado"), QStringLiteral("CdEstado"), f.CdEstado.trimmed());
+    if (f.CdGrupo > 0)
+        c.Adiciona(QStringLiteral("C.CdGrupo = :CdGrupo"), QStringLiteral("CdGrupo"), f.CdGrupo);
+    if (f.CdGrupoEmpresa > 0)
+        c.Adiciona(QStringLiteral("C.CdGrupoEmpresa = :CdGrupoEmpresa"), QStringLiteral("CdGrupoEmpresa"),
+                   f.CdGrupoEmpresa);
+    if (itens && f.InTrocas == 0)
+        c.Adiciona(QStringLiteral("COALESCE(P.InBonificacao, 0) + COALESCE(I.InBonificacao, 0) = 0"));
+    else if (itens && f.InTrocas == 1)
+        c.Adiciona(QStringLiteral("COALESCE(P.InBonificacao, 0) + COALESCE(I.InBonificacao, 0) > 0"));
+    p = c.Parametros();
+    p.Adiciona(QStringLiteral("DtAnoFinal"), fim);
+    p.Adiciona(QStringLiteral("DtInicial"), f.DtInicial);
+    p.Adiciona(QStringLiteral("DtFinal"), f.DtFinal);
+
+    QString qt, vl, fontes;
+    if (itens) {
+        qt = QStringLiteral("I.QtProduto");
+        QString fator = QStringLiteral("I.QtProduto * I.VlProduto");
+        for (const char *d : {"I.PcDesconto", "I.PcDesconto2", "I.PcDesconto3", "I.PcDesconto4", "I.PcDesconto5",
+                              "P.PcDesconto", "P.PcDesconto2", "P.PcDesconto3", "P.PcDesconto4", "P.PcDesconto5",
+                              "P.PcDesconto6", "P.PcDesconto7"})
+            fator += QStringLiteral(" * (1 - COALESCE(%1, 0) / 100)").arg(QLatin1String(d));
+        vl = fator;
+        fontes = QStringLiteral("JOIN Itensped I ON I.CdPedido = P.CdPedido JOIN Produtos PR ON PR.CdProduto = I.CdProduto ");
+        if (desenhos)
+            fontes += QStringLiteral("JOIN DesenhosProgramas DP ON DP.CdPrograma = I.CdDesenhoPrograma "
+                                     "JOIN Desenhos D ON D.CdDesenho = DP.CdDesenho ");
+    } else {
+        qt = QStringLiteral("0");
+        vl = QStringLiteral("COALESCE(PC.VlComissao, 0)");
+        fontes = QStringLiteral("JOIN Parcpedi PP ON PP.CdPedido = P.CdPedido "
+                                "JOIN PedidosComissoes PC ON PC.CdPedido = PP.CdPedido AND PC.CdParcela = PP.CdParcela ");
+    }
+    const TNome nome = Nome(f.InVisao, FantasiaRazao, f.CdCidade > 0);
+    const QString periodo = QStringLiteral("FILTER (WHERE %1 BETWEEN :DtInicial AND :DtFinal)").arg(data);
+    const QString ordem = f.InAcumuladas == 1
+                              ? QStringLiteral("WHERE VlVendasAno > 0 ORDER BY DsCurva, CdQuebra")
+                          : f.InExibir == 1
+                              ? QStringLiteral("WHERE VlVendasMes > 0 ORDER BY VlVendasMes DESC, QtVendasMes DESC, CdQuebra")
+                              : QStringLiteral("WHERE VlVendasMes > 0 ORDER BY QtVendasMes DESC, VlVendasMes DESC, CdQuebra");
+    return QStringLiteral(
+               "WITH B AS ("
+               " SELECT %1 AS Chave, CAST(%1 AS VARCHAR(25)) AS CdQuebra,"
+               " SUM(%2) %3 AS QtMes, SUM(%4) %3 AS VlMes, SUM(%2) AS QtAno, SUM(%4) AS VlAno"
+               " FROM Pedidos P %5"
+               "JOIN Clientes C ON C.CdCliente = P.CdCliente LEFT JOIN Cidades CI ON CI.CdCidade = C.CdCidade"
+               " WHERE TRUE%6 GROUP BY 1),"
+               " N AS (SELECT %7 AS CdQuebra, %8 AS DsCurva, B.QtMes, B.VlMes, B.QtAno, B.VlAno FROM B %9),"
+               " G AS (SELECT CdQuebra, COALESCE(MIN(DsCurva), '<Nao informado>') AS DsCurva,"
+               " ROUND(COALESCE(SUM(QtMes), 0), 4) AS QtVendasMes, ROUND(COALESCE(SUM(VlMes), 0), 4) AS VlVendasMes,"
+               " ROUND(COALESCE(SUM(QtAno), 0), 4) AS QtVendasAno, ROUND(COALESCE(SUM(VlAno), 0), 4) AS VlVendasAno"
+               " FROM N GROUP BY CdQuebra),"
+               " T AS (SELECT G.*, SUM(QtVendasMes) OVER () AS QtTotal, SUM(VlVendasMes) OVER () AS VlTotal FROM G)"
+               " SELECT * FROM T %10")
+        .arg(QLatin1String(v.Chave), qt, periodo, vl, fontes, c.E(), nome.Codigo, nome.Descricao, nome.Juncoes)
+        .arg(ordem);
+}
+
+void TRelCurvaVendas::Zera()
+{
+    m_qt = m_vl = m_perc = Moeda();
+    m_percIndefinido = true;
+}
+
+void TRelCurvaVendas::MontaBandas()
+{
+    const int dir = Qt::AlignRight;
+    auto negrito = [](TRelRotulo *r) {
+        r->Fonte.Negrito = true;
+        return r;
+    };
+    auto rotulo = [](TRelBanda *b, const TColuna &c, const QString &t, int a = Qt::AlignLeft) {
+        return b->Rotulo(c.X, 0.8, c.L, 4, t, a);
+    };
+    bndColunas->Cor = QColor(0xE0, 0xE0, 0xE0);
+    negrito(rotulo(bndColunas, cCodigo, QStringLiteral("Código")));
+    QRLabelVariacao = negrito(rotulo(bndColunas, cCurva, QString()));
+    QRLabelQtde = negrito(rotulo(bndColunas, cQtde, QString(), dir));
+    QRLabelValor = negrito(rotulo(bndColunas, cValor, QString(), dir));
+    negrito(rotulo(bndColunas, cPerc, QStringLiteral("% Perc."), dir));
+    // Every rendering, the preview's and each print's, sums from zero.
+    bndCabecalho->AntesImprimir = [this](TRelBanda &) {
+        if (QuickRep1.PaginaAtual() == 1)
+            Zera();
+        return true;
+    };
+
+    auto m = [this](const char *campo) { return ADOQuery1.FieldByName(QLatin1String(campo)).AsMoeda(); };
+    TRelBanda *det = QuickRep1.Detalhe(4.5);
+    auto texto = [det](const TColuna &c, int a, std::function<QVariant()> valor) {
+        auto *t = det->Adiciona<TRelTexto>(c.X, 0.3, c.L, 4);
+        t->Alinhamento = a;
+        t->Valor = std::move(valor);
+        return t;
+    };
+    texto(cCodigo, Qt::AlignLeft, [this] {
+        // A neighbourhood's code is its name; the column shows none.
+        return InVisao == Bairro ? QStringLiteral("0") : ADOQuery1.FieldByName(QStringLiteral("CdQuebra")).AsString();
+    })->Fonte.Negrito = true;
+    texto(cCurva, Qt::AlignLeft, [this] { return ADOQuery1.FieldByName(QStringLiteral("DsCurva")).AsString(); });
+    auto formatoLinha = [this] { return InAcumuladas == 1 && InExibir == 0 ? FormatoQuantidade() : FormatoValor(); };
+    texto(cQtde, dir, [this, formatoLinha] {
+        return FormataNumero(InAcumuladas == 1 ? formatoLinha() : FormatoQuantidade(), m_linhaQt);
+    });
+    texto(cValor, dir, [this, formatoLinha] { return FormataNumero(formatoLinha(), m_linhaVl); });
+    texto(cPerc, dir, [this] {
+        return m_linhaPc ? FormataNumero(FormatoValor(), *m_linhaPc) + QStringLiteral(" %") : QStringLiteral("-");
+    });
+    det->AntesImprimir = [this, m](TRelBanda &) {
+        if (InAcumuladas == 0) {
+            m_linhaQt = m("QtVendasMes");
+            m_linhaVl = m("VlVendasMes");
+            m_linhaPc = InExibir == 1 ? Percentual(m_linhaVl, m("VlTotal")) : Percentual(m_linhaQt, m("QtTotal"));
+        } else {
+            m_linhaQt = InExibir == 1 ? m("VlVendasMes") : m("QtVendasMes");
+            m_linhaVl = InExibir == 1 ? m("VlVendasAno") : m("QtVendasAno");
+            m_linhaPc = Percentual(m_linhaQt, m_linhaVl);
+        }
+        m_qt += m_linhaQt;
+        m_vl += m_linhaVl;
+        if (m_linhaPc) {
+            m_perc += *m_linhaPc;
+            m_percIndefinido = false;
+        }
+        return true;
+    };
+
+    TRelBanda *res = QuickRep1.Resumo(7);
+    res->Adiciona<TRelLinha>(0, 0.5, QuickRep1.LarguraUtil(), 0);
+    negrito(res->Rotulo(cCurva.X, 1.5, cCurva.L, 4, QStringLiteral("Totais:"), dir));
+    QRTtQtde = negrito(res->Rotulo(cQtde.X, 1.5, cQtde.L, 4, QString(), dir));
+    QRTtValor = negrito(res->Rotulo(cValor.X, 1.5, cValor.L, 4, QString(), dir));
+    QRTtPerc = negrito(res->Rotulo(cPerc.X, 1.5, cPerc.L, 4, QString(), dir));
+    res->AntesImprimir = [this, formatoLinha](TRelBanda &) {
+        QRTtQtde->Texto = FormataNumero(InAcumuladas == 1 ? formatoLinha() : FormatoQuantidade(), m_qt);
+        QRTtValor->Texto = FormataNumero(formatoLinha(), m_vl);
+        std::optional<Moeda> pc;
+        if (InAcumuladas == 0) {
+            if (!m_percIndefinido)
+                pc = m_perc;
+        } else {
+            pc = Percentual(m_qt, m_vl);
+        }
+        QRTtPerc->Texto = pc ? FormataNumero(FormatoValor(), *pc) + QStringLiteral(" %") : QStringLiteral("-");
+        return true;
+    };
+}
+
+bool TRelCurvaVendas::Monta(const QStringList &Cabecalho, const TFiltroVendas &Filtro)
+{
+    IniciaImpressao(Cabecalho);
+    InAcumuladas = Filtro.InAcumuladas;
+    InExibir = Filtro.InExibir;
+    InVisao = Filtro.InVisao;
+    Zera();
+    if (InAcumuladas == 0) {
+        QRLabel1->Texto = QStringLiteral("Relatório Ranking de Vendas");
+        QRLabelQtde->Texto = QStringLiteral("Qtde.");
+        QRLabelValor->Texto = QStringLiteral("Total Líquido");
+    } else {
+        QRLabel1->Texto = QStringLiteral("Relatório de Vendas Acumuladas");
+        QRLabelQtde->Texto = QStringLiteral("Mês");
+        QRLabelValor->Texto = QStringLiteral("Acumulado");
+    }
+    QRLabelVariacao->Texto = Visao(InVisao);
+    TParametros p;
+    ADOQuery1.Conexao = Conexao;
+    ADOQuery1.SQL = Sql(Filtro, DMParametros && DMParametros->InFantasiaRazaoSocial == 1, p);
+    ADOQuery1.ClearParams();
+    for (const auto &[nome, valor] : p.Itens())
+        ADOQuery1.SetParam(nome, valor);
+    ADOQuery1.Open();
+    return !ADOQuery1.IsEmpty();
+}
+
+void TRelCurvaVendas::Imprimir(const QStringList &Cabecalho, const TFiltroVendas &Filtro)
+{
+    Monta(Cabecalho, Filtro);
+    Visualiza(ADOQuery1);
+}
+
+void RegistraRelatoriosRanking()
+{
+    // Kinds: 2 the ranking, 9 the accumulated sales of the year.
+    for (int kind : {2, 9})
+        RegistraRelatorioVendas(kind, [kind](const QStringList &cabecalho, const TFiltroVendas &filtro) {
+            TFiltroVendas f = filtro;
+            f.InAcumuladas = kind == 9 ? 1 : 0;
+            TRelCurvaVendas rel;
+            rel.Imprimir(cabecalho, f);
+        });
+}

@@ -1,0 +1,380 @@
+#include "URelVendasSintetico.h"
+
+#include "Formatos.h"
+#include "URelVendasSinteticoProdutos.h"
+#include "URotinas.h"
+#include "USelPedidos.h"
+#include "params/UDamParametros.h"
+
+namespace {
+const Moeda Cem(100);
+
+QString FormatoValor() { return DMParametros ? DMParametros->FormatoValor : QStringLiteral("#,##0.00"); }
+QString FormatoQuantidade() { return DMParametros ? DMParametros->FormatoQuantidade : QStringLiteral("#,##0.00"); }
+QString Valor(const Moeda &v) { return FormataNumero(FormatoValor(), v); }
+
+struct TColuna {
+    double X, L;
+};
+const TColuna cPedido{0, 14}, cData{15, 12}, cCliente{28, 52}, cQtde{81, 16}, cTotal{98, 20}, cDesc{119, 22},
+    cLiquido{142, 20}, cPcCom{163, 11}, cVlCom{175, 19};
+} // namespace
+
+TRelVendasSintetico::TRelVendasSintetico(QObject *dono)
+    : TRelVendasPadrao(QStringLiteral("TRelVendasSintetico"), TOrientacaoPapel::Retrato, dono)
+{
+    QRLabel1->Texto = QStringLiteral("Relatório de Vendas - Sintético");
+    MontaBandas();
+}
+
+TRelVendasSintetico::~TRelVendasSintetico() = default;
+
+QString TRelVendasSintetico::Sql(const TFiltroVendas &f, bool Produtos, TParametros &p)
+{
+    QString dataLinha;
+    switch (f.InData) {
+    case 1: dataLinha = QStringLiteral("COALESCE(P.DtEntrega, P.DtFechamento)"); break;
+    case 3: dataLinha = QStringLiteral("COALESCE(P.DtEntradaStatus, P.DtFechamento)"); break;
+    case 4: dataLinha = QStringLiteral("COALESCE(P.DtSaidaStatus, P.DtFechamento)"); break;
+    default: dataLinha = QStringLiteral("COALESCE(P.DtFechamento, P.DtProposta)");
+    }
+    TCondicoes c;
+    if (f.InPedidos == 0)
+        c.Adiciona(QStringLiteral("P.InStatus = 1"));
+    else if (f.InPedidos == 1)
+        c.Adiciona(QStringLiteral("P.InStatus = 2"));
+    const bool regioes = !ListaInteiros(f.ListaRegioes).isEmpty();
+    c.Lista(QStringLiteral("CI.CdRegiao"), QStringLiteral("Regioes"), f.ListaRegioes);
+    QString periodo;
+    switch (f.InData) {
+    case 1: periodo = QStringLiteral("P.DtEntrega BETWEEN :DtInicial AND :DtFinal"); break;
+    case 2:
+        // By installment: the orders with an installment due in the period.
+        periodo = QStringLiteral("EXISTS (SELECT 1 FROM Parcpedi PD WHERE PD.CdPedido = P.CdPedido"
+                                 " AND PD.DtVencimento BETWEEN :DtInicial AND :DtFinal)");
+        break;
+    case 3:
+        periodo = Produtos ? QStringLiteral("P.DtEntradaStatus BETWEEN :DtInicial AND :DtFinal")
+                           : QStringLiteral("COALESCE(P.DtEntradaStatus, P.DtFechamento) BETWEEN :DtInicial AND :DtFinal");
+        break;
+    case 4:
+        periodo = Produtos ? QStringLiteral("P.DtSaidaStatus BETWEEN :DtInicial AND :DtFinal")
+                           : QStringLiteral("COALESCE(P.DtSaidaStatus, P.DtFechamento) BETWEEN :DtInicial AND :DtFinal");
+        break;
+    default: periodo = QStringLiteral("P.DtFechamento BETWEEN :DtInicial AND :DtFinal");
+    }
+    c.Adiciona(periodo, QStringLiteral("DtInicial"), f.DtInicial);
+    if (f.CdCliente > 0)
+        c.Adiciona(QStringLiteral("P.CdCliente = :CdCliente"), QStringLiteral("CdCliente"), f.CdCliente);
+    if (f.CdCondicao > 0)
+        c.Adiciona(QStringLiteral("P.CdCondicao = :CdCondicao"), QStringLiteral("CdCondicao"), f.CdCondicao);
+    if (!f.CdFilial.trimmed().isEmpty())
+        c.Adiciona(QStringLiteral("P.CdFilial = :CdFilial"), QStringLiteral("CdFilial"), f.CdFilial.trimmed());
+    c.Lista(QStringLiteral("P.CdFornecedor"), QStringLiteral("Fornecedores"), f.ListaFornecedores);
+    if (f.CdRepresentante > 0)
+        c.Adiciona(QStringLiteral("P.CdRepresentante = :CdRepresentante"), QStringLiteral("CdRepresentante"),
+                   f.CdRepresentante);
+    if (f.CdProduto > 0)
+        c.Adiciona(QStringLiteral("I.CdProduto = :CdProduto"), QStringLiteral("CdProduto"), f.CdProduto);
+    if (f.CdColecao > 0)
+        c.Adiciona(QStringLiteral("PR.CdColecao = :CdColecao"), QStringLiteral("CdColecao"), f.CdColecao);
+    c.Lista(QStringLiteral("P.CdStatus"), QStringLiteral("Status"), f.ListaStatus);
+    c.Lista(QStringLiteral("P.InPrioridade"), QStringLiteral("Prioridades"), f.ListaPrioridades);
+    if (f.CdGrupoProduto > 0)
+        c.Adiciona(QStringLiteral("PR.CdGrupoProduto = :CdGrupoProduto"), QStringLiteral("CdGrupoProduto"),
+                   f.CdGrupoProduto);
+    if (f.CdCidade > 0)
+        c.Adiciona(QStringLiteral("C.CdCidade = :CdCidade"), QStringLiteral("CdCidade"), f.CdCidade);
+    if (f.CdGrupo > 0)
+        c.Adiciona(QStringLiteral("C.CdGrupo = :CdGrupo"), QStringLiteral("CdGrupo"), f.CdGrupo);
+    if (f.CdGrupoEmpresa > 0)
+        c.Adiciona(QStringLiteral("C.CdGrupoEmpresa = :CdGrupoEmpresa"), QStringLiteral("CdGrupoEmpresa"),
+                   f.CdGrupoEmpresa);
+    if (f.InTrocas == 0)
+        c.Adiciona(QStringLiteral("COALESCE(P.InBonificacao, 0) + COALESCE(I.InBonificacao, 0) = 0"));
+    else if (f.InTrocas == 1)
+        c.Adiciona(QStringLiteral("COALESCE(P.InBonificacao, 0) + COALESCE(I.InBonificacao, 0) > 0"));
+    if (f.InComissoesAberto)
+        c.Adiciona(QStringLiteral("(EXISTS (SELECT 1 FROM Parcpedi PA WHERE PA.CdPedido = P.CdPedido"
+                                  " AND COALESCE(PA.VlComissao, 0) - COALESCE(PA.VlComissaoPaga, 0) > 0.01)"
+                                  " OR NOT EXISTS (SELECT 1 FROM Parcpedi PA WHERE PA.CdPedido = P.CdPedido))"));
+    p = c.Parametros();
+    p.Adiciona(QStringLiteral("DtFinal"), f.DtFinal);
+
+    const QString fator = QStringLiteral("(1 - COALESCE(I.PcDesconto, 0) / 100) * (1 - COALESCE(I.PcDesconto2, 0) / 100)"
+                                         " * (1 - COALESCE(I.PcDesconto3, 0) / 100) * (1 - COALESCE(I.PcDesconto4, 0) / 100)"
+                                         " * (1 - COALESCE(I.PcDesconto5, 0) / 100)");
+    // The first 26 columns are the line's key.
+    return QStringLiteral(
+               "SELECT P.CdPedido, P.CdCliente, C.DsCliente, C.DsFantasia, C.CdCidade, P.CdFornecedor,"
+               " F.DsFantasia AS DsFornecedor, P.CdRepresentante, R.DsRepresentante, P.DtProposta, P.InStatus,"
+               " P.CdCondicao, P.NrPedido, P.NrPedidoFabrica, %1 AS DtFechamento,"
+               " COALESCE(I.PcComissao, P.PcComissao) AS PcComissao, COALESCE(I.PcComissao2, P.PcComissao2) AS PcComissao2,"
+               " COALESCE(P.InComissao2, 0) AS InComissao2, P.PcDesconto, P.PcDesconto2, P.PcDesconto3, P.PcDesconto4,"
+               " P.PcDesconto5, P.PcDesconto6, P.PcDesconto7, %2 AS DsObservacoes,"
+               " SUM(I.QtProduto) AS QtProduto, SUM(I.QtProduto * I.VlProduto) AS VlProduto,"
+               " ROUND(SUM(I.QtProduto * I.VlProduto - I.QtProduto * I.VlProduto * %3), 4) AS VlDescontoItem,"
+               " MAX(PR.DsProduto) AS DsProduto"
+               " FROM Pedidos P JOIN Itensped I ON I.CdPedido = P.CdPedido"
+               " JOIN Represen R ON R.CdRepresentante = P.CdRepresentante JOIN Produtos PR ON PR.CdProduto = I.CdProduto"
+               " JOIN Clientes C ON C.CdCliente = P.CdCliente JOIN Fornecedores F ON F.CdFornecedor = P.CdFornecedor %4"
+               "WHERE TRUE%5"
+               " GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26"
+               " ORDER BY %6R.DsRepresentante, P.CdRepresentante, 15, P.CdPedido, 16, 17")
+        .arg(dataLinha, Produtos ? QStringLiteral("CAST(LEFT(P.DsObservacoes, 255) AS VARCHAR(255))") : QStringLiteral("NULL"),
+             fator, regioes ? QStringLiteral("JOIN Cidades CI ON CI.CdCidade = C.CdCidade ") : QString(), c.E(),
+             f.InQuebrarRepresentada ? QStringLiteral("F.DsFantasia, P.CdFornecedor, ") : QString());
+}
+
+QString TRelVendasSintetico::NomeCliente(TDataSet &ds)
+{
+    const bool fantasia = DMParametros && DMParametros->InFantasiaRazaoSocial == 1;
+    const QString nome = ds.FieldByName(fantasia ? QStringLiteral("DsFantasia") : QStringLiteral("DsCliente")).AsString().trimmed();
+    if (DMParametros && DMParametros->DsSigla == QLatin1String("krevala"))
+        return nome;
+    return nome + QStringLiteral(" [") + ds.FieldByName(QStringLiteral("CdCliente")).AsString() + QLatin1Char(']');
+}
+
+QString TRelVendasSintetico::NumeroPedido(TDataSet &ds, int InNumeracao)
+{
+    const char *campo = InNumeracao == 1 ? "NrPedido" : InNumeracao == 2 ? "NrPedidoFabrica" : "CdPedido";
+    return ds.FieldByName(QLatin1String(campo)).AsString();
+}
+
+TRelVendasSintetico::TLinha TRelVendasSintetico::Calcula()
+{
+    auto m = [this](const char *n) { return qVendas.FieldByName(QLatin1String(n)).AsMoeda(); };
+    TLinha l;
+    l.Bruto = m("VlProduto");
+    Moeda liquido = l.Bruto;
+    const Moeda descontoItem = m("VlDescontoItem");
+    if (descontoItem > Moeda()) {
+        liquido -= descontoItem;
+        l.Descontos = Valor(descontoItem);
+    }
+    const bool primeiro = m("PcDesconto") > Moeda();
+    for (const char *campo : {"PcDesconto", "PcDesconto2", "PcDesconto3", "PcDesconto4", "PcDesconto5", "PcDesconto6",
+                              "PcDesconto7"}) {
+        const Moeda taxa = m(campo);
+        if (taxa > Moeda()) {
+            liquido = liquido * (Cem - taxa) / Cem;
+            // The order's rates are listed only after a first one.
+            if (primeiro)
+                l.Descontos += (l.Descontos.isEmpty() ? QString() : QStringLiteral("+")) +
+                               FormataNumero(QStringLiteral("#,##0"), taxa) + QLatin1Char('%');
+        }
+    }
+    l.Liquido = liquido;
+    l.Desconto = l.Bruto - liquido;
+    const Moeda pc = m("PcComissao");
+    l.PcComissao = Moeda();
+    if (l.Bruto > Moeda() && pc > Moeda()) {
+        const Moeda escritorio = liquido * pc / Cem;
+        const Moeda pc2 = m("PcComissao2");
+        const Moeda taxaVendedor = m("InComissao2").EhZero() ? pc * pc2 / Cem : pc2;
+        const Moeda vendedor = liquido * taxaVendedor / Cem;
+        if (InComissao == 0) {
+            l.VlComissao = escritorio;
+            l.PcComissao = pc;
+        } else {
+            l.VlComissao = InComissao == 1 ? vendedor : escritorio - vendedor;
+            l.PcComissao = liquido > Moeda() ? std::optional<Moeda>(l.VlComissao * Cem / liquido) : std::nullopt;
+        }
+    }
+    return l;
+}
+
+void TRelVendasSintetico::Zera()
+{
+    m_representada = m_vendedor = TSoma();
+    m_resumo.clear();
+    QRMemo1->Linhas.clear();
+}
+
+void TRelVendasSintetico::MontaBandas()
+{
+    const int dir = Qt::AlignRight;
+    const double largura = QuickRep1.LarguraUtil();
+    QList<TRelElemento *> comissao;
+    for (auto [c, t, a] : {std::tuple{cPedido, "Pedido", int(Qt::AlignLeft)}, {cData, "Data", int(Qt::AlignLeft)},
+                           {cCliente, "Cliente", int(Qt::AlignLeft)}, {cQtde, "Qtde.", dir}, {cTotal, "Vl.Total", dir},
+                           {cDesc, "Desc.", dir}, {cLiquido, "Vl.Líquido", dir}, {cPcCom, "% Com.", dir},
+                           {cVlCom, "Comissão", dir}}) {
+        auto *r = bndColunas->Rotulo(c.X, 0.8, c.L, 4, QString::fromUtf8(t), a);
+        r->Fonte.Negrito = true;
+        if (c.X >= cPcCom.X)
+            comissao << r;
+    }
+    bndCabecalho->AntesImprimir = [this](TRelBanda &) {
+        if (QuickRep1.PaginaAtual() == 1)
+            Zera();
+        return true;
+    };
+    auto campo = [this](const char *n) { return qVendas.FieldByName(QLatin1String(n)); };
+
+    auto grupo = [&](const char *chave, std::function<QString()> titulo) {
+        TRelGrupo *g = QuickRep1.AdicionaGrupo([campo, chave] { return campo(chave).Value(); }, 7, 7);
+        auto *r = g->Cabecalho->Rotulo(1, 1, largura - 2, 4.5, QString());
+        r->Fonte.Negrito = true;
+        g->Cabecalho->Adiciona<TRelMoldura>(0, 0.5, largura, 5.5);
+        g->Cabecalho->AntesImprimir = [r, titulo](TRelBanda &) {
+            r->Texto = titulo();
+            return true;
+        };
+        return g;
+    };
+    TRelGrupo *gRepresentada = grupo("CdFornecedor", [campo] {
+        return RotuloFornecedor + QStringLiteral(": ") + campo("DsFornecedor").AsString().trimmed() + QStringLiteral(" [") +
+               campo("CdFornecedor").AsString() + QLatin1Char(']');
+    });
+    TRelGrupo *gVendedor = grupo("CdRepresentante", [campo] {
+        return QStringLiteral("Vendedor: ") + campo("DsRepresentante").AsString().trimmed() + QStringLiteral(" [") +
+               campo("CdRepresentante").AsString() + QLatin1Char(']');
+    });
+
+    TRelBanda *det = QuickRep1.Detalhe(4.5);
+    auto texto = [det](const TColuna &c, int a, std::function<QVariant()> valor) {
+        auto *t = det->Adiciona<TRelTexto>(c.X, 0.3, c.L, 4);
+        t->Alinhamento = a;
+        t->Valor = std::move(valor);
+        return t;
+    };
+    texto(cPedido, Qt::AlignLeft, [this] { return NumeroPedido(qVendas, InNumeracao); });
+    texto(cData, Qt::AlignLeft, [campo] {
+        const QDateTime d = campo("DtFechamento").AsDateTime();
+        return d.isValid() ? FormataDataHora(QStringLiteral("dd/mm/yy"), d) : QString();
+    });
+    texto(cCliente, Qt::AlignLeft, [this] { return NomeCliente(qVendas); });
+    texto(cQtde, dir, [campo] { return FormataNumero(FormatoQuantidade(), campo("QtProduto").AsMoeda()); });
+    texto(cTotal, dir, [this] { return Valor(m_linha.Bruto); });
+    texto(cDesc, dir, [this] { return m_linha.Descontos; });
+    texto(cLiquido, dir, [this] { return Valor(m_linha.Liquido); });
+    comissao << texto(cPcCom, dir, [this] { return m_linha.PcComissao ? Valor(*m_linha.PcComissao) : QStringLiteral("-"); });
+    comissao << texto(cVlCom, dir, [this] { return Valor(m_linha.VlComissao); });
+    det->AntesImprimir = [this, campo](TRelBanda &) {
+        m_linha = Calcula();
+        const Moeda qt = campo("QtProduto").AsMoeda();
+        for (TSoma *s : {&m_representada, &m_vendedor}) {
+            s->Qt += qt;
+            s->Liquido += m_linha.Liquido;
+            s->Comissao += m_linha.VlComissao;
+            s->Desconto += m_linha.Desconto;
+        }
+        TResumo &r = m_resumo[{campo("DsRepresentante").AsString().trimmed(), campo("CdRepresentante").AsInteger()}];
+        r.Qt += qt;
+        r.Liquido += m_linha.Liquido;
+        r.Comissao += m_linha.VlComissao;
+        return true;
+    };
+
+    auto rodape = [&](TRelBanda *b, const QString &titulo, TSoma &s) {
+        b->Rotulo(cCliente.X, 1, cCliente.L, 4, titulo, dir)->Fonte.Negrito = true;
+        QList<TRelRotulo *> r;
+        for (const TColuna &c : {cQtde, cTotal, cLiquido, cPcCom, cVlCom}) {
+            r << b->Rotulo(c.X, 1, c.L, 4, QString(), dir);
+            r.last()->Fonte.Negrito = true;
+        }
+        comissao << r[3] << r[4];
+        b->Adiciona<TRelLinha>(cQtde.X, 5.5, largura - cQtde.X, 0);
+        b->AntesImprimir = [r, &s](TRelBanda &) {
+            r[0]->Texto = FormataNumero(FormatoQuantidade(), s.Qt);
+            r[1]->Texto = Valor(s.Liquido + s.Desconto);
+            r[2]->Texto = Valor(s.Liquido);
+            r[3]->Texto = Valor(s.Liquido > Moeda() ? Arredonda(s.Comissao * Cem / s.Liquido, 2) : Moeda());
+            r[4]->Texto = Valor(s.Comissao);
+            s = TSoma();
+            return true;
+        };
+    };
+    rodape(gVendedor->Rodape.get(), QStringLiteral("Total por Vendedor:"), m_vendedor);
+    rodape(gRepresentada->Rodape.get(), QStringLiteral("Total por Representada:"), m_representada);
+
+    TRelBanda *res = QuickRep1.Resumo(12);
+    res->Rotulo(0, 1, 30, 4, QStringLiteral("RESUMO:"))->Fonte.Negrito = true;
+    QRMemo1 = res->Adiciona<TRelMemo>(0, 6, largura, 4);
+    QRMemo1->QuebraLinha = false;
+    QRMemo1->Fonte.Nome = QStringLiteral("Courier New");
+    QRMemo1->Fonte.Negrito = true;
+    res->AntesImprimir = [this](TRelBanda &) {
+        QStringList &m = QRMemo1->Linhas;
+        m << Replica(80, QLatin1Char('-'));
+        auto linha = [this, &m](const QString &nome, const TResumo &r) {
+            QString s = CompletaEsquerda(nome, 60) + CompletaEsquerda(Valor(r.Liquido), 15);
+            if (InExibirComissoes) {
+                const QString pc = r.Liquido > Moeda() ? Valor(r.Comissao * Cem / r.Liquido) : QStringLiteral("-");
+                s += CompletaEsquerda(pc, 12) + CompletaEsquerda(Valor(r.Comissao), 12);
+            } else {
+                s += QString(24, QLatin1Char(' '));
+            }
+            m << s;
+        };
+        TResumo total;
+        for (auto i = m_resumo.cbegin(); i != m_resumo.cend(); ++i) {
+            if (InResumoVendedor)
+                linha(i.key().first, i.value());
+            total.Qt += i.value().Qt;
+            total.Liquido += i.value().Liquido;
+            total.Comissao += i.value().Comissao;
+        }
+        if (InResumoVendedor)
+            m << QString();
+        linha(QStringLiteral("*** TOTAL GERAL"), total);
+        return true;
+    };
+
+    // The commission columns show only when asked for.
+    auto *colunas = bndColunas;
+    auto antes = colunas->AntesImprimir;
+    colunas->AntesImprimir = [this, comissao, antes](TRelBanda &b) {
+        for (TRelElemento *e : comissao)
+            e->Visivel = InExibirComissoes;
+        return antes ? antes(b) : true;
+    };
+    m_gRepresentada = {gRepresentada, gRepresentada->Chave};
+    m_gVendedor = {gVendedor, gVendedor->Chave};
+}
+
+void TRelVendasSintetico::Quebra(const TQuebra &q, bool ativa)
+{
+    // An inactive group has one key for all rows and prints nothing.
+    q.Grupo->Chave = ativa ? q.Chave : [] { return QVariant(); };
+    q.Grupo->Cabecalho->Visivel = q.Grupo->Rodape->Visivel = ativa;
+}
+
+bool TRelVendasSintetico::Monta(const QStringList &Cabecalho, const TFiltroVendas &Filtro)
+{
+    IniciaImpressao(Cabecalho);
+    InComissao = Filtro.InComissao;
+    InNumeracao = Filtro.InNumeracao;
+    InExibirComissoes = Filtro.InExibirComissoes;
+    InResumoVendedor = Filtro.InResumoVendedor;
+    Quebra(m_gRepresentada, Filtro.InQuebrarRepresentada);
+    Quebra(m_gVendedor, Filtro.InQuebrarVendedor);
+    Zera();
+    TParametros p;
+    qVendas.Conexao = Conexao;
+    qVendas.SQL = Sql(Filtro, false, p);
+    qVendas.ClearParams();
+    for (const auto &[nome, valor] : p.Itens())
+        qVendas.SetParam(nome, valor);
+    qVendas.Open();
+    return !qVendas.IsEmpty();
+}
+
+void TRelVendasSintetico::Imprimir(const QStringList &Cabecalho, const TFiltroVendas &Filtro)
+{
+    Monta(Cabecalho, Filtro);
+    Visualiza(qVendas);
+}
+
+void RegistraRelatoriosSinteticos()
+{
+    RegistraRelatorioVendas(1, [](const QStringList &cabecalho, const TFiltroVendas &filtro) {
+        TRelVendasSintetico rel;
+        rel.Imprimir(cabecalho, filtro);
+    });
+    RegistraRelatorioVendas(19, [](const QStringList &cabecalho, const TFiltroVendas &filtro) {
+        TRelVendasSinteticoProdutos rel;
+        rel.Imprimir(cabecalho, filtro);
+    });
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The synthetic sales report: one line per order and pair of commission
+// rates, with quantity, gross value, discounts, net value and commission,
+// grouped by represented firm and agent on request, and a fixed-width
+// summary of net value and commission per agent and in total.
+
+#include "UFiltroVendas.h"
+#include "URelVendasPadrao.h"
+#include "data/DataSet.h"
+#include "data/Moeda.h"
+
+#include <optional>
+
+class TRelVendasSintetico : public TRelVendasPadrao {
+    Q_OBJECT
+public:
+    explicit TRelVendasSintetico(QObject *dono = nullptr);
+    ~TRelVendasSintetico() override;
+
+    void Imprimir(const QStringList &Cabecalho, const TFiltroVendas &Filtro);
+    bool Monta(const QStringList &Cabecalho, const TFiltroVendas &Filtro);
+
+    // The order lines of a filter; Produtos adds the order's observations and
+    // a product name of the line (the report by product).
+    static QString Sql(const TFiltroVendas &Filtro, bool Produtos, TParametros &Parametros);
+    // The client as the lines show it.
+    static QString NomeCliente(TDataSet &ds);
+    // The order number the filter asked for.
+    static QString NumeroPedido(TDataSet &ds, int InNumeracao);
+
+    struct TLinha {
+        Moeda Bruto, Liquido, Desconto, VlComissao;
+        std::optional<Moeda> PcComissao;  // none: a rate over a net value of zero
+        QString Descontos;
+    };
+    TLinha Calcula();
+
+    TQuery qVendas;
+    TRelMemo *QRMemo1;
+
+private:
+    struct TSoma {
+        Moeda Qt, Liquido, Comissao, Desconto;
+    };
+    struct TResumo {
+        Moeda Qt, Liquido, Comissao;
+    };
+public:
+    // A group that the filter may switch off.
+    struct TQuebra {
+        TRelGrupo *Grupo = nullptr;
+        std::function<QVariant()> Chave;
+    };
+    static void Quebra(const TQuebra &q, bool ativa);
+
+private:
+    void MontaBandas();
+    void Zera();
+    TQuebra m_gRepresentada, m_gVendedor;
+
+    int InComissao = 0, InNumeracao = 0;
+    bool InExibirComissoes = false, InResumoVendedor = false;
+    TSoma m_representada, m_vendedor;
+    TLinha m_linha;
+    // Per agent (name, code), in name order.
+    QMap<QPair<QString, int>, TResumo> m_resumo;
+};
+
+// Registers the synthetic reports with the order-report filter.
+void RegistraRelatoriosSinteticos();

@@ -1,0 +1,111 @@
+#include "URelVendasSinteticoProdutos.h"
+
+#include "Formatos.h"
+#include "URotinas.h"
+#include "params/UDamParametros.h"
+
+namespace {
+QString FormatoQuantidade() { return DMParametros ? DMParametros->FormatoQuantidade : QStringLiteral("#,##0.00"); }
+
+struct TColuna {
+    double X, L;
+};
+const TColuna cPedido{0, 14}, cData{15, 12}, cCliente{28, 52}, cQtde{81, 16}, cProduto{99, 45}, cObs{145, 49};
+} // namespace
+
+TRelVendasSinteticoProdutos::TRelVendasSinteticoProdutos(QObject *dono)
+    : TRelVendasPadrao(QStringLiteral("TRelVendasSinteticoProdutos"), TOrientacaoPapel::Retrato, dono)
+{
+    QRLabel1->Texto = QStringLiteral("Relatório de Vendas - Sintético (Produtos)");
+    MontaBandas();
+}
+
+TRelVendasSinteticoProdutos::~TRelVendasSinteticoProdutos() = default;
+
+void TRelVendasSinteticoProdutos::MontaBandas()
+{
+    const int dir = Qt::AlignRight;
+    const double largura = QuickRep1.LarguraUtil();
+    for (auto [c, t, a] : {std::tuple{cPedido, "Pedido", int(Qt::AlignLeft)}, {cData, "Data", int(Qt::AlignLeft)},
+                           {cCliente, "Cliente", int(Qt::AlignLeft)}, {cQtde, "Qtde.", dir},
+                           {cProduto, "Produto", int(Qt::AlignLeft)}, {cObs, "Observações", int(Qt::AlignLeft)}})
+        bndColunas->Rotulo(c.X, 0.8, c.L, 4, QString::fromUtf8(t), a)->Fonte.Negrito = true;
+    bndCabecalho->AntesImprimir = [this](TRelBanda &) {
+        if (QuickRep1.PaginaAtual() == 1)
+            m_qtRepresentada = m_qtVendedor = Moeda();
+        return true;
+    };
+    auto campo = [this](const char *n) { return qVendas.FieldByName(QLatin1String(n)); };
+    auto grupo = [&](const char *chave, std::function<QString()> titulo, const QString &total, Moeda &soma) {
+        TRelGrupo *g = QuickRep1.AdicionaGrupo([campo, chave] { return campo(chave).Value(); }, 7, 7);
+        auto *r = g->Cabecalho->Rotulo(1, 1, largura - 2, 4.5, QString());
+        r->Fonte.Negrito = true;
+        g->Cabecalho->Adiciona<TRelMoldura>(0, 0.5, largura, 5.5);
+        g->Cabecalho->AntesImprimir = [r, titulo](TRelBanda &) {
+            r->Texto = titulo();
+            return true;
+        };
+        g->Rodape->Rotulo(cCliente.X, 1, cCliente.L, 4, total, dir)->Fonte.Negrito = true;
+        auto *qt = g->Rodape->Rotulo(cQtde.X, 1, cQtde.L, 4, QString(), dir);
+        qt->Fonte.Negrito = true;
+        g->Rodape->Adiciona<TRelLinha>(cQtde.X, 0.5, cQtde.L, 0);
+        g->Rodape->AntesImprimir = [qt, &soma](TRelBanda &) {
+            qt->Texto = FormataNumero(FormatoQuantidade(), soma);
+            soma = Moeda();
+            return true;
+        };
+        return TRelVendasSintetico::TQuebra{g, g->Chave};
+    };
+    m_gRepresentada = grupo("CdFornecedor", [campo] {
+        return RotuloFornecedor + QStringLiteral(": ") + campo("DsFornecedor").AsString().trimmed() + QStringLiteral(" [") +
+               campo("CdFornecedor").AsString() + QLatin1Char(']');
+    }, QStringLiteral("Total por Representada:"), m_qtRepresentada);
+    m_gVendedor = grupo("CdRepresentante", [campo] {
+        return QStringLiteral("Vendedor: ") + campo("DsRepresentante").AsString().trimmed() + QStringLiteral(" [") +
+               campo("CdRepresentante").AsString() + QLatin1Char(']');
+    }, QStringLiteral("Total por Vendedor:"), m_qtVendedor);
+
+    TRelBanda *det = QuickRep1.Detalhe(4.5);
+    auto texto = [det](const TColuna &c, int a, std::function<QVariant()> valor) {
+        auto *t = det->Adiciona<TRelTexto>(c.X, 0.3, c.L, 4);
+        t->Alinhamento = a;
+        t->Valor = std::move(valor);
+    };
+    texto(cPedido, Qt::AlignLeft, [this] { return TRelVendasSintetico::NumeroPedido(qVendas, InNumeracao); });
+    texto(cData, Qt::AlignLeft, [campo] {
+        const QDateTime d = campo("DtFechamento").AsDateTime();
+        return d.isValid() ? FormataDataHora(QStringLiteral("dd/mm/yy"), d) : QString();
+    });
+    texto(cCliente, Qt::AlignLeft, [this] { return TRelVendasSintetico::NomeCliente(qVendas); });
+    texto(cQtde, dir, [campo] { return FormataNumero(FormatoQuantidade(), campo("QtProduto").AsMoeda()); });
+    texto(cProduto, Qt::AlignLeft, [campo] { return campo("DsProduto").AsString(); });
+    texto(cObs, Qt::AlignLeft, [campo] { return campo("DsObservacoes").AsString(); });
+    det->AntesImprimir = [this, campo](TRelBanda &) {
+        const Moeda qt = campo("QtProduto").AsMoeda();
+        m_qtRepresentada += qt;
+        m_qtVendedor += qt;
+        return true;
+    };
+}
+
+bool TRelVendasSinteticoProdutos::Monta(const QStringList &Cabecalho, const TFiltroVendas &Filtro)
+{
+    IniciaImpressao(Cabecalho);
+    InNumeracao = Filtro.InNumeracao;
+    TRelVendasSintetico::Quebra(m_gRepresentada, Filtro.InQuebrarRepresentada);
+    TRelVendasSintetico::Quebra(m_gVendedor, Filtro.InQuebrarVendedor);
+    TParametros p;
+    qVendas.Conexao = Conexao;
+    qVendas.SQL = TRelVendasSintetico::Sql(Filtro, true, p);
+    qVendas.ClearParams();
+    for (const auto &[nome, valor] : p.Itens())
+        qVendas.SetParam(nome, valor);
+    qVendas.Open();
+    return !qVendas.IsEmpty();
+}
+
+void TRelVendasSinteticoProdutos::Imprimir(const QStringList &Cabecalho, const TFiltroVendas &Filtro)
+{
+    Monta(Cabecalho, Filtro);
+    Visualiza(qVendas);
+}

@@ -1,0 +1,264 @@
+// The sales ranking and the accumulated sales on a fixture of orders whose
+// sums were worked out by hand: every mode and order, the year split, the
+// neighbourhood and product-number merges, the shares with a zero total,
+// a reprint, and the report reached through the order-report filter.
+
+#include "Formatos.h"
+#include "UMensagens.h"
+#include "analysis/URelCurvaVendas.h"
+#include "analysis/USelPedidos.h"
+#include "data/Erros.h"
+#include "data/Sql.h"
+#include "params/UDamParametros.h"
+#include "support/CasaTemporaria.h"
+#include "support/PreviewPdf.h"
+#include "support/SessaoTeste.h"
+#include "widgets/UDateEdt.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+TFiltroVendas Marco(int visao, int exibir, int acumuladas = 0)
+{
+    TFiltroVendas f;
+    f.DtInicial = QDateTime(QDate(2026, 3, 1), QTime(0, 0));
+    f.DtFinal = QDateTime(QDate(2026, 3, 31), QTime(23, 59, 59));
+    f.InVisao = visao;
+    f.InExibir = exibir;
+    f.InAcumuladas = acumuladas;
+    return f;
+}
+
+// The report's lines as "code|name|period qty|period value|year qty|year value".
+QStringList Linhas(const TFiltroVendas &f)
+{
+    TRelCurvaVendas r;
+    QStringList l;
+    if (!r.Monta({}, f))
+        return l;
+    for (r.ADOQuery1.First(); !r.ADOQuery1.Eof(); r.ADOQuery1.Next()) {
+        auto c = [&](const char *n) { return r.ADOQuery1.FieldByName(QLatin1String(n)); };
+        auto v = [&](const char *n) { return FormataNumero(QStringLiteral("0.00"), c(n).AsMoeda()); };
+        l << QStringList{c("CdQuebra").AsString(), c("DsCurva").AsString(), v("QtVendasMes"), v("VlVendasMes"),
+                         v("QtVendasAno"), v("VlVendasAno")}
+                 .join(QLatin1Char('|'));
+    }
+    return l;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(TFiltroVendas)
+
+class TestRelCurvaVendas : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TSessaoTeste> m_sessao;
+    QStringList m_mensagens;
+    QTemporaryDir m_pasta;
+
+    QString Texto(const TFiltroVendas &f, const QString &arquivo)
+    {
+        return TextoDaImpressao(
+            [&] {
+                TRelCurvaVendas r;
+                r.Imprimir({}, f);
+            },
+            m_pasta.filePath(arquivo));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_pasta.isValid());
+        m_sessao = std::make_unique<TSessaoTeste>(QStringLiteral("relcurva"));
+        RegistraRelatoriosVendas();
+        DefineRoteiroMensagens([this](TTipoMensagem, const QString &t) {
+            m_mensagens << t;
+            return true;
+        });
+        for (const char *sql : {
+                 "INSERT INTO Cidades (CdCidade, DsCidade, CdEstado) VALUES (9001, 'São Paulo', 'SP'), (9002, 'Campinas', 'SP')",
+                 "INSERT INTO Represen (CdRepresentante, DsRepresentante, DsFantasia) VALUES (1, 'ANA LIMA', 'ANA'),"
+                 " (2, 'BRUNO COSTA', 'BRUNO')",
+                 "INSERT INTO Fornecedores (CdFornecedor, DsFornecedor, DsFantasia) VALUES (5, 'FIRMA CINCO', 'CINCO'),"
+                 " (6, 'FIRMA SEIS', 'SEIS')",
+                 // 10 and 20 live in one neighbourhood, typed with and without accent.
+                 "INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, InStatus, CdCidade, DsComplemento) VALUES"
+                 " (10, 'LOJA A LTDA', 'LOJA A', 1, 9001, 'Jardim América'), (20, 'LOJA B LTDA', 'LOJA B', 1, 9001, 'Jardim America'),"
+                 " (30, 'LOJA C LTDA', 'LOJA C', 1, 9002, 'Centro')",
+                 // 100 and 200 carry the same number of the firm.
+                 "INSERT INTO Produtos (CdProduto, DsProduto, NrProdutoFornecedor) VALUES (100, 'CANETA AZUL', 'X-1'),"
+                 " (200, 'CANETA PRETA', 'X-1'), (300, 'LAPIS', NULL)",
+                 "INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus, DtProposta,"
+                 " DtFechamento, PcFaturamento, PcDesconto, InBonificacao) VALUES"
+                 " (1, 10, 1, 5, 1, '2026-03-01', '2026-03-10', 100, 10, 0),"
+                 " (2, 20, 2, 6, 1, '2026-03-02', '2026-03-20', 100, 0, 0),"
+                 " (3, 30, 1, 5, 1, '2026-01-02', '2026-01-15', 100, 0, 0),"
+                 " (4, 10, 1, 5, 2, '2026-03-02', '2026-03-05', 100, 0, 0),"
+                 " (5, 30, 1, 5, 1, '2026-03-02', '2026-03-25', 100, 0, 0),"
+                 " (6, 20, 2, 6, 1, '2025-12-02', '2025-12-20', 100, 0, 0),"
+                 " (7, 30, 1, 5, 1, '2026-03-02', '2026-03-28', 0, 0, 0),"
+                 " (8, 20, 2, 6, 1, '2026-03-02', '2026-03-26', 100, 0, 0)",
+                 "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, PcDesconto, InBonificacao) VALUES"
+                 " (1, 1, 100, 10, 12.50, 10, 0), (1, 2, 300, 2, 7, NULL, 0), (2, 1, 200, 4, 25, NULL, 0),"
+                 " (3, 1, 100, 3, 10, NULL, 0), (4, 1, 100, 1, 1000, NULL, 0), (5, 1, 300, 5, 3, NULL, 1),"
+                 " (6, 1, 200, 1, 50, NULL, 0), (7, 1, 100, 1, 500, NULL, 0), (8, 1, 300, 3, 0, NULL, 0)",
+                 "INSERT INTO Parcpedi (CdPedido, CdParcela, CdCliente, VlParcela) VALUES (1, 1, 10, 100), (2, 1, 20, 100)",
+                 "INSERT INTO PedidosComissoes (CdPedido, CdItemComissao, CdParcela, DtComissao, VlComissao) VALUES"
+                 " (1, 1, 1, '2026-03-15', 10.12), (2, 1, 1, '2026-03-15', 0.01)",
+             })
+            Executa(QString::fromUtf8(sql));
+        DMParametros->CarregaConfiguracoes();
+    }
+
+    // Order 1: 10 × 12,50 less 10 % and 10 % = 101,25, plus 2 × 7 less 10 % =
+    // 12,60; order 2: 4 × 25 = 100; order 8: 3 pieces at no value; order 3
+    // (January) counts only for the year; 4 cancelled, 5 a bonus, 6 last
+    // year, 7 not invoiced.
+    void linhas_data()
+    {
+        QTest::addColumn<TFiltroVendas>("filtro");
+        QTest::addColumn<QStringList>("esperadas");
+        QTest::newRow("clientes por valor") << Marco(0, 1)
+            << QStringList{"10|LOJA A LTDA|12,00|113,85|12,00|113,85", "20|LOJA B LTDA|7,00|100,00|7,00|100,00"};
+        QTest::newRow("clientes por quantidade") << Marco(0, 0)
+            << QStringList{"10|LOJA A LTDA|12,00|113,85|12,00|113,85", "20|LOJA B LTDA|7,00|100,00|7,00|100,00"};
+        QTest::newRow("acumuladas por nome") << Marco(0, 1, 1)
+            << QStringList{"10|LOJA A LTDA|12,00|113,85|12,00|113,85", "20|LOJA B LTDA|7,00|100,00|7,00|100,00",
+                           "30|LOJA C LTDA|0,00|0,00|3,00|30,00"};
+        TFiltroVendas virada = Marco(0, 1, 1);
+        virada.DtInicial = QDateTime(QDate(2025, 12, 1), QTime(0, 0));
+        QTest::newRow("periodo entre dois anos") << virada
+            << QStringList{"10|LOJA A LTDA|12,00|113,85|12,00|113,85", "20|LOJA B LTDA|8,00|150,00|8,00|150,00",
+                           "30|LOJA C LTDA|3,00|30,00|3,00|30,00"};
+        QTest::newRow("mesmo numero de produto somado") << Marco(1, 1)
+            << QStringList{"X-1|CANETA AZUL|14,00|201,25|14,00|201,25", "300|LAPIS|5,00|12,60|5,00|12,60"};
+        QTest::newRow("bairro sem acentos") << Marco(10, 1)
+            << QStringList{"Sao Paulo/Jardim America|Sao Paulo / Jardim America|19,00|213,85|19,00|213,85"};
+        TFiltroVendas bairroCidade = Marco(10, 1, 1);
+        bairroCidade.CdCidade = 9001;
+        QTest::newRow("bairro numa cidade") << bairroCidade
+            << QStringList{"Jardim America|Jardim America|19,00|213,85|19,00|213,85"};
+        QTest::newRow("vendedores") << Marco(2, 1)
+            << QStringList{"1|ANA LIMA (ANA)|12,00|113,85|12,00|113,85", "2|BRUNO COSTA (BRUNO)|7,00|100,00|7,00|100,00"};
+        TFiltroVendas trocas = Marco(0, 1);
+        trocas.InTrocas = 1;
+        QTest::newRow("somente trocas") << trocas << QStringList{"30|LOJA C LTDA|5,00|15,00|5,00|15,00"};
+        TFiltroVendas comissoes = Marco(0, 1);
+        comissoes.InConsiderar = 2;
+        QTest::newRow("comissoes acima de um centavo") << comissoes
+            << QStringList{"10|LOJA A LTDA|0,00|10,12|0,00|10,12"};
+        TFiltroVendas propostas = Marco(3, 1);
+        propostas.InConsiderar = 0;
+        QTest::newRow("propostas sem status") << propostas << QStringList{};
+    }
+    void linhas()
+    {
+        QFETCH(TFiltroVendas, filtro);
+        QFETCH(QStringList, esperadas);
+        QCOMPARE(Linhas(filtro), esperadas);
+    }
+
+    void comissoesSemProduto()
+    {
+        TFiltroVendas f = Marco(11, 1);
+        f.InConsiderar = 2;
+        QVERIFY_THROWS_EXCEPTION(EErro, Linhas(f));
+    }
+
+    // The printed shares and totals, to the cent.
+    void impressao()
+    {
+        const QString valor = Texto(Marco(0, 1), QStringLiteral("valor.pdf"));
+        for (const char *e : {"Relatório Ranking de Vendas", "Cliente", "Total Líquido", "LOJA A LTDA", "113,85",
+                              "53,24 %", "46,76 %", "213,85", "100,00 %"})
+            QVERIFY2(valor.contains(QString::fromUtf8(e)), e);
+        QVERIFY(valor.indexOf(QStringLiteral("LOJA A")) < valor.indexOf(QStringLiteral("LOJA B")));
+        const QString qtde = Texto(Marco(0, 0), QStringLiteral("qtde.pdf"));
+        for (const char *e : {"63,16 %", "36,84 %", "19,00"})
+            QVERIFY2(qtde.contains(QString::fromUtf8(e)), e);
+        const QString acumuladas = Texto(Marco(0, 1, 1), QStringLiteral("acum.pdf"));
+        for (const char *e : {"Relatório de Vendas Acumuladas", "Mês", "Acumulado", "LOJA C LTDA", "30,00", "0,00 %",
+                              "243,85", "87,70 %"})
+            QVERIFY2(acumuladas.contains(QString::fromUtf8(e)), e);
+        // A neighbourhood shows no code.
+        const QString bairro = Texto(Marco(10, 1), QStringLiteral("bairro.pdf"));
+        QVERIFY(bairro.contains(QStringLiteral("Sao Paulo / Jardim America")));
+        QVERIFY(!bairro.contains(QStringLiteral("Sao Paulo/Jardim America")));
+    }
+
+    // Commissions have no quantity: a share of nothing prints "-".
+    void participacaoSemTotal()
+    {
+        TFiltroVendas f = Marco(0, 0);
+        f.InConsiderar = 2;
+        const QString t = Texto(f, QStringLiteral("comissao.pdf"));
+        QVERIFY(t.contains(QStringLiteral("10,12")));
+        QVERIFY(!t.contains(QStringLiteral("%\n")) || !t.contains(QStringLiteral(",00 %")));
+        QVERIFY(t.contains(QStringLiteral(" -")) || t.contains(QStringLiteral("\n-")));
+        QCOMPARE(TRelCurvaVendas::Percentual(Moeda(5), Moeda()), std::nullopt);
+        QCOMPARE(TRelCurvaVendas::Percentual(Moeda(), Moeda(5)), std::optional<Moeda>(Moeda()));
+    }
+
+    // Each rendering sums from zero.
+    void reimpressao()
+    {
+        const QString t = TextoDaImpressao(
+            [&] {
+                TRelCurvaVendas r;
+                QVERIFY(r.Monta({}, Marco(0, 1)));
+                r.Prepara(r.ADOQuery1);
+                r.Prepara(r.ADOQuery1);
+                r.Visualiza(r.ADOQuery1);
+            },
+            m_pasta.filePath(QStringLiteral("reimpressao.pdf")));
+        QVERIFY(t.contains(QStringLiteral("213,85")));
+        QVERIFY(!t.contains(QStringLiteral("427,70")));
+        QVERIFY(!t.contains(QStringLiteral("641,55")));
+    }
+
+    void periodoVazio()
+    {
+        m_mensagens.clear();
+        TFiltroVendas f = Marco(0, 1);
+        f.DtInicial = QDateTime(QDate(2020, 1, 1), QTime(0, 0));
+        f.DtFinal = QDateTime(QDate(2020, 1, 31), QTime(23, 59, 59));
+        QVERIFY(Texto(f, QStringLiteral("vazio.pdf")).isEmpty());
+        QCOMPARE(m_mensagens, QStringList{QStringLiteral("Não houve resultado para o relatório !")});
+    }
+
+    // The clerk's way: the filter of each kind, its breakdown and order, print.
+    void pelaJanelaDoFiltro()
+    {
+        for (int kind : {2, 9}) {
+            TSelPedidos s;
+            s.Relatorio = kind;
+            s.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&s));
+            s.DateEdt1->SetDate(QDate(2026, 3, 1));
+            s.DateEdt2->SetDate(QDate(2026, 3, 31));
+            s.cbVisao->setCurrentIndex(2);
+            s.cbExibir->setCurrentIndex(1);
+            const QString t = TextoDaImpressao([&] { s.btnImprimir->click(); },
+                                               m_pasta.filePath(QStringLiteral("filtro%1.pdf").arg(kind)));
+            QVERIFY2(t.contains(kind == 2 ? QStringLiteral("Relatório Ranking de Vendas")
+                                          : QStringLiteral("Relatório de Vendas Acumuladas")),
+                     qPrintable(t));
+            QVERIFY(t.contains(QStringLiteral("Vendedor")));
+            QVERIFY(t.contains(QStringLiteral("BRUNO COSTA (BRUNO)")));
+            QVERIFY(t.contains(QStringLiteral("Período")));
+        }
+    }
+};
+
+int main(int argc, char **argv)
+{
+    TCasaTemporaria casa;
+    QApplication app(argc, argv);
+    TestRelCurvaVendas t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_RelCurvaVendas.moc"

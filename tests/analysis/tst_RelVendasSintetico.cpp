@@ -1,0 +1,136 @@
+// The synthetic sales reports on a fixture worked out by hand: one line per
+// order and rate pair, the discounts and commissions of each view, the
+// agent totals and the fixed-width summary, and the twin by product; both
+// printed through the order-report filter.
+
+#include "Formatos.h"
+#include "UMensagens.h"
+#include "analysis/URelVendasSintetico.h"
+#include "analysis/USelPedidos.h"
+#include "data/Sql.h"
+#include "params/UDamParametros.h"
+#include "support/CasaTemporaria.h"
+#include "support/PreviewPdf.h"
+#include "support/SessaoTeste.h"
+#include "widgets/UDateEdt.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+TFiltroVendas Marco()
+{
+    TFiltroVendas f;
+    f.DtInicial = QDateTime(QDate(2026, 3, 1), QTime(0, 0));
+    f.DtFinal = QDateTime(QDate(2026, 3, 31), QTime(23, 59, 59));
+    return f;
+}
+} // namespace
+
+class TestRelVendasSintetico : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TSessaoTeste> m_sessao;
+    QTemporaryDir m_pasta;
+
+    QString PelaJanela(int kind, int comissao, const QString &arquivo)
+    {
+        TSelPedidos s;
+        s.Relatorio = kind;
+        s.show();
+        if (!QTest::qWaitForWindowExposed(&s))
+            return QString();
+        s.DateEdt1->SetDate(QDate(2026, 3, 1));
+        s.DateEdt2->SetDate(QDate(2026, 3, 31));
+        s.cbComissoes->setCurrentIndex(comissao);
+        s.ckbQuebrarVendedor->setChecked(true);
+        s.ckbQuebrarRepresentada->setChecked(false);
+        s.ckbExibirComissoes->setChecked(true);
+        s.ckbResumoVendedor->setChecked(true);
+        return TextoDaImpressao([&] { s.btnImprimir->click(); }, m_pasta.filePath(arquivo)).replace(QChar(0xFB01), QStringLiteral("fi"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_pasta.isValid());
+        m_sessao = std::make_unique<TSessaoTeste>(QStringLiteral("relsintetico"));
+        RegistraRelatoriosVendas();
+        DefineRoteiroMensagens([](TTipoMensagem, const QString &) { return true; });
+        for (const char *sql : {
+                 "INSERT INTO Represen (CdRepresentante, DsRepresentante, DsFantasia) VALUES (1, 'ANA LIMA', 'ANA'),"
+                 " (2, 'BRUNO COSTA', 'BRUNO')",
+                 "INSERT INTO Fornecedores (CdFornecedor, DsFornecedor, DsFantasia) VALUES (5, 'FIRMA CINCO', 'CINCO'),"
+                 " (6, 'FIRMA SEIS', 'SEIS')",
+                 "INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, InStatus) VALUES (10, 'LOJA A LTDA', 'LOJA A', 1),"
+                 " (20, 'LOJA B LTDA', 'LOJA B', 1)",
+                 "INSERT INTO Produtos (CdProduto, DsProduto) VALUES (100, 'CANETA'), (200, 'LAPIS')",
+                 "INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus, DtFechamento,"
+                 " PcComissao, PcComissao2, InComissao2, PcDesconto, PcDesconto2, DsObservacoes) VALUES"
+                 " (1, 10, 1, 5, 1, '2026-03-10', 10, 30, 0, 10, 5, 'ENTREGAR CEDO'),"
+                 " (2, 20, 2, 6, 1, '2026-03-20', 5, 0, 0, 0, 0, NULL),"
+                 " (3, 20, 2, 5, 1, '2026-03-21', 5, 0, 0, 100, 0, NULL),"
+                 " (4, 20, 2, 5, 2, '2026-03-22', 5, 0, 0, 0, 0, NULL)",
+                 // Order 1's items carry two office rates: two lines.
+                 "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, PcDesconto, PcComissao) VALUES"
+                 " (1, 1, 100, 10, 12.50, 10, NULL), (1, 2, 200, 4, 25, NULL, 4), (2, 1, 200, 2, 50, NULL, NULL),"
+                 " (3, 1, 100, 1, 80, NULL, NULL), (4, 1, 100, 1, 999, NULL, NULL)",
+             })
+            Executa(QString::fromUtf8(sql));
+        DMParametros->CarregaConfiguracoes();
+    }
+
+    // 10 × 12,50 less 12,50 on the item, 10 % and 5 %: 96,19 at 10 %;
+    // 4 × 25 less 10 % and 5 %: 85,50 at 4 %.
+    void linhas()
+    {
+        TFiltroVendas f = Marco();
+        f.InQuebrarVendedor = true;
+        TRelVendasSintetico r;
+        QVERIFY(r.Monta({}, f));
+        QStringList l;
+        for (r.qVendas.First(); !r.qVendas.Eof(); r.qVendas.Next()) {
+            const TRelVendasSintetico::TLinha x = r.Calcula();
+            l << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                     .arg(r.qVendas.FieldByName(QStringLiteral("CdPedido")).AsString(),
+                          FormataNumero(QStringLiteral("0.00"), x.Bruto), FormataNumero(QStringLiteral("0.00"), x.Liquido),
+                          FormataNumero(QStringLiteral("0.00"), x.VlComissao),
+                          x.PcComissao ? FormataNumero(QStringLiteral("0.00"), *x.PcComissao) : QStringLiteral("-"),
+                          x.Descontos);
+        }
+        QCOMPARE(l, (QStringList{"1|100,00|85,50|3,42|4,00|10%+5%", "1|125,00|96,19|9,62|10,00|12,50+10%+5%",
+                                 "2|100,00|100,00|5,00|5,00|", "3|80,00|0,00|0,00|5,00|100%"}));
+    }
+
+    void pelaJanelaDoFiltro()
+    {
+        const QString t = PelaJanela(1, 0, QStringLiteral("sintetico.pdf")).simplified();
+        for (const char *e : {"Relatório de Vendas - Sintético", "Vendedor: ANA LIMA [1]", "LOJA A LTDA [10]",
+                              "12,50+10%+5%", "Total por Vendedor: 14,00 225,00 181,69 7,18 13,04",
+                              "Vendedor: BRUNO COSTA [2]", "RESUMO:", "ANA LIMA 181,69 7,18 13,04",
+                              "BRUNO COSTA 100,00 5,00 5,00", "*** TOTAL GERAL 281,69 6,40 18,04"})
+            QVERIFY2(t.contains(QString::fromUtf8(e)), qPrintable(QString::fromUtf8(e) + QStringLiteral(" in ") + t));
+        QVERIFY(!t.contains(QStringLiteral("999")));
+        // The agent's view: a fully discounted line has no rate.
+        const QString v = PelaJanela(1, 1, QStringLiteral("vendedor.pdf")).simplified();
+        for (const char *e : {"96,19 3,00 2,89", "0,00 - 0,00"})
+            QVERIFY2(v.contains(QString::fromUtf8(e)), qPrintable(QString::fromUtf8(e) + QStringLiteral(" in ") + v));
+        // By product: quantity, product name and observations per line.
+        const QString p = PelaJanela(19, 0, QStringLiteral("produtos.pdf")).simplified();
+        for (const char *e : {"Relatório de Vendas - Sintético (Produtos)", "4,00 LAPIS ENTREGAR CEDO",
+                              "10,00 CANETA ENTREGAR CEDO", "Total por Vendedor: 14,00", "Total por Vendedor: 3,00"})
+            QVERIFY2(p.contains(QString::fromUtf8(e)), qPrintable(QString::fromUtf8(e) + QStringLiteral(" in ") + p));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    TCasaTemporaria casa;
+    QApplication app(argc, argv);
+    TestRelVendasSintetico t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_RelVendasSintetico.moc"
