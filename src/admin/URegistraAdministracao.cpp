@@ -1,6 +1,7 @@
 #include "URegistraAdministracao.h"
 
 #include "UBrwUsuarios.h"
+#include "UConAuditoria.h"
 #include "USetores.h"
 #include "registries/URegistroJanelas.h"
 #include "session/ULoginSQL.h"
@@ -12,6 +13,10 @@ void RegistraAdministracao()
     JanelasMenu::Registra(QStringLiteral("TCadAlteraSenha"), [](QWidget *dono, const QVariantList &args) {
         TCadAlteraSenha janela(dono);
         return janela.Executa(args.value(0, Login ? Login->DsUsuario : QString()).toString());
+    });
+    JanelasMenu::Registra(QStringLiteral("TConAuditoria"), [](QWidget *dono, const QVariantList &) {
+        TConAuditoria janela(dono);
+        return janela.Executa();
     });
     RegistraBrowse<TBrwSetores>(QStringLiteral("TBrwSetores"));
     RegistraEscolha<TBrwSetores>(QStringLiteral("TBrwSetores"));
