@@ -81,7 +81,6 @@ QString TRelVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParametros 
     }
     TParametros &par = const_cast<TParametros &>(c.Parametros());
     par.Adiciona(QStringLiteral("DtFinal"), f.DtFinal);
-    const bool regioes = !ListaInteiros(f.ListaRegioes).isEmpty();
     c.FiltrosPedidoItem(f);
     p = c.Parametros();
 
@@ -98,17 +97,20 @@ QString TRelVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParametros 
                "COALESCE(I.QtProduto, 0) AS QtProduto, COALESCE(I.VlProduto, 0) AS VlProduto, "
                "P.PcDesconto, P.PcDesconto2, P.PcDesconto3, P.PcDesconto4, P.PcDesconto5, P.PcDesconto6, P.PcDesconto7, "
                "ROUND(COALESCE(I.QtProduto, 0) * COALESCE(I.VlProduto, 0) "
-               "      - COALESCE(I.QtProduto, 0) * COALESCE(I.VlProduto, 0) * %4, 4) AS VlDescontoItem "
+               "      - COALESCE(I.QtProduto, 0) * COALESCE(I.VlProduto, 0) * %4, 4) AS VlDescontoItem, "
+               // The client's city comes with the rows: a look-up per client
+               // header cost a round trip each.
+               "CI.DsCidade, CI.CdEstado AS CdEstadoCidade "
                "FROM Pedidos P "
                "JOIN Itensped I ON I.CdPedido = P.CdPedido "
                "JOIN Produtos PR ON PR.CdProduto = I.CdProduto "
                "JOIN Clientes C ON C.CdCliente = P.CdCliente "
-               "%5"
-               "WHERE TRUE%6 "
+               "LEFT JOIN Cidades CI ON CI.CdCidade = C.CdCidade "
+               "WHERE TRUE%5 "
                "ORDER BY 6, P.CdCliente, 11, P.CdPedido, I.CdItem")
         .arg(FantasiaRazao ? QStringLiteral("C.DsFantasia") : QStringLiteral("C.DsCliente"),
              f.InQuebrarVendedor ? QStringLiteral("P.CdRepresentante") : QStringLiteral("0"), dataLinha, fator,
-             regioes ? QStringLiteral("JOIN Cidades CI ON CI.CdCidade = C.CdCidade ") : QString(), c.E());
+             c.E());
 }
 
 TRelVendas::TLinha TRelVendas::Calcula() const
@@ -209,11 +211,8 @@ void TRelVendas::MontaBandas()
     TRelRotulo *QRCliente = gCliente->Cabecalho->Rotulo(1, 1, largura - 2, 4, QString());
     QRCliente->Fonte.Negrito = true;
     gCliente->Cabecalho->AntesImprimir = [this, QRCliente](TRelBanda &) {
-        QString ddd, uf, nacional, pais, cidade;
-        int regiao = 0;
-        if (DMParametros)
-            DMParametros->DadosCidade(qVendas.FieldByName(QStringLiteral("CdCidade")).AsInteger(), ddd, uf, nacional,
-                                      pais, regiao, cidade);
+        const QString cidade = qVendas.FieldByName(QStringLiteral("DsCidade")).AsString().trimmed();
+        const QString uf = qVendas.FieldByName(QStringLiteral("CdEstadoCidade")).AsString().trimmed();
         QRCliente->Texto = QStringLiteral("Cliente: %1 [%2] %3 - %4")
                                .arg(qVendas.FieldByName(QStringLiteral("DsCliente")).AsString().trimmed())
                                .arg(qVendas.FieldByName(QStringLiteral("CdCliente")).AsInteger())
