@@ -154,20 +154,21 @@ class TestConfiguracoes : public QObject {
     // Runs `acao` with the program's connection logged in as `login`.
     void Como(const QString &login, const std::function<void()> &acao)
     {
-        const TParametrosConexao original = m_sessao->Banco.Parametros();
+        // The test database as the session reaches it, restored afterwards.
+        const TParametrosConexao sessao = m_sessao->Banco.Parametros();
         Login->ADOConexao.Fecha();
-        Login->ADOConexao.DefineGancho([p = ComoLogin(original, login)] { return p; });
+        Login->ADOConexao.DefineGancho([p = ComoLogin(sessao, login)] { return p; });
         EsqueceCatalogo();
         try {
             acao();
         } catch (...) {
             Login->ADOConexao.Fecha();
-            Login->ADOConexao.DefineGancho([original] { return original; });
+            Login->ADOConexao.DefineGancho([sessao] { return sessao; });
             EsqueceCatalogo();
             throw;
         }
         Login->ADOConexao.Fecha();
-        Login->ADOConexao.DefineGancho([original] { return original; });
+        Login->ADOConexao.DefineGancho([sessao] { return sessao; });
         EsqueceCatalogo();
     }
 
