@@ -1,6 +1,8 @@
 #include "URegistraAdministracao.h"
 
 #include "UBrwUsuarios.h"
+#include "UCadBackup.h"
+#include "UConsultas.h"
 #include "UConAuditoria.h"
 #include "USetores.h"
 #include "registries/URegistroJanelas.h"
@@ -19,5 +21,10 @@ void RegistraAdministracao()
         return janela.Executa();
     });
     RegistraBrowse<TBrwSetores>(QStringLiteral("TBrwSetores"));
+    JanelasMenu::Registra(QStringLiteral("TCadBackup"), [](QWidget *dono, const QVariantList &) {
+        TCadBackup janela(dono);
+        return janela.Executa();
+    });
+    RegistraBrowse<TBrwConsultas>(QStringLiteral("TBrwConsultas"));
     RegistraEscolha<TBrwSetores>(QStringLiteral("TBrwSetores"));
 }

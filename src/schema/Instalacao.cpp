@@ -30,10 +30,11 @@ QString NomeRotina(const QString &assinatura) { return assinatura.section(QLatin
 bool FuncaoDeLogins(const QString &assinatura) { return FuncoesDeLogins.contains(NomeRotina(assinatura)); }
 
 // Tables that only administrators write; ordinary users change them, where
-// they may at all, through checked server functions.
+// they may at all, through checked server functions. Stored consultations
+// run with whoever opens them, so only administrators write them.
 const QStringList TabelasProtegidas = {QStringLiteral("usuarios"), QStringLiteral("restricoestela"),
                                        QStringLiteral("telas"), QStringLiteral("config"),
-                                       QStringLiteral("logauditoria")};
+                                       QStringLiteral("logauditoria"), QStringLiteral("consultassql")};
 // The remembered sort column of a screen is the user's own preference, also
 // for consultation logins.
 const QString TabelaPreferencias = QStringLiteral("usuariostelas");

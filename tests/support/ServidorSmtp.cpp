@@ -25,6 +25,36 @@ QByteArray Roda(const QString &programa, const QStringList &argumentos)
 }
 } // namespace
 
+QString ScriptSuporte(const char *arquivo) { return Suporte(arquivo); }
+
+void CertificadoLocal(const QString &cert, const QString &chave)
+{
+    // Self-signed, for the address the client connects to.
+    Roda(QStringLiteral("openssl"),
+         {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+          QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+          QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+          QStringLiteral("-keyout"), chave, QStringLiteral("-out"), cert});
+}
+
+int IniciaServidorPython(QProcess &processo, const QStringList &argumentos, const QString &nome)
+{
+    processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    processo.start(Python, argumentos);
+    if (!processo.waitForStarted(10000))
+        Falha(QStringLiteral("servidor %1 não iniciou: %2").arg(nome, processo.errorString()));
+    QByteArray saida;
+    while (!saida.contains('\n')) {
+        if (!processo.waitForReadyRead(20000))
+            Falha(QStringLiteral("servidor %1 não informou a porta").arg(nome));
+        saida += processo.readAllStandardOutput();
+    }
+    const QByteArray linha = saida.left(saida.indexOf('\n')).trimmed();
+    if (!linha.startsWith("PORTA "))
+        Falha(QStringLiteral("resposta inesperada do servidor %1: %2").arg(nome, QString::fromLatin1(linha)));
+    return linha.mid(6).toInt();
+}
+
 TServidorSmtp::TServidorSmtp(const TOpcoes &o)
 {
     if (!m_pasta.isValid())
@@ -38,30 +68,12 @@ TServidorSmtp::TServidorSmtp(const TOpcoes &o)
     if (o.StartTls || o.TlsDireto) {
         const QString cert = m_pasta.filePath(QStringLiteral("cert.pem"));
         const QString chave = m_pasta.filePath(QStringLiteral("chave.pem"));
-        // Self-signed, for the address the client connects to.
-        Roda(QStringLiteral("openssl"),
-             {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-              QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-              QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
-              QStringLiteral("-keyout"), chave, QStringLiteral("-out"), cert});
+        CertificadoLocal(cert, chave);
         args << QStringLiteral("--cert") << cert << QStringLiteral("--chave") << chave;
         if (o.TlsDireto)
             args << QStringLiteral("--tls-direto");
     }
-    m_processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_processo.start(Python, args);
-    if (!m_processo.waitForStarted(10000))
-        Falha(QStringLiteral("servidor SMTP não iniciou: %1").arg(m_processo.errorString()));
-    QByteArray saida;
-    while (!saida.contains('\n')) {
-        if (!m_processo.waitForReadyRead(20000))
-            Falha(QStringLiteral("servidor SMTP não informou a porta"));
-        saida += m_processo.readAllStandardOutput();
-    }
-    const QByteArray linha = saida.left(saida.indexOf('\n')).trimmed();
-    if (!linha.startsWith("PORTA "))
-        Falha(QStringLiteral("resposta inesperada do servidor SMTP: %1").arg(QString::fromLatin1(linha)));
-    m_porta = linha.mid(6).toInt();
+    m_porta = IniciaServidorPython(m_processo, args, QStringLiteral("SMTP"));
 }
 
 TServidorSmtp::~TServidorSmtp()

@@ -10,6 +10,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+// Shared by the local test servers: a path under tests/support, a
+// self-signed certificate for 127.0.0.1, and a Python server started with
+// `argumentos` that prints "PORTA <n>" once it listens (its port returned).
+QString ScriptSuporte(const char *arquivo);
+void CertificadoLocal(const QString &cert, const QString &chave);
+int IniciaServidorPython(QProcess &processo, const QStringList &argumentos, const QString &nome);
+
 class TServidorSmtp {
 public:
     struct TOpcoes {

@@ -31,6 +31,12 @@ PGconn *Handle(const QString &nome)
 }
 } // namespace
 
+PGconn *TConexao::Pq()
+{
+    Banco();
+    return Handle(m_nome);
+}
+
 TConexao::TConexao(const QString &nome, TPapel papel) : m_nome(nome), m_papel(papel)
 {
     QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_nome);

@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <functional>
 
+typedef struct pg_conn PGconn;
+
 struct TParametrosConexao {
     // Empty or 0 leave the value to libpq's defaults (PGHOST, PGPORT ...).
     QString Servidor;       // host name, address or socket folder
@@ -49,6 +51,10 @@ public:
 
     // Opens on demand (connect hook first); throws EErroBanco on failure.
     QSqlDatabase Banco();
+    // libpq's own handle of the open session (opened on demand); null when
+    // the driver gives none. For what the driver cannot say, such as one
+    // statement sent alone with the extended protocol.
+    PGconn *Pq();
     bool Conectado() const;
     void Fecha();
     const QString &Nome() const { return m_nome; }

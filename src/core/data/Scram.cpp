@@ -4,7 +4,6 @@
 #include "data/Erros.h"
 
 #include <QByteArray>
-#include <QSqlDriver>
 #include <libpq-fe.h>
 #include <openssl/crypto.h>
 
@@ -14,20 +13,11 @@ namespace {
 struct LiberaPq {
     void operator()(char *p) const { PQfreemem(p); }
 };
-
-PGconn *ConexaoPq(TConexao &conexao)
-{
-    const QVariant alca = conexao.Banco().driver()->handle();
-    // The driver names the type by its typedef or by its struct.
-    if (!alca.isValid() || (qstrcmp(alca.typeName(), "PGconn*") != 0 && qstrcmp(alca.typeName(), "pg_conn*") != 0))
-        return nullptr;
-    return *static_cast<PGconn *const *>(alca.constData());
-}
 } // namespace
 
 QString VerificadorScram(const QString &senha, TConexao *conexao)
 {
-    PGconn *pq = ConexaoPq(conexao ? *conexao : ConexaoAtual());
+    PGconn *pq = (conexao ? *conexao : ConexaoAtual()).Pq();
     if (!pq)
         throw EErro(QStringLiteral("Não foi possível gerar o verificador da senha: conexão sem libpq."));
     QByteArray bytes = senha.toUtf8();

@@ -6,13 +6,13 @@
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
 
-namespace {
-
 void IniciaCurl()
 {
     static std::once_flag feito;
     std::call_once(feito, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
+
+namespace {
 
 struct TEstado {
     QByteArray mensagem;
@@ -107,6 +107,11 @@ struct TListaCurl {
 
 } // namespace
 
+void AceitaAutoAssinado(void *curl)
+{
+    curl_easy_setopt(static_cast<CURL *>(curl), CURLOPT_SSL_CTX_FUNCTION, ContextoTls);
+}
+
 TResultadoEnvio EnviaSmtp(const TContaSmtp &conta, const QString &remetente, const QStringList &destinatarios,
                           const QByteArray &mensagem, const std::function<void(const QString &)> &resposta,
                           const std::atomic_bool *cancelado)
@@ -162,7 +167,7 @@ TResultadoEnvio EnviaSmtp(const TContaSmtp &conta, const QString &remetente, con
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (conta.AceitaAutoAssinado)
-        curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, ContextoTls);
+        AceitaAutoAssinado(c);
     curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(c, CURLOPT_READFUNCTION, Le);
     curl_easy_setopt(c, CURLOPT_READDATA, &estado);

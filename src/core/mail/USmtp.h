@@ -32,6 +32,12 @@ struct TResultadoEnvio {
     QString Erro;  // the server's reply when it refused, else the client's text
 };
 
+// libcurl's global set-up, once per program (the FTP upload shares it).
+void IniciaCurl();
+// On a libcurl handle: a certificate that fails the checks only because it
+// is self-signed is accepted; the host name must still match.
+void AceitaAutoAssinado(void *curl);
+
 // Runs one SMTP exchange and returns when it has ended. `resposta` gets every
 // reply line of the server; `cancelado`, when set, aborts the transfer.
 TResultadoEnvio EnviaSmtp(const TContaSmtp &conta, const QString &remetente, const QStringList &destinatarios,

@@ -1,0 +1,429 @@
+#include "UConsultas.h"
+
+#include "UAbreJanela.h"
+#include "UExportacao.h"
+#include "UMensagens.h"
+#include "URotinas.h"
+#include "browse/UDBGrid.h"
+#include "data/Conexao.h"
+#include "data/Erros.h"
+#include "data/Sql.h"
+#include "params/UDamParametros.h"
+#include "session/ULoginSQL.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <libpq-fe.h>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+TDMConsultas *DMConsultas = nullptr;
+
+TDMConsultas::TDMConsultas(QObject *dono)
+    : TDMCadastro(dono, TFormaCadastro::TabelaInteira, u"ConsultasSQL"_s, u"CdConsulta"_s, u"DsConsulta"_s,
+                  u"SELECT CdConsulta, DsConsulta, SQLConsulta FROM ConsultasSQL"_s, true)
+{
+    DMConsultas = this;
+    DefineColunas({{u"CdConsulta"_s, u"Código"_s}, {u"DsConsulta"_s, u"Descrição da Consulta"_s}});
+    Obrigatorios = {{u"DsConsulta"_s, u"Descrição da Consulta"_s}};
+}
+
+TDMConsultas::~TDMConsultas()
+{
+    if (DMConsultas == this)
+        DMConsultas = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+
+TCadConsultas::TCadConsultas(QWidget *dono)
+    : TCadPadrao(dono, u"CadConsultas"_s, u"Cadastro de Consulta"_s, *DMConsultas)
+{
+    Campo(u"CdConsulta"_s, u"Código"_s, {.SoLeitura = true, .Largura = 70});
+    Campo(u"DsConsulta"_s, u"Descrição"_s);
+    memSQL = new QPlainTextEdit(this);
+    memSQL->setObjectName(u"memSQL"_s);
+    QFont f(u"Courier New"_s, 10);
+    f.setStyleHint(QFont::Monospace);
+    memSQL->setFont(f);
+    memSQL->setStyleSheet(u"QPlainTextEdit { color: lime; background: black; }"_s);
+    memSQL->setMinimumSize(560, 260);
+    memSQL->installEventFilter(this);
+    Linha(u"Comando SQL"_s, memSQL);
+    Fecha();
+}
+
+void TCadConsultas::AoMostrar()
+{
+    if (DMParametros && !DMParametros->DsFontePadrao.isEmpty()) {
+        QFont f = font();
+        f.setFamily(DMParametros->DsFontePadrao);
+        setFont(f);
+        QFont m(u"Courier New"_s, 10);
+        m.setStyleHint(QFont::Monospace);
+        memSQL->setFont(m);
+    }
+    memSQL->setPlainText(Dados->FieldByName(u"SQLConsulta"_s).AsString());
+    memSQL->setReadOnly(SomenteLeitura());
+}
+
+void TCadConsultas::AntesOK()
+{
+    if (Dados->State() == TEstadoDataSet::dsEdit || Dados->State() == TEstadoDataSet::dsInsert) {
+        const QString sql = memSQL->toPlainText();
+        if (sql.size() > 4000) {
+            memSQL->setFocus();
+            throw EErro(u"O comando SQL tem %1 caracteres; o limite é 4000."_s.arg(sql.size()));
+        }
+        Dados->FieldByName(u"SQLConsulta"_s).SetValue(sql);
+    }
+}
+
+void TCadConsultas::btnCancelaClick() { TCadPadrao::btnCancelaClick(); }
+
+bool TCadConsultas::eventFilter(QObject *objeto, QEvent *evento)
+{
+    // Enter starts a new line of the statement; it does not leave the box.
+    if (objeto == memSQL && evento->type() == QEvent::KeyPress) {
+        const auto *k = static_cast<QKeyEvent *>(evento);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+            return false;
+    }
+    return TCadPadrao::eventFilter(objeto, evento);
+}
+
+// ---------------------------------------------------------------------------
+
+TBrwConsultas::TBrwConsultas(QWidget *dono)
+    : TBrwCadastro(dono, u"BrwConsultas"_s, u"Consultas Específicas/Personalizadas"_s, ModuloBrowse(DMConsultas),
+                   [](QWidget *d) { return std::make_unique<TCadConsultas>(d); })
+{
+    btnRelatorio = AdicionaBotao(u"btnRelatorio"_s, u"Relatório"_s, QStyle::SP_FileDialogDetailedView);
+    const QIcon imprimir = GlifoBotao(u"Imprimir"_s, this);
+    if (!imprimir.isNull())
+        btnRelatorio->setIcon(imprimir);
+    connect(btnRelatorio, &QToolButton::clicked, this, &TBrwConsultas::btnRelatorioClick);
+}
+
+void TBrwConsultas::FormShow()
+{
+    TBrwCadastro::FormShow();
+    // The statements run with the rights of whoever opens them: only the
+    // administrators write them (the server refuses anyone else too).
+    if (!Login || !Login->InLoginAdministrador)
+        for (QWidget *w : {static_cast<QWidget *>(btnIncluir), static_cast<QWidget *>(tbIncluir),
+                           static_cast<QWidget *>(btnAlterar), static_cast<QWidget *>(tbAlterar),
+                           static_cast<QWidget *>(btnExcluir), static_cast<QWidget *>(tbExcluir)}) {
+            DefineTag(w, 1);
+            w->setEnabled(false);
+        }
+}
+
+void TBrwConsultas::btnRelatorioClick()
+{
+    const int cd = ChaveLinhaAtual().toInt();
+    if (cd <= 0)
+        return;
+    btnRelatorio->setEnabled(false);
+    try {
+        TConConsultasSQL janela(this);
+        janela.Executa(cd);
+    } catch (const EErro &erro) {
+        MostraMensagem(erro.Mensagem(), TTipoMensagem::Erro);
+    }
+    btnRelatorio->setEnabled(true);
+}
+
+// ---------------------------------------------------------------------------
+
+int TempoLimiteConsultas()
+{
+    const int s = QSettings().value(u"ConsultasTempoLimiteSeg"_s, 60).toInt();
+    return s > 0 ? s : 60;
+}
+
+namespace {
+
+struct LiberaResultado {
+    void operator()(PGresult *r) const { PQclear(r); }
+};
+using TResultadoPq = std::unique_ptr<PGresult, LiberaResultado>;
+
+QString MensagemPq(PGconn *pq, PGresult *r)
+{
+    const char *primaria = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    return QString::fromUtf8(primaria ? primaria : PQerrorMessage(pq)).trimmed();
+}
+
+QString EstadoPq(PGresult *r)
+{
+    const char *e = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    return e ? QString::fromLatin1(e) : QString();
+}
+
+// Type oids of the built-in numeric types.
+bool TipoNumerico(Oid tipo)
+{
+    switch (tipo) {
+    case 20: case 21: case 23: case 700: case 701: case 1700: case 790:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString Texto(PGresult *r, int linha, int coluna)
+{
+    if (PQgetisnull(r, linha, coluna))
+        return QString();
+    const QString v = QString::fromUtf8(PQgetvalue(r, linha, coluna), PQgetlength(r, linha, coluna));
+    switch (PQftype(r, coluna)) {
+    case 1082:  // date
+        return QDate::fromString(v, Qt::ISODate).toString(u"dd/MM/yyyy"_s);
+    case 1114: {  // timestamp
+        const QDateTime d = QDateTime::fromString(v.left(19), u"yyyy-MM-dd HH:mm:ss"_s);
+        return d.isValid() ? d.toString(u"dd/MM/yyyy hh:mm:ss"_s) : v;
+    }
+    default:
+        return v;
+    }
+}
+
+} // namespace
+
+TResultadoConsulta ExecutaSomenteLeitura(const QString &sql, int tempoLimiteSeg, TConexao *conexao)
+{
+    TConexao &c = conexao ? *conexao : *TConexao::Atual();
+    if (c.ProfundidadeTransacao > 0)
+        throw EErro(u"Uma consulta não roda dentro de outra transação."_s);
+    PGconn *pq = c.Pq();
+    if (!pq)
+        throw EErro(u"Sem conexão com o banco de dados."_s);
+
+    auto simples = [&](const char *comando) {
+        TResultadoPq r(PQexec(pq, comando));
+        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+            const QString m = MensagemPq(pq, r.get());
+            const QString e = EstadoPq(r.get());
+            c.VerificaQueda(e);
+            throw EErroBanco(m, QString(), e);
+        }
+    };
+    simples("BEGIN TRANSACTION READ ONLY");
+    TResultadoConsulta resultado;
+    try {
+        const QByteArray limite = "SET LOCAL statement_timeout = " + QByteArray::number(qint64(tempoLimiteSeg) * 1000);
+        simples(limite.constData());
+        // The extended protocol takes exactly one statement: a second one
+        // (a COMMIT that would end the read-only transaction among them) is
+        // refused by the server.
+        const QByteArray texto = sql.toUtf8();
+        TResultadoPq r(PQexecParams(pq, texto.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
+        const ExecStatusType st = PQresultStatus(r.get());
+        if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK)
+            throw EErroBanco(MensagemPq(pq, r.get()), QString(), EstadoPq(r.get()));
+        const int colunas = PQnfields(r.get());
+        const int linhas = PQntuples(r.get());
+        for (int j = 0; j < colunas; ++j) {
+            resultado.Colunas << QString::fromUtf8(PQfname(r.get(), j));
+            resultado.Numerica << TipoNumerico(PQftype(r.get(), j));
+        }
+        resultado.Linhas.reserve(linhas);
+        for (int i = 0; i < linhas; ++i) {
+            QStringList l;
+            l.reserve(colunas);
+            for (int j = 0; j < colunas; ++j)
+                l << Texto(r.get(), i, j);
+            resultado.Linhas << l;
+        }
+    } catch (...) {
+        TResultadoPq fim(PQexec(pq, "ROLLBACK"));
+        c.VerificaQueda(EstadoPq(fim.get()));
+        throw;
+    }
+    TResultadoPq fim(PQexec(pq, "ROLLBACK"));
+    return resultado;
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The rows of the result window as the exports read them.
+class TFonteItens : public TFonteExportacao {
+public:
+    explicit TFonteItens(QStandardItemModel &m) : m_m(m) {}
+    QVector<TCampoExportacao> Campos() override
+    {
+        QVector<TCampoExportacao> c;
+        for (int j = 0; j < m_m.columnCount(); ++j) {
+            const QString t = m_m.headerData(j, Qt::Horizontal).toString();
+            c.append({t, t, TTipoCampo::Texto, true});
+        }
+        return c;
+    }
+    void Percorre(const std::function<void(const QVector<QVariant> &)> &linha) override
+    {
+        for (int i = 0; i < m_m.rowCount(); ++i) {
+            QVector<QVariant> v;
+            for (int j = 0; j < m_m.columnCount(); ++j)
+                v << m_m.item(i, j)->data(Qt::UserRole);
+            linha(v);
+        }
+    }
+
+private:
+    QStandardItemModel &m_m;
+};
+
+} // namespace
+
+TConConsultasSQL::TConConsultasSQL(QWidget *dono) : QDialog(dono)
+{
+    setObjectName(u"ConConsultasSQL"_s);
+    setWindowTitle(u"Relatório da Consulta SQL"_s);
+    auto *l = new QVBoxLayout(this);
+    lblTitulo = new QLabel(this);
+    lblTitulo->setObjectName(u"lblTitulo"_s);
+    l->addWidget(lblTitulo);
+    grdConsulta = new TDBGrid(this);
+    grdConsulta->setObjectName(u"grdConsulta"_s);
+    mdConsulta = new QStandardItemModel(this);
+    grdConsulta->setModel(mdConsulta);
+    grdConsulta->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdConsulta->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdConsulta->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdConsulta->horizontalHeader()->setStretchLastSection(true);
+    grdConsulta->installEventFilter(this);
+    grdConsulta->viewport()->installEventFilter(this);
+    l->addWidget(grdConsulta, 1);
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    btnExcel = new QPushButton(u"Excel"_s, this);
+    btnExcel->setObjectName(u"btnExcel"_s);
+    btnFechar = new QPushButton(u"&Fechar"_s, this);
+    btnFechar->setObjectName(u"btnFechar"_s);
+    btnFechar->setIcon(GlifoBotao(u"Fechar"_s, this));
+    for (QPushButton *b : {btnExcel, btnFechar}) {
+        b->setAutoDefault(false);
+        botoes->addWidget(b);
+    }
+    l->addLayout(botoes);
+    connect(btnExcel, &QPushButton::clicked, this, &TConConsultasSQL::btnExcelClick);
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
+    resize(900, 560);
+}
+
+int TConConsultasSQL::Executa(int cd)
+{
+    CdConsulta = cd;
+    setWindowState(windowState() | Qt::WindowMaximized);
+    return AbreModal(*this);
+}
+
+void TConConsultasSQL::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (m_executou)
+        return;
+    m_executou = true;
+    QFont f = font();
+    if (DMParametros && !DMParametros->DsFontePadrao.isEmpty())
+        f.setFamily(DMParametros->DsFontePadrao);
+    setFont(f);
+    QFont t = lblTitulo->font();
+    t.setBold(true);
+    t.setPointSize(10);
+    lblTitulo->setFont(t);
+    lblTitulo->setStyleSheet(u"color: red;"_s);
+    btnExcel->setVisible(!(DMParametros && DMParametros->InWTS));
+    ExecutaConsulta();
+}
+
+void TConConsultasSQL::ExecutaConsulta()
+{
+    mdConsulta->clear();
+    QSqlQuery q = ::Executa(u"SELECT DsConsulta, SQLConsulta FROM ConsultasSQL WHERE CdConsulta = :cd"_s,
+                          {{u"cd"_s, CdConsulta}});
+    if (!q.next())
+        return;
+    const QString descricao = q.value(0).toString();
+    const QString sql = q.value(1).toString();
+    lblTitulo->setText(descricao);
+    TResultadoConsulta r;
+    try {
+        r = ExecutaSomenteLeitura(sql, TempoLimiteConsultas());
+    } catch (const EErro &erro) {
+        MostraMensagem(erro.Mensagem(), TTipoMensagem::Erro);
+        return;
+    }
+    mdConsulta->setColumnCount(r.Colunas.size());
+    mdConsulta->setHorizontalHeaderLabels(r.Colunas);
+    for (const QStringList &linha : std::as_const(r.Linhas)) {
+        QList<QStandardItem *> itens;
+        for (int j = 0; j < linha.size(); ++j) {
+            auto *it = new QStandardItem(linha[j]);
+            it->setData(linha[j], Qt::UserRole);
+            if (r.Numerica.value(j))
+                it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            itens << it;
+        }
+        mdConsulta->appendRow(itens);
+    }
+    lblTitulo->setText(descricao + u" - "_s + QString::number(r.Linhas.size()));
+    grdConsulta->resizeColumnsToContents();
+    if (mdConsulta->rowCount() > 0)
+        grdConsulta->setCurrentIndex(mdConsulta->index(0, 0));
+}
+
+void TConConsultasSQL::btnExcelClick()
+{
+    btnExcel->setEnabled(false);
+    const QString pasta = DMParametros ? DMParametros->DsPastaDocumentos : QString();
+    const QString nome = u"consulta.xlsx"_s;
+    try {
+        TFonteItens fonte(*mdConsulta);
+        ExportaExcel({}, fonte, pasta, nome);
+        MostraMensagem(u"Arquivo salvo em "_s + (pasta.isEmpty() ? PastaExportacao() : pasta) + nome);
+    } catch (const EErro &erro) {
+        MostraMensagem(erro.Mensagem(), TTipoMensagem::Erro);
+    }
+    btnExcel->setEnabled(true);
+}
+
+bool TConConsultasSQL::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == grdConsulta && evento->type() == QEvent::KeyPress) {
+        const auto *k = static_cast<QKeyEvent *>(evento);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            // Next column, from the last back to the first.
+            const QModelIndex i = grdConsulta->currentIndex();
+            if (i.isValid() && mdConsulta->columnCount() > 0)
+                grdConsulta->setCurrentIndex(mdConsulta->index(i.row(), (i.column() + 1) % mdConsulta->columnCount()));
+            return true;
+        }
+    }
+    if (objeto == grdConsulta->viewport() && evento->type() == QEvent::Wheel) {
+        // The wheel moves the selection a row, like the arrow keys.
+        const auto *w = static_cast<QWheelEvent *>(evento);
+        const QModelIndex i = grdConsulta->currentIndex();
+        if (i.isValid()) {
+            const int linha = qBound(0, i.row() + (w->angleDelta().y() < 0 ? 1 : -1), mdConsulta->rowCount() - 1);
+            grdConsulta->setCurrentIndex(mdConsulta->index(linha, i.column()));
+        }
+        return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
