@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
@@ -671,9 +672,27 @@ private slots:
     {
         Dm().DsSigla = u"ombriz"_s;
         bool visivel = false, ligado = false;
+        // While the export runs: its window with its caption and progress
+        // bar, held by the instance variable, and the button off.
+        QString legenda, rotulo;
+        bool ligadoDurante = true;
+        QTimer durante;
+        TBrwPedidos *navegador = nullptr;
+        QObject::connect(&durante, &QTimer::timeout, &durante, [&] {
+            if (!RelPedidoExcel || !RelPedidoExcel->isVisible() || !legenda.isEmpty())
+                return;
+            legenda = RelPedidoExcel->windowTitle();
+            rotulo = RelPedidoExcel->Label1->text();
+            ligadoDurante = navegador && navegador->btnExcel->isEnabled();
+            if (!qEnvironmentVariableIsEmpty("KORVANE_CAPTURAS"))
+                RelPedidoExcel->grab().save(
+                    QDir(qEnvironmentVariable("KORVANE_CAPTURAS")).filePath(u"exportando.png"_s));
+        });
+        durante.start(0);
         TRoteiroPorClasse r;
         r.Roteiros.insert(u"TBrwPedidos"_s, [&](QDialog &d) {
             auto &b = static_cast<TBrwPedidos &>(d);
+            navegador = &b;
             b.dtInicial->SetDate(QDate(2026, 3, 1));
             b.dtFinal->SetDate(QDate(2026, 3, 31));
             b.Atualiza();
@@ -702,8 +721,13 @@ private slots:
         QFile::remove(Arquivo(701));
         TBrwPedidos b(nullptr, *m_dm);
         r.Roda([&] { return b.Executa(1, true); });
+        durante.stop();
         QVERIFY(visivel);
         QVERIFY(ligado);
+        QCOMPARE(legenda, u"Pedido Excel"_s);
+        QCOMPARE(rotulo, u"Aguarde... exportando dados para Excel"_s);
+        QVERIFY(!ligadoDurante);
+        QVERIFY(!RelPedidoExcel);
         QCOMPARE(Mensagens(), QStringList{MsgPlanilhaGerada});
         TLeitorXlsx x(Arquivo(701));
         Compara(x, u"A10"_s, u"Código Cliente:"_s);  // the client's copy

@@ -244,17 +244,10 @@ int TPlanilha::UltimaColuna() const
 
 void TPlanilha::Grava(const QString &arquivo) const
 {
-    QSaveFile destino(arquivo);
-    if (!destino.open(QIODevice::WriteOnly))
-        throw EErro(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(arquivo, destino.errorString()));
-    QTemporaryDir temporaria;
-    if (!temporaria.isValid())
-        throw EErro(QStringLiteral("Não foi possível criar uma pasta temporária: %1").arg(temporaria.errorString()));
-    const QByteArray caminho = QDir(temporaria.path()).filePath(QStringLiteral("planilha.xlsx")).toLocal8Bit();
-    QByteArray pastaTemp = temporaria.path().toLocal8Bit();
+    TGravacaoNoLugar destino(arquivo);
     lxw_workbook_options opcoes{};
-    opcoes.tmpdir = pastaTemp.data();
-    lxw_workbook *livro = workbook_new_opt(caminho.constData(), &opcoes);
+    opcoes.tmpdir = destino.PastaTemp.data();
+    lxw_workbook *livro = workbook_new_opt(destino.Caminho.constData(), &opcoes);
     if (!livro)
         throw EErro(QStringLiteral("Não foi possível criar a planilha \"%1\".").arg(arquivo));
     bool fechado = false;
@@ -377,17 +370,38 @@ void TPlanilha::Grava(const QString &arquivo) const
     } catch (...) {
         if (!fechado)
             workbook_close(livro);
-        destino.cancelWriting();
+        destino.Cancela();
         throw;
     }
-    QFile pronto(QString::fromLocal8Bit(caminho));
+    destino.Conclui();
+}
+
+TGravacaoNoLugar::TGravacaoNoLugar(const QString &arquivo)
+    : m_arquivo(arquivo), m_destino(std::make_unique<QSaveFile>(arquivo)), m_temporaria(std::make_unique<QTemporaryDir>())
+{
+    if (!m_destino->open(QIODevice::WriteOnly))
+        throw EErro(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(arquivo, m_destino->errorString()));
+    if (!m_temporaria->isValid())
+        throw EErro(QStringLiteral("Não foi possível criar uma pasta temporária: %1").arg(m_temporaria->errorString()));
+    Caminho = QDir(m_temporaria->path()).filePath(QStringLiteral("planilha.xlsx")).toLocal8Bit();
+    PastaTemp = m_temporaria->path().toLocal8Bit();
+}
+
+TGravacaoNoLugar::~TGravacaoNoLugar() = default;
+
+void TGravacaoNoLugar::Cancela() { m_destino->cancelWriting(); }
+
+void TGravacaoNoLugar::Conclui()
+{
+    QFile pronto(QString::fromLocal8Bit(Caminho));
     if (!pronto.open(QIODevice::ReadOnly))
         throw EErro(QStringLiteral("Não foi possível ler a planilha gerada: %1").arg(pronto.errorString()));
     while (!pronto.atEnd()) {
         const QByteArray bloco = pronto.read(1 << 20);
-        if (destino.write(bloco) != bloco.size())
+        if (m_destino->write(bloco) != bloco.size())
             break;
     }
-    if (!destino.commit())
-        throw EErro(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(arquivo, destino.errorString()));
+    if (!m_destino->commit())
+        throw EErro(
+            QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(m_arquivo, m_destino->errorString()));
 }

@@ -16,8 +16,34 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QTemporaryDir>
 #include <map>
+#include <memory>
 #include <utility>
+
+class QSaveFile;
+
+// A workbook file written beside its place and moved in only when whole:
+// the writer builds it at Caminho (with PastaTemp for its own scratch
+// files); Conclui puts it in place, Cancela (or an exception before
+// Conclui) leaves any file of that name as it was. EErro says what failed.
+class TGravacaoNoLugar {
+public:
+    explicit TGravacaoNoLugar(const QString &arquivo);
+    ~TGravacaoNoLugar();
+    TGravacaoNoLugar(const TGravacaoNoLugar &) = delete;
+    TGravacaoNoLugar &operator=(const TGravacaoNoLugar &) = delete;
+
+    QByteArray Caminho;
+    QByteArray PastaTemp;
+    void Cancela();
+    void Conclui();
+
+private:
+    QString m_arquivo;
+    std::unique_ptr<QSaveFile> m_destino;
+    std::unique_ptr<QTemporaryDir> m_temporaria;
+};
 
 enum class TAlinhamentoCelula { Geral, Esquerda, Centro, Direita };
 
