@@ -659,6 +659,16 @@ private slots:
         QCOMPARE(Mensagens(), QStringList{MsgFormatoPlanilhaSemLayout(3)});
         QVERIFY(Mensagens().first().contains(u"Solvarda"_s));
 
+        // a PDF folder that does not exist: the failure reaches the caller,
+        // nothing is announced and the window's variable is cleared
+        Dm().DsPastaPdf = m_amb->Pasta.filePath(u"nao/existe"_s);
+        m_amb->Mensagens.clear();
+        QVERIFY_THROWS_EXCEPTION(EErro, ExportarExcel(nullptr, 701, u"F"_s));
+        QVERIFY(Mensagens().isEmpty());
+        QVERIFY(!RelPedidoExcel);
+        QVERIFY(!m_dm->TabPedidos->Active());
+        Dm().DsPastaPdf = Pasta();
+
         TAmbienteEmail::Grava(Arquivo(701), "not a workbook");
         m_amb->Mensagens.clear();
         ExportarExcel(nullptr, 701, u"F"_s);
