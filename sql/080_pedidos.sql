@@ -456,7 +456,7 @@ AS $$
     SELECT I.CdPedido, I.CdItem, I.CdHierarquico, I.DsEstrutura, I.DsGrupo,
            I.CdProduto, COALESCE(I.NrProdutoFornecedor, PR.NrProdutoFornecedor)::VARCHAR(20), NULL::VARCHAR(20),
            COALESCE(NULLIF(I.DsProduto2, ''), PR.DsProduto, IN_.DsInsumo)::VARCHAR(200),
-           I.QtProduto::NUMERIC(19,4), I.VlUnitarioLista::NUMERIC(19,4), I.VlProduto::NUMERIC(19,4),
+           COALESCE(GC.QtCor, I.QtProduto)::NUMERIC(19,4), I.VlUnitarioLista::NUMERIC(19,4), I.VlProduto::NUMERIC(19,4),
            I.PcDesconto::NUMERIC(19,4), I.PcDesconto2::NUMERIC(19,4), I.PcDesconto3::NUMERIC(19,4),
            I.PcDesconto4::NUMERIC(19,4), I.PcDesconto5::NUMERIC(19,4),
            I.VlMaoDeObra::NUMERIC(19,4), I.VlMateriais::NUMERIC(19,4), I.VlEquipamentos::NUMERIC(19,4),
@@ -464,7 +464,8 @@ AS $$
            I.QtDiasEntrega, I.PcComissao::NUMERIC(19,4), I.InBonificacao,
            (CASE I.InBonificacao WHEN 1 THEN 'Bonificação' WHEN 2 THEN 'Troca' ELSE '' END)::VARCHAR(11),
            PR.CdUnidadeMedida, PR.CdFornecedor, PR.CdGrupoProduto,
-           (CASE WHEN COALESCE(p_inexibircores, 0) = 1 AND C.DsCores <> ''
+           (CASE WHEN GC.QtCor IS NOT NULL THEN GC.DsCor
+                 WHEN COALESCE(p_inexibircores, 0) = 1 AND C.DsCores <> ''
                  THEN left(concat_ws(' ', NULLIF(I.DsCorVariacao, ''), C.DsCores), 200)
                  ELSE I.DsCorVariacao END)::VARCHAR(200),
            I.InAgrupado, I.QtFaturado::NUMERIC(19,4), I.QtCancelada::NUMERIC(19,4), I.QtConferida::NUMERIC(19,4),
@@ -479,9 +480,15 @@ AS $$
       LEFT JOIN Insumos IN_ ON IN_.CdInsumo = I.CdInsumo
       LEFT JOIN LATERAL (SELECT string_agg(DISTINCT G.DsCor, ', ') FILTER (WHERE G.DsCor <> '') AS DsCores
                            FROM GradePedido G WHERE G.CdPedido = I.CdPedido AND G.CdItem = I.CdItem) C ON TRUE
+      -- mode 2: one record per item and colour of its size grid, with that
+      -- colour's quantity
+      LEFT JOIN LATERAL (SELECT G.DsCor, SUM(G.QtProduto) AS QtCor
+                           FROM GradePedido G
+                          WHERE COALESCE(p_inexibircores, 0) = 2 AND G.CdPedido = I.CdPedido AND G.CdItem = I.CdItem
+                          GROUP BY G.DsCor) GC ON TRUE
      WHERE I.CdPedido = p_cdpedido
        AND (COALESCE(p_innaofaturados, 0) = 0
             OR COALESCE(I.QtProduto, 0) - COALESCE(I.QtFaturado, 0) - COALESCE(I.QtCancelada, 0) > 0)
-     ORDER BY I.CdItem
+     ORDER BY I.CdItem, GC.DsCor
 $$;
 go

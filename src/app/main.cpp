@@ -10,6 +10,7 @@
 #include "UIcones.h"
 #include "orders/UTabelaStatus.h"
 #include "order-output/UImpressaoPedidos.h"
+#include "order-output/URelPedidoExcel.h"
 #include "registries/UCadastrosFornecedores.h"
 #include "products/UCadastrosPrecos.h"
 #include "registries/UCadastrosClientesRelatorios.h"
@@ -51,6 +52,7 @@ void RegistraJanelas()
     RegistraImportacoes();
     RegistraAdministracao();
     RegistraImpressaoPedidos();
+    RegistraPedidoExcel();
     RegistraCadastrosFinanceiros();
 }
 } // namespace

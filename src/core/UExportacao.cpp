@@ -5,6 +5,7 @@
 #include "URotinas.h"
 #include "data/ModeloGrade.h"
 #include "dialogs/UCaixaTexto.h"
+#include "report/UPlanilha.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -576,19 +577,12 @@ void GravaExcel(const QStringList &Cabecalho, TFonteExportacao &DataSet, const Q
 
     // The workbook is built beside the target and renamed into place, so a
     // failure leaves no half file under the user's name.
-    QSaveFile destino(Arquivo);
-    if (!destino.open(QIODevice::WriteOnly))
-        throw EErro(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(Arquivo, destino.errorString()));
-    QTemporaryDir temporaria;
-    if (!temporaria.isValid())
-        throw EErro(QStringLiteral("Não foi possível criar uma pasta temporária: %1").arg(temporaria.errorString()));
-    const QByteArray caminho = QDir(temporaria.path()).filePath(QStringLiteral("planilha.xlsx")).toLocal8Bit();
-    QByteArray pastaTemp = temporaria.path().toLocal8Bit();
+    TGravacaoNoLugar destino(Arquivo);
     lxw_workbook_options opcoes{};
     opcoes.constant_memory = LXW_TRUE;  // rows go to disk as they are written
-    opcoes.tmpdir = pastaTemp.data();
+    opcoes.tmpdir = destino.PastaTemp.data();
     opcoes.use_zip64 = LXW_TRUE;
-    lxw_workbook *livro = workbook_new_opt(caminho.constData(), &opcoes);
+    lxw_workbook *livro = workbook_new_opt(destino.Caminho.constData(), &opcoes);
     if (!livro)
         throw EErro(QStringLiteral("Não foi possível criar a planilha \"%1\".").arg(Arquivo));
     bool fechado = false;
@@ -685,19 +679,10 @@ void GravaExcel(const QStringList &Cabecalho, TFonteExportacao &DataSet, const Q
     } catch (...) {
         if (!fechado)
             workbook_close(livro);
-        destino.cancelWriting();
+        destino.Cancela();
         throw;
     }
-    QFile pronto(QString::fromLocal8Bit(caminho));
-    if (!pronto.open(QIODevice::ReadOnly))
-        throw EErro(QStringLiteral("Não foi possível ler a planilha gerada: %1").arg(pronto.errorString()));
-    while (!pronto.atEnd()) {
-        const QByteArray bloco = pronto.read(1 << 20);
-        if (destino.write(bloco) != bloco.size())
-            break;
-    }
-    if (!destino.commit())
-        throw EErro(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(Arquivo, destino.errorString()));
+    destino.Conclui();
 }
 
 bool ExportaExcel(const QStringList &Cabecalho, TFonteExportacao &DataSet, const QString &Pasta,

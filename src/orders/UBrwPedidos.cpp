@@ -322,6 +322,7 @@ TBrwPedidos::TBrwPedidos(QWidget *dono, TDMPedidos &dm)
     connect(btnProposta, &QToolButton::clicked, this, &TBrwPedidos::btnPropostaClick);
     connect(btnFecharProposta, &QToolButton::clicked, this, &TBrwPedidos::btnFecharPropostaClick);
     connect(btnEntregas, &QToolButton::clicked, this, &TBrwPedidos::btnEntregasClick);
+    connect(btnExcel, &QToolButton::clicked, this, &TBrwPedidos::btnExcelClick);
     connect(tbImprimir, &QToolButton::clicked, this, [this] {
         if (btnProposta->isEnabled())
             btnPropostaClick();
@@ -449,7 +450,7 @@ int TBrwPedidos::Executa(int InPedidos, bool InAlterar)
                                                                                 : ImpressaoPedido::ExistePedido();
     const std::pair<QToolButton *, bool> travas[] = {
         {btnProposta, !imprime},
-        {btnExcel, true},  // the order's spreadsheet exports are not installed
+        {btnExcel, !JanelasMenu::Existe(QStringLiteral("TRelPedidoExcel.ExportarExcel"))},
         {btnFecharProposta, InPedidos == 0 && !JanelasMenu::Existe(QStringLiteral("TCadPedidos.FechaProposta"))},
         {btnEntregas, entregas && !JanelasMenu::Existe(QStringLiteral("TCadEntregasPedido.Executa"))},
     };
@@ -821,6 +822,35 @@ void TBrwPedidos::btnPropostaClick()
         } else {
             ImprimePedido(QStringLiteral("F"));
         }
+    });
+}
+
+void TBrwPedidos::ExportarExcel(const QString &Via)
+{
+    const int cd = ChavePedido();
+    if (cd <= 0)
+        return;
+    btnExcel->setEnabled(false);
+    TAoSair reabilita([this] { btnExcel->setEnabled(Tag(btnExcel) == 0); });
+    TPausa pausa(this);
+    DM.CdPedidoAtual = cd;
+    JanelasMenu::Abre(QStringLiteral("TRelPedidoExcel.ExportarExcel"), this, {cd, Via});
+}
+
+void TBrwPedidos::btnExcelClick()
+{
+    Tenta([this] {
+        if (Sigla() != QLatin1String("ombriz")) {
+            ExportarExcel(QStringLiteral("F"));
+            return;
+        }
+        QMenu copia(this);
+        copia.setObjectName(QStringLiteral("PopupExcel"));
+        QAction *fornecedor = copia.addAction(QStringLiteral("Fornecedor"));
+        QAction *cliente = copia.addAction(QStringLiteral("Cliente"));
+        QAction *escolhida = copia.exec(QCursor::pos());
+        if (escolhida == fornecedor || escolhida == cliente)
+            ExportarExcel(escolhida == cliente ? QStringLiteral("C") : QStringLiteral("F"));
     });
 }
 

@@ -55,6 +55,9 @@ public:
     static void VerificaRelatorioAberto();
     void ImprimeProposta();
     void ImprimePedido(const QString &Via);
+    // The order's spreadsheet in its represented firm's layout ("F" firm's
+    // copy, "C" client's).
+    void ExportarExcel(const QString &Via);
 
     // The filter lists.
     void CarregaFornecedores();
@@ -94,6 +97,7 @@ public slots:
     void btnPropostaClick();
     void btnFecharPropostaClick();
     void btnEntregasClick();
+    void btnExcelClick();
     void CancelarPedido1Click();
     void DuplicarPedido1Click();
     void PrioridadeClick(int InPrioridade);

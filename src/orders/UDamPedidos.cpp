@@ -248,13 +248,13 @@ void TDMPedidos::AbreComissao(int CdItemComissao)
     TabComissoes->Open();
 }
 
-void TDMPedidos::AbreItens()
+void TDMPedidos::AbreItens(int InExibirCores)
 {
     vwItens->Close();
     vwItens->ClearParams();
     vwItens->SetParam(QStringLiteral("@CdPedido"), CdPedidoAtual);
     vwItens->SetParam(QStringLiteral("@InNaoFaturados"), 0);
-    vwItens->SetParam(QStringLiteral("@InExibirCores"), 0);
+    vwItens->SetParam(QStringLiteral("@InExibirCores"), InExibirCores);
     vwItens->Open();
 }
 

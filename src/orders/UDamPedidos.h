@@ -57,7 +57,9 @@ public:
     void AbreGrade(int CdItem, int CdGrade, int CdItemGrade, const QString &DsCor);
     void AbreParcelas();
     void AbreComissao(int CdItemComissao);
-    void AbreItens();  // vwItens of the current order, flags 0
+    // vwItens of the current order, all items; colours 0 none, 1 listed in
+    // the item's colour text, 2 one record per item and colour.
+    void AbreItens(int InExibirCores = 0);
     // The order list with the browse's filters. `InModo` 0 proposals, 1 orders.
     void AbrePedidos(const QDateTime &DtInicial, const QDateTime &DtFinal, int InModo);
     // The list's parameters from the filter fields, named as the procedure's
