@@ -100,6 +100,19 @@ int main(int argc, char **argv)
                 std::printf("mix: %d produtos\n", produtos);
             soMix.Mede([&] { TConVendasMix::LeMix(ClienteMix, 0); });
         }
+        // A product's orders, and every regular order (the box left empty).
+        const int produto = ValorUnico(QStringLiteral("SELECT CdProduto FROM Itensped WHERE CdPedido = 500000 LIMIT 1"), {}, c).toInt();
+        TMedida umProduto, todos;
+        for (int i = 0; i < 5; ++i)
+            for (auto [medida, cd] : {std::pair{&umProduto, produto}, std::pair{&todos, 0}})
+                medida->Mede([&, cd = cd] {
+                    TConVendasProdutos j;
+                    j.show();
+                    j.CdProduto = cd;
+                    j.Atualiza();
+                });
+        umProduto.Mostra("Vendas por Produto (um produto)", 300);
+        todos.Mostra("Vendas por Produto (todos os pedidos)", 300);
         pocket.Mostra("Vendas por Cliente (Pocket): histórico", 300);
         soPocket.Mostra("  a consulta sozinha (primeira página)", 300);
         std::printf("  razão janela/consulta (medianas): %.2f\n", pocket.Mediana() / soPocket.Mediana());
