@@ -94,7 +94,7 @@ int main(int argc, char **argv)
             mix.Mede([&] {
                 TConVendasMix j;
                 abre(j, ClienteMix);
-                produtos = (j.StringGrid1->rowCount() - 2) / 5;
+                produtos = (j.StringGrid1->rowCount() - 1) / 5;
             });
             if (i == 0)
                 std::printf("mix: %d produtos\n", produtos);

@@ -150,7 +150,8 @@ void TConVendasMix::PreencheGrade(const QList<TProdutoMix> &produtos)
     QTableWidget *g = StringGrid1;
     g->clear();
     g->setColumnCount(9);
-    g->setRowCount(2 + LinhasProduto * int(produtos.size()));
+    // The titles, five rows a product and one empty row after them.
+    g->setRowCount(1 + LinhasProduto * int(produtos.size()));
     QStringList titulos{QStringLiteral("Produto"), QStringLiteral("Descrição")};
     for (int k = 1; k <= 6; ++k)
         titulos << QStringLiteral("Pedido %1").arg(k);

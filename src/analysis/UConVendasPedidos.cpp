@@ -73,7 +73,7 @@ void TConVendasPedidos::Atualiza()
                {"DsRepresentante", "Vendedor", 28, {}},
                {"DsTransportadora", "Transportadora", 28, {}},
                {"DsCondicao", "Condição Pagto.", 28, {}},
-               {"QtProdutos", "Quantidade", 10, FormatoQtde()},
+               {"QtProdutos", "Quantidade", 11, FormatoQtde()},
                {"VlLiquido", "Vl.Líquido", 12, FormatoVl()}},
               {});
 }
@@ -115,7 +115,7 @@ void TConVendasPocket::Atualiza()
                {"DsFornecedor", "Representada", 50, {}},
                {"NrProdutoFornecedor", "Cód.Produto", 20, {}},
                {"DsProduto", "Descrição do Produto", 50, {}},
-               {"QtProduto", "Quantidade", 10, FormatoQtde()},
+               {"QtProduto", "Quantidade", 11, FormatoQtde()},
                {"VlProduto", "Vl.Unitário", 10, FormatoVl()},
                {"PcDesconto", "% Desc.", 8, QStringLiteral("#,##0.00")}},
               {QStringLiteral("CdItem"), QStringLiteral("CdProduto")});
@@ -205,11 +205,11 @@ void TConVendasProdutos::Atualiza()
     AbreGrade(sql, {QStringLiteral("CdPedido")}, {{QStringLiteral("DtFechamento"), true}}, p,
               {{"CdPedido", "Pedido", 6, {}},
                {"DtFechamento", "Dt. Pedido", 10, QStringLiteral("dd/mm/yy")},
-               {"DsCliente", "Cliente", 50, {}},
-               {"DsFornecedor", "Representada", 50, {}},
-               {"DsRepresentante", "Vendedor", 50, {}},
-               {"DsCondicao", "Condição Pagto.", 50, {}},
-               {"QtProdutos", "Quantidade", 10, FormatoQtde()},
+               {"DsCliente", "Cliente", 32, {}},
+               {"DsFornecedor", "Representada", 26, {}},
+               {"DsRepresentante", "Vendedor", 26, {}},
+               {"DsCondicao", "Condição Pagto.", 22, {}},
+               {"QtProdutos", "Quantidade", 11, FormatoQtde()},
                {"VlLiquido", "Vl.Líquido", 10, FormatoVl()}},
               {});
 }

@@ -13,7 +13,12 @@
 #include "analysis/UConVendasPedidos.h"
 #include "data/Erros.h"
 #include "data/Sql.h"
+#include "order-output/UImpressaoPedidos.h"
 #include "orders/UCadPedidos.h"
+#include "orders/UDamPedidos.h"
+#include "support/PreviewPdf.h"
+#include "registries/UBrwClientes.h"
+#include "registries/UCadastrosClientes.h"
 #include "params/UDamParametros.h"
 #include "session/ULoginSQL.h"
 #include "shell/UJanelasMenu.h"
@@ -127,6 +132,8 @@ private slots:
         m_sessao = std::make_unique<TSessaoTeste>(QStringLiteral("convendas"));
         RegistraConsultasVendas();
         RegistraEntradaPedidos();
+        RegistraCadastrosClientes();
+        RegistraImpressaoPedidos();
         DefineRoteiroMensagens([this](TTipoMensagem, const QString &t) {
             m_mensagens << t;
             return true;
@@ -231,6 +238,72 @@ private slots:
         QCOMPARE(m_mensagens, QStringList{"Cliente não cadastrado(a) !"});
     }
 
+    // The client browse's "Últimas Vendas" opens the consultation on the
+    // current row's client, with the order buttons on.
+    void ultimasVendasDoCadastro()
+    {
+        int cliente = 0;
+        bool ver = false;
+        QStringList linhas;
+        TRoteiroPorClasse r;
+        r.Roteiros.insert(QStringLiteral("TBrwClientes"), [&](QDialog &d) {
+            auto &b = static_cast<TBrwClientes &>(d);
+            b.cbStatus->setCurrentIndex(0);
+            const int linha = b.DBGrid1->Modelo()->LocalizaChave({20});
+            QVERIFY(linha >= 0);
+            b.DBGrid1->VaiParaLinha(linha);
+            QVERIFY(b.btnUltimasVendas->isEnabled());
+            b.btnUltimasVendas->click();
+            b.reject();
+        });
+        r.Roteiros.insert(QStringLiteral("TConVendasPedidos"), [&](QDialog &d) {
+            auto &j = static_cast<TConVendasPedidos &>(d);
+            cliente = j.CdClienteAtual;
+            ver = j.btnVerPedido->isEnabled() && j.btnImprimir->isEnabled();
+            linhas = Linhas(j);
+            QTest::keyClick(&j, Qt::Key_Escape);
+        });
+        r.Roda([] { return JanelasMenu::Abre(QStringLiteral("TBrwClientes"), nullptr, {0, true, false}); });
+        QCOMPARE(r.Abertas, (QStringList{"TBrwClientes", "TConVendasPedidos"}));
+        QCOMPARE(cliente, 20);
+        QVERIFY(ver);
+        QCOMPARE(linhas, QStringList{"2001|18/03/26|SEIS|BRUNO|||6,00|80,00"});
+    }
+
+    // "Ver Pedido" shows the current row's order read-only; "Imprimir"
+    // prints it with the configured layout (0, the client's copy); each on
+    // an orders module of its own, gone afterwards.
+    void verEImprimirPedido()
+    {
+        int visto = 0;
+        bool somenteLeitura = false;
+        QString pdf;
+        TRoteiroPorClasse r;
+        r.Roteiros.insert(QStringLiteral("TConVendasPedidos"), [&](QDialog &d) {
+            auto &j = static_cast<TConVendasPedidos &>(d);
+            Digita(j.EditCdCliente, QStringLiteral("10"));
+            j.DBGrid1->setFocus();
+            QTest::keyClick(j.DBGrid1, Qt::Key_Down);  // the second row: 1001
+            QCOMPARE(j.PedidoAtual(), 1001);
+            j.btnVerPedido->click();
+            pdf = TextoDaImpressao([&] { j.btnImprimir->click(); }, QDir(m_pasta.path()).filePath(QStringLiteral("p.pdf")));
+            QVERIFY(j.btnImprimir->isEnabled());
+            QTest::keyClick(&j, Qt::Key_Escape);
+        });
+        r.Roteiros.insert(QStringLiteral("TCadPedidos"), [&](QDialog &d) {
+            auto &c = static_cast<TCadPedidos &>(d);
+            visto = DMPedidos ? DMPedidos->TabPedidos->FieldByName(QStringLiteral("CdPedido")).AsInteger() : -1;
+            somenteLeitura = c.btnOK->isHidden();
+            c.btnCancela->click();
+        });
+        r.Roda([] { return JanelasMenu::Abre(QStringLiteral("TConVendasPedidos"), nullptr, {0, false}); });
+        QCOMPARE(visto, 1001);
+        QVERIFY(somenteLeitura);
+        QVERIFY(!DMPedidos);
+        QVERIFY2(pdf.contains(QStringLiteral("1001")), qPrintable(pdf));
+        QVERIFY2(pdf.contains(QStringLiteral("LOJA A")), qPrintable(pdf));
+    }
+
     // A client's order lines, newest first; the firm column goes when a firm
     // is chosen; the export writes the visible columns.
     void historicoDoCliente()
@@ -333,7 +406,7 @@ private slots:
             pedidoData = j.PedidoAtual();
         });
         QCOMPARE(firmas, (QStringList{"Selecione uma Representada...", "CINCO [5]", "SEIS [6]"}));
-        QCOMPARE(linhas, 2 + 5 * 3);
+        QCOMPARE(linhas, 1 + 5 * 3);  // the title row is the header
         QCOMPARE(bloco, (QStringList{"C-1|CANETA AZUL|||||Pedido: 1001|Pedido: 1002|",
                                      "||||||Data: 10/03/26|Data: 20/03/26|",
                                      "||||||Qtde.: 15,00|Qtde.: 2,00|",
@@ -386,7 +459,7 @@ private slots:
             auto &j = static_cast<TConVendasMix &>(d);
             Digita(j.Edit1, QStringLiteral("10"));
             Escolhe(j.cbRepresentadas, 1);  // CINCO: CANETA AZUL, LAPIS PRETO
-            QCOMPARE(j.StringGrid1->rowCount(), 12);
+            QCOMPARE(j.StringGrid1->rowCount(), 11);
             semQuantidade = j.btnGerarPedidoClick();
             QTableWidget *g = j.StringGrid1;
             g->setFocus();
@@ -413,7 +486,7 @@ private slots:
         QVERIFY(novo > 0);
         QCOMPARE(r.Abertas, (QStringList{"TConVendasMix", "TCadPedidos"}));
         QCOMPARE(perguntas.value(0), TConVendasMix::MsgConfirmaGeracao);
-        QCOMPARE(linhasDepois, 2 + 5);  // client 20: one product, the old grid gone
+        QCOMPARE(linhasDepois, 1 + 5);  // client 20: one product, the old grid gone
         QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Pedidos")).toInt(), antes + 1);
         QSqlQuery p = Executa(QStringLiteral("SELECT CdCliente, CdFornecedor, CdRepresentante, InStatus, CdCondicao,"
                                              " DtFechamento::date = CURRENT_DATE, VlLiquido FROM Pedidos WHERE CdPedido = :p"),
@@ -457,6 +530,38 @@ private slots:
         QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Pedidos")).toInt(), antes);
     }
 
+
+    // For looking, not asserting: KORVANE_CAPTURAS names a folder.
+    void Captura()
+    {
+        const QString pasta = qEnvironmentVariable("KORVANE_CAPTURAS");
+        if (pasta.isEmpty())
+            QSKIP("KORVANE_CAPTURAS não definida");
+        auto salva = [&](QWidget &j, const char *nome) {
+            j.resize(1366, 740);
+            QCoreApplication::processEvents();
+            QVERIFY(j.grab().save(QDir(pasta).filePath(QLatin1String(nome))));
+        };
+        Abre<TConVendasPedidos>(QStringLiteral("TConVendasPedidos"), {0, false}, [&](TConVendasPedidos &j) {
+            Digita(j.EditCdCliente, QStringLiteral("10"));
+            salva(j, "ConVendasPedidos.png");
+        });
+        Abre<TConVendasPocket>(QStringLiteral("TConVendasPocket"), {}, [&](TConVendasPocket &j) {
+            Digita(j.EditCdCliente, QStringLiteral("10"));
+            salva(j, "ConVendasPocket.png");
+        });
+        Abre<TConVendasProdutos>(QStringLiteral("TConVendasProdutos"), {}, [&](TConVendasProdutos &j) {
+            Digita(j.EditCdProduto, QStringLiteral("C-1"));
+            salva(j, "ConVendasProdutos.png");
+        });
+        Abre<TConVendasMix>(QStringLiteral("TConVendasMix"), {}, [&](TConVendasMix &j) {
+            Digita(j.Edit1, QStringLiteral("10"));
+            j.StringGrid1->setFocus();
+            j.StringGrid1->setCurrentCell(5, 8);
+            QTest::keyClicks(j.StringGrid1, QStringLiteral("3"));
+            salva(j, "ConVendasMix.png");
+        });
+    }
 };
 
 int main(int argc, char **argv)
