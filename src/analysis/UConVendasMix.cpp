@@ -87,10 +87,16 @@ TConVendasMix::TConVendasMix(QWidget *dono)
     PreencheGrade({});
 }
 
+namespace {
+// Levels 2 and 3 only read: they generate no order.
+bool NivelConsulta() { return Login && (Login->InContraSenha == 2 || Login->InContraSenha == 3); }
+} // namespace
+
 void TConVendasMix::showEvent(QShowEvent *e)
 {
     TConVendasBase::showEvent(e);
     btnExcel->hide();
+    btnGerarPedido->setEnabled(!NivelConsulta());
 }
 
 QList<TConVendasMix::TProdutoMix> TConVendasMix::LeMix(int CdCliente, int CdFornecedor)
@@ -280,7 +286,7 @@ int TConVendasMix::btnGerarPedidoClick()
             soma += q;
         }
     }
-    if (soma <= 0 || CdClienteAtual <= 0 || !Pergunta(MsgConfirmaGeracao))
+    if (soma <= 0 || CdClienteAtual <= 0 || NivelConsulta() || !Pergunta(MsgConfirmaGeracao))
         return 0;
     const int cliente = Edit1->text().trimmed().toInt();
     if (cliente != CdClienteAtual)
@@ -415,9 +421,16 @@ bool TConVendasMix::eventFilter(QObject *objeto, QEvent *evento)
         }
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             // In "Novo Pedido" to the next product; elsewhere one row down.
-            const int passo = g->currentColumn() == ColNovoPedido ? LinhasProduto : 1;
-            const int linha = std::min(g->currentRow() + passo, g->rowCount() - 1);
-            g->setCurrentCell(linha, std::max(0, g->currentColumn()));
+            // Queued, so a quantity being typed is committed by its editor
+            // first.
+            QMetaObject::invokeMethod(
+                g,
+                [g] {
+                    const int passo = g->currentColumn() == ColNovoPedido ? LinhasProduto : 1;
+                    const int linha = std::min(g->currentRow() + passo, g->rowCount() - 1);
+                    g->setCurrentCell(linha, std::max(0, g->currentColumn()));
+                },
+                Qt::QueuedConnection);
             return true;
         }
         if (k->text() == QLatin1String(".")) {

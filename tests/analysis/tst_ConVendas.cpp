@@ -464,11 +464,13 @@ private slots:
             QTableWidget *g = j.StringGrid1;
             g->setFocus();
             g->setCurrentCell(0, 8);
+            // Typed and Enter: the quantity kept, on to the next product's row.
             QTest::keyClicks(g, QStringLiteral("3"));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            g->setCurrentCell(5, 8);
+            QTRY_COMPARE(g->currentRow(), 5);
             QTest::keyClicks(g, QStringLiteral("2"));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTRY_COMPARE(g->currentRow(), 10);
             QCOMPARE(j.QuantidadeNovoPedido(0), 3);
             QCOMPARE(j.QuantidadeNovoPedido(5), 2);
             QVERIFY(!(g->item(6, 8)->flags() & Qt::ItemIsEditable));
@@ -511,6 +513,19 @@ private slots:
                          .arg(Moeda::DeVariant(i.value(3)).ParaTexto(), Moeda::DeVariant(i.value(4)).ParaTexto(),
                               Moeda::DeVariant(i.value(5)).ParaTexto());
         QCOMPARE(itens, (QStringList{"1|100|C-1|3|2.8|2.8", "2|200|L-2|2|1.2|1.2"}));
+    }
+
+    // Levels 2 and 3 read only: no order from the mix.
+    void gerarPedidoNivelConsulta()
+    {
+        const int nivel = Login->InContraSenha;
+        Login->InContraSenha = 2;
+        bool habilitado = true;
+        Abre<TConVendasMix>(QStringLiteral("TConVendasMix"), {}, [&](TConVendasMix &j) {
+            habilitado = j.btnGerarPedido->isEnabled();
+        });
+        Login->InContraSenha = nivel;
+        QVERIFY(!habilitado);
     }
 
     // Without an agent the order is refused by the orders module and nothing
