@@ -340,6 +340,35 @@ private slots:
         QCOMPARE(linha.value(4), QStringLiteral("7"));
     }
 
+    // F2 in the client box opens the client picker; Enter on a row picks it
+    // and the lists and lines load.
+    void escolheClienteComF2()
+    {
+        int cliente = 0;
+        QStringList linhas;
+        TRoteiroPorClasse r;
+        r.Roteiros.insert(QStringLiteral("TConVendasPocket"), [&](QDialog &d) {
+            auto &j = static_cast<TConVendasPocket &>(d);
+            j.EditCdCliente->setFocus();
+            QTest::keyClick(j.EditCdCliente, Qt::Key_F2);
+            cliente = j.CdClienteAtual;
+            linhas = Linhas(j);
+            j.reject();
+        });
+        r.Roteiros.insert(QStringLiteral("TBrwClientes"), [&](QDialog &d) {
+            auto &b = static_cast<TBrwClientes &>(d);
+            const int linha = b.DBGrid1->Modelo()->LocalizaChave({20});
+            QVERIFY(linha >= 0);
+            b.DBGrid1->VaiParaLinha(linha);
+            b.DBGrid1->setFocus();
+            QTest::keyClick(b.DBGrid1, Qt::Key_Return);
+        });
+        r.Roda([] { return JanelasMenu::Abre(QStringLiteral("TConVendasPocket"), nullptr); });
+        QCOMPARE(r.Abertas, (QStringList{"TConVendasPocket", "TBrwClientes"}));
+        QCOMPARE(cliente, 20);
+        QCOMPARE(linhas, QStringList{"2001|18/03/26|C-1|CANETA AZUL|6,00|2,00|"});
+    }
+
     // A product's orders by its firm's code; a code two products share is
     // refused and the rows stay.
     void vendasPorProduto()
