@@ -197,6 +197,13 @@ private slots:
             todas = Linhas(j);
             firmas = Entradas(j.cbRepresentadas);
             produtos = Entradas(j.cbProdutos);
+            // Enter in the grid walks the columns, from the last to the first.
+            j.DBGrid1->setFocus();
+            j.DBGrid1->setCurrentIndex(j.qVendas->index(0, 6));
+            QTest::keyClick(j.DBGrid1, Qt::Key_Return);
+            QCOMPARE(j.DBGrid1->currentIndex().column(), 7);
+            QTest::keyClick(j.DBGrid1, Qt::Key_Return);
+            QCOMPARE(j.DBGrid1->currentIndex().column(), 0);
             Escolhe(j.cbProdutos, 2);  // CANETA AZUL [C-1]
             doProduto = Linhas(j);
             Escolhe(j.cbRepresentadas, 1);  // CINCO [5]: the product choice goes
@@ -221,19 +228,23 @@ private slots:
     void pedidosDaEntradaEClienteInexistente()
     {
         QStringList linhas;
-        bool ver = true, imprimir = true;
+        bool ver = true, imprimir = true, excel = true;
         int firma = -1;
+        DMParametros->InWTS = true;
         Abre<TConVendasPedidos>(QStringLiteral("TConVendasPedidos.Executa"), {20, true}, [&](TConVendasPedidos &j) {
             linhas = Linhas(j);
             ver = j.btnVerPedido->isEnabled();
             imprimir = j.btnImprimir->isEnabled();
+            excel = j.btnExcel->isVisible();
             firma = j.cbRepresentadas->currentIndex();
             Digita(j.EditCdCliente, QStringLiteral("999"));
             QCOMPARE(j.Edit2->text(), QStringLiteral("[Todos]"));
             QCOMPARE(j.CdClienteAtual, 20);  // the previous client's rows stay
         });
         QCOMPARE(linhas, QStringList{"2001|18/03/26|SEIS|BRUNO|||6,00|80,00"});
+        DMParametros->InWTS = false;
         QVERIFY(!ver && !imprimir);
+        QVERIFY(!excel);
         QCOMPARE(firma, 1);
         QCOMPARE(m_mensagens, QStringList{"Cliente não cadastrado(a) !"});
     }
