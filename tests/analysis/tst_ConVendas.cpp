@@ -555,6 +555,28 @@ private slots:
         QCOMPARE(itens, (QStringList{"1|100|C-1|3|2.8|2.8", "2|200|L-2|2|1.2|1.2"}));
     }
 
+    // No firm chosen and products of two firms: the order has no firm, which
+    // the orders module refuses; nothing is written.
+    void gerarPedidoDuasFirmas()
+    {
+        const int antes = ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Pedidos")).toInt();
+        Login->CdRepresentante = 1;
+        int novo = -1;
+        Abre<TConVendasMix>(QStringLiteral("TConVendasMix"), {}, [&](TConVendasMix &j) {
+            Digita(j.Edit1, QStringLiteral("10"));
+            QCOMPARE(j.StringGrid1->item(0, 1)->text(), QStringLiteral("BORRACHA"));
+            j.StringGrid1->item(0, 8)->setText(QStringLiteral("1"));
+            j.StringGrid1->item(5, 8)->setText(QStringLiteral("1"));
+            m_mensagens.clear();
+            novo = j.btnGerarPedidoClick();
+        });
+        Login->CdRepresentante = 0;
+        QCOMPARE(novo, 0);
+        QCOMPARE(m_mensagens,
+                 (QStringList{TConVendasMix::MsgConfirmaGeracao, "Representada/Fornecedor não informado(a) !"}));
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Pedidos")).toInt(), antes);
+    }
+
     // Levels 2 and 3 read only: no order from the mix.
     void gerarPedidoNivelConsulta()
     {
