@@ -21,6 +21,7 @@
 #include "registries/UCadastrosPartes.h"
 #include "registries/UCadastrosGerais.h"
 #include "analysis/USelPedidos.h"
+#include "analysis/UConVendasComum.h"
 #include "admin/UConfiguracoes.h"
 #include "admin/URegistraAdministracao.h"
 #include "finance/UCadastrosFinanceiros.h"
@@ -48,6 +49,7 @@ void RegistraJanelas()
     RegistraCadastrosPartes();
     RegistraCadastrosGerais();
     RegistraRelatoriosVendas();
+    RegistraConsultasVendas();
     RegistraConfiguracoes();
     RegistraImportacoes();
     RegistraAdministracao();

@@ -4,6 +4,7 @@
 
 #include "UAbreJanela.h"
 #include "UMensagens.h"
+#include "analysis/UConVendasComum.h"
 #include "data/Erros.h"
 #include "orders/UTabelaStatus.h"
 #include "products/UBrwProdutos.h"
@@ -49,6 +50,7 @@ private slots:
         RegistraCadastrosInsumos();
         RegistraCadastrosPartes();
         RegistraCadastrosGerais();
+        RegistraConsultasVendas();
     }
     void cleanupTestCase()
     {
@@ -95,6 +97,7 @@ private slots:
         }
         QVERIFY(medidas.contains(QStringLiteral("TCadClientes")));
         QVERIFY(medidas.contains(QStringLiteral("TCadFornecedores")));
+        QVERIFY(medidas.contains(QStringLiteral("TConVendasMix")));
         QVERIFY2(grandes.isEmpty(), qPrintable(grandes.join(QLatin1Char('\n'))));
     }
 };
