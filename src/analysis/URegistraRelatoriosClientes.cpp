@@ -5,6 +5,7 @@
 #include "UAbreJanela.h"
 #include "UConClientes.h"
 #include "URelAniversariantes.h"
+#include "URelClientesIBGE.h"
 
 #include "shell/UJanelasMenu.h"
 
@@ -16,6 +17,10 @@ void RegistraRelatoriosClientes()
     });
     JanelasMenu::Registra(QStringLiteral("TSelPeriodoAniversario"), [](QWidget *dono, const QVariantList &) {
         TSelPeriodoAniversario s(dono);
+        return AbreModal(s);
+    });
+    JanelasMenu::Registra(QStringLiteral("TSelResumoIBGE"), [](QWidget *dono, const QVariantList &) {
+        TSelResumoIBGE s(dono);
         return AbreModal(s);
     });
     JanelasMenu::Registra(QStringLiteral("TConClientes"), [](QWidget *dono, const QVariantList &) {

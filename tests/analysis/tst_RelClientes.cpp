@@ -9,6 +9,7 @@
 #include "analysis/UDamRelClientes.h"
 #include "analysis/URelAniversariantes.h"
 #include "analysis/URelClientes.h"
+#include "analysis/URelClientesIBGE.h"
 #include "analysis/USelClientes.h"
 #include "browse/UDBGrid.h"
 #include "data/ModeloGrade.h"
@@ -276,6 +277,91 @@ private slots:
         QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM pg_temp.RelClientes")).toInt(), 2);
         dm.GerarTabelaCidades(5, 0, 0, 30, 0, 0, QString(), QString(), false);
         QCOMPARE(ValorUnico(QStringLiteral("SELECT SUM(QtPontosAtual)::INTEGER FROM pg_temp.RelClientes")).toInt(), 0);
+    }
+
+    // Per firm: its cities with population, ideal and actual points and the
+    // reach; the group totals; "-" without actual points.
+    void resumoIBGE()
+    {
+        TFiltroIBGE f;
+        f.NrDias = 30;
+        f.Ordenacao = 1;
+        f.CidadesPopulacao = true;
+        f.FiltrarCidades = true;
+        f.Populacao = 3000;  // "Maior que" keeps a city of exactly 3,000
+        f.CdEstado = QStringLiteral("TS");
+        const QString texto = Imprime(
+            [&] {
+                TRelClientesIBGE r;
+                r.Imprimir({QStringLiteral("Considerar Clientes: Todos")}, f);
+            },
+            QStringLiteral("ibge"));
+        QVERIFY2(texto.contains(QStringLiteral("Relatório de Clientes - Resumo IBGE")), qPrintable(texto));
+        const QString s = texto.simplified();
+        for (const char *l : {"Código Cidade População P.V. Ideal P.V. Atual %",
+                              "Representada: FIRMA CINCO (CINCO ) [5] 1 P.V. p/ cada: 3.000",
+                              "9001 ALFA / TS 10.500 4 1 25,00%", "9002 BETA / TS 3.000 1 0 -",
+                              "Total: 10.500 4 1 25,00%",
+                              "Representada: FIRMA SEIS (SEIS ) [6] 1 P.V. p/ cada: 0",
+                              "9001 ALFA / TS 10.500 0 1 > 100%", "Total: 10.500 0 1 > 100%",
+                              "Total: 3.000 1 0 -"})
+            QVERIFY2(s.contains(QString::fromUtf8(l)), l);
+        // By population the firm changes from line to line: four groups.
+        QCOMPARE(s.count(QStringLiteral("Representada: FIRMA")), 4);
+        // "Menor que" 3,000 keeps BETA alone.
+        QCOMPARE(TRelClientesIBGE::Alcance(3, 3), QStringLiteral("> 100%"));
+        QColor cor;
+        QCOMPARE(TRelClientesIBGE::Alcance(9, 10, &cor), QStringLiteral("90,00%"));
+        QCOMPARE(cor, QColor(Qt::blue));
+        TRelClientesIBGE::Alcance(1, 2, &cor);
+        QCOMPARE(cor, QColor(Qt::darkGreen));
+        TRelClientesIBGE::Alcance(1, 3, &cor);
+        QCOMPARE(cor, QColor(Qt::red));
+        f.FiltroTamanho = 1;
+        f.Ordenacao = 0;
+        const QString menor = Imprime(
+            [&] {
+                TRelClientesIBGE r;
+                r.Imprimir({}, f);
+            },
+            QStringLiteral("ibge-menor"));
+        QVERIFY(menor.simplified().contains(QStringLiteral("9002 BETA / TS 3.000 1 0 -")));
+        QVERIFY(!menor.contains(QStringLiteral("ALFA")));
+    }
+
+    // The dialog's header lines and values, typed by keyboard.
+    void filtroIBGE()
+    {
+        QStringList cabecalho;
+        TFiltroIBGE filtro;
+        const auto antes = TSelResumoIBGE::ExecutaRelatorio;
+        TSelResumoIBGE::ExecutaRelatorio = [&](const QStringList &c, const TFiltroIBGE &f) {
+            cabecalho = c;
+            filtro = f;
+        };
+        TSelResumoIBGE s;
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        s.Fornecedor.Codigo->setFocus();
+        QTest::keyClicks(s.Fornecedor.Codigo, QStringLiteral("5"));
+        QTest::keyClick(s.Fornecedor.Codigo, Qt::Key_Return);
+        s.Regiao.Codigo->setFocus();
+        QTest::keyClicks(s.Regiao.Codigo, QStringLiteral("1"));
+        QTest::keyClick(s.Regiao.Codigo, Qt::Key_Return);
+        QCOMPARE(s.Regiao.Nome->text(), QStringLiteral("NORTE"));
+        s.btnOK->click();
+        QCOMPARE(cabecalho, (QStringList{QStringLiteral("Representada: FIRMA CINCO"), QStringLiteral("Região: NORTE"),
+                                         QStringLiteral("Pedido nos últimos 30 dias"),
+                                         QStringLiteral("Somente Cidades com População conhecida/informada"),
+                                         QStringLiteral("Filtrar Cidades com População Maior que 100.000"),
+                                         QStringLiteral("Considerar Clientes: Todos")}));
+        QCOMPARE(filtro.CdFornecedor, 5);
+        QCOMPARE(filtro.CdRegiao, 1);
+        QCOMPARE(filtro.ListaRegioes, QStringLiteral("1"));
+        QCOMPARE(filtro.Populacao, 100000);
+        QCOMPARE(filtro.Ordenacao, 1);
+        QCOMPARE(filtro.InTipoPessoa, 2);
+        TSelResumoIBGE::ExecutaRelatorio = antes;
     }
 
     void relatorioAnalitico()
