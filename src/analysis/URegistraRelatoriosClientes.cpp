@@ -5,6 +5,7 @@
 #include "UAbreJanela.h"
 #include "UConClientes.h"
 #include "URelAniversariantes.h"
+#include "URelCadastroProdutos.h"
 #include "URelClientesIBGE.h"
 
 #include "shell/UJanelasMenu.h"
@@ -22,6 +23,10 @@ void RegistraRelatoriosClientes()
     JanelasMenu::Registra(QStringLiteral("TSelResumoIBGE"), [](QWidget *dono, const QVariantList &) {
         TSelResumoIBGE s(dono);
         return AbreModal(s);
+    });
+    JanelasMenu::Registra(QStringLiteral("TSelProdutos"), [](QWidget *dono, const QVariantList &a) {
+        TSelProdutos s(dono);
+        return s.Executar(a.value(0).toInt());
     });
     JanelasMenu::Registra(QStringLiteral("TConClientes"), [](QWidget *dono, const QVariantList &) {
         TConClientes c(dono);

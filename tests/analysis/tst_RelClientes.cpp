@@ -9,6 +9,7 @@
 #include "analysis/UDamRelClientes.h"
 #include "analysis/URelAniversariantes.h"
 #include "analysis/URelClientes.h"
+#include "analysis/URelCadastroProdutos.h"
 #include "analysis/URelClientesIBGE.h"
 #include "analysis/USelClientes.h"
 #include "browse/UDBGrid.h"
@@ -611,6 +612,77 @@ private slots:
         TRelAniversariantes vazio;
         vazio.Imprimir(QDate(2026, 3, 1), QDate(2026, 3, 2));
         QCOMPARE(m_mensagens, QStringList{QStringLiteral("Não houve resultado para o relatório !")});
+    }
+
+    // The landscape layout lists the chosen product only; the portrait one
+    // every code containing it, with its packing and barcodes.
+    void cadastroProdutos()
+    {
+        for (const char *sql : {
+                 "INSERT INTO GruposProduto (CdGrupoProduto, DsGrupoProduto) VALUES (1, 'CANETAS'), (2, 'LAPIS')",
+                 "INSERT INTO Unidmed (CdUnidadeMedida, DsUnidadeMedida, DsSigla) VALUES (1, 'UNIDADE', 'UN')",
+                 "INSERT INTO Grades (CdGrade, DsGrade) VALUES (1, 'P-M-G')",
+                 "INSERT INTO ItensGrade (CdGrade, CdItemGrade, DsVariacao) VALUES (1, 1, 'P'), (1, 2, 'M')",
+                 "INSERT INTO Produtos (CdProduto, NrProdutoFornecedor, DsProduto, CdFornecedor, CdGrupoProduto,"
+                 " VlProduto, InStatus, CdUnidadeMedida, QtEmbalagem, CdGrade, NrCodigoBarras) VALUES"
+                 " (1, '12', 'CANETA AZUL', 5, 1, 1.5, 1, 1, 12, 1, '7891000000012'),"
+                 " (2, '120', 'CANETA PRETA', 5, 1, 2, 0, NULL, 6, NULL, NULL),"
+                 " (3, 'A12B', 'LAPIS HB', 5, 2, 0.75, 1, 1, 144, NULL, NULL),"
+                 " (4, 'X9', 'BORRACHA', 6, NULL, 1, 1, NULL, NULL, NULL, NULL)",
+                 "INSERT INTO ProdutosFornecedores (CdProduto, CdFornecedor, Item, NrProdutoFornecedor) VALUES"
+                 " (1, 5, 1, 'AUX-12')",
+                 "INSERT INTO CodigoBarras (CdProduto, CdGrade, CdItemGrade, NrCodigoBarras) VALUES"
+                 " (1, 1, 1, '7891000000029'), (1, 1, 2, '7891000000036')",
+             })
+            Executa(QString::fromUtf8(sql));
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT FNRetornaCodigoBarras(1)")).toString(),
+                 QStringLiteral("7891000000012 / P: 7891000000029 / M: 7891000000036"));
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT FNRetornaCodigoBarras(4)")).toString(), QString());
+        const QString paisagem = Imprime(
+            [&] {
+                TRelCadastroProdutos r;
+                r.Imprimir({QStringLiteral("Produto: 12 - CANETA AZUL")}, QStringLiteral("12"), 0, 0, 1);
+            },
+            QStringLiteral("produtos-paisagem"));
+        QVERIFY2(paisagem.contains(QStringLiteral("Relatório Cadastral de Produtos")), qPrintable(paisagem));
+        const QString p = paisagem.simplified();
+        QVERIFY(p.contains(QStringLiteral("Representada: CINCO [5]")));
+        QVERIFY(p.contains(QStringLiteral("Grupo/Linha: CANETAS")));
+        QVERIFY2(p.contains(QStringLiteral("12 AUX-12 CANETA AZUL 1,50 UN P-M-G")), qPrintable(p));
+        QVERIFY(!p.contains(QStringLiteral("CANETA PRETA")));
+        QVERIFY(!p.contains(QStringLiteral("Códigos de Barra")));
+        QVERIFY(p.contains(QStringLiteral("Class.Fiscal")));
+        const QString retrato = Imprime(
+            [&] {
+                TRelCadastroProdutosRetrato r;
+                r.Imprimir({}, QStringLiteral("12"), 0, 0);
+            },
+            QStringLiteral("produtos-retrato"));
+        const QString r = retrato.simplified();
+        QVERIFY2(r.contains(QStringLiteral("Produto: 12")), qPrintable(r));
+        QVERIFY(r.contains(QStringLiteral("Embalagem")));
+        QVERIFY2(r.contains(QStringLiteral("12 AUX-12 CANETA AZUL 1,50 UN 12,00")), qPrintable(r));
+        QVERIFY(r.contains(QStringLiteral("Códigos de Barra: 7891000000012 / P: 7891000000029 / M: 7891000000036")));
+        // Inactive 120 and A12B come too; no unit, no packing.
+        QVERIFY(r.contains(QStringLiteral("120 CANETA PRETA 2,00")));
+        QVERIFY(!r.contains(QStringLiteral("CANETA PRETA 2,00 6,00")));
+        QVERIFY(r.contains(QStringLiteral("Grupo/Linha: LAPIS A12B LAPIS HB 0,75 UN 144,00")));
+        QVERIFY(!r.contains(QStringLiteral("BORRACHA")));
+        QVERIFY(r.contains(QStringLiteral("Pág.: 1/1")));
+        // A typed code is refused unless exactly one product carries it.
+        TSelProdutos s;
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        m_mensagens.clear();
+        s.Produto.Codigo->setFocus();
+        QTest::keyClicks(s.Produto.Codigo, QStringLiteral("1"));
+        QTest::keyClick(s.Produto.Codigo, Qt::Key_Return);
+        QCOMPARE(m_mensagens, QStringList{QStringLiteral("Produto não cadastrado(a) !")});
+        QTest::keyClicks(s.Produto.Codigo, QStringLiteral("20"));
+        QTest::keyClick(s.Produto.Codigo, Qt::Key_Return);
+        QCOMPARE(s.Produto.Nome->text(), QStringLiteral("CANETA PRETA"));
+        QCOMPARE(s.CdProduto, 2);
+        QCOMPARE(s.Cabecalho(), QStringList{QStringLiteral("Produto: 120 - CANETA PRETA")});
     }
 
     // Three pages number 1/3, 2/3, 3/3.
