@@ -136,6 +136,7 @@ TConClientes::TConClientes(QWidget *dono)
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     labelInfo = new QLabel(this);
     labelInfo->setObjectName(QStringLiteral("labelInfo"));
+    labelInfo->setMinimumWidth(160);
 
     auto botao = [this](const char *nome, const char *texto) {
         auto *b = new QPushButton(QString::fromUtf8(texto), this);
@@ -254,6 +255,13 @@ void TConClientes::sbAtualizarClick()
                         {QStringLiteral("NrLinha")});
         for (const auto &c : Colunas)
             qClientes->DefineTitulo(QLatin1String(c[0]), QString::fromUtf8(c[1]));
+        const std::pair<const char *, int> larguras[] = {{"CdCliente", 60},        {"DsCliente", 260}, {"DsPessoa", 180},
+                                                          {"DsMarcado", 70},       {"DsEmail", 230},   {"DsCidade", 150},
+                                                          {"CdEstado", 35},        {"DsRepresentante", 160},
+                                                          {"DsGrupo", 120},        {"DsStatus", 70},   {"DsTipoPessoa", 80}};
+        for (const auto &[campo, largura] : larguras)
+            if (const int i = qClientes->IndiceCampo(QLatin1String(campo)); i >= 0)
+                DBGrid1->setColumnWidth(i, largura);
         qClientes->ContaAgora();
         labelInfo->setText(QStringLiteral("Registros: ") + QString::number(qClientes->rowCount()));
         sbAtualizar->setEnabled(true);

@@ -19,6 +19,8 @@
 #include "session/ULoginSQL.h"
 #include "support/CasaTemporaria.h"
 #include "support/PreviewPdf.h"
+#include "support/RoteiroJanelas.h"
+#include "shell/UMnuVendas.h"
 #include "support/SessaoTeste.h"
 #include "widgets/UDateEdt.h"
 
@@ -683,6 +685,83 @@ private slots:
         QCOMPARE(s.Produto.Nome->text(), QStringLiteral("CANETA PRETA"));
         QCOMPARE(s.CdProduto, 2);
         QCOMPARE(s.Cabecalho(), QStringList{QStringLiteral("Produto: 120 - CANETA PRETA")});
+    }
+
+    // Each window from its menu item, driven by keyboard; a picture of each
+    // when KORVANE_CAPTURA names a folder.
+    void pelosMenus()
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        RegistraRelatoriosClientes();
+        Login->InContraSenha = 0;
+        Login->InAdministrador = true;
+        TMnuVendas janela;
+        janela.FormShow();
+        const QString pasta = qEnvironmentVariable("KORVANE_CAPTURA");
+        auto captura = [&](QWidget &w, const QString &nome) {
+            if (!pasta.isEmpty())
+                w.grab().save(pasta + QLatin1Char('/') + nome + QStringLiteral(".png"));
+        };
+        TRoteiroPorClasse r;
+        QStringList vistos;
+        r.Roteiros[QStringLiteral("TSelClientes")] = [&](QDialog &d) {
+            auto &s = static_cast<TSelClientes &>(d);
+            vistos << s.windowTitle();
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("10"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            vistos << s.Cliente.Nome->text();
+            captura(d, QStringLiteral("TSelClientes") + QString::number(s.Relatorio));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        };
+        r.Roteiros[QStringLiteral("TSelResumoIBGE")] = [&](QDialog &d) {
+            vistos << d.windowTitle();
+            captura(d, QStringLiteral("TSelResumoIBGE"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        };
+        r.Roteiros[QStringLiteral("TSelPeriodoAniversario")] = [&](QDialog &d) {
+            auto &s = static_cast<TSelPeriodoAniversario &>(d);
+            vistos << d.windowTitle() + QLatin1Char(' ') + s.DateEdt1->GetDate().toString(QStringLiteral("dd/MM")) +
+                          QLatin1Char('-') + s.DateEdt2->GetDate().toString(QStringLiteral("dd/MM"));
+            captura(d, QStringLiteral("TSelPeriodoAniversario"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        };
+        r.Roteiros[QStringLiteral("TSelProdutos")] = [&](QDialog &d) {
+            vistos << d.windowTitle();
+            captura(d, QStringLiteral("TSelProdutos"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        };
+        r.Roteiros[QStringLiteral("TConClientes")] = [&](QDialog &d) {
+            auto &c = static_cast<TConClientes &>(d);
+            vistos << d.windowTitle();
+            c.EditCdEstado->setFocus();
+            QTest::keyClicks(c.EditCdEstado, QStringLiteral("ts"));
+            QTest::keyClick(c.EditCdEstado, Qt::Key_Return);
+            c.sbAtualizar->click();
+            vistos << c.labelInfo->text();
+            captura(d, QStringLiteral("TConClientes"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        };
+        for (const char *item : {"Relatorios de Clientes/Analítico e Sintético", "Relatorios de Clientes/Contatos/Prospects",
+                                 "Relatorios de Clientes/Resumo IBGE", "Relatorios de Clientes/Aniversariantes",
+                                 "Outros Relatórios/Produtos - Cadastral", "Consultas/Clientes - Mala Direta"}) {
+            QAction *a = janela.Item(QString::fromUtf8(item));
+            QVERIFY2(a && a->isEnabled(), item);
+            auto roteiros = r.Roteiros;
+            r.Roda([&] {
+                a->trigger();
+                return 0;
+            });
+            r.Roteiros = roteiros;
+        }
+        const int ano = QDate::currentDate().year();
+        Q_UNUSED(ano);
+        QCOMPARE(vistos, (QStringList{QStringLiteral("Filtro do Relatório - Clientes Analítico/Sintético"),
+                                      QStringLiteral("LOJA A LTDA"),
+                                      QStringLiteral("Filtro do Relatório - Contatos/Prospects"),
+                                      QStringLiteral("LOJA A LTDA"), QStringLiteral("Filtro Relatório Resumo IBGE"),
+                                      QStringLiteral("Filtro de Aniversariantes 01/01-31/12"),
+                                      QStringLiteral("Filtro do Relatório - Cadastral de Produtos"),
+                                      QStringLiteral("Consulta de Clientes"), QStringLiteral("Registros: 5")}));
     }
 
     // Three pages number 1/3, 2/3, 3/3.
