@@ -33,10 +33,28 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
+// The "Exportar ?" cell of a marked row: white on green.
+class TDelegadoMarcado : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &indice) const override
+    {
+        QStyledItemDelegate::initStyleOption(opcao, indice);
+        if (indice.data().toString() == QLatin1String("Sim")) {
+            opcao->backgroundBrush = QColor(0, 128, 0);
+            opcao->palette.setColor(QPalette::Text, Qt::white);
+            opcao->palette.setColor(QPalette::HighlightedText, Qt::white);
+        }
+    }
+};
+
 const QString Todos = QStringLiteral("[Todos]");
 const QString Todas = QStringLiteral("[Todas]");
 const QString NomeArquivo = QStringLiteral("clientes.xlsx");
@@ -259,6 +277,8 @@ void TConClientes::sbAtualizarClick()
                                                           {"DsMarcado", 70},       {"DsEmail", 230},   {"DsCidade", 150},
                                                           {"CdEstado", 35},        {"DsRepresentante", 160},
                                                           {"DsGrupo", 120},        {"DsStatus", 70},   {"DsTipoPessoa", 80}};
+        DBGrid1->setItemDelegateForColumn(qClientes->IndiceCampo(QStringLiteral("DsMarcado")),
+                                          new TDelegadoMarcado(DBGrid1));
         for (const auto &[campo, largura] : larguras)
             if (const int i = qClientes->IndiceCampo(QLatin1String(campo)); i >= 0)
                 DBGrid1->setColumnWidth(i, largura);
