@@ -687,6 +687,40 @@ private slots:
         QCOMPARE(s.Cabecalho(), QStringList{QStringLiteral("Produto: 120 - CANETA PRETA")});
     }
 
+    // A read-only login tied to agent 2 builds the working tables in its own
+    // session and sees only that agent's clients there.
+    void loginVinculado()
+    {
+        const QString papel = QStringLiteral("kvinc_%1").arg(QCoreApplication::applicationPid());
+        Executa(QStringLiteral("CREATE ROLE %1 NOLOGIN IN ROLE korvane_consulta").arg(papel));
+        Executa(QStringLiteral("INSERT INTO Usuarios (CdUsuario, DsUsuario, InContraSenha, CdRepresentante)"
+                               " VALUES (79, :u, 2, 2)"),
+                {{QStringLiteral("u"), papel.toUpper()}});
+        Executa(QStringLiteral("SET SESSION AUTHORIZATION %1").arg(papel));
+        QSet<int> clientes;
+        QString emails;
+        int pontos = -1;
+        try {
+            TDMRelClientes dm;
+            dm.GerarTabelaClientes(TFiltroClientes());
+            clientes = Selecionados();
+            dm.GerarTabelaCidades(0, 0, 0, 30, 0, 2, QString(), QString(), false);
+            pontos = ValorUnico(QStringLiteral("SELECT SUM(QtPontosAtual)::INTEGER FROM pg_temp.RelClientes")).toInt();
+            Executa(QStringLiteral("SELECT SPMalaDiretaEmails(0, 0, 0, '', 0, 0, 2::SMALLINT, 3::SMALLINT, 1::SMALLINT)"));
+            emails = ValorUnico(QStringLiteral("SELECT string_agg(DsEmail, ';' ORDER BY NrLinha) FROM pg_temp.MalaDireta"))
+                         .toString();
+            Executa(QStringLiteral("DROP TABLE pg_temp.MalaDireta"));
+        } catch (const std::exception &e) {
+            qWarning("%s", e.what());
+        }
+        Executa(QStringLiteral("RESET SESSION AUTHORIZATION"));
+        Executa(QStringLiteral("DELETE FROM Usuarios WHERE CdUsuario = 79"));
+        Executa(QStringLiteral("DROP ROLE %1").arg(papel));
+        QCOMPARE(clientes, QSet<int>{30});
+        QCOMPARE(pontos, 0);  // client 30 is inactive
+        QCOMPARE(emails, QStringLiteral("c@loja.com;pedro@loja.com"));
+    }
+
     // Each window from its menu item, driven by keyboard; a picture of each
     // when KORVANE_CAPTURA names a folder.
     void pelosMenus()
