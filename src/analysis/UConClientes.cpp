@@ -354,12 +354,17 @@ void TConClientes::btnCadastroClick()
     if (!qClientes->Aberto() || linha < 0)
         return;
     const int cd = qClientes->Valor(linha, QStringLiteral("CdCliente")).toInt();
+    // A clients module of this window's own is the program's current one
+    // while the client edit runs.
+    TDMClientes *anterior = DMClientes;
     try {
         TDMClientes dm(this);
+        DMClientes = &dm;
         TCadClientes cad(this);
         dm.CdClienteAtual = cd;
         cad.Alterar(false);
     } catch (const EErro &e) {
         MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
     }
+    DMClientes = anterior;
 }

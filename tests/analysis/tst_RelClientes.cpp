@@ -12,6 +12,7 @@
 #include "analysis/URelCadastroProdutos.h"
 #include "analysis/URelClientesIBGE.h"
 #include "analysis/USelClientes.h"
+#include "registries/UDamClientes.h"
 #include "browse/UDBGrid.h"
 #include "data/ModeloGrade.h"
 #include "data/Sql.h"
@@ -30,6 +31,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QProcess>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -577,6 +579,33 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("a@loja.com;maria@loja.com;;c@loja.com;"));
         QCOMPARE(m_mensagens.value(0),
                  QStringLiteral("Os e-mails estão na Memória, abra nova Mensagem e utilize a função Colar (Ctrl+V)"));
+        // The whole list to the documents folder, marked or not.
+        DMParametros->DsPastaDocumentos = m_pasta.path() + QLatin1Char('/');
+        m_mensagens.clear();
+        c.btnExcelClick();
+        const QString arquivo = m_pasta.filePath(QStringLiteral("clientes.xlsx"));
+        QCOMPARE(m_mensagens, QStringList{QStringLiteral("Arquivo salvo em ") + arquivo});
+        QProcess py;
+        py.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import openpyxl,sys; ws=openpyxl.load_workbook(sys.argv[1]).active;"
+                                                       "print(ws.max_row, ws.cell(1,2).value, ws.cell(3,5).value)"),
+                  arquivo});
+        QVERIFY(py.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(py.readAllStandardOutput()).trimmed(), QStringLiteral("6 Cliente maria@loja.com"));
+        // "Cadastro" opens the current row's client for editing.
+        int aberto = 0;
+        TRoteiroPorClasse roteiro;
+        roteiro.Roteiros[QStringLiteral("TCadClientes")] = [&](QDialog &d) {
+            aberto = DMClientes ? DMClientes->CdClienteAtual : -1;
+            d.reject();
+        };
+        c.DBGrid1->VaiParaLinha(lojaB);
+        roteiro.Roda([&] {
+            c.btnCadastroClick();
+            return 0;
+        });
+        QCOMPARE(roteiro.Abertas, QStringList{QStringLiteral("TCadClientes")});
+        QCOMPARE(aberto, 20);
         // Without contact persons, active clients only.
         c.cbxPessoasContato->setChecked(false);
         c.cbStatusCliente->setCurrentIndex(1);
