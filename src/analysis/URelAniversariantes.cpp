@@ -137,6 +137,7 @@ TSelPeriodoAniversario::TSelPeriodoAniversario(QWidget *dono)
     auto *v = new QVBoxLayout(this);
     v->addLayout(periodo);
     v->addLayout(botoes);
+    setMinimumWidth(380);
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
 }

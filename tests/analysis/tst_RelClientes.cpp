@@ -12,6 +12,7 @@
 #include "analysis/URelCadastroProdutos.h"
 #include "analysis/URelClientesIBGE.h"
 #include "analysis/USelClientes.h"
+#include "browse/UBrwPadrao.h"
 #include "registries/UDamClientes.h"
 #include "browse/UDBGrid.h"
 #include "data/ModeloGrade.h"
@@ -366,6 +367,21 @@ private slots:
         QCOMPARE(filtro.Populacao, 100000);
         QCOMPARE(filtro.Ordenacao, 1);
         QCOMPARE(filtro.InTipoPessoa, 2);
+        // Two regions picked: their names, the list, and the list kept when
+        // the code box is left empty.
+        TRoteiroPorClasse r;
+        r.Roteiros[QStringLiteral("TBrwRegioes")] = [](QDialog &d) { EscolheLinhas(static_cast<TBrwPadrao &>(d), {1, 2}); };
+        r.Roda([&] {
+            QTest::mouseClick(s.Regiao.Botao, Qt::LeftButton);
+            return 0;
+        });
+        QCOMPARE(s.Regiao.Nome->text(), QStringLiteral("NORTE, SUL"));
+        QCOMPARE(s.ListaRegioes, QStringLiteral("1, 2"));
+        QTest::keyClick(s.Regiao.Codigo, Qt::Key_Return);
+        s.btnOK->click();
+        QCOMPARE(filtro.ListaRegioes, QStringLiteral("1, 2"));
+        QCOMPARE(filtro.CdRegiao, 0);
+        QVERIFY(cabecalho.contains(QStringLiteral("Regiões: NORTE, SUL")));
         TSelResumoIBGE::ExecutaRelatorio = antes;
     }
 
