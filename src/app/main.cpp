@@ -22,6 +22,7 @@
 #include "registries/UCadastrosGerais.h"
 #include "analysis/USelPedidos.h"
 #include "analysis/UConVendasComum.h"
+#include "analysis/USelClientes.h"
 #include "admin/UConfiguracoes.h"
 #include "admin/URegistraAdministracao.h"
 #include "finance/UCadastrosFinanceiros.h"
@@ -50,6 +51,7 @@ void RegistraJanelas()
     RegistraCadastrosGerais();
     RegistraRelatoriosVendas();
     RegistraConsultasVendas();
+    RegistraRelatoriosClientes();
     RegistraConfiguracoes();
     RegistraImportacoes();
     RegistraAdministracao();
