@@ -1,0 +1,70 @@
+#pragma once
+// What the portrait, grid and half-page order layouts share beyond the
+// print frame: the client and represented-firm blocks, the agent, the
+// order totals lines, the conditions and transport texts, the delivery and
+// billing addresses, and the framed grey titles of their boxes.
+
+#include "order-output/URelPedidoComum.h"
+
+#include <QHash>
+
+// The client block as the order header shows it.
+struct TBlocoCliente {
+    QString Nome, Fantasia, NossoCodigo, CodigoCliente, CodigoVendedor, Endereco, Complemento, CepCidade, Documento,
+        Ie, Fone, Email, Contato;
+};
+
+// The represented-firm block.
+struct TBlocoFornecedor {
+    QString Nome, Cidade, Fone;
+};
+
+// An address of the auxiliary order row ("Entrega" or "Cobranca").
+struct TBlocoEndereco {
+    QString Endereco, Complemento, CepCidade;
+};
+
+class TRelPedidoBlocos : public TRelPedidoBase {
+    Q_OBJECT
+public:
+    using TRelPedidoBase::TRelPedidoBase;
+
+    // running totals of one print
+    int NrItem = 0;
+    Moeda TotalQuantidade, TotalValor, TotalIpi;
+
+    // The lines of the right-aligned totals text; none unless the settings
+    // ask for the order's total. The tax labels "(s/ IPI)" and "(c/ IPI)"
+    // show when the order has IPI, or always with `RotulosFixos`; the
+    // TOTAL lines carry only their amount with `SoValorTotal`.
+    QStringList LinhasTotais(bool RotulosFixos = false, bool SoValorTotal = false);
+
+protected:
+    QString PrefixoNumero() const override { return QStringLiteral("Pedido Nr."); }
+
+    // Always the order's client, from its row (codes start as "-").
+    TBlocoCliente LeCliente();
+    TBlocoFornecedor LeFornecedor();
+    // The agent line: "-" but for branch "1".
+    QString Vendedor();
+    // "Nome (código)" and "(DDD) phone" of the order's carrier; "-" without.
+    void Transportadora(QString &nome, QString &fone);
+    // The taxes text of the conditions box.
+    QString TextoImpostos();
+    TBlocoEndereco EnderecoAuxiliar(const QString &tipo);
+    // The logo named by the represented firm, else by the settings.
+    void CarregaLogo(TRelImagem *imagem);
+    QString DataPedido(const char *campo, const QString &mascara);
+    bool Sigla(const char *s) const;
+
+    // The colour and size lines of every item of the order, by item: one
+    // line per colour, "Cor: <colour> - Grade: " (or "Grade: ") then
+    // size=quantity, comma-separated.
+    QHash<int, QStringList> LeLinhasGrade();
+
+    // A framed box with a grey title bar; the title label.
+    static TRelRotulo *Caixa(TRelBanda *b, double x, double y, double w, double h, const QString &titulo);
+    // A caption and its value side by side; the value label.
+    static TRelRotulo *Par(TRelBanda *b, double x, double y, double wc, const QString &cap, double wv,
+                           bool negrito = false, double altura = 3.5);
+};
