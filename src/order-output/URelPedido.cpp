@@ -2,6 +2,7 @@
 
 #include "Formatos.h"
 #include "URotinas.h"
+#include "order-output/URelPedidoBlocos.h"
 #include "orders/UDamPedidos.h"
 #include "params/UDamParametros.h"
 
@@ -30,20 +31,12 @@ Moeda M(TDataSet &ds, const char *campo) { return ds.FieldByName(QLatin1String(c
 TRelPedido::TRelPedido(QObject *Dono)
     : TRelPedidoBase(Dono, QStringLiteral("Pedido - Padrao"), TOrientacaoPapel::Paisagem)
     , qEnderecoFornecedor(new TQuery(this))
-    , qImprimeGrade(new TQuery(this))
 {
     setObjectName(QStringLiteral("RelPedido"));
     qEnderecoFornecedor->SQL = QStringLiteral(
         "SELECT CdClienteEntrega, CdCidadeEntrega, DsEnderecoEntrega, DsComplementoEntrega, CdCepEntrega,"
         " CdCnpjEntrega, CdCpfEntrega, CdIeEntrega, DsTelefoneEntrega, DsPessoaEntrega, DsEmailEntrega"
         " FROM Fornecedores WHERE CdFornecedor = :CdFornecedor");
-    // The size grids of every item of the order, read once per print.
-    qImprimeGrade->SQL = QStringLiteral(
-        "SELECT I.CdItem, I.DsCor, G.CdItemGrade, G.DsVariacao, SUM(I.QtProduto) AS QtProduto"
-        " FROM GradePedido I JOIN ItensGrade G ON I.CdGrade = G.CdGrade AND I.CdItemGrade = G.CdItemGrade"
-        " WHERE I.CdPedido = :CdPedido"
-        " GROUP BY I.CdItem, I.DsCor, G.CdItemGrade, G.DsVariacao"
-        " ORDER BY I.CdItem, I.DsCor, G.CdItemGrade, G.DsVariacao");
     MontaPagina();
 }
 
@@ -302,42 +295,10 @@ void TRelPedido::ImprimirPedido(const QString &Via) { Imprime(qobject_cast<QWidg
 void TRelPedido::FechaConsultas()
 {
     qEnderecoFornecedor->Close();
-    qImprimeGrade->Close();
     m_grades.reset();
 }
 
-void TRelPedido::LeGrades()
-{
-    // One line per colour of an item: "Cor: <colour> - Grade: " (or
-    // "Grade: " without colour), then size=quantity, comma-separated.
-    m_grades.emplace();
-    qImprimeGrade->Close();
-    qImprimeGrade->SetParam(QStringLiteral("CdPedido"), DM.CdPedidoAtual);
-    qImprimeGrade->Open();
-    int item = 0;
-    QString linha, cor;
-    auto fecha = [&] {
-        if (!linha.isEmpty())
-            (*m_grades)[item] << linha;
-        linha.clear();
-    };
-    for (qImprimeGrade->First(); !qImprimeGrade->Eof(); qImprimeGrade->Next()) {
-        const int i = qImprimeGrade->FieldByName(QStringLiteral("CdItem")).AsInteger();
-        const QString c = qImprimeGrade->FieldByName(QStringLiteral("DsCor")).AsString();
-        const QString tam = qImprimeGrade->FieldByName(QStringLiteral("DsVariacao")).AsString() + QLatin1Char('=') +
-                            FormataNumero(QStringLiteral("#,##0"), qImprimeGrade->FieldByName(QStringLiteral("QtProduto")).AsMoeda());
-        if (linha.isEmpty() || i != item || c != cor) {
-            fecha();
-            item = i;
-            cor = c;
-            linha = (c.isEmpty() ? QStringLiteral("Grade: ") : QStringLiteral("Cor: ") + c + QStringLiteral(" - Grade: ")) + tam;
-        } else {
-            linha += QStringLiteral(", ") + tam;
-        }
-    }
-    fecha();
-    qImprimeGrade->Close();
-}
+void TRelPedido::LeGrades() { m_grades = LinhasGradePedido(DM.CdPedidoAtual); }
 
 void TRelPedido::PreencheCabecalho()
 {

@@ -195,7 +195,7 @@ QStringList TRelPedidoBlocos::LinhasTotais(bool RotulosFixos, bool SoValorTotal)
     return memo;
 }
 
-QHash<int, QStringList> TRelPedidoBlocos::LeLinhasGrade()
+QHash<int, QStringList> LinhasGradePedido(int CdPedido)
 {
     QHash<int, QStringList> r;
     QSqlQuery q = Executa(QStringLiteral(
@@ -204,7 +204,7 @@ QHash<int, QStringList> TRelPedidoBlocos::LeLinhasGrade()
                               " WHERE I.CdPedido = :CdPedido"
                               " GROUP BY I.CdItem, I.DsCor, G.CdItemGrade, G.DsVariacao"
                               " ORDER BY I.CdItem, I.DsCor, G.CdItemGrade, G.DsVariacao"),
-                          {{QStringLiteral("CdPedido"), DM.CdPedidoAtual}});
+                          {{QStringLiteral("CdPedido"), CdPedido}});
     int item = 0;
     QString linha, cor;
     auto fecha = [&] {
@@ -228,4 +228,118 @@ QHash<int, QStringList> TRelPedidoBlocos::LeLinhasGrade()
     }
     fecha();
     return r;
+}
+
+void TRelPedidoBlocos::MontaCaixasPedido(TRelBanda *b, double wc, double L)
+{
+    Caixa(b, 0, 1, wc, 49, QStringLiteral("Cliente"));
+    Caixa(b, wc + 1, 1, L - wc - 1, 49, QStringLiteral("Fornecedor"));
+    b->Adiciona<TRelLinha>(wc + 0.5, 1, 0, 49)->Orientacao = Qt::Vertical;
+    auto linha = [](int i) { return i == 0 ? 6.5 : 7.5 + i * 3.9; };
+    const double wv = wc - 26;
+    QRCliente = Rotulo(b, 2, linha(0), wc - 4, 4.5, QString(), true, 10);
+    QRFantasia = Par(b, 2, linha(1), 22, QStringLiteral("Nome Fantasia:"), wv - 36, true);
+    QRNossoCodigo = Par(b, wc - 35, linha(1), 20, QStringLiteral("Nosso Código:"), 13, true);
+    QREnderecoCli = Par(b, 2, linha(2), 22, QStringLiteral("Endereço:"), wv);
+    QRComplementoCli = Par(b, 2, linha(3), 22, QStringLiteral("Complemento:"), wv);
+    QRCepCli = Par(b, 2, linha(4), 22, QStringLiteral("Cep/Cidade/UF:"), wv);
+    QRCnpjCli = Par(b, 2, linha(5), 22, QStringLiteral("CNPJ/CPF:"), 34, true);
+    QRIeCli = Par(b, 60, linha(5), 20, QStringLiteral("Insc.Estadual:"), wc - 82);
+    QRFoneCli = Par(b, 2, linha(6), 22, QStringLiteral("Fone/Fax:"), wv);
+    QREmailCli = Par(b, 2, linha(7), 22, QStringLiteral("E-mail:"), wv);
+    QREmailCli->Fonte.Sublinhado = true;
+    QREmailCli->Cor = Qt::blue;
+    QRContato = Par(b, 2, linha(8), 22, QStringLiteral("Pessoa Contato:"), wv);
+
+    const double xf = wc + 3, xv = xf + 26.5, wf = L - xv - 2;
+    QRFornecedor = Rotulo(b, xf, linha(0), L - xf - 2, 4.5, QString(), true, 10);
+    QRCidadeForn = Par(b, xf, linha(1), 26, QStringLiteral("Cidade/UF:"), wf);
+    QRFoneForn = Par(b, xf, linha(2), 26, QStringLiteral("Fone/Fax:"), wf);
+    QRCodigoCliente = Par(b, xf, linha(3), 26, QStringLiteral("Código Cliente:"), wf, true);
+    QRCodigoVendedor = Par(b, xf, linha(4), 26, QStringLiteral("Cód. Vendedor:"), wf, true);
+    Rotulo(b, xf, linha(5), 26, 3.5, QStringLiteral("Vendedor:"), true);
+    QRVendedor = b->Adiciona<TRelMemo>(xv, linha(5), wf, 3.5);
+    QRVendedor->Fonte.Negrito = true;
+    QRVendedor->Esticar = false;
+    QRRotPedidoFabrica = Rotulo(b, xf, linha(6), 26, 3.5, QStringLiteral("Pedido Fábrica:"));
+    QRPedidoFabrica = Rotulo(b, xv, linha(6), wf, 3.5);
+    QRRotPedidoCliente = Rotulo(b, xf, linha(7), 26, 3.5, QStringLiteral("Pedido Cliente:"));
+    QRPedidoCliente = Rotulo(b, xv, linha(7), wf, 3.5);
+    QRRotEntrega = Rotulo(b, xf, linha(8), 26, 3.5, QStringLiteral("Data Entrega:"), true);
+    QRDataEntrega = Rotulo(b, xv, linha(8), wf, 3.5, QString(), true);
+}
+
+void TRelPedidoBlocos::PreencheCaixasPedido()
+{
+    const TBlocoCliente c = LeCliente();
+    QRCliente->Texto = c.Nome;
+    QRFantasia->Texto = c.Fantasia;
+    QRNossoCodigo->Texto = c.NossoCodigo;
+    QRCodigoCliente->Texto = c.CodigoCliente;
+    QRCodigoVendedor->Texto = c.CodigoVendedor;
+    QREnderecoCli->Texto = c.Endereco;
+    QRComplementoCli->Texto = c.Complemento;
+    QRCepCli->Texto = c.CepCidade;
+    QRCnpjCli->Texto = c.Documento;
+    QRIeCli->Texto = c.Ie;
+    QRFoneCli->Texto = c.Fone;
+    QREmailCli->Texto = c.Email;
+    QRContato->Texto = c.Contato;
+    const TBlocoFornecedor f = LeFornecedor();
+    QRFornecedor->Texto = f.Nome;
+    QRCidadeForn->Texto = f.Cidade;
+    QRFoneForn->Texto = f.Fone;
+    QRVendedor->Linhas = QStringList{Vendedor()};
+    QRPedidoFabrica->Texto = TextoPedido("NrPedidoFabrica");
+    QRPedidoCliente->Texto = TextoPedido("NrOrdemCompra");
+    QRDataEntrega->Texto = DataPedido("DtEntrega", QStringLiteral("dd/mm/yyyy"));
+}
+
+void TRelPedidoBlocos::DestacaNumeros()
+{
+    const auto negrito = [](TRelRotulo *a, TRelRotulo *b, bool n) { a->Fonte.Negrito = b->Fonte.Negrito = n; };
+    negrito(QRRotPedidoFabrica, QRPedidoFabrica, !TextoPedido("NrPedidoFabrica").isEmpty());
+    negrito(QRRotPedidoCliente, QRPedidoCliente, !TextoPedido("NrOrdemCompra").isEmpty());
+    const bool semEntrega = Pedido().FieldByName(QStringLiteral("DtEntrega")).IsNull();
+    QRRotEntrega->Fonte.Negrito = !semEntrega;
+    QRRotEntrega->Fonte.Tamanho = semEntrega ? 8 : 0;
+}
+
+void TRelPedidoBlocos::MontaRodapePedido(TRelBanda *b, double wc, double L)
+{
+    Caixa(b, 0, 1, wc, 16, QStringLiteral("Condições do Pedido"));
+    QRImpostos = Par(b, 2, 6, 25, QStringLiteral("Impostos:"), wc - 29);
+    QRCondicaoCalc = Par(b, 2, 9.6, 25, QStringLiteral("Condições Pagto.:"), wc - 29);
+    QRCondicao = Par(b, 2, 13.2, 25, QStringLiteral("Obs. Condição:"), wc - 29);
+    const double xf = wc + 3, wf = L - xf - 26.5;
+    Caixa(b, wc + 1, 1, L - wc - 1, 16, QStringLiteral("Transporte"));
+    QRTransportadora = Par(b, xf, 6, 24, QStringLiteral("Transportadora:"), wf);
+    QRFoneTransportadora = Par(b, xf, 9.6, 24, QStringLiteral("Telefone:"), wf);
+    QRFrete = Par(b, xf, 13.2, 24, QStringLiteral("Frete:"), wf);
+    const double we = L / 2 - 0.5;
+    auto endereco = [&](double x, const QString &titulo, TRelRotulo *&end, TRelRotulo *&compl_, TRelRotulo *&cep) {
+        Caixa(b, x, 18.5, we, 16.5, titulo);
+        end = Par(b, x + 2, 23.5, 22, QStringLiteral("Endereço:"), we - 26);
+        compl_ = Par(b, x + 2, 27.1, 22, QStringLiteral("Complemento:"), we - 26);
+        cep = Par(b, x + 2, 30.7, 22, QStringLiteral("Cep/Cidade/UF:"), we - 26);
+    };
+    endereco(0, QStringLiteral("Endereço de Entrega"), QREnderecoEntrega, QRComplementoEntrega, QRCepEntrega);
+    endereco(we + 1, QStringLiteral("Endereço de Cobrança"), QREnderecoCobranca, QRComplementoCobranca, QRCepCobranca);
+}
+
+void TRelPedidoBlocos::PreencheRodapePedido()
+{
+    const TBlocoEndereco entrega = EnderecoAuxiliar(QStringLiteral("Entrega"));
+    const TBlocoEndereco cobranca = EnderecoAuxiliar(QStringLiteral("Cobranca"));
+    QREnderecoEntrega->Texto = entrega.Endereco;
+    QRComplementoEntrega->Texto = entrega.Complemento;
+    QRCepEntrega->Texto = entrega.CepCidade;
+    QREnderecoCobranca->Texto = cobranca.Endereco;
+    QRComplementoCobranca->Texto = cobranca.Complemento;
+    QRCepCobranca->Texto = cobranca.CepCidade;
+    Transportadora(QRTransportadora->Texto, QRFoneTransportadora->Texto);
+    QRFrete->Texto = TextoFrete();
+    QRImpostos->Texto = TextoImpostos();
+    QRCondicaoCalc->Texto = TextoPedido("DsCondicaoCalc");
+    QRCondicao->Texto = TextoPedido("DsCondicao");
 }

@@ -24,10 +24,26 @@ struct TBlocoEndereco {
     QString Endereco, Complemento, CepCidade;
 };
 
+// The colour and size lines of every item of an order, by item: one line
+// per colour, "Cor: <colour> - Grade: " (or "Grade: ") then size=quantity,
+// comma-separated.
+QHash<int, QStringList> LinhasGradePedido(int CdPedido);
+
 class TRelPedidoBlocos : public TRelPedidoBase {
     Q_OBJECT
 public:
     using TRelPedidoBase::TRelPedidoBase;
+
+    // The client and represented-firm boxes of the order header.
+    TRelRotulo *QRCliente = nullptr, *QRFantasia, *QRNossoCodigo, *QREnderecoCli, *QRComplementoCli, *QRCepCli,
+        *QRCnpjCli, *QRIeCli, *QRFoneCli, *QREmailCli, *QRContato;
+    TRelRotulo *QRFornecedor, *QRCidadeForn, *QRFoneForn, *QRCodigoCliente, *QRCodigoVendedor, *QRRotPedidoFabrica,
+        *QRPedidoFabrica, *QRRotPedidoCliente, *QRPedidoCliente, *QRRotEntrega, *QRDataEntrega;
+    TRelMemo *QRVendedor;
+    // The conditions, transport, delivery and billing boxes of the footer.
+    TRelRotulo *QRImpostos = nullptr, *QRCondicaoCalc, *QRCondicao, *QRTransportadora, *QRFoneTransportadora, *QRFrete;
+    TRelRotulo *QREnderecoEntrega, *QRComplementoEntrega, *QRCepEntrega;
+    TRelRotulo *QREnderecoCobranca, *QRComplementoCobranca, *QRCepCobranca;
 
     // running totals of one print
     int NrItem = 0;
@@ -57,10 +73,16 @@ protected:
     QString DataPedido(const char *campo, const QString &mascara);
     bool Sigla(const char *s) const;
 
-    // The colour and size lines of every item of the order, by item: one
-    // line per colour, "Cor: <colour> - Grade: " (or "Grade: ") then
-    // size=quantity, comma-separated.
-    QHash<int, QStringList> LeLinhasGrade();
+    // The boxes on a band `largura` wide, the client's `cliente` wide: 50
+    // high in the header, 35 in the footer.
+    void MontaCaixasPedido(TRelBanda *b, double cliente, double largura);
+    void MontaRodapePedido(TRelBanda *b, double cliente, double largura);
+    // Their texts for the order being printed.
+    void PreencheCaixasPedido();
+    void PreencheRodapePedido();
+    // The factory and client numbers and the delivery date stand out when
+    // the order has them.
+    void DestacaNumeros();
 
     // A framed box with a grey title bar; the title label.
     static TRelRotulo *Caixa(TRelBanda *b, double x, double y, double w, double h, const QString &titulo);

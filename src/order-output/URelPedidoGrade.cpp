@@ -107,38 +107,7 @@ void TRelPedidoGrade::MontaPagina()
                                                68, 8);
     grupo->RepeteNovaPagina = false;
     QRGroup1 = grupo->Cabecalho.get();
-    Caixa(QRGroup1, 0, 1, wc, 49, QStringLiteral("Cliente"));
-    Caixa(QRGroup1, wc + 1, 1, L - wc - 1, 49, QStringLiteral("Fornecedor"));
-    QRGroup1->Adiciona<TRelLinha>(wc + 0.5, 1, 0, 49)->Orientacao = Qt::Vertical;
-    auto linha = [](int i) { return i == 0 ? 6.5 : 7.5 + i * 3.9; };
-    const double wv = wc - 26;
-    QRCliente = Rotulo(QRGroup1, 2, linha(0), wc - 4, 4.5, QString(), true, 10);
-    QRFantasia = Par(QRGroup1, 2, linha(1), 22, QStringLiteral("Nome Fantasia:"), wv - 36, true);
-    QRNossoCodigo = Par(QRGroup1, wc - 35, linha(1), 20, QStringLiteral("Nosso Código:"), 13, true);
-    QREnderecoCli = Par(QRGroup1, 2, linha(2), 22, QStringLiteral("Endereço:"), wv);
-    QRComplementoCli = Par(QRGroup1, 2, linha(3), 22, QStringLiteral("Complemento:"), wv);
-    QRCepCli = Par(QRGroup1, 2, linha(4), 22, QStringLiteral("Cep/Cidade/UF:"), wv);
-    QRCnpjCli = Par(QRGroup1, 2, linha(5), 22, QStringLiteral("CNPJ/CPF:"), 34, true);
-    QRIeCli = Par(QRGroup1, 60, linha(5), 15, QStringLiteral("Insc.Est.:"), 35);
-    QRFoneCli = Par(QRGroup1, 2, linha(6), 22, QStringLiteral("Fone/Fax:"), wv);
-    QREmailCli = Par(QRGroup1, 2, linha(7), 22, QStringLiteral("E-mail:"), wv);
-    QREmailCli->Fonte.Sublinhado = true;
-    QREmailCli->Cor = Qt::blue;
-    QRContato = Par(QRGroup1, 2, linha(8), 22, QStringLiteral("Pessoa Contato:"), wv);
-    const double xf = wc + 3, wf = L - wc - 30;
-    QRFornecedor = Rotulo(QRGroup1, xf, linha(0), L - xf - 2, 4.5, QString(), true, 10);
-    QRCidadeForn = Par(QRGroup1, xf, linha(1), 22, QStringLiteral("Cidade/UF:"), wf);
-    QRFoneForn = Par(QRGroup1, xf, linha(2), 22, QStringLiteral("Fone/Fax:"), wf);
-    QRCodigoCliente = Par(QRGroup1, xf, linha(3), 22, QStringLiteral("Código Cliente:"), wf, true);
-    QRCodigoVendedor = Par(QRGroup1, xf, linha(4), 22, QStringLiteral("Cód. Vendedor:"), wf, true);
-    Rotulo(QRGroup1, xf, linha(5), 22, 3.5, QStringLiteral("Vendedor:"), true);
-    QRVendedor = Rotulo(QRGroup1, xf + 22.5, linha(5), wf, 3.5, QString(), true);
-    QRRotPedidoFabrica = Rotulo(QRGroup1, xf, linha(6), 22, 3.5, QStringLiteral("Pedido Fábrica:"));
-    QRPedidoFabrica = Rotulo(QRGroup1, xf + 22.5, linha(6), wf, 3.5);
-    QRRotPedidoCliente = Rotulo(QRGroup1, xf, linha(7), 22, 3.5, QStringLiteral("Pedido Cliente:"));
-    QRPedidoCliente = Rotulo(QRGroup1, xf + 22.5, linha(7), wf, 3.5);
-    QRRotEntrega = Rotulo(QRGroup1, xf, linha(8), 22, 3.5, QStringLiteral("Data Entrega:"), true);
-    QRDataEntrega = Rotulo(QRGroup1, xf + 22.5, linha(8), wf, 3.5, QString(), true);
+    MontaCaixasPedido(QRGroup1, wc, L);
 
     // items title and the size header
     {
@@ -167,12 +136,7 @@ void TRelPedidoGrade::MontaPagina()
     QRGroup1->AntesImprimir = [this](TRelBanda &) {
         TotalValor = TotalIpi = Moeda();
         m_corrida = -1;
-        const auto negrito = [](TRelRotulo *a, TRelRotulo *b, bool n) { a->Fonte.Negrito = b->Fonte.Negrito = n; };
-        negrito(QRRotPedidoFabrica, QRPedidoFabrica, !TextoPedido("NrPedidoFabrica").isEmpty());
-        negrito(QRRotPedidoCliente, QRPedidoCliente, !TextoPedido("NrOrdemCompra").isEmpty());
-        const bool semEntrega = Pedido().FieldByName(QStringLiteral("DtEntrega")).IsNull();
-        QRRotEntrega->Fonte.Negrito = !semEntrega;
-        QRRotEntrega->Fonte.Tamanho = semEntrega ? 8 : 0;
+        DestacaNumeros();
         return true;
     };
 
@@ -196,12 +160,16 @@ void TRelPedidoGrade::MontaPagina()
     ChildBandCores = QRGroup2->AdicionaFilha(yCel + 5);
     Rotulo(ChildBandCores, m_retrato ? 0 : 0, m_retrato ? 0.5 : 1, 8, 3.8, QStringLiteral("Cor:"), m_retrato, 8);
     QRCor = Rotulo(ChildBandCores, 8.5, m_retrato ? 0.5 : 1, m_retrato ? 100 : 32, 3.8, QString(), m_retrato, 8);
+    // One frame and the lines between the cells: a long order has hundreds
+    // of these rows, and every line drawn costs in the PDF.
+    ChildBandCores->Adiciona<TRelMoldura>(x0, yCel, xTotal + wTotal - x0, 4.5);
     for (int i = 0; i < 16; ++i) {
         const double x = x0 + i * wCel;
-        ChildBandCores->Adiciona<TRelMoldura>(x, yCel, wCel, 4.5);
+        if (i > 0)
+            ChildBandCores->Adiciona<TRelLinha>(x, yCel, 0, 4.5)->Orientacao = Qt::Vertical;
         QRCelulas << Rotulo(ChildBandCores, x, yCel + 0.4, wCel, 3.8, QString(), true, 8, Qt::AlignHCenter);
     }
-    ChildBandCores->Adiciona<TRelMoldura>(xTotal, yCel, wTotal, 4.5);
+    ChildBandCores->Adiciona<TRelLinha>(xTotal, yCel, 0, 4.5)->Orientacao = Qt::Vertical;
     QRTotalCelulas = Rotulo(ChildBandCores, xTotal, yCel + 0.4, wTotal, 3.8, QString(), true, 8, Qt::AlignHCenter);
     // sizes that no column holds, on a line of their own
     QROutros = ChildBandCores->Adiciona<TRelMemo>(x0, yCel + 5.2, L - x0, 0);
@@ -230,23 +198,7 @@ void TRelPedidoGrade::MontaPagina()
 
     // ---- conditions, transport, addresses and remarks
     ChildBandFooter = QRBandTotal->AdicionaFilha(44);
-    Caixa(ChildBandFooter, 0, 1, wc, 16, QStringLiteral("Condições do Pedido"));
-    QRImpostos = Par(ChildBandFooter, 2, 6, 25, QStringLiteral("Impostos:"), wc - 29);
-    QRCondicaoCalc = Par(ChildBandFooter, 2, 9.6, 25, QStringLiteral("Condições Pagto.:"), wc - 29);
-    QRCondicao = Par(ChildBandFooter, 2, 13.2, 25, QStringLiteral("Obs. Condição:"), wc - 29);
-    Caixa(ChildBandFooter, wc + 1, 1, L - wc - 1, 16, QStringLiteral("Transporte"));
-    QRTransportadora = Par(ChildBandFooter, xf, 6, 24, QStringLiteral("Transportadora:"), wf - 2);
-    QRFoneTransportadora = Par(ChildBandFooter, xf, 9.6, 24, QStringLiteral("Telefone:"), wf - 2);
-    QRFrete = Par(ChildBandFooter, xf, 13.2, 24, QStringLiteral("Frete:"), wf - 2);
-    const double we = L / 2 - 0.5;
-    auto endereco = [&](double x, const QString &titulo, TRelRotulo *&end, TRelRotulo *&compl_, TRelRotulo *&cep) {
-        Caixa(ChildBandFooter, x, 18.5, we, 16.5, titulo);
-        end = Par(ChildBandFooter, x + 2, 23.5, 22, QStringLiteral("Endereço:"), we - 26);
-        compl_ = Par(ChildBandFooter, x + 2, 27.1, 22, QStringLiteral("Complemento:"), we - 26);
-        cep = Par(ChildBandFooter, x + 2, 30.7, 22, QStringLiteral("Cep/Cidade/UF:"), we - 26);
-    };
-    endereco(0, QStringLiteral("Endereço de Entrega"), QREnderecoEntrega, QRComplementoEntrega, QRCepEntrega);
-    endereco(we + 1, QStringLiteral("Endereço de Cobrança"), QREnderecoCobranca, QRComplementoCobranca, QRCepCobranca);
+    MontaRodapePedido(ChildBandFooter, wc, L);
     ChildBandFooter->Adiciona<TRelLinha>(0, 36.5, L, 0);
     QRRotObservacoes = Rotulo(ChildBandFooter, 0, 37.5, 28, 4.5, QStringLiteral("Observações:"), true, 10);
     QRObservacoes = ChildBandFooter->Adiciona<TRelMemo>(29, 37.5, L - 29, 4.5);
@@ -267,28 +219,7 @@ void TRelPedidoGrade::PreencheCabecalho()
     StripTitulo->Texto = QStringLiteral("PEDIDO Nrº ") + Numero;
     StripEmissao->Texto = m_emissao;
 
-    const TBlocoCliente c = LeCliente();
-    QRCliente->Texto = c.Nome;
-    QRFantasia->Texto = c.Fantasia;
-    QRNossoCodigo->Texto = c.NossoCodigo;
-    QRCodigoCliente->Texto = c.CodigoCliente;
-    QRCodigoVendedor->Texto = c.CodigoVendedor;
-    QREnderecoCli->Texto = c.Endereco;
-    QRComplementoCli->Texto = c.Complemento;
-    QRCepCli->Texto = c.CepCidade;
-    QRCnpjCli->Texto = c.Documento;
-    QRIeCli->Texto = c.Ie;
-    QRFoneCli->Texto = c.Fone;
-    QREmailCli->Texto = c.Email;
-    QRContato->Texto = c.Contato;
-    const TBlocoFornecedor f = LeFornecedor();
-    QRFornecedor->Texto = f.Nome;
-    QRCidadeForn->Texto = f.Cidade;
-    QRFoneForn->Texto = f.Fone;
-    QRVendedor->Texto = Vendedor();
-    QRPedidoFabrica->Texto = TextoPedido("NrPedidoFabrica");
-    QRPedidoCliente->Texto = TextoPedido("NrOrdemCompra");
-    QRDataEntrega->Texto = DataPedido("DtEntrega", QStringLiteral("dd/mm/yyyy"));
+    PreencheCaixasPedido();
     CarregaLogo(QRImage1);
 
     const bool ykt = Sigla("ykt");
@@ -432,8 +363,10 @@ void TRelPedidoGrade::LinhaTamanhos()
 {
     const TLinhaTamanhos t = Tamanhos(m_corridas.value(m_corrida));
     QRCor->Texto = t.Cor;
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < 16; ++i) {
         QRCelulas[i]->Texto = t.Preenchidas[i] ? Q(t.Celulas[i]) : QString();
+        QRCelulas[i]->Visivel = t.Preenchidas[i];
+    }
     QRTotalCelulas->Texto = Q(t.Total);
     QROutros->Linhas.clear();
     if (!t.Outros.isEmpty())
@@ -442,19 +375,7 @@ void TRelPedidoGrade::LinhaTamanhos()
 
 void TRelPedidoGrade::Rodape()
 {
-    const TBlocoEndereco entrega = EnderecoAuxiliar(QStringLiteral("Entrega"));
-    const TBlocoEndereco cobranca = EnderecoAuxiliar(QStringLiteral("Cobranca"));
-    QREnderecoEntrega->Texto = entrega.Endereco;
-    QRComplementoEntrega->Texto = entrega.Complemento;
-    QRCepEntrega->Texto = entrega.CepCidade;
-    QREnderecoCobranca->Texto = cobranca.Endereco;
-    QRComplementoCobranca->Texto = cobranca.Complemento;
-    QRCepCobranca->Texto = cobranca.CepCidade;
-    Transportadora(QRTransportadora->Texto, QRFoneTransportadora->Texto);
-    QRFrete->Texto = TextoFrete();
-    QRImpostos->Texto = TextoImpostos();
-    QRCondicaoCalc->Texto = TextoPedido("DsCondicaoCalc");
-    QRCondicao->Texto = TextoPedido("DsCondicao");
+    PreencheRodapePedido();
     const TField &obs = Pedido().FieldByName(QStringLiteral("DsObservacoes"));
     QRRotObservacoes->Visivel = !obs.IsNull();
     QRObservacoes->Linhas = obs.IsNull() ? QStringList() : obs.AsString().split(QLatin1Char('\n'));

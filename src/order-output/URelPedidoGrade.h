@@ -46,10 +46,6 @@ public:
     TRelBanda *QRBand1, *ChildBandHeader, *QRGroup1, *QRGroup2, *ChildBandCores, *QRBandTotal, *ChildBandFooter;
     TRelImagem *QRImage1;
     TRelRotulo *QRNumeroPagina, *StripTitulo, *StripEmissao, *StripRotuloEmail, *StripEmail, *StripTelefone;
-    TRelRotulo *QRCliente, *QRFantasia, *QRNossoCodigo, *QREnderecoCli, *QRComplementoCli, *QRCepCli, *QRCnpjCli,
-        *QRIeCli, *QRFoneCli, *QREmailCli, *QRContato;
-    TRelRotulo *QRFornecedor, *QRCidadeForn, *QRFoneForn, *QRCodigoCliente, *QRCodigoVendedor, *QRVendedor,
-        *QRRotPedidoFabrica, *QRPedidoFabrica, *QRRotPedidoCliente, *QRPedidoCliente, *QRRotEntrega, *QRDataEntrega;
     TRelRotulo *QRReferencia, *QRDescricao, *QRUnitario, *QRTotalItem;
     TRelRotulo *QRCor;
     QList<TRelRotulo *> QRCelulas;
@@ -57,9 +53,6 @@ public:
     TRelMemo *QROutros;
     TRelRotulo *QRTotalQuantidade;
     TRelMemo *QRMemoTotais;
-    TRelRotulo *QRImpostos, *QRCondicaoCalc, *QRCondicao, *QRTransportadora, *QRFoneTransportadora, *QRFrete;
-    TRelRotulo *QREnderecoEntrega, *QRComplementoEntrega, *QRCepEntrega;
-    TRelRotulo *QREnderecoCobranca, *QRComplementoCobranca, *QRCepCobranca;
     TRelRotulo *QRRotObservacoes;
     TRelMemo *QRObservacoes;
 

@@ -83,47 +83,10 @@ void TRelPedidoRetrato2::MontaPagina()
                                                51, 8);
     grupo->RepeteNovaPagina = false;
     QRGroup1 = grupo->Cabecalho.get();
-    Caixa(QRGroup1, 0, 1, 112, 49, QStringLiteral("Cliente"));
-    Caixa(QRGroup1, 113, 1, 77, 49, QStringLiteral("Fornecedor"));
-    QRGroup1->Adiciona<TRelLinha>(112.5, 1, 0, 49)->Orientacao = Qt::Vertical;
-    auto linha = [](int i) { return i == 0 ? 6.5 : 7.5 + i * 3.9; };
-    QRCliente = Rotulo(QRGroup1, 2, linha(0), 108, 4.5, QString(), true, 10);
-    QRFantasia = Par(QRGroup1, 2, linha(1), 22, QStringLiteral("Nome Fantasia:"), 52, true);
-    QRNossoCodigo = Par(QRGroup1, 77, linha(1), 20, QStringLiteral("Nosso Código:"), 13, true);
-    QREnderecoCli = Par(QRGroup1, 2, linha(2), 22, QStringLiteral("Endereço:"), 86);
-    QRComplementoCli = Par(QRGroup1, 2, linha(3), 22, QStringLiteral("Complemento:"), 86);
-    QRCepCli = Par(QRGroup1, 2, linha(4), 22, QStringLiteral("Cep/Cidade/UF:"), 86);
-    QRCnpjCli = Par(QRGroup1, 2, linha(5), 22, QStringLiteral("CNPJ/CPF:"), 34, true);
-    QRIeCli = Par(QRGroup1, 60, linha(5), 20, QStringLiteral("Insc.Estadual:"), 30);
-    QRFoneCli = Par(QRGroup1, 2, linha(6), 22, QStringLiteral("Fone/Fax:"), 86);
-    QREmailCli = Par(QRGroup1, 2, linha(7), 22, QStringLiteral("E-mail:"), 86);
-    QREmailCli->Fonte.Sublinhado = true;
-    QREmailCli->Cor = Qt::blue;
-    QRContato = Par(QRGroup1, 2, linha(8), 22, QStringLiteral("Pessoa Contato:"), 86);
-
-    QRFornecedor = Rotulo(QRGroup1, 115, linha(0), 73, 4.5, QString(), true, 10);
-    QRCidadeForn = Par(QRGroup1, 115, linha(1), 26, QStringLiteral("Cidade/UF:"), 46);
-    QRFoneForn = Par(QRGroup1, 115, linha(2), 26, QStringLiteral("Fone/Fax:"), 46);
-    QRCodigoCliente = Par(QRGroup1, 115, linha(3), 26, QStringLiteral("Código Cliente:"), 46, true);
-    QRCodigoVendedor = Par(QRGroup1, 115, linha(4), 26, QStringLiteral("Cód. Vendedor:"), 46, true);
-    Rotulo(QRGroup1, 115, linha(5), 26, 3.5, QStringLiteral("Vendedor:"), true);
-    QRVendedor = QRGroup1->Adiciona<TRelMemo>(141.5, linha(5), 46, 3.5);
-    QRVendedor->Fonte.Negrito = true;
-    QRVendedor->Esticar = false;  // up to the box's three lines
-    QRRotPedidoFabrica = Rotulo(QRGroup1, 115, linha(6), 26, 3.5, QStringLiteral("Pedido Fábrica:"));
-    QRPedidoFabrica = Rotulo(QRGroup1, 141.5, linha(6), 46, 3.5);
-    QRRotPedidoCliente = Rotulo(QRGroup1, 115, linha(7), 26, 3.5, QStringLiteral("Pedido Cliente:"));
-    QRPedidoCliente = Rotulo(QRGroup1, 141.5, linha(7), 46, 3.5);
-    QRRotEntrega = Rotulo(QRGroup1, 115, linha(8), 26, 3.5, QStringLiteral("Data Entrega:"), true);
-    QRDataEntrega = Rotulo(QRGroup1, 141.5, linha(8), 46, 3.5, QString(), true);
+    MontaCaixasPedido(QRGroup1, 112, Largura);
     QRGroup1->AntesImprimir = [this](TRelBanda &) {
         TotalValor = TotalIpi = Moeda();
-        const auto negrito = [](TRelRotulo *a, TRelRotulo *b, bool n) { a->Fonte.Negrito = b->Fonte.Negrito = n; };
-        negrito(QRRotPedidoFabrica, QRPedidoFabrica, !TextoPedido("NrPedidoFabrica").isEmpty());
-        negrito(QRRotPedidoCliente, QRPedidoCliente, !TextoPedido("NrOrdemCompra").isEmpty());
-        const bool semEntrega = Pedido().FieldByName(QStringLiteral("DtEntrega")).IsNull();
-        QRRotEntrega->Fonte.Negrito = !semEntrega;
-        QRRotEntrega->Fonte.Tamanho = semEntrega ? 8 : 0;
+        DestacaNumeros();
         return true;
     };
 
@@ -180,7 +143,7 @@ void TRelPedidoRetrato2::MontaPagina()
         if (!b.Visivel || DMParametros->InGradeProdutos != 1)
             return false;
         if (!m_grades)
-            m_grades = LeLinhasGrade();
+            m_grades = LinhasGradePedido(DM.CdPedidoAtual);
         QRMemoGrade->Linhas = m_grades->value(Itens().FieldByName(QStringLiteral("CdItem")).AsInteger());
         return !QRMemoGrade->Linhas.isEmpty();
     };
@@ -203,36 +166,9 @@ void TRelPedidoRetrato2::MontaPagina()
 
     // ---- conditions, transport, delivery and billing
     ChildBandFooter = QRBandTotal->AdicionaFilha(36);
-    Caixa(ChildBandFooter, 0, 1, 112, 16, QStringLiteral("Condições do Pedido"));
-    QRImpostos = Par(ChildBandFooter, 2, 6, 25, QStringLiteral("Impostos:"), 83);
-    QRCondicaoCalc = Par(ChildBandFooter, 2, 9.6, 25, QStringLiteral("Condições Pagto.:"), 83);
-    QRCondicao = Par(ChildBandFooter, 2, 13.2, 25, QStringLiteral("Obs. Condição:"), 83);
-    Caixa(ChildBandFooter, 113, 1, 77, 16, QStringLiteral("Transporte"));
-    QRTransportadora = Par(ChildBandFooter, 115, 6, 24, QStringLiteral("Transportadora:"), 49);
-    QRFoneTransportadora = Par(ChildBandFooter, 115, 9.6, 24, QStringLiteral("Telefone:"), 49);
-    QRFrete = Par(ChildBandFooter, 115, 13.2, 24, QStringLiteral("Frete:"), 49);
-    auto endereco = [&](double x, const QString &titulo, TRelRotulo *&end, TRelRotulo *&compl_, TRelRotulo *&cep) {
-        Caixa(ChildBandFooter, x, 18.5, 94.5, 16.5, titulo);
-        end = Par(ChildBandFooter, x + 2, 23.5, 22, QStringLiteral("Endereço:"), 69);
-        compl_ = Par(ChildBandFooter, x + 2, 27.1, 22, QStringLiteral("Complemento:"), 69);
-        cep = Par(ChildBandFooter, x + 2, 30.7, 22, QStringLiteral("Cep/Cidade/UF:"), 69);
-    };
-    endereco(0, QStringLiteral("Endereço de Entrega"), QREnderecoEntrega, QRComplementoEntrega, QRCepEntrega);
-    endereco(95.5, QStringLiteral("Endereço de Cobrança"), QREnderecoCobranca, QRComplementoCobranca, QRCepCobranca);
+    MontaRodapePedido(ChildBandFooter, 112, Largura);
     ChildBandFooter->AntesImprimir = [this](TRelBanda &) {
-        const TBlocoEndereco entrega = EnderecoAuxiliar(QStringLiteral("Entrega"));
-        const TBlocoEndereco cobranca = EnderecoAuxiliar(QStringLiteral("Cobranca"));
-        QREnderecoEntrega->Texto = entrega.Endereco;
-        QRComplementoEntrega->Texto = entrega.Complemento;
-        QRCepEntrega->Texto = entrega.CepCidade;
-        QREnderecoCobranca->Texto = cobranca.Endereco;
-        QRComplementoCobranca->Texto = cobranca.Complemento;
-        QRCepCobranca->Texto = cobranca.CepCidade;
-        Transportadora(QRTransportadora->Texto, QRFoneTransportadora->Texto);
-        QRFrete->Texto = TextoFrete();
-        QRImpostos->Texto = TextoImpostos();
-        QRCondicaoCalc->Texto = TextoPedido("DsCondicaoCalc");
-        QRCondicao->Texto = TextoPedido("DsCondicao");
+        PreencheRodapePedido();
         return true;
     };
 
@@ -259,29 +195,7 @@ void TRelPedidoRetrato2::PreencheCabecalho()
     QREmissao->Texto = QStringLiteral("Emissão: ") + DataPedido("DtFechamento", QStringLiteral("dd/mm/yy"));
     m_emailCabecalho = EnderecoRemetente();
 
-    const TBlocoCliente c = LeCliente();
-    QRCliente->Texto = c.Nome;
-    QRFantasia->Texto = c.Fantasia;
-    QRNossoCodigo->Texto = c.NossoCodigo;
-    QRCodigoCliente->Texto = c.CodigoCliente;
-    QRCodigoVendedor->Texto = c.CodigoVendedor;
-    QREnderecoCli->Texto = c.Endereco;
-    QRComplementoCli->Texto = c.Complemento;
-    QRCepCli->Texto = c.CepCidade;
-    QRCnpjCli->Texto = c.Documento;
-    QRIeCli->Texto = c.Ie;
-    QRFoneCli->Texto = c.Fone;
-    QREmailCli->Texto = c.Email;
-    QRContato->Texto = c.Contato;
-
-    const TBlocoFornecedor f = LeFornecedor();
-    QRFornecedor->Texto = f.Nome;
-    QRCidadeForn->Texto = f.Cidade;
-    QRFoneForn->Texto = f.Fone;
-    QRVendedor->Linhas = QStringList{Vendedor()};
-    QRPedidoFabrica->Texto = TextoPedido("NrPedidoFabrica");
-    QRPedidoCliente->Texto = TextoPedido("NrOrdemCompra");
-    QRDataEntrega->Texto = DataPedido("DtEntrega", QStringLiteral("dd/mm/yyyy"));
+    PreencheCaixasPedido();
     CarregaLogo(QRImage1);
 
     // ---- report start: the strip and what a wide logo hides

@@ -26,19 +26,11 @@ public:
     TRelRotulo *QRLabelPedido, *QREmissao, *QREmpresa, *QRLabelEmail, *QREmail, *QREndereco, *QRCidade, *QRTelefone,
         *QRCnpj, *QRIe, *QRCore, *QRCodigoFabrica;
     TRelRotulo *StripTitulo, *StripEmissao, *StripRotuloEmail, *StripEmail, *StripTelefone;
-    TRelRotulo *QRCliente, *QRFantasia, *QRNossoCodigo, *QREnderecoCli, *QRComplementoCli, *QRCepCli, *QRCnpjCli,
-        *QRIeCli, *QRFoneCli, *QREmailCli, *QRContato;
-    TRelRotulo *QRFornecedor, *QRCidadeForn, *QRFoneForn, *QRCodigoCliente, *QRCodigoVendedor, *QRRotPedidoFabrica,
-        *QRPedidoFabrica, *QRRotPedidoCliente, *QRPedidoCliente, *QRRotEntrega, *QRDataEntrega;
-    TRelMemo *QRVendedor;
     TRelRotulo *QRItem, *QRQuantidade, *QRUnidade, *QRReferencia, *QRUnitario, *QRDescontos, *QRIpi, *QRLiquido,
         *QRTotalItem;
     TRelMemo *QRDescricao, *QRMemoGrade;
     TRelRotulo *QRTotalQuantidade;
     TRelMemo *QRMemoTotais;
-    TRelRotulo *QRImpostos, *QRCondicaoCalc, *QRCondicao, *QRTransportadora, *QRFoneTransportadora, *QRFrete;
-    TRelRotulo *QREnderecoEntrega, *QRComplementoEntrega, *QRCepEntrega;
-    TRelRotulo *QREnderecoCobranca, *QRComplementoCobranca, *QRCepCobranca;
     TRelMemo *QRObservacoes;
 
 protected:
