@@ -30,7 +30,8 @@ const int PedidoBench = 900001;
 
 void Prepara(TConexao *c)
 {
-    ExecutaVarios(QStringLiteral("DELETE FROM Itensped WHERE CdPedido = 900001;"
+    ExecutaVarios(QStringLiteral("DELETE FROM GradePedido WHERE CdPedido = 900001;"
+                                 "DELETE FROM Itensped WHERE CdPedido = 900001;"
                                  "DELETE FROM Pedidos WHERE CdPedido = 900001;"
                                  "INSERT INTO Pedidos (CdPedido, CdCliente, CdFornecedor, CdRepresentante, InStatus,"
                                  " DtProposta, DtFechamento, PcDesconto, VlDesconto, PcDesconto2, VlDesconto2, DsObservacoes)"
@@ -42,8 +43,7 @@ void Prepara(TConexao *c)
                            " CASE WHEN i % 50 = 0 THEN 1 ELSE 0 END FROM generate_series(1, 500) i"),
             {{QStringLiteral("p"), PedidoBench}}, c);
     // two sizes in two colours for every item, for the grid layouts
-    ExecutaVarios(QStringLiteral("DELETE FROM GradePedido WHERE CdPedido = 900001;"
-                                 "DELETE FROM ItensGrade WHERE CdGrade = 900001;"
+    ExecutaVarios(QStringLiteral("DELETE FROM ItensGrade WHERE CdGrade = 900001;"
                                  "DELETE FROM Grades WHERE CdGrade = 900001;"
                                  "INSERT INTO Grades (CdGrade) VALUES (900001);"
                                  "INSERT INTO ItensGrade (CdGrade, CdItemGrade, DsVariacao) VALUES (900001, 1, 'P'),"

@@ -60,11 +60,11 @@ void TRelPedidoRetrato2::MontaPagina()
     // ---- the strip under a full-width logo, every page
     ChildBandHeader = QRBand1->AdicionaFilha(6);
     StripTitulo = Rotulo(ChildBandHeader, 0, 1, 40, 4, QString(), true);
-    StripEmissao = Rotulo(ChildBandHeader, 41, 1, 28, 4, QString(), true);
-    StripRotuloEmail = Rotulo(ChildBandHeader, 70, 1, 11, 4, QString(), true);
-    StripEmail = Rotulo(ChildBandHeader, 81.5, 1, 50, 4, QString(), true);
+    StripEmissao = Rotulo(ChildBandHeader, 41, 1, 32, 4, QString(), true);
+    StripRotuloEmail = Rotulo(ChildBandHeader, 74, 1, 12, 4, QString(), true);
+    StripEmail = Rotulo(ChildBandHeader, 86.5, 1, 48, 4, QString(), true);
     StripEmail->Fonte.Sublinhado = true;
-    StripTelefone = Rotulo(ChildBandHeader, 132, 1, 58, 4, QString(), true);
+    StripTelefone = Rotulo(ChildBandHeader, 135, 1, 55, 4, QString(), true);
     ChildBandHeader->AntesImprimir = [this](TRelBanda &b) {
         for (TRelRotulo *r : {StripTitulo, StripEmissao, StripRotuloEmail, StripEmail, StripTelefone})
             r->Texto.clear();

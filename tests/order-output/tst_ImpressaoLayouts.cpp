@@ -336,6 +336,80 @@ private slots:
         QVERIFY2(v.contains(u"Pedido Fábrica: Pedido Cliente:"_s), qPrintable(v));
     }
 
+    // Layouts 5 and 6 take the whole own-firm header from branch "1" and
+    // only the name and e-mail from any other branch; the agent shows only
+    // on branch "1".
+    void filiais_data()
+    {
+        QTest::addColumn<int>("formato");
+        QTest::newRow("retrato padrão") << 5;
+        QTest::newRow("meia página") << 6;
+    }
+    void filiais()
+    {
+        QFETCH(int, formato);
+        ExecutaVarios(u"DELETE FROM Filiais WHERE CdFilial IN ('1', '3');"
+                      "INSERT INTO Filiais (CdFilial, DsFilial, DsEndereco, DsComplemento, CdCidade, CdCep, DsTelefone,"
+                      " DsFax, DsCelular, DsEmail, InTipo, InStatus) VALUES"
+                      " ('1', 'Matriz Representações', 'Av. Um, 1', 'Sala 2', 901, '89020000', '3030-0000', '3030-0000',"
+                      "  '99999-0000', 'matriz@sede.com.br', 0, 1),"
+                      " ('3', 'Filial Três', 'Av. Três, 3', 'Loja', 901, '89030000', '3333-3333', NULL, NULL,"
+                      "  'tres@loja3.com.br', 0, 1);"
+                      "UPDATE Pedidos SET CdFilial = '1' WHERE CdPedido = 706"_s);
+        QString t = Imprime(formato, 706, QString(), u"filial1-%1"_s.arg(formato));
+        ContemTodas(t, {u"Matriz Representações"_s, u"matriz@sede.com.br"_s, u"Av. Um, 1 - Sala 2"_s,
+                        u"Blumenau/SC - CEP: 89020-000"_s, u"Fone/Fax: (47) 3030-0000 / 99999-0000"_s});
+        QVERIFY2(!t.contains(u"CNPJ: 11.222.333/0001-81"_s), qPrintable(t));
+        if (formato == 5)
+            QVERIFY2(t.contains(u"Vendedor: Korvane Representações (1)"_s), qPrintable(t));
+        Executa(u"UPDATE Pedidos SET CdFilial = '3' WHERE CdPedido = 706"_s);
+        t = Imprime(formato, 706, QString(), u"filial3-%1"_s.arg(formato));
+        Executa(u"UPDATE Pedidos SET CdFilial = NULL WHERE CdPedido = 706"_s);
+        ContemTodas(t, {u"Filial Três"_s, u"tres@loja3.com.br"_s});
+        QVERIFY2(!t.contains(u"Av. Três"_s) && !t.contains(u"3333-3333"_s), qPrintable(t));
+        if (formato == 5)
+            QVERIFY2(t.contains(u"Vendedor: -"_s), qPrintable(t));
+    }
+
+    // ykt's full-width logo: layout 5 hides the header's texts and its
+    // strip repeats number, date, e-mail and phone.
+    void layout5Ykt()
+    {
+        Dm().DsSigla = u"ykt"_s;
+        const QString t = Imprime(5, 701, QString(), u"layout5-ykt"_s);
+        QVERIFY2(t.contains(u"Pedido Nrº 701 Emissão: 05/03/16 E-mail: contato@korvane.com.br Fone/Fax: (47) 3035-1000"_s),
+                 qPrintable(t));
+        QVERIFY2(!t.contains(u"CNPJ: 11.222.333/0001-81"_s) && !t.contains(u"Rua XV, 500"_s), qPrintable(t));
+    }
+
+    // The letter's subject names the order by its key, ursaleno's by the
+    // product and shipment; its sender line is the installation's e-mail.
+    void assuntoDaCarta()
+    {
+        Dm().DsUsuarioSmtp = u"envio@korvane.com.br"_s;
+        QString assunto;
+        QStringList corpo;
+        QTimer espia;
+        QObject::connect(&espia, &QTimer::timeout, [&] {
+            if (!TPreview::Abertos().isEmpty() && assunto.isEmpty()) {
+                assunto = Dm().DsAssuntoEmailDoc;
+                corpo = Dm().ListaEmailDoc;
+            }
+        });
+        espia.start(5);
+        Executa(u"UPDATE Pedidos SET NrPedido = 'N-1' WHERE CdPedido = 701"_s);
+        Dm().InNumeracaoPropPed = 1;
+        Imprime(2, 701, u"F"_s, u"carta-assunto"_s);
+        QCOMPARE(assunto, u"Pedido Nr.701 - Korvane Representações"_s);
+        QCOMPARE(corpo.value(0), u"Pedido Nr.N-1"_s);
+        QCOMPARE(corpo.value(4), u"contato@korvane.com.br"_s);
+        assunto.clear();
+        Dm().DsSigla = u"ursaleno"_s;
+        Imprime(2, 701, u"F"_s, u"carta-ursaleno"_s);
+        Executa(u"UPDATE Pedidos SET NrPedido = NULL WHERE CdPedido = 701"_s);
+        QCOMPARE(assunto, u"Ref. Pedido n° N-1 - Loja Azul - Camiseta Básica - Qtde: 10 kgs - Emb: 10/04"_s);
+    }
+
     // The quote: addressee, the installation's texts, IPI-inclusive item
     // totals, the complementary description, conditions and signature; its
     // own number, subject and attachment.
@@ -367,6 +441,17 @@ private slots:
         QCOMPARE(anexo, u"Proposta704.pdf"_s);
         QCOMPARE(pedidoDoc, 0);  // mailing a quote confirms no order
         QVERIFY(RelatoriosAbertos::Lista().isEmpty());
+    }
+
+    // Without the order's total the quote prints no amounts and bare
+    // condition captions.
+    void propostaSemTotal()
+    {
+        Dm().InTotalPedido = false;
+        const QString t = Proposta(704, u"proposta-sem-total"_s);
+        ContemTodas(t, {u"\nFrete:\n"_s, u"\nPrazo Entrega:\n"_s, u"\nImpostos:\n"_s, u"\nDestino:\n"_s,
+                        u"\nPedido Mínimo:\n"_s, u"110,00"_s});
+        QVERIFY2(!t.contains(u"TOTAL"_s), qPrintable(t));
     }
 
     // varodine's columns: net unit, IPI rate, unit with IPI, total with IPI.
