@@ -559,44 +559,13 @@ void TRelPedido::LinhasGrade()
 
 QStringList TRelPedido::LinhasTotais()
 {
-    QStringList memo;
-    if (!DMParametros->InTotalPedido)
-        return memo;
-    TDataSet &p = Pedido();
-    const bool ombrizF = Sigla("ombriz") && Via == QLatin1String("F");
-    const bool ombrizC = Sigla("ombriz") && Via == QLatin1String("C");
-    const QList<TDescontoPedido> descontos = DescontosPedido();
-    Moeda D = Soma(descontos);
-    QStringList taxas;
-    for (const TDescontoPedido &d : descontos)
-        taxas << FormataNumero(QStringLiteral("#,##0.00"), d.Taxa) + QLatin1Char('%');
-    if (ombrizF)
-        D /= FatorPreco;
-    QString linhaDesconto;
-    if (!taxas.isEmpty() && !ombrizC)
-        linhaDesconto = QStringLiteral("Desconto de ") + taxas.join(QLatin1Char('+')) + QStringLiteral(" :      ") + ValorMoeda(D);
-    const bool temIpi = TotalIpi > Moeda();
-    const QString sem = temIpi ? QStringLiteral("(s/ IPI)") : QString();
-    const QString com = temIpi ? QStringLiteral("(c/ IPI)") : QString();
-    const bool ipiIncluso = p.FieldByName(QStringLiteral("InIpiIncluso")).AsInteger() == 1;
-    // The subtotal shows only above a cent of discount.
-    if (D > Moeda::DeBruto(100)) {
-        if (ipiIncluso)
-            memo << QStringLiteral("Sub-Total ") + com + QStringLiteral(":    ") + ValorMoeda(TotalValor + TotalIpi);
-        else
-            memo << QStringLiteral("Sub-Total ") + sem + QStringLiteral(":    ") + ValorMoeda(TotalValor);
-    }
-    if (!linhaDesconto.isEmpty())
-        memo << linhaDesconto;
-    const QString linhaCom = QStringLiteral("TOTAL ") + com + QStringLiteral(":    ") + ValorMoeda(TotalValor + TotalIpi - D);
-    const QString linhaSem = QStringLiteral("TOTAL ") + sem + QStringLiteral(":    ") + ValorMoeda(TotalValor - D);
-    switch (DMParametros->InImprimirTotalIPI) {
-    case 0: memo << linhaCom; break;
-    case 1: memo << linhaSem; break;
-    case 2: memo << linhaSem << linhaCom; break;
-    default: break;
-    }
-    return memo;
+    // ombriz's firm copy states the discount in the firm's prices; its
+    // client copy shows no discount line.
+    TOpcoesTotais o;
+    if (Sigla("ombriz") && Via == QLatin1String("F"))
+        o.DivisorDesconto = FatorPreco;
+    o.LinhaDesconto = !(Sigla("ombriz") && Via == QLatin1String("C"));
+    return LinhasTotaisPedido(*this, TotalValor, TotalIpi, o);
 }
 
 void TRelPedido::Rodape()

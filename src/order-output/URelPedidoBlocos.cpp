@@ -161,31 +161,31 @@ void TRelPedidoBlocos::CarregaLogo(TRelImagem *imagem)
     CarregaLogotipo(imagem->Imagem, logo);
 }
 
-QStringList TRelPedidoBlocos::LinhasTotais(bool RotulosFixos, bool SoValorTotal)
+QStringList LinhasTotaisPedido(TRelPedidoBase &r, Moeda Valor, Moeda Ipi, const TOpcoesTotais &o)
 {
     QStringList memo;
     if (!DMParametros->InTotalPedido)
         return memo;
     // Every order discount with an amount counts, also after a first of 0.
-    const QList<TDescontoPedido> descontos = DescontosPedido();
-    const Moeda D = Soma(descontos);
+    const QList<TRelPedidoBase::TDescontoPedido> descontos = r.DescontosPedido();
+    const Moeda D = TRelPedidoBase::Soma(descontos) / o.DivisorDesconto;
     QStringList taxas;
-    for (const TDescontoPedido &d : descontos)
+    for (const TRelPedidoBase::TDescontoPedido &d : descontos)
         taxas << FormataNumero(QStringLiteral("#,##0.00"), d.Taxa) + QLatin1Char('%');
-    const bool temIpi = RotulosFixos || TotalIpi > Moeda();
+    const bool temIpi = o.RotulosFixos || Ipi > Moeda();
     const QString sem = temIpi ? QStringLiteral("(s/ IPI)") : QString();
     const QString com = temIpi ? QStringLiteral("(c/ IPI)") : QString();
     // The subtotal shows only above a cent of discount.
     if (D > Moeda::DeBruto(100))
-        memo << (InteiroPedido("InIpiIncluso") == 1
-                     ? QStringLiteral("Sub-Total ") + com + QStringLiteral(":    ") + ValorMoeda(TotalValor + TotalIpi)
-                     : QStringLiteral("Sub-Total ") + sem + QStringLiteral(":    ") + ValorMoeda(TotalValor));
-    if (!taxas.isEmpty())
-        memo << QStringLiteral("Desconto de ") + taxas.join(QLatin1Char('+')) + QStringLiteral(" :      ") + ValorMoeda(D);
-    const QString linhaCom = (SoValorTotal ? QString() : QStringLiteral("TOTAL ") + com + QStringLiteral(":    ")) +
-                             ValorMoeda(TotalValor + TotalIpi - D);
-    const QString linhaSem = (SoValorTotal ? QString() : QStringLiteral("TOTAL ") + sem + QStringLiteral(":    ")) +
-                             ValorMoeda(TotalValor - D);
+        memo << (r.InteiroPedido("InIpiIncluso") == 1
+                     ? QStringLiteral("Sub-Total ") + com + QStringLiteral(":    ") + r.ValorMoeda(Valor + Ipi)
+                     : QStringLiteral("Sub-Total ") + sem + QStringLiteral(":    ") + r.ValorMoeda(Valor));
+    if (!taxas.isEmpty() && o.LinhaDesconto)
+        memo << QStringLiteral("Desconto de ") + taxas.join(QLatin1Char('+')) + QStringLiteral(" :      ") + r.ValorMoeda(D);
+    const QString linhaCom = (o.SoValorTotal ? QString() : QStringLiteral("TOTAL ") + com + QStringLiteral(":    ")) +
+                             r.ValorMoeda(Valor + Ipi - D);
+    const QString linhaSem = (o.SoValorTotal ? QString() : QStringLiteral("TOTAL ") + sem + QStringLiteral(":    ")) +
+                             r.ValorMoeda(Valor - D);
     switch (DMParametros->InImprimirTotalIPI) {
     case 0: memo << linhaCom; break;
     case 1: memo << linhaSem; break;

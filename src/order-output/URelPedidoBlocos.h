@@ -29,6 +29,17 @@ struct TBlocoEndereco {
 // comma-separated.
 QHash<int, QStringList> LinhasGradePedido(int CdPedido);
 
+// How the totals lines of an order print.
+struct TOpcoesTotais {
+    bool RotulosFixos = false;   // "(s/ IPI)" and "(c/ IPI)" also without IPI
+    bool SoValorTotal = false;   // the TOTAL lines carry only their amount
+    bool LinhaDesconto = true;   // the line of the order's discounts
+    Moeda DivisorDesconto = Moeda(1);  // the discount in another copy's prices
+};
+// The right-aligned totals lines of the order `r` prints, from its value
+// and IPI totals; none unless the settings ask for the order's total.
+QStringList LinhasTotaisPedido(TRelPedidoBase &r, Moeda Valor, Moeda Ipi, const TOpcoesTotais &Opcoes = {});
+
 class TRelPedidoBlocos : public TRelPedidoBase {
     Q_OBJECT
 public:
@@ -49,11 +60,8 @@ public:
     int NrItem = 0;
     Moeda TotalQuantidade, TotalValor, TotalIpi;
 
-    // The lines of the right-aligned totals text; none unless the settings
-    // ask for the order's total. The tax labels "(s/ IPI)" and "(c/ IPI)"
-    // show when the order has IPI, or always with `RotulosFixos`; the
-    // TOTAL lines carry only their amount with `SoValorTotal`.
-    QStringList LinhasTotais(bool RotulosFixos = false, bool SoValorTotal = false);
+    // The totals lines from this print's running totals.
+    QStringList LinhasTotais(const TOpcoesTotais &Opcoes = {}) { return LinhasTotaisPedido(*this, TotalValor, TotalIpi, Opcoes); }
 
 protected:
     QString PrefixoNumero() const override { return QStringLiteral("Pedido Nr."); }

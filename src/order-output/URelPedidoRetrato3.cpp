@@ -130,7 +130,7 @@ void TRelPedidoRetrato3::MontaPagina()
     QRBandTotal->AntesImprimir = [this](TRelBanda &) {
         QRTotalQuantidade->Texto = FormataNumero(QStringLiteral("#,##0"), TotalQuantidade);
         QRUnidadeTotal->Texto = Unidade;
-        QRMemoTotais->Linhas = LinhasTotais(false, true);
+        QRMemoTotais->Linhas = LinhasTotais({.SoValorTotal = true});
         return true;
     };
     QRBandTotal->DepoisImprimir = [this](TRelBanda &) { TotalQuantidade = Moeda(); };

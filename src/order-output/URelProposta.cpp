@@ -150,7 +150,7 @@ void TRelProposta::MontaPagina()
     QRObservacoes->Fonte.Negrito = true;
     QRObservacoes->Fonte.Tamanho = 9;
     QRBandTotal->AntesImprimir = [this](TRelBanda &) {
-        QRMemoTotais->Linhas = LinhasTotais(true);
+        QRMemoTotais->Linhas = LinhasTotais({.RotulosFixos = true});
         Condicoes();
         return true;
     };

@@ -218,6 +218,16 @@ private slots:
         QVERIFY(Mensagens().isEmpty());
     }
 
+    // A letter for an order without items: empty product, zero amounts.
+    void cartaSemItens()
+    {
+        Executa(u"INSERT INTO Pedidos (CdPedido, InStatus, CdCliente, CdFornecedor, CdRepresentante, DtProposta,"
+                " DtFechamento) VALUES (710, 1, 1, 1, 1, '2026-03-01', '2026-03-15')"_s);
+        const QString t = Imprime(2, 710, u"C"_s, u"carta-vazia"_s);
+        ContemTodas(t, {u"Nr. Pedido : 710"_s, u"Qtde. : 0"_s, u"Preço Cliente : R$ 0,000"_s,
+                        u"Total do Pedido: R$ 0,00"_s, u"Blumenau, 15 de Março de 2026"_s});
+    }
+
     void precoDaCarta()
     {
         QCOMPARE(TRelPedidoRetratoSimples::PrecoVia(u"C"_s, Moeda(50), Moeda(10)), Moeda(45));
