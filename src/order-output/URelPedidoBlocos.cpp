@@ -343,3 +343,37 @@ void TRelPedidoBlocos::PreencheRodapePedido()
     QRCondicaoCalc->Texto = TextoPedido("DsCondicaoCalc");
     QRCondicao->Texto = TextoPedido("DsCondicao");
 }
+
+void TRelPedidoBlocos::MontaTotais(TRelBanda *b, double L)
+{
+    b->Adiciona<TRelLinha>(0, 0.5, L, 0);
+    QRTotalQuantidade = Rotulo(b, 0, 1.5, 60, 4, QString(), true, 8);
+    QRMemoTotais = b->Adiciona<TRelMemo>(70, 1.5, L - 70, 4);
+    QRMemoTotais->Fonte.Tamanho = 7;
+    QRMemoTotais->Fonte.Negrito = true;
+    QRMemoTotais->Alinhamento = Qt::AlignRight;
+    QRMemoTotais->QuebraLinha = false;
+    b->AntesImprimir = [this](TRelBanda &) {
+        QRTotalQuantidade->Texto = QStringLiteral("Total: ") + FormataQuantidade(TotalQuantidade);
+        QRMemoTotais->Linhas = LinhasTotais();
+        return true;
+    };
+    b->DepoisImprimir = [this](TRelBanda &) { TotalQuantidade = Moeda(); };
+}
+
+TRelBanda *TRelPedidoBlocos::MontaObservacoes(TRelBanda *pai, double L, double tamanho)
+{
+    const double altura = tamanho / 2.2, rotulo = tamanho * 2.7;
+    TRelBanda *b = pai->AdicionaFilha(altura + 2.5);
+    b->Adiciona<TRelLinha>(0, 0.5, L, 0);
+    Rotulo(b, 0, 1.5, rotulo, altura, QStringLiteral("Observações:"), true, tamanho);
+    QRObservacoes = b->Adiciona<TRelMemo>(rotulo + 1, 1.5, L - rotulo - 1, altura);
+    QRObservacoes->Fonte.Negrito = true;
+    QRObservacoes->Fonte.Tamanho = tamanho;
+    b->AntesImprimir = [this](TRelBanda &) {
+        const TField &obs = Pedido().FieldByName(QStringLiteral("DsObservacoes"));
+        QRObservacoes->Linhas = obs.AsString().split(QLatin1Char('\n'));
+        return !obs.IsNull();
+    };
+    return b;
+}

@@ -88,6 +88,16 @@ protected:
     // Their texts for the order being printed.
     void PreencheCaixasPedido();
     void PreencheRodapePedido();
+    // The order footer's first lines: "Total: " and the quantity at the
+    // left, the totals lines at the right.
+    void MontaTotais(TRelBanda *b, double largura);
+    TRelRotulo *QRTotalQuantidade = nullptr;
+    TRelMemo *QRMemoTotais = nullptr;
+    // The remarks band, child of `pai`, printed only for an order with
+    // remarks; the caption and the text in `tamanho` points.
+    TRelBanda *MontaObservacoes(TRelBanda *pai, double largura, double tamanho);
+    TRelMemo *QRObservacoes = nullptr;
+
     // The factory and client numbers and the delivery date stand out when
     // the order has them.
     void DestacaNumeros();

@@ -182,19 +182,7 @@ void TRelPedidoGrade::MontaPagina()
 
     // ---- totals
     QRBandTotal = grupo->Rodape.get();
-    QRBandTotal->Adiciona<TRelLinha>(0, 0.5, L, 0);
-    QRTotalQuantidade = Rotulo(QRBandTotal, 0, 1.5, 60, 4, QString(), true, 8);
-    QRMemoTotais = QRBandTotal->Adiciona<TRelMemo>(70, 1.5, L - 70, 4);
-    QRMemoTotais->Fonte.Tamanho = 7;
-    QRMemoTotais->Fonte.Negrito = true;
-    QRMemoTotais->Alinhamento = Qt::AlignRight;
-    QRMemoTotais->QuebraLinha = false;
-    QRBandTotal->AntesImprimir = [this](TRelBanda &) {
-        QRTotalQuantidade->Texto = QStringLiteral("Total: ") + FormataQuantidade(TotalQuantidade);
-        QRMemoTotais->Linhas = LinhasTotais();
-        return true;
-    };
-    QRBandTotal->DepoisImprimir = [this](TRelBanda &) { TotalQuantidade = Moeda(); };
+    MontaTotais(QRBandTotal, L);
 
     // ---- conditions, transport, addresses and remarks
     ChildBandFooter = QRBandTotal->AdicionaFilha(44);

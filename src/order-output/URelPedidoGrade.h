@@ -51,10 +51,7 @@ public:
     QList<TRelRotulo *> QRCelulas;
     TRelRotulo *QRTotalCelulas;
     TRelMemo *QROutros;
-    TRelRotulo *QRTotalQuantidade;
-    TRelMemo *QRMemoTotais;
     TRelRotulo *QRRotObservacoes;
-    TRelMemo *QRObservacoes;
 
 protected:
     // Layout 4's arrangement.

@@ -150,19 +150,7 @@ void TRelPedidoRetrato2::MontaPagina()
 
     // ---- totals
     QRBandTotal = grupo->Rodape.get();
-    QRBandTotal->Adiciona<TRelLinha>(0, 0.5, Largura, 0);
-    QRTotalQuantidade = Rotulo(QRBandTotal, 0, 1.5, 60, 4, QString(), true, 8);
-    QRMemoTotais = QRBandTotal->Adiciona<TRelMemo>(70, 1.5, Largura - 70, 4);
-    QRMemoTotais->Fonte.Tamanho = 7;
-    QRMemoTotais->Fonte.Negrito = true;
-    QRMemoTotais->Alinhamento = Qt::AlignRight;
-    QRMemoTotais->QuebraLinha = false;
-    QRBandTotal->AntesImprimir = [this](TRelBanda &) {
-        QRTotalQuantidade->Texto = QStringLiteral("Total: ") + FormataQuantidade(TotalQuantidade);
-        QRMemoTotais->Linhas = LinhasTotais();
-        return true;
-    };
-    QRBandTotal->DepoisImprimir = [this](TRelBanda &) { TotalQuantidade = Moeda(); };
+    MontaTotais(QRBandTotal, Largura);
 
     // ---- conditions, transport, delivery and billing
     ChildBandFooter = QRBandTotal->AdicionaFilha(36);
@@ -173,17 +161,7 @@ void TRelPedidoRetrato2::MontaPagina()
     };
 
     // ---- remarks
-    ChildBandObs = ChildBandFooter->AdicionaFilha(7);
-    ChildBandObs->Adiciona<TRelLinha>(0, 0.5, Largura, 0);
-    Rotulo(ChildBandObs, 0, 1.5, 28, 4.5, QStringLiteral("Observações:"), true, 10);
-    QRObservacoes = ChildBandObs->Adiciona<TRelMemo>(29, 1.5, Largura - 29, 4.5);
-    QRObservacoes->Fonte.Negrito = true;
-    QRObservacoes->Fonte.Tamanho = 10;
-    ChildBandObs->AntesImprimir = [this](TRelBanda &) {
-        const TField &obs = Pedido().FieldByName(QStringLiteral("DsObservacoes"));
-        QRObservacoes->Linhas = obs.AsString().split(QLatin1Char('\n'));
-        return !obs.IsNull();
-    };
+    ChildBandObs = MontaObservacoes(ChildBandFooter, Largura, 10);
 }
 
 void TRelPedidoRetrato2::PreencheCabecalho()

@@ -29,9 +29,6 @@ public:
     TRelRotulo *QRItem, *QRQuantidade, *QRUnidade, *QRReferencia, *QRUnitario, *QRDescontos, *QRIpi, *QRLiquido,
         *QRTotalItem;
     TRelMemo *QRDescricao, *QRMemoGrade;
-    TRelRotulo *QRTotalQuantidade;
-    TRelMemo *QRMemoTotais;
-    TRelMemo *QRObservacoes;
 
 protected:
     void PreencheCabecalho() override;

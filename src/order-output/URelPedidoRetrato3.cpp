@@ -153,17 +153,7 @@ void TRelPedidoRetrato3::MontaPagina()
     };
 
     // ---- remarks
-    ChildBandObs = ChildBandFooter->AdicionaFilha(6);
-    ChildBandObs->Adiciona<TRelLinha>(0, 0.5, Largura, 0);
-    Rotulo(ChildBandObs, 0, 1.5, 22, 4, QStringLiteral("Observações:"), true, 8);
-    QRObservacoes = ChildBandObs->Adiciona<TRelMemo>(23, 1.5, Largura - 23, 4);
-    QRObservacoes->Fonte.Negrito = true;
-    QRObservacoes->Fonte.Tamanho = 8;
-    ChildBandObs->AntesImprimir = [this](TRelBanda &) {
-        const TField &obs = Pedido().FieldByName(QStringLiteral("DsObservacoes"));
-        QRObservacoes->Linhas = obs.AsString().split(QLatin1Char('\n'));
-        return !obs.IsNull();
-    };
+    ChildBandObs = MontaObservacoes(ChildBandFooter, Largura, 8);
 }
 
 void TRelPedidoRetrato3::PreencheCabecalho()

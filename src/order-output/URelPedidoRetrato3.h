@@ -26,10 +26,8 @@ public:
         *QRFoneCli, *QREmailCli;
     TRelRotulo *QRItem, *QRReferencia, *QRQuantidade, *QRUnidade, *QRPreco, *QRDescontos, *QRTotalItem;
     TRelMemo *QRDescricao;
-    TRelRotulo *QRTotalQuantidade, *QRUnidadeTotal;
-    TRelMemo *QRMemoTotais;
+    TRelRotulo *QRUnidadeTotal;
     TRelRotulo *QRCondicaoCalc, *QRCondicao, *QRTransportadora, *QRFoneTransportadora, *QRFrete;
-    TRelMemo *QRObservacoes;
 
     QString Unidade;  // the first unit met in the order
 
