@@ -293,6 +293,19 @@ private slots:
         QVERIFY2(!t.contains(u"VERDE"_s), qPrintable(t));
     }
 
+    // ykt's grid: the strip under the full-width logo on the first page
+    // holds number, date, e-mail and phones (the mobile when it differs).
+    void gradeYkt()
+    {
+        Dm().DsSigla = u"ykt"_s;
+        Dm().DsCelular = u"99876-5432"_s;
+        const QString t = Imprime(3, 703, QString(), u"layout3-ykt"_s);
+        QVERIFY2(t.contains(u"PEDIDO Nrº 703 Emissão: 12/03/26 E-mail: contato@korvane.com.br"
+                            " Fone/Fax: (47) 3035-1000 / 99876-5432"_s),
+                 qPrintable(t));
+        QCOMPARE(t.count(u"PEDIDO Nrº 703"_s), 1);
+    }
+
     // An order over several pages tells its number and date on each.
     void gradeEmVariasPaginas()
     {
