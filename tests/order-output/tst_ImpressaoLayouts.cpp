@@ -6,10 +6,11 @@
 //   value 955,00, TOTAL c/ IPI 955,00 + 85,50 - 138,48 = 902,02, s/ IPI 816,52.
 // - order 703 (sizes): CM-100 5 x 20,00 = 100,00 and 3 x 18,00 = 54,00 in a
 //   run (154,00, quantity 8), BE-200 4 x 30,00 = 120,00, a bonus CM-100;
-//   total 274,00, quantity 12.
+//   total 274,00, quantity 12. The run's sizes: P 2 + 3 and 34 1 in column 1
+//   (6), M 1, U 2 in no column, 9 in all; BE-200's 38 4 in column 3.
 // - quote 704: 2 x 50,00 with IPI 10 % = 110,00 with IPI, 1 x 80,00 less
 //   10 % = 72,00; value 172,00, IPI 10,00, with IPI 182,00.
-// - order 706: 6 pieces and 2 boxes, the unit of pieces beside 8.
+// - order 706: a bonus item of 6 PC before 2 CX: "PC" beside a quantity of 2.
 
 #include "UMensagens.h"
 #include "data/Sql.h"
@@ -291,6 +292,8 @@ private slots:
                         u"FOB (a pagar)"_s, cor});
         QVERIFY2(!t.contains(u"US$"_s), qPrintable(t));
         QVERIFY2(!t.contains(u"VERDE"_s), qPrintable(t));
+        // the later CM-100 run shows its own sizes, not the first run's again
+        QCOMPARE(t.count(u"Outros tamanhos"_s), 1);
     }
 
     // ykt's grid: the strip under the full-width logo on the first page
