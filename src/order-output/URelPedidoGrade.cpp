@@ -158,7 +158,7 @@ void TRelPedidoGrade::MontaPagina()
     // ---- the size row of the run
     const double yCel = m_retrato ? 4.5 : 0.5;
     ChildBandCores = QRGroup2->AdicionaFilha(yCel + 5);
-    Rotulo(ChildBandCores, m_retrato ? 0 : 0, m_retrato ? 0.5 : 1, 8, 3.8, QStringLiteral("Cor:"), m_retrato, 8);
+    Rotulo(ChildBandCores, 0, m_retrato ? 0.5 : 1, 8, 3.8, QStringLiteral("Cor:"), m_retrato, 8);
     QRCor = Rotulo(ChildBandCores, 8.5, m_retrato ? 0.5 : 1, m_retrato ? 100 : 32, 3.8, QString(), m_retrato, 8);
     // One frame and the lines between the cells: a long order has hundreds
     // of these rows, and every line drawn costs in the PDF.
