@@ -1,5 +1,5 @@
-// A 500-item order printed to PDF with the standard landscape layout and
-// with the bordered portrait one: opening the order, filling the header,
+// A 500-item order printed to PDF with every order layout and the quote:
+// opening the order, filling the header,
 // rendering every page and writing the PDF (target under 1 s), beside the
 // order's own item query (SPConsultaItensPed) run alone in the same run.
 // Five rounds each; median and worst.
@@ -7,7 +7,12 @@
 #include "GeradorDados.h"
 #include "MedidaBench.h"
 #include "order-output/URelPedido.h"
+#include "order-output/URelPedidoGrade.h"
 #include "order-output/URelPedidoRetrato.h"
+#include "order-output/URelPedidoRetrato2.h"
+#include "order-output/URelPedidoRetrato3.h"
+#include "order-output/URelPedidoRetratoSimples.h"
+#include "order-output/URelProposta.h"
 #include "orders/UDamPedidos.h"
 #include "params/UDamParametros.h"
 #include "report/UExportaRelatorio.h"
@@ -16,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <type_traits>
 #include <cstdio>
 #include <vector>
 
@@ -24,7 +30,8 @@ const int PedidoBench = 900001;
 
 void Prepara(TConexao *c)
 {
-    ExecutaVarios(QStringLiteral("DELETE FROM Itensped WHERE CdPedido = 900001;"
+    ExecutaVarios(QStringLiteral("DELETE FROM GradePedido WHERE CdPedido = 900001;"
+                                 "DELETE FROM Itensped WHERE CdPedido = 900001;"
                                  "DELETE FROM Pedidos WHERE CdPedido = 900001;"
                                  "INSERT INTO Pedidos (CdPedido, CdCliente, CdFornecedor, CdRepresentante, InStatus,"
                                  " DtProposta, DtFechamento, PcDesconto, VlDesconto, PcDesconto2, VlDesconto2, DsObservacoes)"
@@ -35,7 +42,18 @@ void Prepara(TConexao *c)
                            " SELECT :p, i, 1 + i * 37 % 1000, 1 + i % 7, 10 + i % 300, i % 10, i % 3, i % 15,"
                            " CASE WHEN i % 50 = 0 THEN 1 ELSE 0 END FROM generate_series(1, 500) i"),
             {{QStringLiteral("p"), PedidoBench}}, c);
+    // two sizes in two colours for every item, for the grid layouts
+    ExecutaVarios(QStringLiteral("DELETE FROM ItensGrade WHERE CdGrade = 900001;"
+                                 "DELETE FROM Grades WHERE CdGrade = 900001;"
+                                 "INSERT INTO Grades (CdGrade) VALUES (900001);"
+                                 "INSERT INTO ItensGrade (CdGrade, CdItemGrade, DsVariacao) VALUES (900001, 1, 'P'),"
+                                 " (900001, 2, 'M');"
+                                 "INSERT INTO GradePedido (CdPedido, CdItem, DsCor, CdGrade, CdItemGrade, QtProduto)"
+                                 " SELECT 900001, i, c, 900001, g, 1 FROM generate_series(1, 500) i,"
+                                 " unnest(ARRAY['AZUL', 'VERDE']) c, generate_series(1, 2) g"),
+                  c);
     Executa(QStringLiteral("ANALYZE Itensped"), {}, c);
+    Executa(QStringLiteral("ANALYZE GradePedido"), {}, c);
 }
 
 // One layout's rounds, and where their time went: opening the order,
@@ -108,13 +126,21 @@ int main(int argc, char **argv)
         }
         std::printf("pedido de 500 itens\n");
         sql.Mostra("SPConsultaItensPed sozinho", 1000);
-        const TFigura l0 = MedeLayout<TRelPedido>(pasta.filePath(QStringLiteral("l0.pdf")), [](TRelPedido &) {});
-        l0.Mostra("layout 0 (paisagem) ate o PDF");
-        const TFigura l1 =
-            MedeLayout<TRelPedidoRetrato>(pasta.filePath(QStringLiteral("l1.pdf")), [](TRelPedidoRetrato &) {});
-        l1.Mostra("layout 1 (bordas) ate o PDF");
-        std::printf("  razao layout 0 / consulta: %.1f; layout 1 / consulta: %.1f (alvo: impressao < 1000 ms)\n",
-                    l0.total.Mediana() / sql.Mediana(), l1.total.Mediana() / sql.Mediana());
+        DMParametros->InGradeProdutos = 1;
+        const auto mede = [&](auto *tipo, const char *arquivo, const char *nome) {
+            using T = std::remove_pointer_t<decltype(tipo)>;
+            const TFigura f = MedeLayout<T>(pasta.filePath(QString::fromLatin1(arquivo)), [](T &) {});
+            f.Mostra(nome);
+            std::printf("  razao / consulta: %.1f (alvo: impressao < 1000 ms)\n", f.total.Mediana() / sql.Mediana());
+        };
+        mede((TRelPedido *)nullptr, "l0.pdf", "layout 0 (paisagem) ate o PDF");
+        mede((TRelPedidoRetrato *)nullptr, "l1.pdf", "layout 1 (bordas) ate o PDF");
+        mede((TRelPedidoRetratoSimples *)nullptr, "l2.pdf", "layout 2 (carta) ate o PDF");
+        mede((TRelPedidoGrade *)nullptr, "l3.pdf", "layout 3 (grade paisagem) ate o PDF");
+        mede((TRelPedidoGradeRetrato *)nullptr, "l4.pdf", "layout 4 (grade retrato) ate o PDF");
+        mede((TRelPedidoRetrato2 *)nullptr, "l5.pdf", "layout 5 (retrato padrao) ate o PDF");
+        mede((TRelPedidoRetrato3 *)nullptr, "l6.pdf", "layout 6 (meia pagina) ate o PDF");
+        mede((TRelProposta *)nullptr, "proposta.pdf", "proposta ate o PDF");
         delete DMParametros;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "falha: %s\n", e.what());

@@ -1,8 +1,12 @@
 #include "order-output/UImpressaoPedidos.h"
 
-#include "UMensagens.h"
 #include "order-output/URelPedido.h"
 #include "order-output/URelPedidoRetrato.h"
+#include "order-output/URelPedidoGrade.h"
+#include "order-output/URelPedidoRetrato2.h"
+#include "order-output/URelPedidoRetrato3.h"
+#include "order-output/URelPedidoRetratoSimples.h"
+#include "order-output/URelProposta.h"
 #include "orders/UDamPedidos.h"
 #include "shell/UJanelasMenu.h"
 
@@ -12,11 +16,6 @@
 #include <memory>
 
 namespace {
-const QStringList Formatos{
-    QStringLiteral("Paisagem (Padrão)"), QStringLiteral("Retrato (Bordas)"), QStringLiteral("Retrato (Simples)"),
-    QStringLiteral("Grade (Tamanhos)"),  QStringLiteral("Grade (Retrato)"),  QStringLiteral("Retrato (Padrão)"),
-    QStringLiteral("Retrato (Meia-Página)"),
-};
 
 // The layout's instance variable holds its window for the length of one
 // print, also when the print fails.
@@ -45,14 +44,25 @@ int ComPedido(const QVariantList &a, const std::function<void()> &imprime)
     imprime();
     return 0;
 }
-} // namespace
 
-QString MsgFormatoSemImpressao(int formato)
+// A layout's entry on the orders module; layouts that take a price mode
+// get the caller's.
+template <class T>
+void Registra(int formato, T *&variavel)
 {
-    return QStringLiteral("O formato de pedido \"%1\" ainda não tem impressão nesta versão. "
-                          "Escolha \"Paisagem (Padrão)\" ou \"Retrato (Bordas)\" na Configuração.")
-        .arg(Formatos.value(formato));
+    JanelasMenu::Registra(ImpressaoPedido::LayoutPedido(formato) + QStringLiteral(".ImprimirPedido"),
+                          [&variavel](QWidget *dono, const QVariantList &a) {
+                              return ComPedido(a, [&] {
+                                  T janela(dono);
+                                  TInstancia<T> instancia(variavel, &janela);
+                                  if constexpr (requires { janela.ImprimirPedido(QString()); })
+                                      janela.ImprimirPedido(a.value(0).toString());
+                                  else
+                                      janela.ImprimirPedido();
+                              });
+                          });
 }
+} // namespace
 
 void RegistraImpressaoPedidos()
 {
@@ -70,10 +80,17 @@ void RegistraImpressaoPedidos()
             janela.ImprimirPedido();
         });
     });
-    for (int formato = 2; formato <= 6; ++formato)
-        JanelasMenu::Registra(ImpressaoPedido::LayoutPedido(formato) + QStringLiteral(".ImprimirPedido"),
-                              [formato](QWidget *, const QVariantList &) {
-                                  MostraMensagem(MsgFormatoSemImpressao(formato), TTipoMensagem::Aviso);
-                                  return 0;
+    JanelasMenu::Registra(ImpressaoPedido::Proposta + QStringLiteral(".ImprimirProposta"),
+                          [](QWidget *dono, const QVariantList &a) {
+                              return ComPedido(a, [&] {
+                                  TRelProposta janela(dono);
+                                  TInstancia<TRelProposta> instancia(RelProposta, &janela);
+                                  janela.ImprimirProposta();
                               });
+                          });
+    Registra<TRelPedidoRetratoSimples>(2, RelPedidoRetratoSimples);
+    Registra<TRelPedidoGrade>(3, RelPedidoGrade);
+    Registra<TRelPedidoGradeRetrato>(4, RelPedidoGradeRetrato);
+    Registra<TRelPedidoRetrato2>(5, RelPedidoRetrato2);
+    Registra<TRelPedidoRetrato3>(6, RelPedidoRetrato3);
 }

@@ -2,6 +2,7 @@
 
 #include "Formatos.h"
 #include "URotinas.h"
+#include "order-output/URelPedidoBlocos.h"
 #include "orders/UDamPedidos.h"
 #include "params/UDamParametros.h"
 
@@ -30,20 +31,12 @@ Moeda M(TDataSet &ds, const char *campo) { return ds.FieldByName(QLatin1String(c
 TRelPedido::TRelPedido(QObject *Dono)
     : TRelPedidoBase(Dono, QStringLiteral("Pedido - Padrao"), TOrientacaoPapel::Paisagem)
     , qEnderecoFornecedor(new TQuery(this))
-    , qImprimeGrade(new TQuery(this))
 {
     setObjectName(QStringLiteral("RelPedido"));
     qEnderecoFornecedor->SQL = QStringLiteral(
         "SELECT CdClienteEntrega, CdCidadeEntrega, DsEnderecoEntrega, DsComplementoEntrega, CdCepEntrega,"
         " CdCnpjEntrega, CdCpfEntrega, CdIeEntrega, DsTelefoneEntrega, DsPessoaEntrega, DsEmailEntrega"
         " FROM Fornecedores WHERE CdFornecedor = :CdFornecedor");
-    // The size grids of every item of the order, read once per print.
-    qImprimeGrade->SQL = QStringLiteral(
-        "SELECT I.CdItem, I.DsCor, G.CdItemGrade, G.DsVariacao, SUM(I.QtProduto) AS QtProduto"
-        " FROM GradePedido I JOIN ItensGrade G ON I.CdGrade = G.CdGrade AND I.CdItemGrade = G.CdItemGrade"
-        " WHERE I.CdPedido = :CdPedido"
-        " GROUP BY I.CdItem, I.DsCor, G.CdItemGrade, G.DsVariacao"
-        " ORDER BY I.CdItem, I.DsCor, G.CdItemGrade, G.DsVariacao");
     MontaPagina();
 }
 
@@ -302,42 +295,10 @@ void TRelPedido::ImprimirPedido(const QString &Via) { Imprime(qobject_cast<QWidg
 void TRelPedido::FechaConsultas()
 {
     qEnderecoFornecedor->Close();
-    qImprimeGrade->Close();
     m_grades.reset();
 }
 
-void TRelPedido::LeGrades()
-{
-    // One line per colour of an item: "Cor: <colour> - Grade: " (or
-    // "Grade: " without colour), then size=quantity, comma-separated.
-    m_grades.emplace();
-    qImprimeGrade->Close();
-    qImprimeGrade->SetParam(QStringLiteral("CdPedido"), DM.CdPedidoAtual);
-    qImprimeGrade->Open();
-    int item = 0;
-    QString linha, cor;
-    auto fecha = [&] {
-        if (!linha.isEmpty())
-            (*m_grades)[item] << linha;
-        linha.clear();
-    };
-    for (qImprimeGrade->First(); !qImprimeGrade->Eof(); qImprimeGrade->Next()) {
-        const int i = qImprimeGrade->FieldByName(QStringLiteral("CdItem")).AsInteger();
-        const QString c = qImprimeGrade->FieldByName(QStringLiteral("DsCor")).AsString();
-        const QString tam = qImprimeGrade->FieldByName(QStringLiteral("DsVariacao")).AsString() + QLatin1Char('=') +
-                            FormataNumero(QStringLiteral("#,##0"), qImprimeGrade->FieldByName(QStringLiteral("QtProduto")).AsMoeda());
-        if (linha.isEmpty() || i != item || c != cor) {
-            fecha();
-            item = i;
-            cor = c;
-            linha = (c.isEmpty() ? QStringLiteral("Grade: ") : QStringLiteral("Cor: ") + c + QStringLiteral(" - Grade: ")) + tam;
-        } else {
-            linha += QStringLiteral(", ") + tam;
-        }
-    }
-    fecha();
-    qImprimeGrade->Close();
-}
+void TRelPedido::LeGrades() { m_grades = LinhasGradePedido(DM.CdPedidoAtual); }
 
 void TRelPedido::PreencheCabecalho()
 {
@@ -598,44 +559,13 @@ void TRelPedido::LinhasGrade()
 
 QStringList TRelPedido::LinhasTotais()
 {
-    QStringList memo;
-    if (!DMParametros->InTotalPedido)
-        return memo;
-    TDataSet &p = Pedido();
-    const bool ombrizF = Sigla("ombriz") && Via == QLatin1String("F");
-    const bool ombrizC = Sigla("ombriz") && Via == QLatin1String("C");
-    const QList<TDescontoPedido> descontos = DescontosPedido();
-    Moeda D = Soma(descontos);
-    QStringList taxas;
-    for (const TDescontoPedido &d : descontos)
-        taxas << FormataNumero(QStringLiteral("#,##0.00"), d.Taxa) + QLatin1Char('%');
-    if (ombrizF)
-        D /= FatorPreco;
-    QString linhaDesconto;
-    if (!taxas.isEmpty() && !ombrizC)
-        linhaDesconto = QStringLiteral("Desconto de ") + taxas.join(QLatin1Char('+')) + QStringLiteral(" :      ") + ValorMoeda(D);
-    const bool temIpi = TotalIpi > Moeda();
-    const QString sem = temIpi ? QStringLiteral("(s/ IPI)") : QString();
-    const QString com = temIpi ? QStringLiteral("(c/ IPI)") : QString();
-    const bool ipiIncluso = p.FieldByName(QStringLiteral("InIpiIncluso")).AsInteger() == 1;
-    // The subtotal shows only above a cent of discount.
-    if (D > Moeda::DeBruto(100)) {
-        if (ipiIncluso)
-            memo << QStringLiteral("Sub-Total ") + com + QStringLiteral(":    ") + ValorMoeda(TotalValor + TotalIpi);
-        else
-            memo << QStringLiteral("Sub-Total ") + sem + QStringLiteral(":    ") + ValorMoeda(TotalValor);
-    }
-    if (!linhaDesconto.isEmpty())
-        memo << linhaDesconto;
-    const QString linhaCom = QStringLiteral("TOTAL ") + com + QStringLiteral(":    ") + ValorMoeda(TotalValor + TotalIpi - D);
-    const QString linhaSem = QStringLiteral("TOTAL ") + sem + QStringLiteral(":    ") + ValorMoeda(TotalValor - D);
-    switch (DMParametros->InImprimirTotalIPI) {
-    case 0: memo << linhaCom; break;
-    case 1: memo << linhaSem; break;
-    case 2: memo << linhaSem << linhaCom; break;
-    default: break;
-    }
-    return memo;
+    // ombriz's firm copy states the discount in the firm's prices; its
+    // client copy shows no discount line.
+    TOpcoesTotais o;
+    if (Sigla("ombriz") && Via == QLatin1String("F"))
+        o.DivisorDesconto = FatorPreco;
+    o.LinhaDesconto = !(Sigla("ombriz") && Via == QLatin1String("C"));
+    return LinhasTotaisPedido(*this, TotalValor, TotalIpi, o);
 }
 
 void TRelPedido::Rodape()

@@ -80,7 +80,7 @@ private:
     void Rodape();
     bool Sigla(const char *s) const;
 
-    TQuery *qEnderecoFornecedor, *qImprimeGrade;
+    TQuery *qEnderecoFornecedor;
     std::vector<TRelRotulo *> m_rotulosCabecalho;  // hidden by a wide logo
 };
 

@@ -2,7 +2,7 @@
 // their PDF (header, boxes, discount chains, totals by the IPI setting,
 // numbering, currency, branch, price modes), the current document while
 // the preview is open and after it, the open-print guard, a header failure
-// that prints nothing, the formats without window, mailing from the
+// that prints nothing, a format out of range, mailing from the
 // preview, and the windows that ask for the print, driven by keyboard.
 
 #include "UMensagens.h"
@@ -531,20 +531,18 @@ private slots:
         ImpressaoPedido::VerificaRelatorioAberto();
     }
 
-    // Formats without window say so; one outside 0..6 prints nothing.
-    void formatosSemJanela()
+    // A format outside 0..6 prints nothing and says nothing.
+    void formatoForaDaFaixa()
     {
         m_dm->CdPedidoAtual = 501;
         TVigiaPreview vigia;
-        for (int f : {2, 3, 4, 5, 6, 7}) {
+        for (int f : {7, -1}) {
             Dm().InFormatoPedido = f;
             ImprimirPedidoConfigurado(nullptr, u"F"_s);
         }
         QCOMPARE(vigia.Vistos, 0);
-        QCOMPARE(Mensagens().size(), 5);
-        QCOMPARE(Mensagens().first(), MsgFormatoSemImpressao(2));
-        QVERIFY(Mensagens().first().contains(u"Retrato (Simples)"_s));
-        QVERIFY(Mensagens().last().contains(u"Retrato (Meia-Página)"_s));
+        QVERIFY(Mensagens().isEmpty());
+        QVERIFY(RelatoriosAbertos::Lista().isEmpty());
     }
 
     // Sending to the represented firm from the preview attaches the PDF by

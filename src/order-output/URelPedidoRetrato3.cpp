@@ -1,0 +1,234 @@
+#include "order-output/URelPedidoRetrato3.h"
+
+#include "Formatos.h"
+#include "URotinas.h"
+#include "order-output/URelPedido.h"
+#include "orders/UDamPedidos.h"
+#include "params/UDamParametros.h"
+
+TRelPedidoRetrato3 *RelPedidoRetrato3 = nullptr;
+
+namespace {
+constexpr double Largura = 190;
+
+Moeda M(TDataSet &ds, const char *campo) { return ds.FieldByName(QLatin1String(campo)).AsMoeda(); }
+} // namespace
+
+TRelPedidoRetrato3::TRelPedidoRetrato3(QObject *Dono)
+    : TRelPedidoBlocos(Dono, QStringLiteral("Pedido - Padrao"), TOrientacaoPapel::Retrato)
+{
+    setObjectName(QStringLiteral("RelPedidoRetrato3"));
+    QuickRep1.Margens = QMarginsF(10, 10, 10, 10);
+    MontaPagina();
+}
+
+TRelPedidoRetrato3::~TRelPedidoRetrato3() = default;
+
+void TRelPedidoRetrato3::ImprimirPedido() { Imprime(qobject_cast<QWidget *>(parent()), QString()); }
+
+void TRelPedidoRetrato3::MontaPagina()
+{
+    // ---- page header: a low logo and the own firm beside it
+    QRBand1 = QuickRep1.CabecalhoPagina(21);
+    QRImage1 = QRBand1->Adiciona<TRelImagem>(0, 0, 55, 19);
+    QRImage1->Ampliar = false;
+    QREmpresa = Rotulo(QRBand1, 60, 0, 130, 4.5, QString(), true, 10);
+    Rotulo(QRBand1, 60, 4.8, 11, 3.5, QStringLiteral("E-mail:"));
+    QREmail = Rotulo(QRBand1, 71.5, 4.8, 118, 3.5);
+    QREmail->Fonte.Sublinhado = true;
+    QREmail->Cor = Qt::blue;
+    QREndereco = Rotulo(QRBand1, 60, 8.4, 130, 3.5);
+    QRCidade = Rotulo(QRBand1, 60, 12, 130, 3.5);
+    QRTelefone = Rotulo(QRBand1, 60, 15.6, 130, 3.5);
+    QRBand1->Adiciona<TRelLinha>(0, 20, Largura, 0);
+    QRBand1->AntesImprimir = [this](TRelBanda &) {
+        CabecalhoPagina();
+        return true;
+    };
+
+    // ---- the order's three numbers and the issue date, every page
+    ChildBandHeader = QRBand1->AdicionaFilha(6);
+    QRPedidoInterno = Rotulo(ChildBandHeader, 0, 1, 50, 4, QString(), true, 8);
+    QREmissao = Rotulo(ChildBandHeader, 51, 1, 32, 4, QString(), true, 8);
+    QRPedidoFabrica = Rotulo(ChildBandHeader, 84, 1, 53, 4, QString(), true, 8);
+    QRPedidoCliente = Rotulo(ChildBandHeader, 138, 1, 52, 4, QString(), true, 8);
+
+    // ---- the client, once
+    TRelGrupo *grupo = QuickRep1.AdicionaGrupo([this] { return Pedido().FieldByName(QStringLiteral("CdPedido")).Value(); },
+                                               28, 8);
+    grupo->RepeteNovaPagina = false;
+    QRGroup1 = grupo->Cabecalho.get();
+    Caixa(QRGroup1, 0, 1, Largura, 26, QStringLiteral("Cliente"));
+    QRGroup1->Adiciona<TRelLinha>(112, 5.5, 0, 21.5)->Orientacao = Qt::Vertical;
+    QRCliente = Rotulo(QRGroup1, 2, 6.5, 108, 4.5, QString(), true, 10);
+    QREnderecoCli = Par(QRGroup1, 2, 11.5, 22, QStringLiteral("Endereço:"), 86);
+    QRComplementoCli = Par(QRGroup1, 2, 15.4, 22, QStringLiteral("Complemento:"), 86);
+    QRCepCli = Par(QRGroup1, 2, 19.3, 22, QStringLiteral("Cep/Cidade/UF:"), 86);
+    auto dir = [&](double y, const QString &cap, bool negrito) {
+        Rotulo(QRGroup1, 114, y, 24, 3.5, cap, negrito);
+        return Rotulo(QRGroup1, 138.5, y, 50, 3.5, QString(), negrito);
+    };
+    QRCodigoCliente = dir(6.5, QStringLiteral("Código Cliente:"), true);
+    QRCnpjCli = dir(10.4, QStringLiteral("CNPJ/CPF:"), true);
+    QRIeCli = dir(14.3, QStringLiteral("Insc.Estadual:"), false);
+    QRFoneCli = dir(18.2, QStringLiteral("Fone/Fax:"), false);
+    QREmailCli = dir(22.1, QStringLiteral("E-mail:"), false);
+    QREmailCli->Fonte.Sublinhado = true;
+    QREmailCli->Cor = Qt::blue;
+    QRGroup1->AntesImprimir = [this](TRelBanda &) {
+        TotalValor = TotalIpi = Moeda();
+        Unidade.clear();
+        return true;
+    };
+
+    // ---- column titles
+    ChildBand1 = QRGroup1->AdicionaFilha(11);
+    Caixa(ChildBand1, 0, 1, Largura, 4.5, QStringLiteral("Itens do Pedido"));
+    auto tit = [&](double x, double w, const char *t, int al = Qt::AlignLeft) {
+        Rotulo(ChildBand1, x, 6, w, 3.6, QString::fromUtf8(t), true, 7, al);
+    };
+    tit(0, 6, "#", Qt::AlignHCenter);
+    tit(7, 22, "Referência");
+    tit(30, 70, "Descrição do Produto");
+    tit(101, 14, "Qtde.", Qt::AlignRight);
+    tit(116, 8, "UM", Qt::AlignHCenter);
+    tit(125, 19, "Preço", Qt::AlignRight);
+    tit(146, 22, "% Desconto(s)", Qt::AlignHCenter);
+    tit(169, 21, "Vl. Total", Qt::AlignRight);
+    ChildBand1->Adiciona<TRelLinha>(0, 10.2, Largura, 0);
+
+    // ---- items
+    QRSubDetail1 = QuickRep1.Detalhe(3.6);
+    auto col = [&](double x, double w, int al = Qt::AlignLeft, bool negrito = false) {
+        return Rotulo(QRSubDetail1, x, 0.2, w, 3.4, QString(), negrito, 7, al);
+    };
+    QRItem = col(0, 6, Qt::AlignHCenter);
+    QRReferencia = col(7, 22, Qt::AlignLeft, true);
+    QRDescricao = QRSubDetail1->Adiciona<TRelMemo>(30, 0.2, 70, 3.4);
+    QRDescricao->Fonte.Tamanho = 7;
+    QRQuantidade = col(101, 14, Qt::AlignRight);
+    QRUnidade = col(116, 8, Qt::AlignHCenter);
+    QRPreco = col(125, 19, Qt::AlignRight);
+    QRDescontos = col(146, 22, Qt::AlignHCenter);
+    QRTotalItem = col(169, 21, Qt::AlignRight);
+    QRSubDetail1->AntesImprimir = [this](TRelBanda &) {
+        DetalheItem();
+        return true;
+    };
+
+    // ---- totals: the quantity with its unit, then the amounts
+    QRBandTotal = grupo->Rodape.get();
+    QRBandTotal->Adiciona<TRelLinha>(0, 0.5, Largura, 0);
+    Rotulo(QRBandTotal, 0, 1.5, 20, 3.6, QStringLiteral("TOTAL:"), true, 7);
+    QRTotalQuantidade = Rotulo(QRBandTotal, 101, 1.5, 14, 3.6, QString(), true, 7, Qt::AlignRight);
+    QRUnidadeTotal = Rotulo(QRBandTotal, 116, 1.5, 8, 3.6, QString(), true, 7, Qt::AlignHCenter);
+    QRMemoTotais = QRBandTotal->Adiciona<TRelMemo>(125, 1.5, Largura - 125, 3.6);
+    QRMemoTotais->Fonte.Tamanho = 7;
+    QRMemoTotais->Fonte.Negrito = true;
+    QRMemoTotais->Alinhamento = Qt::AlignRight;
+    QRMemoTotais->QuebraLinha = false;
+    QRBandTotal->AntesImprimir = [this](TRelBanda &) {
+        QRTotalQuantidade->Texto = FormataNumero(QStringLiteral("#,##0"), TotalQuantidade);
+        QRUnidadeTotal->Texto = Unidade;
+        QRMemoTotais->Linhas = LinhasTotais({.SoValorTotal = true});
+        return true;
+    };
+    QRBandTotal->DepoisImprimir = [this](TRelBanda &) { TotalQuantidade = Moeda(); };
+
+    // ---- conditions and transport
+    ChildBandFooter = QRBandTotal->AdicionaFilha(18);
+    Caixa(ChildBandFooter, 0, 1, 112, 16, QStringLiteral("Condições do Pedido"));
+    QRCondicaoCalc = Par(ChildBandFooter, 2, 6, 25, QStringLiteral("Condições Pagto.:"), 83);
+    QRCondicao = Par(ChildBandFooter, 2, 9.6, 25, QStringLiteral("Obs. Condição:"), 83);
+    Caixa(ChildBandFooter, 113, 1, 77, 16, QStringLiteral("Transporte"));
+    QRTransportadora = Par(ChildBandFooter, 115, 6, 24, QStringLiteral("Transportadora:"), 49);
+    QRFoneTransportadora = Par(ChildBandFooter, 115, 9.6, 24, QStringLiteral("Telefone:"), 22);
+    QRFrete = Par(ChildBandFooter, 163, 9.6, 9, QStringLiteral("Frete:"), 17);
+    ChildBandFooter->AntesImprimir = [this](TRelBanda &) {
+        Transportadora(QRTransportadora->Texto, QRFoneTransportadora->Texto);
+        QRFrete->Texto = TextoFrete();
+        QRCondicaoCalc->Texto = TextoPedido("DsCondicaoCalc");
+        QRCondicao->Texto = TextoPedido("DsCondicao");
+        return true;
+    };
+
+    // ---- remarks
+    ChildBandObs = MontaObservacoes(ChildBandFooter, Largura, 8);
+}
+
+void TRelPedidoRetrato3::PreencheCabecalho()
+{
+    m_emailCabecalho = EnderecoRemetente();
+    QRPedidoInterno->Texto = QStringLiteral("Pedido Interno: ") + Numero;
+    QREmissao->Texto = QStringLiteral("Emissão: ") + DataPedido("DtFechamento", QStringLiteral("dd/mm/yy"));
+    QRPedidoFabrica->Texto = QStringLiteral("Pedido Fábrica: ") + TextoPedido("NrPedidoFabrica");
+    QRPedidoCliente->Texto = QStringLiteral("Pedido Cliente: ") + TextoPedido("NrOrdemCompra");
+
+    const TBlocoCliente c = LeCliente();
+    QRCliente->Texto = c.Nome;
+    QRCodigoCliente->Texto = c.CodigoCliente;
+    QREnderecoCli->Texto = c.Endereco;
+    QRComplementoCli->Texto = c.Complemento;
+    QRCepCli->Texto = c.CepCidade;
+    QRCnpjCli->Texto = c.Documento;
+    QRIeCli->Texto = c.Ie;
+    QRFoneCli->Texto = c.Fone;
+    QREmailCli->Texto = c.Email;
+    CarregaLogo(QRImage1);
+    NrItem = 0;
+    TotalQuantidade = TotalValor = TotalIpi = Moeda();
+}
+
+void TRelPedidoRetrato3::CabecalhoPagina()
+{
+    for (TRelRotulo *r : {QREmpresa, QREmail, QREndereco, QRCidade, QRTelefone})
+        r->Texto.clear();
+    if (!m_empresa.Encontrada)
+        return;
+    QREmpresa->Texto = m_empresa.Nome;
+    if (m_empresa.DaFilial) {
+        QREmail->Texto = m_empresa.Email;
+        if (CdFilial.trimmed() != QLatin1String("1"))
+            return;
+    } else {
+        QREmail->Texto = m_emailCabecalho;
+    }
+    QREndereco->Texto = m_empresa.Endereco + QStringLiteral(" - ") + m_empresa.Complemento;
+    QRCidade->Texto = m_empresa.LinhaCidade();
+    QRTelefone->Texto = m_empresa.LinhaTelefone();
+}
+
+void TRelPedidoRetrato3::DetalheItem()
+{
+    TDataSet &it = Itens();
+    ++NrItem;
+    QRItem->Texto = QString::number(NrItem);
+    for (TRelRotulo *r : {QRQuantidade, QRTotalItem, QRDescontos, QRPreco})
+        r->Texto.clear();
+    const Moeda qt = M(it, "QtProduto");
+    QRQuantidade->Texto = FormataNumero(QStringLiteral("#,##0"), qt);
+    const QString unidade = it.FieldByName(QStringLiteral("DsUnidadeMedida")).AsString();
+    QRUnidade->Texto = unidade;
+    if (Unidade.isEmpty())
+        Unidade = unidade;
+    QRReferencia->Texto = it.FieldByName(QStringLiteral("NrProdutoFornecedor")).AsString();
+    QString descricao = it.FieldByName(QStringLiteral("DsProduto")).AsString();
+    if (!it.FieldByName(QStringLiteral("CdProduto")).IsNull()) {
+        const QString cor = it.FieldByName(QStringLiteral("DsCorVariacao")).AsString();
+        if (!cor.isEmpty())
+            descricao += QStringLiteral(" (") + cor + QLatin1Char(')');
+    }
+    QRDescricao->Linhas = QStringList{descricao};
+    const int bonificacao = it.FieldByName(QStringLiteral("InBonificacao")).AsInteger();
+    if (bonificacao == 1 || bonificacao == 2) {
+        QRPreco->Texto = QRTotalItem->Texto = MarcaBonificacao(bonificacao);
+        return;
+    }
+    TotalQuantidade += qt;
+    TotalValor += M(it, "VlTotal");
+    QRPreco->Texto = SimboloMoeda + QStringLiteral(" ") + FormataValor(M(it, "VlProduto"));
+    QRDescontos->Texto = TRelPedido::CadeiaDescontos({M(it, "PcDesconto"), M(it, "PcDesconto2"), M(it, "PcDesconto3"),
+                                                      M(it, "PcDesconto4"), M(it, "PcDesconto5")});
+    QRTotalItem->Texto = SimboloMoeda + QStringLiteral(" ") + FormataValor(M(it, "VlTotal"));
+    TotalIpi += M(it, "PcIpi") * (qt * M(it, "VlProdutoLiquido") / Moeda(100));
+}
