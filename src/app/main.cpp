@@ -20,6 +20,7 @@
 #include "registries/UCadastrosPartes.h"
 #include "registries/UCadastrosGerais.h"
 #include "analysis/USelPedidos.h"
+#include "analysis/UConsultasGerenciais.h"
 #include "admin/UConfiguracoes.h"
 #include "admin/URegistraAdministracao.h"
 #include "finance/UCadastrosFinanceiros.h"
@@ -47,6 +48,7 @@ void RegistraJanelas()
     RegistraCadastrosPartes();
     RegistraCadastrosGerais();
     RegistraRelatoriosVendas();
+    RegistraConsultasGerenciais();
     RegistraConfiguracoes();
     RegistraImportacoes();
     RegistraAdministracao();
