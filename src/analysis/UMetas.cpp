@@ -96,7 +96,7 @@ TDMMetas::TDMMetas(QObject *dono)
                                       ds.FieldByName(QStringLiteral("CdMeta")).AsInteger()));
     };
     connect(TabMetas, &TDataSet::CampoMudou, this, [this] { InAlterado = true; });
-    vwMetas->OcultaCampos({QStringLiteral("CdMeta")});
+    vwMetas->OcultaCampos({QStringLiteral("CdMeta"), QStringLiteral("CdProduto")});
     for (const auto &[c, t] : {std::pair{"CdItem", "Item"}, {"DsFornecedor", "Representada"}, {"DsRepresentante", "Vendedor"},
                                {"DsGrupoProduto", "Grupo de Produtos"}, {"DsCliente", "Cliente"},
                                {"DsProduto", "Produto"}, {"QtProduto", "Quantidade"}, {"VlProduto", "Valor"}})
@@ -205,7 +205,7 @@ TCadItensMetas::TCadItensMetas(QWidget *dono)
     // The tab order of the dialog: the codes, the product, the figures.
     setTabOrder(Edit(QStringLiteral("CdGrupoProduto")), EditNrProdutoFornecedor);
     setTabOrder(EditNrProdutoFornecedor, Edit(QStringLiteral("QtProduto")));
-    resize(560, minimumSizeHint().height());
+    resize(600, std::max(sizeHint().height(), 300));
 }
 
 bool TCadItensMetas::PosicionaLinha() { return Dados->Locate(QStringLiteral("CdItem"), {CdItem}); }
@@ -309,11 +309,11 @@ TCadMetas::TCadMetas(QWidget *dono)
     auto *periodo = new QWidget(this);
     auto *hp = new QHBoxLayout(periodo);
     hp->setContentsMargins(0, 0, 0, 0);
-    TDBDate *inicio = data(QStringLiteral("DtInicio"));
+    hp->addWidget(data(QStringLiteral("DtInicio")));
     hp->addWidget(new QLabel(QStringLiteral("até"), periodo));
     hp->addWidget(data(QStringLiteral("DtFim")));
     hp->addStretch();
-    Linha(QStringLiteral("Período"), inicio, periodo);
+    Linha(QStringLiteral("Período"), periodo);
     Grupo(QStringLiteral(" Metas por Representada / Vendedor / Grupo / Produto "));
     grdItens = new TDBGrid(this);
     grdItens->setObjectName(QStringLiteral("grdItens"));
@@ -468,6 +468,9 @@ TBrwMetas::TBrwMetas(QWidget *dono)
 {
     QToolButton *imprimir = AdicionaBotao(QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"),
                                           QStyle::SP_FileDialogDetailedView);
+    const QIcon glifo = GlifoBotao(QStringLiteral("Imprimir"), this);
+    if (!glifo.isNull())
+        imprimir->setIcon(glifo);
     connect(imprimir, &QToolButton::clicked, this, [this] { tbImprimirClick(); });
     tbImprimir->setVisible(true);
     tbImprimir->setEnabled(true);
