@@ -5,6 +5,7 @@
 // and the chart's lines, shares and slices. The windows are opened from
 // their menu entries and driven by keyboard.
 
+#include "UAbreJanela.h"
 #include "UMensagens.h"
 #include "admin/LeitorPlanilha.h"
 #include "analysis/UConVendas.h"
@@ -444,6 +445,69 @@ private slots:
                     esperada[c] = TLeitorPlanilha::TextoNumero(Arredonda(*Moeda::DeTexto(esperada[c]), 2).ParaDouble());
             QCOMPARE(planilha[titulo + i], esperada);
         }
+    }
+
+    // The filter panel by keyboard: Enter walks the controls, a product code
+    // is looked up among the firm of the firm box and emptying it drops the
+    // filter; a login tied to an agent has its agent fixed and no commission.
+    // A statement that fails stops the build: the message, and no grid.
+    void filtroPorTecladoEFalha()
+    {
+        Login->CdRepresentante = 2;
+        {
+            TConVendas j;
+            ComRoteiro([&] { return AbreModal(j); }, [&](QDialog &) {
+                [&] {
+                QCOMPARE(j.Filtros->Vendedor.Codigo->text(), QStringLiteral("2"));
+                QCOMPARE(j.Filtros->Vendedor.Nome->text(), QStringLiteral("BRUNO COSTA"));
+                QVERIFY(!j.Filtros->Vendedor.Codigo->isEnabled());
+                QVERIFY(!j.cbxComissao->isEnabled());
+                j.Filtros->DateEdt1->setFocus();
+                QTest::keyClick(j.Filtros->DateEdt1, Qt::Key_Return);
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(j.Filtros->DateEdt2));
+                // A code of firm 6 is not found while firm 5 is in the firm box.
+                j.Filtros->Fornecedor.Codigo->setFocus();
+                QTest::keyClicks(j.Filtros->Fornecedor.Codigo, QStringLiteral("5"));
+                QTest::keyClick(j.Filtros->Fornecedor.Codigo, Qt::Key_Return);
+                QCOMPARE(j.Filtros->Fornecedor.Nome->text(), QStringLiteral("FIRMA CINCO"));
+                j.Filtros->Produto.Codigo->setFocus();
+                QTest::keyClicks(j.Filtros->Produto.Codigo, QStringLiteral("AB-1"));
+                QTest::keyClick(j.Filtros->Produto.Codigo, Qt::Key_Return);
+                QCOMPARE(j.Filtros->CdProduto, 100);
+                QCOMPARE(j.Filtros->Produto.Nome->text(), QStringLiteral("CANETA AZUL"));
+                j.Filtros->Produto.Codigo->setFocus();
+                j.Filtros->Produto.Codigo->clear();
+                QTest::keyClick(j.Filtros->Produto.Codigo, Qt::Key_Return);
+                QCOMPARE(j.Filtros->CdProduto, 0);
+                QCOMPARE(j.Filtros->Produto.Nome->text(), QStringLiteral("[Todos]"));
+                // A code that is not registered keeps the focus.
+                j.Filtros->Cliente.Codigo->setFocus();
+                QTest::keyClicks(j.Filtros->Cliente.Codigo, QStringLiteral("999"));
+                m_mensagens.clear();
+                QTest::keyClick(j.Filtros->Cliente.Codigo, Qt::Key_Return);
+                QCOMPARE(m_mensagens, QStringList({QStringLiteral("Cliente não cadastrado(a) !")}));
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(j.Filtros->Cliente.Codigo));
+                j.Filtros->Cliente.Codigo->clear();
+                j.Filtros->DateEdt1->SetDate(QDate(2016, 3, 1));
+                j.Filtros->DateEdt2->SetDate(QDate(2016, 5, 31));
+                j.cbColunas->setCurrentIndex(7);
+                j.sbAtualizar->click();
+                // Only the agent's sales: BRUNO under firm 5 in May.
+                QCOMPARE(Grade(*j.qVendas).value(1), QStringList({"5", "FIRMA CINCO (CINCO)", "40", "40"}));
+                Executa(QStringLiteral("ALTER TABLE Meses RENAME TO MesesFora"));
+                m_mensagens.clear();
+                j.sbAtualizar->click();
+                Executa(QStringLiteral("ALTER TABLE MesesFora RENAME TO Meses"));
+                QCOMPARE(m_mensagens.size(), 1);
+                QVERIFY2(m_mensagens[0].contains(QStringLiteral("meses"), Qt::CaseInsensitive), qPrintable(m_mensagens[0]));
+                QCOMPARE(j.qVendas->rowCount(), 0);
+                QVERIFY(j.sbAtualizar->isEnabled());
+                }();
+                j.btnFechar->click();
+                return j.result();
+            });
+        }
+        Login->CdRepresentante = 0;
     }
 
     // The chart window from its menu entry: the grid's lines are the pie's
