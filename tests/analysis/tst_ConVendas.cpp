@@ -333,6 +333,9 @@ private slots:
         auto [produtos, c2] = curva(1, false, f);
         QCOMPARE(produtos, QStringList({"AB-1|CANETA AZUL|16|53.3333", "XY-9|LAPIS|7|23.3333", "AB-2|CANETA AZUL GRANDE|2|6.6667"}));
         QCOMPARE(c2.TotalQuantidade, Moeda(30));
+        // References: one line each, named after one of their products.
+        auto [referencias, c8] = curva(9, true, f);
+        QCOMPARE(referencias, QStringList({"R1|CANETA AZUL|251.25|67.6768", "R2|LAPIS|120|32.3232"}));
         // Cities: the client without one is "<Nao informado>".
         auto [cidades, c3] = curva(5, true, f);
         QCOMPARE(cidades, QStringList({"100|CAMPINAS|241.25|64.9832", "|<Nao informado>|130|35.0168"}));
