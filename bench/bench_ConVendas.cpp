@@ -32,7 +32,8 @@ int main(int argc, char **argv)
         TConexao *c = conexao.get();
         // The generator leaves the invoiced share empty; the pivot counts invoiced orders only.
         Executa(QStringLiteral("UPDATE Pedidos SET PcFaturamento = 100 WHERE PcFaturamento IS NULL"), {}, c);
-        Executa(QStringLiteral("ANALYZE Pedidos"), {}, c);
+        // Fresh statistics, as autovacuum keeps them on a working server.
+        Executa(QStringLiteral("ANALYZE"), {}, c);
         new TDMParametros(nullptr);
         DefineRoteiroMensagens([](TTipoMensagem, const QString &t) {
             std::fprintf(stderr, "mensagem: %s\n", qPrintable(t));

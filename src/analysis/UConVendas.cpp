@@ -148,7 +148,7 @@ QString TPivoVendas::Sql(const TPedido &p, TParametros &parametros)
                                                   : QString();
     const QString ordemY = EixoData(y) ? QStringLiteral("AY NULLS FIRST, CdColuna NULLS FIRST")
                                        : QStringLiteral("DsColuna NULLS FIRST, CdColuna NULLS FIRST");
-    return QStringLiteral(
+    return (QStringLiteral(
                "WITH B AS (SELECT %1 AS KX, %2 AS KY, %3 AS AY,"
                " ROUND(SUM(%4), 4) AS VL, ROUND(SUM(COALESCE(I.QtProduto, 0)), 4) AS QT,"
                " %5 AS CM"
@@ -156,8 +156,7 @@ QString TPivoVendas::Sql(const TPedido &p, TParametros &parametros)
                " JOIN Produtos PR ON PR.CdProduto = I.CdProduto JOIN Clientes C ON C.CdCliente = P.CdCliente"
                " JOIN Represen R ON R.CdRepresentante = P.CdRepresentante"
                " JOIN Fornecedores F ON F.CdFornecedor = P.CdFornecedor%6"
-               " WHERE P.InStatus = 1 AND COALESCE(P.InBonificacao, 0) + COALESCE(I.InBonificacao, 0) = 0"
-               " AND COALESCE(C.InTipo, 0) = 0 AND COALESCE(P.PcFaturamento, 0) > 0%7"
+               " WHERE ") + CondicoesVendaRegular() + QStringLiteral("%7"
                " GROUP BY 1, 2, 3),"
                " N AS (SELECT LEFT(B.KX::text, 25) AS CdLinha, LEFT(%8, 100) AS DsLinha,"
                " CASE WHEN B.KY IS NOT NULL THEN LEFT(%9, 25) END AS CdColuna, B.AY, %10 AS DsColuna, B.VL, B.QT, B.CM"
@@ -165,7 +164,7 @@ QString TPivoVendas::Sql(const TPedido &p, TParametros &parametros)
                " SELECT CdLinha, DsLinha, CdColuna, AY, DsColuna, VL, QT, CM,"
                " DENSE_RANK() OVER (ORDER BY DsLinha NULLS FIRST, CdLinha NULLS FIRST) AS OX,"
                " DENSE_RANK() OVER (ORDER BY %13) AS OY"
-               " FROM N")
+               " FROM N"))
         .arg(QString::fromUtf8(ex.Chave), chaveY, anoY, valor,
              p.Medidas[Comissao] ? QStringLiteral("ROUND(SUM(%1 * COALESCE(I.PcComissao, P.PcComissao) / 100), 4)").arg(valor)
                                  : QStringLiteral("NULL::numeric"),
@@ -418,15 +417,9 @@ TConVendas::TConVendas(QWidget *dono)
     cbxQuantidade->setObjectName(QStringLiteral("cbxQuantidade"));
     cbxComissao = new QCheckBox(QStringLiteral("Comissão"), this);
     cbxComissao->setObjectName(QStringLiteral("cbxComissao"));
-    sbAtualizar = new QPushButton(QStringLiteral("Atualizar"), this);
-    sbAtualizar->setObjectName(QStringLiteral("sbAtualizar"));
-    sbAtualizar->setAutoDefault(false);
-    btnExcel = new QPushButton(QStringLiteral("Excel"), this);
-    btnExcel->setObjectName(QStringLiteral("btnExcel"));
-    btnExcel->setAutoDefault(false);
-    btnFechar = new QPushButton(GlifoBotao(QStringLiteral("Fechar"), this), QStringLiteral("&Fechar"), this);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    btnFechar->setAutoDefault(false);
+    sbAtualizar = BotaoConsulta(this, QStringLiteral("sbAtualizar"), QStringLiteral("Atualizar"));
+    btnExcel = BotaoConsulta(this, QStringLiteral("btnExcel"), QStringLiteral("Excel"));
+    btnFechar = BotaoConsulta(this, QStringLiteral("btnFechar"), QStringLiteral("&Fechar"));
     Filtros->SemConferir = btnFechar;
 
     auto *eixos = new QGridLayout;
@@ -454,14 +447,7 @@ TConVendas::TConVendas(QWidget *dono)
     topo->addLayout(eixos);
 
     qVendas = new TModeloPivo(this);
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(qVendas);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-    DBGrid1->verticalHeader()->hide();
+    DBGrid1 = GradeConsulta(this, qVendas);
     DBGrid1->setItemDelegate(new TCoresPivo(DBGrid1, [this] { return MedidasMarcadas(); }));
     for (QCheckBox *c : {cbxValor, cbxQuantidade, cbxComissao})
         connect(c, &QCheckBox::toggled, DBGrid1->viewport(), qOverload<>(&QWidget::update));

@@ -95,13 +95,12 @@ QString TCurvaVendas::Sql(const TPedido &p, TParametros &parametros)
         juncao = QString::fromUtf8(TabVisoes[v].Juncao);
     }
     const QString medida = p.Valor ? QStringLiteral("VL") : QStringLiteral("QT");
-    return QStringLiteral(
+    return (QStringLiteral(
                "WITH B AS (SELECT %1 AS K, ROUND(SUM(COALESCE(I.QtProduto, 0)), 4) AS QT, ROUND(SUM(%2), 4) AS VL"
                " FROM Pedidos P JOIN Itensped I ON I.CdPedido = P.CdPedido"
                " JOIN Produtos PR ON PR.CdProduto = I.CdProduto JOIN Clientes C ON C.CdCliente = P.CdCliente"
                " LEFT JOIN Cidades CI ON CI.CdCidade = C.CdCidade"
-               " WHERE P.InStatus = 1 AND COALESCE(P.InBonificacao, 0) + COALESCE(I.InBonificacao, 0) = 0"
-               " AND COALESCE(C.InTipo, 0) = 0 AND COALESCE(P.PcFaturamento, 0) > 0%3"
+               " WHERE ") + CondicoesVendaRegular() + QStringLiteral("%3"
                " GROUP BY 1),"
                " N AS (SELECT %4 AS CdQuebra, %5 AS DsCurva, B.QT, B.VL FROM B %6),"
                " T AS (SELECT COALESCE(SUM(QT), 0) AS TQ, COALESCE(SUM(VL), 0) AS TV FROM B)"
@@ -110,7 +109,7 @@ QString TCurvaVendas::Sql(const TPedido &p, TParametros &parametros)
                " FROM N CROSS JOIN T"
                " GROUP BY N.CdQuebra, COALESCE(NULLIF(N.DsCurva, ''), '<Nao informado>')"
                " HAVING SUM(N.VL) > 0"
-               " ORDER BY 3 DESC, 2, 1")
+               " ORDER BY 3 DESC, 2, 1"))
         .arg(chave, ValorLiquidoItem(), c.E(), codigo, descricao, juncao, medida);
 }
 
@@ -156,12 +155,8 @@ TConVendasGrafico::TConVendasGrafico(QWidget *dono)
     auto *rg = new QHBoxLayout(RadioGroup1);
     rg->addWidget(rbQuantidade);
     rg->addWidget(rbValor);
-    sbAtualizar = new QPushButton(QStringLiteral("Atualizar"), this);
-    sbAtualizar->setObjectName(QStringLiteral("sbAtualizar"));
-    sbAtualizar->setAutoDefault(false);
-    btnFechar = new QPushButton(GlifoBotao(QStringLiteral("Fechar"), this), QStringLiteral("&Fechar"), this);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    btnFechar->setAutoDefault(false);
+    sbAtualizar = BotaoConsulta(this, QStringLiteral("sbAtualizar"), QStringLiteral("Atualizar"));
+    btnFechar = BotaoConsulta(this, QStringLiteral("btnFechar"), QStringLiteral("&Fechar"));
     Filtros->SemConferir = btnFechar;
 
     auto *lado = new QGridLayout;
@@ -192,17 +187,10 @@ TConVendasGrafico::TConVendasGrafico(QWidget *dono)
     DBChart1->setFocusPolicy(Qt::NoFocus);
 
     qVendas = new QStandardItemModel(0, 4, this);
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(qVendas);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1 = GradeConsulta(this, qVendas);
     DBGrid1->setAlternatingRowColors(true);
     DBGrid1->setStyleSheet(QStringLiteral("QTableView { alternate-background-color: #C1D1FF; background: white; }"
                                           "QTableView::item:selected { background: blue; color: white; font-weight: bold; }"));
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
 
     auto *divisor = new QSplitter(Qt::Horizontal, this);
     divisor->addWidget(DBChart1);

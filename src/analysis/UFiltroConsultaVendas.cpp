@@ -22,6 +22,8 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QPushButton>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -77,6 +79,14 @@ QString ValorLiquidoItem()
     return e;
 }
 
+QString CondicoesVendaRegular()
+{
+    // The bonus flags are 0, 1 (bonus) or 2 (exchange): both empty or 0.
+    return QStringLiteral("P.InStatus = 1 AND (P.InBonificacao IS NULL OR P.InBonificacao = 0)"
+                          " AND (I.InBonificacao IS NULL OR I.InBonificacao = 0)"
+                          " AND (C.InTipo IS NULL OR C.InTipo = 0) AND P.PcFaturamento > 0");
+}
+
 bool TeclaConsulta(QDialog *janela, QTableView *grade, QObject *objeto, QEvent *evento)
 {
     if (evento->type() != QEvent::KeyPress)
@@ -98,6 +108,27 @@ bool TeclaConsulta(QDialog *janela, QTableView *grade, QObject *objeto, QEvent *
         QCoreApplication::sendEvent(janela, &tab);
     }
     return true;
+}
+
+QPushButton *BotaoConsulta(QWidget *janela, const QString &nome, const QString &legenda)
+{
+    auto *b = new QPushButton(GlifoBotao(legenda, janela), legenda, janela);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QTableView *GradeConsulta(QWidget *janela, QAbstractItemModel *modelo)
+{
+    auto *g = new QTableView(janela);
+    g->setObjectName(QStringLiteral("DBGrid1"));
+    g->setModel(modelo);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->verticalHeader()->hide();
+    g->verticalHeader()->setDefaultSectionSize(janela->fontMetrics().height() + 4);
+    return g;
 }
 
 struct TFiltroConsultaVendas::TCampo {

@@ -13,7 +13,9 @@
 #include <QString>
 #include <QStringList>
 
+class QAbstractItemModel;
 class QComboBox;
+class QPushButton;
 class QDialog;
 class QEvent;
 class QTableView;
@@ -42,10 +44,22 @@ TCondicoes CondicoesFiltroPedido(const TFiltroPedidoConsulta &f, const QString &
 // counting 0.
 QString ValorLiquidoItem();
 
+// The items that count as sales (P orders, I items, C clients): regular
+// orders, no bonus or exchange on the order or the item, clients (not
+// prospects) and orders that invoice something. Written as plain column
+// tests so the planner estimates them (an expression over COALESCE it does
+// not, and picks nested loops over millions of items).
+QString CondicoesVendaRegular();
+
 // The keys of a consultation window: Esc closes it, Enter moves to the next
 // control, or in the grid to the next column (from the last to the first).
 // True when the key was taken.
 bool TeclaConsulta(QDialog *janela, QTableView *grade, QObject *objeto, QEvent *evento);
+
+// A button of a consultation window, named, that Enter does not press by default.
+QPushButton *BotaoConsulta(QWidget *janela, const QString &nome, const QString &legenda);
+// The read-only result grid of a consultation, whole rows selected.
+QTableView *GradeConsulta(QWidget *janela, QAbstractItemModel *modelo);
 
 class TFiltroConsultaVendas : public QGroupBox {
     Q_OBJECT
