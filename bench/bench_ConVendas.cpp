@@ -14,6 +14,9 @@
 #include "params/UDamParametros.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QTableView>
+#include "widgets/UDateEdt.h"
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -81,6 +84,26 @@ int main(int argc, char **argv)
         TPivoVendas::TPedido produtos = p;
         produtos.InColunas = 10;  // product
         mede("gerencial vendedor x produto, 12 meses (grade)", produtos);
+
+        // The window itself, agent by product: the grid shown with its tens of thousands of columns.
+        TMedida janela;
+        for (int i = 0; i < 3; ++i) {
+            TConVendas j;
+            j.show();
+            QCoreApplication::processEvents();
+            j.Filtros->DateEdt1->SetDate(p.Filtro.DtInicial);
+            j.Filtros->DateEdt2->SetDate(p.Filtro.DtFinal);
+            j.cbLinhas->setCurrentIndex(3);
+            j.cbColunas->setCurrentIndex(10);
+            janela.Mede([&] {
+                j.sbAtualizarClick();
+                j.DBGrid1->repaint();
+                QCoreApplication::processEvents();
+            });
+            std::printf("  janela: %d linhas x %d colunas\n", j.qVendas->rowCount(), j.qVendas->columnCount());
+            j.close();
+        }
+        janela.Mostra("janela gerencial vendedor x produto, Atualizar", 2000);
 
         TMedida abre, curva;
         for (int i = 0; i < 5; ++i) {

@@ -524,10 +524,10 @@ void TConVendas::sbAtualizarClick()
     QApplication::restoreOverrideCursor();
     QHeaderView *h = DBGrid1->horizontalHeader();
     const int w = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    // One default width for the value columns: thousands of them size at once.
+    h->setDefaultSectionSize(w * 15);
     h->resizeSection(0, w * 8);
     h->resizeSection(1, w * 50);
-    for (int c = 2; c < qVendas->columnCount(); ++c)
-        h->resizeSection(c, w * 15);
     sbAtualizar->setEnabled(true);
     DBGrid1->setFocus();
     if (qVendas->rowCount() > 0)

@@ -353,8 +353,9 @@ TCadMetas::TCadMetas(QWidget *dono)
 void TCadMetas::AoMostrar()
 {
     DMMetas->AbreItens();
+    // Levels 2 and 3 look at the items but write none.
     for (QPushButton *b : {btnIncluirItem, btnAlterarItem, btnExcluirItem})
-        b->setEnabled(!SomenteLeitura());
+        b->setEnabled(!SomenteLeitura() && !NivelConsulta());
     setWindowState(windowState() | Qt::WindowMaximized);
     // Set after the first reading: opening the items is no change.
     QMetaObject::invokeMethod(this, [] { if (DMMetas) DMMetas->InAlterado = false; }, Qt::QueuedConnection);

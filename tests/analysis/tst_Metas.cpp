@@ -293,6 +293,54 @@ private slots:
         QCOMPARE(m_r->Mensagens, QStringList({QStringLiteral("Não houve resultado para o relatório !")}));
     }
 
+    // Cancela asks only after a change, and moving through the items counts
+    // as one; a user of level 2 finds the item buttons disabled.
+    void cancelaAposPercorrerItens()
+    {
+        const int meta = Valor(QStringLiteral("SELECT MIN(CdMeta) FROM MetasHeader")).toInt();
+        TDMMetas dm(nullptr);
+        for (const bool percorre : {false, true}) {
+            m_r->Limpa();
+            dm.ChaveAtual = meta;
+            TCadMetas cad(nullptr);
+            bool aberta = true;
+            m_r->Janelas[QStringLiteral("TCadMetas")] = [&](QDialog &d) {
+                auto &c = static_cast<TCadMetas &>(d);
+                QCOMPARE(dm.vwMetas->rowCount(), 5);
+                c.grdItens->setFocus();
+                c.grdItens->VaiParaLinha(0);
+                if (percorre) {
+                    QTest::keyClick(c.grdItens, Qt::Key_Down);
+                    QTest::keyClick(c.grdItens, Qt::Key_Down);
+                }
+                m_r->Resposta = false;
+                c.btnCancela->click();
+                aberta = c.isVisible();
+                m_r->Resposta = true;
+                if (c.isVisible())
+                    c.btnCancela->click();
+            };
+            m_r->Roda([&] { return cad.Alterar(false); });
+            const QStringList perguntas = m_r->Mensagens.filter(QStringLiteral("cancelar"));
+            QCOMPARE(perguntas.size(), percorre ? 2 : 0);
+            QCOMPARE(aberta, percorre);
+        }
+        {
+            TUsuarioConsulta consulta(*Login, 2);
+            m_r->Limpa();
+            dm.ChaveAtual = meta;
+            TCadMetas cad(nullptr);
+            bool habilitado = true;
+            m_r->Janelas[QStringLiteral("TCadMetas")] = [&](QDialog &d) {
+                auto &c = static_cast<TCadMetas &>(d);
+                habilitado = c.btnIncluirItem->isEnabled() || c.btnExcluirItem->isEnabled() || c.btnOK->isEnabled();
+                c.btnCancela->click();
+            };
+            m_r->Roda([&] { return cad.Alterar(false); });
+            QVERIFY(!habilitado);
+        }
+    }
+
     // "Excluir" in an empty browse refuses with its message.
     void excluirSemRegistros()
     {
