@@ -23,6 +23,7 @@
 #include "analysis/USelPedidos.h"
 #include "analysis/UConVendasComum.h"
 #include "analysis/USelClientes.h"
+#include "analysis/UConsultasGerenciais.h"
 #include "admin/UConfiguracoes.h"
 #include "admin/URegistraAdministracao.h"
 #include "finance/UCadastrosFinanceiros.h"
@@ -52,6 +53,7 @@ void RegistraJanelas()
     RegistraRelatoriosVendas();
     RegistraConsultasVendas();
     RegistraRelatoriosClientes();
+    RegistraConsultasGerenciais();
     RegistraConfiguracoes();
     RegistraImportacoes();
     RegistraAdministracao();

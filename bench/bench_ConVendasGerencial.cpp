@@ -1,0 +1,128 @@
+// The management sales pivot, agent by month for the last twelve months,
+// over the bench volumes (about 1,000,000 orders and 3,000,000 items): the
+// grid built (target < 2 s) against its GROUP BY statement run alone on the
+// same connection, with the ratio of the medians. Then, for scale, agent by
+// product (thousands of columns), and the sales chart window opened and
+// shown (target < 1 s) and one chart build by client.
+
+#include "AmbienteBench.h"
+#include "GeradorDados.h"
+#include "MedidaBench.h"
+#include "UMensagens.h"
+#include "analysis/UConVendas.h"
+#include "analysis/UConVendasGrafico.h"
+#include "params/UDamParametros.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTableView>
+#include "widgets/UDateEdt.h"
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+double RazaoMedianas(const TMedida &a, const TMedida &b) { return a.Mediana() / std::max(b.Mediana(), 0.001); }
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir casa;
+    qputenv("XDG_CONFIG_HOME", casa.path().toUtf8());
+    QApplication app(argc, argv);
+    try {
+        const auto conexao = GeradorDados::AbreBancoGerado(QStringLiteral("korvane_bench_dados"), TVolumesBench{});
+        TConexao *c = conexao.get();
+        // The generator leaves the invoiced share empty; the pivot counts invoiced orders only.
+        Executa(QStringLiteral("UPDATE Pedidos SET PcFaturamento = 100 WHERE PcFaturamento IS NULL"), {}, c);
+        // Fresh statistics, as autovacuum keeps them on a working server.
+        Executa(QStringLiteral("ANALYZE"), {}, c);
+        new TDMParametros(nullptr);
+        DefineRoteiroMensagens([](TTipoMensagem, const QString &t) {
+            std::fprintf(stderr, "mensagem: %s\n", qPrintable(t));
+            return true;
+        });
+        const QDate hoje = QDate::currentDate();
+        TPivoVendas::TPedido p;
+        p.Filtro.DtInicial = hoje.addYears(-1).addDays(1);
+        p.Filtro.DtFinal = hoje;
+        p.InLinhas = 3;   // agent
+        p.InColunas = 7;  // month
+        const int itens = ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Itensped"), {}, c).toInt();
+        std::printf("  %d itens de pedido no banco\n", itens);
+
+        auto mede = [&](const char *nome, const TPivoVendas::TPedido &pedido) {
+            TParametros par;
+            const QString sql = TPivoVendas::Sql(pedido, par);
+            TMedida grade, consulta;
+            int linhas = 0, colunas = 0, grupos = 0;
+            for (int i = 0; i < 5; ++i) {
+                consulta.Mede([&] {
+                    QSqlQuery q = Executa(sql, par, c);
+                    grupos = 0;
+                    while (q.next())
+                        ++grupos;
+                });
+                grade.Mede([&] {
+                    TPivoVendas pivo;
+                    pivo.Monta(pedido);
+                    TModeloPivo m;
+                    m.Define(std::move(pivo));
+                    linhas = m.rowCount();
+                    colunas = m.columnCount();
+                });
+            }
+            grade.Mostra(nome, 2000);
+            consulta.Mostra("  o GROUP BY sozinho", 2000);
+            std::printf("  %d linhas x %d colunas (%d grupos); razão das medianas %.2f\n", linhas, colunas, grupos,
+                        RazaoMedianas(grade, consulta));
+        };
+        mede("gerencial vendedor x mês, 12 meses (grade)", p);
+        TPivoVendas::TPedido todas = p;
+        todas.Medidas[TPivoVendas::Quantidade] = todas.Medidas[TPivoVendas::Comissao] = true;
+        mede("o mesmo com valor, quantidade e comissão", todas);
+        TPivoVendas::TPedido produtos = p;
+        produtos.InColunas = 10;  // product
+        mede("gerencial vendedor x produto, 12 meses (grade)", produtos);
+
+        // The window itself, agent by product: the grid shown with its tens of thousands of columns.
+        TMedida janela;
+        for (int i = 0; i < 3; ++i) {
+            TConVendas j;
+            j.show();
+            QCoreApplication::processEvents();
+            j.Filtros->DateEdt1->SetDate(p.Filtro.DtInicial);
+            j.Filtros->DateEdt2->SetDate(p.Filtro.DtFinal);
+            j.cbLinhas->setCurrentIndex(3);
+            j.cbColunas->setCurrentIndex(10);
+            janela.Mede([&] {
+                j.sbAtualizarClick();
+                j.DBGrid1->repaint();
+                QCoreApplication::processEvents();
+            });
+            std::printf("  janela: %d linhas x %d colunas\n", j.qVendas->rowCount(), j.qVendas->columnCount());
+            j.close();
+        }
+        janela.Mostra("janela gerencial vendedor x produto, Atualizar", 2000);
+
+        TMedida abre, curva;
+        for (int i = 0; i < 5; ++i) {
+            abre.Mede([&] {
+                TConVendasGrafico j;
+                j.show();
+                QCoreApplication::processEvents();
+                j.close();
+            });
+            curva.Mede([&] {
+                TCurvaVendas cv;
+                cv.Monta({p.Filtro, 0, true});
+            });
+        }
+        abre.Mostra("janela do gráfico aberta e mostrada", 1000);
+        curva.Mostra("gráfico por cliente, 12 meses (consulta)", 2000);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "falhou: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

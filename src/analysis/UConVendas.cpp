@@ -1,0 +1,575 @@
+#include "UConVendas.h"
+
+#include "Formatos.h"
+#include "UAbreJanela.h"
+#include "UExportacao.h"
+#include "UMensagens.h"
+#include "data/Erros.h"
+#include "params/UDamParametros.h"
+#include "registry/UCadastro.h"
+#include "session/ULoginSQL.h"
+#include "widgets/UDateEdt.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+// An axis: its key over the item line (P orders, I items, PR products, C
+// clients, CI the client's city), the description over the summed row B
+// (raw key B.K<eixo>) and the joins the description needs.
+struct TEixo {
+    const char *Caption;
+    const char *Chave;
+    const char *Descricao;
+    const char *Juncao;
+    bool Cidade;  // the key needs the client's city
+};
+
+const TEixo EixosX[] = {
+    {"<Total>", "0", "'-'", "", false},
+    {"Cliente", "P.CdCliente", "XT.DsCliente || ' (' || XT.DsFantasia || ')'",
+     "LEFT JOIN Clientes XT ON XT.CdCliente = B.KX", false},
+    {"Produto", "I.CdProduto", "XT.DsProduto || ' (' || XT.NrProdutoFornecedor || ')'",
+     "LEFT JOIN Produtos XT ON XT.CdProduto = B.KX", false},
+    {"Vendedor", "P.CdRepresentante", "XT.DsRepresentante", "LEFT JOIN Represen XT ON XT.CdRepresentante = B.KX", false},
+    {"Representada", "P.CdFornecedor", "XT.DsFornecedor || ' (' || XT.DsFantasia || ')'",
+     "LEFT JOIN Fornecedores XT ON XT.CdFornecedor = B.KX", false},
+    {"Grupo de Produto", "PR.CdGrupoProduto", "XT.DsGrupoProduto",
+     "LEFT JOIN GruposProduto XT ON XT.CdGrupoProduto = B.KX", false},
+    {"Cidade", "C.CdCidade", "XT.DsCidade", "LEFT JOIN Cidades XT ON XT.CdCidade = B.KX", false},
+    {"Região", "CI.CdRegiao", "XT.DsRegiao", "LEFT JOIN Regioes XT ON XT.CdRegiao = B.KX", true},
+    {"Tipo Cliente", "C.CdGrupo", "XT.DsGrupo", "LEFT JOIN GrupClie XT ON XT.CdGrupo = B.KX", false},
+    // One line per reference, named after one of its products.
+    {"Produto (Agrupado)", "PR.CdReferencia", "XT.DsProduto || ' (' || B.KX || ')'",
+     "LEFT JOIN LATERAL (SELECT MIN(X.DsProduto) AS DsProduto FROM Produtos X WHERE X.CdReferencia = B.KX) XT ON TRUE",
+     false},
+    {"Grupo de Empresa", "C.CdGrupoEmpresa", "XT.DsGrupoEmpresa",
+     "LEFT JOIN GrupoEmpresa XT ON XT.CdGrupoEmpresa = B.KX", false},
+    {"Status", "P.CdStatus", "XT.DsStatus", "LEFT JOIN TabelaStatus XT ON XT.CdStatus = B.KX", false},
+};
+
+enum { YMes = 7, YTrimestre = 8, YAno = 9 };
+const TEixo EixosY[] = {
+    {"<Total>", "0", "'-'", "", false},
+    {"Vendedor", "P.CdRepresentante", "YT.DsRepresentante", "LEFT JOIN Represen YT ON YT.CdRepresentante = B.KY", false},
+    {"Representada", "P.CdFornecedor", "YT.DsFornecedor || ' (' || YT.DsFantasia || ')'",
+     "LEFT JOIN Fornecedores YT ON YT.CdFornecedor = B.KY", false},
+    {"Grupo de Produto", "PR.CdGrupoProduto", "YT.DsGrupoProduto",
+     "LEFT JOIN GruposProduto YT ON YT.CdGrupoProduto = B.KY", false},
+    {"Cidade", "C.CdCidade", "YT.DsCidade", "LEFT JOIN Cidades YT ON YT.CdCidade = B.KY", false},
+    {"Região", "CI.CdRegiao", "YT.DsRegiao", "LEFT JOIN Regioes YT ON YT.CdRegiao = B.KY", true},
+    {"Tipo Cliente", "C.CdGrupo", "YT.DsGrupo", "LEFT JOIN GrupClie YT ON YT.CdGrupo = B.KY", false},
+    // Month, quarter and year: the key of a dated item and its year beside it.
+    {"Mês", "EXTRACT(MONTH FROM %1)::int", "YT.DsMes || '_' || B.AY",
+     "LEFT JOIN LATERAL (SELECT MIN(X.DsMes) AS DsMes FROM Meses X WHERE X.NrMes = B.KY) YT ON TRUE", false},
+    {"Trimestre", "EXTRACT(QUARTER FROM %1)::int", "YT.DsTrimestre || '_' || B.AY",
+     "LEFT JOIN LATERAL (SELECT MIN(X.DsTrimestre) AS DsTrimestre FROM Trimestres X WHERE X.NrTrimestre = B.KY) YT"
+     " ON TRUE",
+     false},
+    {"Ano", "CASE WHEN %1 IS NOT NULL THEN 0 END", "B.AY::text", "", false},
+    {"Produto", "I.CdProduto", "YT.DsProduto", "LEFT JOIN Produtos YT ON YT.CdProduto = B.KY", false},
+    {"Grupo de Empresa", "C.CdGrupoEmpresa", "YT.DsGrupoEmpresa",
+     "LEFT JOIN GrupoEmpresa YT ON YT.CdGrupoEmpresa = B.KY", false},
+    {"Status", "P.CdStatus", "YT.DsStatus", "LEFT JOIN TabelaStatus YT ON YT.CdStatus = B.KY", false},
+};
+
+bool EixoData(int y) { return y == YMes || y == YTrimestre || y == YAno; }
+
+
+// The period's date on each basis: order, delivery, installment, status entry, status exit.
+QString DataBase(int inData)
+{
+    switch (inData) {
+    case 1: return QStringLiteral("COALESCE(P.DtEntrega, P.DtFechamento)");
+    case 2: return QStringLiteral("I.DtFaturamento");
+    case 3: return QStringLiteral("COALESCE(P.DtEntradaStatus, P.DtFechamento)");
+    case 4: return QStringLiteral("COALESCE(P.DtSaidaStatus, P.DtFechamento)");
+    default: return QStringLiteral("P.DtFechamento");
+    }
+}
+
+int64_t Bruto(const QVariant &v) { return v.isNull() ? TPivoVendas::Vazia : Moeda::DeVariant(v).Bruto(); }
+
+const QColor VerdeDinheiro(192, 220, 192);
+const QColor AzulClaro(193, 209, 255);
+} // namespace
+
+QStringList TPivoVendas::CaptionsLinhas()
+{
+    QStringList l;
+    for (const TEixo &e : EixosX)
+        l << QString::fromUtf8(e.Caption);
+    return l;
+}
+
+QStringList TPivoVendas::CaptionsColunas()
+{
+    QStringList l;
+    for (const TEixo &e : EixosY)
+        l << QString::fromUtf8(e.Caption);
+    return l;
+}
+
+QString TPivoVendas::CaptionMedida(int medida)
+{
+    return QStringList{QStringLiteral("Valor"), QStringLiteral("Quantidade"), QStringLiteral("Comissão")}.value(medida);
+}
+
+QString TPivoVendas::Sql(const TPedido &p, TParametros &parametros)
+{
+    const int x = std::clamp(p.InLinhas, 0, int(std::size(EixosX)) - 1);
+    const int y = std::clamp(p.InColunas, 0, int(std::size(EixosY)) - 1);
+    const TEixo &ex = EixosX[x], &ey = EixosY[y];
+    // Month, quarter and year read the delivery date under the delivery basis.
+    const QString campoData = p.Filtro.InData == 1 ? QStringLiteral("P.DtEntrega") : QStringLiteral("P.DtFechamento");
+    QString chaveY = QString::fromUtf8(ey.Chave);
+    if (EixoData(y))
+        chaveY = chaveY.arg(campoData);
+    const QString anoY = EixoData(y) ? QStringLiteral("EXTRACT(YEAR FROM %1)::int").arg(campoData)
+                                     : QStringLiteral("NULL::int");
+    const QString valor = ValorLiquidoItem();
+    const TCondicoes c = CondicoesFiltroPedido(p.Filtro, DataBase(p.Filtro.InData), false);
+    parametros = c.Parametros();
+    const QString cidade = ex.Cidade || ey.Cidade ? QStringLiteral(" LEFT JOIN Cidades CI ON CI.CdCidade = C.CdCidade")
+                                                  : QString();
+    const QString ordemY = EixoData(y) ? QStringLiteral("AY NULLS FIRST, CdColuna NULLS FIRST")
+                                       : QStringLiteral("DsColuna NULLS FIRST, CdColuna NULLS FIRST");
+    return (QStringLiteral(
+               "WITH B AS (SELECT %1 AS KX, %2 AS KY, %3 AS AY,"
+               " ROUND(SUM(%4), 4) AS VL, ROUND(SUM(COALESCE(I.QtProduto, 0)), 4) AS QT,"
+               " %5 AS CM"
+               " FROM Pedidos P JOIN Itensped I ON I.CdPedido = P.CdPedido"
+               " JOIN Produtos PR ON PR.CdProduto = I.CdProduto JOIN Clientes C ON C.CdCliente = P.CdCliente"
+               " JOIN Represen R ON R.CdRepresentante = P.CdRepresentante"
+               " JOIN Fornecedores F ON F.CdFornecedor = P.CdFornecedor%6"
+               " WHERE ") + CondicoesVendaRegular() + QStringLiteral("%7"
+               " GROUP BY 1, 2, 3),"
+               " N AS (SELECT LEFT(B.KX::text, 25) AS CdLinha, LEFT(%8, 100) AS DsLinha,"
+               " CASE WHEN B.KY IS NOT NULL THEN LEFT(%9, 25) END AS CdColuna, B.AY, %10 AS DsColuna, B.VL, B.QT, B.CM"
+               " FROM B %11 %12)"
+               " SELECT CdLinha, DsLinha, CdColuna, AY, DsColuna, VL, QT, CM,"
+               " DENSE_RANK() OVER (ORDER BY DsLinha NULLS FIRST, CdLinha NULLS FIRST) AS OX,"
+               " DENSE_RANK() OVER (ORDER BY %13) AS OY"
+               " FROM N"))
+        .arg(QString::fromUtf8(ex.Chave), chaveY, anoY, valor,
+             p.Medidas[Comissao] ? QStringLiteral("ROUND(SUM(%1 * COALESCE(I.PcComissao, P.PcComissao) / 100), 4)").arg(valor)
+                                 : QStringLiteral("NULL::numeric"),
+             cidade, c.E(), QString::fromUtf8(ex.Descricao),
+             // Month and quarter keys in two and one digits ("03", "1"); the year's key is "00".
+             y == YMes ? QStringLiteral("LPAD(B.KY::text, 2, '0')")
+                       : (y == YAno ? QStringLiteral("'00'") : QStringLiteral("B.KY::text")))
+        .arg(QString::fromUtf8(ey.Descricao), QString::fromUtf8(ex.Juncao), QString::fromUtf8(ey.Juncao), ordemY);
+}
+
+void TPivoVendas::Monta(const TPedido &p)
+{
+    Colunas.clear();
+    Linhas.clear();
+    InLinhas = p.InLinhas;
+    QVector<int> medidas;
+    for (int m = 0; m < 3; ++m)
+        if (p.Medidas[m])
+            medidas << m;
+    if (medidas.isEmpty())
+        throw EErro(QStringLiteral("Selecione: [Quantidade] ou [Valor] ou [Comissão] !"));
+    TParametros par;
+    QSqlQuery q = Executa(Sql(p, par), par);
+
+    struct TLido {
+        int ox, oy;
+        int64_t v[3];
+    };
+    QVector<TLido> lidos;
+    QVector<std::pair<QString, QString>> linhas;  // by OX - 1: key and description
+    QVector<TColuna> colunas;                      // by OY - 1
+    const QString captionY = QString::fromUtf8(EixosY[std::clamp(p.InColunas, 0, int(std::size(EixosY)) - 1)].Caption);
+    const bool data = EixoData(p.InColunas);
+    while (q.next()) {
+        const int ox = q.value(8).toInt(), oy = q.value(9).toInt();
+        if (linhas.size() < ox)
+            linhas.resize(ox);
+        linhas[ox - 1] = {q.value(0).toString(), q.value(1).toString()};
+        if (colunas.size() < oy)
+            colunas.resize(oy);
+        if (colunas[oy - 1].Nome.isEmpty()) {
+            const QVariant chave = q.value(2);
+            TColuna &c = colunas[oy - 1];
+            if (chave.isNull()) {
+                c.Titulo = captionY + QStringLiteral(" N/I");
+                c.Nome = QStringLiteral("Coluna_NI");
+            } else {
+                c.Titulo = q.value(4).toString() + QStringLiteral(" [") + chave.toString() + QLatin1Char(']');
+                c.Nome = QStringLiteral("Coluna_") +
+                         (data ? q.value(3).toString() + QLatin1Char('_') : QString()) + chave.toString();
+            }
+        }
+        lidos.push_back({ox - 1, oy - 1, {Bruto(q.value(5)), Bruto(q.value(6)), Bruto(q.value(7))}});
+    }
+    if (colunas.isEmpty())
+        return;  // no order in the filter: no line and no column
+    Colunas = colunas;
+    Colunas.push_back({QStringLiteral("*** TOTAL ***"), QStringLiteral("Coluna_Total")});
+
+    const int nx = linhas.size(), ny = colunas.size();
+    // For each ticked measure: one row per line, then its total row.
+    QVector<QVector<int64_t>> celulas(medidas.size() * nx, QVector<int64_t>(ny, Vazia));
+    for (const TLido &l : lidos)
+        for (int k = 0; k < medidas.size(); ++k)
+            celulas[k * nx + l.ox][l.oy] = l.v[medidas[k]];
+    auto soma = [](int64_t a, int64_t b) {
+        return (Moeda::DeBruto(a == Vazia ? 0 : a) + Moeda::DeBruto(b == Vazia ? 0 : b)).Bruto();
+    };
+    QVector<TLinha> totais;
+    for (int k = 0; k < medidas.size(); ++k) {
+        TLinha t{99, medidas[k], QStringLiteral("99"),
+                 k == 0 ? QStringLiteral("*** TOTAL ***") : CaptionMedida(medidas[k]), QVector<int64_t>(ny, 0), 0};
+        for (int i = 0; i < nx; ++i) {
+            const QVector<int64_t> &c = celulas[k * nx + i];
+            int64_t total = 0;
+            for (int j = 0; j < ny; ++j) {
+                total = soma(total, c[j]);
+                t.Celulas[j] = soma(t.Celulas[j], c[j]);
+            }
+            t.Total = soma(t.Total, total);
+            TLinha l{p.InLinhas, medidas[k], linhas[i].first,
+                     k == 0 ? linhas[i].second : CaptionMedida(medidas[k]), c, total};
+            celulas[k * nx + i].clear();
+            Linhas.push_back(std::move(l));
+        }
+        totais.push_back(std::move(t));
+    }
+    // Lines in description order with their measures together, the totals last.
+    QVector<TLinha> ordem;
+    ordem.reserve(Linhas.size() + totais.size());
+    for (int i = 0; i < nx; ++i)
+        for (int k = 0; k < medidas.size(); ++k)
+            ordem.push_back(std::move(Linhas[k * nx + i]));
+    for (TLinha &t : totais)
+        ordem.push_back(std::move(t));
+    Linhas = std::move(ordem);
+}
+
+// ---------------------------------------------------------------------------
+
+void TModeloPivo::Define(TPivoVendas pivo)
+{
+    beginResetModel();
+    m_pivo = std::move(pivo);
+    endResetModel();
+}
+
+int TModeloPivo::rowCount(const QModelIndex &pai) const { return pai.isValid() ? 0 : m_pivo.Linhas.size(); }
+
+int TModeloPivo::columnCount(const QModelIndex &pai) const
+{
+    return pai.isValid() || m_pivo.Colunas.isEmpty() ? 0 : 2 + m_pivo.Colunas.size();
+}
+
+std::optional<Moeda> TModeloPivo::Valor(int linha, int coluna) const
+{
+    if (linha < 0 || linha >= m_pivo.Linhas.size() || coluna < 2 || coluna >= columnCount())
+        return std::nullopt;
+    const TPivoVendas::TLinha &l = m_pivo.Linhas[linha];
+    const int64_t b = coluna - 2 < l.Celulas.size() ? l.Celulas[coluna - 2] : l.Total;
+    return b == TPivoVendas::Vazia ? std::nullopt : std::optional<Moeda>(Moeda::DeBruto(b));
+}
+
+QVariant TModeloPivo::data(const QModelIndex &i, int papel) const
+{
+    if (!i.isValid() || i.row() >= m_pivo.Linhas.size())
+        return {};
+    const TPivoVendas::TLinha &l = m_pivo.Linhas[i.row()];
+    switch (papel) {
+    case Qt::DisplayRole:
+    case RoleMoeda:
+        if (i.column() == 0)
+            return l.CdLinha;
+        if (i.column() == 1)
+            return l.DsLinha;
+        if (const auto v = Valor(i.row(), i.column()))
+            return papel == RoleMoeda ? QVariant::fromValue(*v) : QVariant(FormataNumero(QStringLiteral("#,##0.00"), *v));
+        return {};
+    case Qt::TextAlignmentRole:
+        return i.column() >= 2 ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    case RoleTipo:
+        return l.InTipo;
+    case RoleTotal:
+        return l.InLinha == 99 || i.column() == columnCount() - 1;
+    default:
+        return {};
+    }
+}
+
+QVariant TModeloPivo::headerData(int secao, Qt::Orientation o, int papel) const
+{
+    if (o != Qt::Horizontal || papel != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(secao, o, papel);
+    if (secao == 0)
+        return QStringLiteral("Código");
+    if (secao == 1)
+        return TPivoVendas::CaptionsLinhas().value(m_pivo.InLinhas);
+    return secao - 2 < m_pivo.Colunas.size() ? m_pivo.Colunas[secao - 2].Titulo : QVariant();
+}
+
+void TCoresPivo::paint(QPainter *p, const QStyleOptionViewItem &o, const QModelIndex &i) const
+{
+    QStyleOptionViewItem op = o;
+    initStyleOption(&op, i);
+    const bool selecionada = o.state & QStyle::State_Selected;
+    QColor fundo = Qt::white, texto = Qt::black;
+    bool negrito = false;
+    if (m_marcadas() == 1) {
+        if (selecionada) {
+            fundo = Qt::blue;
+            texto = Qt::white;
+            negrito = true;
+        } else {
+            fundo = (i.row() + 1) % 2 ? Qt::white : AzulClaro;
+        }
+    } else if (selecionada) {
+        fundo = Qt::blue;
+        texto = Qt::white;
+    } else {
+        const int tipo = i.data(TModeloPivo::RoleTipo).toInt();
+        texto = tipo == 0 ? Qt::blue : (tipo == 1 ? Qt::red : Qt::darkGreen);
+    }
+    if (i.data(TModeloPivo::RoleTotal).toBool())
+        fundo = VerdeDinheiro;
+    p->fillRect(o.rect, fundo);
+    QFont f = o.font;
+    f.setBold(negrito);
+    p->setFont(f);
+    p->setPen(texto);
+    p->drawText(o.rect.adjusted(3, 0, -3, 0), int(op.displayAlignment),
+                o.fontMetrics.elidedText(op.text, Qt::ElideRight, o.rect.width() - 6));
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+class TFontePivo : public TFonteExportacao {
+public:
+    TFontePivo(const TModeloPivo &m, QString caption) : m_m(m), m_caption(std::move(caption)) {}
+    QVector<TCampoExportacao> Campos() override
+    {
+        QVector<TCampoExportacao> c{{QStringLiteral("CdLinha"), QStringLiteral("Código"), TTipoCampo::Texto},
+                                    {QStringLiteral("DsLinha"), m_caption, TTipoCampo::Texto}};
+        for (const TPivoVendas::TColuna &k : m_m.Pivo().Colunas)
+            c.push_back({k.Nome, k.Titulo, TTipoCampo::Numerico});
+        return c;
+    }
+    void Percorre(const std::function<void(const QVector<QVariant> &)> &linha) override
+    {
+        for (int r = 0; r < m_m.rowCount(); ++r) {
+            QVector<QVariant> v;
+            for (int c = 0; c < m_m.columnCount(); ++c)
+                v << m_m.index(r, c).data(TModeloPivo::RoleMoeda);
+            linha(v);
+        }
+    }
+
+private:
+    const TModeloPivo &m_m;
+    QString m_caption;
+};
+} // namespace
+
+std::unique_ptr<TFonteExportacao> FontePivo(const TModeloPivo &modelo, const QString &captionLinhas)
+{
+    return std::make_unique<TFontePivo>(modelo, captionLinhas);
+}
+
+const QString TConVendas::NomeArquivoExportacao = QStringLiteral("vendas.xlsx");
+
+TConVendas::TConVendas(QWidget *dono)
+    : QDialog(dono)
+{
+    setObjectName(QStringLiteral("ConVendas"));
+    setWindowTitle(QStringLiteral("Consulta Gerencial de Vendas"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+    Filtros = new TFiltroConsultaVendas(this, {QStringLiteral("Pedido"), QStringLiteral("Entrega"),
+                                               QStringLiteral("Parcela"), QStringLiteral("Entrada Status"),
+                                               QStringLiteral("Saída Status")});
+    cbLinhas = new QComboBox(this);
+    cbLinhas->setObjectName(QStringLiteral("cbLinhas"));
+    cbLinhas->addItems(TPivoVendas::CaptionsLinhas());
+    cbColunas = new QComboBox(this);
+    cbColunas->setObjectName(QStringLiteral("cbColunas"));
+    cbColunas->addItems(TPivoVendas::CaptionsColunas());
+    cbxValor = new QCheckBox(QStringLiteral("Valor"), this);
+    cbxValor->setObjectName(QStringLiteral("cbxValor"));
+    cbxValor->setChecked(true);
+    cbxQuantidade = new QCheckBox(QStringLiteral("Quantidade"), this);
+    cbxQuantidade->setObjectName(QStringLiteral("cbxQuantidade"));
+    cbxComissao = new QCheckBox(QStringLiteral("Comissão"), this);
+    cbxComissao->setObjectName(QStringLiteral("cbxComissao"));
+    sbAtualizar = BotaoConsulta(this, QStringLiteral("sbAtualizar"), QStringLiteral("Atualizar"));
+    btnExcel = BotaoConsulta(this, QStringLiteral("btnExcel"), QStringLiteral("Excel"));
+    btnFechar = BotaoConsulta(this, QStringLiteral("btnFechar"), QStringLiteral("&Fechar"));
+    Filtros->SemConferir = btnFechar;
+
+    auto *eixos = new QGridLayout;
+    auto *rx = new QLabel(QStringLiteral("Eixo X (Linhas)"), this);
+    rx->setBuddy(cbLinhas);
+    auto *ry = new QLabel(QStringLiteral("Eixo Y (Colunas)"), this);
+    ry->setBuddy(cbColunas);
+    eixos->addWidget(rx, 0, 0);
+    eixos->addWidget(cbLinhas, 0, 1);
+    eixos->addWidget(ry, 1, 0);
+    eixos->addWidget(cbColunas, 1, 1);
+    auto *medidas = new QHBoxLayout;
+    for (QCheckBox *c : {cbxValor, cbxQuantidade, cbxComissao})
+        medidas->addWidget(c);
+    eixos->addLayout(medidas, 2, 0, 1, 2);
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(sbAtualizar);
+    botoes->addWidget(btnExcel);
+    botoes->addWidget(btnFechar);
+    eixos->addLayout(botoes, 3, 0, 1, 2);
+    eixos->setRowStretch(4, 1);
+
+    auto *topo = new QHBoxLayout;
+    topo->addWidget(Filtros, 1);
+    topo->addLayout(eixos);
+
+    qVendas = new TModeloPivo(this);
+    DBGrid1 = GradeConsulta(this, qVendas);
+    DBGrid1->setItemDelegate(new TCoresPivo(DBGrid1, [this] { return MedidasMarcadas(); }));
+    for (QCheckBox *c : {cbxValor, cbxQuantidade, cbxComissao})
+        connect(c, &QCheckBox::toggled, DBGrid1->viewport(), qOverload<>(&QWidget::update));
+
+    auto *v = new QVBoxLayout(this);
+    v->addLayout(topo);
+    v->addWidget(DBGrid1, 1);
+
+    connect(sbAtualizar, &QPushButton::clicked, this, [this] { sbAtualizarClick(); });
+    connect(btnExcel, &QPushButton::clicked, this, [this] { btnExcelClick(); });
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+    resize(1280, 700);
+}
+
+TConVendas::~TConVendas() = default;
+
+int TConVendas::MedidasMarcadas() const
+{
+    return int(cbxValor->isChecked()) + int(cbxQuantidade->isChecked()) + int(cbxComissao->isChecked());
+}
+
+void TConVendas::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (m_mostrado)
+        return;
+    m_mostrado = true;
+    AplicaLetraSistema(this);
+    Filtros->Inicia();
+    cbLinhas->setCurrentIndex(4);
+    cbColunas->setCurrentIndex(1);
+    btnExcel->setVisible(!(DMParametros && DMParametros->InWTS));
+    if (Login && Login->CdRepresentante > 0) {
+        cbxComissao->setChecked(false);
+        cbxComissao->setEnabled(false);
+    }
+    setWindowState(windowState() | Qt::WindowMaximized);
+    Filtros->DateEdt1->setFocus();
+}
+
+void TConVendas::sbAtualizarClick()
+{
+    if (MedidasMarcadas() == 0) {
+        MostraMensagem(QStringLiteral("Selecione: [Quantidade] ou [Valor] ou [Comissão] !"), TTipoMensagem::Erro);
+        return;
+    }
+    TPivoVendas::TPedido p;
+    p.Filtro = Filtros->Filtro();
+    p.InLinhas = cbLinhas->currentIndex();
+    p.InColunas = cbColunas->currentIndex();
+    p.Medidas[TPivoVendas::Valor] = cbxValor->isChecked();
+    p.Medidas[TPivoVendas::Quantidade] = cbxQuantidade->isChecked();
+    p.Medidas[TPivoVendas::Comissao] = cbxComissao->isChecked() && cbxComissao->isEnabled();
+    if (!p.Medidas[0] && !p.Medidas[1] && !p.Medidas[2]) {
+        MostraMensagem(QStringLiteral("Selecione: [Quantidade] ou [Valor] ou [Comissão] !"), TTipoMensagem::Erro);
+        return;
+    }
+    sbAtualizar->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        TPivoVendas pivo;
+        pivo.Monta(p);
+        qVendas->Define(std::move(pivo));
+    } catch (const std::exception &e) {
+        // A failed statement stops the build: the grid is emptied, never half filled.
+        qVendas->Define(TPivoVendas());
+        QApplication::restoreOverrideCursor();
+        sbAtualizar->setEnabled(true);
+        MostraMensagem(QString::fromUtf8(e.what()), TTipoMensagem::Erro);
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    QHeaderView *h = DBGrid1->horizontalHeader();
+    const int w = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    // One default width for the value columns: thousands of them size at once.
+    h->setDefaultSectionSize(w * 15);
+    h->resizeSection(0, w * 8);
+    h->resizeSection(1, w * 50);
+    sbAtualizar->setEnabled(true);
+    DBGrid1->setFocus();
+    if (qVendas->rowCount() > 0)
+        DBGrid1->setCurrentIndex(qVendas->index(0, 0));
+}
+
+QString TConVendas::ArquivoExportacao() const
+{
+    const QString pasta = DMParametros ? DMParametros->DsPastaDocumentos : QString();
+    return QDir(pasta.isEmpty() ? PastaExportacao() : pasta).filePath(NomeArquivoExportacao);
+}
+
+void TConVendas::btnExcelClick()
+{
+    btnExcel->setEnabled(false);
+    try {
+        const auto fonte = FontePivo(*qVendas, cbLinhas->itemText(qVendas->Pivo().InLinhas));
+        const QString arquivo = ArquivoExportacao();
+        GravaExcel({QStringLiteral("Consulta Gerencial de Vendas"),
+                    QStringLiteral("Período: ") + Filtros->DateEdt1->GetDate().toString(QStringLiteral("dd/MM/yy")) +
+                        QStringLiteral(" até ") + Filtros->DateEdt2->GetDate().toString(QStringLiteral("dd/MM/yy"))},
+                   *fonte, arquivo, QString(), QStringLiteral("#,##0.00"));
+        btnExcel->setEnabled(true);
+        MostraMensagem(QStringLiteral("Arquivo salvo em ") + QDir::toNativeSeparators(arquivo));
+    } catch (const std::exception &e) {
+        btnExcel->setEnabled(true);
+        MostraMensagem(QString::fromUtf8(e.what()), TTipoMensagem::Erro);
+    }
+}
+
+void TConVendas::done(int r)
+{
+    // The period is remembered for the order-report filter, where that filter keeps its values.
+    QSettings s;
+    s.setValue(QStringLiteral("SelPedidos.DtInicial"), Filtros->DateEdt1->GetDate());
+    s.setValue(QStringLiteral("SelPedidos.DtFinal"), Filtros->DateEdt2->GetDate());
+    QDialog::done(r);
+}
+
+bool TConVendas::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (TeclaConsulta(this, DBGrid1, objeto, evento))
+        return true;
+    return QDialog::eventFilter(objeto, evento);
+}
