@@ -615,11 +615,6 @@ void TBrwTitulos::FormShow()
     lbObras->setVisible(obras);
     cbObras->setVisible(obras);
     btnBaixar->setVisible(true);
-    try {
-        Atualiza();
-    } catch (const EErro &e) {
-        MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
-    }
 }
 
 void TBrwTitulos::cbFiltroChange()

@@ -23,6 +23,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+void CancelaJanela(TJanelaPedido &janela, TDataSet &dados)
+{
+    if (Editando(dados))
+        dados.Cancel();
+    janela.PodeFechar = true;
+    static_cast<QDialog &>(janela).reject();
+}
+
 TDMTitulos &ModuloTitulos(TDMTitulos *dado, std::unique_ptr<TDMTitulos> &proprio)
 {
     if (dado)
@@ -170,13 +178,7 @@ void TCadBaixas::btnOKClick()
     accept();
 }
 
-void TCadBaixas::btnCancelaClick()
-{
-    if (Editando(*DM.TabBaixas))
-        DM.TabBaixas->Cancel();
-    PodeFechar = true;
-    reject();
-}
+void TCadBaixas::btnCancelaClick() { CancelaJanela(*this, *DM.TabBaixas); }
 
 // ---------------------------------------------------------------------------
 // The settlements of a title
@@ -358,10 +360,4 @@ void TCadBaixaCheque::btnOKClick()
     accept();
 }
 
-void TCadBaixaCheque::btnCancelaClick()
-{
-    if (Editando(*DM.TabTitulos))
-        DM.TabTitulos->Cancel();
-    PodeFechar = true;
-    reject();
-}
+void TCadBaixaCheque::btnCancelaClick() { CancelaJanela(*this, *DM.TabTitulos); }

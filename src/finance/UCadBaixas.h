@@ -89,5 +89,8 @@ public slots:
 private:
 };
 
+// "&Cancela" of an edit window: the pending change dropped, the window closed.
+void CancelaJanela(TJanelaPedido &janela, class TDataSet &dados);
+
 // The module a window uses: the one given, the unit's, or one of its own.
 TDMTitulos &ModuloTitulos(TDMTitulos *dado, std::unique_ptr<TDMTitulos> &proprio);

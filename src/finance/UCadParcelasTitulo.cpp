@@ -1,5 +1,6 @@
 #include "UCadParcelasTitulo.h"
 
+#include "UCadBaixas.h"
 #include "UDamTitulos.h"
 
 #include "UAbreJanela.h"
@@ -308,10 +309,4 @@ void TCadObraTitulo::btnOKClick()
     accept();
 }
 
-void TCadObraTitulo::btnCancelaClick()
-{
-    if (Editando(*DM.TabObras))
-        DM.TabObras->Cancel();
-    PodeFechar = true;
-    reject();
-}
+void TCadObraTitulo::btnCancelaClick() { CancelaJanela(*this, *DM.TabObras); }

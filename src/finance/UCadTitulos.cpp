@@ -821,13 +821,7 @@ void TCadTitulos::btnOKClick()
     accept();
 }
 
-void TCadTitulos::btnCancelaClick()
-{
-    if (Editando())
-        DM.TabTitulos->Cancel();
-    PodeFechar = true;
-    reject();
-}
+void TCadTitulos::btnCancelaClick() { CancelaJanela(*this, *DM.TabTitulos); }
 
 void TCadTitulos::btnBaixarClick()
 {
@@ -891,26 +885,25 @@ void TCadTitulos::btnIncluirObraClick()
     Tenta([this] { AbreObras(); });
 }
 
-void TCadTitulos::btnAlterarObraClick()
+void TCadTitulos::ObraDaLinha(const std::function<void(TCadObraTitulo &)> &acao)
 {
     if (DM.TabObras->IsEmpty())
         return;
     const QModelIndex i = grdObras->currentIndex();
     DM.TabObras->SetRecNo(i.isValid() ? i.row() + 1 : 1);
     TCadObraTitulo obra(this, DM);
-    obra.Alterar();
+    acao(obra);
     Tenta([this] { AbreObras(); });
+}
+
+void TCadTitulos::btnAlterarObraClick()
+{
+    ObraDaLinha([](TCadObraTitulo &o) { o.Alterar(); });
 }
 
 void TCadTitulos::btnExcluirObraClick()
 {
-    if (DM.TabObras->IsEmpty())
-        return;
-    const QModelIndex i = grdObras->currentIndex();
-    DM.TabObras->SetRecNo(i.isValid() ? i.row() + 1 : 1);
-    TCadObraTitulo obra(this, DM);
-    obra.Excluir();
-    Tenta([this] { AbreObras(); });
+    ObraDaLinha([](TCadObraTitulo &o) { o.Excluir(); });
 }
 
 void TCadTitulos::EscolheConta()

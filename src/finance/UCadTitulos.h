@@ -99,6 +99,8 @@ private:
     // moves on.
     void Escolhido(const QString &campo, const QVariant &chave);
     void EscolheConta();
+    // The split row under the grid's cursor, handed to its window.
+    void ObraDaLinha(const std::function<void(class TCadObraTitulo &)> &acao);
 
     bool m_novo = false;
     int m_paginaAtual = 0;
