@@ -3,6 +3,7 @@
 #include "UCadBaixas.h"
 #include "UCadTitulos.h"
 #include "UDamTitulos.h"
+#include "orders/UBrwPedidos.h"
 
 #include "Formatos.h"
 #include "UAbreJanela.h"
@@ -83,8 +84,12 @@ const char *const SqlJuncoes =
     " LEFT JOIN Contas CB ON CB.CdBanco = T.CdBanco AND CB.NrConta = T.NrConta"
     " LEFT JOIN Obras OB ON OB.CdObra = T.CdObra"
     " LEFT JOIN Classes CL ON CL.CdClasse = T.CdClasse"
-    " WHERE T.CdTitulo IS NOT NULL AND COALESCE(F.InTipo, 0) = 0 AND COALESCE(CB.InTipoConta, 0) <> 3"
-    " AND COALESCE(T.InFormaPagamento, 0) = :InFormaPagamento";
+    " WHERE T.CdTitulo IS NOT NULL AND (F.InTipo = 0 OR F.InTipo IS NULL)"
+    " AND (CB.InTipoConta <> 3 OR CB.InTipoConta IS NULL)";
+// Plain comparisons (no function around the column) so the server
+// estimates them from its statistics.
+const char *const SqlTitulos = " AND (T.InFormaPagamento = 0 OR T.InFormaPagamento IS NULL)";
+const char *const SqlCheques = " AND T.InFormaPagamento = 1";
 
 QString Item(const QString &descricao, const QString &chave)
 {
@@ -181,7 +186,12 @@ TBrwTitulos::TBrwTitulos(QWidget *dono, TDMTitulos *dm)
     cbFiltroData->addItems({QStringLiteral("Emissão"), QStringLiteral("Vencimento"), QStringLiteral("Baixa")});
     cbFiltroData->setCurrentIndex(1);
     cbFiliais = combo("cbFiliais", 16);
-    cbClientesFornecedores = combo("cbClientesFornecedores", 28);
+    auto *partes = new TComboPreguicoso(gbFiltros);
+    partes->setObjectName(QStringLiteral("cbClientesFornecedores"));
+    partes->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    partes->setMinimumContentsLength(28);
+    partes->AoPrecisar = [this] { CarregaPartes(false); };
+    cbClientesFornecedores = partes;
     cbVendedores = combo("cbVendedores", 16);
     cbContas = combo("cbContas", 16);
     cbObras = combo("cbObras", 16);
@@ -308,7 +318,7 @@ QString TBrwTitulos::SqlLista(TParametros &p) const
     sql += pagar ? QStringLiteral(" FROM Titulos T JOIN Fornecedores C ON C.CdFornecedor = T.CdFornecedor")
                  : QStringLiteral(" FROM Titulos T JOIN Clientes C ON C.CdCliente = T.CdCliente");
     sql += QLatin1String(SqlJuncoes);
-    p.Adiciona(QStringLiteral("InFormaPagamento"), std::max(0, DM.InFormaPagamento));
+    sql += QLatin1String(DM.InFormaPagamento == 1 ? SqlCheques : SqlTitulos);
 
     // The period: an empty date edit gives no date, and a comparison with
     // no date selects nothing.
@@ -413,7 +423,18 @@ void TBrwTitulos::Atualiza()
 {
     TBrwPadrao::Atualiza();
     AplicaColunas();
-    AtualizaTotal();
+    // The sum reads every listed title: it follows the first page, which
+    // the clerk sees first; a later refresh supersedes a pending one.
+    const int geracao = ++m_geracaoTotal;
+    DepoisDaPintura(this, [this, geracao] {
+        if (geracao != m_geracaoTotal)
+            return;
+        try {
+            AtualizaTotal();
+        } catch (const EErro &e) {
+            MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
+        }
+    });
 }
 
 void TBrwTitulos::AplicaColunas()
@@ -479,26 +500,45 @@ void TBrwTitulos::CarregaFiliais()
 
 void TBrwTitulos::CarregaClientesFornecedores()
 {
+    // Only the chosen party is read now; the whole list when the clerk
+    // reaches it (a large client base would hold up every opening).
+    m_partesLidas = false;
+    CarregaPartes(true);
+    if (cbClientesFornecedores->hasFocus())
+        CarregaPartes(false);
+}
+
+void TBrwTitulos::CarregaPartes(bool soEscolhida)
+{
     const bool pagar = DM.InNatureza == QLatin1String("D");
+    int &filtro = pagar ? DM.CdFornecedorFiltro : DM.CdClienteFiltro;
+    if (!soEscolhida) {
+        if (m_partesLidas)
+            return;
+        m_partesLidas = true;
+    }
     QString condicao;
     if (Visao() == TitulosAbertos)
         condicao = QStringLiteral(" AND T.VlSaldo > 0.01");
     else if (Visao() == TitulosBaixados)
         condicao = QStringLiteral(" AND T.VlSaldo < T.VlTitulo");
-    if (pagar) {
-        Preenche(cbClientesFornecedores, QStringLiteral("[Todos]"),
-                 Linhas(QStringLiteral("SELECT C.CdFornecedor, C.DsFornecedor FROM Fornecedores C WHERE EXISTS"
-                                       " (SELECT 1 FROM Titulos T WHERE T.CdFornecedor = C.CdFornecedor")
-                        + condicao + QStringLiteral(") ORDER BY C.DsFornecedor")),
-                 DM.CdFornecedorFiltro);
-    } else {
-        Preenche(cbClientesFornecedores, QStringLiteral("[Todos]"),
-                 Linhas(QStringLiteral("SELECT C.CdCliente, C.DsCliente FROM Clientes C WHERE EXISTS"
-                                       " (SELECT 1 FROM Titulos T WHERE T.CdCliente = C.CdCliente")
-                            + condicao + QStringLiteral(") AND (:r = 0 OR C.CdRepresentante = :r) ORDER BY C.DsCliente"),
-                        {{QStringLiteral("r"), DM.CdRepresentanteFiltro}}),
-                 DM.CdClienteFiltro);
-    }
+    const QString sql =
+        (pagar ? QStringLiteral("SELECT C.CdFornecedor, C.DsFornecedor FROM Fornecedores C WHERE EXISTS"
+                                " (SELECT 1 FROM Titulos T WHERE T.CdFornecedor = C.CdFornecedor")
+               : QStringLiteral("SELECT C.CdCliente, C.DsCliente FROM Clientes C WHERE EXISTS"
+                                " (SELECT 1 FROM Titulos T WHERE T.CdCliente = C.CdCliente"))
+        + condicao + QStringLiteral(")")
+        + (pagar ? QString() : QStringLiteral(" AND (:r = 0 OR C.CdRepresentante = :r)"))
+        + (soEscolhida ? (pagar ? QStringLiteral(" AND C.CdFornecedor = :c") : QStringLiteral(" AND C.CdCliente = :c"))
+                       : QString())
+        + (pagar ? QStringLiteral(" ORDER BY C.DsFornecedor") : QStringLiteral(" ORDER BY C.DsCliente"));
+    TParametros p;
+    if (!pagar)
+        p.Adiciona(QStringLiteral("r"), DM.CdRepresentanteFiltro);
+    if (soEscolhida)
+        p.Adiciona(QStringLiteral("c"), filtro);
+    const auto linhas = soEscolhida && filtro <= 0 ? QList<std::pair<QString, QString>>{} : Linhas(sql, p);
+    Preenche(cbClientesFornecedores, QStringLiteral("[Todos]"), linhas, filtro);
 }
 
 void TBrwTitulos::CarregaVendedores()

@@ -29,7 +29,8 @@ public:
     ~TBrwTitulos() override;
 
     TDMTitulos &DM;
-    QString ColunaData = QStringLiteral("DtVencimento");
+    // The period's column: the due date the grid shows as "Vencimento".
+    QString ColunaData = QStringLiteral("DtProrrogacao");
     QString NrDocumentoSelecionado;
 
     // The views of the list.
@@ -41,6 +42,8 @@ public:
     void RegistroFiltros(const QString &Modo);
     void CarregaFiliais();
     void CarregaClientesFornecedores();
+    // The party list: only the chosen party, or all of them.
+    void CarregaPartes(bool soEscolhida);
     void CarregaVendedores();
     void CarregaContas();
     void CarregaObras();
@@ -94,4 +97,6 @@ private:
     void Imprime(const std::function<void()> &impressao);
 
     QDate m_dataEntrada1, m_dataEntrada2;
+    int m_geracaoTotal = 0;
+    bool m_partesLidas = false;
 };

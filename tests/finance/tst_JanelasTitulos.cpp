@@ -107,6 +107,13 @@ int ItemDe(const QComboBox *c, const QString &inicio)
             return i;
     return -1;
 }
+// The total line once the list has drawn its first page.
+QString Total(TBrwTitulos &b)
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    return b.LabelTotal->text();
+}
 // The keys of the listed titles, in the grid's order.
 QList<int> Chaves(TBrwTitulos &b)
 {
@@ -762,7 +769,7 @@ private slots:
             brw.DateEdt1->setFocus();
             brw.DateEdt2->setFocus();
             obtidos = Chaves(brw);
-            texto = brw.LabelTotal->text();
+            texto = Total(brw);
             Captura(brw, QStringLiteral("brwtitulos"));
             brw.reject();
         };
@@ -786,6 +793,11 @@ private slots:
             QCOMPARE(brw.vwTitulos->Valor(col802, QStringLiteral("DtBaixa")).toDate(), QDate(2026, 4, 1));
             QCOMPARE(brw.vwTitulos->Valor(Chaves(brw).indexOf(809), QStringLiteral("NrConta")).toString(),
                      QStringLiteral("0123/1001"));
+            // The party list is read when the clerk reaches it.
+            QCOMPARE(brw.cbClientesFornecedores->count(), 1);
+            brw.cbClientesFornecedores->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            QCOMPARE(brw.cbClientesFornecedores->count(), 3);
             EscolheItem(brw.cbClientesFornecedores, ItemDe(brw.cbClientesFornecedores, QStringLiteral("Cliente Dois ME")));
             QCOMPARE(Chaves(brw), (QList<int>{802, 813}));
             const int colParte = brw.vwTitulos->IndiceCampo(QStringLiteral("DsClienteFornecedor"));
@@ -794,7 +806,7 @@ private slots:
             QVERIFY(!brw.DBGrid1->isColumnHidden(colParte));
             EscolheItem(brw.cbFiliais, ItemDe(brw.cbFiliais, QStringLiteral("Loja")));
             QCOMPARE(Chaves(brw), QList<int>{809});
-            QCOMPARE(brw.LabelTotal->text(), QStringLiteral("Total Geral: 110,00"));
+            QCOMPARE(Total(brw), QStringLiteral("Total Geral: 110,00"));
             EscolheItem(brw.cbFiliais, 0);
             brw.reject();
         };
@@ -881,7 +893,7 @@ private slots:
             brw.DBGrid1->VaiParaLinha(0);
             QTest::mouseClick(brw.btnBaixar, Qt::LeftButton);
             QCOMPARE(Chaves(brw), (QList<int>{809, 801}));
-            QCOMPARE(brw.LabelTotal->text(), QStringLiteral("Total em Aberto: 260,00"));
+            QCOMPARE(Total(brw), QStringLiteral("Total em Aberto: 260,00"));
             QTest::mouseClick(brw.btnIncluir, Qt::LeftButton);
             brw.reject();
         };
