@@ -564,6 +564,34 @@ private slots:
         QCOMPARE(Moeda::DeVariant(q.value(2)), M("100"));
     }
 
+    // A split row typed: 40 % of 250,00 gives 100,00; 50,00 gives 20 %.
+    void LinhaRateio()
+    {
+        DMParametros->InModuloObras = true;
+        Executa(QStringLiteral("INSERT INTO Obras (CdObra, DsObra) VALUES (31, 'Obra Centro') ON CONFLICT DO NOTHING"));
+        Titulo(645, "C", 1, "250", QDate(2026, 3, 1));
+        m_dm->CdTituloAtual = 645;
+        m_dm->AbreTitulo(645);
+        m_dm->TabObras->SetParam(QStringLiteral("CdTitulo"), 645);
+        m_dm->TabObras->Open();
+        {
+            TCadObraTitulo o(nullptr, *m_dm);
+            m_r->Janelas[QStringLiteral("TCadObraTitulo")] = [&](QDialog &) {
+                QCOMPARE(m_dm->TabObras->FieldByName(QStringLiteral("PcRateio")).AsMoeda(), M("100"));
+                Digita(o.Controle(QStringLiteral("CdObra")), QStringLiteral("31"));
+                Digita(o.Controle(QStringLiteral("PcRateio")), QStringLiteral("40"));
+                QCOMPARE(m_dm->TabObras->FieldByName(QStringLiteral("VlRateio")).AsMoeda(), M("100"));
+                Digita(o.Controle(QStringLiteral("VlRateio")), QStringLiteral("50"));
+                QCOMPARE(m_dm->TabObras->FieldByName(QStringLiteral("PcRateio")).AsMoeda(), M("20"));
+                QTest::mouseClick(o.btnOK, Qt::LeftButton);
+            };
+            QCOMPARE(m_r->Roda([&] { return o.Incluir(); }), int(QDialog::Accepted));
+        }
+        QVERIFY2(m_r->Mensagens.isEmpty(), qPrintable(m_r->Mensagens.join('|')));
+        QCOMPARE(Valor(QStringLiteral("SELECT PcRateio FROM TitulosObras WHERE CdTitulo = 645 AND CdObra = 31")), M("20"));
+        QCOMPARE(Valor(QStringLiteral("SELECT VlRateio FROM TitulosObras WHERE CdTitulo = 645 AND CdObra = 31")), M("50"));
+    }
+
     // Deleting a title: refused with settlements; otherwise gone with its
     // audit row.
     void ExcluirTitulo()
