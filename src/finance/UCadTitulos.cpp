@@ -776,19 +776,28 @@ void TCadTitulos::AbreObras()
     vwObras->Atualiza();
 }
 
-void TCadTitulos::btnOKClick()
+bool TCadTitulos::Grava(const std::function<void()> &antes)
 {
     try {
         TFieldDataLink::AtualizaRegistro(*DM.TabTitulos);
         if (Editando()) {
+            if (antes)
+                antes();
             DM.TabTitulos->FieldByName(QStringLiteral("InPrevisao")) = cbxPrevisao->isChecked() ? 1 : 0;
             DM.TabTitulos->Post();
             m_novo = false;
         }
+        return true;
     } catch (const std::exception &e) {
         MostraErro(e);
-        return;
+        return false;
     }
+}
+
+void TCadTitulos::btnOKClick()
+{
+    if (!Grava())
+        return;
     if (ObrasVisiveis()) {
         const TField &obra = DM.TabTitulos->FieldByName(QStringLiteral("CdObra"));
         try {
@@ -825,17 +834,8 @@ void TCadTitulos::btnCancelaClick() { CancelaJanela(*this, *DM.TabTitulos); }
 
 void TCadTitulos::btnBaixarClick()
 {
-    try {
-        TFieldDataLink::AtualizaRegistro(*DM.TabTitulos);
-        if (Editando()) {
-            DM.TabTitulos->FieldByName(QStringLiteral("InPrevisao")) = cbxPrevisao->isChecked() ? 1 : 0;
-            DM.TabTitulos->Post();
-            m_novo = false;
-        }
-    } catch (const std::exception &e) {
-        MostraErro(e);
+    if (!Grava())
         return;
-    }
     DM.CdBaixaAtual = 0;
     {
         TCadBaixas baixa(this, &DM);
@@ -847,20 +847,12 @@ void TCadTitulos::btnBaixarClick()
 
 void TCadTitulos::btnParcelamentoClick()
 {
-    try {
-        TFieldDataLink::AtualizaRegistro(*DM.TabTitulos);
-        if (Editando()) {
-            // An amount under 1,00 is the clerk's to correct, not ours to invent.
+    // An amount under 1,00 is the clerk's to correct, not ours to invent.
+    if (!Grava([this] {
             if (DM.TabTitulos->FieldByName(QStringLiteral("VlTitulo")).AsMoeda() < Moeda(1))
                 throw EErroValidacao(QStringLiteral("VlTitulo"), TDMTitulos::MsgValorParcelamento);
-            DM.TabTitulos->FieldByName(QStringLiteral("InPrevisao")) = cbxPrevisao->isChecked() ? 1 : 0;
-            DM.TabTitulos->Post();
-            m_novo = false;
-        }
-    } catch (const std::exception &e) {
-        MostraErro(e);
+        }))
         return;
-    }
     DM.TabTitulos->Close();
     Moeda parcela, total;
     {

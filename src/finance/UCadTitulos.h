@@ -89,6 +89,9 @@ private:
     void MostraCampo(const QString &campo, bool visivel);
     void Texto(class QGridLayout *g, int lin, int col, const QString &rotulo, TCustomDBEdit *e);
     bool Editando() const;
+    // Writes the typed values and saves a title being edited (after
+    // `antes`, a check that may raise); errors are shown, false then.
+    bool Grava(const std::function<void()> &antes = {});
     // Saves the title when it is being edited; reopens it in edit state.
     void SalvaEReabre();
     void Reabre();
