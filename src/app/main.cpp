@@ -27,6 +27,7 @@
 #include "admin/UConfiguracoes.h"
 #include "admin/URegistraAdministracao.h"
 #include "finance/UCadastrosFinanceiros.h"
+#include "finance/UCadTitulos.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -60,6 +61,7 @@ void RegistraJanelas()
     RegistraImpressaoPedidos();
     RegistraPedidoExcel();
     RegistraCadastrosFinanceiros();
+    RegistraTitulos();
 }
 } // namespace
 

@@ -14,6 +14,24 @@
 
 TDMTitulos *DMTitulos = nullptr;
 
+const QString TDMTitulos::MsgValorPedido =
+    QStringLiteral("Somente o administrador pode alterar o valor de um título de pedido !");
+const QString TDMTitulos::MsgValorParcelamento =
+    QStringLiteral("O Valor do Título deve ser de pelo menos 1,00 para o parcelamento !");
+
+bool TDMTitulos::NivelSomenteConsulta() { return Login && (Login->InContraSenha == 2 || Login->InContraSenha == 3); }
+
+void TDMTitulos::ExigeGravacao()
+{
+    if (TDataSet::VerificaGravacao)
+        TDataSet::VerificaGravacao();
+    // The level the session acts with now, whatever rule the login left.
+    if (NivelSomenteConsulta())
+        throw EErro(QStringLiteral("Usuário sem permissão para incluir, alterar ou excluir."));
+}
+
+bool TDMTitulos::PodeAlterarValorPedido() { return Login && Login->InAdministrador; }
+
 namespace {
 TQuery *Consulta(QObject *dono, const char *nome, const QString &sql)
 {
@@ -88,6 +106,8 @@ TDMTitulos::TDMTitulos(QObject *dono)
     TabObras->OnNewRecord = [this](TDataSet &ds) {
         ds.FieldByName(QStringLiteral("CdTitulo")).SetValue(TabTitulos->FieldByName(QStringLiteral("CdTitulo")).Value());
     };
+    TabObras->BeforePost = [](TDataSet &) { ExigeGravacao(); };
+    TabObras->BeforeDelete = [](TDataSet &) { ExigeGravacao(); };
     TabObras->OnCalcFields = [](TDataSet &ds) {
         const TField &obra = ds.FieldByName(QStringLiteral("CdObra"));
         ds.FieldByName(QStringLiteral("DsObra"))
@@ -142,9 +162,15 @@ void TDMTitulos::NovoRegistroTitulo(TDataSet &ds)
 
 void TDMTitulos::AntesGravarTitulo(TDataSet &ds)
 {
+    ExigeGravacao();
     auto f = [&ds](const char *c) -> TField & { return ds.FieldByName(QLatin1String(c)); };
     // 1. The amount to the cent.
     const Moeda valor = Arredonda(f("VlTitulo").AsMoeda(), 2);
+    // The amount of an order's title is the administrator's (the server
+    // refuses it too); a disabled control alone would not hold it.
+    if (ds.State() == TEstadoDataSet::dsEdit && !f("CdPedido").IsNull() && !PodeAlterarValorPedido()
+        && valor != Arredonda(Moeda::DeVariant(f("VlTitulo").OldValue()), 2))
+        throw EErroValidacao(QStringLiteral("VlTitulo"), MsgValorPedido);
     f("VlTitulo") = valor.ParaVariant();
     // 2. The party of the nature.
     if (InNatureza == QLatin1String("D") && f("CdFornecedor").IsNull())
@@ -314,12 +340,55 @@ void TDMTitulos::ExcluirTitulo(int CdTitulo)
 
 int TDMTitulos::ExcluirParcelas(int CdTituloPai)
 {
+    ExigeGravacao();
     qExcluirParcelas->SetParam(QStringLiteral("CdTituloPai"), CdTituloPai);
     return qExcluirParcelas->ExecSQL();
 }
 
 // ---------------------------------------------------------------------------
 // Settlements
+
+void TDMTitulos::ExcluirBaixa(int CdBaixa)
+{
+    ExigeGravacao();
+    AbreTitulo(CdTituloAtual);
+    if (TabTitulos->IsEmpty()) {
+        TabTitulos->Close();
+        return;
+    }
+    auto t = [this](const char *c) -> TField & { return TabTitulos->FieldByName(QLatin1String(c)); };
+    const QString documento = t("NrDocumento").AsString(), parte = t("DsClienteFornecedor").AsString();
+    TabBaixas->Close();
+    TabBaixas->SetParam(QStringLiteral("CdTitulo"), CdTituloAtual);
+    TabBaixas->SetParam(QStringLiteral("CdBaixa"), CdBaixa);
+    TabBaixas->Open();
+    if (TabBaixas->IsEmpty()) {
+        TabBaixas->Close();
+        TabTitulos->Close();
+        return;
+    }
+    // A settlement made by a movement is its movement's to change.
+    if (!TabBaixas->FieldByName(QStringLiteral("CdMovtoFinanceiro")).IsNull()) {
+        const QString movto = TabBaixas->FieldByName(QStringLiteral("CdMovtoFinanceiro")).AsString();
+        TabBaixas->Close();
+        TabTitulos->Close();
+        throw EErro(QStringLiteral("Baixa feita pelo Movimento Financeiro ") + movto + QStringLiteral(" !"));
+    }
+    const QString descricao =
+        documento + QStringLiteral(" - ") + parte + QStringLiteral(" - ")
+        + FormataDataHora(QStringLiteral("dd/mm/yy"), TabBaixas->FieldByName(QStringLiteral("DtBaixa")).AsDateTime())
+        + QStringLiteral(" - R$ ")
+        + FormataNumero(QStringLiteral("#,##0.00"), TabBaixas->FieldByName(QStringLiteral("VlBaixa")).AsMoeda());
+    {
+        TTransacao tr;
+        TabBaixas->Delete();
+        DMParametros->GravarAuditoria(QStringLiteral("Baixas"), QString::number(CdTituloAtual), QStringLiteral("E"),
+                                      descricao);
+        tr.Confirma();
+    }
+    TabBaixas->Close();
+    TabTitulos->Close();
+}
 
 QDate TDMTitulos::DiaUtilAnterior(const QDate &dia)
 {
@@ -362,6 +431,7 @@ void TDMTitulos::NovaBaixa(TDataSet &ds)
 
 void TDMTitulos::AntesGravarBaixa(TDataSet &ds)
 {
+    ExigeGravacao();
     auto f = [&ds](const char *c) -> TField & { return ds.FieldByName(QLatin1String(c)); };
     // What is paid is always the settled part with interest, less the
     // discount (the server recomputes it too).
@@ -392,6 +462,7 @@ void TDMTitulos::NovaParcela(TDataSet &ds)
 
 void TDMTitulos::AntesGravarParcela(TDataSet &ds)
 {
+    ExigeGravacao();
     if (ds.State() != TEstadoDataSet::dsInsert)
         return;
     ds.FieldByName(QStringLiteral("CdTitulo")) = ProximoCodigo(QStringLiteral("Titulos"), QStringLiteral("CdTitulo"));

@@ -12,10 +12,24 @@
 #include "data/DataSet.h"
 #include "data/Moeda.h"
 
+#include <QDate>
 #include <QObject>
 #include <QString>
+#include <memory>
 
 class TStoredProc;
+class TPaginaCaracteres;
+
+// An installment plan as the clerk types it.
+struct TPlanoParcelas {
+    int Quantidade = 0;   // installments, the title itself included
+    int Dia = 0;          // day of the month of the first new installment
+    int Sequencia = 0;    // number of the first new installment
+    int Intervalo = 30;   // days between installments; 30 is one calendar month
+    Moeda Total;          // total of the plan; 0 keeps the title's amount
+    bool FimDeSemana = false;  // a Saturday or Sunday moves to Monday
+    bool NumeroTotal = false;  // "base-seq/count" instead of "base/seq"
+};
 
 class TDMTitulos : public QObject {
     Q_OBJECT
@@ -72,6 +86,41 @@ public:
     void ExcluirTitulo(int CdTitulo);
     // Deletes every installment of the title at once.
     int ExcluirParcelas(int CdTituloPai);
+
+    // Deletes a settlement of the current title and writes the audit row.
+    void ExcluirBaixa(int CdBaixa);
+
+    // Levels 2 and 3 only read: every write of the module raises for them
+    // (the login's rule, also before writes that are no post).
+    static bool NivelSomenteConsulta();
+    static void ExigeGravacao();
+    // The amount of a title made for an order is the administrator's.
+    static bool PodeAlterarValorPedido();
+    static const QString MsgValorPedido, MsgValorParcelamento;
+
+    // Installments: generates Quantidade - 1 titles after the open title,
+    // all or none; `VlParcela` the title's own value when a total was given
+    // (else 0). The last installment takes what rounding left over.
+    int GeraParcelas(const TPlanoParcelas &Plano, Moeda &VlParcela);
+    // The running date moved by one interval.
+    static QDate AvancaVencimento(const QDate &Data, int Intervalo);
+    // A Saturday or Sunday as the Monday after.
+    static QDate SegundaSeguinte(const QDate &Data);
+    // The document of the plan: the title's number without its "/..." and
+    // "-..." parts.
+    static QString DocumentoBase(const QString &NrDocumento);
+
+    // Impact-printer pages of CdTituloAtual; null when the title does not
+    // exist. Errors (bank or model not printed) raise EErro with the reason.
+    std::unique_ptr<TPaginaCaracteres> PaginaBoleto();
+    std::unique_ptr<TPaginaCaracteres> PaginaDuplicata();
+    std::unique_ptr<TPaginaCaracteres> PaginaRecibo();
+    // The day a print shows as today; invalid: today.
+    static QDate DiaImpressao;
+    // The prints: the page in the preview, from which it is printed.
+    void ImprimeBoleto();
+    void ImprimeDuplicata();
+    void ImprimeRecibo();
 
     // The settlement date a new settlement proposes: the day given, moved
     // back to the Friday before when it falls on a weekend.

@@ -1,0 +1,106 @@
+// The title list on the finance volumes (500,000 titles over five years with
+// their settlements): the window opened on "Contas a Receber" (filter lists,
+// first page, count and total line), the first page of the list alone, and
+// a change of view and of period answered with the new first page, and the
+// total line that follows the page. Each beside the same first page read in plain SQL in the same run.
+// Median and worst of five runs. Needs the KORVANE_PG* variables.
+
+#include "AmbienteBench.h"
+#include "GeradorDados.h"
+#include "MedidaBench.h"
+#include "UMensagens.h"
+#include "data/Erros.h"
+#include "finance/UBrwTitulos.h"
+#include "finance/UDamTitulos.h"
+#include "params/UDamParametros.h"
+#include "session/ULoginSQL.h"
+#include "widgets/UDateEdt.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    const QString banco = QStringLiteral("korvane_bench_titulos");
+    TVolumesBench v;
+    v.Produtos = 1000;
+    v.CodigosPorProduto = 1;
+    v.ItensPorPedido = 1;
+    v.Pedidos = 200000;
+    try {
+        auto conexao = GeradorDados::AbreBancoGerado(banco, v);
+        TLogin login;
+        login.ADOConexao.DefineGancho([banco] { return ParametrosBench(banco); });
+        login.DsUsuario = QStringLiteral("sa");
+        new TDMParametros(&login);
+        DefineRoteiroMensagens([](TTipoMensagem, const QString &t) {
+            std::fprintf(stderr, "mensagem: %s\n", qPrintable(t));
+            return true;
+        });
+        std::printf("titulos %d\n", ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Titulos")).toInt());
+
+        TMedida abre, pagina, visao, periodo, sql, total, totalVisao;
+        // The total line follows the first page from the event loop.
+        const auto esperaTotal = [](TBrwTitulos &b) {
+            b.LabelTotal->clear();
+            for (int n = 0; n < 1000 && b.LabelTotal->text().isEmpty(); ++n)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        };
+        const QDate hoje = QDate::currentDate();
+        for (int i = 0; i < 5; ++i) {
+            TDMTitulos dm;
+            dm.InNatureza = QStringLiteral("C");
+            dm.InFormaPagamento = 0;
+            TBrwTitulos brw(nullptr, &dm);
+            abre.Mede([&] {
+                brw.show();
+                brw.vwTitulos->Valor(0, 0);
+            });
+            total.Mede([&] { esperaTotal(brw); });
+            const int linhas = brw.vwTitulos->rowCount();
+            pagina.Mede([&] {
+                brw.vwTitulos->Atualiza(0);
+                brw.vwTitulos->Valor(0, 0);
+            });
+            // "Títulos Baixados", then "Todos" on alternate runs.
+            visao.Mede([&] {
+                brw.cbFiltro->setCurrentIndex(i % 2 == 0 ? 1 : 6);
+                brw.cbFiltroChange();
+                brw.vwTitulos->Valor(0, 0);
+            });
+            totalVisao.Mede([&] { esperaTotal(brw); });
+            periodo.Mede([&] {
+                brw.DateEdt1->SetDate(hoje.addMonths(-3 - i));
+                brw.DateEdt2->SetDate(hoje);
+                brw.Atualiza();
+                brw.vwTitulos->Valor(0, 0);
+                esperaTotal(brw);
+            });
+            TParametros p;
+            const QString s = brw.SqlLista(p) + QStringLiteral(" ORDER BY T.DtProrrogacao, T.CdTitulo LIMIT 200");
+            sql.Mede([&] {
+                QSqlQuery q = Executa(s, p);
+                while (q.next()) {
+                }
+            });
+            std::printf("execucao %d: %d linhas abertas; %s\n", i + 1, linhas, qPrintable(brw.LabelTotal->text()));
+            brw.hide();
+        }
+        abre.Mostra("janela aberta (listas e 1a pagina)", 150);
+        total.Mostra("linha de total depois da abertura", 300);
+        pagina.Mostra("1a pagina relida na linha atual", 150);
+        visao.Mostra("troca de visao (1a pagina)", 300);
+        totalVisao.Mostra("linha de total da nova visao", 300);
+        periodo.Mostra("troca de periodo (1a pagina e total)", 300);
+        sql.Mostra("a mesma 1a pagina em SQL puro", 150);
+        std::printf("razao 1a pagina / SQL puro: %.2f\n", pagina.Mediana() / std::max(0.001, sql.Mediana()));
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "falhou: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

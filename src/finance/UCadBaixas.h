@@ -1,0 +1,96 @@
+#pragma once
+// The settlements of a title: one settlement entered, changed or deleted
+// (TCadBaixas), the list of a title's settlements (TBrwBaixas), and the exit
+// of a post-dated cheque (TCadBaixaCheque). Settlements made by a financial
+// movement are only shown here; they belong to their movement.
+
+#include "browse/UBrwPadrao.h"
+#include "data/Moeda.h"
+#include "orders/UJanelaPedido.h"
+
+#include <memory>
+
+class QPlainTextEdit;
+class QToolButton;
+class TCustomDBEdit;
+class TDMTitulos;
+
+class TCadBaixas : public TJanelaPedido {
+    Q_OBJECT
+    // Declared first: the module the window made lives longer than DM.
+    std::unique_ptr<TDMTitulos> m_proprio;
+
+public:
+    explicit TCadBaixas(QWidget *dono, TDMTitulos *dm = nullptr);
+    ~TCadBaixas() override;
+
+    TDMTitulos &DM;
+    Moeda VlBaixadoOriginal;
+
+    int Incluir();
+    int Alterar();
+    void Excluir();
+    // Leaving one of the three amounts: the total paid follows them.
+    void ValoresExit();
+
+    TCustomDBEdit *EditVlBaixado, *EditVlAcrescimo, *EditVlDesconto, *EditVlBaixa;
+
+public slots:
+    void btnOKClick() override;
+    void btnCancelaClick() override;
+
+private:
+    bool m_novo = false;
+};
+
+class TBrwBaixas : public TBrwPadrao {
+    Q_OBJECT
+    // Declared first: the module the window made lives longer than DM.
+    std::unique_ptr<TDMTitulos> m_proprio;
+
+public:
+    explicit TBrwBaixas(QWidget *dono = nullptr, TDMTitulos *dm = nullptr);
+    ~TBrwBaixas() override;
+
+    TDMTitulos &DM;
+    TModeloGrade *vwBaixas;
+    QPlainTextEdit *DBMemo1;
+    QToolButton *btnMovimento;
+
+    void btnMovimentoClick();
+
+protected:
+    void AbreConsulta() override;
+    void FormShow() override;
+    void Incluir() override;
+    void Alterar(const QVariant &Chave) override;
+    void Excluir(const QVariant &Chave) override;
+
+private:
+    int MovimentoDaLinha() const;
+};
+
+class TCadBaixaCheque : public TJanelaPedido {
+    Q_OBJECT
+    // Declared first: the module the window made lives longer than DM.
+    std::unique_ptr<TDMTitulos> m_proprio;
+
+public:
+    explicit TCadBaixaCheque(QWidget *dono, TDMTitulos *dm = nullptr);
+    ~TCadBaixaCheque() override;
+    TDMTitulos &DM;
+
+    int Baixar();
+
+public slots:
+    void btnOKClick() override;
+    void btnCancelaClick() override;
+
+private:
+};
+
+// "&Cancela" of an edit window: the pending change dropped, the window closed.
+void CancelaJanela(TJanelaPedido &janela, class TDataSet &dados);
+
+// The module a window uses: the one given, the unit's, or one of its own.
+TDMTitulos &ModuloTitulos(TDMTitulos *dado, std::unique_ptr<TDMTitulos> &proprio);
