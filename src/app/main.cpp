@@ -23,6 +23,7 @@
 #include "admin/UConfiguracoes.h"
 #include "admin/URegistraAdministracao.h"
 #include "finance/UCadastrosFinanceiros.h"
+#include "finance/UBrwComissoes.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -52,6 +53,7 @@ void RegistraJanelas()
     RegistraAdministracao();
     RegistraImpressaoPedidos();
     RegistraCadastrosFinanceiros();
+    RegistraComissoes();
 }
 } // namespace
 
