@@ -283,7 +283,7 @@ void TRelComissoesEntregas::MontaBandas()
     // Without the product and unit price the columns close up.
     const double q = m_resumo ? 68 : 125, d = m_resumo ? 76 : 0;
     const TColuna cCliente{0, 50}, cPedido{51, 16}, cProduto{68, 56}, cQtde{q, 16}, cUnitario{142, 18},
-        cCondicao{161 - d, 26}, cEntrega{188 - d, 14}, cVencto{203 - d, 14}, cParcela{218 - d, 18},
+        cCondicao{163 - d, 24}, cEntrega{188 - d, 14}, cVencto{203 - d, 14}, cParcela{218 - d, 18},
         cNota{237 - d, 18}, cPc{256 - d, 8}, cComissao{265 - d, 14};
     QList<std::tuple<TColuna, const char *, int>> titulos = {
         {cCliente, "Cliente", esq}, {cPedido, "Pedido", esq},   {cQtde, "Qtde.", dir},   {cCondicao, "Cond.Pagto.", esq},
@@ -299,7 +299,8 @@ void TRelComissoesEntregas::MontaBandas()
         if (QuickRep1.PaginaAtual() == 1) {
             m_entregaAnterior.clear();
             m_pedidoAnterior.clear();
-            m_pedidosForn = m_pedidos = 0;
+            m_pedidosForn = 0;
+            m_pedidosVistos.clear();
             for (int i = 0; i < 3; ++i)
                 m_forn[i] = m_geral[i] = Moeda();
         }
@@ -353,10 +354,10 @@ void TRelComissoesEntregas::MontaBandas()
         // counts once.
         m_novaEntrega = entrega != m_entregaAnterior;
         m_entregaAnterior = entrega;
-        if (pedido != m_pedidoAnterior) {
+        if (pedido != m_pedidoAnterior)
             ++m_pedidosForn;
-            ++m_pedidos;
-        }
+        // The grand total counts an order once, whatever groups it spans.
+        m_pedidosVistos.insert(pedido);
         m_pedidoAnterior = pedido;
         const Moeda v[3] = {m_novaEntrega ? campo("QtEntrega").AsMoeda() : Moeda(), campo("VlParcela").AsMoeda(),
                             campo("VlComissao").AsMoeda()};
@@ -397,7 +398,7 @@ void TRelComissoesEntregas::MontaBandas()
     TRelBanda *res = QuickRep1.Resumo(7);
     totais(res, QRPedidos, QRQtde, QRParcela, QRComissao);
     res->AntesImprimir = [this, escreve](TRelBanda &) {
-        escreve(m_pedidos, m_geral, QRPedidos, QRQtde, QRParcela, QRComissao);
+        escreve(int(m_pedidosVistos.size()), m_geral, QRPedidos, QRQtde, QRParcela, QRComissao);
         return true;
     };
 }

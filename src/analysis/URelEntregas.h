@@ -10,6 +10,8 @@
 #include "data/DataSet.h"
 #include "data/Moeda.h"
 
+#include <QSet>
+
 class TRelEntregas : public TRelVendasPadrao {
     Q_OBJECT
 public:
@@ -56,7 +58,8 @@ private:
     TRelRotulo *QRPedidos, *QRQtde, *QRParcela, *QRComissao;
     QString m_entregaAnterior, m_pedidoAnterior;
     bool m_novaEntrega = true;
-    int m_pedidosForn = 0, m_pedidos = 0;
+    int m_pedidosForn = 0;
+    QSet<QString> m_pedidosVistos;
     Moeda m_forn[3], m_geral[3];  // delivered quantity, installments, commission
 };
 

@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,7 +43,11 @@ class TestRelComissoes : public QObject {
 
     QString Imprime(TSelPedidos &s, const QString &arquivo)
     {
-        return TextoDaImpressao([&] { s.btnImprimir->click(); }, m_pasta.filePath(arquivo)).simplified();
+        const QString t = TextoDaImpressao([&] { s.btnImprimir->click(); }, m_pasta.filePath(arquivo)).simplified();
+        // With KORVANE_CAPTURA set (a folder), the pages are kept there for a look.
+        if (const QByteArray pasta = qgetenv("KORVANE_CAPTURA"); !pasta.isEmpty())
+            QFile::copy(m_pasta.filePath(arquivo), QString::fromLocal8Bit(pasta) + u'/' + arquivo);
+        return t;
     }
 
     static void Confere(const QString &t, const QList<const char *> &esperados)
@@ -243,7 +248,8 @@ private slots:
         s.ckbQuebrarRepresentada->setChecked(true);
         s.ckbQuebrarUnidadeProd->setChecked(true);
         const QString u = Imprime(s, QStringLiteral("unidades.pdf"));
-        Confere(u, {"Representada: FIRMA A/FABRICA SUL", "Pedidos: 1 7,00 29,50 2,95", "Pedidos: 1 4,00 18,00 1,80"});
+        Confere(u, {"Representada: FIRMA A/FABRICA SUL", "Pedidos: 1 7,00 29,50 2,95", "Pedidos: 1 4,00 18,00 1,80",
+                    "Pedidos: 1 11,00 47,50 4,75"});
         QVERIFY(u.contains(QRegularExpression(QStringLiteral("Representada: FIRMA A (?!/)"))));
 
         s.Relatorio = 20;
