@@ -248,10 +248,14 @@ void TBrwComissoes::btnIncluirClick()
 void TBrwComissoes::btnAlterarClick()
 {
     const bool aberto = EmAberto();
-    Acao(true, [this, aberto](int pedido, int item) {
+    const int linha = DBGrid1->LinhaAtual();
+    const int parcela =
+        linha >= 0 && vwPedidosComissoes.Aberto() ? vwPedidosComissoes.Valor(linha, QStringLiteral("CdParcela")).toInt() : 0;
+    Acao(true, [this, aberto, parcela](int pedido, int item) {
         m_dm->CdPedidoAtual = pedido;
         m_dm->CdItemComissaoAtual = item;
         TCadItensComissao cad(this);
+        cad.CdParcelaProposta = parcela;
         if (aberto)
             cad.IncluiPagamento();
         else

@@ -266,7 +266,8 @@ bool TCadItensComissao::CarregaParcelas()
                                    {{QStringLiteral("CdPedido"), pedido}});
     while (q.next())
         cbParcela->addItem(q.value(0).toString());
-    cbParcela->setCurrentIndex(cbParcela->count() > 0 ? 0 : -1);
+    const int proposta = CdParcelaProposta > 0 ? cbParcela->findText(QString::number(CdParcelaProposta)) : -1;
+    cbParcela->setCurrentIndex(proposta >= 0 ? proposta : (cbParcela->count() > 0 ? 0 : -1));
     return cbParcela->count() > 0;
 }
 

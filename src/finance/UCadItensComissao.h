@@ -58,6 +58,10 @@ public:
     TRealEdit *edValorPago, *edPercentual, *edComissao;
     QPushButton *btnOK, *btnCancela;
 
+    // The installment the clerk chose in the list of the control: a new item
+    // starts on it when it is still open (else on the first open one).
+    int CdParcelaProposta = 0;
+
     static const QString MsgSemParcelas;  // "Este Pedido não possui parcelas geradas !"
 
     // Exit steps of the fields (also run by the tests).

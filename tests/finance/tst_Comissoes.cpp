@@ -14,6 +14,8 @@
 #include "finance/UCadItensComissao.h"
 #include "finance/UContaCorrenteFornecedores.h"
 #include "params/UDamParametros.h"
+#include "registries/UDamConfigComissao.h"
+#include "widgets/CustomDBEdit.h"
 #include "shell/UJanelasMenu.h"
 #include "support/CasaTemporaria.h"
 #include "support/PreviewPdf.h"
@@ -206,7 +208,7 @@ private slots:
     {
         QStringList abertos, comFirma, aposPrimeira, baixadas, aposExclusao;
         bool colunaFirmaOculta = false;
-        QString baixar;
+        QString baixar, parcelaProposta;
         QString valorProposto, comissaoProposta, comissaoSeguinte, repasse;
         ComRoteiro([] { return JanelasMenu::Abre(QStringLiteral("TBrwComissoes"), nullptr, {true}); },
                    [&](QDialog &d) {
@@ -224,6 +226,11 @@ private slots:
                                cad->edPercentual->setFocus();
                                repasse = cad->edRepasse->text();
                                Captura(*cad, "itemcomissao");
+                           } else if (vez == 3) {
+                               // Baixar on installment 2 starts on installment 2.
+                               parcelaProposta = cad->cbParcela->currentText();
+                               cad->btnCancela->click();
+                               return cad->result();
                            } else {
                                // Passing through "Pagto. Cliente" proposes the pass-on date.
                                cad->edPagtoCliente->setFocus();
@@ -251,6 +258,8 @@ private slots:
                        // The second payment takes what is still open.
                        VaiPara(b, 100, 1);
                        b.btnAlterar->click();
+                       VaiPara(b, 100, 2);
+                       b.btnAlterar->click();
                        b.btnBaixadas->click();
                        baixadas = Linhas(b);
                        VaiPara(b, 100, 1);
@@ -266,6 +275,7 @@ private slots:
         QCOMPARE(comFirma, (QStringList{"100/1//100.00", "100/2//100.00", "100/3//100.00"}));
         QVERIFY(colunaFirmaOculta);
         QCOMPARE(baixar, QStringLiteral("Baixar"));
+        QCOMPARE(parcelaProposta, QStringLiteral("2"));
         QCOMPARE(valorProposto, QStringLiteral("1.000,00"));
         QCOMPARE(comissaoProposta, QStringLiteral("100,00"));
         QCOMPARE(comissaoSeguinte, QStringLiteral("50,00"));
@@ -377,6 +387,37 @@ private slots:
         int fixo = -1;
         const Moeda pc = DMParametros->BuscaConfigComissao(1, 1, fixo, cliente, produto);
         QCOMPARE(pc.ParaTexto() + u'/' + QString::number(fixo), esperado);
+    }
+
+    // The rule window: a positive percentage typed clears the other one when
+    // its field is left, so only the fixed 5 is saved after 40 in the fraction.
+    void regraPercentualExclusivo()
+    {
+        auto *dm = new TDMConfigComissao(nullptr);
+        DMConfigComissao = dm;
+        dm->AbreRegras(QStringLiteral("CdFornecedor"), 1);
+        TCadConfigComissao cad(nullptr);
+        QString titulo, fracaoAposFixo;
+        const int r = ComRoteiro([&] { return cad.Incluir(QStringLiteral("F"), 1, 0, 0, 0); }, [&](QDialog &) -> int {
+            titulo = cad.windowTitle();
+            Digita(cad.Edit(QStringLiteral("CdRepresentante")), QStringLiteral("1"));
+            Digita(cad.Edit(QStringLiteral("PcComissao")), QStringLiteral("40"));
+            Digita(cad.Edit(QStringLiteral("PcComissaoFixo")), QStringLiteral("5"));
+            fracaoAposFixo = cad.Edit(QStringLiteral("PcComissao"))->text().trimmed();
+            cad.btnOK->click();
+            return cad.result();
+        });
+        delete dm;
+        QCOMPARE(r, int(QDialog::Accepted));
+        QCOMPARE(titulo, QStringLiteral("Cadastro de Configuração de Comissão"));
+        QCOMPARE(fracaoAposFixo, QString());
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT COALESCE(PcComissao::text, 'null') || '|' || PcComissaoFixo::numeric(10,2)"
+                                           " FROM ConfigComissao WHERE CdFornecedor = 1 AND CdRepresentante = 1"))
+                     .toString(),
+                 QStringLiteral("null|5.00"));
+        int fixo = -1;
+        const Moeda pc = DMParametros->BuscaConfigComissao(1, 1, fixo, 10);
+        QCOMPARE(pc.ParaTexto() + u'/' + QString::number(fixo), QStringLiteral("5/1"));
     }
 
     // The statement: a balance per firm, debits before credits within a
