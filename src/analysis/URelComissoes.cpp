@@ -41,12 +41,13 @@ QString TRelComissoes::Sql(int Tipo, const TFiltroVendas &f, TParametros &p)
                                    "COALESCE(PP.VlComissao2, 0) - COALESCE(PP.VlComissao2Paga, 0)"};
     const int comissao = std::clamp(f.InComissao, 0, 2);
     TCondicoes c;
-    QString colunas, juncao, grupo;
+    QString colunas, juncao;
     if (Tipo == 0) {
         const QString agencia = QLatin1String(aberta[0]), agente = QLatin1String(aberta[1]);
         const QString previsao =
             comissao == 0 ? agencia : comissao == 1 ? agente : QStringLiteral("(%1) - (%2)").arg(agencia, agente);
-        colunas = QStringLiteral("PP.DtVencimento AS DtComissao, 0.00 AS VlParcelaPaga, SUM(%1) AS VlPrevisao,"
+        // One row per installment: nothing to group.
+        colunas = QStringLiteral("PP.DtVencimento AS DtComissao, 0.00 AS VlParcelaPaga, %1 AS VlPrevisao,"
                                  " 0.00 AS VlComissao")
                       .arg(previsao);
         if (comissao < 2)
@@ -58,21 +59,28 @@ QString TRelComissoes::Sql(int Tipo, const TFiltroVendas &f, TParametros &p)
                                          "COALESCE(PP.VlComissao, 0) - COALESCE(PP.VlComissao2, 0)"};
         static const char *recebida[] = {"COALESCE(PC.VlComissao, 0)", "COALESCE(PC.VlComissao2, 0)",
                                          "COALESCE(PC.VlComissao, 0) - COALESCE(PC.VlComissao2, 0)"};
-        colunas = QStringLiteral("PC.DtComissao, SUM(COALESCE(PC.VlPagamento, 0)) AS VlParcelaPaga,"
-                                 " %1 AS VlPrevisao, SUM(%2) AS VlComissao")
-                      .arg(QLatin1String(previsao[comissao]), QLatin1String(recebida[comissao]));
-        juncao = QStringLiteral(" JOIN PedidosComissoes PC ON PC.CdPedido = PP.CdPedido AND PC.CdParcela = PP.CdParcela");
-        grupo = QStringLiteral(", PC.DtComissao, %1").arg(QLatin1String(previsao[comissao]));
-        if (comissao < 2)
-            c.Adiciona(QStringLiteral("%1 > 0.01").arg(QLatin1String(recebida[comissao])));
-        c.Adiciona(QStringLiteral("PC.DtComissao BETWEEN :DtInicial AND :DtFinal"), QStringLiteral("DtInicial"),
-                   f.DtInicial);
+        colunas = QStringLiteral("PC.DtComissao, PC.VlPagamento AS VlParcelaPaga, %1 AS VlPrevisao,"
+                                 " PC.VlRecebido AS VlComissao")
+                      .arg(QLatin1String(previsao[comissao]));
+        // The payment items of the period summed per installment and date
+        // before the join, each item tested on its own.
+        juncao = QStringLiteral(" JOIN (SELECT PC.CdPedido, PC.CdParcela, PC.DtComissao,"
+                                " SUM(COALESCE(PC.VlPagamento, 0)) AS VlPagamento, SUM(%1) AS VlRecebido"
+                                " FROM PedidosComissoes PC"
+                                " WHERE PC.DtComissao BETWEEN :DtInicial AND :DtFinal%2"
+                                " GROUP BY PC.CdPedido, PC.CdParcela, PC.DtComissao) PC"
+                                " ON PC.CdPedido = PP.CdPedido AND PC.CdParcela = PP.CdParcela")
+                     .arg(QLatin1String(recebida[comissao]),
+                          comissao < 2 ? QStringLiteral(" AND %1 > 0.01").arg(QLatin1String(recebida[comissao]))
+                                       : QString());
     }
     c.Adiciona(QStringLiteral("COALESCE(C.InTipo, 0) = 0"));
     c.Adiciona(QStringLiteral("COALESCE(P.PcFaturamento, 0) > 0"));
     FiltrosPedido(c, f);
     const bool regioes = !ListaInteiros(f.ListaRegioes).isEmpty();
     p = c.Parametros();
+    if (Tipo != 0)
+        p.Adiciona(QStringLiteral("DtInicial"), f.DtInicial);
     p.Adiciona(QStringLiteral("DtFinal"), f.DtFinal);
     return QStringLiteral(
                "SELECT P.CdPedido, P.DtFechamento, P.CdRepresentante, R.DsRepresentante, P.CdFornecedor,"
@@ -86,12 +94,10 @@ QString TRelComissoes::Sql(int Tipo, const TFiltroVendas &f, TParametros &p)
                " LEFT JOIN Represen R ON R.CdRepresentante = P.CdRepresentante"
                " JOIN ParcPedi PP ON PP.CdPedido = P.CdPedido%2%3"
                " WHERE TRUE%4"
-               " GROUP BY P.CdPedido, P.DtFechamento, P.CdRepresentante, R.DsRepresentante, P.CdFornecedor,"
-               " C.DsCliente, C.DsFantasia, F.DsFantasia, F.DsFornecedor, PP.DtVencimento, PP.CdParcela, PP.VlParcela%5"
                " ORDER BY R.DsRepresentante, P.CdRepresentante, DsFornecedor, P.CdFornecedor, PP.DtVencimento,"
-               " P.CdPedido, PP.CdParcela%6")
+               " P.CdPedido, PP.CdParcela%5")
         .arg(colunas, juncao, regioes ? QStringLiteral(" JOIN Cidades CI ON CI.CdCidade = C.CdCidade") : QString(),
-             c.E(), grupo, Tipo == 0 ? QString() : QStringLiteral(", PC.DtComissao"));
+             c.E(), Tipo == 0 ? QString() : QStringLiteral(", PC.DtComissao"));
 }
 
 void TRelComissoes::MontaBandas()
