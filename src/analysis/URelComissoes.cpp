@@ -12,6 +12,18 @@ struct TColuna {
 const TColuna cPedido{0, 13}, cData{14, 14}, cCliente{29, 58}, cVencto{88, 14}, cParcela{103, 11},
     cValor{115, 20}, cPrevisao{136, 20}, cRecebido{157, 20}, cDtComissao{178, 14};
 
+} // namespace
+
+TCondicoes &FiltrosEntregas(TCondicoes &c, const TFiltroVendas &f)
+{
+    if (f.InPedidos == 0)
+        c.Adiciona(QStringLiteral("P.InStatus = 1"));
+    else if (f.InPedidos == 1)
+        c.Adiciona(QStringLiteral("P.InStatus = 2"));
+    return c.FiltrosPedidoItem(f);
+}
+
+namespace {
 // The filters of the order and its client that the commission report takes
 // (none of the item's: product, collection, group, bonus).
 TCondicoes &FiltrosPedido(TCondicoes &c, const TFiltroVendas &f)
@@ -19,11 +31,7 @@ TCondicoes &FiltrosPedido(TCondicoes &c, const TFiltroVendas &f)
     TFiltroVendas g = f;
     g.CdProduto = g.CdColecao = g.CdGrupoProduto = 0;
     g.InTrocas = 2;
-    if (f.InPedidos == 0)
-        c.Adiciona(QStringLiteral("P.InStatus = 1"));
-    else if (f.InPedidos == 1)
-        c.Adiciona(QStringLiteral("P.InStatus = 2"));
-    return c.FiltrosPedidoItem(g);
+    return FiltrosEntregas(c, g);
 }
 } // namespace
 

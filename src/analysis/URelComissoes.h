@@ -35,5 +35,9 @@ private:
     Moeda m_forn[3], m_vend[3], m_geral[3];
 };
 
+// The order's status filter ("Filtrar Pedidos") and the shared filters of an
+// order item line.
+TCondicoes &FiltrosEntregas(TCondicoes &c, const TFiltroVendas &f);
+
 // Registers kinds 6 (open) and 7 (received) with the order-report filter.
 void RegistraRelatoriosComissoes();

@@ -1,6 +1,7 @@
 #include "URelEntregas.h"
 
 #include "Formatos.h"
+#include "URelComissoes.h"
 #include "USelPedidos.h"
 #include "params/UDamParametros.h"
 
@@ -8,16 +9,6 @@ namespace {
 struct TColuna {
     double X, L;
 };
-
-// The order's status filter and the shared filters of an order item line.
-TCondicoes &FiltrosEntregas(TCondicoes &c, const TFiltroVendas &f)
-{
-    if (f.InPedidos == 0)
-        c.Adiciona(QStringLiteral("P.InStatus = 1"));
-    else if (f.InPedidos == 1)
-        c.Adiciona(QStringLiteral("P.InStatus = 2"));
-    return c.FiltrosPedidoItem(f);
-}
 
 // The client as the installation names it in reports.
 QString ColunaCliente()
