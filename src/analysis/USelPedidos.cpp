@@ -14,6 +14,8 @@
 #include "UMensagens.h"
 #include "registries/URegioes.h"
 #include "URelBonificacoesTrocas.h"
+#include "URelComissoes.h"
+#include "URelEntregas.h"
 #include "URelCurvaVendas.h"
 #include "URelVendas.h"
 #include "URelVendasCruzadas.h"
@@ -839,6 +841,8 @@ void RegistraRelatoriosVendas()
             rel.Imprimir(cabecalho, filtro);
         });
     RegistraRelatoriosCruzados();
+    RegistraRelatoriosComissoes();
+    RegistraRelatoriosEntregas();
     JanelasMenu::Registra(QStringLiteral("TSelPedidos"), [](QWidget *dono, const QVariantList &a) {
         TSelPedidos s(dono);
         return s.Executar(a.value(0).toInt());

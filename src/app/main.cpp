@@ -28,6 +28,7 @@
 #include "admin/URegistraAdministracao.h"
 #include "finance/UCadastrosFinanceiros.h"
 #include "finance/UCadTitulos.h"
+#include "finance/UBrwComissoes.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -62,6 +63,7 @@ void RegistraJanelas()
     RegistraPedidoExcel();
     RegistraCadastrosFinanceiros();
     RegistraTitulos();
+    RegistraComissoes();
 }
 } // namespace
 

@@ -861,7 +861,8 @@ void TDMPedidos::BuscaComissao()
     TDataSet &p = *TabPedidos;
     int fixo = 0;
     const Moeda pc = DMParametros->BuscaConfigComissao(p.FieldByName(QStringLiteral("CdFornecedor")).AsInteger(),
-                                                       p.FieldByName(QStringLiteral("CdRepresentante")).AsInteger(), fixo);
+                                                       p.FieldByName(QStringLiteral("CdRepresentante")).AsInteger(), fixo,
+                                                       p.FieldByName(QStringLiteral("CdCliente")).AsInteger());
     p.FieldByName(QStringLiteral("InComissao2")) = fixo;
     p.FieldByName(QStringLiteral("PcComissao2")) =
         V(pc > Moeda() ? pc

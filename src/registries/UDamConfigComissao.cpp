@@ -101,7 +101,7 @@ void TDMConfigComissao::AbreRegras(const QString &campo, const QVariant &chave)
 // ---------------------------------------------------------------------------
 
 TCadConfigComissao::TCadConfigComissao(QWidget *dono)
-    : TCadPadrao(dono, QStringLiteral("CadConfigComissao"), QStringLiteral("Configuração de Comissão Diferenciada"),
+    : TCadPadrao(dono, QStringLiteral("CadConfigComissao"), QStringLiteral("Cadastro de Configuração de Comissão"),
                  *DMConfigComissao)
 {
     EscCancela = false;
@@ -120,8 +120,18 @@ TCadConfigComissao::TCadConfigComissao(QWidget *dono)
     CampoCodigo("CdCliente", "Cliente", [](int cd) { return DMParametros && DMParametros->ExisteCliente(cd); },
                 [this] { return Escolhas::Escolhe(QStringLiteral("TBrwClientes"), this, {0, false, false}); },
                 QStringLiteral("sbClientes"), QStringLiteral("Consulta Clientes"), QStringLiteral("DsCliente"));
-    Campo("PcComissao", "% Fração", {.Decimal = true, .Largura = 90});
-    Campo("PcComissaoFixo", "% Fixo", {.Decimal = true, .Largura = 90});
+    TCustomDBEdit *fracao = Campo("PcComissao", "% Fração Comissão", {.Decimal = true, .Largura = 90});
+    TCustomDBEdit *fixo = Campo("PcComissaoFixo", "% Comissão Fixo", {.Decimal = true, .Largura = 90});
+    // At most one of the two percentages is positive: a positive one typed
+    // clears the other when its field is left.
+    const auto exclusivo = [this](const char *campo, const char *outro) {
+        return [this, campo, outro] {
+            if (Editando(*Dados) && Dados->FieldByName(QLatin1String(campo)).AsMoeda() > Moeda())
+                Dados->FieldByName(QLatin1String(outro)).Clear();
+        };
+    };
+    fracao->OnExit = exclusivo("PcComissao", "PcComissaoFixo");
+    fixo->OnExit = exclusivo("PcComissaoFixo", "PcComissao");
     Fecha();
 }
 

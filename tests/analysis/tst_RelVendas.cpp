@@ -5,6 +5,7 @@
 #include "UAbreJanela.h"
 #include "UMensagens.h"
 #include "analysis/URelVendas.h"
+#include "analysis/URelComissoes.h"
 #include "analysis/USelPedidos.h"
 #include "data/Erros.h"
 #include "data/Sql.h"
@@ -386,6 +387,8 @@ private slots:
     void tipoSemRelatorio()
     {
         m_mensagens.clear();
+        // Every kind has its report now: kind 6 goes without one for the test.
+        RegistraRelatorioVendas(6, {});
         TSelPedidos s;
         s.Relatorio = 6;
         s.show();
@@ -393,6 +396,7 @@ private slots:
         s.btnImprimir->click();
         QCOMPARE(m_mensagens, QStringList{QStringLiteral("Este relatório ainda não está disponível nesta versão.")});
         QVERIFY(TPreview::Abertos().isEmpty());
+        RegistraRelatoriosComissoes();
     }
 };
 

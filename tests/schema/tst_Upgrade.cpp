@@ -365,7 +365,10 @@ private slots:
         QCOMPARE(Texto(QStringLiteral("SELECT string_agg(concat_ws('/', CdPedido, CdParcela, VlComissao::numeric(10,3), "
                                       "VlComissao2::numeric(10,3), VlComissao2Paga::numeric(10,3)), ' ' ORDER BY CdPedido, CdParcela) "
                                       "FROM Parcpedi")),
-                 QStringLiteral("1/1/10.005/0.200 1/2/10.000/0.500/0.000 2/1/5.000/2.000/1.000 2/2/5.000/2.000/0.000"));
+                 // An installment with payment items ends with their sums as
+                 // its received shares (2/2: the item's 7), whatever the
+                 // recalculation wrote before.
+                 QStringLiteral("1/1/10.005/0.200 1/2/10.000/0.500/0.000 2/1/5.000/2.000/1.000 2/2/5.000/2.000/7.000"));
         QCOMPARE(Texto(QStringLiteral("SELECT string_agg(VlComissao2::numeric(10,2)::text, ',' ORDER BY CdItemComissao) FROM PedidosComissoes")),
                  QStringLiteral("1.00,7.00"));
         QCOMPARE(Roda().Ddl, 0);

@@ -395,15 +395,21 @@ int TConsultasParametros::ContaCondicoesFornecedor(int CdFornecedor, int CdCondi
     return Le<int>(PrimeiraLinha(sql, p));
 }
 
-Moeda TConsultasParametros::BuscaConfigComissao(int CdFornecedor, int CdRepresentante, int &InComissaoFixa)
+Moeda TConsultasParametros::BuscaConfigComissao(int CdFornecedor, int CdRepresentante, int &InComissaoFixa,
+                                                int CdCliente, int CdProduto)
 {
     InComissaoFixa = 0;
     const TLinha l = PrimeiraLinha(QStringLiteral("SELECT PcComissao, PcComissaoFixo FROM ConfigComissao"
                                                   " WHERE CdFornecedor = :CdFornecedor"
                                                   "   AND CdRepresentante = :CdRepresentante"
-                                                  " ORDER BY CdConfigComissao LIMIT 1"),
+                                                  "   AND (CdCliente IS NULL OR CdCliente = :CdCliente)"
+                                                  "   AND (CdProduto IS NULL OR CdProduto = :CdProduto)"
+                                                  " ORDER BY (CdCliente IS NOT NULL) DESC, (CdProduto IS NOT NULL) DESC,"
+                                                  "   CdConfigComissao LIMIT 1"),
                                    {{QStringLiteral("CdFornecedor"), CdFornecedor},
-                                    {QStringLiteral("CdRepresentante"), CdRepresentante}});
+                                    {QStringLiteral("CdRepresentante"), CdRepresentante},
+                                    {QStringLiteral("CdCliente"), CdCliente},
+                                    {QStringLiteral("CdProduto"), CdProduto}});
     const Moeda percentual = Le<Moeda>(l, "PcComissao");
     if (percentual > Moeda())
         return percentual;

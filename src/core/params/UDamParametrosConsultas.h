@@ -79,8 +79,12 @@ public:
     // Payment terms of the firm; of that term only when CdCondicao > 0.
     int ContaCondicoesFornecedor(int CdFornecedor, int CdCondicao);
     // Commission rule of the firm and agent; InComissaoFixa 1 when the rule's
-    // fixed percentage is the one given.
-    Moeda BuscaConfigComissao(int CdFornecedor, int CdRepresentante, int &InComissaoFixa);
+    // fixed percentage is the one given. A rule that also names a client or
+    // a product applies only to that client or product (0 = none given), and
+    // the most specific rule wins: client and product, client, product, then
+    // neither; among equals the lowest rule number.
+    Moeda BuscaConfigComissao(int CdFornecedor, int CdRepresentante, int &InComissaoFixa, int CdCliente = 0,
+                              int CdProduto = 0);
 
     // ---- Clients
     QString NomeCliente(int CdCliente);

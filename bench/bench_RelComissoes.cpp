@@ -1,0 +1,112 @@
+// The commission report over a year of the bench orders (target < 3 s,
+// query to rendered pages), open and received, in the agency's and the net
+// view, each with the ratio to its own statement run alone on the same
+// connection. The orders get three installments each here (the generator
+// makes none), with the received commission the server keeps from the
+// generated payment items.
+
+#include "AmbienteBench.h"
+#include "GeradorDados.h"
+#include "MedidaBench.h"
+#include "UMensagens.h"
+#include "analysis/URelComissoes.h"
+#include "params/UDamParametros.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+void GeraParcelas(TConexao *c)
+{
+    if (ValorUnico(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Parcpedi)"), {}, c).toBool())
+        return;
+    QElapsedTimer t;
+    t.start();
+    Executa(QStringLiteral("UPDATE Pedidos SET PcFaturamento = 100 WHERE PcFaturamento IS NULL"), {}, c);
+    Executa(QStringLiteral(
+                "INSERT INTO Parcpedi (CdPedido, CdParcela, CdCliente, DtEmissao, DtVencimento, VlParcela, VlParcelaPaga,"
+                " VlComissao, VlComissaoPaga, VlComissao2, VlComissao2Paga)"
+                " SELECT P.CdPedido, k, P.CdCliente, P.DtFechamento, P.DtFechamento + k * interval '30 days',"
+                " round((100 + P.CdPedido % 900)::numeric, 2), 0,"
+                " round((100 + P.CdPedido % 900) * P.PcComissao / 100, 2), 0,"
+                " round((100 + P.CdPedido % 900) * P.PcComissao / 100 * P.PcComissao2 / 100, 2), 0"
+                " FROM Pedidos P CROSS JOIN generate_series(1, 3) k"
+                " WHERE P.InStatus = 1 AND P.DtFechamento IS NOT NULL"),
+            {}, c);
+    Executa(QStringLiteral(
+                "UPDATE Parcpedi PP SET VlComissaoPaga = S.VlComissao, VlComissao2Paga = S.VlComissao2"
+                " FROM (SELECT CdPedido, CdParcela, SUM(VlComissao) AS VlComissao, SUM(VlComissao2) AS VlComissao2"
+                " FROM PedidosComissoes GROUP BY CdPedido, CdParcela) S"
+                " WHERE PP.CdPedido = S.CdPedido AND PP.CdParcela = S.CdParcela"),
+            {}, c);
+    Executa(QStringLiteral("ANALYZE Parcpedi"), {}, c);
+    Executa(QStringLiteral("ANALYZE Pedidos"), {}, c);
+    std::printf("  geradas Parcpedi em %lld ms\n", t.elapsed());
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir casa;
+    qputenv("XDG_CONFIG_HOME", casa.path().toUtf8());
+    QApplication app(argc, argv);
+    try {
+        // A database of its own: the installments added here change no other
+        // bench's data. The orders and payments are the generator's volumes.
+        TVolumesBench v;
+        v.Titulos = 1000;
+        v.Movimentos = 100;
+        const QString banco = QStringLiteral("korvane_bench_comissoes");
+        const auto conexao = GeradorDados::AbreBancoGerado(banco, v);
+        GeraParcelas(conexao.get());
+        const auto comoLogin = ConexaoDoLoginBench(banco, conexao.get());
+        TConexao *c = comoLogin.get();
+        new TDMParametros(nullptr);
+        DefineRoteiroMensagens([](TTipoMensagem, const QString &texto) {
+            std::fprintf(stderr, "mensagem: %s\n", qPrintable(texto));
+            return true;
+        });
+        const int ano = ValorUnico(QStringLiteral("SELECT EXTRACT(YEAR FROM MAX(DtVencimento))::INTEGER - 1 FROM Parcpedi"),
+                                   {}, c)
+                            .toInt();
+        TFiltroVendas f;
+        f.DtInicial = QDateTime(QDate(ano, 1, 1), QTime(0, 0));
+        f.DtFinal = QDateTime(QDate(ano, 12, 31), QTime(23, 59, 59));
+        f.InResumoVendedor = true;
+        for (const auto &[tipo, comissao, nome] : {std::tuple{0, 0, "Comissões em Aberto (escritório)"},
+                                                  {0, 2, "Comissões em Aberto (líquido)"},
+                                                  {1, 0, "Comissões Recebidas (escritório)"}}) {
+            f.InComissao = comissao;
+            TParametros p;
+            const QString sql = TRelComissoes::Sql(tipo, f, p);
+            TMedida soConsulta, tudo;
+            int linhas = 0;
+            for (int i = 0; i < 5; ++i) {
+                soConsulta.Mede([&] {
+                    QSqlQuery q = Executa(sql, p, c);
+                    linhas = 0;
+                    while (q.next())
+                        ++linhas;
+                });
+                tudo.Mede([&] {
+                    TRelComissoes r;
+                    r.Conexao = c;
+                    if (r.Monta({}, tipo, f))
+                        r.Prepara(r.qComissoes);
+                });
+            }
+            std::printf("%s: %d linhas no ano %d\n", nome, linhas, ano);
+            tudo.Mostra(nome, 3000);
+            soConsulta.Mostra("  a consulta sozinha", 3000);
+            std::sort(tudo.ms.begin(), tudo.ms.end());
+            std::sort(soConsulta.ms.begin(), soConsulta.ms.end());
+            std::printf("  razão relatório/consulta (medianas): %.2f\n", tudo.ms[2] / soConsulta.ms[2]);
+        }
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "falhou: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

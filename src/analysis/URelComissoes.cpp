@@ -1,0 +1,302 @@
+#include "URelComissoes.h"
+
+#include "Formatos.h"
+#include "USelPedidos.h"
+
+namespace {
+const QString Formato = QStringLiteral("#,##0.00");
+
+struct TColuna {
+    double X, L;
+};
+const TColuna cPedido{0, 13}, cData{14, 14}, cCliente{29, 58}, cVencto{88, 14}, cParcela{103, 11},
+    cValor{115, 20}, cPrevisao{136, 20}, cRecebido{157, 20}, cDtComissao{178, 14};
+
+} // namespace
+
+TCondicoes &FiltrosEntregas(TCondicoes &c, const TFiltroVendas &f)
+{
+    if (f.InPedidos == 0)
+        c.Adiciona(QStringLiteral("P.InStatus = 1"));
+    else if (f.InPedidos == 1)
+        c.Adiciona(QStringLiteral("P.InStatus = 2"));
+    return c.FiltrosPedidoItem(f);
+}
+
+namespace {
+// The filters of the order and its client that the commission report takes
+// (none of the item's: product, collection, group, bonus).
+TCondicoes &FiltrosPedido(TCondicoes &c, const TFiltroVendas &f)
+{
+    TFiltroVendas g = f;
+    g.CdProduto = g.CdColecao = g.CdGrupoProduto = 0;
+    g.InTrocas = 2;
+    return FiltrosEntregas(c, g);
+}
+} // namespace
+
+TRelComissoes::TRelComissoes(QObject *dono)
+    : TRelVendasPadrao(QStringLiteral("TRelComissoes"), TOrientacaoPapel::Retrato, dono)
+{
+    MontaBandas();
+}
+
+TRelComissoes::~TRelComissoes() = default;
+
+QString TRelComissoes::Sql(int Tipo, const TFiltroVendas &f, TParametros &p)
+{
+    static const char *aberta[] = {"COALESCE(PP.VlComissao, 0) - COALESCE(PP.VlComissaoPaga, 0)",
+                                   "COALESCE(PP.VlComissao2, 0) - COALESCE(PP.VlComissao2Paga, 0)"};
+    const int comissao = std::clamp(f.InComissao, 0, 2);
+    TCondicoes c;
+    QString colunas, juncao;
+    if (Tipo == 0) {
+        const QString agencia = QLatin1String(aberta[0]), agente = QLatin1String(aberta[1]);
+        const QString previsao =
+            comissao == 0 ? agencia : comissao == 1 ? agente : QStringLiteral("(%1) - (%2)").arg(agencia, agente);
+        // One row per installment: nothing to group.
+        colunas = QStringLiteral("PP.DtVencimento AS DtComissao, 0.00 AS VlParcelaPaga, %1 AS VlPrevisao,"
+                                 " 0.00 AS VlComissao")
+                      .arg(previsao);
+        if (comissao < 2)
+            c.Adiciona(QStringLiteral("%1 > 0.01").arg(comissao == 0 ? agencia : agente));
+        c.Adiciona(QStringLiteral("PP.DtVencimento BETWEEN :DtInicial AND :DtFinal"), QStringLiteral("DtInicial"),
+                   f.DtInicial);
+    } else {
+        static const char *previsao[] = {"COALESCE(PP.VlComissao, 0)", "COALESCE(PP.VlComissao2, 0)",
+                                         "COALESCE(PP.VlComissao, 0) - COALESCE(PP.VlComissao2, 0)"};
+        static const char *recebida[] = {"COALESCE(PC.VlComissao, 0)", "COALESCE(PC.VlComissao2, 0)",
+                                         "COALESCE(PC.VlComissao, 0) - COALESCE(PC.VlComissao2, 0)"};
+        colunas = QStringLiteral("PC.DtComissao, PC.VlPagamento AS VlParcelaPaga, %1 AS VlPrevisao,"
+                                 " PC.VlRecebido AS VlComissao")
+                      .arg(QLatin1String(previsao[comissao]));
+        // The payment items of the period summed per installment and date
+        // before the join, each item tested on its own.
+        juncao = QStringLiteral(" JOIN (SELECT PC.CdPedido, PC.CdParcela, PC.DtComissao,"
+                                " SUM(COALESCE(PC.VlPagamento, 0)) AS VlPagamento, SUM(%1) AS VlRecebido"
+                                " FROM PedidosComissoes PC"
+                                " WHERE PC.DtComissao BETWEEN :DtInicial AND :DtFinal%2"
+                                " GROUP BY PC.CdPedido, PC.CdParcela, PC.DtComissao) PC"
+                                " ON PC.CdPedido = PP.CdPedido AND PC.CdParcela = PP.CdParcela")
+                     .arg(QLatin1String(recebida[comissao]),
+                          comissao < 2 ? QStringLiteral(" AND %1 > 0.01").arg(QLatin1String(recebida[comissao]))
+                                       : QString());
+    }
+    c.Adiciona(QStringLiteral("COALESCE(C.InTipo, 0) = 0"));
+    c.Adiciona(QStringLiteral("COALESCE(P.PcFaturamento, 0) > 0"));
+    FiltrosPedido(c, f);
+    const bool regioes = !ListaInteiros(f.ListaRegioes).isEmpty();
+    p = c.Parametros();
+    if (Tipo != 0)
+        p.Adiciona(QStringLiteral("DtInicial"), f.DtInicial);
+    p.Adiciona(QStringLiteral("DtFinal"), f.DtFinal);
+    return QStringLiteral(
+               "SELECT P.CdPedido, P.DtFechamento, P.CdRepresentante, R.DsRepresentante, P.CdFornecedor,"
+               " LEFT(COALESCE(C.DsCliente, '') || ' (' || COALESCE(C.DsFantasia, '') || ')', 75) AS DsCliente,"
+               " LEFT(COALESCE(F.DsFantasia, '') || ' (' || COALESCE(F.DsFornecedor, '') || ')', 75) AS DsFornecedor,"
+               " PP.DtVencimento, PP.CdParcela, PP.VlParcela, %1"
+               " FROM Pedidos P"
+               " JOIN Clientes C ON C.CdCliente = P.CdCliente"
+               " JOIN Fornecedores F ON F.CdFornecedor = P.CdFornecedor"
+               // An order without an agent still owes its commission.
+               " LEFT JOIN Represen R ON R.CdRepresentante = P.CdRepresentante"
+               " JOIN ParcPedi PP ON PP.CdPedido = P.CdPedido%2%3"
+               " WHERE TRUE%4"
+               " ORDER BY R.DsRepresentante, P.CdRepresentante, DsFornecedor, P.CdFornecedor, PP.DtVencimento,"
+               " P.CdPedido, PP.CdParcela%5")
+        .arg(colunas, juncao, regioes ? QStringLiteral(" JOIN Cidades CI ON CI.CdCidade = C.CdCidade") : QString(),
+             c.E(), Tipo == 0 ? QString() : QStringLiteral(", PC.DtComissao"));
+}
+
+void TRelComissoes::MontaBandas()
+{
+    const int dir = Qt::AlignRight, esq = Qt::AlignLeft;
+    const double largura = QuickRep1.LarguraUtil();
+    bndColunas->Altura = 11;
+    bndColunas->Rotulo(cParcela.X, 0.5, cValor.X + cValor.L - cParcela.X, 4, QStringLiteral("Dados da Parcela"),
+                       Qt::AlignHCenter);
+    bndColunas->Rotulo(cPrevisao.X, 0.5, cDtComissao.X + cDtComissao.L - cPrevisao.X, 4,
+                       QStringLiteral("Dados da Comissão"), Qt::AlignHCenter);
+    for (auto [c, t, a] : {std::tuple{cPedido, "Pedido", esq}, {cData, "Data", esq}, {cCliente, "Cliente", esq},
+                           {cVencto, "Vencto.", esq}, {cParcela, "Parcela", dir}, {cValor, "Valor", dir},
+                           {cPrevisao, "Previsão", dir}, {cRecebido, "Recebido", dir}, {cDtComissao, "Data", esq}}) {
+        TRelRotulo *r = bndColunas->Rotulo(c.X, 5.5, c.L, 4, QString::fromUtf8(t), a);
+        r->Fonte.Italico = true;
+        if (c.X == cPrevisao.X)
+            QRPrevisaoTitulo = r;
+    }
+    auto campo = [this](const char *n) -> TField & { return qComissoes.FieldByName(QLatin1String(n)); };
+    bndCabecalho->AntesImprimir = [this](TRelBanda &) {
+        // Every rendering sums and lists from the start.
+        if (QuickRep1.PaginaAtual() == 1) {
+            for (int i = 0; i < 3; ++i)
+                m_forn[i] = m_vend[i] = m_geral[i] = Moeda();
+            for (TRelMemo *m : {QRResumoNomes, QRResumoParcela, QRResumoPrevisao, QRResumoRecebido})
+                m->Linhas.clear();
+        }
+        return true;
+    };
+
+    TRelGrupo *gv = QuickRep1.AdicionaGrupo([campo] { return campo("CdRepresentante").Value(); }, 6, 7);
+    QRVendedor = gv->Cabecalho->Rotulo(0, 1, largura, 4.5, QString());
+    QRVendedor->Fonte.Negrito = true;
+    gv->Cabecalho->AntesImprimir = [this, campo](TRelBanda &) {
+        QRVendedor->Texto = QStringLiteral("Vendedor: %1 [%2]")
+                                .arg(campo("DsRepresentante").AsString().trimmed(), campo("CdRepresentante").AsString());
+        return true;
+    };
+    TRelGrupo *gf = QuickRep1.AdicionaGrupo(
+        [campo] { return QStringLiteral("%1|%2").arg(campo("CdRepresentante").AsString(), campo("CdFornecedor").AsString()); },
+        5.5, 6.5);
+    QRFornecedor = gf->Cabecalho->Rotulo(4, 0.8, largura - 4, 4.5, QString());
+    QRFornecedor->Fonte.Negrito = true;
+    gf->Cabecalho->AntesImprimir = [this, campo](TRelBanda &) {
+        QRFornecedor->Texto = QStringLiteral("Representada: %1 [%2]")
+                                  .arg(campo("DsFornecedor").AsString().trimmed(), campo("CdFornecedor").AsString());
+        return true;
+    };
+
+    TRelBanda *det = QuickRep1.Detalhe(4.5);
+    auto texto = [det](const TColuna &c, int a, std::function<QVariant()> valor) {
+        auto *t = det->Adiciona<TRelTexto>(c.X, 0.3, c.L, 4);
+        t->Alinhamento = a;
+        t->Valor = std::move(valor);
+        return t;
+    };
+    auto data = [campo](const char *n) {
+        return [campo, n]() -> QVariant {
+            const QDateTime d = campo(n).AsDateTime();
+            return d.isValid() ? FormataDataHora(QStringLiteral("dd/mm/yy"), d) : QString();
+        };
+    };
+    auto valor = [campo](const char *n) {
+        return [campo, n]() -> QVariant { return FormataNumero(Formato, campo(n).AsMoeda()); };
+    };
+    texto(cPedido, esq, [campo] { return campo("CdPedido").AsString(); });
+    texto(cData, esq, data("DtFechamento"));
+    texto(cCliente, esq, [campo] { return campo("DsCliente").AsString(); });
+    texto(cVencto, esq, data("DtVencimento"));
+    texto(cParcela, dir, [campo] { return campo("CdParcela").AsString(); });
+    texto(cValor, dir, [this, campo] {
+        return FormataNumero(Formato, campo(m_tipo == 0 ? "VlParcela" : "VlParcelaPaga").AsMoeda());
+    });
+    TRelTexto *previsao = texto(cPrevisao, dir, valor("VlPrevisao"));
+    texto(cRecebido, dir, valor("VlComissao"));
+    texto(cDtComissao, esq, data("DtComissao"));
+    det->AntesImprimir = [this, campo, previsao](TRelBanda &) {
+        previsao->Visivel = m_tipo == 0;
+        const Moeda v[3] = {campo(m_tipo == 0 ? "VlParcela" : "VlParcelaPaga").AsMoeda(), campo("VlPrevisao").AsMoeda(),
+                            campo("VlComissao").AsMoeda()};
+        for (int i = 0; i < 3; ++i) {
+            m_forn[i] += v[i];
+            m_vend[i] += v[i];
+            m_geral[i] += v[i];
+        }
+        return true;
+    };
+
+    auto totais = [&](TRelBanda *b, const QString &titulo, TRelRotulo *&parcela, TRelRotulo *&prev,
+                      TRelRotulo *&receb) {
+        b->Adiciona<TRelLinha>(cValor.X, 0.3, cRecebido.X + cRecebido.L - cValor.X, 0);
+        b->Rotulo(cCliente.X, 1, cParcela.X + cParcela.L - cCliente.X, 4, titulo, dir)->Fonte.Negrito = true;
+        parcela = b->Rotulo(cValor.X, 1, cValor.L, 4, QString(), dir);
+        prev = b->Rotulo(cPrevisao.X, 1, cPrevisao.L, 4, QString(), dir);
+        receb = b->Rotulo(cRecebido.X, 1, cRecebido.L, 4, QString(), dir);
+        parcela->Fonte.Negrito = prev->Fonte.Negrito = receb->Fonte.Negrito = true;
+    };
+    auto escreve = [this](Moeda *s, TRelRotulo *a, TRelRotulo *b, TRelRotulo *c) {
+        a->Texto = FormataNumero(Formato, s[0]);
+        b->Texto = m_tipo == 0 ? FormataNumero(Formato, s[1]) : QString();
+        c->Texto = FormataNumero(Formato, s[2]);
+    };
+    totais(gf->Rodape.get(), QStringLiteral("Total por Fornecedor:"), QRTotFornParcela, QRTotFornPrevisao,
+           QRTotFornRecebido);
+    gf->Rodape->AntesImprimir = [this, escreve](TRelBanda &) {
+        escreve(m_forn, QRTotFornParcela, QRTotFornPrevisao, QRTotFornRecebido);
+        return true;
+    };
+    gf->Rodape->DepoisImprimir = [this](TRelBanda &) {
+        for (Moeda &m : m_forn)
+            m = Moeda();
+    };
+    totais(gv->Rodape.get(), QStringLiteral("Total por Vendedor:"), QRTotVendParcela, QRTotVendPrevisao,
+           QRTotVendRecebido);
+    gv->Rodape->AntesImprimir = [this, escreve](TRelBanda &) {
+        escreve(m_vend, QRTotVendParcela, QRTotVendPrevisao, QRTotVendRecebido);
+        return true;
+    };
+    gv->Rodape->DepoisImprimir = [this](TRelBanda &) {
+        // The agent's line of the summary, once per printed footer.
+        QRResumoNomes->Linhas << QRVendedor->Texto.mid(QStringLiteral("Vendedor: ").size());
+        QRResumoParcela->Linhas << QRTotVendParcela->Texto;
+        QRResumoPrevisao->Linhas << QRTotVendPrevisao->Texto;
+        QRResumoRecebido->Linhas << QRTotVendRecebido->Texto;
+        for (Moeda &m : m_vend)
+            m = Moeda();
+    };
+
+    TRelBanda *res = QuickRep1.Resumo(22);
+    res->Rotulo(0, 2, 80, 4.5, QStringLiteral("RESUMO por VENDEDOR:"))->Fonte.Negrito = true;
+    res->Rotulo(cValor.X, 2, cValor.L, 4.5, QStringLiteral("Parcela"), dir)->Fonte.Negrito = true;
+    QRResumoPrevisaoTitulo = res->Rotulo(cPrevisao.X, 2, cPrevisao.L, 4.5, QStringLiteral("Previsão"), dir);
+    QRResumoPrevisaoTitulo->Fonte.Negrito = true;
+    res->Rotulo(cRecebido.X, 2, cRecebido.L, 4.5, QStringLiteral("Recebido"), dir)->Fonte.Negrito = true;
+    auto memo = [res](const TColuna &c, double x, double l, int a) {
+        auto *m = res->Adiciona<TRelMemo>(x, 7, l, 4);
+        m->Alinhamento = a;
+        m->QuebraLinha = false;
+        Q_UNUSED(c);
+        return m;
+    };
+    QRResumoNomes = memo(cCliente, 4, cParcela.X + cParcela.L - 4, esq);
+    QRResumoParcela = memo(cValor, cValor.X, cValor.L, dir);
+    QRResumoPrevisao = memo(cPrevisao, cPrevisao.X, cPrevisao.L, dir);
+    QRResumoRecebido = memo(cRecebido, cRecebido.X, cRecebido.L, dir);
+    // The grand totals follow the lists, however long they grow.
+    TRelBanda *geral = res->AdicionaFilha(10);
+    for (const TColuna &c : {cValor, cPrevisao, cRecebido})
+        geral->Rotulo(c.X, 0.5, c.L, 4, QStringLiteral("---------"), dir);
+    QRGeralParcela = geral->Rotulo(cValor.X, 5, cValor.L, 4, QString(), dir);
+    QRGeralPrevisao = geral->Rotulo(cPrevisao.X, 5, cPrevisao.L, 4, QString(), dir);
+    QRGeralRecebido = geral->Rotulo(cRecebido.X, 5, cRecebido.L, 4, QString(), dir);
+    QRGeralParcela->Fonte.Negrito = QRGeralPrevisao->Fonte.Negrito = QRGeralRecebido->Fonte.Negrito = true;
+    res->AntesImprimir = [this](TRelBanda &) {
+        if (!m_resumo)
+            return false;
+        QRResumoPrevisaoTitulo->Visivel = QRResumoPrevisao->Visivel = m_tipo == 0;
+        return true;
+    };
+    geral->AntesImprimir = [this, escreve](TRelBanda &b) {
+        escreve(m_geral, QRGeralParcela, QRGeralPrevisao, QRGeralRecebido);
+        b.Elementos[1]->Visivel = m_tipo == 0;  // the forecast's dashes
+        return true;
+    };
+}
+
+bool TRelComissoes::Monta(const QStringList &Cabecalho, int Tipo, const TFiltroVendas &Filtro)
+{
+    m_tipo = Tipo;
+    m_resumo = Filtro.InResumoVendedor;
+    QRLabel1->Texto = Tipo == 0 ? QStringLiteral("Relatório de Comissões em Aberto") : QStringLiteral("Relatório de Comissões");
+    QRPrevisaoTitulo->Visivel = Tipo == 0;
+    IniciaImpressao(Cabecalho);
+    TParametros p;
+    const QString sql = Sql(Tipo, Filtro, p);
+    Abre(qComissoes, sql, p);
+    return !qComissoes.IsEmpty();
+}
+
+void TRelComissoes::Imprimir(const QStringList &Cabecalho, int Tipo, const TFiltroVendas &Filtro)
+{
+    Monta(Cabecalho, Tipo, Filtro);
+    Visualiza(qComissoes);
+}
+
+void RegistraRelatoriosComissoes()
+{
+    for (int kind : {6, 7})
+        RegistraRelatorioVendas(kind, [kind](const QStringList &cabecalho, const TFiltroVendas &filtro) {
+            TRelComissoes rel;
+            rel.Imprimir(cabecalho, kind == 6 ? 0 : 1, filtro);
+        });
+}

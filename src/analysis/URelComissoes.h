@@ -1,0 +1,43 @@
+#pragma once
+// Commissions per order installment, open (still to be received from the
+// represented firms) or received, by sales agent and represented firm, in
+// the agency's, the agent's or the net view, with an optional summary per
+// agent.
+
+#include "UFiltroVendas.h"
+#include "URelVendasPadrao.h"
+#include "data/DataSet.h"
+#include "data/Moeda.h"
+
+class TRelComissoes : public TRelVendasPadrao {
+    Q_OBJECT
+public:
+    explicit TRelComissoes(QObject *dono = nullptr);
+    ~TRelComissoes() override;
+
+    // Tipo 0 open, 1 received; the filter's Comissao, ResumoVendedor and
+    // shared filters come in Filtro.
+    void Imprimir(const QStringList &Cabecalho, int Tipo, const TFiltroVendas &Filtro);
+    bool Monta(const QStringList &Cabecalho, int Tipo, const TFiltroVendas &Filtro);
+    static QString Sql(int Tipo, const TFiltroVendas &Filtro, TParametros &Parametros);
+
+    TQuery qComissoes;
+
+private:
+    void MontaBandas();
+    int m_tipo = 0;
+    bool m_resumo = false;
+    TRelRotulo *QRPrevisaoTitulo, *QRFornecedor, *QRVendedor;
+    TRelRotulo *QRTotFornParcela, *QRTotFornPrevisao, *QRTotFornRecebido;
+    TRelRotulo *QRTotVendParcela, *QRTotVendPrevisao, *QRTotVendRecebido;
+    TRelMemo *QRResumoNomes, *QRResumoParcela, *QRResumoPrevisao, *QRResumoRecebido;
+    TRelRotulo *QRResumoPrevisaoTitulo, *QRGeralParcela, *QRGeralPrevisao, *QRGeralRecebido;
+    Moeda m_forn[3], m_vend[3], m_geral[3];
+};
+
+// The order's status filter ("Filtrar Pedidos") and the shared filters of an
+// order item line.
+TCondicoes &FiltrosEntregas(TCondicoes &c, const TFiltroVendas &f);
+
+// Registers kinds 6 (open) and 7 (received) with the order-report filter.
+void RegistraRelatoriosComissoes();

@@ -1,0 +1,277 @@
+// The commission and delivery reports on a fixture whose figures were
+// worked out by hand: open and received commissions in the agency's, the
+// agent's and the net view, per agent and firm with the agent summary;
+// open and made deliveries; commissions on deliveries with "Idem" for a
+// delivery's further installments, per firm and production unit.
+
+#include "Formatos.h"
+#include "UMensagens.h"
+#include "analysis/URelComissoes.h"
+#include "analysis/URelEntregas.h"
+#include "analysis/USelPedidos.h"
+#include "data/Sql.h"
+#include "params/UDamParametros.h"
+#include "support/CasaTemporaria.h"
+#include "support/PreviewPdf.h"
+#include "support/SessaoTeste.h"
+#include "widgets/UDateEdt.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+TFiltroVendas Marco()
+{
+    TFiltroVendas f;
+    f.DtInicial = QDateTime(QDate(2026, 3, 1), QTime(0, 0));
+    f.DtFinal = QDateTime(QDate(2026, 3, 31), QTime(23, 59, 59));
+    return f;
+}
+
+QString Dinheiro(const TField &f) { return f.AsMoeda().ParaTexto(2); }
+} // namespace
+
+class TestRelComissoes : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TSessaoTeste> m_sessao;
+    QStringList m_mensagens;
+    QTemporaryDir m_pasta;
+
+    QString Imprime(TSelPedidos &s, const QString &arquivo)
+    {
+        const QString t = TextoDaImpressao([&] { s.btnImprimir->click(); }, m_pasta.filePath(arquivo)).simplified();
+        // With KORVANE_CAPTURA set (a folder), the pages are kept there for a look.
+        if (const QByteArray pasta = qgetenv("KORVANE_CAPTURA"); !pasta.isEmpty())
+            QFile::copy(m_pasta.filePath(arquivo), QString::fromLocal8Bit(pasta) + u'/' + arquivo);
+        return t;
+    }
+
+    static void Confere(const QString &t, const QList<const char *> &esperados)
+    {
+        for (const char *e : esperados)
+            QVERIFY2(t.contains(QString::fromUtf8(e)), qPrintable(QString::fromUtf8(e) + QStringLiteral(" in ") + t));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_pasta.isValid());
+        m_sessao = std::make_unique<TSessaoTeste>(QStringLiteral("relcomissoes"));
+        RegistraRelatoriosVendas();
+        DefineRoteiroMensagens([this](TTipoMensagem, const QString &t) {
+            m_mensagens << t;
+            return true;
+        });
+        for (const char *sql : {
+                 "INSERT INTO Represen (CdRepresentante, DsRepresentante) VALUES (1, 'ANA LIMA'), (2, 'BRUNO')",
+                 "INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, InStatus, InTipo) VALUES"
+                 " (10, 'LOJA A LTDA', 'LOJA A', 1, 0), (11, 'LOJA B LTDA', 'LOJA B', 1, NULL), (12, 'FILIAL X', 'X', 1, 1)",
+                 "INSERT INTO Fornecedores (CdFornecedor, DsFornecedor, DsFantasia) VALUES"
+                 " (1, 'FIRMA A LTDA', 'FIRMA A'), (2, 'FIRMA B LTDA', 'FIRMA B')",
+                 "INSERT INTO Produtos (CdProduto, DsProduto) VALUES (100, 'CANETA'), (200, 'LAPIS')",
+                 "INSERT INTO Condpag (CdCondicao, DsCondicao) VALUES (1, '30/60')",
+                 "INSERT INTO Unidades (CdUnidade, DsUnidade) VALUES (1, 'FABRICA SUL')",
+                 "INSERT INTO Pedidos (CdPedido, NrPedido, CdCliente, CdFornecedor, CdRepresentante, InStatus,"
+                 " DtFechamento, DtEntrega, PcFaturamento, PcComissao, CdCondicao) VALUES"
+                 " (1, 'A-1', 10, 1, 1, 1, '2026-03-01', '2026-03-20', 100, 10, 1),"
+                 " (2, NULL, 11, 2, 1, 1, '2026-03-02', NULL, 100, 5, NULL),"
+                 " (3, NULL, 10, 1, 2, 1, '2026-03-03', NULL, 100, 4, NULL),"
+                 " (4, NULL, 12, 1, 1, 1, '2026-03-03', NULL, 100, 10, NULL),"
+                 " (5, NULL, 10, 1, 1, 1, '2026-03-03', NULL, 0, 10, NULL),"
+                 " (6, NULL, 10, 1, 1, 2, '2026-03-03', NULL, 100, 10, NULL)",
+                 // Payment items first: the installments' paid columns below
+                 // are the fixture's own (the server keeps them from the items).
+                 "INSERT INTO PedidosComissoes (CdPedido, CdItemComissao, CdParcela, DtComissao, VlPagamento,"
+                 " VlComissao, VlComissao2) VALUES"
+                 " (1, 1, 1, '2026-03-28', 400, 40, 12), (1, 2, 2, '2026-03-31', 100, 0.01, 0),"
+                 " (2, 1, 1, '2026-03-28', 250.25, 12.51, 3.75), (2, 2, 1, '2026-03-28', 250.25, 12.52, 3.76),"
+                 " (3, 1, 1, '2026-04-02', 500, 50, 0)",
+                 "INSERT INTO Parcpedi (CdPedido, CdParcela, DtVencimento, VlParcela, VlComissao, VlComissaoPaga,"
+                 " VlComissao2, VlComissao2Paga) VALUES"
+                 " (1, 1, '2026-03-10', 1000, 100, 40, 30, 12), (1, 2, '2026-03-20', 1000, 100, 0, 30, 0),"
+                 " (1, 3, '2026-04-10', 1000, 100, 0, 30, 0), (2, 1, '2026-03-15', 500.50, 25.03, 25.03, 7.51, 0),"
+                 " (3, 1, '2026-03-05', 2000, 80, 79.99, 0, 0), (4, 1, '2026-03-05', 1000, 100, 0, 30, 0),"
+                 " (5, 1, '2026-03-05', 1000, 100, 0, 30, 0), (6, 1, '2026-03-05', 1000, 100, 0, 30, 0)",
+                 "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, PcDesconto, DsCorVariacao)"
+                 " VALUES (1, 1, 100, 10, 5, 10, 'AZUL'), (1, 2, 200, 4, 2.50, NULL, NULL), (2, 1, 100, 6, 3, 0, NULL)",
+                 "INSERT INTO EntregasItensped (CdPedido, CdItem, DtEntrega, NrNotaFiscal, QtEntrega, QtCancelada,"
+                 " VlUnitario, CdUnidade) VALUES (1, 1, '2026-03-22', 'NF1', 6, 0, 4.50, 1),"
+                 " (1, 1, '2026-03-25', 'NF2', 4, NULL, 4.50, NULL), (1, 2, '2026-03-22', 'NF1', 1, 1, 2.50, 1)",
+                 "INSERT INTO ParcelasEntrega (CdPedido, CdItem, DtEntrega, NrNotaFiscal, DtVencimento, VlParcela,"
+                 " VlComissao) VALUES (1, 1, '2026-03-22', 'NF1', '2026-04-21', 13.50, 1.35),"
+                 " (1, 1, '2026-03-22', 'NF1', '2026-05-21', 13.50, 1.35),"
+                 " (1, 1, '2026-03-25', 'NF2', '2026-04-24', 18.00, 1.80),"
+                 " (1, 2, '2026-03-22', 'NF1', '2026-04-21', 2.50, 0.25)",
+             })
+            Executa(QString::fromUtf8(sql));
+        DMParametros->CarregaConfiguracoes();
+    }
+
+    // One line per row: agent, firm, order/installment, value, forecast, received.
+    void comissoes_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("comissao");
+        QTest::addColumn<QStringList>("linhas");
+        QTest::newRow("open, agency") << 0 << 0 << QStringList{"1|1|1/1|1000.00|60.00|0.00", "1|1|1/2|1000.00|100.00|0.00"};
+        QTest::newRow("open, agent")
+            << 0 << 1
+            << QStringList{"1|1|1/1|1000.00|18.00|0.00", "1|1|1/2|1000.00|30.00|0.00", "1|2|2/1|500.50|7.51|0.00"};
+        QTest::newRow("open, net, no threshold")
+            << 0 << 2
+            << QStringList{"1|1|1/1|1000.00|42.00|0.00", "1|1|1/2|1000.00|70.00|0.00", "1|2|2/1|500.50|-7.51|0.00",
+                           "2|1|3/1|2000.00|0.01|0.00"};
+        QTest::newRow("received, agency") << 1 << 0
+                                          << QStringList{"1|1|1/1|400.00|100.00|40.00", "1|2|2/1|500.50|25.03|25.03"};
+        QTest::newRow("received, net")
+            << 1 << 2
+            << QStringList{"1|1|1/1|400.00|70.00|28.00", "1|1|1/2|100.00|70.00|0.01", "1|2|2/1|500.50|17.52|17.52"};
+    }
+    void comissoes()
+    {
+        QFETCH(int, tipo);
+        QFETCH(int, comissao);
+        QFETCH(QStringList, linhas);
+        TRelComissoes r;
+        TFiltroVendas f = Marco();
+        f.InComissao = comissao;
+        QVERIFY(r.Monta({}, tipo, f));
+        QStringList l;
+        for (r.qComissoes.First(); !r.qComissoes.Eof(); r.qComissoes.Next()) {
+            auto c = [&](const char *n) -> TField & { return r.qComissoes.FieldByName(QLatin1String(n)); };
+            l << QStringLiteral("%1|%2|%3/%4|%5|%6|%7")
+                     .arg(c("CdRepresentante").AsString(), c("CdFornecedor").AsString(), c("CdPedido").AsString(),
+                          c("CdParcela").AsString(), Dinheiro(c(tipo == 0 ? "VlParcela" : "VlParcelaPaga")),
+                          Dinheiro(c("VlPrevisao")), Dinheiro(c("VlComissao")));
+        }
+        QCOMPARE(l, linhas);
+    }
+
+    // Kinds 6 and 7 through the filter window: groups, footers and summary.
+    void comissoesPelaJanela()
+    {
+        TSelPedidos s;
+        s.Relatorio = 6;
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        s.DateEdt1->SetDate(QDate(2026, 3, 1));
+        s.DateEdt2->SetDate(QDate(2026, 3, 31));
+        s.cbComissoes->setCurrentIndex(2);
+        s.ckbResumoVendedor->setChecked(true);
+        const QString t = Imprime(s, QStringLiteral("abertas.pdf"));
+        Confere(t, {"Relatório de Comissões em Aberto", "Vendedor: ANA LIMA [1]", "Representada: FIRMA A (FIRMA A LTDA) [1]",
+                    "LOJA A LTDA (LOJA A)", "Total por Fornecedor: 2.000,00 112,00 0,00",
+                    "Total por Fornecedor: 500,50 -7,51 0,00", "Total por Vendedor: 2.500,50 104,49 0,00",
+                    "Vendedor: BRUNO [2]", "Total por Vendedor: 2.000,00 0,01 0,00", "RESUMO por VENDEDOR:",
+                    "4.500,50 104,50 0,00"});
+        QVERIFY(t.indexOf(QStringLiteral("ANA LIMA [1]")) < t.indexOf(QStringLiteral("BRUNO [2]")));
+
+        s.Relatorio = 7;
+        s.cbComissoes->setCurrentIndex(0);
+        s.ckbResumoVendedor->setChecked(false);
+        const QString r = Imprime(s, QStringLiteral("recebidas.pdf"));
+        Confere(r, {"Relatório de Comissões", "Total por Fornecedor: 400,00 40,00", "Total por Fornecedor: 500,50 25,03",
+                    "Total por Vendedor: 900,50 65,03", "28/03/26"});
+        QVERIFY(!r.contains(QStringLiteral("Em Aberto")));
+        QVERIFY(!r.contains(QStringLiteral("Previsão")));
+        QVERIFY(!r.contains(QStringLiteral("RESUMO")));
+
+        m_mensagens.clear();
+        s.DateEdt1->SetDate(QDate(2020, 1, 1));
+        s.DateEdt2->SetDate(QDate(2020, 1, 31));
+        QVERIFY(Imprime(s, QStringLiteral("vazio.pdf")).isEmpty());
+        QCOMPARE(m_mensagens, QStringList{QStringLiteral("Não houve resultado para o relatório !")});
+    }
+
+    void entregas_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QStringList>("linhas");  // order/item|invoice|quantity|net total
+        QTest::newRow("open") << 0 << QStringList{"1/2||2.00|10.00", "2/1||6.00|18.00"};
+        QTest::newRow("made") << 1 << QStringList{"1/1|NF1|6.00|27.00", "1/1|NF2|4.00|18.00", "1/2|NF1|1.00|2.50"};
+    }
+    void entregas()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QStringList, linhas);
+        TRelEntregas r;
+        QVERIFY(r.Monta({}, tipo, Marco()));
+        QStringList l;
+        for (r.qEntregas.First(); !r.qEntregas.Eof(); r.qEntregas.Next()) {
+            auto c = [&](const char *n) -> TField & { return r.qEntregas.FieldByName(QLatin1String(n)); };
+            l << QStringLiteral("%1/%2|%3|%4|%5")
+                     .arg(c("CdPedido").AsString(), c("CdItem").AsString(), c("NrNotaFiscal").AsString(),
+                          Dinheiro(c(tipo == 0 ? "QtSaldo" : "QtEntrega")), Dinheiro(c("VlProdutoLiquido")));
+        }
+        QCOMPARE(l, linhas);
+    }
+
+    void entregasPelaJanela()
+    {
+        TSelPedidos s;
+        s.Relatorio = 16;
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        s.DateEdt1->SetDate(QDate(2026, 3, 1));
+        s.DateEdt2->SetDate(QDate(2026, 3, 31));
+        const QString t = Imprime(s, QStringLiteral("realizadas.pdf"));
+        Confere(t, {"Relatório Entregas Realizadas", "Data Entrega: 20/03/26", "CANETA (AZUL)", "Idem",
+                    "Pedidos: 1 14,00 11,00 47,50", "A-1"});
+        s.Relatorio = 15;
+        const QString a = Imprime(s, QStringLiteral("abertas.pdf"));
+        Confere(a, {"Relatório Entregas Em Aberto", "Saldo", "Pedidos: 2 10,00 8,00 28,00"});
+    }
+
+    // Commissions on deliveries: a delivery's second installment prints
+    // "Idem" and its quantity counts once; with the production unit the
+    // firm splits by unit.
+    void comissoesEntregasPelaJanela()
+    {
+        TSelPedidos s;
+        s.Relatorio = 17;
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        s.DateEdt1->SetDate(QDate(2026, 3, 1));
+        s.DateEdt2->SetDate(QDate(2026, 3, 31));
+        s.cbData->setCurrentIndex(1);
+        s.ckbQuebrarRepresentada->setChecked(false);
+        s.ckbQuebrarUnidadeProd->setChecked(false);
+        const QString t = Imprime(s, QStringLiteral("comentregas.pdf"));
+        Confere(t, {"Relatório Comissões sobre Entregas", "Idem", "Pedidos: 1 11,00 47,50 4,75"});
+        QCOMPARE(t.count(QStringLiteral("Idem")), 1);
+        QVERIFY2(!t.contains(QStringLiteral("Representada: FIRMA")), qPrintable(t));
+
+        s.ckbQuebrarRepresentada->setChecked(true);
+        s.ckbQuebrarUnidadeProd->setChecked(true);
+        const QString u = Imprime(s, QStringLiteral("unidades.pdf"));
+        Confere(u, {"Representada: FIRMA A/FABRICA SUL", "Pedidos: 1 7,00 29,50 2,95", "Pedidos: 1 4,00 18,00 1,80",
+                    "Pedidos: 1 11,00 47,50 4,75"});
+        QVERIFY(u.contains(QRegularExpression(QStringLiteral("Representada: FIRMA A (?!/)"))));
+
+        s.Relatorio = 20;
+        s.ckbQuebrarRepresentada->setChecked(false);
+        s.ckbQuebrarUnidadeProd->setChecked(false);
+        const QString r = Imprime(s, QStringLiteral("resumo.pdf"));
+        Confere(r, {"Relatório Comissões sobre Entregas", "Pedidos: 1 11,00 47,50 4,75"});
+        QVERIFY(!r.contains(QStringLiteral("CANETA")));
+        // Period on the order's date: March; on the installment: none in March.
+        s.cbData->setCurrentIndex(2);
+        m_mensagens.clear();
+        QVERIFY(Imprime(s, QStringLiteral("vazio2.pdf")).isEmpty());
+        QCOMPARE(m_mensagens, QStringList{QStringLiteral("Não houve resultado para o relatório !")});
+    }
+};
+
+int main(int argc, char **argv)
+{
+    TCasaTemporaria casa;
+    QApplication app(argc, argv);
+    TestRelComissoes t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_RelComissoes.moc"
