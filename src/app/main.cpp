@@ -5,67 +5,12 @@
 #include "session/ULoginSQL.h"
 #include "shell/UJanelasMenu.h"
 #include "shell/UMnuVendas.h"
-#include "schema/UAjustaTabelas.h"
 #include "UAbreJanela.h"
 #include "UIcones.h"
-#include "orders/UTabelaStatus.h"
-#include "order-output/UImpressaoPedidos.h"
-#include "order-output/URelPedidoExcel.h"
-#include "registries/UCadastrosFornecedores.h"
-#include "products/UCadastrosPrecos.h"
-#include "registries/UCadastrosClientesRelatorios.h"
-#include "products/UBrwProdutos.h"
-#include "registries/UCadastrosClientes.h"
-#include "products/UCadastrosInsumos.h"
-#include "registries/UCadastrosGeografia.h"
-#include "registries/UCadastrosPartes.h"
-#include "registries/UCadastrosGerais.h"
-#include "analysis/USelPedidos.h"
-#include "analysis/UConVendasComum.h"
-#include "analysis/USelClientes.h"
-#include "analysis/UConsultasGerenciais.h"
-#include "admin/UConfiguracoes.h"
-#include "admin/URegistraAdministracao.h"
-#include "finance/UCadastrosFinanceiros.h"
-#include "finance/UCadTitulos.h"
-#include "finance/UBrwComissoes.h"
+#include "app/RegistraJanelas.h"
 
 #include <QApplication>
 #include <QLocale>
-
-namespace {
-// The windows of the main menu that the subsystems offer so far; an item
-// whose window is not registered stays disabled.
-void RegistraJanelas()
-{
-    JanelasMenu::Registra(QStringLiteral("TAjustaTabelas"), [](QWidget *dono, const QVariantList &) {
-        TAjustaTabelas janela(dono);
-        return AbreModal(janela);
-    });
-    RegistraCadastrosGeografia();
-    RegistraCadastrosPedidos();
-    RegistraCadastrosFornecedores();
-    RegistraPrecos();
-    RegistraCadastrosClientesRelatorios();
-    RegistraCadastrosProdutos();
-    RegistraCadastrosClientes();
-    RegistraCadastrosInsumos();
-    RegistraCadastrosPartes();
-    RegistraCadastrosGerais();
-    RegistraRelatoriosVendas();
-    RegistraConsultasVendas();
-    RegistraRelatoriosClientes();
-    RegistraConsultasGerenciais();
-    RegistraConfiguracoes();
-    RegistraImportacoes();
-    RegistraAdministracao();
-    RegistraImpressaoPedidos();
-    RegistraPedidoExcel();
-    RegistraCadastrosFinanceiros();
-    RegistraTitulos();
-    RegistraComissoes();
-}
-} // namespace
 
 int main(int argc, char *argv[])
 {

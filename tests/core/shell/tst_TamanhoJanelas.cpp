@@ -4,18 +4,8 @@
 
 #include "UAbreJanela.h"
 #include "UMensagens.h"
-#include "analysis/UConVendasComum.h"
+#include "app/RegistraJanelas.h"
 #include "data/Erros.h"
-#include "orders/UTabelaStatus.h"
-#include "products/UBrwProdutos.h"
-#include "products/UCadastrosInsumos.h"
-#include "products/UCadastrosPrecos.h"
-#include "registries/UCadastrosClientes.h"
-#include "registries/UCadastrosClientesRelatorios.h"
-#include "registries/UCadastrosFornecedores.h"
-#include "registries/UCadastrosGeografia.h"
-#include "registries/UCadastrosGerais.h"
-#include "registries/UCadastrosPartes.h"
 #include "shell/UJanelasMenu.h"
 #include "support/CasaTemporaria.h"
 #include "support/SessaoTeste.h"
@@ -40,17 +30,7 @@ private slots:
         m_sessao = std::make_unique<TSessaoTeste>(QStringLiteral("tamanhojanelas"));
         // Questions are answered "Não", so nothing is run or deleted.
         DefineRoteiroMensagens([](TTipoMensagem, const QString &) { return false; });
-        RegistraCadastrosGeografia();
-        RegistraCadastrosPedidos();
-        RegistraCadastrosFornecedores();
-        RegistraPrecos();
-        RegistraCadastrosClientesRelatorios();
-        RegistraCadastrosProdutos();
-        RegistraCadastrosClientes();
-        RegistraCadastrosInsumos();
-        RegistraCadastrosPartes();
-        RegistraCadastrosGerais();
-        RegistraConsultasVendas();
+        RegistraJanelas();
     }
     void cleanupTestCase()
     {
@@ -97,7 +77,9 @@ private slots:
         }
         QVERIFY(medidas.contains(QStringLiteral("TCadClientes")));
         QVERIFY(medidas.contains(QStringLiteral("TCadFornecedores")));
-        QVERIFY(medidas.contains(QStringLiteral("TConVendasMix")));
+        for (const char *classe : {"TConVendasMix", "TCadBackup", "TBrwConsultas", "TBrwTitulos", "TBrwComissoes",
+                                   "TBrwMetas", "TSelClientes", "TSelPedidos", "TConAuditoria"})
+            QVERIFY2(medidas.contains(QLatin1String(classe)), classe);
         QVERIFY2(grandes.isEmpty(), qPrintable(grandes.join(QLatin1Char('\n'))));
     }
 };
