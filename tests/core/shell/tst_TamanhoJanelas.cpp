@@ -64,6 +64,9 @@ private slots:
                     grandes << QStringLiteral("%1 (%2): %3x%4").arg(classe, nome).arg(pedido.width()).arg(pedido.height());
                 return int(QDialog::Rejected);
             });
+            // The order prints are entries for the order windows, not windows.
+            if (nome.startsWith(QLatin1String("TRelPedido")) || nome.startsWith(QLatin1String("TRelProposta")))
+                continue;
             try {
                 JanelasMenu::Abre(nome, nullptr, {});
             } catch (const std::exception &) {
