@@ -653,6 +653,12 @@ void RegistraMovimentoFinanceiro()
         janela.Executa(args.value(0, true).toBool(), false);
         return 0;
     });
+    // One movement changed from another window (the cash flow's documents).
+    JanelasMenu::Registra(QStringLiteral("TCadMovimentoFinanceiro.Alterar"), [](QWidget *dono, const QVariantList &args) {
+        TCadMovimentoFinanceiro janela(dono);
+        janela.DM.CdMovtoAtual = args.value(0).toInt();
+        return janela.AlteraMovimento(false);
+    });
     // A settlement's movement, shown read-only from the title windows.
     JanelasMenu::Registra(QStringLiteral("TCadMovimentoFinanceiro.Consultar"), [](QWidget *dono, const QVariantList &args) {
         TCadMovimentoFinanceiro janela(dono);
