@@ -40,6 +40,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace {
 struct TColuna {
@@ -628,6 +629,17 @@ void TConContasBancarias::btnCancelaClick()
     NrConta.clear();
     PodeFechar = true;
     reject();
+}
+
+void TConContasBancarias::wheelEvent(QWheelEvent *e)
+{
+    const int linhas = vwContas->rowCount();
+    if (linhas == 0 || e->angleDelta().y() == 0)
+        return;
+    const int atual = DBGrid1->currentIndex().isValid() ? DBGrid1->currentIndex().row() : 0;
+    const int nova = std::clamp(atual + (e->angleDelta().y() > 0 ? -1 : 1), 0, linhas - 1);
+    DBGrid1->setCurrentIndex(vwContas->index(nova, 0));
+    e->accept();
 }
 
 bool TConContasBancarias::eventFilter(QObject *objeto, QEvent *evento)

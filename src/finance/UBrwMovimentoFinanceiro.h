@@ -124,6 +124,8 @@ public slots:
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
     void showEvent(QShowEvent *e) override;
+    // The wheel over the window moves the grid's row.
+    void wheelEvent(QWheelEvent *e) override;
 };
 
 // The movement windows in the menu, the window maps and the picker map.

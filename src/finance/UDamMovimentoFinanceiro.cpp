@@ -234,7 +234,13 @@ std::unique_ptr<TPaginaCaracteres>
 TDMMovimentoFinanceiro::Pagina(const std::function<void(TPaginaCaracteres &, TQuery &, bool)> &linhas)
 {
     bool negrito = false;
-    auto pagina = NovaPagina(negrito);
+    std::unique_ptr<TPaginaCaracteres> pagina;
+    try {
+        pagina = NovaPagina(negrito);
+    } catch (const EErro &) {
+        // A page size the settings cannot give.
+        throw EErro(QStringLiteral("Erro na inicialização da Impressora !"));
+    }
     AbreMovimento(CdMovtoAtual);
     if (!TabMovimentoFinanceiro->IsEmpty())
         linhas(*pagina, *TabMovimentoFinanceiro, negrito);

@@ -40,6 +40,7 @@
 #include <QSettings>
 #include <QTableView>
 #include <QTest>
+#include <QWheelEvent>
 #include <QToolButton>
 
 namespace {
@@ -438,6 +439,16 @@ private slots:
         };
         m_r->Roda([&] { return JanelasMenu::Abre(QStringLiteral("TCadMovimentoFinanceiro.Consultar"), nullptr, {9}); });
         QVERIFY(visto);
+        // Opened for change by name (the cash flow's documents): saved with OK.
+        m_r->Janelas[QStringLiteral("TCadMovimentoFinanceiro")] = [&](QDialog &d) {
+            auto &c = static_cast<TCadMovimentoFinanceiro &>(d);
+            QVERIFY(c.btnOK->isVisibleTo(&c));
+            Digita(c.Controle(QStringLiteral("DsFavorecido")), QStringLiteral("Cliente Um"));
+            QTest::mouseClick(c.btnOK, Qt::LeftButton);
+        };
+        QCOMPARE(m_r->Roda([&] { return JanelasMenu::Abre(QStringLiteral("TCadMovimentoFinanceiro.Alterar"), nullptr, {9}); }),
+                 int(QDialog::Accepted));
+        QCOMPARE(V(QStringLiteral("SELECT DsFavorecido FROM MovtoFinanceiro")).toString(), QStringLiteral("Cliente Um"));
         QCOMPARE(V(QStringLiteral("SELECT COUNT(*) FROM MovtoFinanceiro")).toInt(), 1);
         QCOMPARE(Auditoria(), QString());
     }
@@ -628,6 +639,13 @@ private slots:
                 Digita(c.EditBanco, QString());
                 QCOMPARE(c.EditDsBanco->text(), QStringLiteral("[Todos]"));
                 QCOMPARE(c.vwContas->rowCount(), 2);
+                // The wheel over the window moves the row.
+                for (const int passo : {-120, 120}) {
+                    QWheelEvent roda(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, passo), Qt::NoButton,
+                                     Qt::NoModifier, Qt::NoScrollPhase, false);
+                    QApplication::sendEvent(&c, &roda);
+                    QCOMPARE(c.DBGrid1->currentIndex().row(), passo < 0 ? 1 : 0);
+                }
                 Captura(c, QStringLiteral("concontasbancarias"));
                 QTest::keyClick(c.DBGrid1, Qt::Key_Down);
                 QTest::keyClick(c.DBGrid1, Qt::Key_Return);
@@ -750,11 +768,16 @@ private slots:
             brw.ChequeClick();
             brw.ReciboClick();
             QVERIFY(brw.btnImprimir->isEnabled());
+            // A page the printer cannot take prints nothing and says so.
+            DMParametros->QtLinhasDuplicata = 300;
+            brw.ReciboClick();
+            DMParametros->QtLinhasDuplicata = 0;
             brw.reject();
         };
         m_r->Roda([&] { return brw.Executa(true, false); });
         QCOMPARE(abertas, (QStringList{QStringLiteral("Copia Cheque #51"), QStringLiteral("Cheque #51"),
                                        QStringLiteral("Recibo #51")}));
+        QCOMPARE(m_r->Mensagens, QStringList{QStringLiteral("Erro na inicialização da Impressora !")});
     }
 };
 
