@@ -2,6 +2,7 @@
 
 #include "UCadMovimentoFinanceiro.h"
 #include "UDamMovimentoFinanceiro.h"
+#include "UDamTitulos.h"
 
 #include "Formatos.h"
 #include "UAbreJanela.h"
@@ -330,8 +331,9 @@ void TBrwMovimentoFinanceiro::LinhaMudou()
     const QVariant conciliacao = CampoLinha("DtConciliacao");
     const bool conciliado = conciliacao.isValid() && !conciliacao.isNull();
     CopiaCheque1->setVisible(CampoLinha("InNatureza").toString() == QLatin1String("S"));
-    Conciliar1->setEnabled(cd > 0 && !conciliado);
-    Desconciliar1->setEnabled(cd > 0 && conciliado);
+    const bool grava = !TDMTitulos::NivelSomenteConsulta();
+    Conciliar1->setEnabled(grava && cd > 0 && !conciliado);
+    Desconciliar1->setEnabled(grava && cd > 0 && conciliado);
 }
 
 void TBrwMovimentoFinanceiro::Incluir()

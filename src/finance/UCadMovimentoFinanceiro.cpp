@@ -2,6 +2,7 @@
 
 #include "UCadBaixas.h"
 #include "UDamMovimentoFinanceiro.h"
+#include "UDamTitulos.h"
 
 #include "Formatos.h"
 #include "UAbreJanela.h"
@@ -339,6 +340,7 @@ int TCadMovimentoFinanceiro::NovoMovimento()
     DM.AbreMovimento(0);
     DM.TabMovimentoFinanceiro->Append();
     CarregaBaixas();
+    SomenteLeitura(TDMTitulos::NivelSomenteConsulta());
     return AbreModal(*this);
 }
 
@@ -351,14 +353,20 @@ int TCadMovimentoFinanceiro::AlteraMovimento(bool InConsulta)
     if (!InConsulta)
         DM.TabMovimentoFinanceiro->Edit();
     CarregaBaixas();
+    SomenteLeitura(InConsulta || TDMTitulos::NivelSomenteConsulta());
     if (InConsulta) {
-        for (QPushButton *b : {btnIncluirBaixa, btnAlterarBaixa, btnExcluirBaixa})
-            b->setEnabled(false);
         btnOK->setVisible(false);
         btnCancela->setText(QStringLiteral("Fechar"));
         tsGerais->setEnabled(false);
     }
     return AbreModal(*this);
+}
+
+void TCadMovimentoFinanceiro::SomenteLeitura(bool Sim)
+{
+    // Levels 2 and 3 only read: nothing here saves for them.
+    for (QPushButton *b : {btnOK, btnIncluirBaixa, btnAlterarBaixa, btnExcluirBaixa})
+        b->setEnabled(!Sim);
 }
 
 void TCadMovimentoFinanceiro::Exclui(int CdMovtoFinanceiro)
@@ -677,6 +685,7 @@ int TCadBaixaMovtoFinanceiro::NovaBaixa()
     f("DtBaixa") = m.FieldByName(QStringLiteral("DtEmissao")).Value();
     f("CdBanco") = m.FieldByName(QStringLiteral("CdBanco")).Value();
     f("NrConta") = m.FieldByName(QStringLiteral("NrConta")).Value();
+    btnOK->setEnabled(!TDMTitulos::NivelSomenteConsulta());
     return AbreModal(*this);
 }
 
@@ -690,6 +699,7 @@ int TCadBaixaMovtoFinanceiro::AlteraBaixa(int CdTitulo, int CdBaixa)
         return 0;
     b.Edit();
     VlBaixadoAnterior = b.FieldByName(QStringLiteral("VlBaixado")).AsMoeda();
+    btnOK->setEnabled(!TDMTitulos::NivelSomenteConsulta());
     return AbreModal(*this);
 }
 

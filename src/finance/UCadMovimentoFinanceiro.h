@@ -73,6 +73,7 @@ private:
     void Escolhido(const QString &campo, const QVariant &chave);
     void EscolheConta();
     void MostraNatureza();
+    void SomenteLeitura(bool Sim);
     void GravaNatureza();
     // Deletes the movement through the procedure, saying so when it fails.
     void Exclui(int CdMovtoFinanceiro);

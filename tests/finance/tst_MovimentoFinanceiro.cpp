@@ -453,6 +453,35 @@ private slots:
         QCOMPARE(Auditoria(), QString());
     }
 
+    // Levels 2 and 3 only read: the window saves nothing, the list offers
+    // no reconciliation, and the module and the server refuse.
+    void NivelConsulta()
+    {
+        Movimento(61, "E", "10");
+        TUsuarioConsulta consulta(*Login, 3);
+        TCadMovimentoFinanceiro cad(nullptr, m_dm.get());
+        m_dm->CdMovtoAtual = 61;
+        m_r->Janelas[QStringLiteral("TCadMovimentoFinanceiro")] = [&](QDialog &) {
+            QVERIFY(!cad.btnOK->isEnabled());
+            QVERIFY(!cad.btnIncluirBaixa->isEnabled());
+            QTest::keyClick(cad.cbNatureza, Qt::Key_Escape);
+        };
+        m_r->Roda([&] { return cad.AlteraMovimento(false); });
+        TBrwMovimentoFinanceiro brw(nullptr, m_dm.get());
+        m_r->Janelas[QStringLiteral("TBrwMovimentoFinanceiro")] = [&](QDialog &) {
+            brw.DBGrid1->VaiParaLinha(0);
+            brw.LinhaMudou();
+            QVERIFY(!brw.Conciliar1->isEnabled());
+            brw.reject();
+        };
+        m_r->Roda([&] { return brw.Executa(true, false); });
+        QVERIFY_THROWS_EXCEPTION(EErro, cad.ConciliaMovimento(true, QDate(2026, 3, 20)));
+        QVERIFY_THROWS_EXCEPTION(EErro, m_dm->ExcluirMovimento(61));
+        QVERIFY_THROWS_EXCEPTION(EErro, Executa(QStringLiteral("DELETE FROM MovtoFinanceiro")));
+        QVERIFY2(m_r->Mensagens.isEmpty(), qPrintable(m_r->Mensagens.join('|')));
+        QCOMPARE(V(QStringLiteral("SELECT COUNT(*) FROM MovtoFinanceiro WHERE DtConciliacao IS NULL")).toInt(), 1);
+    }
+
     // ---------------------------------------------------------------------
     // The list.
 
