@@ -793,19 +793,18 @@ void TCadBaixaMovtoFinanceiro::ValoresExit() { SegueTotalBaixa(*DM.TabBaixasTitu
 void TCadBaixaMovtoFinanceiro::btnOKClick()
 {
     TQuery &b = *DM.TabBaixasTitulos;
-    try {
+    const bool gravou = Tenta([&] {
         TFieldDataLink::AtualizaRegistro(b);
         if (b.FieldByName(QStringLiteral("CdTitulo")).IsNull())
             throw EErroValidacao(QStringLiteral("CdTitulo"), FormataMsg(MsgNaoInformado, {QStringLiteral("Título")}));
-        const Moeda baixado = b.FieldByName(QStringLiteral("VlBaixado")).AsMoeda();
-        if (BaixadoAcimaDoSaldo(m_novo, baixado, VlBaixadoAnterior, VlSaldoTitulo))
+        if (BaixadoAcimaDoSaldo(m_novo, b.FieldByName(QStringLiteral("VlBaixado")).AsMoeda(), VlBaixadoAnterior,
+                                VlSaldoTitulo))
             throw EErroValidacao(QStringLiteral("VlBaixado"), MsgValorBaixadoMaior);
         if (Editando(b))
             b.Post();
-    } catch (const std::exception &e) {
-        MostraErro(e);
+    });
+    if (!gravou)
         return;
-    }
     PodeFechar = true;
     accept();
 }
