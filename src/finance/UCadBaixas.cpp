@@ -42,6 +42,38 @@ TDMTitulos &ModuloTitulos(TDMTitulos *dado, std::unique_ptr<TDMTitulos> &proprio
     return *proprio;
 }
 
+const QString MsgValorBaixadoMaior = QStringLiteral("O Valor Baixado é maior que o Saldo do Título !");
+
+QLabel *RotuloFinanceiro(const QString &texto, QWidget *pai, bool negrito)
+{
+    auto *l = new QLabel(texto, pai);
+    if (negrito) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    return l;
+}
+
+void NaoCadastrado(const QString &palavra) { throw EErro(FormataMsg(MsgNaoCadastrado, {palavra})); }
+
+bool BaixadoAcimaDoSaldo(bool Novo, const Moeda &Baixado, const Moeda &Anterior, const Moeda &Saldo)
+{
+    return Novo ? Baixado > Saldo : Baixado - Anterior > Saldo;
+}
+
+void SegueTotalBaixa(TDataSet &b, bool Novo, const Moeda &Anterior)
+{
+    if (!Editando(b))
+        return;
+    const Moeda baixado = b.FieldByName(QStringLiteral("VlBaixado")).AsMoeda();
+    if (!Novo && baixado == Anterior)
+        return;
+    b.FieldByName(QStringLiteral("VlBaixa")) =
+        (baixado + b.FieldByName(QStringLiteral("VlAcrescimo")).AsMoeda() - b.FieldByName(QStringLiteral("VlDesconto")).AsMoeda())
+            .ParaVariant();
+}
+
 // ---------------------------------------------------------------------------
 // One settlement
 
@@ -142,19 +174,7 @@ void TCadBaixas::Excluir()
     DM.ExcluirBaixa(DM.CdBaixaAtual);
 }
 
-void TCadBaixas::ValoresExit()
-{
-    TQuery &b = *DM.TabBaixas;
-    if (!Editando(b))
-        return;
-    const Moeda baixado = b.FieldByName(QStringLiteral("VlBaixado")).AsMoeda();
-    // A settlement whose settled part is unchanged keeps the total it had.
-    if (!m_novo && baixado == VlBaixadoOriginal)
-        return;
-    b.FieldByName(QStringLiteral("VlBaixa")) =
-        (baixado + b.FieldByName(QStringLiteral("VlAcrescimo")).AsMoeda() - b.FieldByName(QStringLiteral("VlDesconto")).AsMoeda())
-            .ParaVariant();
-}
+void TCadBaixas::ValoresExit() { SegueTotalBaixa(*DM.TabBaixas, m_novo, VlBaixadoOriginal); }
 
 void TCadBaixas::btnOKClick()
 {
@@ -165,9 +185,8 @@ void TCadBaixas::btnOKClick()
         // The balance as it is now on the server, not as the window read it.
         DM.AbreTitulo(DM.CdTituloAtual);
         const Moeda saldo = DM.TabTitulos->FieldByName(QStringLiteral("VlSaldo")).AsMoeda();
-        const bool acima = m_novo ? baixado > saldo : saldo < baixado - VlBaixadoOriginal;
-        if (acima)
-            throw EErroValidacao(QStringLiteral("VlBaixado"), QStringLiteral("O Valor Baixado é maior que o Saldo do Título !"));
+        if (BaixadoAcimaDoSaldo(m_novo, baixado, VlBaixadoOriginal, saldo))
+            throw EErroValidacao(QStringLiteral("VlBaixado"), MsgValorBaixadoMaior);
         if (Editando(b))
             b.Post();
     } catch (const std::exception &e) {

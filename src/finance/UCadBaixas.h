@@ -94,3 +94,19 @@ void CancelaJanela(TJanelaPedido &janela, class TDataSet &dados);
 
 // The module a window uses: the one given, the unit's, or one of its own.
 TDMTitulos &ModuloTitulos(TDMTitulos *dado, std::unique_ptr<TDMTitulos> &proprio);
+
+// A caption of the finance edit windows, bold when asked.
+class QLabel;
+QLabel *RotuloFinanceiro(const QString &texto, QWidget *pai, bool negrito = false);
+// Raises "<palavra> não cadastrado(a) !".
+[[noreturn]] void NaoCadastrado(const QString &palavra);
+
+// "O Valor Baixado é maior que o Saldo do Título !"
+extern const QString MsgValorBaixadoMaior;
+// A new settlement settles at most the title's balance; a changed one may
+// grow by at most that balance.
+bool BaixadoAcimaDoSaldo(bool Novo, const Moeda &Baixado, const Moeda &Anterior, const Moeda &Saldo);
+// Leaving an amount of a settlement: what is paid follows the settled part,
+// the interest and the discount; a changed settlement whose settled part is
+// unchanged keeps its total.
+void SegueTotalBaixa(TDataSet &Baixa, bool Novo, const Moeda &Anterior);

@@ -23,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
 #include <QSqlQuery>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -37,56 +36,6 @@ const QString MsgRateio = QStringLiteral("Corrija o Rateio das Obras !");
 
 bool Vazio(const QString &s) { return s.trimmed().isEmpty(); }
 
-void NaoCadastrado(const QString &palavra) { throw EErro(FormataMsg(MsgNaoCadastrado, {palavra})); }
-
-// The installation's accounts (of one bank when given) to pick one from;
-// the bank and the account, or an empty list.
-QStringList EscolheContaBancaria(QWidget *dono, const QString &CdBanco)
-{
-    QDialog d(dono);
-    d.setObjectName(QStringLiteral("ConContasBancarias"));
-    d.setWindowTitle(QStringLiteral("Consulta Contas"));
-    auto *lista = new QListWidget(&d);
-    lista->setObjectName(QStringLiteral("lista"));
-    QSqlQuery q = Executa(QStringLiteral(
-        "SELECT C.CdBanco, C.NrConta, COALESCE(B.DsBanco, '') FROM Contas C LEFT JOIN Bancos B ON B.CdBanco = C.CdBanco"
-        " WHERE C.NrConta IS NOT NULL AND COALESCE(C.InTipoConta, 0) <> 3 AND (:todos OR C.CdBanco = :b)"
-        " ORDER BY C.NrConta"),
-        {{QStringLiteral("todos"), CdBanco.trimmed().isEmpty()}, {QStringLiteral("b"), CdBanco.trimmed()}});
-    while (q.next()) {
-        auto *item = new QListWidgetItem(q.value(1).toString() + QStringLiteral(" [") + q.value(0).toString()
-                                             + QLatin1Char('-') + q.value(2).toString() + QLatin1Char(']'),
-                                         lista);
-        item->setData(Qt::UserRole, QStringList{q.value(0).toString(), q.value(1).toString()});
-    }
-    lista->setCurrentRow(0);
-    auto *ok = new QPushButton(QStringLiteral("&OK"), &d);
-    auto *cancela = new QPushButton(QStringLiteral("&Cancela"), &d);
-    QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
-    QObject::connect(cancela, &QPushButton::clicked, &d, &QDialog::reject);
-    QObject::connect(lista, &QListWidget::itemActivated, &d, &QDialog::accept);
-    auto *v = new QVBoxLayout(&d);
-    v->addWidget(lista);
-    auto *h = new QHBoxLayout;
-    h->addStretch();
-    h->addWidget(ok);
-    h->addWidget(cancela);
-    v->addLayout(h);
-    if (AbreModal(d) != QDialog::Accepted || !lista->currentItem())
-        return {};
-    return lista->currentItem()->data(Qt::UserRole).toStringList();
-}
-
-QLabel *Rotulo(const QString &texto, QWidget *pai, bool negrito = false)
-{
-    auto *l = new QLabel(texto, pai);
-    if (negrito) {
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-    }
-    return l;
-}
 } // namespace
 
 TCadTitulos::TCadTitulos(QWidget *dono, TDMTitulos *dm)
@@ -112,7 +61,7 @@ TCustomDBEdit *TCadTitulos::Codigo(QGridLayout *g, int lin, const QString &rotul
                                    std::function<void()> saida, bool maiusculas)
 {
     QWidget *pai = g->parentWidget();
-    auto *l = Rotulo(rotulo, pai);
+    auto *l = RotuloFinanceiro(rotulo, pai);
     TCustomDBEdit *e = Edit(DM.TabTitulos, campo, false, maiusculas, 90);
     auto *b = new QToolButton(pai);
     b->setObjectName(QStringLiteral("sb") + campo);
@@ -158,7 +107,7 @@ void TCadTitulos::MostraCampo(const QString &campo, bool visivel)
 
 void TCadTitulos::Texto(QGridLayout *g, int lin, int col, const QString &rotulo, TCustomDBEdit *e)
 {
-    g->addWidget(Rotulo(rotulo, g->parentWidget()), lin, col);
+    g->addWidget(RotuloFinanceiro(rotulo, g->parentWidget()), lin, col);
     g->addWidget(e, lin, col + 1);
 }
 
@@ -242,7 +191,7 @@ QWidget *TCadTitulos::PaginaGerais()
     lbParte = qobject_cast<QLabel *>(g->itemAtPosition(lin - 1, 0)->widget());
 
     auto *doc = Edit(DM.TabTitulos, QStringLiteral("NrDocumento"), false, true, 180);
-    lbDocumento = Rotulo(QStringLiteral("Documento/NF"), p, true);
+    lbDocumento = RotuloFinanceiro(QStringLiteral("Documento/NF"), p, true);
     g->addWidget(lbDocumento, lin, 0);
     g->addWidget(doc, lin++, 1);
     Saida(doc, [this] { EditDocumentoExit(); });
@@ -255,9 +204,9 @@ QWidget *TCadTitulos::PaginaGerais()
         Nomeia(d, QLatin1String(campo));
         return d;
     };
-    g->addWidget(Rotulo(QStringLiteral("Data de Emissão"), p), lin, 0);
+    g->addWidget(RotuloFinanceiro(QStringLiteral("Data de Emissão"), p), lin, 0);
     g->addWidget(data("DtEmissao"), lin++, 1);
-    lbVencimento = Rotulo(QStringLiteral("Vencimento"), p);
+    lbVencimento = RotuloFinanceiro(QStringLiteral("Vencimento"), p);
     auto *venc = data("DtVencimento");
     g->addWidget(lbVencimento, lin, 0);
     g->addWidget(venc, lin, 1);
@@ -266,12 +215,12 @@ QWidget *TCadTitulos::PaginaGerais()
         if (!t.FieldByName(QStringLiteral("DtVencimento")).IsNull())
             t.FieldByName(QStringLiteral("DtProrrogacao")) = t.FieldByName(QStringLiteral("DtVencimento")).Value();
     });
-    lbProrrogacao = Rotulo(QStringLiteral("Prorrogação"), p);
+    lbProrrogacao = RotuloFinanceiro(QStringLiteral("Prorrogação"), p);
     g->addWidget(lbProrrogacao, lin, 2);
     g->addWidget(data("DtProrrogacao"), lin++, 3);
 
     EditValor = Edit(DM.TabTitulos, QStringLiteral("VlTitulo"), true, false, 120);
-    lbValor = Rotulo(QStringLiteral("Valor do Título"), p, true);
+    lbValor = RotuloFinanceiro(QStringLiteral("Valor do Título"), p, true);
     g->addWidget(lbValor, lin, 0);
     g->addWidget(EditValor, lin, 1);
     Saida(EditValor, [this] {
@@ -284,7 +233,7 @@ QWidget *TCadTitulos::PaginaGerais()
     auto *saldo = Edit(DM.TabTitulos, QStringLiteral("VlSaldo"), false, false, 120);
     saldo->SetReadOnly(true);
     saldo->setFocusPolicy(Qt::NoFocus);
-    lbSaldo = Rotulo(QStringLiteral("Saldo (em aberto)"), p, true);
+    lbSaldo = RotuloFinanceiro(QStringLiteral("Saldo (em aberto)"), p, true);
     g->addWidget(lbSaldo, lin, 2);
     g->addWidget(saldo, lin++, 3);
 
@@ -319,7 +268,7 @@ QWidget *TCadTitulos::PaginaGerais()
                    NaoCadastrado(QStringLiteral("Filial"));
            },
            true);
-    g->addWidget(Rotulo(QStringLiteral("Observações"), p), lin, 0);
+    g->addWidget(RotuloFinanceiro(QStringLiteral("Observações"), p), lin, 0);
     auto *obs = Memo(p, DM.TabTitulos, QStringLiteral("DsObservacoes"));
     obs->setFixedHeight(50);
     Nomeia(obs, QStringLiteral("DsObservacoes"));
@@ -365,7 +314,7 @@ QWidget *TCadTitulos::PaginaGerais()
             DM.TabTitulos->FieldByName(QStringLiteral("InDebitoConta")) = marcado ? 1 : 0;
         });
         gc->addWidget(cbxDebitoConta, 2, 1);
-        gc->addWidget(Rotulo(QStringLiteral("Nosso Número"), gbConta), 3, 0);
+        gc->addWidget(RotuloFinanceiro(QStringLiteral("Nosso Número"), gbConta), 3, 0);
         auto *nn = Edit(DM.TabTitulos, QStringLiteral("NrNossoNumero"), false, true, 180);
         m_linhasCampo.insert(QStringLiteral("nrnossonumero"), nn);
         gc->addWidget(nn, 3, 1);
@@ -424,7 +373,7 @@ QWidget *TCadTitulos::PaginaOutras()
         auto *g = new QGridLayout(gbAtraso);
         Texto(g, 0, 0, QStringLiteral("Mora Diária"), Edit(DM.TabTitulos, QStringLiteral("VlMoraDiaria"), true, false, 110));
         Texto(g, 0, 2, QStringLiteral("% Multa"), Edit(DM.TabTitulos, QStringLiteral("PcMulta"), true, false, 80));
-        g->addWidget(Rotulo(QStringLiteral("Pagto. Após"), gbAtraso), 1, 0);
+        g->addWidget(RotuloFinanceiro(QStringLiteral("Pagto. Após"), gbAtraso), 1, 0);
         g->addWidget(data("DtPagamentoApos"), 1, 1);
         auto *juros = Edit(DM.TabTitulos, QStringLiteral("PcJurosMora"), true, false, 80);
         Texto(g, 1, 2, QStringLiteral("% Juros de Mora"), juros);
@@ -438,7 +387,7 @@ QWidget *TCadTitulos::PaginaOutras()
     {
         auto *g = new QGridLayout(gbAntecipado);
         Texto(g, 0, 0, QStringLiteral("Desconto"), Edit(DM.TabTitulos, QStringLiteral("VlDesconto"), true, false, 110));
-        g->addWidget(Rotulo(QStringLiteral("Pagamento Até"), gbAntecipado), 0, 2);
+        g->addWidget(RotuloFinanceiro(QStringLiteral("Pagamento Até"), gbAntecipado), 0, 2);
         g->addWidget(data("DtPagamentoAte"), 0, 3);
         g->setColumnStretch(4, 1);
     }
@@ -453,7 +402,7 @@ QWidget *TCadTitulos::PaginaOutras()
                    if (!f.IsNull() && !DMParametros->ExisteCartorio(f.AsInteger()))
                        NaoCadastrado(QStringLiteral("Cartório"));
                });
-        g->addWidget(Rotulo(QStringLiteral("Data de Envio"), gbCartorio), 1, 0);
+        g->addWidget(RotuloFinanceiro(QStringLiteral("Data de Envio"), gbCartorio), 1, 0);
         g->addWidget(data("DtEnvioCartorio"), 1, 1);
     }
     gbVendedor = new QGroupBox(QStringLiteral(" Vendedor/Comissão "), p);
@@ -901,13 +850,9 @@ void TCadTitulos::btnExcluirObraClick()
 void TCadTitulos::EscolheConta()
 {
     // The bank-account picker gives a bank and an account, both written.
-    QVariant escolha;
-    if (Escolhas::Existe(QStringLiteral("TConContasBancarias")))
-        escolha = Escolhas::Escolhe(QStringLiteral("TConContasBancarias"), this,
-                                    {DM.TabTitulos->FieldByName(QStringLiteral("CdBanco")).AsString()});
-    else
-        escolha = EscolheContaBancaria(this, DM.TabTitulos->FieldByName(QStringLiteral("CdBanco")).AsString());
-    const QStringList partes = escolha.toStringList();
+    const QStringList partes = Escolhas::Escolhe(QStringLiteral("TConContasBancarias"), this,
+                                                 {DM.TabTitulos->FieldByName(QStringLiteral("CdBanco")).AsString()})
+                                   .toStringList();
     if (partes.size() != 2)
         return;
     if (!Editando())

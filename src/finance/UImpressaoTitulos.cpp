@@ -17,9 +17,7 @@
 QDate TDMTitulos::DiaImpressao;
 
 namespace {
-const char *const Meses[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
-                             "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
-QString NomeMes(const QDate &d) { return d.isValid() ? QString::fromUtf8(Meses[d.month() - 1]) : QString(); }
+QString NomeMes(const QDate &d) { return MesPorExtenso(d); }
 
 // Columns of a page by the pitch code; other codes keep the configured width.
 int ColunasDoCodigo(int InCpp, int Configuradas)
@@ -43,19 +41,7 @@ QString Data(const TField &f, const char *mascara)
 
 QString Valor(const Moeda &v) { return QStringLiteral("R$") + FormataNumero(QStringLiteral("#,##0.00"), v); }
 
-// Shows the page and prints it from the preview (ESC/P to the default raw
-// queue).
-void Mostra(const TPaginaCaracteres &pagina, const QString &titulo)
-{
-    TPreviewCaracteres preview(QApplication::activeWindow(), pagina, titulo, [&pagina] {
-        try {
-            pagina.EnviaFila(QString(), true);
-        } catch (const EErro &e) {
-            MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
-        }
-    });
-    AbreModal(preview);
-}
+void Mostra(const TPaginaCaracteres &pagina, const QString &titulo) { MostraPaginaCaracteres(pagina, titulo); }
 } // namespace
 
 std::unique_ptr<TPaginaCaracteres> TDMTitulos::PaginaBoleto()
@@ -178,29 +164,19 @@ std::unique_ptr<TPaginaCaracteres> TDMTitulos::PaginaRecibo()
     g.Imprime(14, 21, referencia.mid(45, 70));
 
     const QDate emissao = t("DtEmissao").AsDate();
-    g.Imprime(16, 21, p.DsCidade + QStringLiteral(", ") + FormataDataHora(QStringLiteral("dd"), emissao)
-                          + QStringLiteral(" de ") + NomeMes(emissao) + QStringLiteral(" de ")
-                          + FormataDataHora(QStringLiteral("yyyy"), emissao) + QLatin1Char('.'));
+    g.Imprime(16, 21, LinhaDatada(p.DsCidade, emissao));
     const QString traco = Replica(50, QLatin1Char('-'));
-    g.Imprime(19, 21, QStringLiteral("Assinatura:"));
-    g.Imprime(20, 36, traco);
-    g.Imprime(22, 21, QStringLiteral("Nome:"));
-    g.Imprime(24, 21, QStringLiteral("CPF/RG:"));
-    g.Imprime(26, 21, QStringLiteral("Endereco:"));
     const auto ouTraco = [&traco](const QString &s) { return s.trimmed().isEmpty() ? traco : s; };
     if (t("InNatureza").AsString() != QLatin1String("D")) {
         const QString cdFilial = t("CdFilial").AsString();
         const QString cnpj = p.CnpjFilial(cdFilial);
-        g.Imprime(22, 36, filial);
-        g.Imprime(24, 36, cnpj.trimmed().isEmpty() ? traco : FormataCnpj(cnpj));
-        g.Imprime(26, 36, ouTraco(p.CidadeFilial(cdFilial)));
+        AssinaturaRecibo(g, filial, cnpj.trimmed().isEmpty() ? traco : FormataCnpj(cnpj), ouTraco(p.CidadeFilial(cdFilial)));
     } else {
         const int fornecedor = t("CdFornecedor").IsNull() ? 0 : t("CdFornecedor").AsInteger();
         const QString cnpj = p.CnpjFornecedor(fornecedor), cpf = p.CpfFornecedor(fornecedor);
-        g.Imprime(22, 36, parte);
-        g.Imprime(24, 36, !cnpj.trimmed().isEmpty() ? FormataCnpj(cnpj)
-                          : !cpf.trimmed().isEmpty() ? FormataCpf(cpf) : traco);
-        g.Imprime(26, 36, ouTraco(p.CidadeFornecedor(fornecedor)));
+        AssinaturaRecibo(g, parte,
+                         !cnpj.trimmed().isEmpty() ? FormataCnpj(cnpj) : !cpf.trimmed().isEmpty() ? FormataCpf(cpf) : traco,
+                         ouTraco(p.CidadeFornecedor(fornecedor)));
     }
     TabTitulos->Close();
     return pagina;

@@ -1,9 +1,12 @@
 #include "UPaginaCaracteres.h"
 
 #include "Formatos.h"
+#include "UAbreJanela.h"
+#include "UMensagens.h"
 #include "URotinas.h"
 #include "data/Erros.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -287,4 +290,42 @@ void TPreviewCaracteres::keyPressEvent(QKeyEvent *e)
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+QString MesPorExtenso(const QDate &Data)
+{
+    static const char *const meses[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
+                                        "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
+    return Data.isValid() ? QString::fromUtf8(meses[Data.month() - 1]) : QString();
+}
+
+QString LinhaDatada(const QString &Cidade, const QDate &Data)
+{
+    return Cidade + QStringLiteral(", ") + FormataDataHora(QStringLiteral("dd"), Data) + QStringLiteral(" de ")
+           + MesPorExtenso(Data) + QStringLiteral(" de ") + FormataDataHora(QStringLiteral("yyyy"), Data)
+           + QLatin1Char('.');
+}
+
+void MostraPaginaCaracteres(const TPaginaCaracteres &Pagina, const QString &Titulo)
+{
+    TPreviewCaracteres preview(QApplication::activeWindow(), Pagina, Titulo, [&Pagina] {
+        try {
+            Pagina.EnviaFila(QString(), true);
+        } catch (const EErro &e) {
+            MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
+        }
+    });
+    AbreModal(preview);
+}
+
+void AssinaturaRecibo(TPaginaCaracteres &g, const QString &Nome, const QString &Documento, const QString &Endereco)
+{
+    g.Imprime(19, 21, QStringLiteral("Assinatura:"));
+    g.Imprime(20, 36, Replica(50, QLatin1Char('-')));
+    g.Imprime(22, 21, QStringLiteral("Nome:"));
+    g.Imprime(22, 36, Nome);
+    g.Imprime(24, 21, QStringLiteral("CPF/RG:"));
+    g.Imprime(24, 36, Documento);
+    g.Imprime(26, 21, QStringLiteral("Endereco:"));
+    g.Imprime(26, 36, Endereco);
 }

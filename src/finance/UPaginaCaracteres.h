@@ -13,6 +13,7 @@
 #include "data/Moeda.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -111,3 +112,15 @@ private:
     const TPaginaCaracteres &m_pagina;
     int m_atual = 0;
 };
+
+// The month's name in Portuguese ("Janeiro" ... "Dezembro"); empty for an
+// invalid date.
+QString MesPorExtenso(const QDate &Data);
+// "<city>, dd de <month> de yyyy." for the prints' dated lines.
+QString LinhaDatada(const QString &Cidade, const QDate &Data);
+// Shows the pages in the preview, from which they are printed (ESC/P to the
+// default raw queue; a failure is shown).
+void MostraPaginaCaracteres(const TPaginaCaracteres &Pagina, const QString &Titulo);
+// The signature block of a receipt from line 19, column 21: the line to sign,
+// then the signer's name, document and address.
+void AssinaturaRecibo(TPaginaCaracteres &Pagina, const QString &Nome, const QString &Documento, const QString &Endereco);

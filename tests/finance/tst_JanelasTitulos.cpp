@@ -6,6 +6,7 @@
 // against golden files.
 
 #include "browse/UDBGrid.h"
+#include "finance/TeclasJanelas.h"
 #include "data/Erros.h"
 #include "data/Sql.h"
 #include "finance/UBrwTitulos.h"
@@ -40,28 +41,6 @@
 namespace {
 Moeda M(const char *t) { return *Moeda::DeTexto(QLatin1String(t)); }
 QDateTime D(int a, int m, int d) { return QDateTime(QDate(a, m, d), QTime(0, 0)); }
-
-void Captura(QWidget &w, const QString &nome)
-{
-    if (!qEnvironmentVariableIsEmpty("KORVANE_CAPTURAS"))
-        w.grab().save(QDir(qEnvironmentVariable("KORVANE_CAPTURAS")).filePath(nome + QStringLiteral(".png")));
-}
-
-// Types into a control as a clerk would and leaves it with Enter.
-void Digita(QWidget *e, const QString &texto, bool sai = true)
-{
-    QVERIFY2(e, "controle");
-    e->setFocus(Qt::TabFocusReason);
-    QCoreApplication::processEvents();
-    if (auto *l = qobject_cast<QLineEdit *>(e)) {
-        l->selectAll();
-        QTest::keyClick(e, Qt::Key_Backspace);
-        l->setCursorPosition(0);
-    }
-    QTest::keyClicks(e, texto);
-    if (sai)
-        QTest::keyClick(e, Qt::Key_Return);
-}
 
 // A title written straight to the table (its balance the server's).
 int Titulo(int cd, const char *natureza, int parte, const char *valor, QDate vencimento, const QString &extra = {},
