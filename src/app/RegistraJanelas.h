@@ -25,6 +25,8 @@
 #include "finance/UCadastrosFinanceiros.h"
 #include "finance/UCadTitulos.h"
 #include "finance/UBrwComissoes.h"
+#include "finance/UConFluxoCaixa.h"
+#include "finance/URelClassesMensal.h"
 #include "admin/UImportaPlanilha.h"
 #include "shell/UJanelasMenu.h"
 
@@ -57,4 +59,6 @@ inline void RegistraJanelas()
     RegistraCadastrosFinanceiros();
     RegistraTitulos();
     RegistraComissoes();
+    RegistraFluxoCaixa();
+    RegistraGerencialClasses();
 }
