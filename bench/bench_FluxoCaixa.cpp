@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -64,7 +65,7 @@ int main(int argc, char **argv)
                 TParametros p;
                 const QString s = SqlFluxo(f, resumo ? QVector<TPeriodoFluxo>() : PeriodosFluxo(0, inicio, fim), p);
                 sql.Mede([&] {
-                    QSqlQuery q = Executa(s, p);
+                    QSqlQuery q = ExecutaFluxo(s, p);
                     while (q.next())
                         for (int c = 0; c < q.record().count(); ++c)
                             q.value(c);

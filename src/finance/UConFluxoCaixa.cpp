@@ -693,7 +693,7 @@ TConDocumentosFluxo::TConDocumentosFluxo(QWidget *dono)
 void TConDocumentosFluxo::Monta(const TFiltroFluxo &filtro, const TSelecaoFluxo &selecao)
 {
     TParametros p;
-    QSqlQuery q = ::Executa(SqlDocumentosFluxo(filtro, selecao, p), p);
+    QSqlQuery q = ExecutaFluxo(SqlDocumentosFluxo(filtro, selecao, p), p);
     QVector<QVector<QVariant>> linhas;
     while (q.next()) {
         const auto v = [&q](const char *c) { return q.value(QLatin1String(c)); };

@@ -1,6 +1,7 @@
 #include "UFluxoCaixa.h"
 
 #include "data/Erros.h"
+#include "data/Transacao.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -24,31 +25,32 @@ QString SqlBase(const TFiltroFluxo &f, TParametros &p)
     if (classe)
         p.Adiciona(QStringLiteral("CdClasseFluxo"), f.CdClasse.trimmed());
     const QString venc = QStringLiteral("COALESCE(T.DtProrrogacao, T.DtVencimento, T.DtEmissao)");
-    const auto titulos = [&](bool receber) {
-        QString s = QStringLiteral("SELECT T.CdFilial, T.CdTitulo, CAST(NULL AS integer) AS CdMovtoFinanceiro,"
-                                   " T.InNatureza, COALESCE(T.CdClasse, '0') AS CdClasse,"
-                                   " COALESCE(T.VlTitulo, 0) AS VlTitulo, COALESCE(T.VlSaldo, 0) AS VlSaldo, ") +
-                    venc + QStringLiteral(" AS DtVencimento FROM Titulos T");
-        s += receber ? QStringLiteral(" JOIN Clientes C ON C.CdCliente = T.CdCliente AND COALESCE(C.InTipo, 0) = 0")
-                     : QStringLiteral(" JOIN Fornecedores FO ON FO.CdFornecedor = T.CdFornecedor");
-        // A title without a branch counts; one of a hidden branch does not.
-        s += QStringLiteral(" LEFT JOIN Filiais F ON F.CdFilial = T.CdFilial");
-        s += receber ? QStringLiteral(" WHERE T.InNatureza = 'C'") : QStringLiteral(" WHERE T.InNatureza = 'D'");
-        s += QStringLiteral(" AND COALESCE(F.InTipo, 0) = 0");
-        s += QStringLiteral(" AND ") + venc + QStringLiteral(" < :FimFluxo AND COALESCE(T.VlSaldo, 0) > 0.01");
-        if (filial)
-            s += QStringLiteral(" AND T.CdFilial = :CdFilialFluxo");
-        if (classe)
-            s += QStringLiteral(" AND T.CdClasse = :CdClasseFluxo");
-        if (!f.Previsoes)
-            s += QStringLiteral(" AND COALESCE(T.InPrevisao, 0) = 0");
-        return s;
-    };
-    QStringList partes;
-    if (f.Natureza != 2)
-        partes << titulos(true);
-    if (f.Natureza != 1)
-        partes << titulos(false);
+    // Conditions on the plain columns ("IS NULL OR = 0" rather than
+    // COALESCE), so the server estimates them from its statistics.
+    // Receivables of ordinary clients and payables of a supplier, in one
+    // pass over the titles.
+    QString t = QStringLiteral("SELECT T.CdFilial, T.CdTitulo, CAST(NULL AS integer) AS CdMovtoFinanceiro,"
+                               " T.InNatureza, COALESCE(T.CdClasse, '0') AS CdClasse,"
+                               " COALESCE(T.VlTitulo, 0) AS VlTitulo, COALESCE(T.VlSaldo, 0) AS VlSaldo, ") +
+                venc + QStringLiteral(" AS DtVencimento FROM Titulos T"
+                                      " LEFT JOIN Clientes C ON T.InNatureza = 'C' AND C.CdCliente = T.CdCliente"
+                                      " LEFT JOIN Fornecedores FO ON T.InNatureza = 'D' AND FO.CdFornecedor = T.CdFornecedor"
+                                      // A title without a branch counts; one of a hidden branch does not.
+                                      " LEFT JOIN Filiais F ON F.CdFilial = T.CdFilial WHERE ");
+    t += f.Natureza == 1   ? QStringLiteral("T.InNatureza = 'C'")
+         : f.Natureza == 2 ? QStringLiteral("T.InNatureza = 'D'")
+                           : QStringLiteral("T.InNatureza IN ('C', 'D')");
+    t += QStringLiteral(" AND ((T.InNatureza = 'C' AND C.CdCliente IS NOT NULL AND (C.InTipo IS NULL OR C.InTipo = 0))"
+                        " OR (T.InNatureza = 'D' AND FO.CdFornecedor IS NOT NULL))"
+                        " AND (F.InTipo IS NULL OR F.InTipo = 0) AND ") +
+         venc + QStringLiteral(" < :FimFluxo AND T.VlSaldo > 0.01");
+    if (filial)
+        t += QStringLiteral(" AND T.CdFilial = :CdFilialFluxo");
+    if (classe)
+        t += QStringLiteral(" AND T.CdClasse = :CdClasseFluxo");
+    if (!f.Previsoes)
+        t += QStringLiteral(" AND (T.InPrevisao IS NULL OR T.InPrevisao = 0)");
+    QStringList partes{t};
     const QString data = f.DataMovto == 1 ? QStringLiteral("M.DtEmissao") : QStringLiteral("M.DtVencimento");
     QString m = QStringLiteral(
                     "SELECT M.CdFilial, CAST(NULL AS integer), M.CdMovtoFinanceiro,"
@@ -57,7 +59,7 @@ QString SqlBase(const TFiltroFluxo &f, TParametros &p)
                     " WHERE B.CdMovtoFinanceiro = M.CdMovtoFinanceiro), '0'),"
                     " COALESCE(M.VlMovimento, 0), CAST(0 AS NUMERIC(19, 4)), %1"
                     " FROM MovtoFinanceiro M LEFT JOIN Filiais F ON F.CdFilial = M.CdFilial"
-                    " WHERE COALESCE(F.InTipo, 0) = 0 AND %1 < :FimFluxo")
+                    " WHERE (F.InTipo IS NULL OR F.InTipo = 0) AND %1 < :FimFluxo")
                     .arg(data);
     if (filial)
         m += QStringLiteral(" AND M.CdFilial = :CdFilialFluxo");
@@ -116,20 +118,20 @@ QString SqlMatriz(const TFiltroFluxo &f, const QVector<TPeriodoFluxo> &periodos,
         // Per class, nature and due date from the first column on; what is
         // due before it shares one row (Dt null).
         " dias AS (SELECT b.InNatureza, b.CdClasse,"
-        " CAST(CASE WHEN b.CdClasse = '0' THEN '<Sem Classe>' ELSE COALESCE(CL.DsClasse, '<Sem Classe>') END AS VARCHAR(50)) AS DsClasse,"
         " CASE WHEN b.DtVencimento >= CAST(:InicioFluxo AS timestamp) THEN b.DtVencimento END AS Dt,"
         " SUM(CASE WHEN b.VlSaldo > 0.01 THEN b.VlSaldo ELSE 0 END) AS Aberto,"
         " SUM(CASE WHEN b.VlSaldo > 0.01 THEN 0 ELSE b.VlTitulo END) AS Movido"
-        " FROM base b LEFT JOIN Classes CL ON CL.CdClasse = b.CdClasse"
-        " WHERE b.InNatureza IN ('C', 'D') GROUP BY 1, 2, 3, 4),"
+        " FROM base b WHERE b.InNatureza IN ('C', 'D') GROUP BY 1, 2, 3),"
         // The class rows: money moved ("Saldo Anterior"), open titles due
         // before the first column ("Saldo Atraso"), and each column between
         // its own bounds.
-        " classes AS (SELECT CASE d.InNatureza WHEN 'C' THEN 2 ELSE 5 END AS NrOrdem, d.CdClasse, d.DsClasse, d.InNatureza,"
+        " classes AS (SELECT CASE d.InNatureza WHEN 'C' THEN 2 ELSE 5 END AS NrOrdem, d.CdClasse,"
+        " CAST(CASE WHEN d.CdClasse = '0' THEN '<Sem Classe>' ELSE COALESCE(MAX(CL.DsClasse), '<Sem Classe>') END AS VARCHAR(50))"
+        " AS DsClasse, d.InNatureza,"
         " SUM(d.Movido) AS A, COALESCE(SUM(d.Aberto) FILTER (WHERE d.Dt IS NULL), 0) AS B");
     s += colunas(QStringLiteral("COALESCE(SUM(d.Aberto) FILTER (WHERE d.Dt >= L.a[%1] AND d.Dt < L.a[%1 + 1]), 0) AS P%1"));
     s += QStringLiteral(
-        " FROM dias d CROSS JOIN lim L GROUP BY d.InNatureza, d.CdClasse, d.DsClasse),"
+        " FROM dias d CROSS JOIN lim L LEFT JOIN Classes CL ON CL.CdClasse = d.CdClasse GROUP BY d.InNatureza, d.CdClasse),"
         // The balance at the start and at the end of every column: what was
         // moved plus the running result of the columns before.
         " oper AS (SELECT width_bucket(d.Dt, L.a) AS k, SUM(CASE d.InNatureza WHEN 'C' THEN d.Aberto ELSE -d.Aberto END) AS v"
@@ -224,6 +226,17 @@ QString SqlFluxo(const TFiltroFluxo &f, const QVector<TPeriodoFluxo> &periodos, 
     return f.Exibicao == 0 ? SqlMatriz(f, periodos, p) : SqlResumo(f, p);
 }
 
+QSqlQuery ExecutaFluxo(const QString &sql, const TParametros &p)
+{
+    // A statement of hundreds of columns costs the server's JIT compiler
+    // seconds and saves nothing here: off for this statement only.
+    TTransacao t;
+    Executa(QStringLiteral("SET LOCAL jit = off"));
+    QSqlQuery q = Executa(sql, p);
+    t.Confirma();
+    return q;
+}
+
 TResultadoFluxo ConsultaFluxo(const TFiltroFluxo &f)
 {
     TResultadoFluxo r;
@@ -232,7 +245,7 @@ TResultadoFluxo ConsultaFluxo(const TFiltroFluxo &f)
         r.Periodos = PeriodosFluxo(f.OpcaoData, f.DtInicial, f.DtFinal);
     r.DtInicioConsulta = r.Periodos.isEmpty() ? f.DtInicial : r.Periodos.first().Inicio;
     TParametros p;
-    QSqlQuery q = Executa(SqlFluxo(f, r.Periodos, p), p);
+    QSqlQuery q = ExecutaFluxo(SqlFluxo(f, r.Periodos, p), p);
     const int valores = q.record().count() - (r.Resumo ? 2 : 4);
     if (r.Resumo) {
         r.Colunas = {QStringLiteral("Entradas"), QStringLiteral("Saídas"), QStringLiteral("Operacional"),

@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -67,6 +68,8 @@ struct TResultadoFluxo {
 
 // The statement of the consultation and its parameters.
 QString SqlFluxo(const TFiltroFluxo &f, const QVector<TPeriodoFluxo> &periodos, TParametros &p);
+// Runs a statement of the consultation (all its rows read).
+QSqlQuery ExecutaFluxo(const QString &sql, const TParametros &p);
 // Runs the consultation; a failure raises EErroBanco with the server's text.
 TResultadoFluxo ConsultaFluxo(const TFiltroFluxo &f);
 
