@@ -6,7 +6,9 @@
 
 #include "Formatos.h"
 #include "data/Sql.h"
+#include "finance/UCadTitulos.h"
 #include "finance/UConFluxoCaixa.h"
+#include "finance/UDamTitulos.h"
 #include "params/UDamParametros.h"
 #include "registries/RoteiroCadastros.h"
 #include "report/UPlanilha.h"
@@ -423,6 +425,41 @@ private slots:
             QCOMPARE(Documentos(j, 2, 4), (QStringList{"T12:120,00", "T6:25,00", "T7:10,00"}));
             QCOMPARE(Documentos(j, 0, 2), QStringList());
         });
+    }
+
+    // From the documents a title opens in its edit window, a movement in
+    // the movement window's entry.
+    void AbreDocumento()
+    {
+        QStringList abertos;
+        JanelasMenu::Registra(QStringLiteral("TCadMovimentoFinanceiro.AlteraMovimento"),
+                              [&](QWidget *, const QVariantList &args) {
+                                  abertos << QStringLiteral("movimento %1").arg(args.value(0).toInt());
+                                  return 0;
+                              });
+        m_r->Janelas[QStringLiteral("TCadTitulos")] = [&](QDialog &d) {
+            auto &cad = static_cast<TCadTitulos &>(d);
+            abertos << d.windowTitle() + QStringLiteral(" %1").arg(cad.DM.CdTituloAtual);
+            QTest::mouseClick(cad.btnCancela, Qt::LeftButton);
+        };
+        const auto visualiza = [&](TConFluxoCaixa &j, int linha, int coluna) {
+            m_r->Janelas[QStringLiteral("TConDocumentosFluxo")] = [&](QDialog &d) {
+                auto &w = static_cast<TConDocumentosFluxo &>(d);
+                w.btnVisualizar->setFocus();
+                QTest::keyClick(w.btnVisualizar, Qt::Key_Space);
+                QTest::keyClick(w.grdDocumentos, Qt::Key_Escape);
+            };
+            const QModelIndex i = j.Modelo->index(linha, coluna);
+            QTest::mouseClick(j.grdFluxo->viewport(), Qt::LeftButton, {}, j.grdFluxo->visualRect(i).center());
+            QTest::mouseDClick(j.grdFluxo->viewport(), Qt::LeftButton, {}, j.grdFluxo->visualRect(i).center());
+        };
+        Abre([&](TConFluxoCaixa &j) {
+            Consulta(j, {0, false, D(2025, 12, 29), D(2026, 1, 3)});
+            visualiza(j, LinhaDe(j, QStringLiteral("2.01"), 5), 5);
+            visualiza(j, LinhaDe(j, QStringLiteral("1.02"), 2), 2);
+        });
+        QCOMPARE(abertos, (QStringList{"Cadastro do Título - a Pagar 12", "movimento 1"}));
+        JanelasMenu::Registra(QStringLiteral("TCadMovimentoFinanceiro.AlteraMovimento"), {});
     }
 
     // "Excel" writes the grid through the sheet model; read back.

@@ -14,9 +14,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -198,6 +200,9 @@ private slots:
             Captura(d, QStringLiteral("gerencial_filtro"));
             texto = TextoDaImpressao([&] { s.btnImprimir->click(); }, m_pasta.filePath(QStringLiteral("g.pdf")))
                         .simplified();
+            if (!qEnvironmentVariableIsEmpty("KORVANE_CAPTURAS"))
+                QFile::copy(m_pasta.filePath(QStringLiteral("g.pdf")),
+                            QDir(qEnvironmentVariable("KORVANE_CAPTURAS")).filePath(QStringLiteral("gerencial.pdf")));
             s.btnFechar->click();
         };
         m_r->Roda([] { return JanelasMenu::Abre(QStringLiteral("TSelGerencialClasses"), nullptr, {0}); });
@@ -229,6 +234,26 @@ private slots:
         QCOMPARE(t, (QStringList{"Relatório Gerencial Mensal - por Cliente/Cliente/[Todos]",
                                  "Relatório Gerencial Mensal - por Fornecedor/Fornecedor/[Todos]"}));
         QCOMPARE(m_r->Mensagens, (QStringList{"Cliente não cadastrado(a) !", "Fornecedor não cadastrado(a) !"}));
+    }
+
+    // A user tied to a branch gets it in the filter, not to be changed.
+    void FilialTravada()
+    {
+        Login->CdFilial = QStringLiteral("02");
+        bool rodou = false;
+        m_r->Janelas[QStringLiteral("TSelGerencialClasses")] = [&](QDialog &d) {
+            auto &s = static_cast<TSelGerencialClasses &>(d);
+            QCOMPARE(s.edtFilial->text(), QStringLiteral("02"));
+            QCOMPARE(s.edtNomeFilial->text(), QStringLiteral("Loja"));
+            QVERIFY(!s.edtFilial->isEnabled());
+            QVERIFY(!s.sbFilial->isEnabled());
+            QCOMPARE(s.Linhas(), (QStringList{"Classe: [Todas]", "Data Base: Baixa"}));
+            rodou = true;
+            s.btnFechar->click();
+        };
+        m_r->Roda([] { return JanelasMenu::Abre(QStringLiteral("TSelGerencialClasses"), nullptr, {0}); });
+        QVERIFY(rodou);
+        QVERIFY(m_r->Mensagens.isEmpty());
     }
 
     // A year that forms no date ends the run with the date's message and no page.
