@@ -32,9 +32,9 @@ namespace {
 const QString Formato = QStringLiteral("#,##0.00");
 const char *const Rotulos[] = {"Classe", "Cliente", "Fornecedor"};
 
-// Columns of the page, in mm.
-constexpr double XId = 0, LId = 13, XDesc = 14, LDesc = 44, XMes = 59, LMes = 15.6, XTotal = XMes + 12 * LMes + 1,
-                 LTotal = 20;
+// Columns of the page, in mm (Letter landscape, 259.4 mm between the margins).
+constexpr double XId = 0, LId = 12, XDesc = 13, LDesc = 50, XMes = 64, LTotal = 21.4, LMes = (259.4 - XMes - LTotal) / 12,
+                 XTotal = XMes + 12 * LMes;
 
 // The rows that feed the months: titles by due date or settlement, the
 // movements that settled no title, and (by class) the synthetic classes
@@ -192,11 +192,12 @@ TRelClassesMensal::TRelClassesMensal(QObject *dono)
     id->Campo(qRelatorio, QStringLiteral("Codigo"));
     auto *desc = det->Adiciona<TRelTexto>(XDesc, 0.2, LDesc, 3.6);
     desc->Campo(qRelatorio, QStringLiteral("Descricao"));
+    desc->Fonte.Tamanho = 7;
     TRelTexto *meses[12];
     for (int m = 0; m < 12; ++m) {
         meses[m] = det->Adiciona<TRelTexto>(XMes + m * LMes, 0.2, LMes, 3.6);
         meses[m]->Alinhamento = dir;
-        meses[m]->Fonte.Tamanho = 7;
+        meses[m]->Fonte.Tamanho = 6.5;
         const QString nome = QStringLiteral("VlMes%1").arg(m + 1);
         meses[m]->Valor = [campo, nome] { return FormataNumero(Formato, campo(nome).AsMoeda()); };
     }
@@ -231,7 +232,7 @@ TRelClassesMensal::TRelClassesMensal(QObject *dono)
     for (int m = 0; m < 12; ++m) {
         QRTotalMes[m] = rodape->Rotulo(XMes + m * LMes, 1.5, LMes, 4, QString(), dir);
         QRTotalMes[m]->Fonte.Negrito = true;
-        QRTotalMes[m]->Fonte.Tamanho = 7;
+        QRTotalMes[m]->Fonte.Tamanho = 6.5;
     }
     QRTotalGeral = rodape->Rotulo(XTotal, 1.5, LTotal, 4, QString(), dir);
     QRTotalGeral->Fonte.Negrito = true;
