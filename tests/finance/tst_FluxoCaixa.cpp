@@ -17,6 +17,7 @@
 #include "support/LeitorXlsx.h"
 #include "widgets/UDateEdt.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -537,6 +538,30 @@ private slots:
         });
         ExecutaVarios(QStringLiteral("DELETE FROM Titulos WHERE CdTitulo = 19;"
                                      " DELETE FROM MovtoFinanceiro WHERE CdMovtoFinanceiro IN (6, 7);"));
+    }
+
+    // Enter in the grid walks the columns and comes back to the first;
+    // Esc closes the window.
+    void TeclasDaGrade()
+    {
+        bool fechou = false;
+        m_r->Janelas[QStringLiteral("TConFluxoCaixa")] = [&](QDialog &d) {
+            auto &j = static_cast<TConFluxoCaixa &>(d);
+            Consulta(j, {2, false, D(2026, 1, 15), D(2026, 3, 10)});
+            QCOMPARE(QApplication::focusWidget(), j.grdFluxo);
+            j.grdFluxo->setCurrentIndex(j.Modelo->index(3, 0));
+            QStringList colunas;
+            for (int i = 0; i < j.Modelo->columnCount(); ++i) {
+                QTest::keyClick(j.grdFluxo, Qt::Key_Return);
+                colunas << QString::number(j.grdFluxo->currentIndex().column());
+            }
+            QCOMPARE(colunas, (QStringList{"1", "2", "3", "4", "5", "6", "0"}));
+            QCOMPARE(j.grdFluxo->currentIndex().row(), 3);
+            QTest::keyClick(j.grdFluxo, Qt::Key_Escape);
+            fechou = !d.isVisible();
+        };
+        m_r->Roda([] { return JanelasMenu::Abre(QStringLiteral("TConFluxoCaixa"), nullptr); });
+        QVERIFY(fechou);
     }
 
     // An unknown branch or class typed in the filter is refused.
