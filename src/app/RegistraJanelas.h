@@ -26,6 +26,8 @@
 #include "finance/UCadTitulos.h"
 #include "finance/UBrwMovimentoFinanceiro.h"
 #include "finance/UBrwComissoes.h"
+#include "finance/UConFluxoCaixa.h"
+#include "finance/URelClassesMensal.h"
 #include "admin/UImportaPlanilha.h"
 #include "shell/UJanelasMenu.h"
 
@@ -59,4 +61,6 @@ inline void RegistraJanelas()
     RegistraTitulos();
     RegistraMovimentoFinanceiro();
     RegistraComissoes();
+    RegistraFluxoCaixa();
+    RegistraGerencialClasses();
 }
