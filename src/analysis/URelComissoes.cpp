@@ -117,8 +117,10 @@ QString TRelComissoes::Sql(int Tipo, const TFiltroVendas &f, TParametros &p)
         p.Adiciona(QStringLiteral("DtInicial"), f.DtInicial);
     p.Adiciona(QStringLiteral("DtFinal"), f.DtFinal);
     // Agents and firms are ordered by name through their rank in their own
-    // small tables, so the year's rows are sorted on numbers only. An agent
-    // without a name has no rank and sorts last by code, as a missing one.
+    // small tables, so the year's rows are put in order on numbers only, by
+    // the dataset (Ordem): agent's rank, agent, firm's rank, due date, order,
+    // installment (and payment date). An agent without a name has no rank
+    // and sorts last by code, as a missing one.
     return QStringLiteral(
                "WITH RO AS (SELECT CdRepresentante, DsRepresentante, CASE WHEN DsRepresentante IS NOT NULL"
                " THEN row_number() OVER (ORDER BY DsRepresentante, CdRepresentante) END AS Ordem FROM Represen),"
@@ -128,17 +130,17 @@ QString TRelComissoes::Sql(int Tipo, const TFiltroVendas &f, TParametros &p)
                " FROM Fornecedores) F)"
                " SELECT P.CdPedido, P.DtFechamento, P.CdRepresentante, R.DsRepresentante, P.CdFornecedor,"
                " LEFT(COALESCE(C.DsCliente, '') || ' (' || COALESCE(C.DsFantasia, '') || ')', 75) AS DsCliente,"
-               " F.DsFornecedor, PP.DtVencimento, PP.CdParcela, PP.VlParcela, %1"
+               " F.DsFornecedor, PP.DtVencimento, PP.CdParcela, PP.VlParcela, %1,"
+               " R.Ordem AS OrdemVendedor, F.Ordem AS OrdemFornecedor"
                " FROM ParcPedi PP%2"
                " JOIN Pedidos P ON P.CdPedido = PP.CdPedido"
                " JOIN Clientes C ON C.CdCliente = P.CdCliente"
                " JOIN FO F ON F.CdFornecedor = P.CdFornecedor"
                // An order without an agent still owes its commission.
                " LEFT JOIN RO R ON R.CdRepresentante = P.CdRepresentante%3"
-               " WHERE TRUE%4"
-               " ORDER BY R.Ordem, P.CdRepresentante, F.Ordem, PP.DtVencimento, P.CdPedido, PP.CdParcela%5")
+               " WHERE TRUE%4")
         .arg(colunas, juncao, regioes ? QStringLiteral(" JOIN Cidades CI ON CI.CdCidade = C.CdCidade") : QString(),
-             c.E(), Tipo == 0 ? QString() : QStringLiteral(", PC.DtComissao"));
+             c.E());
 }
 
 void TRelComissoes::MontaBandas()
@@ -317,6 +319,11 @@ bool TRelComissoes::Monta(const QStringList &Cabecalho, int Tipo, const TFiltroV
     qComissoes.Close();
     qComissoes.Conexao = Conexao;
     qComissoes.SQL = Sql(Tipo, Filtro, qComissoes.Parametros);
+    qComissoes.Ordem = QStringList{QStringLiteral("OrdemVendedor"), QStringLiteral("CdRepresentante"),
+                                   QStringLiteral("OrdemFornecedor"), QStringLiteral("DtVencimento"),
+                                   QStringLiteral("CdPedido"), QStringLiteral("CdParcela")};
+    if (Tipo != 0)
+        qComissoes.Ordem << QStringLiteral("DtComissao");
     qComissoes.Open();
     auto campo = [this](const char *n) { return &qComissoes.FieldByName(QLatin1String(n)); };
     m_c = {campo("CdPedido"),     campo("DtFechamento"), campo("CdRepresentante"), campo("DsRepresentante"),

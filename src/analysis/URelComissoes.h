@@ -19,6 +19,7 @@ public:
     // shared filters come in Filtro.
     void Imprimir(const QStringList &Cabecalho, int Tipo, const TFiltroVendas &Filtro);
     bool Monta(const QStringList &Cabecalho, int Tipo, const TFiltroVendas &Filtro);
+    // The statement, unordered: Monta puts its rows in the printed order.
     static QString Sql(int Tipo, const TFiltroVendas &Filtro, TParametros &Parametros);
 
     TConsultaLote qComissoes;

@@ -176,7 +176,10 @@ QString Monta(const Secao &s, QString inteiro, QString fracao, bool menos)
     // Without integer placeholders the integer digits still show, before the point.
     const bool inteiroNoPonto = s.digitosInteiros == 0;
 
-    QString r = menos ? u"-"_s : QString();
+    QString r;
+    r.reserve(n + n / 3 + int(fracao.size()) + 8);
+    if (menos)
+        r += u'-';
     int posInteiro = 0, posFracao = 0;
     for (const Item &item : s.itens) {
         switch (item.tipo) {
@@ -277,10 +280,16 @@ void ArredondaMoeda(const Moeda &valor, int casas, QString &inteiro, QString &fr
     uint64_t q = absoluto / divisor;
     if (divisor > 1 && absoluto % divisor >= divisor / 2)
         ++q;
-    inteiro = q / escala == 0 ? QString() : QString::number(q / escala);
-    fracao = usadas > 0 ? QString::number(q % escala).rightJustified(usadas, u'0') : QString();
-    if (casas > usadas)
-        fracao += QString(casas - usadas, u'0');
+    char digitos[24];
+    int n = 0;
+    for (uint64_t i = q / escala; i > 0; i /= 10)
+        digitos[n++] = char('0' + i % 10);
+    std::reverse(digitos, digitos + n);
+    inteiro = QString::fromLatin1(digitos, n);
+    fracao.resize(casas, u'0');
+    uint64_t f = q % escala;
+    for (int k = usadas - 1; k >= 0; --k, f /= 10)
+        fracao[k] = QChar(u'0' + int(f % 10));
 }
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "data/ConsultaLote.h"
 
+#include "data/Erros.h"
 #include "data/Sql.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <algorithm>
 #include <charconv>
 #include <libpq-fe.h>
 
@@ -57,6 +59,26 @@ bool MoedaDoTexto(const char *s, int n, Moeda &m)
 
 enum class TLeitura { Inteiro, Valor, Texto, Driver };
 
+// A value as a number that orders as the value does; a null after all.
+int64_t ChaveOrdem(const QVariant &v, TTipoCampo tipo)
+{
+    if (v.isNull() || !v.isValid())
+        return INT64_MAX;
+    switch (tipo) {
+    case TTipoCampo::Numerico:
+        return Moeda::DeVariant(v).Bruto();
+    case TTipoCampo::Data:
+        return v.toDate().toJulianDay();
+    case TTipoCampo::DataHora: {
+        // Wall-clock order, as the columns hold no time zone.
+        const QDateTime d = v.toDateTime();
+        return d.date().toJulianDay() * 86400000 + d.time().msecsSinceStartOfDay();
+    }
+    default:
+        return v.toLongLong();
+    }
+}
+
 } // namespace
 
 void TConsultaLote::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas)
@@ -80,6 +102,8 @@ void TConsultaLote::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVecto
                 reg[i] = ValorCampoDoBanco(q.value(i), tipos[i]);
             linhas.push_back(std::move(reg));
         }
+        if (!Ordem.isEmpty())
+            Ordena(nomes, tipos, linhas);
         return;
     }
     // How each column is read; the driver's own conversion of the first row
@@ -142,4 +166,39 @@ void TConsultaLote::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVecto
         }
         linhas.push_back(std::move(reg));
     }
+    if (!Ordem.isEmpty())
+        Ordena(nomes, tipos, linhas);
+}
+
+void TConsultaLote::Ordena(const QStringList &nomes, const QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) const
+{
+    std::vector<int> colunas;
+    for (const QString &nome : Ordem) {
+        int i = 0;
+        while (i < nomes.size() && nomes[i].compare(nome, Qt::CaseInsensitive) != 0)
+            ++i;
+        if (i == nomes.size())
+            throw EErro(QStringLiteral("Campo '%1' não encontrado.").arg(nome));
+        if (tipos[i] != TTipoCampo::Inteiro && tipos[i] != TTipoCampo::Numerico && tipos[i] != TTipoCampo::Data
+            && tipos[i] != TTipoCampo::DataHora)
+            throw EErro(QStringLiteral("O campo '%1' não é número nem data.").arg(nome));
+        colunas.push_back(i);
+    }
+    const size_t k = colunas.size(), n = size_t(linhas.size());
+    std::vector<int64_t> chaves(n * k);
+    for (size_t l = 0; l < n; ++l)
+        for (size_t c = 0; c < k; ++c)
+            chaves[l * k + c] = ChaveOrdem(linhas[qsizetype(l)][colunas[c]], tipos[colunas[c]]);
+    std::vector<int> ordem(n);
+    for (size_t l = 0; l < n; ++l)
+        ordem[l] = int(l);
+    std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) {
+        return std::lexicographical_compare(&chaves[size_t(a) * k], &chaves[size_t(a) * k] + k, &chaves[size_t(b) * k],
+                                            &chaves[size_t(b) * k] + k);
+    });
+    QVector<Registro> ordenadas;
+    ordenadas.reserve(qsizetype(n));
+    for (int l : ordem)
+        ordenadas.push_back(std::move(linhas[l]));
+    linhas = std::move(ordenadas);
 }

@@ -14,7 +14,16 @@ public:
 
     QString SQL;
     TParametros Parametros;
+    // Columns the rows are put in order by once read, each ascending with
+    // nulls last as ORDER BY puts them. Whole numbers, amounts and dates
+    // only: a text's order is the server's collation, not known here. A
+    // sort of a few numbers here costs far less than the server's sort of
+    // whole rows.
+    QStringList Ordem;
 
 protected:
     void Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) override;
+
+private:
+    void Ordena(const QStringList &nomes, const QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) const;
 };
