@@ -59,11 +59,10 @@ bool MoedaDoTexto(const char *s, int n, Moeda &m)
 
 enum class TLeitura { Inteiro, Valor, Texto, Driver };
 
-// A value as a number that orders as the value does; a null after all.
+// A value as a number that orders as the value does (nulls are told apart
+// by the caller: every number is a possible value).
 int64_t ChaveOrdem(const QVariant &v, TTipoCampo tipo)
 {
-    if (v.isNull() || !v.isValid())
-        return INT64_MAX;
     switch (tipo) {
     case TTipoCampo::Numerico:
         return Moeda::DeVariant(v).Bruto();
@@ -184,11 +183,16 @@ void TConsultaLote::Ordena(const QStringList &nomes, const QVector<TTipoCampo> &
             throw EErro(QStringLiteral("O campo '%1' não é número nem data.").arg(nome));
         colunas.push_back(i);
     }
-    const size_t k = colunas.size(), n = size_t(linhas.size());
+    // Two numbers a column: null or not (nulls last), then the value.
+    const size_t k = 2 * colunas.size(), n = size_t(linhas.size());
     std::vector<int64_t> chaves(n * k);
     for (size_t l = 0; l < n; ++l)
-        for (size_t c = 0; c < k; ++c)
-            chaves[l * k + c] = ChaveOrdem(linhas[qsizetype(l)][colunas[c]], tipos[colunas[c]]);
+        for (size_t c = 0; c < colunas.size(); ++c) {
+            const QVariant &v = linhas[qsizetype(l)][colunas[c]];
+            const bool nulo = v.isNull() || !v.isValid();
+            chaves[l * k + 2 * c] = nulo ? 1 : 0;
+            chaves[l * k + 2 * c + 1] = nulo ? 0 : ChaveOrdem(v, tipos[colunas[c]]);
+        }
     std::vector<int> ordem(n);
     for (size_t l = 0; l < n; ++l)
         ordem[l] = int(l);
