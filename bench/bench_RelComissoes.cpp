@@ -71,6 +71,10 @@ int main(int argc, char **argv)
         const int ano = ValorUnico(QStringLiteral("SELECT EXTRACT(YEAR FROM MAX(DtVencimento))::INTEGER - 1 FROM Parcpedi"),
                                    {}, c)
                             .toInt();
+        // Rounds, and one kind only when given (0 open agency, 2 open net, 3
+        // received): a profiler takes one round of one kind.
+        const int rodadas = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+        const int soTipo = argc > 2 ? atoi(argv[2]) : -1;
         TFiltroVendas f;
         f.DtInicial = QDateTime(QDate(ano, 1, 1), QTime(0, 0));
         f.DtFinal = QDateTime(QDate(ano, 12, 31), QTime(23, 59, 59));
@@ -78,31 +82,40 @@ int main(int argc, char **argv)
         for (const auto &[tipo, comissao, nome] : {std::tuple{0, 0, "Comissões em Aberto (escritório)"},
                                                   {0, 2, "Comissões em Aberto (líquido)"},
                                                   {1, 0, "Comissões Recebidas (escritório)"}}) {
+            if (soTipo >= 0 && soTipo != (tipo == 0 ? comissao : 3))
+                continue;
             f.InComissao = comissao;
             TParametros p;
             const QString sql = TRelComissoes::Sql(tipo, f, p);
-            TMedida soConsulta, tudo;
-            int linhas = 0;
-            for (int i = 0; i < 5; ++i) {
+            TMedida soConsulta, tudo, carga, paginas;
+            int linhas = 0, quantasPaginas = 0;
+            for (int i = 0; i < rodadas; ++i) {
                 soConsulta.Mede([&] {
                     QSqlQuery q = Executa(sql, p, c);
                     linhas = 0;
                     while (q.next())
                         ++linhas;
                 });
+                QElapsedTimer t;
                 tudo.Mede([&] {
                     TRelComissoes r;
                     r.Conexao = c;
-                    if (r.Monta({}, tipo, f))
-                        r.Prepara(r.qComissoes);
+                    t.start();
+                    const bool algum = r.Monta({}, tipo, f);
+                    carga.Soma(double(t.nsecsElapsed()) / 1e6);
+                    t.start();
+                    if (algum)
+                        quantasPaginas = int(r.Prepara(r.qComissoes)->Paginas.size());
+                    paginas.Soma(double(t.nsecsElapsed()) / 1e6);
                 });
             }
-            std::printf("%s: %d linhas no ano %d\n", nome, linhas, ano);
+            std::printf("%s: %d linhas no ano %d, %d páginas\n", nome, linhas, ano, quantasPaginas);
             tudo.Mostra(nome, 3000);
             soConsulta.Mostra("  a consulta sozinha", 3000);
-            std::sort(tudo.ms.begin(), tudo.ms.end());
-            std::sort(soConsulta.ms.begin(), soConsulta.ms.end());
-            std::printf("  razão relatório/consulta (medianas): %.2f\n", tudo.ms[2] / soConsulta.ms[2]);
+            // Where the time goes: the statement read into the dataset, the
+            // pages rendered; the rest is freeing the pages.
+            std::printf("  partes (medianas): leitura %.0f ms, páginas %.0f ms\n", carga.Mediana(), paginas.Mediana());
+            std::printf("  razão relatório/consulta (medianas): %.2f\n", tudo.Mediana() / soConsulta.Mediana());
         }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "falhou: %s\n", e.what());

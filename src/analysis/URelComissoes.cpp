@@ -12,6 +12,30 @@ struct TColuna {
 const TColuna cPedido{0, 13}, cData{14, 14}, cCliente{29, 58}, cVencto{88, 14}, cParcela{103, 11},
     cValor{115, 20}, cPrevisao{136, 20}, cRecebido{157, 20}, cDtComissao{178, 14};
 
+// A text printed on every row: the item (font, alignment, colour) is worked
+// out once per rendering and copied, the text comes from the row.
+class TTextoLinha : public TRelTextoBase {
+public:
+    std::function<QString()> Texto;
+    QString TextoAtual() const override { return Texto(); }
+    void Renova() { m_pronto = false; }
+    void Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens, QPointF origem) override
+    {
+        if (!m_pronto) {
+            m_modelo = ItemTexto(rel, QPointF(), QString());
+            m_pronto = true;
+        }
+        TItemPagina item = m_modelo;
+        item.Ret = Ret.translated(origem);
+        item.Texto = Texto();
+        itens.push_back(std::move(item));
+    }
+
+private:
+    TItemPagina m_modelo;
+    bool m_pronto = false;
+};
+
 } // namespace
 
 TCondicoes &FiltrosEntregas(TCondicoes &c, const TFiltroVendas &f)
@@ -82,30 +106,41 @@ QString TRelComissoes::Sql(int Tipo, const TFiltroVendas &f, TParametros &p)
                           comissao < 2 ? QStringLiteral(" AND %1 > 0.01").arg(QLatin1String(recebida[comissao]))
                                        : QString());
     }
-    c.Adiciona(QStringLiteral("COALESCE(C.InTipo, 0) = 0"));
-    c.Adiciona(QStringLiteral("COALESCE(P.PcFaturamento, 0) > 0"));
+    // Plain column tests (a null fails "> 0" as it fails after COALESCE), so
+    // the planner can size the join and reach the period's installments first.
+    c.Adiciona(QStringLiteral("(C.InTipo = 0 OR C.InTipo IS NULL)"));
+    c.Adiciona(QStringLiteral("P.PcFaturamento > 0"));
     FiltrosPedido(c, f);
     const bool regioes = !ListaInteiros(f.ListaRegioes).isEmpty();
     p = c.Parametros();
     if (Tipo != 0)
         p.Adiciona(QStringLiteral("DtInicial"), f.DtInicial);
     p.Adiciona(QStringLiteral("DtFinal"), f.DtFinal);
+    // Agents and firms are ordered by name through their rank in their own
+    // small tables, so the year's rows are put in order on numbers only, by
+    // the dataset (Ordem): agent's rank, agent, firm's rank, due date, order,
+    // installment (and payment date). An agent without a name has no rank
+    // and sorts last by code, as a missing one.
     return QStringLiteral(
-               "SELECT P.CdPedido, P.DtFechamento, P.CdRepresentante, R.DsRepresentante, P.CdFornecedor,"
+               "WITH RO AS (SELECT CdRepresentante, DsRepresentante, CASE WHEN DsRepresentante IS NOT NULL"
+               " THEN row_number() OVER (ORDER BY DsRepresentante, CdRepresentante) END AS Ordem FROM Represen),"
+               " FO AS (SELECT CdFornecedor, DsFornecedor, row_number() OVER (ORDER BY DsFornecedor, CdFornecedor) AS Ordem"
+               " FROM (SELECT CdFornecedor,"
+               " LEFT(COALESCE(DsFantasia, '') || ' (' || COALESCE(DsFornecedor, '') || ')', 75) AS DsFornecedor"
+               " FROM Fornecedores) F)"
+               " SELECT P.CdPedido, P.DtFechamento, P.CdRepresentante, R.DsRepresentante, P.CdFornecedor,"
                " LEFT(COALESCE(C.DsCliente, '') || ' (' || COALESCE(C.DsFantasia, '') || ')', 75) AS DsCliente,"
-               " LEFT(COALESCE(F.DsFantasia, '') || ' (' || COALESCE(F.DsFornecedor, '') || ')', 75) AS DsFornecedor,"
-               " PP.DtVencimento, PP.CdParcela, PP.VlParcela, %1"
-               " FROM Pedidos P"
+               " F.DsFornecedor, PP.DtVencimento, PP.CdParcela, PP.VlParcela, %1,"
+               " R.Ordem AS OrdemVendedor, F.Ordem AS OrdemFornecedor"
+               " FROM ParcPedi PP%2"
+               " JOIN Pedidos P ON P.CdPedido = PP.CdPedido"
                " JOIN Clientes C ON C.CdCliente = P.CdCliente"
-               " JOIN Fornecedores F ON F.CdFornecedor = P.CdFornecedor"
+               " JOIN FO F ON F.CdFornecedor = P.CdFornecedor"
                // An order without an agent still owes its commission.
-               " LEFT JOIN Represen R ON R.CdRepresentante = P.CdRepresentante"
-               " JOIN ParcPedi PP ON PP.CdPedido = P.CdPedido%2%3"
-               " WHERE TRUE%4"
-               " ORDER BY R.DsRepresentante, P.CdRepresentante, DsFornecedor, P.CdFornecedor, PP.DtVencimento,"
-               " P.CdPedido, PP.CdParcela%5")
+               " LEFT JOIN RO R ON R.CdRepresentante = P.CdRepresentante%3"
+               " WHERE TRUE%4")
         .arg(colunas, juncao, regioes ? QStringLiteral(" JOIN Cidades CI ON CI.CdCidade = C.CdCidade") : QString(),
-             c.E(), Tipo == 0 ? QString() : QStringLiteral(", PC.DtComissao"));
+             c.E());
 }
 
 void TRelComissoes::MontaBandas()
@@ -125,68 +160,69 @@ void TRelComissoes::MontaBandas()
         if (c.X == cPrevisao.X)
             QRPrevisaoTitulo = r;
     }
-    auto campo = [this](const char *n) -> TField & { return qComissoes.FieldByName(QLatin1String(n)); };
-    bndCabecalho->AntesImprimir = [this](TRelBanda &) {
+    auto linhas = std::make_shared<std::vector<TTextoLinha *>>();
+    bndCabecalho->AntesImprimir = [this, linhas](TRelBanda &) {
         // Every rendering sums and lists from the start.
         if (QuickRep1.PaginaAtual() == 1) {
             for (int i = 0; i < 3; ++i)
                 m_forn[i] = m_vend[i] = m_geral[i] = Moeda();
             for (TRelMemo *m : {QRResumoNomes, QRResumoParcela, QRResumoPrevisao, QRResumoRecebido})
                 m->Linhas.clear();
+            for (TTextoLinha *t : *linhas)
+                t->Renova();
         }
         return true;
     };
 
-    TRelGrupo *gv = QuickRep1.AdicionaGrupo([campo] { return campo("CdRepresentante").Value(); }, 6, 7);
+    TRelGrupo *gv = QuickRep1.AdicionaGrupo([this] { return m_c.CdRepresentante->Value(); }, 6, 7);
     QRVendedor = gv->Cabecalho->Rotulo(0, 1, largura, 4.5, QString());
     QRVendedor->Fonte.Negrito = true;
-    gv->Cabecalho->AntesImprimir = [this, campo](TRelBanda &) {
+    gv->Cabecalho->AntesImprimir = [this](TRelBanda &) {
         QRVendedor->Texto = QStringLiteral("Vendedor: %1 [%2]")
-                                .arg(campo("DsRepresentante").AsString().trimmed(), campo("CdRepresentante").AsString());
+                                .arg(m_c.DsRepresentante->AsString().trimmed(), m_c.CdRepresentante->AsString());
         return true;
     };
+    // Agent and firm in one number: an order without an agent groups apart.
     TRelGrupo *gf = QuickRep1.AdicionaGrupo(
-        [campo] { return QStringLiteral("%1|%2").arg(campo("CdRepresentante").AsString(), campo("CdFornecedor").AsString()); },
+        [this] {
+            const qint64 agente = m_c.CdRepresentante->IsNull() ? -1 : m_c.CdRepresentante->AsInteger();
+            return QVariant(agente * (qint64(1) << 32) + quint32(m_c.CdFornecedor->AsInteger()));
+        },
         5.5, 6.5);
     QRFornecedor = gf->Cabecalho->Rotulo(4, 0.8, largura - 4, 4.5, QString());
     QRFornecedor->Fonte.Negrito = true;
-    gf->Cabecalho->AntesImprimir = [this, campo](TRelBanda &) {
+    gf->Cabecalho->AntesImprimir = [this](TRelBanda &) {
         QRFornecedor->Texto = QStringLiteral("Representada: %1 [%2]")
-                                  .arg(campo("DsFornecedor").AsString().trimmed(), campo("CdFornecedor").AsString());
+                                  .arg(m_c.DsFornecedor->AsString().trimmed(), m_c.CdFornecedor->AsString());
         return true;
     };
 
     TRelBanda *det = QuickRep1.Detalhe(4.5);
-    auto texto = [det](const TColuna &c, int a, std::function<QVariant()> valor) {
-        auto *t = det->Adiciona<TRelTexto>(c.X, 0.3, c.L, 4);
+    auto texto = [det, linhas](const TColuna &c, int a, std::function<QString()> valor) {
+        auto *t = det->Adiciona<TTextoLinha>(c.X, 0.3, c.L, 4);
         t->Alinhamento = a;
-        t->Valor = std::move(valor);
+        t->Texto = std::move(valor);
+        linhas->push_back(t);
         return t;
     };
-    auto data = [campo](const char *n) {
-        return [campo, n]() -> QVariant {
-            const QDateTime d = campo(n).AsDateTime();
-            return d.isValid() ? FormataDataHora(QStringLiteral("dd/mm/yy"), d) : QString();
-        };
+    auto data = [this](TField *TCampos::*c) { return [this, c] { return TextoData(m_c.*c); }; };
+    auto valor = [this](TField *TCampos::*c) {
+        return [this, c] { return FormataNumero(Formato, (m_c.*c)->AsMoeda()); };
     };
-    auto valor = [campo](const char *n) {
-        return [campo, n]() -> QVariant { return FormataNumero(Formato, campo(n).AsMoeda()); };
-    };
-    texto(cPedido, esq, [campo] { return campo("CdPedido").AsString(); });
-    texto(cData, esq, data("DtFechamento"));
-    texto(cCliente, esq, [campo] { return campo("DsCliente").AsString(); });
-    texto(cVencto, esq, data("DtVencimento"));
-    texto(cParcela, dir, [campo] { return campo("CdParcela").AsString(); });
-    texto(cValor, dir, [this, campo] {
-        return FormataNumero(Formato, campo(m_tipo == 0 ? "VlParcela" : "VlParcelaPaga").AsMoeda());
-    });
-    TRelTexto *previsao = texto(cPrevisao, dir, valor("VlPrevisao"));
-    texto(cRecebido, dir, valor("VlComissao"));
-    texto(cDtComissao, esq, data("DtComissao"));
-    det->AntesImprimir = [this, campo, previsao](TRelBanda &) {
+    auto inteiro = [this](TField *TCampos::*c) { return [this, c] { return (m_c.*c)->AsString(); }; };
+    texto(cPedido, esq, inteiro(&TCampos::CdPedido));
+    texto(cData, esq, data(&TCampos::DtFechamento));
+    texto(cCliente, esq, [this] { return m_c.DsCliente->AsString(); });
+    texto(cVencto, esq, data(&TCampos::DtVencimento));
+    texto(cParcela, dir, inteiro(&TCampos::CdParcela));
+    texto(cValor, dir, [this] { return FormataNumero(Formato, (m_tipo == 0 ? m_c.VlParcela : m_c.VlParcelaPaga)->AsMoeda()); });
+    TTextoLinha *previsao = texto(cPrevisao, dir, valor(&TCampos::VlPrevisao));
+    texto(cRecebido, dir, valor(&TCampos::VlComissao));
+    texto(cDtComissao, esq, data(&TCampos::DtComissao));
+    det->AntesImprimir = [this, previsao](TRelBanda &) {
         previsao->Visivel = m_tipo == 0;
-        const Moeda v[3] = {campo(m_tipo == 0 ? "VlParcela" : "VlParcelaPaga").AsMoeda(), campo("VlPrevisao").AsMoeda(),
-                            campo("VlComissao").AsMoeda()};
+        const Moeda v[3] = {(m_tipo == 0 ? m_c.VlParcela : m_c.VlParcelaPaga)->AsMoeda(), m_c.VlPrevisao->AsMoeda(),
+                            m_c.VlComissao->AsMoeda()};
         for (int i = 0; i < 3; ++i) {
             m_forn[i] += v[i];
             m_vend[i] += v[i];
@@ -280,10 +316,34 @@ bool TRelComissoes::Monta(const QStringList &Cabecalho, int Tipo, const TFiltroV
     QRLabel1->Texto = Tipo == 0 ? QStringLiteral("Relatório de Comissões em Aberto") : QStringLiteral("Relatório de Comissões");
     QRPrevisaoTitulo->Visivel = Tipo == 0;
     IniciaImpressao(Cabecalho);
-    TParametros p;
-    const QString sql = Sql(Tipo, Filtro, p);
-    Abre(qComissoes, sql, p);
+    qComissoes.Close();
+    qComissoes.Conexao = Conexao;
+    qComissoes.SQL = Sql(Tipo, Filtro, qComissoes.Parametros);
+    qComissoes.Ordem = QStringList{QStringLiteral("OrdemVendedor"), QStringLiteral("CdRepresentante"),
+                                   QStringLiteral("OrdemFornecedor"), QStringLiteral("DtVencimento"),
+                                   QStringLiteral("CdPedido"), QStringLiteral("CdParcela")};
+    if (Tipo != 0)
+        qComissoes.Ordem << QStringLiteral("DtComissao");
+    qComissoes.Open();
+    auto campo = [this](const char *n) { return &qComissoes.FieldByName(QLatin1String(n)); };
+    m_c = {campo("CdPedido"),     campo("DtFechamento"), campo("CdRepresentante"), campo("DsRepresentante"),
+           campo("CdFornecedor"), campo("DsCliente"),    campo("DsFornecedor"),    campo("DtVencimento"),
+           campo("CdParcela"),    campo("VlParcela"),    campo("VlParcelaPaga"),   campo("VlPrevisao"),
+           campo("VlComissao"),   campo("DtComissao")};
     return !qComissoes.IsEmpty();
+}
+
+QString TRelComissoes::TextoData(const TField *f)
+{
+    const QDateTime d = f->AsDateTime();
+    if (!d.isValid())
+        return QString();
+    // A year's rows fall on a few hundred days: each is written once.
+    const qint64 dia = d.date().toJulianDay();
+    auto i = m_datas.constFind(dia);
+    if (i == m_datas.cend())
+        i = m_datas.insert(dia, FormataDataHora(QStringLiteral("dd/mm/yy"), d));
+    return *i;
 }
 
 void TRelComissoes::Imprimir(const QStringList &Cabecalho, int Tipo, const TFiltroVendas &Filtro)

@@ -6,7 +6,7 @@
 
 #include "UFiltroVendas.h"
 #include "URelVendasPadrao.h"
-#include "data/DataSet.h"
+#include "data/ConsultaLote.h"
 #include "data/Moeda.h"
 
 class TRelComissoes : public TRelVendasPadrao {
@@ -19,12 +19,20 @@ public:
     // shared filters come in Filtro.
     void Imprimir(const QStringList &Cabecalho, int Tipo, const TFiltroVendas &Filtro);
     bool Monta(const QStringList &Cabecalho, int Tipo, const TFiltroVendas &Filtro);
+    // The statement, unordered: Monta puts its rows in the printed order.
     static QString Sql(int Tipo, const TFiltroVendas &Filtro, TParametros &Parametros);
 
-    TQuery qComissoes;
+    TConsultaLote qComissoes;
 
 private:
     void MontaBandas();
+    // The columns the bands read, found once per opening.
+    struct TCampos {
+        TField *CdPedido, *DtFechamento, *CdRepresentante, *DsRepresentante, *CdFornecedor, *DsCliente,
+            *DsFornecedor, *DtVencimento, *CdParcela, *VlParcela, *VlParcelaPaga, *VlPrevisao, *VlComissao, *DtComissao;
+    } m_c{};
+    QString TextoData(const TField *f);
+    QHash<qint64, QString> m_datas;  // "dd/mm/yy" by day
     int m_tipo = 0;
     bool m_resumo = false;
     TRelRotulo *QRPrevisaoTitulo, *QRFornecedor, *QRVendedor;

@@ -1,8 +1,11 @@
 #include "Formatos.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -31,17 +34,6 @@ struct Decimal {
 
     bool ehZero() const { return SoZeros(digitos); }
 };
-
-Decimal DeMoeda(const Moeda &valor)
-{
-    const int64_t bruto = valor.Bruto();
-    const uint64_t absoluto = bruto < 0 ? uint64_t(0) - uint64_t(bruto) : uint64_t(bruto);
-    Decimal d;
-    d.digitos = QString::number(absoluto);
-    d.ponto = int(d.digitos.size()) - Moeda::Casas;
-    d.negativo = bruto < 0;
-    return d;
-}
 
 // Fifteen significant digits, the precision a double really carries, so that
 // 1.005 is formatted as the 1.005 it was typed as.
@@ -184,7 +176,10 @@ QString Monta(const Secao &s, QString inteiro, QString fracao, bool menos)
     // Without integer placeholders the integer digits still show, before the point.
     const bool inteiroNoPonto = s.digitosInteiros == 0;
 
-    QString r = menos ? u"-"_s : QString();
+    QString r;
+    r.reserve(n + n / 3 + int(fracao.size()) + 8);
+    if (menos)
+        r += u'-';
     int posInteiro = 0, posFracao = 0;
     for (const Item &item : s.itens) {
         switch (item.tipo) {
@@ -220,35 +215,81 @@ QString Monta(const Secao &s, QString inteiro, QString fracao, bool menos)
     return r;
 }
 
-QString FormataDecimal(const QString &mascara, const Decimal &valor, const QString &simples)
-{
-    if (mascara.isEmpty())
-        return simples;
-    const QStringList secoes = SeparaSecoes(mascara);
-    const auto temSecao = [&](int i) { return i < secoes.size() && !secoes.at(i).isEmpty(); };
+// A mask's sections, read once: reports format the same few masks for
+// every row.
+struct MascaraNumero {
+    std::vector<Secao> secoes;
+    std::vector<bool> vazias;
+    bool tem(int i) const { return i < int(secoes.size()) && !vazias[i]; }
+};
 
-    const bool zeroBruto = valor.ehZero();
+const MascaraNumero &LeMascara(const QString &mascara)
+{
+    thread_local QHash<QString, MascaraNumero> lidas;
+    const auto i = lidas.constFind(mascara);
+    if (i != lidas.cend())
+        return *i;
+    if (lidas.size() >= 64)
+        lidas.clear();
+    MascaraNumero m;
+    for (const QString &secao : SeparaSecoes(mascara)) {
+        m.secoes.push_back(LeSecao(secao));
+        m.vazias.push_back(secao.isEmpty());
+    }
+    return *lidas.insert(mascara, std::move(m));
+}
+
+// `arredonda(casas, inteiro, fracao)` rounds the absolute value as Arredonda does.
+template <class FArredonda>
+QString FormataDecimal(const QString &mascara, bool zeroBruto, bool negativo, FArredonda arredonda)
+{
+    const MascaraNumero &m = LeMascara(mascara);
     int indice = 0;
-    if (zeroBruto && temSecao(2))
+    if (zeroBruto && m.tem(2))
         indice = 2;
-    else if (!zeroBruto && valor.negativo && temSecao(1))
+    else if (!zeroBruto && negativo && m.tem(1))
         indice = 1;
 
-    Secao secao = LeSecao(secoes.at(indice));
     QString inteiro, fracao;
-    Arredonda(valor, secao.casas, inteiro, fracao);
+    arredonda(m.secoes[indice].casas, inteiro, fracao);
     const bool zero = SoZeros(inteiro) && SoZeros(fracao);
     if (zero && !zeroBruto) {
         // An amount that rounds to zero is shown as zero.
-        const int novo = temSecao(2) ? 2 : 0;
+        const int novo = m.tem(2) ? 2 : 0;
         if (novo != indice) {
             indice = novo;
-            secao = LeSecao(secoes.at(indice));
-            Arredonda(valor, secao.casas, inteiro, fracao);
+            arredonda(m.secoes[indice].casas, inteiro, fracao);
         }
     }
-    const bool menos = indice == 0 && valor.negativo && !zero;
-    return Monta(secao, inteiro, fracao, menos);
+    const bool menos = indice == 0 && negativo && !zero;
+    return Monta(m.secoes[indice], inteiro, fracao, menos);
+}
+
+// Arredonda over an amount's own digits, in whole numbers: four places at
+// most, half away from zero.
+void ArredondaMoeda(const Moeda &valor, int casas, QString &inteiro, QString &fracao)
+{
+    const int64_t bruto = valor.Bruto();
+    const uint64_t absoluto = bruto < 0 ? uint64_t(0) - uint64_t(bruto) : uint64_t(bruto);
+    const int usadas = std::clamp(casas, 0, Moeda::Casas);
+    uint64_t divisor = 1, escala = 1;
+    for (int k = usadas; k < Moeda::Casas; ++k)
+        divisor *= 10;
+    for (int k = 0; k < usadas; ++k)
+        escala *= 10;
+    uint64_t q = absoluto / divisor;
+    if (divisor > 1 && absoluto % divisor >= divisor / 2)
+        ++q;
+    char digitos[24];
+    int n = 0;
+    for (uint64_t i = q / escala; i > 0; i /= 10)
+        digitos[n++] = char('0' + i % 10);
+    std::reverse(digitos, digitos + n);
+    inteiro = QString::fromLatin1(digitos, n);
+    fracao.resize(casas, u'0');
+    uint64_t f = q % escala;
+    for (int k = usadas - 1; k >= 0; --k, f /= 10)
+        fracao[k] = QChar(u'0' + int(f % 10));
 }
 
 // ---------------------------------------------------------------------------
@@ -359,16 +400,25 @@ QString FormataNumero(const QString &mascara, double valor)
         return u"NAN"_s;
     if (std::isinf(valor))
         return valor < 0 ? u"-INF"_s : u"INF"_s;
-    QString simples = QString::number(valor, 'g', 15);
-    simples.replace(u'.', SeparadorDecimal);
-    return FormataDecimal(mascara, DeDouble(valor), simples);
+    if (mascara.isEmpty()) {
+        QString simples = QString::number(valor, 'g', 15);
+        return simples.replace(u'.', SeparadorDecimal);
+    }
+    const Decimal d = DeDouble(valor);
+    return FormataDecimal(mascara, d.ehZero(), d.negativo,
+                          [&d](int casas, QString &inteiro, QString &fracao) { Arredonda(d, casas, inteiro, fracao); });
 }
 
 QString FormataNumero(const QString &mascara, const Moeda &valor)
 {
-    QString simples = valor.ParaTexto();
-    simples.replace(u'.', SeparadorDecimal);
-    return FormataDecimal(mascara, DeMoeda(valor), simples);
+    if (mascara.isEmpty()) {
+        QString simples = valor.ParaTexto();
+        return simples.replace(u'.', SeparadorDecimal);
+    }
+    return FormataDecimal(mascara, valor.EhZero(), valor.Bruto() < 0,
+                          [&valor](int casas, QString &inteiro, QString &fracao) {
+                              ArredondaMoeda(valor, casas, inteiro, fracao);
+                          });
 }
 
 QString FormataDataHora(const QString &mascara, const QDateTime &valor)

@@ -126,7 +126,7 @@ Moeda Moeda::DeVariant(const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
         return Moeda();
-    if (v.canConvert<Moeda>() && v.metaType() == QMetaType::fromType<Moeda>())
+    if (v.metaType() == QMetaType::fromType<Moeda>())
         return v.value<Moeda>();
     switch (v.metaType().id()) {
     case QMetaType::Int:

@@ -1,0 +1,122 @@
+// The bulk query against a real PostgreSQL database: the same fields, types
+// and values as a TQuery of the same statement, and the order it puts its
+// rows in equal to the server's ORDER BY.
+
+#include "data/ConsultaLote.h"
+#include "data/Erros.h"
+#include "data/Sql.h"
+#include "support/BancoTeste.h"
+
+#include <QTest>
+#include <memory>
+
+class TestConsultaLote : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TBancoTeste> m_banco;
+
+private slots:
+    void initTestCase()
+    {
+        m_banco = std::make_unique<TBancoTeste>(QStringLiteral("consultalote"));
+        Executa(QStringLiteral(
+            "CREATE TABLE Valores (Cd INTEGER PRIMARY KEY, Nome VARCHAR(20), Texto TEXT, Fixo CHAR(4),"
+            " Valor NUMERIC(19,4), Taxa NUMERIC(9,6), Momento TIMESTAMP(3), Dia DATE, Hora TIME, Ativo BOOLEAN,"
+            " Grande BIGINT, Pequeno SMALLINT)"));
+        // Repeated names and dates (read once, held once), nulls in every
+        // column, negative and widest amounts, milliseconds, accents.
+        Executa(QString::fromUtf8(
+            "INSERT INTO Valores VALUES"
+            " (1, 'ANA', 'ação', 'AB', 10.5, 1.123456, '2026-03-01 10:00:00.250', '2026-03-01', '10:30', true, 9000000000, 3),"
+            " (2, 'ANA', '', 'AB', -0.0001, NULL, '2026-03-01 10:00:00.250', '2026-03-01', NULL, false, -5, -3),"
+            " (3, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),"
+            " (4, 'BRUNO', 'x', 'C', 922337203685477.5807, 0, '2025-12-31 23:59:59.999', '2025-12-31', '00:00', true, 0, 0),"
+            " (5, 'BRUNO', 'y', 'C', -922337203685477.5807, -2.5, '2026-03-01 10:00:00.249', '2024-02-29', '23:59:59', NULL, 1, 1),"
+            " (6, 'ANA', 'z', 'AB', 0, 3, '2026-03-01 10:00:00.250', '2026-03-02', '12:00', false, 2, 2)"));
+    }
+    void cleanupTestCase() { m_banco.reset(); }
+
+    void mesmosValores_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("table") << "SELECT * FROM Valores WHERE Cd >= :Minimo ORDER BY Cd";
+        QTest::newRow("expressions")
+            << "SELECT Cd, COALESCE(Valor, 0) / 7 - 1.25 AS Conta, 0.00 AS Zero, Valor / 3 AS Terco, Nome || '!' AS Grito,"
+               " row_number() OVER (ORDER BY Nome, Cd) AS Ordem, Momento + interval '1 day' AS Amanha"
+               " FROM Valores WHERE Cd >= :Minimo ORDER BY Cd";
+        QTest::newRow("no rows") << "SELECT * FROM Valores WHERE Cd < :Minimo";
+    }
+    void mesmosValores()
+    {
+        QFETCH(QString, sql);
+        TQuery q;
+        q.SQL = sql;
+        q.SetParam(QStringLiteral("Minimo"), 1);
+        q.Open();
+        TConsultaLote l;
+        l.SQL = sql;
+        l.Parametros.Adiciona(QStringLiteral("Minimo"), 1);
+        l.Open();
+        QCOMPARE(l.FieldCount(), q.FieldCount());
+        QCOMPARE(l.RecordCount(), q.RecordCount());
+        for (int i = 0; i < q.FieldCount(); ++i) {
+            QCOMPARE(l.Fields()[i]->FieldName(), q.Fields()[i]->FieldName());
+            QCOMPARE(l.Fields()[i]->Tipo(), q.Fields()[i]->Tipo());
+            QCOMPARE(l.Fields()[i]->Size(), q.Fields()[i]->Size());
+        }
+        for (int linha = 0; linha < q.RecordCount(); ++linha)
+            for (int i = 0; i < q.FieldCount(); ++i) {
+                const QVariant a = q.ValorNaLinha(linha, i), b = l.ValorNaLinha(linha, i);
+                const QString onde = QStringLiteral("row %1, %2").arg(linha).arg(q.Fields()[i]->FieldName());
+                QVERIFY2(a.metaType() == b.metaType(), qPrintable(onde));
+                QVERIFY2(a == b, qPrintable(onde + u' ' + a.toString() + u'/' + b.toString()));
+            }
+    }
+
+    // Ascending with nulls last, as ORDER BY: the server's order is the
+    // reference, and ties keep the statement's order (by Cd here).
+    void ordem_data()
+    {
+        QTest::addColumn<QString>("colunas");
+        QTest::newRow("amount") << "Valor";
+        QTest::newRow("date-time with milliseconds") << "Momento";
+        QTest::newRow("date, then negative integers") << "Dia;Pequeno";
+        QTest::newRow("bigint, then smallint") << "Grande;Pequeno";
+        QTest::newRow("computed rank") << "Ordem";
+    }
+    void ordem()
+    {
+        QFETCH(QString, colunas);
+        const QString base = QStringLiteral(
+            "SELECT Cd, Valor, Momento, Dia, Pequeno, Grande, Taxa, row_number() OVER (ORDER BY Nome DESC, Cd) AS Ordem"
+            " FROM Valores");
+        TQuery q;
+        q.SQL = QStringLiteral("SELECT * FROM (%1) X ORDER BY %2, Cd").arg(base, QString(colunas).replace(u';', u','));
+        q.Open();
+        TConsultaLote l;
+        l.SQL = base + QStringLiteral(" ORDER BY Cd");
+        l.Ordem = colunas.split(u';');
+        l.Open();
+        QStringList esperado, obtido;
+        for (q.First(); !q.Eof(); q.Next())
+            esperado << q.FieldByName(QStringLiteral("Cd")).AsString();
+        for (l.First(); !l.Eof(); l.Next())
+            obtido << l.FieldByName(QStringLiteral("Cd")).AsString();
+        QCOMPARE(obtido, esperado);
+    }
+
+    // A text's order belongs to the server's collation: refused, as an
+    // unknown column is.
+    void ordemRecusada()
+    {
+        for (const char *coluna : {"Nome", "Inexistente"}) {
+            TConsultaLote l;
+            l.SQL = QStringLiteral("SELECT Cd, Nome FROM Valores");
+            l.Ordem = QStringList{QString::fromLatin1(coluna)};
+            QVERIFY_THROWS_EXCEPTION(EErro, l.Open());
+            QVERIFY(!l.Active());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConsultaLote)
+#include "tst_ConsultaLote.moc"
