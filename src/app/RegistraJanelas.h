@@ -24,6 +24,7 @@
 #include "admin/URegistraAdministracao.h"
 #include "finance/UCadastrosFinanceiros.h"
 #include "finance/UCadTitulos.h"
+#include "finance/USelTitulos.h"
 #include "finance/UBrwComissoes.h"
 #include "admin/UImportaPlanilha.h"
 #include "shell/UJanelasMenu.h"
@@ -56,5 +57,6 @@ inline void RegistraJanelas()
     RegistraPedidoExcel();
     RegistraCadastrosFinanceiros();
     RegistraTitulos();
+    RegistraRelatoriosFinanceiros();
     RegistraComissoes();
 }

@@ -41,7 +41,7 @@ void NaoCadastrado(const QString &palavra) { throw EErro(FormataMsg(MsgNaoCadast
 
 // The installation's accounts (of one bank when given) to pick one from;
 // the bank and the account, or an empty list.
-QStringList EscolheContaBancaria(QWidget *dono, const QString &CdBanco)
+QStringList ListaContasBancarias(QWidget *dono, const QString &CdBanco)
 {
     QDialog d(dono);
     d.setObjectName(QStringLiteral("ConContasBancarias"));
@@ -77,6 +77,16 @@ QStringList EscolheContaBancaria(QWidget *dono, const QString &CdBanco)
     return lista->currentItem()->data(Qt::UserRole).toStringList();
 }
 
+} // namespace
+
+QStringList EscolheContaBancaria(QWidget *dono, const QString &CdBanco)
+{
+    if (Escolhas::Existe(QStringLiteral("TConContasBancarias")))
+        return Escolhas::Escolhe(QStringLiteral("TConContasBancarias"), dono, {CdBanco}).toStringList();
+    return ListaContasBancarias(dono, CdBanco);
+}
+
+namespace {
 QLabel *Rotulo(const QString &texto, QWidget *pai, bool negrito = false)
 {
     auto *l = new QLabel(texto, pai);
@@ -901,13 +911,8 @@ void TCadTitulos::btnExcluirObraClick()
 void TCadTitulos::EscolheConta()
 {
     // The bank-account picker gives a bank and an account, both written.
-    QVariant escolha;
-    if (Escolhas::Existe(QStringLiteral("TConContasBancarias")))
-        escolha = Escolhas::Escolhe(QStringLiteral("TConContasBancarias"), this,
-                                    {DM.TabTitulos->FieldByName(QStringLiteral("CdBanco")).AsString()});
-    else
-        escolha = EscolheContaBancaria(this, DM.TabTitulos->FieldByName(QStringLiteral("CdBanco")).AsString());
-    const QStringList partes = escolha.toStringList();
+    const QStringList partes =
+        EscolheContaBancaria(this, DM.TabTitulos->FieldByName(QStringLiteral("CdBanco")).AsString());
     if (partes.size() != 2)
         return;
     if (!Editando())
