@@ -143,6 +143,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_pasta.isValid());
+        // With captures asked for, the printed PDFs stay beside them.
+        m_pasta.setAutoRemove(qEnvironmentVariableIsEmpty("KORVANE_CAPTURAS"));
         QApplication::setQuitOnLastWindowClosed(false);
         Inicia(QStringLiteral("reltitulos"), [] {
             RegistraRelatoriosFinanceiros();
