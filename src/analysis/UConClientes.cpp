@@ -1,6 +1,6 @@
 #include "UConClientes.h"
 
-#include "UCamposFiltro.h"
+#include "registries/UCamposFiltro.h"
 #include "UExportacao.h"
 #include "UMensagens.h"
 #include "URotinas.h"

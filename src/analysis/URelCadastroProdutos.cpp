@@ -2,7 +2,7 @@
 
 #include "Formatos.h"
 #include "UAbreJanela.h"
-#include "UCamposFiltro.h"
+#include "registries/UCamposFiltro.h"
 #include "UMensagens.h"
 #include "URotinas.h"
 #include "data/Erros.h"

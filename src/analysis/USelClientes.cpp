@@ -1,7 +1,7 @@
 #include "USelClientes.h"
 
 #include "UAbreJanela.h"
-#include "UCamposFiltro.h"
+#include "registries/UCamposFiltro.h"
 #include "UMensagens.h"
 #include "URelClientes.h"
 #include "URotinas.h"

@@ -25,6 +25,7 @@
 #include "finance/UCadastrosFinanceiros.h"
 #include "finance/UCadTitulos.h"
 #include "finance/UBrwMovimentoFinanceiro.h"
+#include "finance/USelTitulos.h"
 #include "finance/UBrwComissoes.h"
 #include "finance/UConFluxoCaixa.h"
 #include "finance/URelClassesMensal.h"
@@ -60,6 +61,7 @@ inline void RegistraJanelas()
     RegistraCadastrosFinanceiros();
     RegistraTitulos();
     RegistraMovimentoFinanceiro();
+    RegistraRelatoriosFinanceiros();
     RegistraComissoes();
     RegistraFluxoCaixa();
     RegistraGerencialClasses();

@@ -38,6 +38,11 @@ bool Vazio(const QString &s) { return s.trimmed().isEmpty(); }
 
 } // namespace
 
+QStringList EscolheContaBancaria(QWidget *dono, const QString &CdBanco)
+{
+    return Escolhas::Escolhe(QStringLiteral("TConContasBancarias"), dono, {CdBanco}).toStringList();
+}
+
 TCadTitulos::TCadTitulos(QWidget *dono, TDMTitulos *dm)
     : TJanelaPedido(dono, QStringLiteral("CadTitulos"), QStringLiteral("Cadastro do Título")),
       DM(ModuloTitulos(dm, m_proprio))
@@ -850,9 +855,8 @@ void TCadTitulos::btnExcluirObraClick()
 void TCadTitulos::EscolheConta()
 {
     // The bank-account picker gives a bank and an account, both written.
-    const QStringList partes = Escolhas::Escolhe(QStringLiteral("TConContasBancarias"), this,
-                                                 {DM.TabTitulos->FieldByName(QStringLiteral("CdBanco")).AsString()})
-                                   .toStringList();
+    const QStringList partes =
+        EscolheContaBancaria(this, DM.TabTitulos->FieldByName(QStringLiteral("CdBanco")).AsString());
     if (partes.size() != 2)
         return;
     if (!Editando())

@@ -9,6 +9,7 @@
 #include "orders/UJanelaPedido.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QCheckBox;
@@ -20,6 +21,10 @@ class QToolButton;
 class TCustomDBEdit;
 class TDMTitulos;
 class TModeloDataSet;
+
+// The bank-account picker (of one bank when given): the bank and the
+// account picked, or an empty list.
+QStringList EscolheContaBancaria(QWidget *dono, const QString &CdBanco);
 
 class TCadTitulos : public TJanelaPedido {
     Q_OBJECT

@@ -26,25 +26,36 @@ TRelPadrao::TRelPadrao(QObject *dono)
     QuickRep1.Margens = QMarginsF(10, 10, 10, 15);
     QuickRep1.NomeFonte = QStringLiteral("Tahoma");
 
-    const double largura = QuickRep1.LarguraUtil();
     QRBand1 = QuickRep1.CabecalhoPagina(22);
     QRBand1->Cor = Qt::white;
     gtQRImage1 = QRBand1->Adiciona<TRelImagem>(0, 0, 35, 18);
-    QRLabel1 = QRBand1->Rotulo(38, 0, largura - 38 - 42, 6, QStringLiteral("Relatório Padrão"));
+    QRLabel1 = QRBand1->Rotulo(38, 0, 0, 6, QStringLiteral("Relatório Padrão"));
     QRLabel1->Fonte.Tamanho = 10;
     QRLabel1->Fonte.Negrito = true;
-    QRMemo1 = QRBand1->Adiciona<TRelMemo>(38, 7, largura - 38 - 42, 4);
+    QRMemo1 = QRBand1->Adiciona<TRelMemo>(38, 7, 0, 4);
     QRMemo1->Fonte.Tamanho = 8;
-    qrDateTime = QRBand1->Adiciona<TRelDataHora>(largura - 40, 0, 40, 4);
+    qrDateTime = QRBand1->Adiciona<TRelDataHora>(0, 0, 40, 4);
     qrDateTime->Alinhamento = Qt::AlignRight;
     qrDateTime->Fonte.Tamanho = 7;
-    qrPaginas = QRBand1->Adiciona<TRelNumeroPagina>(largura - 40, 4, 40, 4);
+    qrPaginas = QRBand1->Adiciona<TRelNumeroPagina>(0, 4, 40, 4);
     qrPaginas->Alinhamento = Qt::AlignRight;
     qrPaginas->Fonte.Tamanho = 7;
     qrPaginas->Formato = QStringLiteral("Pág.: %1/%2");
     ChildBand1 = QRBand1->AdicionaFilha(3);
-    gtQRShape1 = ChildBand1->Adiciona<TRelLinha>(0, 1.5, largura, 0);
+    gtQRShape1 = ChildBand1->Adiciona<TRelLinha>(0, 1.5, 0, 0);
     gtQRShape1->Espessura = 0.3;
+    DefineOrientacao(TOrientacaoPapel::Retrato);
+}
+
+void TRelPadrao::DefineOrientacao(TOrientacaoPapel Orientacao)
+{
+    QuickRep1.Orientacao = Orientacao;
+    const double largura = QuickRep1.LarguraUtil();
+    QRLabel1->Ret.setWidth(largura - 38 - 42);
+    QRMemo1->Ret.setWidth(largura - 38 - 42);
+    qrDateTime->Ret.moveLeft(largura - 40);
+    qrPaginas->Ret.moveLeft(largura - 40);
+    gtQRShape1->Ret.setWidth(largura);
 }
 
 TRelPadrao::~TRelPadrao() = default;

@@ -39,4 +39,6 @@ public:
 
     // Left free for the descendants below the header, in mm.
     double LarguraUtil() const { return QuickRep1.LarguraUtil(); }
+    // Turns the page and lays the header out over the new width.
+    void DefineOrientacao(TOrientacaoPapel Orientacao);
 };

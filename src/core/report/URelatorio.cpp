@@ -122,7 +122,18 @@ TItemPagina TRelTextoBase::ItemTexto(const TRelatorio &rel, QPointF origem, cons
 
 void TRelTextoBase::Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens, QPointF origem)
 {
-    itens.push_back(ItemTexto(rel, origem, TextoAtual()));
+    QString texto = TextoAtual();
+    if (Cortar && !texto.isEmpty()) {
+        const QFontMetricsF fm(rel.FonteDe(Fonte), const_cast<QPaintDevice *>(DispositivoMedida()));
+        const double largura = Ret.width() * DpiMedida / MmPorPolegada;
+        if (fm.horizontalAdvance(texto) > largura) {
+            int n = int(texto.size());
+            while (n > 0 && fm.horizontalAdvance(texto.left(n)) > largura)
+                n = std::min(n - 1, int(n * largura / fm.horizontalAdvance(texto.left(n))));
+            texto.truncate(std::max(n, 0));
+        }
+    }
+    itens.push_back(ItemTexto(rel, origem, texto));
 }
 
 QString TRelTexto::TextoAtual() const

@@ -85,6 +85,9 @@ public:
     int Alinhamento = Qt::AlignLeft;
     QColor Cor = Qt::black;
     QColor Fundo;  // invalid: transparent
+    // A text wider than its box is cut at the box's edge instead of running
+    // over its neighbours.
+    bool Cortar = false;
     virtual QString TextoAtual() const = 0;
     void Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens, QPointF origem) override;
 

@@ -495,6 +495,38 @@ private slots:
 
     // Group headers again on a new page or not, child chains, sub-details,
     // a vetoed band taking its children with it, the report font.
+    // A text that may be cut ends inside its box; one that may not runs on;
+    // the standard header follows the page when it is turned.
+    void textoCortadoEPaisagem()
+    {
+        TRelatorio rel;
+        int linha = 0;
+        rel.Linhas = LinhasContadas(1, linha);
+        TRelBanda *det = rel.Detalhe(5);
+        const QString longo = u"OBSERVACAO MUITO LONGA QUE NAO CABE NA COLUNA ESTREITA"_s;
+        auto *cortado = det->Rotulo(0, 0, 20, 4, longo);
+        cortado->Cortar = true;
+        det->Rotulo(30, 0, 20, 4, longo);
+        auto paginas = rel.Prepara();
+        QStringList textos;
+        for (const TItemPagina &i : paginas->Paginas.at(0).Itens)
+            if (i.Tipo == TItemPagina::itTexto) {
+                textos << i.Texto;
+                const QFontMetricsF fm(i.Fonte);
+                if (i.Texto != longo)
+                    QVERIFY2(fm.horizontalAdvance(i.Texto) * 25.4 / fm.fontDpi() <= 20.5, qPrintable(i.Texto));
+            }
+        QCOMPARE(textos.size(), 2);
+        QVERIFY(longo.startsWith(textos.at(0)) && textos.at(0).size() > 5 && textos.at(0).size() < longo.size());
+        QCOMPARE(textos.at(1), longo);
+
+        TRelPadrao padrao;
+        padrao.DefineOrientacao(TOrientacaoPapel::Paisagem);
+        QCOMPARE(padrao.LarguraUtil(), 297.0 - 20);
+        QCOMPARE(padrao.qrPaginas->Ret.right(), padrao.LarguraUtil());
+        QCOMPARE(padrao.gtQRShape1->Ret.width(), padrao.LarguraUtil());
+    }
+
     void bandas()
     {
         for (bool repete : {true, false}) {

@@ -50,6 +50,14 @@ void TCamposFiltro::LimpaDescricoes()
             e.Campo->Nome->setText(e.Vazio);
 }
 
+void TCamposFiltro::FixaCodigo(TCampoCodigo &c, const QString &codigo)
+{
+    c.Codigo->setText(codigo);
+    Sai(c.Codigo);
+    c.Codigo->setEnabled(false);
+    c.Botao->setEnabled(false);
+}
+
 bool TCamposFiltro::Sai(QLineEdit *codigo)
 {
     for (const auto &[caixa, sai] : m_caixas)
@@ -74,8 +82,12 @@ void TCamposFiltro::Escolhe(QLineEdit *codigo)
         if (k.isNull())
             return;
         codigo->setFocus();
-        if (k.toInt() > 0)
-            codigo->setText(k.toString());
+        // A text key (a branch, a class) goes in as it is; a number above 0.
+        bool numero = false;
+        const QString texto = k.toString();
+        const int n = texto.toInt(&numero);
+        if (!texto.isEmpty() && (!numero || n > 0))
+            codigo->setText(texto);
         Sai(codigo);
         return;
     }
@@ -140,4 +152,30 @@ bool SaiEstado(QLineEdit *caixa)
     caixa->setFocus();
     MostraMensagem(FormataMsg(MsgNaoCadastrado, {QStringLiteral("Estado")}), TTipoMensagem::Erro);
     return false;
+}
+
+std::function<bool()> SaiCodigoTexto(const TCampoCodigo &c, const QString &vazio, const QString &palavra,
+                                     bool (TDMParametros::*existe)(const QString &),
+                                     QString (TDMParametros::*descricao)(const QString &), bool maiusculas)
+{
+    QLineEdit *codigo = c.Codigo, *nome = c.Nome;
+    return [=]() {
+        QString t = codigo->text().trimmed();
+        if (maiusculas)
+            t = t.toUpper();
+        if (t != codigo->text())
+            codigo->setText(t);
+        if (t.isEmpty()) {
+            nome->setText(vazio);
+            return true;
+        }
+        if (!DMParametros || !(DMParametros->*existe)(t)) {
+            nome->setText(vazio);
+            codigo->setFocus();
+            MostraMensagem(FormataMsg(MsgNaoCadastrado, {palavra}), TTipoMensagem::Erro);
+            return false;
+        }
+        nome->setText((DMParametros->*descricao)(t));
+        return true;
+    };
 }

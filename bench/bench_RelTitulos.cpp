@@ -1,0 +1,97 @@
+// The open-titles report over the generated titles (500,000 over five
+// years): every open receivable in one report, from the statement to the
+// rendered pages (target < 3 s), plain and grouped by client with the branch
+// break and the agency titles apart, beside its statement run alone on the
+// same connection (rows read to the end), with the ratio of the medians.
+// Median and worst of five runs. Needs the KORVANE_PG* variables.
+//
+// The report lists only titles of a registered branch, and the generator
+// gives titles none: the bench has a database of its own (the generator's
+// titles, few orders) where the titles are spread over two branches.
+
+#include "AmbienteBench.h"
+#include "GeradorDados.h"
+#include "MedidaBench.h"
+#include "UMensagens.h"
+#include "finance/URelTitulos.h"
+#include "params/UDamParametros.h"
+#include "session/ULoginSQL.h"
+
+#include <QApplication>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir casa;
+    qputenv("XDG_CONFIG_HOME", casa.path().toUtf8());
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    const QString banco = QStringLiteral("korvane_bench_reltitulos");
+    try {
+        TVolumesBench v;
+        v.Produtos = 1000;
+        v.CodigosPorProduto = 1;
+        v.Pedidos = 1000;
+        v.ItensPorPedido = 1;
+        const auto conexao = GeradorDados::AbreBancoGerado(banco, v);
+        Executa(QStringLiteral("INSERT INTO Filiais (CdFilial, DsFilial, InTipo) VALUES ('01', 'MATRIZ', 0), ('02', 'FILIAL', 0)"
+                               " ON CONFLICT DO NOTHING"),
+                {}, conexao.get());
+        if (Executa(QStringLiteral("UPDATE Titulos SET CdFilial = CASE WHEN CdTitulo % 5 = 0 THEN '02' ELSE '01' END"
+                                   " WHERE CdFilial IS NULL"),
+                    {}, conexao.get())
+                .numRowsAffected() > 0)
+            Executa(QStringLiteral("VACUUM ANALYZE Titulos"), {}, conexao.get());
+        TLogin login;
+        login.ADOConexao.DefineGancho([banco] { return ParametrosBench(banco); });
+        login.DsUsuario = QStringLiteral("sa");
+        new TDMParametros(&login);
+        DefineRoteiroMensagens([](TTipoMensagem, const QString &t) {
+            std::fprintf(stderr, "mensagem: %s\n", qPrintable(t));
+            return true;
+        });
+        std::printf("titulos %d\n", ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Titulos")).toInt());
+
+        TFiltroTitulos f;
+        f.Tipo = QStringLiteral("C");
+        f.Modo = 0;
+        f.Filtrar = 1;
+        const QDate hoje = QDate::currentDate();
+        f.DtInicial = QDateTime(hoje.addYears(-6), QTime(0, 0));
+        f.DtFinal = QDateTime(hoje.addYears(1), QTime(23, 59, 59));
+        TFiltroTitulos agrupado = f;
+        agrupado.Agrupar = 1;
+        agrupado.QuebrarFilial = true;
+        agrupado.AssessoriaCobranca = true;
+        for (const auto &[filtro, nome] : {std::pair{f, "Títulos em Aberto (todos os recebíveis)"},
+                                          std::pair{agrupado, "  por cliente, filial e assessoria"}}) {
+            TParametros p;
+            const QString sql = TRelTitulos::Sql(filtro, false, p);
+            TMedida soConsulta, tudo;
+            int linhas = 0, paginas = 0;
+            for (int i = 0; i < 5; ++i) {
+                soConsulta.Mede([&] {
+                    QSqlQuery q = Executa(sql, p);
+                    linhas = 0;
+                    while (q.next())
+                        ++linhas;
+                });
+                tudo.Mede([&] {
+                    TRelTitulos r;
+                    if (r.Monta({QStringLiteral("Período")}, filtro))
+                        paginas = int(r.Prepara()->Paginas.size());
+                });
+            }
+            std::printf("%s: %d títulos, %d páginas\n", nome, linhas, paginas);
+            tudo.Mostra(nome, 3000);
+            soConsulta.Mostra("  a consulta sozinha", 3000);
+            std::printf("  razão relatório/consulta (medianas): %.2f\n", tudo.Mediana() / soConsulta.Mediana());
+        }
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "falhou: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,527 @@
+#include "URelTitulos.h"
+
+#include "Formatos.h"
+#include "URotinas.h"
+#include "params/UDamParametros.h"
+#include "session/ULoginSQL.h"
+
+namespace {
+const QString Dinheiro = QStringLiteral("#,##0.00");
+
+struct TColuna {
+    double X, L;
+};
+// TRelTitulos
+const TColuna cFilial{0, 9}, cDocumento{10, 22}, cCodigo{33, 12}, cParte{46, 62}, cTerceira{109, 30}, cEmissao{140, 13},
+    cVencto{154, 13}, cDias{168, 9}, cSaldo{178, 20}, cOriginal{199, 20}, cComissao{220, 18}, cCobrancaComissao{239, 38},
+    cCobranca{220, 30}, cObservacoes{251, 26};
+// TRelTitulosOutros
+const TColuna oEmissao{109, 13}, oVencto{123, 13}, oDias{137, 9}, oProdutos{147, 20}, oOutros{168, 20}, oTotal{189, 20},
+    oCobranca{210, 30}, oObservacoes{241, 36};
+
+QString Campo(TDataSet &ds, const char *nome) { return ds.FieldByName(QLatin1String(nome)).AsString(); }
+} // namespace
+
+TRelTitulos::TRelTitulos(QObject *dono)
+    : TRelTitulos(dono, false)
+{
+}
+
+TRelTitulos::TRelTitulos(QObject *dono, bool Outros)
+    : TRelPadrao(dono), m_outros(Outros)
+{
+    setObjectName(Outros ? QStringLiteral("RelTitulosOutros") : QStringLiteral("RelTitulos"));
+    DefineOrientacao(TOrientacaoPapel::Paisagem);
+    QuickRep1.Margens = QMarginsF(10, 10, 10, 15);
+    DataSet = &qTitulos;
+}
+
+TRelTitulos::~TRelTitulos()
+{
+    if (DMParametros)
+        DMParametros->DsAssuntoEmailDoc.clear();
+}
+
+QString TRelTitulos::TituloRelatorio(const TFiltroTitulos &f)
+{
+    return QStringLiteral("Títulos") + (f.Modo == 0 ? QStringLiteral(" em Aberto") : QStringLiteral(" Emitidos")) +
+           (f.Tipo == QLatin1String("D") ? QStringLiteral(" - Contas a Pagar") : QStringLiteral(" - Contas a Receber"));
+}
+
+void TRelTitulos::Condicoes(const TFiltroTitulos &f, QString &sql, TParametros &p)
+{
+    const bool pagar = f.Tipo == QLatin1String("D");
+    const auto texto = [&](const QString &valor, const char *condicao, const char *nome) {
+        if (valor.trimmed().isEmpty())
+            return;
+        sql += QLatin1String(condicao);
+        p.Adiciona(QLatin1String(nome), valor.trimmed());
+    };
+    const auto codigo = [&](int valor, const char *condicao, const char *nome) {
+        if (valor <= 0)
+            return;
+        sql += QLatin1String(condicao);
+        p.Adiciona(QLatin1String(nome), valor);
+    };
+    texto(f.CdFilial, " AND T.CdFilial = :CdFilial", "CdFilial");
+    codigo(f.CdClienteFornecedor, pagar ? " AND T.CdFornecedor = :CdParte" : " AND T.CdCliente = :CdParte", "CdParte");
+    texto(f.NrRaizCnpj, " AND LEFT(C.CdCnpj, 8) = :NrRaizCnpj", "NrRaizCnpj");
+    texto(f.CdBanco, " AND T.CdBanco = :CdBanco", "CdBanco");
+    texto(f.NrConta, " AND T.NrConta = :NrConta", "NrConta");
+    codigo(f.CdTipoCobranca, " AND T.CdTipoCobranca = :CdTipoCobranca", "CdTipoCobranca");
+    texto(f.CdClasse, " AND T.CdClasse = :CdClasse", "CdClasse");
+    codigo(f.CdCartorio, " AND T.CdCartorio = :CdCartorio", "CdCartorio");
+    codigo(f.CdRepresentante, " AND T.CdRepresentante = :CdRepresentante", "CdRepresentante");
+    codigo(f.CdObra, " AND T.CdObra = :CdObra", "CdObra");
+    codigo(f.CdColecao,
+           " AND EXISTS (SELECT 1 FROM Itensped I JOIN Produtos PR ON PR.CdProduto = I.CdProduto"
+           " WHERE I.CdPedido = T.CdPedido AND PR.CdColecao = :CdColecao)",
+           "CdColecao");
+    if (Login && !Login->CdFilial.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND T.CdFilial = :CdFilialUsuario");
+        p.Adiciona(QStringLiteral("CdFilialUsuario"), Login->CdFilial.trimmed());
+    }
+    if (Login && Login->CdRevenda > 0) {
+        sql += QStringLiteral(" AND COALESCE(T.CdRevenda, 1) = :CdRevenda");
+        p.Adiciona(QStringLiteral("CdRevenda"), Login->CdRevenda);
+    }
+}
+
+QString TRelTitulos::Sql(const TFiltroTitulos &f, bool outros, TParametros &p)
+{
+    const bool pagar = f.Tipo == QLatin1String("D");
+    // The due date shown; the weekend box moves a Saturday 2 days and a
+    // Sunday 1 day, to the Monday (ISO weekday: 6 Saturday, 7 Sunday,
+    // whatever the server's first day of the week).
+    const QString base = QStringLiteral("COALESCE(T.DtProrrogacao, T.DtVencimento)");
+    const QString vencto =
+        f.FinalSemana ? QStringLiteral("(%1 + CASE EXTRACT(ISODOW FROM %1) WHEN 7 THEN interval '1 day'"
+                                       " WHEN 6 THEN interval '2 days' ELSE interval '0 days' END)")
+                            .arg(base)
+                      : base;
+    QString quebra = QStringLiteral("T.DtEmissao");
+    if (f.Agrupar == 2)
+        quebra = f.Filtrar == 0 ? QStringLiteral("date_trunc('day', T.DtEmissao)")
+                                : QStringLiteral("date_trunc('day', %1)").arg(vencto);
+    const QString nomeParte = f.Exibir == 1 ? QStringLiteral("C.DsFantasia")
+                                            : (pagar ? QStringLiteral("C.DsFornecedor") : QStringLiteral("C.DsCliente"));
+    QString nomeVendedor = f.Exibir == 1 ? QStringLiteral("R.DsFantasia") : QStringLiteral("R.DsRepresentante");
+    if (!outros)
+        nomeVendedor = QStringLiteral("COALESCE(%1, '')").arg(nomeVendedor);
+
+    QString sql = QStringLiteral(
+                      "SELECT T.CdTitulo, T.CdFilial, F.DsFilial, T.NrDocumento, T.CdBanco, T.NrConta, T.DtEmissao,"
+                      " T.DtVencimento, T.DsObservacoes, T.VlTitulo, T.VlSaldo, T.InPrevisao, T.CdTipoCobranca,"
+                      " TC.DsTipoCobranca, T.InStatus, T.CdClasse, CL.DsClasse, T.InNatureza, T.CdPedido, T.CdObra, O.DsObra,"
+                      " T.VlComissao, C.CdCidade, T.CdRepresentante, R.CdCidade AS CdCidadeRepresentante,"
+                      " %1 AS DsRepresentante, R.DsFantasia AS DsFantasiaRepresentante,"
+                      " R.DsTelefone AS DsTelefoneRepresentante, CR.DsCidade AS DsCidadeRepresentante,"
+                      " CR.CdEstado AS CdEstadoRepresentante, %2 AS DtProrrogacao, %3 AS DtQuebra,"
+                      " C.%4 AS CdClienteFornecedor, %5 AS DsClienteFornecedor, C.DsFantasia AS DsFantasiaParte,"
+                      " C.DsTelefone AS DsTelefoneParte, CC.DsDdd AS DsDddParte, CC.DsCidade AS DsCidadeParte,"
+                      " CC.CdEstado AS CdEstadoParte, COALESCE(TC.InCobrancaExterna, 0) AS InCobrancaExterna,"
+                      " T.VlOutros, T.VlTitulo - COALESCE(T.VlOutros, 0) AS VlProdutos"
+                      " FROM Titulos T")
+                      .arg(nomeVendedor, vencto, quebra, pagar ? QStringLiteral("CdFornecedor") : QStringLiteral("CdCliente"),
+                           nomeParte);
+    sql += pagar ? QStringLiteral(" JOIN Fornecedores C ON C.CdFornecedor = T.CdFornecedor")
+                 : QStringLiteral(" JOIN Clientes C ON C.CdCliente = T.CdCliente");
+    sql += QStringLiteral(
+        " JOIN Filiais F ON F.CdFilial = T.CdFilial"
+        " LEFT JOIN Classes CL ON CL.CdClasse = T.CdClasse"
+        " LEFT JOIN Represen R ON R.CdRepresentante = T.CdRepresentante"
+        " LEFT JOIN TiposCobranca TC ON TC.CdTipoCobranca = T.CdTipoCobranca"
+        " LEFT JOIN Obras O ON O.CdObra = T.CdObra"
+        " LEFT JOIN Cidades CC ON CC.CdCidade = C.CdCidade"
+        " LEFT JOIN Cidades CR ON CR.CdCidade = R.CdCidade"
+        " WHERE T.CdTitulo IS NOT NULL AND COALESCE(F.InTipo, 0) = 0");
+    if (!pagar)
+        sql += QStringLiteral(" AND COALESCE(C.InTipo, 0) = 0");
+
+    p.Adiciona(QStringLiteral("DtFinal"), f.DtFinal);
+    if (f.Filtrar != 1 || !f.TitulosVencidos)
+        p.Adiciona(QStringLiteral("DtInicial"), f.DtInicial);
+    switch (f.Filtrar) {
+    case 0:
+        sql += QStringLiteral(" AND T.DtEmissao BETWEEN :DtInicial AND :DtFinal");
+        break;
+    case 2:
+        // A settlement in the period.
+        sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM Baixas B WHERE B.CdTitulo = T.CdTitulo"
+                              " AND B.DtBaixa BETWEEN :DtInicial AND :DtFinal)");
+        break;
+    default:
+        sql += f.TitulosVencidos ? QStringLiteral(" AND %1 <= :DtFinal").arg(vencto)
+                                 : QStringLiteral(" AND %1 BETWEEN :DtInicial AND :DtFinal").arg(vencto);
+        break;
+    }
+    if (f.Modo == 0)
+        sql += QStringLiteral(" AND COALESCE(T.InFormaPagamento, 0) = 0 AND T.VlSaldo > 0.01");
+    if (!f.ConsiderarPrevisoes)
+        sql += QStringLiteral(" AND COALESCE(T.InPrevisao, 0) = 0");
+
+    Condicoes(f, sql, p);
+
+    // The order of the groups; a party or an agent's rows stay together
+    // even when two of them share a name.
+    const QString data = f.Filtrar == 0 ? QStringLiteral("DtEmissao") : QStringLiteral("DtProrrogacao");
+    QStringList ordem;
+    const QString parte = QStringLiteral("DsClienteFornecedor, CdClienteFornecedor");
+    const QString vendedor = QStringLiteral("DsRepresentante, CdRepresentante");
+    if (!outros) {
+        switch (f.Agrupar) {
+        case 1: ordem = {parte, data, QStringLiteral("NrDocumento")}; break;
+        case 2: ordem = {QStringLiteral("DtQuebra"), QStringLiteral("NrDocumento")}; break;
+        case 3: ordem = {vendedor, data, QStringLiteral("NrDocumento")}; break;
+        default: ordem = {data, QStringLiteral("NrDocumento")}; break;
+        }
+        ordem << QStringLiteral("CdTitulo");
+    } else {
+        const QString filial = QStringLiteral("CdFilial");
+        switch (f.Agrupar) {
+        case 1: ordem = {parte, data, filial, QStringLiteral("CdTitulo")}; break;
+        case 2: ordem = {QStringLiteral("DtQuebra"), filial, QStringLiteral("DsClienteFornecedor"), QStringLiteral("CdTitulo")}; break;
+        case 3: ordem = {vendedor, data, filial, QStringLiteral("CdTitulo")}; break;
+        default: ordem = {data, filial, QStringLiteral("DsClienteFornecedor"), QStringLiteral("CdTitulo")}; break;
+        }
+        if (f.QuebrarFilial)
+            ordem.removeAll(filial);
+    }
+    if (f.QuebrarFilial)
+        ordem.prepend(QStringLiteral("CdFilial"));
+    sql += QStringLiteral(" ORDER BY ") + ordem.join(QStringLiteral(", "));
+    return sql;
+}
+
+// ---------------------------------------------------------------------------
+// Layout
+
+void TRelTitulos::ColunaSomas(TRelBanda *banda, double y, bool negrito, const TSomas *somas, bool comissao)
+{
+    const auto soma = [&](const TColuna &c, Moeda TSomas::*valor) {
+        auto *t = banda->Adiciona<TRelTexto>(c.X - 4, y, c.L + 4, 3.5);
+        t->Alinhamento = Qt::AlignRight;
+        t->Fonte.Tamanho = 7;
+        t->Fonte.Negrito = negrito;
+        t->Valor = [somas, valor] { return FormataNumero(Dinheiro, somas->*valor); };
+    };
+    if (m_outros) {
+        soma(oProdutos, &TSomas::A);
+        soma(oOutros, &TSomas::B);
+        soma(oTotal, &TSomas::C);
+    } else {
+        soma(cSaldo, &TSomas::A);
+        soma(cOriginal, &TSomas::B);
+        if (comissao)
+            soma(cComissao, &TSomas::C);
+    }
+}
+
+QString TRelTitulos::Cobranca() const
+{
+    TDataSet &q = const_cast<TQuery &>(qTitulos);
+    QString s = Campo(q, "DsTipoCobranca");
+    const QString conta = Campo(q, "NrConta").trimmed();
+    if (!conta.isEmpty())
+        s += QStringLiteral(" (") + conta + QLatin1Char(')');
+    return s;
+}
+
+QString TRelTitulos::CabecalhoParte() const
+{
+    TDataSet &q = const_cast<TQuery &>(qTitulos);
+    QString s = (m_filtro.Tipo == QLatin1String("D") ? QStringLiteral("Fornecedor: ") : QStringLiteral("Cliente: ")) +
+                Campo(q, "DsClienteFornecedor") + QStringLiteral(" (") + Campo(q, "DsFantasiaParte") + QStringLiteral(") ");
+    const QString cidade = Campo(q, "DsCidadeParte");
+    if (q.FieldByName(QStringLiteral("CdCidade")).AsInteger() > 0 && !cidade.isEmpty())
+        s += QStringLiteral(" - ") + cidade + QLatin1Char('/') + Campo(q, "CdEstadoParte");
+    const QString fone = Campo(q, "DsTelefoneParte");
+    if (!fone.trimmed().isEmpty()) {
+        const QString ddd = Campo(q, "DsDddParte").trimmed();
+        s += QStringLiteral(" - ") + (ddd.isEmpty() ? fone : QLatin1Char('(') + ddd + QLatin1Char(')') + fone);
+    }
+    return s;
+}
+
+QString TRelTitulos::CabecalhoVendedor() const
+{
+    TDataSet &q = const_cast<TQuery &>(qTitulos);
+    QString s = QStringLiteral("Vendedor: ") + Campo(q, "DsRepresentante") + QStringLiteral(" (") +
+                Campo(q, "DsFantasiaRepresentante") + QStringLiteral(") ");
+    const QString cidade = Campo(q, "DsCidadeRepresentante");
+    if (q.FieldByName(QStringLiteral("CdCidadeRepresentante")).AsInteger() > 0 && !cidade.isEmpty())
+        s += QStringLiteral(" - ") + cidade + QLatin1Char('/') + Campo(q, "CdEstadoRepresentante");
+    const QString fone = Campo(q, "DsTelefoneRepresentante");
+    if (!fone.trimmed().isEmpty())
+        s += QStringLiteral(" - ") + fone;
+    return s;
+}
+
+// The agency titles met since the last section, by party.
+void TRelTitulos::SecaoAssessoria()
+{
+    if (m_assessoria.N > 0 && m_assessoria.B > Moeda() && !m_assessoriaPartes.isEmpty()) {
+        const QString formato = DMParametros ? DMParametros->FormatoValor : Dinheiro;
+        QStringList &l = QRMemoResumo->Linhas;
+        l << QString();
+        l << CompletaDireita(QStringLiteral("ASSESSORIA DE COBRANÇA"), 70) +
+                 CompletaEsquerda(FormataNumero(formato, m_assessoria.B), 15);
+        l << Replica(85, u'-');
+        for (auto i = m_assessoriaPartes.cbegin(); i != m_assessoriaPartes.cend(); ++i)
+            l << CompletaDireita(i.key().left(70), 70) + CompletaEsquerda(FormataNumero(formato, i.value()), 15);
+    }
+    m_assessoria = TSomas();
+    m_assessoriaPartes.clear();
+}
+
+void TRelTitulos::MontaBandas()
+{
+    const TFiltroTitulos &f = m_filtro;
+    const bool comissao = !m_outros && f.ColunaComissao;
+    const bool assessoria = !m_outros && f.AssessoriaCobranca;
+    const bool obras = DMParametros && DMParametros->InModuloObras;
+    const QString nomeParte = f.Tipo == QLatin1String("D") ? QStringLiteral("Fornecedor") : QStringLiteral("Cliente");
+    auto campo = [this](const char *n) -> TField & { return qTitulos.FieldByName(QLatin1String(n)); };
+
+    // Column header.
+    TRelBanda *colunas = QuickRep1.CabecalhoColunas(5);
+    const auto titulo = [colunas](const TColuna &c, const QString &texto, int alinhamento, bool negrito = true) {
+        auto *r = colunas->Rotulo(c.X, 0.5, c.L, 3.5, texto, alinhamento);
+        r->Fonte.Tamanho = 7;
+        r->Fonte.Negrito = negrito;
+    };
+    const int dir = Qt::AlignRight, cen = Qt::AlignHCenter, esq = Qt::AlignLeft;
+    titulo(cFilial, QStringLiteral("Filial"), cen);
+    titulo(cDocumento, QStringLiteral("Documento"), esq);
+    titulo(cCodigo, QStringLiteral("Código"), cen);
+    titulo(cParte, nomeParte, esq);
+    if (m_outros) {
+        titulo(oEmissao, QStringLiteral("Emissão"), esq);
+        titulo(oVencto, QStringLiteral("Vencto."), esq);
+        titulo(oDias, QStringLiteral("Dias"), dir);
+        titulo(oProdutos, QStringLiteral("Vl. Produtos"), dir);
+        titulo(oOutros, QStringLiteral("Vl. Outros"), dir);
+        titulo(oTotal, QStringLiteral("Vl. Total"), dir);
+        titulo(oCobranca, QStringLiteral("Cobrança"), esq);
+        titulo(oObservacoes, QStringLiteral("Observações"), esq);
+    } else {
+        titulo(cTerceira, obras ? QStringLiteral("Obra") : QStringLiteral("Classe"), esq);
+        titulo(cEmissao, QStringLiteral("Emissão"), esq);
+        titulo(cVencto, QStringLiteral("Vencto."), esq);
+        titulo(cDias, QStringLiteral("Dias"), dir, false);
+        titulo(cSaldo, QStringLiteral("Vl. Saldo"), dir);
+        titulo(cOriginal, QStringLiteral("Vl. Original"), dir);
+        if (comissao) {
+            titulo(cComissao, QStringLiteral("Comissão"), dir, false);
+            titulo(cCobrancaComissao, QStringLiteral("Cobrança"), esq);
+        } else {
+            titulo(cCobranca, QStringLiteral("Cobrança"), esq);
+            titulo(cObservacoes, QStringLiteral("Observações"), esq);
+        }
+    }
+    colunas->Adiciona<TRelLinha>(0, 4.6, LarguraUtil(), 0)->Espessura = 0.2;
+
+    // Branch break.
+    if (f.QuebrarFilial) {
+        TRelGrupo *g = QuickRep1.AdicionaGrupo([campo] { return campo("CdFilial").AsString(); }, 5, 6);
+        auto *cab = g->Cabecalho->Rotulo(0, 1, 200, 4, QString());
+        cab->Fonte.Negrito = true;
+        cab->Fonte.Tamanho = 8;
+        g->Cabecalho->AntesImprimir = [this, cab, campo](TRelBanda &) {
+            m_textoFilial = QStringLiteral("Filial: ") + campo("CdFilial").AsString() + QStringLiteral(" - ") +
+                            campo("DsFilial").AsString();
+            cab->Texto = m_textoFilial;
+            return true;
+        };
+        TRelBanda *rod = g->Rodape.get();
+        rod->Adiciona<TRelLinha>(0, 0.5, LarguraUtil(), 0);
+        auto *total = rod->Rotulo(cParte.X, 1, 80, 3.5, QString());
+        total->Fonte.Tamanho = 7;
+        total->Fonte.Negrito = true;
+        ColunaSomas(rod, 1, true, &m_filial, false);
+        rod->AntesImprimir = [this, total](TRelBanda &) {
+            total->Texto = QStringLiteral("Total de Títulos (Filial): ") + QString::number(m_filial.N);
+            return true;
+        };
+        rod->DepoisImprimir = [this, assessoria](TRelBanda &) {
+            if (!m_outros) {
+                QRMemoResumo->Linhas << CompletaDireita(m_textoFilial.left(70), 70) +
+                                            CompletaEsquerda(FormataNumero(DMParametros ? DMParametros->FormatoValor : Dinheiro,
+                                                                           m_filial.A),
+                                                             15);
+                if (assessoria)
+                    SecaoAssessoria();
+            }
+            m_filial = TSomas();
+        };
+    }
+
+    // Party, day or agent groups.
+    if (f.Agrupar >= 1 && f.Agrupar <= 3) {
+        const char *chave = f.Agrupar == 1 ? "CdClienteFornecedor" : f.Agrupar == 2 ? "DtQuebra" : "CdRepresentante";
+        TRelGrupo *g = QuickRep1.AdicionaGrupo([campo, chave] { return campo(chave).Value(); }, 4.5, 5);
+        auto *cab = g->Cabecalho->Rotulo(0, 0.8, LarguraUtil(), 3.5, QString());
+        cab->Fonte.Tamanho = 7;
+        cab->Fonte.Negrito = true;
+        cab->Cortar = true;
+        g->Cabecalho->AntesImprimir = [this, cab, campo, agrupar = f.Agrupar](TRelBanda &) {
+            if (agrupar == 1) {
+                cab->Texto = CabecalhoParte();
+            } else if (agrupar == 2) {
+                const QDate d = campo("DtQuebra").AsDate();
+                cab->Texto = FormataDataHora(QStringLiteral("dd/mm/yy"), d) + QStringLiteral(" - ") + NomeDiaSemana(0, d);
+            } else {
+                cab->Texto = CabecalhoVendedor();
+            }
+            return true;
+        };
+        TRelBanda *rod = g->Rodape.get();
+        rod->Adiciona<TRelLinha>(cParte.X, 0.3, LarguraUtil() - cParte.X, 0)->Estilo = Qt::DotLine;
+        auto *total = rod->Rotulo(cParte.X, 0.8, 80, 3.5, QString());
+        total->Fonte.Tamanho = 7;
+        total->Fonte.Negrito = true;
+        ColunaSomas(rod, 0.8, true, &m_grupo, false);
+        rod->AntesImprimir = [this, total](TRelBanda &) {
+            total->Texto = QStringLiteral("Total de Títulos (Cliente): ") + QString::number(m_grupo.N);
+            return true;
+        };
+        rod->DepoisImprimir = [this](TRelBanda &) { m_grupo = TSomas(); };
+    }
+
+    // Detail.
+    TRelBanda *det = QuickRep1.Detalhe(3.6);
+    const auto texto = [det](const TColuna &c, int alinhamento, std::function<QVariant()> valor, bool cortar = false) {
+        auto *t = det->Adiciona<TRelTexto>(c.X, 0.1, c.L, 3.5);
+        t->Alinhamento = alinhamento;
+        t->Fonte.Tamanho = 7;
+        t->Valor = std::move(valor);
+        t->Cortar = cortar;
+        return t;
+    };
+    const auto data = [campo](const char *n) {
+        return [campo, n]() -> QVariant { return FormataDataHora(QStringLiteral("dd/mm/yy"), campo(n).AsDate()); };
+    };
+    const auto valor = [campo](const char *n) {
+        return [campo, n]() -> QVariant { return FormataNumero(Dinheiro, campo(n).AsMoeda()); };
+    };
+    const auto dias = [this, campo]() -> QVariant {
+        const QDate d = campo("DtProrrogacao").AsDate();
+        return d.isValid() && d < m_hoje ? qint64(d.daysTo(m_hoje)) : qint64(0);
+    };
+    texto(cFilial, cen, [campo] { return campo("CdFilial").AsString(); });
+    texto(cDocumento, esq, [campo] { return campo("NrDocumento").AsString(); }, true);
+    texto(cCodigo, cen, [campo] { return campo("CdClienteFornecedor").AsString(); });
+    texto(cParte, esq, [campo] { return campo("DsClienteFornecedor").AsString(); }, true);
+    if (m_outros) {
+        texto(oEmissao, esq, data("DtEmissao"));
+        texto(oVencto, esq, data("DtProrrogacao"));
+        texto(oDias, dir, dias);
+        texto(oProdutos, dir, valor("VlProdutos"));
+        texto(oOutros, dir, valor("VlOutros"));
+        texto(oTotal, dir, valor("VlTitulo"));
+        texto(oCobranca, esq, [this] { return Cobranca(); }, true);
+        texto(oObservacoes, esq, [campo] { return campo("DsObservacoes").AsString().simplified(); }, true);
+    } else {
+        if (obras)
+            texto(cTerceira, esq, [campo] { return campo("CdObra").AsInteger() > 0 ? campo("DsObra").AsString() : QString(); }, true);
+        else
+            texto(cTerceira, esq, [campo] { return campo("DsClasse").AsString(); }, true);
+        texto(cEmissao, esq, data("DtEmissao"));
+        texto(cVencto, esq, data("DtProrrogacao"));
+        texto(cDias, dir, dias);
+        texto(cSaldo, dir, valor("VlSaldo"));
+        texto(cOriginal, dir, valor("VlTitulo"));
+        if (comissao) {
+            texto(cComissao, dir, valor("VlComissao"));
+            texto(cCobrancaComissao, esq, [this] { return Cobranca(); }, true);
+        } else {
+            texto(cCobranca, esq, [this] { return Cobranca(); }, true);
+            texto(cObservacoes, esq, [campo] { return campo("DsObservacoes").AsString().simplified(); }, true);
+        }
+    }
+    det->AntesImprimir = [this, campo, assessoria](TRelBanda &) {
+        if (m_outros) {
+            const Moeda produtos = campo("VlProdutos").AsMoeda(), outros = campo("VlOutros").AsMoeda(),
+                        total = campo("VlTitulo").AsMoeda();
+            for (TSomas *s : {&m_relatorio, &m_grupo, &m_filial})
+                s->Soma(produtos, outros, total);
+            return true;
+        }
+        const Moeda saldo = campo("VlSaldo").AsMoeda(), titulo = campo("VlTitulo").AsMoeda(),
+                    comissao = campo("VlComissao").AsMoeda();
+        if (assessoria && campo("InCobrancaExterna").AsInteger() == 1) {
+            m_assessoria.Soma(saldo, titulo, comissao);
+            m_assessoriaPartes[campo("DsClienteFornecedor").AsString()] += saldo;
+            return false;
+        }
+        for (TSomas *s : {&m_relatorio, &m_grupo, &m_filial})
+            s->Soma(saldo, titulo, comissao);
+        return true;
+    };
+
+    // Summary.
+    TRelBanda *res = QuickRep1.Resumo(12);
+    res->Adiciona<TRelLinha>(0, 0.5, LarguraUtil(), 0)->Espessura = 0.3;
+    auto *geral = res->Rotulo(cParte.X, 1.2, 80, 3.5, QString());
+    geral->Fonte.Tamanho = 7;
+    geral->Fonte.Negrito = true;
+    ColunaSomas(res, 1.2, true, &m_relatorio, comissao);
+    QRMemoResumo = res->Adiciona<TRelMemo>(LarguraUtil() - 160, 6, 160, 4);
+    QRMemoResumo->Fonte.Nome = QStringLiteral("Courier New");
+    QRMemoResumo->Fonte.Tamanho = 8;
+    QRMemoResumo->Alinhamento = Qt::AlignRight;
+    QRMemoResumo->QuebraLinha = false;
+    res->AntesImprimir = [this, geral, assessoria, f](TRelBanda &) {
+        geral->Texto = QStringLiteral("Total de Títulos (Geral): ") + QString::number(m_relatorio.N);
+        // Without the branch break the agency titles are summed here, once.
+        if (assessoria && !f.QuebrarFilial)
+            SecaoAssessoria();
+        QRMemoResumo->Visivel = !QRMemoResumo->Linhas.isEmpty();
+        return true;
+    };
+}
+
+bool TRelTitulos::Monta(const QStringList &Cabecalho, const TFiltroTitulos &Filtro)
+{
+    m_filtro = Filtro;
+    m_hoje = DiaReferencia.isValid() ? DiaReferencia : QDate::currentDate();
+    if (m_outros) {
+        m_filtro.ColunaComissao = false;
+        m_filtro.AssessoriaCobranca = false;
+    }
+    const QString titulo = TituloRelatorio(m_filtro);
+    QRLabel1->Texto = titulo;
+    QuickRep1.Titulo = titulo;
+    QRMemo1->Linhas = Cabecalho;
+    MontaBandas();
+    m_relatorio = m_grupo = m_filial = m_assessoria = TSomas();
+    m_assessoriaPartes.clear();
+    QRMemoResumo->Linhas.clear();
+    if (m_filtro.QuebrarFilial && !m_outros)
+        QRMemoResumo->Linhas << CompletaDireita(QStringLiteral("RESUMO"), 85);
+    FonteRelatorio(QuickRep1, DMParametros ? DMParametros->DsFontePadrao : QString());
+    QRMemoResumo->Fonte.Nome = QStringLiteral("Courier New");
+
+    TParametros p;
+    qTitulos.Close();
+    qTitulos.SQL = Sql(m_filtro, m_outros, p);
+    qTitulos.ClearParams();
+    for (const auto &[nome, valor] : p.Itens())
+        qTitulos.SetParam(nome, valor);
+    qTitulos.Open();
+    return !qTitulos.IsEmpty();
+}
+
+std::shared_ptr<const TPaginasRelatorio> TRelTitulos::Prepara()
+{
+    QuickRep1.Linhas = LinhasDe(qTitulos);
+    return QuickRep1.Prepara();
+}
+
+void TRelTitulos::Imprimir(const QStringList &Cabecalho, const TFiltroTitulos &Filtro)
+{
+    Monta(Cabecalho, Filtro);
+    if (DMParametros)
+        DMParametros->DsAssuntoEmailDoc = QuickRep1.Titulo;
+    Visualiza(true);
+}

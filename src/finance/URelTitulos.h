@@ -1,0 +1,94 @@
+#pragma once
+// The printed lists of payable and receivable titles: open titles and
+// issued titles, grouped by party, day or agent, optionally broken by
+// branch, with the titles handed to a collection agency kept apart and
+// summed by party; and the same list with the amount split into products
+// and other values. One statement reads the rows in the order the groups
+// need; nothing is copied into working tables.
+
+#include "data/DataSet.h"
+#include "data/Moeda.h"
+#include "data/Sql.h"
+#include "report/URelPadrao.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QMap>
+#include <QStringList>
+
+struct TFiltroTitulos {
+    QString Tipo = QStringLiteral("C");  // "D" payables, "C" receivables
+    int Modo = 0;      // 0 open titles, 1 issued titles
+    int Filtrar = 1;   // the period's date: 0 issue, 1 due, 2 settlement
+    int Exibir = 0;    // 0 name, 1 fantasy name
+    int Agrupar = 0;   // 0 none, 1 party, 2 day, 3 agent
+    QDateTime DtInicial, DtFinal;
+    // Texts: empty = no filter. Codes: 0 = no filter.
+    QString CdFilial, CdBanco, NrConta, NrRaizCnpj, CdClasse;
+    int CdClienteFornecedor = 0, CdTipoCobranca = 0, CdCartorio = 0, CdRepresentante = 0, CdColecao = 0, CdObra = 0;
+    bool ConsiderarPrevisoes = false, FinalSemana = false, TitulosVencidos = false, QuebrarFilial = false,
+         ColunaComissao = false, AssessoriaCobranca = false;
+};
+
+class TRelTitulos : public TRelPadrao {
+    Q_OBJECT
+public:
+    explicit TRelTitulos(QObject *dono = nullptr);
+    ~TRelTitulos() override;
+
+    // Builds the report, previews it and clears the e-mail subject after.
+    void Imprimir(const QStringList &Cabecalho, const TFiltroTitulos &Filtro);
+    // Lays the report out and reads its rows; false when there are none.
+    bool Monta(const QStringList &Cabecalho, const TFiltroTitulos &Filtro);
+    // Renders the pages the preview would show (after Monta).
+    std::shared_ptr<const TPaginasRelatorio> Prepara();
+
+    // The statement of the rows for a filter, with its parameters.
+    static QString Sql(const TFiltroTitulos &Filtro, bool Outros, TParametros &Parametros);
+    static QString TituloRelatorio(const TFiltroTitulos &Filtro);
+    // The conditions of the codes given and of the user's branch and
+    // reseller, over Titulos T and its party C, as bound parameters.
+    static void Condicoes(const TFiltroTitulos &Filtro, QString &Sql, TParametros &Parametros);
+
+    TQuery qTitulos;
+    // "Dias" counts the days past due up to this day; null: today.
+    static inline QDate DiaReferencia;
+    TRelMemo *QRMemoResumo = nullptr;   // the branch and agency summary
+
+protected:
+    TRelTitulos(QObject *dono, bool Outros);
+    const bool m_outros;
+
+private:
+    // Counters: TRelTitulos sums VlSaldo, VlTitulo, VlComissao; the other
+    // layout VlProdutos, VlOutros, VlTitulo.
+    struct TSomas {
+        int N = 0;
+        Moeda A, B, C;
+        void Soma(Moeda a, Moeda b, Moeda c)
+        {
+            ++N;
+            A += a;
+            B += b;
+            C += c;
+        }
+    };
+    void MontaBandas();
+    void ColunaSomas(TRelBanda *banda, double y, bool negrito, const TSomas *somas, bool comissao);
+    QString Cobranca() const;
+    QString CabecalhoParte() const;
+    QString CabecalhoVendedor() const;
+    void SecaoAssessoria();
+
+    TFiltroTitulos m_filtro;
+    TSomas m_relatorio, m_grupo, m_filial, m_assessoria;
+    QMap<QString, Moeda> m_assessoriaPartes;  // agency VlSaldo by party, since the last section
+    QString m_textoFilial;
+    QDate m_hoje;
+};
+
+class TRelTitulosOutros : public TRelTitulos {
+    Q_OBJECT
+public:
+    explicit TRelTitulosOutros(QObject *dono = nullptr) : TRelTitulos(dono, true) {}
+};

@@ -1,0 +1,542 @@
+// The title, settlement and movement reports through their filter windows,
+// offscreen on a real database: the filter opened from the main menu and
+// driven by keyboard, the header lines, the groupings, orders and totals
+// of the printed pages against figures worked out by hand for a small
+// fixture, the weekend move, the overdue titles, the agency summary, the
+// previous balances of the movement statement, and the empty selection.
+
+#include "data/Sql.h"
+#include "finance/URelBaixas.h"
+#include "finance/URelMovimentoFinanceiro.h"
+#include "finance/URelTitulos.h"
+#include "finance/USelMovimentoFinanceiro.h"
+#include "finance/USelTitulos.h"
+#include "params/UDamParametros.h"
+#include "registries/RoteiroCadastros.h"
+#include "session/ULoginSQL.h"
+#include "shell/UJanelasMenu.h"
+#include "shell/UMnuVendas.h"
+#include "support/CadastrosMinimos.h"
+#include "support/PreviewPdf.h"
+#include "widgets/UDateEdt.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+// The reports count "Dias" up to this Monday.
+const QDate Hoje(2026, 6, 15);
+
+void Captura(QWidget &w, const QString &nome)
+{
+    if (!qEnvironmentVariableIsEmpty("KORVANE_CAPTURAS"))
+        w.grab().save(QDir(qEnvironmentVariable("KORVANE_CAPTURAS")).filePath(nome + QStringLiteral(".png")));
+}
+
+// Types into a box as a clerk would and leaves it with Enter.
+void Digita(QLineEdit *e, const QString &texto)
+{
+    e->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    e->setCursorPosition(0);
+    QTest::keyClicks(e, texto);
+    QTest::keyClick(e, Qt::Key_Return);
+}
+
+void Marca(QCheckBox *c, bool marcado)
+{
+    c->setFocus(Qt::TabFocusReason);
+    if (c->isChecked() != marcado)
+        QTest::keyClick(c, Qt::Key_Space);
+}
+
+void Escolhe(QComboBox *c, int indice)
+{
+    c->setFocus(Qt::TabFocusReason);
+    while (c->currentIndex() < indice)
+        QTest::keyClick(c, Qt::Key_Down);
+    while (c->currentIndex() > indice)
+        QTest::keyClick(c, Qt::Key_Up);
+}
+
+void Data(TDateEdt *e, const QDate &d)
+{
+    e->setFocus(Qt::TabFocusReason);
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    e->setCursorPosition(0);
+    QTest::keyClicks(e, d.toString(QStringLiteral("ddMMyyyy")));
+}
+
+// The positions of the texts in the report, in the order they appear; a
+// missing text fails with the report's text.
+void EmOrdem(const QString &texto, const QStringList &partes)
+{
+    qsizetype de = 0;
+    for (const QString &p : partes) {
+        const qsizetype i = texto.indexOf(p, de);
+        QVERIFY2(i >= 0, qPrintable(QStringLiteral("\"%1\" (em ordem) em:\n%2").arg(p, texto)));
+        de = i + p.size();
+    }
+}
+} // namespace
+
+class TestRelTitulos : public TTesteCadastros {
+    Q_OBJECT
+    QTemporaryDir m_pasta;
+    int m_pdf = 0;
+
+    // Opens the menu item, lets `filtro` set the filter window up, presses
+    // "Imprimir" and closes the window; the printed text, one blank between
+    // words.
+    QString Imprime(const char *item, const std::function<void(QDialog &)> &filtro, QStringList *cabecalho = nullptr)
+    {
+        TMnuVendas janela;
+        janela.FormShow();
+        QAction *a = janela.Item(QString::fromUtf8(item));
+        if (!a || !a->isEnabled())
+            return QStringLiteral("<item %1 fora do menu>").arg(QString::fromUtf8(item));
+        const auto roteiro = [&](QDialog &d) {
+            m_r->Mensagens.clear();
+            filtro(d);
+            if (cabecalho) {
+                if (auto *s = qobject_cast<TSelTitulos *>(&d))
+                    *cabecalho = s->Cabecalho();
+                else if (auto *m = qobject_cast<TSelMovimentoFinanceiro *>(&d))
+                    *cabecalho = m->Cabecalho();
+            }
+            Captura(d, QString::fromLatin1(d.metaObject()->className()));
+            QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("btnOK")), Qt::LeftButton);
+            QTest::keyClick(&d, Qt::Key_Escape);
+        };
+        m_r->Janelas[QStringLiteral("TSelTitulos")] = roteiro;
+        m_r->Janelas[QStringLiteral("TSelMovimentoFinanceiro")] = roteiro;
+        const QString pdf = m_pasta.filePath(QStringLiteral("r%1.pdf").arg(++m_pdf));
+        return TextoDaImpressao([&] { m_r->Roda([&] {
+                                      a->trigger();
+                                      return 0;
+                                  }); },
+                                pdf)
+            .simplified();
+    }
+    static void Periodo(QDialog &d, const QDate &de, const QDate &ate)
+    {
+        Data(d.findChild<TDateEdt *>(QStringLiteral("DateEdt1")), de);
+        Data(d.findChild<TDateEdt *>(QStringLiteral("DateEdt2")), ate);
+    }
+    static QCheckBox *Caixa(QDialog &d, const char *nome) { return d.findChild<QCheckBox *>(QLatin1String(nome)); }
+    static QComboBox *Combo(QDialog &d, const char *nome) { return d.findChild<QComboBox *>(QLatin1String(nome)); }
+    static QLineEdit *Edit(QDialog &d, const char *nome) { return d.findChild<QLineEdit *>(QLatin1String(nome)); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_pasta.isValid());
+        // With captures asked for, the printed PDFs stay beside them.
+        m_pasta.setAutoRemove(qEnvironmentVariableIsEmpty("KORVANE_CAPTURAS"));
+        QApplication::setQuitOnLastWindowClosed(false);
+        Inicia(QStringLiteral("reltitulos"), [] {
+            RegistraRelatoriosFinanceiros();
+        });
+        DMParametros->InUtilizaFinanceiro = true;
+        TRelTitulos::DiaReferencia = Hoje;
+        ExecutaVarios(QStringLiteral(
+            "INSERT INTO Cidades (CdCidade, DsCidade, CdEstado, DsDdd) VALUES (9901, 'Campinas', 'SP', '19');"
+            "INSERT INTO Filiais (CdFilial, DsFilial, InTipo) VALUES ('01', 'Matriz', 0), ('02', 'Loja', 0),"
+            " ('09', 'Oculta', 1);"
+            "INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, CdCidade, DsTelefone, InTipo, CdCnpj) VALUES"
+            " (1, 'ALFA LTDA', 'ALFA', 9901, '33334444', 0, '11222333000181'),"
+            " (2, 'BETA ME', 'BETA', NULL, NULL, 0, '44555666000199'),"
+            " (3, 'GAMA PROSPECT', 'GAMA', NULL, NULL, 1, NULL);"
+            "INSERT INTO Fornecedores (CdFornecedor, DsFornecedor, DsFantasia) VALUES (1, 'FORNECEDOR UM', 'F1');"
+            "INSERT INTO Represen (CdRepresentante, DsRepresentante, DsFantasia, CdCidade, DsTelefone) VALUES"
+            " (1, 'VENDEDOR UM', 'V1', 9901, '99998888'), (2, 'VENDEDOR DOIS', 'V2', NULL, NULL);"
+            "INSERT INTO TiposCobranca (CdTipoCobranca, DsTipoCobranca, InCobrancaExterna) VALUES"
+            " (1, 'CARTEIRA', 0), (2, 'ASSESSORIA X', 1), (3, 'BOLETO', 0), (4, 'BOLETO', 0);"
+            "INSERT INTO Bancos (CdBanco, DsBanco) VALUES ('001', 'BANCO DO BRASIL'), ('237', 'BRADESCO');"
+            "INSERT INTO Contas (NrConta, DsConta, CdBanco, InTipoConta) VALUES ('1001', 'CONTA MOVIMENTO', '001', 0),"
+            " ('2002', 'CONTA RESERVA', '237', 0), ('3003', 'CONTA PARADA', '001', 0);"
+            "INSERT INTO Classes (CdClasse, DsClasse, InNatureza, InTipo) VALUES ('1.01', 'VENDAS', 'C', 'A');"));
+        // Receivables (R...), one payable (P001). Due dates: 13/06 is a
+        // Saturday, 14/06 a Sunday.
+        const char *titulos[] = {
+            // key, client, supplier, branch, document, issued, due, amount, type, account, agent, extra
+            "1, 1, NULL, '01', 'R001', '2026-05-20', '2026-06-13', 100.00, 1, '1001', 1, 0, 0, 10.00",
+            "2, 1, NULL, '01', 'R002', '2026-06-01', '2026-06-14', 200.00, 1, NULL, 1, 0, 0, NULL",
+            "3, 2, NULL, '02', 'R003', '2026-06-02', '2026-06-10', 300.00, 3, NULL, 2, 0, 0, NULL",
+            "4, 2, NULL, '01', 'R004', '2026-06-05', '2026-06-20', 50.00, 2, NULL, 2, 0, 0, NULL",
+            "5, 1, NULL, '02', 'R005', '2026-06-06', '2026-06-22', 70.00, 2, NULL, NULL, 0, 0, NULL",
+            "6, 1, NULL, '01', 'R006', '2026-06-03', '2026-06-12', 40.00, 1, NULL, NULL, 0, 0, NULL",
+            "7, 1, NULL, '01', 'R007', '2025-05-11', '2025-06-10', 80.00, 1, NULL, NULL, 0, 0, NULL",
+            "8, 1, NULL, '01', 'R008', '2026-06-04', '2026-06-11', 60.00, 1, NULL, NULL, 1, 0, NULL",
+            "9, 1, NULL, '01', 'R009', '2026-06-07', '2026-06-16', 90.00, 1, NULL, NULL, 0, 1, NULL",
+            "10, 3, NULL, '01', 'R010', '2026-06-07', '2026-06-16', 11.00, 1, NULL, NULL, 0, 0, NULL",
+            "11, 1, NULL, '09', 'R011', '2026-06-07', '2026-06-16', 12.00, 1, NULL, NULL, 0, 0, NULL",
+            "12, 1, NULL, '77', 'R012', '2026-06-07', '2026-06-16', 13.00, 1, NULL, NULL, 0, 0, NULL",
+            "13, 2, NULL, '01', 'R013', '2026-05-07', '2026-05-16', 25.00, NULL, NULL, NULL, 0, 0, NULL",
+            "14, 2, NULL, '01', 'R014', '2026-05-07', '2026-05-18', 35.00, 4, NULL, NULL, 0, 0, NULL",
+            "20, NULL, 1, '01', 'P001', '2026-06-01', '2026-06-18', 500.00, 1, NULL, NULL, 0, 0, NULL",
+        };
+        // A title of a branch that is gone (a database older than the keys).
+        RetiraChavesEstrangeiras(QStringLiteral("Titulos"));
+        for (const char *t : titulos)
+            Executa(QStringLiteral(
+                        "INSERT INTO Titulos (CdTitulo, CdCliente, CdFornecedor, CdFilial, NrDocumento, DtEmissao,"
+                        " DtVencimento, VlTitulo, CdTipoCobranca, NrConta, CdRepresentante, InFormaPagamento, InPrevisao,"
+                        " VlOutros, InNatureza, DsAgrupador) SELECT k, cc::int, cf::int, fi, doc, em::timestamp, ve::timestamp, vl, tc::int,"
+                        " nc::text, rp::int, fp, pr, vo::numeric, CASE WHEN v.cf IS NULL THEN 'C' ELSE 'D' END, '1'"
+                        " FROM (VALUES (%1)) AS v(k, cc, cf, fi, doc, em, ve, vl, tc, nc, rp, fp, pr, vo)")
+                        .arg(QString::fromLatin1(t)));
+        Executa(QStringLiteral("UPDATE Titulos SET DtProrrogacao = DtVencimento, VlSaldo = VlTitulo"));
+        // Settlements: R003 twice (balance 180), R006 whole, R013 and R014 whole.
+        ExecutaVarios(QStringLiteral(
+            "INSERT INTO Baixas (CdTitulo, CdBaixa, DtBaixa, NrCheque, VlBaixado, VlAcrescimo, VlDesconto, VlBaixa) VALUES"
+            " (3, 1, '2026-06-05', 'CH1', 60.00, 0, 0, 60.00), (3, 2, '2026-06-07', 'CH2', 60.00, 2.50, 0, 62.50),"
+            " (6, 1, '2026-06-08', 'DEP', 40.00, 0, 1.00, 39.00), (13, 1, '2026-06-09', 'DIN', 25.00, 0, 0, 25.00),"
+            " (14, 1, '2026-06-06', 'DOC', 35.00, 0, 0, 35.00);"));
+    }
+    void cleanupTestCase()
+    {
+        TRelTitulos::DiaReferencia = QDate();
+        Termina();
+    }
+    void init() { m_r->Limpa(); }
+
+    void SaldosDoServidor()
+    {
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT VlSaldo FROM Titulos WHERE CdTitulo = 3")).toString(),
+                 QStringLiteral("180.0000"));
+    }
+
+    // Open receivables due in June, no grouping: the order of due dates, the
+    // days past due up to the Monday 15/06, the totals.
+    void TitulosEmAberto()
+    {
+        QStringList cab;
+        const QString t = Imprime("Outros Relatórios/Contas a Receber/Títulos em Aberto",
+                                  [](QDialog &d) { Periodo(d, QDate(2026, 6, 1), QDate(2026, 6, 30)); }, &cab);
+        QCOMPARE(cab, QStringList{QStringLiteral("Período de Vencimento: 01/06/2026 até 30/06/2026")});
+        EmOrdem(t, {"Títulos em Aberto - Contas a Receber", "Período de Vencimento: 01/06/2026 até 30/06/2026",
+                    "Filial Documento Código Cliente Classe Emissão Vencto. Dias Vl. Saldo Vl. Original Cobrança Observações",
+                    "02 R003 2 BETA ME 02/06/26 10/06/26 5 180,00 300,00 BOLETO",
+                    "01 R001 1 ALFA LTDA 20/05/26 13/06/26 2 100,00 100,00 CARTEIRA (1001)",
+                    "01 R002 1 ALFA LTDA 01/06/26 14/06/26 1 200,00 200,00 CARTEIRA",
+                    "01 R004 2 BETA ME 05/06/26 20/06/26 0 50,00 50,00 ASSESSORIA X",
+                    "02 R005 1 ALFA LTDA 06/06/26 22/06/26 0 70,00 70,00 ASSESSORIA X",
+                    "Total de Títulos (Geral): 5 600,00 720,00"});
+        // Settled, cheque, forecast, prospect, hidden branch, missing branch,
+        // payable and the titles due before the period stay out.
+        for (const char *fora : {"R006", "R007", "R008", "R009", "R010", "R011", "R012", "R013", "P001"})
+            QVERIFY2(!t.contains(QLatin1String(fora)), fora);
+    }
+
+    // The weekend box moves Saturday 13/06 and Sunday 14/06 to Monday 15/06,
+    // in the order, the shown due date, the days and the day groups.
+    void FinalDeSemanaPorDia()
+    {
+        QStringList cab;
+        const QString t = Imprime("Outros Relatórios/Contas a Receber/Títulos em Aberto", [](QDialog &d) {
+            Periodo(d, QDate(2026, 6, 1), QDate(2026, 6, 30));
+            Marca(Caixa(d, "cbxFinalSemana"), true);
+            Escolhe(Combo(d, "cbAgrupar"), 2);
+        }, &cab);
+        QVERIFY(cab.contains(QStringLiteral("Final de Semana -> Segunda-feira")));
+        EmOrdem(t, {"Final de Semana -> Segunda-feira", "10/06/26 - Quarta-feira", "R003", "Total de Títulos (Cliente): 1 180,00 300,00",
+                    "15/06/26 - Segunda-feira", "01 R001 1 ALFA LTDA 20/05/26 15/06/26 0 100,00",
+                    "01 R002 1 ALFA LTDA 01/06/26 15/06/26 0 200,00", "Total de Títulos (Cliente): 2 300,00 300,00",
+                    "22/06/26 - Segunda-feira", "01 R004 2 BETA ME 05/06/26 22/06/26 0 50,00", "R005",
+                    "Total de Títulos (Cliente): 2 120,00 120,00", "Total de Títulos (Geral): 5 600,00 720,00"});
+        for (const char *fora : {"13/06/26", "14/06/26", "20/06/26"})
+            QVERIFY2(!t.contains(QLatin1String(fora)), fora);
+    }
+
+    // The overdue box lists the title due a year before the period, with
+    // its days past due (10/06/2025 to 15/06/2026).
+    void TitulosVencidos()
+    {
+        const QString t = Imprime("Outros Relatórios/Contas a Receber/Títulos em Aberto", [](QDialog &d) {
+            Periodo(d, QDate(2026, 6, 1), QDate(2026, 6, 30));
+            Marca(Caixa(d, "cbxVencidos"), true);
+        });
+        EmOrdem(t, {"Exibindo Títulos vencidos antes do Período", "01 R007 1 ALFA LTDA 11/05/25 10/06/25 370 80,00 80,00",
+                    "R003", "Total de Títulos (Geral): 6 680,00 800,00"});
+    }
+
+    // Issued in June by issue date: settled titles and the cheque too.
+    void TitulosEmitidos()
+    {
+        const QString t = Imprime("Outros Relatórios/Contas a Receber/Títulos Emitidos",
+                                  [](QDialog &d) { Periodo(d, QDate(2026, 6, 1), QDate(2026, 6, 30)); });
+        EmOrdem(t, {"Títulos Emitidos - Contas a Receber", "Período de Emissão: 01/06/2026 até 30/06/2026", "R002", "R003",
+                    "01 R006 1 ALFA LTDA 03/06/26 12/06/26 3 0,00 40,00", "R008", "R004", "R005",
+                    "Total de Títulos (Geral): 6 560,00 720,00"});
+        QVERIFY(!t.contains(QStringLiteral("R009")));
+    }
+
+    // Grouped by client, broken by branch, agency titles kept apart and
+    // summed by party after each branch.
+    void ClienteFilialAssessoria()
+    {
+        const QString t = Imprime("Outros Relatórios/Contas a Receber/Títulos em Aberto", [](QDialog &d) {
+            Periodo(d, QDate(2026, 6, 1), QDate(2026, 6, 30));
+            Escolhe(Combo(d, "cbAgrupar"), 1);
+            Marca(Caixa(d, "cbxFilial"), true);
+            Marca(Caixa(d, "cbxAssessoria"), true);
+        });
+        EmOrdem(t, {"Filial: 01 - Matriz", "Cliente: ALFA LTDA (ALFA) - Campinas/SP - (19)33334444", "R001", "R002",
+                    "Total de Títulos (Cliente): 2 300,00 300,00", "Total de Títulos (Filial): 2 300,00 300,00",
+                    "Filial: 02 - Loja", "Cliente: BETA ME (BETA)", "R003", "Total de Títulos (Cliente): 1 180,00 300,00",
+                    "Total de Títulos (Filial): 1 180,00 300,00", "Total de Títulos (Geral): 3 480,00 600,00", "RESUMO",
+                    "Filial: 01 - Matriz 300,00", "ASSESSORIA DE COBRANÇA 50,00", "BETA ME 50,00",
+                    "Filial: 02 - Loja 180,00", "ASSESSORIA DE COBRANÇA 70,00", "ALFA LTDA 70,00"});
+        QVERIFY(!t.contains(QStringLiteral("R004")));
+        QVERIFY(!t.contains(QStringLiteral("R005")));
+    }
+
+    // Without the branch break the agency titles are summed once, at the end.
+    void AssessoriaSemFilial()
+    {
+        const QString t = Imprime("Outros Relatórios/Contas a Receber/Títulos em Aberto", [](QDialog &d) {
+            Periodo(d, QDate(2026, 6, 1), QDate(2026, 6, 30));
+            Marca(Caixa(d, "cbxAssessoria"), true);
+        });
+        EmOrdem(t, {"R003", "R001", "R002", "Total de Títulos (Geral): 3 480,00 600,00", "ASSESSORIA DE COBRANÇA 120,00",
+                    "ALFA LTDA 70,00", "BETA ME 50,00"});
+        QVERIFY(!t.contains(QStringLiteral("RESUMO")));
+    }
+
+    // The agent grouping and its header; the footer still reads "(Cliente)".
+    void PorVendedor()
+    {
+        const QString t = Imprime("Outros Relatórios/Contas a Receber/Títulos em Aberto", [](QDialog &d) {
+            Periodo(d, QDate(2026, 6, 1), QDate(2026, 6, 30));
+            Escolhe(Combo(d, "cbAgrupar"), 3);
+        });
+        EmOrdem(t, {"Vendedor: (", "R005", "Total de Títulos (Cliente): 1 70,00 70,00", "Vendedor: VENDEDOR DOIS (V2)", "R003",
+                    "R004", "Total de Títulos (Cliente): 2 230,00 350,00",
+                    "Vendedor: VENDEDOR UM (V1) - Campinas/SP - 99998888", "R001", "R002",
+                    "Total de Títulos (Cliente): 2 300,00 300,00"});
+    }
+
+    // Products, other values and total.
+    void OutrosValores()
+    {
+        const QString t = Imprime("Outros Relatórios/Contas a Receber/Títulos em Aberto", [](QDialog &d) {
+            Periodo(d, QDate(2026, 6, 13), QDate(2026, 6, 14));
+            Marca(Caixa(d, "cbxOutros"), true);
+        });
+        EmOrdem(t, {"Vl. Produtos Vl. Outros Vl. Total", "01 R001 1 ALFA LTDA 20/05/26 13/06/26 2 90,00 10,00 100,00",
+                    "01 R002 1 ALFA LTDA 01/06/26 14/06/26 1 200,00 0,00 200,00",
+                    "Total de Títulos (Geral): 2 290,00 10,00 300,00"});
+    }
+
+    // The commission column takes the observations' place.
+    void ColunaComissao()
+    {
+        Executa(QStringLiteral("UPDATE Titulos SET VlComissao = 5.25 WHERE CdTitulo = 1"));
+        const QString t = Imprime("Outros Relatórios/Contas a Receber/Títulos em Aberto", [](QDialog &d) {
+            Periodo(d, QDate(2026, 6, 13), QDate(2026, 6, 13));
+            Marca(Caixa(d, "cbxComissao"), true);
+        });
+        Executa(QStringLiteral("UPDATE Titulos SET VlComissao = NULL WHERE CdTitulo = 1"));
+        EmOrdem(t, {"Vl. Saldo Vl. Original Comissão Cobrança", "R001", "100,00 100,00 5,25 CARTEIRA (1001)",
+                    "Total de Títulos (Geral): 1 100,00 100,00 5,25"});
+        QVERIFY(!t.contains(QStringLiteral("Observações")));
+    }
+
+    // The filter's header lines, its code checks and what it hands over.
+    void FiltroCabecalho()
+    {
+        QStringList cab, mensagens;
+        const QString t = Imprime("Outros Relatórios/Contas a Receber/Títulos em Aberto", [&](QDialog &d) {
+            Periodo(d, QDate(2026, 6, 1), QDate(2026, 6, 30));
+            Digita(Edit(d, "EditCdClienteFornecedor"), QStringLiteral("999"));
+            mensagens = m_r->Mensagens;
+            QCOMPARE(QApplication::focusWidget(), Edit(d, "EditCdClienteFornecedor"));
+            Digita(Edit(d, "EditCdClienteFornecedor"), QStringLiteral("2"));
+            QCOMPARE(Edit(d, "EditDsClienteFornecedor")->text(), QStringLiteral("BETA ME"));
+            QCOMPARE(Edit(d, "EditDsFilial")->text(), QStringLiteral("[Todas]"));
+            Digita(Edit(d, "EditCdTipoCobranca"), QStringLiteral("3"));
+            Digita(Edit(d, "EditCdRepresentante"), QStringLiteral("2"));
+            Digita(Edit(d, "EditCdBanco"), QStringLiteral("xyz"));
+            Digita(Edit(d, "EditCdBanco"), QString());
+            Digita(Edit(d, "EditCdFilial"), QStringLiteral("02"));
+            Marca(Caixa(d, "cbxPrevisoes"), true);
+            auto *cnpj = Edit(d, "EditCnpj");
+            cnpj->setFocus(Qt::TabFocusReason);
+            cnpj->setCursorPosition(0);
+            QTest::keyClicks(cnpj, QStringLiteral("44555666"));
+        }, &cab);
+        QCOMPARE(mensagens, QStringList{QStringLiteral("Cliente não cadastrado(a) !")});
+        QVERIFY(m_r->Mensagens.contains(QStringLiteral("Banco não cadastrado(a) !")));
+        QCOMPARE(cab, (QStringList{QStringLiteral("Período de Vencimento: 01/06/2026 até 30/06/2026"),
+                                   QStringLiteral("Filial: Loja"), QStringLiteral("Cliente: BETA ME"),
+                                   QStringLiteral("Grupo CNPJ: 44.555.666"), QStringLiteral("Tipo de Cobrança: BOLETO"),
+                                   QStringLiteral("Vendedor: VENDEDOR DOIS"), QStringLiteral("Considerando Previsões")}));
+        EmOrdem(t, {"Filial: Loja", "Grupo CNPJ: 44.555.666", "R003", "Total de Títulos (Geral): 1 180,00 300,00"});
+    }
+
+    // A user tied to a branch: the branch is filled and locked, its filter
+    // applies, and no "Filial:" line is printed.
+    void UsuarioDaFilial()
+    {
+        Login->CdFilial = QStringLiteral("02");
+        QStringList cab;
+        bool travada = false;
+        const QString t = Imprime("Outros Relatórios/Contas a Receber/Títulos em Aberto", [&](QDialog &d) {
+            travada = !Edit(d, "EditCdFilial")->isEnabled() && Edit(d, "EditCdFilial")->text() == QLatin1String("02");
+            Periodo(d, QDate(2026, 6, 1), QDate(2026, 6, 30));
+        }, &cab);
+        Login->CdFilial.clear();
+        QVERIFY(travada);
+        QCOMPARE(cab, QStringList{QStringLiteral("Período de Vencimento: 01/06/2026 até 30/06/2026")});
+        EmOrdem(t, {"R003", "R005", "Total de Títulos (Geral): 2 250,00 370,00"});
+        QVERIFY(!t.contains(QStringLiteral("R001")));
+    }
+
+    // The payables' filter: supplier, agent and collection locked.
+    void ContasAPagar()
+    {
+        bool vendedor = true;
+        const QString t = Imprime("Outros Relatórios/Contas a Pagar/Títulos em Aberto", [&](QDialog &d) {
+            vendedor = Edit(d, "EditCdRepresentante")->isEnabled() || Edit(d, "EditCdColecao")->isEnabled();
+            Periodo(d, QDate(2026, 6, 1), QDate(2026, 6, 30));
+            Digita(Edit(d, "EditCdClienteFornecedor"), QStringLiteral("1"));
+        });
+        QVERIFY(!vendedor);
+        EmOrdem(t, {"Títulos em Aberto - Contas a Pagar", "Fornecedor: FORNECEDOR UM", "Fornecedor",
+                    "01 P001 1 FORNECEDOR UM 01/06/26 18/06/26 0 500,00 500,00",
+                    "Total de Títulos (Geral): 1 500,00 500,00"});
+    }
+
+    // Settlements in the period, grouped by collection type: no type first,
+    // two types with one description apart, a title settled twice on two
+    // lines with its current balance.
+    void Baixas()
+    {
+        const QString t = Imprime("Outros Relatórios/Contas a Receber/Baixas",
+                                  [](QDialog &d) { Periodo(d, QDate(2026, 6, 1), QDate(2026, 6, 30)); });
+        EmOrdem(t, {"Baixas - Contas a Receber", "Período de Baixa: 01/06/2026 até 30/06/2026",
+                    "Documento Nrº Cheque Cliente Pedido Cliente Vencto. Baixa Vl.Baixa Vl.Baixado Saldo Título",
+                    "Tipo de Cobrança: <Não informado>", "R013 DIN 2 BETA ME 16/05/26 09/06/26 25,00 25,00 0,00",
+                    "Tipo de Cobrança: BOLETO", "R003 CH1 2 BETA ME 10/06/26 05/06/26 60,00 60,00 180,00",
+                    "R003 CH2 2 BETA ME 10/06/26 07/06/26 62,50 60,00 180,00", "Tipo de Cobrança: BOLETO",
+                    "R014 DOC 2 BETA ME 18/05/26 06/06/26 35,00 35,00 0,00", "Tipo de Cobrança: CARTEIRA",
+                    "R006 DEP 1 ALFA LTDA 12/06/26 08/06/26 39,00 40,00 0,00",
+                    "Total de Baixas: 5 221,50 220,00"});
+    }
+
+    // Nothing in the period: the message and no preview.
+    void SemResultado()
+    {
+        const QString t = Imprime("Outros Relatórios/Contas a Receber/Títulos em Aberto",
+                                  [](QDialog &d) { Periodo(d, QDate(2030, 1, 1), QDate(2030, 1, 31)); });
+        QVERIFY2(t.isEmpty(), qPrintable(t));
+        QCOMPARE(m_r->Mensagens, QStringList{QStringLiteral("Não houve resultado para o relatório !")});
+        m_r->Mensagens.clear();
+        const QString b = Imprime("Outros Relatórios/Contas a Receber/Baixas",
+                                  [](QDialog &d) { Periodo(d, QDate(2030, 1, 1), QDate(2030, 1, 31)); });
+        QVERIFY(b.isEmpty());
+        QCOMPARE(m_r->Mensagens, QStringList{QStringLiteral("Não houve resultado para o relatório !")});
+    }
+
+    // A start after the end prints nothing.
+    void PeriodoInvertido()
+    {
+        const QString t = Imprime("Outros Relatórios/Contas a Receber/Títulos em Aberto",
+                                  [](QDialog &d) { Periodo(d, QDate(2026, 6, 30), QDate(2026, 6, 1)); });
+        QVERIFY(t.isEmpty());
+        QCOMPARE(m_r->Mensagens, QStringList{QStringLiteral("Data Inicial não pode ser maior que a data Final !")});
+    }
+
+    // The remembered values come back in the next filter window.
+    void Lembrados()
+    {
+        QSettings().setValue(QStringLiteral("Login.Servidor"), QStringLiteral("x"));  // the program's key exists
+        Imprime("Outros Relatórios/Contas a Receber/Títulos em Aberto", [](QDialog &d) {
+            Periodo(d, QDate(2026, 6, 1), QDate(2026, 6, 30));
+            Escolhe(Combo(d, "cbAgrupar"), 2);
+            Escolhe(Combo(d, "cbExibir"), 1);
+            Marca(Caixa(d, "cbxFinalSemana"), true);
+            Marca(Caixa(d, "cbxComissao"), true);
+        });
+        QSettings s;
+        QCOMPARE(s.value(QStringLiteral("SelTitulos.Agrupar")).toInt(), 2);
+        QCOMPARE(s.value(QStringLiteral("SelTitulos.RazaoFantasia")).toInt(), 1);
+        QCOMPARE(s.value(QStringLiteral("SelTitulos.FinalSemana")).toInt(), 1);
+        QCOMPARE(s.value(QStringLiteral("SelTitulos.ColunaComissoes")).toInt(), 1);
+        // Back in the next window; the commission box stays off on payables.
+        QStringList estado;
+        Imprime("Outros Relatórios/Contas a Pagar/Títulos em Aberto", [&](QDialog &d) {
+            estado << QString::number(Combo(d, "cbAgrupar")->currentIndex())
+                   << QString::number(Combo(d, "cbExibir")->currentIndex())
+                   << d.findChild<TDateEdt *>(QStringLiteral("DateEdt1"))->GetDate().toString(Qt::ISODate)
+                   << (Caixa(d, "cbxFinalSemana")->isChecked() ? QStringLiteral("fs") : QStringLiteral("-"))
+                   << (Caixa(d, "cbxComissao")->isEnabled() ? QStringLiteral("comissao") : QStringLiteral("-"));
+            Escolhe(Combo(d, "cbAgrupar"), 0);
+            Escolhe(Combo(d, "cbExibir"), 0);
+            Marca(Caixa(d, "cbxFinalSemana"), false);
+        });
+        QCOMPARE(estado, (QStringList{"2", "1", "2026-06-01", "fs", "-"}));
+        s.clear();
+    }
+
+    // The movement statement: previous balance, entries before exits on a
+    // day, the running balance, the settled titles, and an account with a
+    // balance and no movement listed with its balance.
+    void MovimentoFinanceiro()
+    {
+        ExecutaVarios(QStringLiteral(
+            "INSERT INTO MovtoFinanceiro (CdMovtoFinanceiro, NrDocumento, CdBanco, NrConta, CdFilial, DtEmissao, DtVencimento,"
+            " VlMovimento, InNatureza, DsObservacoes, DtConciliacao) VALUES"
+            " (1, 'M1', '001', '1001', '01', '2026-05-10', '2026-05-10', 1000.00, 'E', 'ABERTURA', '2026-05-11'),"
+            " (2, 'M2', '001', '1001', '01', '2026-05-20', '2026-05-20', 300.00, 'S', 'ALUGUEL', NULL),"
+            " (3, 'M3', '001', '1001', '01', '2026-06-03', '2026-06-03', 200.00, 'S', 'PAGTO FORNECEDOR', NULL),"
+            " (4, 'M4', '001', '1001', '01', '2026-06-03', '2026-06-03', 500.00, 'E', 'DEPOSITO', '2026-06-04'),"
+            " (5, 'M5', '001', '1001', '01', '2026-06-10', '2026-06-10', 100.00, 'E', 'RECEBIMENTO', NULL),"
+            " (6, 'M6', '237', '2002', '01', '2026-05-01', '2026-05-01', 250.00, 'E', 'RESERVA', NULL);"
+            "INSERT INTO Baixas (CdTitulo, CdBaixa, DtBaixa, NrCheque, VlBaixado, VlAcrescimo, VlDesconto, VlBaixa,"
+            " CdMovtoFinanceiro) VALUES (20, 1, '2026-06-03', 'M3', 200.00, 0, 0, 200.00, 3);"));
+        QStringList cab;
+        const QString t = Imprime("Outros Relatórios/Movimento Financeiro", [](QDialog &d) {
+            Periodo(d, QDate(2026, 6, 1), QDate(2026, 6, 30));
+            Marca(Caixa(d, "cbxTitulos"), true);
+        }, &cab);
+        QCOMPARE(cab, QStringList{QStringLiteral("Período: 01/06/2026 até 30/06/2026")});
+        EmOrdem(t, {"Relatório Movimento Financeiro", "Data Documento Descrição/Observações Entradas Saídas Saldo",
+                    "Banco/Conta: CONTA MOVIMENTO [001/1001 ] Saldo Anterior 700,00",
+                    "03/06/26 M4 DEPOSITO 500,00 1.200,00", "03/06/26 M3 PAGTO FORNECEDOR 200,00 1.000,00",
+                    "Título Cliente/Fornecedor Valor Título", "P001 FORNECEDOR UM 200,00",
+                    "10/06/26 M5 RECEBIMENTO 100,00 1.100,00",
+                    "Banco/Conta: CONTA RESERVA [237/2002 ] Saldo Anterior 250,00"});
+        QCOMPARE(t.count(QStringLiteral("Título Cliente/Fornecedor")), 1);
+        QVERIFY(!t.contains(QStringLiteral("CONTA PARADA")));
+
+        // Reconciled only, on one account.
+        const QString c = Imprime("Outros Relatórios/Movimento Financeiro", [](QDialog &d) {
+            Periodo(d, QDate(2026, 6, 1), QDate(2026, 6, 30));
+            Digita(Edit(d, "EditNrConta"), QStringLiteral("1001"));
+            QTest::mouseClick(d.findChild<QAbstractButton *>(QStringLiteral("rbConciliacao1")), Qt::LeftButton);
+            Marca(Caixa(d, "cbxTitulos"), false);
+        }, &cab);
+        QCOMPARE(cab, (QStringList{QStringLiteral("Período: 01/06/2026 até 30/06/2026"),
+                                   QStringLiteral("Conta Bancária: 1001"), QStringLiteral("Somente Conciliados")}));
+        EmOrdem(c, {"Saldo Anterior 700,00", "03/06/26 M4 DEPOSITO 500,00 1.200,00"});
+        for (const char *fora : {"M3", "M5", "CONTA RESERVA", "Valor Título"})
+            QVERIFY2(!c.contains(QLatin1String(fora)), fora);
+    }
+};
+
+QTEST_MAIN(TestRelTitulos)
+#include "tst_RelTitulos.moc"
