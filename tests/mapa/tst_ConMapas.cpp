@@ -20,6 +20,11 @@
 #include "app/RegistraJanelas.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -382,6 +387,45 @@ private slots:
                              " document.getElementById('btnPesq2').click(); true"));
         QTRY_COMPARE(m_mensagens, QStringList{"% nao existe"});
         QCOMPARE(j.CanalMapa->Coordenadas, QStringLiteral("-27.100000|-49.200000"));
+    }
+
+    // With a tile address configured the page asks that server for the
+    // tiles of the view (a local one here), and the markers still show.
+    void tilesConfigurados()
+    {
+        QTcpServer servidor;
+        QVERIFY(servidor.listen(QHostAddress::LocalHost));
+        QStringList pedidos;
+        QImage azulejo(256, 256, QImage::Format_RGB32);
+        azulejo.fill(QColor(200, 220, 255));
+        QByteArray png;
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        azulejo.save(&b, "PNG");
+        connect(&servidor, &QTcpServer::newConnection, this, [&] {
+            while (QTcpSocket *s = servidor.nextPendingConnection()) {
+                connect(s, &QTcpSocket::readyRead, s, [&, s] {
+                    const QByteArray linha = s->readAll().split('\r').value(0);
+                    pedidos << QString::fromLatin1(linha.split(' ').value(1));
+                    s->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\nContent-Length: " +
+                             QByteArray::number(png.size()) + "\r\n\r\n" + png);
+                    s->disconnectFromHost();
+                });
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+        QSettings().setValue(QStringLiteral("ConMapas.EnderecoTiles"),
+                             QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(servidor.serverPort()));
+        TConMapas j;
+        QSettings().remove(QStringLiteral("ConMapas.EnderecoTiles"));
+        j.show();
+        QVERIFY(Pronta(j));
+        QTRY_VERIFY_WITH_TIMEOUT(!pedidos.isEmpty(), 15000);
+        static const QRegularExpression caminho(QStringLiteral("^/5/\\d+/\\d+\\.png$"));
+        QVERIFY2(caminho.match(pedidos.first()).hasMatch(), qPrintable(pedidos.first()));
+        Digita(j.Fornecedor.Codigo, QStringLiteral("5"));
+        Atualiza(j);
+        QCOMPARE(Marcadores(j).size(), 3);
     }
 
     // A read-only login is refused before the picker, and nothing changes.
