@@ -108,8 +108,9 @@ QString Coordenadas(int cliente)
     return q.next() ? q.value(0).toString() + QLatin1Char('|') + q.value(1).toString() : QString();
 }
 
-// The client picker's script: the row of `cliente` picked by double click.
-std::function<int(QDialog &)> EscolheCliente(int cliente, QStringList *abertas)
+// A picker's script: the row of key `cliente` picked by double click; 0
+// cancels.
+std::function<int(QDialog &)> EscolheLinha(int cliente, QStringList *abertas)
 {
     return [=](QDialog &d) {
         *abertas << QString::fromLatin1(d.metaObject()->className());
@@ -150,8 +151,8 @@ private slots:
                                " (9103, :hostil, 'TS', 20000, -27.5, -50.1), (9104, 'DELTA', 'TS', 5000, -28.0, -50.5),"
                                " (9105, 'SEM POSICAO', 'TS', 9000, NULL, NULL)"),
                 {{QStringLiteral("hostil"), NomeHostil}});
-        Executa(QStringLiteral("INSERT INTO Fornecedores (CdFornecedor, DsFornecedor, DsFantasia, QtPopulacaoPonto)"
-                               " VALUES (5, 'FIRMA CINCO', 'CINCO', 1000), (6, 'FIRMA SEIS', 'SEIS', NULL)"));
+        Executa(QStringLiteral("INSERT INTO Fornecedores (CdFornecedor, DsFornecedor, DsFantasia, QtPopulacaoPonto,"
+                               " InTipo, InStatus) VALUES (5, 'FIRMA CINCO', 'CINCO', 1000, 0, 1), (6, 'FIRMA SEIS', 'SEIS', NULL, 0, 1)"));
         // Clients 1-9 in ALFA, 11-12 in BETA, 21 in the hostile city, 31 in
         // DELTA with an order older than the window; 40 with no order.
         Executa(QStringLiteral(
@@ -302,8 +303,8 @@ private slots:
         QVERIFY(m_mensagens.isEmpty());
     }
 
-    // An unknown firm code keeps the focus and says so.
-    void representadaInexistente()
+    // An unknown firm code keeps the focus and says so; F2 picks one.
+    void representada()
     {
         TConMapas j;
         j.show();
@@ -311,6 +312,18 @@ private slots:
         Digita(j.Fornecedor.Codigo, QStringLiteral("77"));
         QCOMPARE(m_mensagens, QStringList{"Representada não cadastrado(a) !"});
         QCOMPARE(j.Fornecedor.Nome->text(), QStringLiteral("[Todas]"));
+        QCOMPARE(QApplication::focusWidget(), j.Fornecedor.Codigo);
+        // F2 opens the firm picker; the picked firm fills the box.
+        QStringList abertas;
+        ComRoteiro(
+            [&] {
+                QTest::keyClick(j.Fornecedor.Codigo, Qt::Key_F2);
+                return 0;
+            },
+            EscolheLinha(5, &abertas));
+        QCOMPARE(abertas, QStringList{"TBrwFornecedores"});
+        QCOMPARE(j.Fornecedor.Codigo->text(), QStringLiteral("5"));
+        QCOMPARE(j.Fornecedor.Nome->text(), QStringLiteral("FIRMA CINCO"));
     }
 
     // Marking: the button's note, a click on the map, a drag; the client
@@ -322,7 +335,7 @@ private slots:
         QVERIFY(Pronta(j));
         QStringList abertas;
         // Nothing marked yet.
-        ComRoteiro([&] { j.btnReferenciaCliente->click(); return 0; }, EscolheCliente(0, &abertas));
+        ComRoteiro([&] { j.btnReferenciaCliente->click(); return 0; }, EscolheLinha(0, &abertas));
         QCOMPARE(m_mensagens, QStringList{"Clique no botão \"Nova Referencia\" sobre o Mapa !"});
         QCOMPARE(abertas, QStringList());
         m_mensagens.clear();
@@ -338,13 +351,13 @@ private slots:
         QTRY_COMPARE(j.CanalMapa->Coordenadas, QStringLiteral("-26.912346|-49.065432"));
 
         // The picker cancelled: nothing stored, the mark kept.
-        ComRoteiro([&] { j.btnReferenciaCliente->click(); return 0; }, EscolheCliente(0, &abertas));
+        ComRoteiro([&] { j.btnReferenciaCliente->click(); return 0; }, EscolheLinha(0, &abertas));
         QCOMPARE(abertas, QStringList{"TBrwClientes"});
         QCOMPARE(Coordenadas(40), QStringLiteral("-|-"));
         QCOMPARE(j.CanalMapa->Coordenadas, QStringLiteral("-26.912346|-49.065432"));
 
         QSignalSpy carregada(&j, &TConMapas::PaginaCarregada);
-        ComRoteiro([&] { j.btnReferenciaCliente->click(); return 0; }, EscolheCliente(40, &abertas));
+        ComRoteiro([&] { j.btnReferenciaCliente->click(); return 0; }, EscolheLinha(40, &abertas));
         QCOMPARE(Coordenadas(40), QStringLiteral("-26.912346|-49.065432"));
         QVERIFY(m_mensagens.size() == 1);
         // The page written again: no mark left.
@@ -440,7 +453,7 @@ private slots:
         QTRY_COMPARE(j.CanalMapa->Coordenadas, QStringLiteral("-11.000000|-41.000000"));
         m_mensagens.clear();
         QStringList abertas;
-        ComRoteiro([&] { j.btnReferenciaCliente->click(); return 0; }, EscolheCliente(11, &abertas));
+        ComRoteiro([&] { j.btnReferenciaCliente->click(); return 0; }, EscolheLinha(11, &abertas));
         QCOMPARE(abertas, QStringList());
         QCOMPARE(m_mensagens.size(), 1);
         QVERIFY(m_mensagens[0].startsWith(QStringLiteral("Não foi possível atualizar o Cliente: ")));
