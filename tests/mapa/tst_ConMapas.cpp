@@ -14,6 +14,7 @@
 #include "params/UDamParametros.h"
 #include "session/ULoginSQL.h"
 #include "shell/UJanelasMenu.h"
+#include "shell/UMnuVendas.h"
 #include "support/CasaTemporaria.h"
 #include "support/RoteiroJanelas.h"
 #include "support/SessaoTeste.h"
@@ -257,6 +258,29 @@ private slots:
         for (auto it = fonte.globalMatch(html); it.hasNext();)
             fontes << it.next().captured(1);
         QCOMPARE(fontes, (QStringList{"leaflet/leaflet.js", "leaflet/qwebchannel.js"}));
+    }
+
+    // The main window's item is enabled and opens the map.
+    void itemDoMenu()
+    {
+        RegistraJanelas();
+        TMnuVendas m;
+        m.FormShow();
+        QAction *item = m.Item(QStringLiteral("Consultas/Clientes - Mapa de Cidades"));
+        QVERIFY(item);
+        QVERIFY(item->isEnabled());
+        QStringList abertas;
+        ComRoteiro(
+            [&] {
+                item->trigger();
+                return 0;
+            },
+            [&](QDialog &d) {
+                abertas << QString::fromLatin1(d.metaObject()->className());
+                return int(QDialog::Rejected);
+            });
+        QCOMPARE(abertas, QStringList{"TConMapas"});
+        m.close();
     }
 
     // With firm 5, only the cities with points of sale, then all: each
