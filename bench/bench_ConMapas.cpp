@@ -1,7 +1,8 @@
 // The coverage map with 5,000 cities (a database of its own: 5,000 cities,
 // one firm, 50,000 clients, 100,000 orders): the window opened on its empty
 // map, then "Atualizar" until every marker is drawn (target < 2 s), against
-// the coverage's statement alone on the same connection. Median and worst
+// the coverage's statement alone on the same connection. The page counts as
+// open once the first frame with the markers has been drawn. Median and worst
 // of five runs. Needs the KORVANE_PG* variables.
 
 #include "AmbienteBench.h"
@@ -123,6 +124,9 @@ int main(int argc, char **argv)
                 j.btnAtualizar->click();
                 marcadores = EsperaPagina(j, carregada);
             });
+            const QString tela = qEnvironmentVariable("KORVANE_GUARDA_TELA");
+            if (i == 4 && !tela.isEmpty())
+                j.grab().save(tela + QStringLiteral("/mapa-5000.png"));
             j.close();
         }
         abre.Mostra("janela aberta (mapa vazio carregado)", 2000);

@@ -165,7 +165,12 @@ function load() {
       document.body.setAttribute('data-canal', '1');
     });
   }
-  document.body.setAttribute('data-pronto', '1');
+  // Ready once the first frame with the markers has been drawn.
+  requestAnimationFrame(function () {
+    requestAnimationFrame(function () {
+      document.body.setAttribute('data-pronto', '1');
+    });
+  });
 }
 window.addEventListener('load', load);
 )JS";
