@@ -332,31 +332,13 @@ void TConMapas::btnReferenciaClienteClick()
     MemoRetornoMapa->clear();
     if (lat == 0 || lng == 0)
         throw EErro(QString::fromUtf8(MsgSemReferencia));
-    // A read-only login is refused before it picks a client (the server
-    // would refuse the update anyway).
+    // A read-only login is refused before it picks a client.
     try {
-        if (Login && (Login->InContraSenha == 2 || Login->InContraSenha == 3))
-            throw EErro(QStringLiteral("Usuário sem permissão para incluir, alterar ou excluir."));
-        if (TDataSet::VerificaGravacao)
-            TDataSet::VerificaGravacao();
-    } catch (const EErro &e) {
-        MostraMensagem(QStringLiteral("Não foi possível atualizar o Cliente: ") + e.Mensagem(), TTipoMensagem::Erro);
-        return;
-    }
-    TBrwClientes b(this);
-    if (b.Executa(0, false, false) != TBrwPadrao::mrOk || b.ChaveSelecionada.toInt() <= 0)
-        return;
-    try {
-        QSqlQuery q = ::Executa(QStringLiteral("UPDATE Clientes SET VlLatitude = CAST(:VlLatitude AS NUMERIC(20,6)),"
-                                             " VlLongitude = CAST(:VlLongitude AS NUMERIC(20,6))"
-                                             " WHERE CdCliente = :CdCliente"),
-                              {{QStringLiteral("VlLatitude"), QString::number(lat, 'f', 6)},
-                               {QStringLiteral("VlLongitude"), QString::number(lng, 'f', 6)},
-                               {QStringLiteral("CdCliente"), b.ChaveSelecionada.toInt()}},
-                              DMRelClientes->Conexao);
-        // A client deleted meanwhile is not reported as stored.
-        if (q.numRowsAffected() != 1)
-            throw EErro(QStringLiteral("Cliente não cadastrado(a) !"));
+        VerificaGravacaoCliente();
+        TBrwClientes b(this);
+        if (b.Executa(0, false, false) != TBrwPadrao::mrOk || b.ChaveSelecionada.toInt() <= 0)
+            return;
+        GravaCoordenadasCliente(b.ChaveSelecionada.toInt(), lat, lng, DMRelClientes->Conexao);
     } catch (const EErro &e) {
         MostraMensagem(QStringLiteral("Não foi possível atualizar o Cliente: ") + e.Mensagem(), TTipoMensagem::Erro);
         return;
@@ -365,6 +347,29 @@ void TConMapas::btnReferenciaClienteClick()
 }
 
 // ---------------------------------------------------------------------------
+
+void VerificaGravacaoCliente()
+{
+    if (Login && (Login->InContraSenha == 2 || Login->InContraSenha == 3))
+        throw EErro(QStringLiteral("Usuário sem permissão para incluir, alterar ou excluir."));
+    if (TDataSet::VerificaGravacao)
+        TDataSet::VerificaGravacao();
+}
+
+void GravaCoordenadasCliente(int CdCliente, double Latitude, double Longitude, TConexao *Conexao)
+{
+    VerificaGravacaoCliente();
+    QSqlQuery q = Executa(QStringLiteral("UPDATE Clientes SET VlLatitude = CAST(:VlLatitude AS NUMERIC(20,6)),"
+                                         " VlLongitude = CAST(:VlLongitude AS NUMERIC(20,6))"
+                                         " WHERE CdCliente = :CdCliente"),
+                          {{QStringLiteral("VlLatitude"), QString::number(Latitude, 'f', 6)},
+                           {QStringLiteral("VlLongitude"), QString::number(Longitude, 'f', 6)},
+                           {QStringLiteral("CdCliente"), CdCliente}},
+                          Conexao);
+    // A client deleted meanwhile is not reported as stored.
+    if (q.numRowsAffected() != 1)
+        throw EErro(QStringLiteral("Cliente não cadastrado(a) !"));
+}
 
 void RegistraMapa()
 {

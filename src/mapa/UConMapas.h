@@ -19,6 +19,7 @@ class QPushButton;
 class QWebChannel;
 class QWebEngineView;
 class TCamposFiltro;
+class TConexao;
 class TDMRelClientes;
 
 // The page's side of the window: the marked place and the city search.
@@ -97,6 +98,12 @@ private:
     bool m_atualizado = false;
     bool m_mostrada = false;
 };
+
+// Stores a place as a client's coordinates (six decimals). Raises EErro for
+// a read-only login, a client that does not exist or the server's refusal.
+void GravaCoordenadasCliente(int CdCliente, double Latitude, double Longitude, TConexao *Conexao = nullptr);
+// Raises EErro when the session may not write a client.
+void VerificaGravacaoCliente();
 
 // The map window on the menu's list (the program and the map's test link it).
 void RegistraMapa();

@@ -8,6 +8,7 @@
 #include "UMensagens.h"
 #include "browse/UBrwPadrao.h"
 #include "browse/UDBGrid.h"
+#include "data/Erros.h"
 #include "data/ModeloGrade.h"
 #include "data/Sql.h"
 #include "mapa/UConMapas.h"
@@ -463,6 +464,19 @@ private slots:
         Digita(j.Fornecedor.Codigo, QStringLiteral("5"));
         Atualiza(j);
         QCOMPARE(Marcadores(j).size(), 3);
+    }
+
+    // Storing into a client that does not exist is not reported as done.
+    void clienteInexistente()
+    {
+        QVERIFY_THROWS_EXCEPTION(EErro, GravaCoordenadasCliente(999, -10, -40));
+        try {
+            GravaCoordenadasCliente(999, -10, -40);
+        } catch (const EErro &e) {
+            QCOMPARE(e.Mensagem(), QStringLiteral("Cliente não cadastrado(a) !"));
+        }
+        GravaCoordenadasCliente(12, -10.1234567, -40.5);
+        QCOMPARE(Coordenadas(12), QStringLiteral("-10.123457|-40.500000"));
     }
 
     // A read-only login is refused before the picker, and nothing changes.
