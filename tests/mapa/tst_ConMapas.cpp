@@ -102,6 +102,18 @@ void Atualiza(TConMapas &j)
     QVERIFY(Pronta(j));
 }
 
+// "Marcar Local", then a click on the map at the place: true when the
+// window got the mark.
+bool Marca(TConMapas &j, const QString &lat, const QString &lng)
+{
+    Js(j, QStringLiteral("document.getElementById('btnMarcar').click();"
+                         " map.fire('click', {latlng: L.latLng(%1, %2)}); true")
+              .arg(lat, lng));
+    const QString esperado = QString::number(lat.toDouble(), 'f', 6) + QLatin1Char('|') +
+                             QString::number(lng.toDouble(), 'f', 6);
+    return QTest::qWaitFor([&] { return j.CanalMapa->Coordenadas == esperado; }, 10000);
+}
+
 QString Coordenadas(int cliente)
 {
     QSqlQuery q = Executa(QStringLiteral("SELECT COALESCE(VlLatitude::TEXT, '-'), COALESCE(VlLongitude::TEXT, '-')"
@@ -400,9 +412,7 @@ private slots:
         TConMapas j;
         j.show();
         QVERIFY(Pronta(j));
-        Js(j, QStringLiteral("document.getElementById('btnMarcar').click();"
-                             " map.fire('click', {latlng: L.latLng(-10, -40)}); true"));
-        QTRY_COMPARE(j.CanalMapa->Coordenadas, QStringLiteral("-10.000000|-40.000000"));
+        QVERIFY(Marca(j, QStringLiteral("-10"), QStringLiteral("-40")));
         QSignalSpy carregada(&j, &TConMapas::PaginaCarregada);
         Js(j, QStringLiteral("document.getElementById('btnCancelar').click(); true"));
         QVERIFY(carregada.wait(20000) || carregada.count() > 0);
@@ -486,9 +496,7 @@ private slots:
         TConMapas j;
         j.show();
         QVERIFY(Pronta(j));
-        Js(j, QStringLiteral("document.getElementById('btnMarcar').click();"
-                             " map.fire('click', {latlng: L.latLng(-11, -41)}); true"));
-        QTRY_COMPARE(j.CanalMapa->Coordenadas, QStringLiteral("-11.000000|-41.000000"));
+        QVERIFY(Marca(j, QStringLiteral("-11"), QStringLiteral("-41")));
         m_mensagens.clear();
         QStringList abertas;
         ComRoteiro([&] { j.btnReferenciaCliente->click(); return 0; }, EscolheLinha(11, &abertas));
