@@ -31,6 +31,9 @@
 #include "finance/URelClassesMensal.h"
 #include "admin/UImportaPlanilha.h"
 #include "shell/UJanelasMenu.h"
+#ifdef KORVANE_COM_MAPA
+#include "mapa/UConMapas.h"
+#endif
 
 // An item whose window is not registered stays disabled.
 inline void RegistraJanelas()
@@ -65,4 +68,9 @@ inline void RegistraJanelas()
     RegistraComissoes();
     RegistraFluxoCaixa();
     RegistraGerencialClasses();
+#ifdef KORVANE_COM_MAPA
+    // The map links Qt WebEngine: only what links its library lists it (the
+    // window-size test does not, and the map's own test measures it).
+    RegistraMapa();
+#endif
 }

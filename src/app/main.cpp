@@ -14,6 +14,7 @@
 
 int main(int argc, char *argv[])
 {
+    PreparaMotorMapa();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvane"));
     QApplication::setApplicationDisplayName(QStringLiteral("Korvane"));
