@@ -4,6 +4,7 @@
 #include "data/Conexao.h"
 #include "data/Scram.h"
 #include "data/Sql.h"
+#include "data/Transacao.h"
 #include "schema/Instalacao.h"
 #include "session/ULoginSQL.h"
 
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QProcessEnvironment>
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 
 inline TParametrosConexao ParametrosBench(const QString &banco)
@@ -55,6 +57,24 @@ inline void MostraSql(const char *nome, QString sql, const TParametros &p)
     for (const auto &[n, v] : itens)
         sql.replace(QLatin1Char(':') + n, QLatin1Char('\'') + ValorParaBanco(v).toString() + QLatin1Char('\''));
     std::fprintf(stderr, "-- %s\n%s;\n", nome, qPrintable(sql));
+}
+
+// Runs a statement and reads every row, as psql would; `ajuste`, when given,
+// is a SET LOCAL the statement's own transaction runs it with. The rows read.
+inline int LeTudo(const QString &sql, const TParametros &p, TConexao *c, const char *ajuste = nullptr)
+{
+    std::optional<TTransacao> t;
+    if (ajuste) {
+        t.emplace(c);
+        Executa(QLatin1String(ajuste), {}, c);
+    }
+    QSqlQuery q = Executa(sql, p, c);
+    int linhas = 0;
+    while (q.next())
+        ++linhas;
+    if (t)
+        t->Confirma();
+    return linhas;
 }
 
 // Resident memory of this process, in KB; -1 when unknown.

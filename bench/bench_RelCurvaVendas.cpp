@@ -48,15 +48,13 @@ int main(int argc, char **argv)
         const QString sql = TRelCurvaVendas::Sql(f, false, p);
         MostraSql("ranking", sql, p);
         std::printf("carga antes: %s", qPrintable(CargaMaquina()));
-        TMedida relatorio, consulta, monta, prepara;
+        // The statement alone as the report runs it, and as a psql session
+        // with the server's defaults would.
+        TMedida relatorio, consulta, consultaJit, monta, prepara;
         int linhas = 0, paginas = 0;
         for (int i = 0; i < 5; ++i) {
-            consulta.Mede([&] {
-                QSqlQuery q = Executa(sql, p, c);
-                linhas = 0;
-                while (q.next())
-                    ++linhas;
-            });
+            consulta.Mede([&] { linhas = LeTudo(sql, p, c, SqlSemJit); });
+            consultaJit.Mede([&] { LeTudo(sql, p, c); });
             relatorio.Mede([&] {
                 TRelCurvaVendas r;
                 r.Conexao = c;
@@ -65,7 +63,8 @@ int main(int argc, char **argv)
             });
         }
         relatorio.Mostra("ranking por cliente, 12 meses (relatório)", 2000);
-        consulta.Mostra("a mesma consulta sozinha", 2000);
+        consulta.Mostra("a mesma consulta sozinha (sem JIT, como no relatório)", 2000);
+        consultaJit.Mostra("a mesma consulta sozinha (padrão do servidor)", 2000);
         monta.Mostra("  consulta aberta no relatório", 2000);
         prepara.Mostra("  páginas desenhadas", 2000);
         std::printf("carga depois: %s", qPrintable(CargaMaquina()));

@@ -49,13 +49,12 @@ int main(int argc, char **argv)
         std::printf("carga antes: %s", qPrintable(CargaMaquina()));
         auto mede = [&](const char *nome, const QString &sql, const TParametros &p, auto &&novo) {
             MostraSql(nome, sql, p);
-            TMedida soConsulta, tudo, monta, prepara;
+            // The statement alone as the report runs it, and with the
+            // server's defaults, as a psql session would.
+            TMedida soConsulta, soConsultaJit, tudo, monta, prepara;
             for (int i = 0; i < 5; ++i) {
-                soConsulta.Mede([&] {
-                    QSqlQuery q = Executa(sql, p, c);
-                    while (q.next()) {
-                    }
-                });
+                soConsulta.Mede([&] { LeTudo(sql, p, c, SqlSemJit); });
+                soConsultaJit.Mede([&] { LeTudo(sql, p, c); });
                 tudo.Mede([&] {
                     auto r = novo();
                     r->Conexao = c;
@@ -68,7 +67,8 @@ int main(int argc, char **argv)
                 });
             }
             tudo.Mostra(nome, 2000);
-            soConsulta.Mostra("  a consulta sozinha", 2000);
+            soConsulta.Mostra("  a consulta sozinha (sem JIT, como no relatório)", 2000);
+            soConsultaJit.Mostra("  a consulta sozinha (padrão do servidor)", 2000);
             monta.Mostra("  consulta aberta no relatório", 2000);
             prepara.Mostra("  páginas desenhadas", 2000);
             std::sort(tudo.ms.begin(), tudo.ms.end());

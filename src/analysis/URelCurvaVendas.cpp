@@ -395,12 +395,8 @@ bool TRelCurvaVendas::Monta(const QStringList &Cabecalho, const TFiltroVendas &F
     }
     QRLabelVariacao->Texto = Visao(InVisao);
     TParametros p;
-    ADOQuery1.Conexao = Conexao;
-    ADOQuery1.SQL = Sql(Filtro, DMParametros && DMParametros->InFantasiaRazaoSocial == 1, p);
-    ADOQuery1.ClearParams();
-    for (const auto &[nome, valor] : p.Itens())
-        ADOQuery1.SetParam(nome, valor);
-    ADOQuery1.Open();
+    const QString sql = Sql(Filtro, DMParametros && DMParametros->InFantasiaRazaoSocial == 1, p);
+    AbreAgregado(ADOQuery1, sql, p);
     m_formatoValor = FormatoValor();
     m_formatoQuantidade = FormatoQuantidade();
     m_formatoLinha = InAcumuladas == 1 && InExibir == 0 ? m_formatoQuantidade : m_formatoValor;

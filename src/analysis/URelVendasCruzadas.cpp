@@ -147,12 +147,29 @@ QString TRelVendasCruzado::Sql(int Tipo, const TFiltroVendas &f, bool FantasiaRa
         .arg(linhas, nomeVendedor, somas, secao(0, s0), secao(1, s1), juncaoVendedor);
 }
 
-void TRelVendasCruzado::TSoma::Soma(TQuery &q)
+void TRelVendasCruzado::TSoma::Soma(const TCampos &c)
 {
-    Qt += Campo(q, "QtProduto");
-    Bruto += Campo(q, "VlProduto");
-    Liquido += Campo(q, "VlLiquido");
-    Comissao += Campo(q, "VlComissao");
+    Qt += c.Qt->AsMoeda();
+    Bruto += c.Bruto->AsMoeda();
+    Liquido += c.Liquido->AsMoeda();
+    Comissao += c.Comissao->AsMoeda();
+}
+
+void TRelVendasCruzado::TCampos::Le(TQuery &q)
+{
+    auto f = [&q](const char *nome) { return q.FindField(QLatin1String(nome)); };
+    Rep = f("CdRepresentante");
+    DsRep = f("DsRepresentante");
+    Firma = f("CdFornecedor");
+    DsFirma = f("DsFornecedor");
+    Secao = f("InQuebra");
+    Codigo = f("CdQuebra");
+    Nome = f("DsQuebra");
+    Qt = f("QtProduto");
+    Bruto = f("VlProduto");
+    Descontos = f("VlDescontos");
+    Liquido = f("VlLiquido");
+    Comissao = f("VlComissao");
 }
 
 TRelVendasCruzado::TRelVendasCruzado(int tipo, QObject *dono)
@@ -169,7 +186,6 @@ void TRelVendasCruzado::MontaBandas()
     const double largura = QuickRep1.LarguraUtil();
     const int dir = Qt::AlignRight;
     bndColunas->Visivel = false;
-    auto campo = [this](const char *nome) { return qVendas.FieldByName(QLatin1String(nome)).Value(); };
     const bool porFirma = Tipo == 5;
 
     // Titles of the columns, under each section head (or each firm's bar).
@@ -187,7 +203,7 @@ void TRelVendasCruzado::MontaBandas()
     };
 
     TRelGrupo *gExterno = QuickRep1.AdicionaGrupo(
-        [campo, porFirma] { return campo(porFirma ? "CdFornecedor" : "CdRepresentante"); }, porFirma ? 12 : 6, 7);
+        [this, porFirma] { return (porFirma ? m_c.Firma : m_c.Rep)->Value(); }, porFirma ? 12 : 6, 7);
     gExterno->Cabecalho->Adiciona<TRelForma>(0, 0.5, largura, 5)->Preenchimento = QColor(0xE0, 0xE0, 0xE0);
     TRelRotulo *QRExterno = gExterno->Cabecalho->Rotulo(1, 1, largura - 2, 4, QString());
     QRExterno->Fonte.Negrito = true;
@@ -199,15 +215,12 @@ void TRelVendasCruzado::MontaBandas()
     }
     gExterno->Cabecalho->AntesImprimir = [this, QRExterno, porFirma, tc5](TRelBanda &) {
         if (porFirma)
-            QRExterno->Texto = QStringLiteral("Representada: %1 [%2]")
-                                   .arg(qVendas.FieldByName(QStringLiteral("DsFornecedor")).AsString().trimmed())
-                                   .arg(qVendas.FieldByName(QStringLiteral("CdFornecedor")).AsInteger());
+            QRExterno->Texto =
+                QStringLiteral("Representada: %1 [%2]").arg(m_c.DsFirma->AsString().trimmed()).arg(m_c.Firma->AsInteger());
         else {
             // Kept for the footer, which prints once the next agent's row is current.
-            m_nomeGrupo = qVendas.FieldByName(QStringLiteral("DsRepresentante")).AsString().trimmed();
-            QRExterno->Texto = QStringLiteral("Vendedor: %1 [%2]")
-                                   .arg(m_nomeGrupo)
-                                   .arg(qVendas.FieldByName(QStringLiteral("CdRepresentante")).AsInteger());
+            m_nomeGrupo = m_c.DsRep->AsString().trimmed();
+            QRExterno->Texto = QStringLiteral("Vendedor: %1 [%2]").arg(m_nomeGrupo).arg(m_c.Rep->AsInteger());
         }
         if (tc5)
             tc5->Visivel = m_exibirComissoes;
@@ -215,10 +228,10 @@ void TRelVendasCruzado::MontaBandas()
     };
 
     if (!porFirma) {
-        TRelGrupo *gSecao = QuickRep1.AdicionaGrupo([campo] { return campo("InQuebra"); }, 6, 3);
+        TRelGrupo *gSecao = QuickRep1.AdicionaGrupo([this] { return m_c.Secao->Value(); }, 6, 3);
         auto [t0, tc] = titulos(gSecao->Cabecalho.get(), 1);
         gSecao->Cabecalho->AntesImprimir = [this, t0, tc](TRelBanda &) {
-            const bool segunda = qVendas.FieldByName(QStringLiteral("InQuebra")).AsInteger() == 1;
+            const bool segunda = m_c.Secao->AsInteger() == 1;
             if (Tipo == 3)
                 t0->Texto = segunda ? QStringLiteral("Grupo de Produtos") : QStringLiteral("Representada");
             else if (Tipo == 4)
@@ -230,34 +243,28 @@ void TRelVendasCruzado::MontaBandas()
         };
     }
 
-    // Detail.
+    // Detail: its texts set before it prints.
     TRelBanda *det = QuickRep1.Detalhe(4.5);
-    auto texto = [det](const TColuna &c, std::function<QVariant()> valor, int alinhamento = Qt::AlignRight) {
-        auto *t = det->Adiciona<TRelTexto>(c.X, 0.3, c.L, 4);
-        t->Alinhamento = alinhamento;
-        t->Valor = std::move(valor);
-        return t;
+    auto celula = [det](const TColuna &c, int alinhamento = Qt::AlignRight) {
+        return det->Rotulo(c.X, 0.3, c.L, 4, QString(), alinhamento);
     };
-    texto(cNome, [this, porFirma] {
-        return porFirma ? QStringLiteral("%1 [%2]")
-                              .arg(qVendas.FieldByName(QStringLiteral("DsRepresentante")).AsString().trimmed())
-                              .arg(qVendas.FieldByName(QStringLiteral("CdRepresentante")).AsInteger())
-                        : QStringLiteral("%1 [%2]")
-                              .arg(qVendas.FieldByName(QStringLiteral("DsQuebra")).AsString().trimmed())
-                              .arg(qVendas.FieldByName(QStringLiteral("CdQuebra")).AsInteger());
-    }, Qt::AlignLeft);
-    texto(cQtde, [this] { return FormataNumero(FormatoQuantidade(), Campo(qVendas, "QtProduto")); });
-    texto(cBruto, [this] { return FormataNumero(FormatoValor(), Campo(qVendas, "VlProduto")); });
-    texto(cDesc, [this] { return Valor2(Campo(qVendas, "VlDescontos")); });
-    texto(cLiquido, [this] { return Valor2(Campo(qVendas, "VlLiquido")); });
-    TRelTexto *vlCom = texto(cComissao, [this] { return Valor2(Campo(qVendas, "VlComissao")); });
-    det->AntesImprimir = [this, vlCom](TRelBanda &) {
+    TRelRotulo *nome = celula(cNome, Qt::AlignLeft);
+    TRelRotulo *qt = celula(cQtde), *bruto = celula(cBruto), *desc = celula(cDesc), *liq = celula(cLiquido);
+    TRelRotulo *vlCom = celula(cComissao);
+    det->AntesImprimir = [=, this](TRelBanda &) {
+        nome->Texto = porFirma ? QStringLiteral("%1 [%2]").arg(m_c.DsRep->AsString().trimmed()).arg(m_c.Rep->AsInteger())
+                               : QStringLiteral("%1 [%2]").arg(m_c.Nome->AsString().trimmed()).arg(m_c.Codigo->AsInteger());
+        qt->Texto = FormataNumero(m_formatoQuantidade, m_c.Qt->AsMoeda());
+        bruto->Texto = FormataNumero(m_formatoValor, m_c.Bruto->AsMoeda());
+        desc->Texto = Valor2(m_c.Descontos->AsMoeda());
+        liq->Texto = Valor2(m_c.Liquido->AsMoeda());
+        vlCom->Texto = Valor2(m_c.Comissao->AsMoeda());
         vlCom->Visivel = m_exibirComissoes;
         // Each sale is counted once: from one section only.
         const int secaoTotais = Tipo == 10 ? 1 : 0;
-        if (Tipo == 5 || qVendas.FieldByName(QStringLiteral("InQuebra")).AsInteger() == secaoTotais) {
-            m_grupo.Soma(qVendas);
-            m_total.Soma(qVendas);
+        if (porFirma || m_c.Secao->AsInteger() == secaoTotais) {
+            m_grupo.Soma(m_c);
+            m_total.Soma(m_c);
         }
         return true;
     };
@@ -273,10 +280,10 @@ void TRelVendasCruzado::MontaBandas()
         for (TRelRotulo *r : {t, qt, br, liq, vl})
             r->Fonte.Negrito = true;
         b->AntesImprimir = [=, this, &s](TRelBanda &) {
-            qt->Texto = brutoEQt ? FormataNumero(FormatoQuantidade(), s.Qt) : QString();
-            br->Texto = brutoEQt ? FormataNumero(FormatoValor(), s.Bruto) : QString();
-            liq->Texto = FormataNumero(FormatoValor(), s.Liquido);
-            vl->Texto = FormataNumero(FormatoValor(), s.Comissao);
+            qt->Texto = brutoEQt ? FormataNumero(m_formatoQuantidade, s.Qt) : QString();
+            br->Texto = brutoEQt ? FormataNumero(m_formatoValor, s.Bruto) : QString();
+            liq->Texto = FormataNumero(m_formatoValor, s.Liquido);
+            vl->Texto = FormataNumero(m_formatoValor, s.Comissao);
             vl->Visivel = m_exibirComissoes;
             return true;
         };
@@ -292,8 +299,8 @@ void TRelVendasCruzado::MontaBandas()
     totais(gExterno->Rodape.get(), QStringLiteral("Total por Vendedor:"), m_grupo, true);
     gExterno->Rodape->DepoisImprimir = [this](TRelBanda &) {
         QRMemoNomes->Linhas << m_nomeGrupo;
-        QRMemoLiquido->Linhas << FormataNumero(FormatoValor(), m_grupo.Liquido);
-        QRMemoComissao->Linhas << FormataNumero(FormatoValor(), m_grupo.Comissao);
+        QRMemoLiquido->Linhas << FormataNumero(m_formatoValor, m_grupo.Liquido);
+        QRMemoComissao->Linhas << FormataNumero(m_formatoValor, m_grupo.Comissao);
         m_grupo = TSoma();
     };
 
@@ -321,7 +328,7 @@ void TRelVendasCruzado::MontaBandas()
     QRMemoLiquido = memo(mLiq, dir);
     QRMemoComissao = memo(mCom, dir);
     res->AntesImprimir = [this, tcm](TRelBanda &) {
-        const QString total = Tipo == 4 ? QStringLiteral("#,##0.00") : FormatoValor();
+        const QString total = Tipo == 4 ? QStringLiteral("#,##0.00") : m_formatoValor;
         QRMemoLiquido->Linhas << QStringLiteral("-----------") << FormataNumero(total, m_total.Liquido);
         QRMemoComissao->Linhas << QStringLiteral("-----------") << FormataNumero(total, m_total.Comissao);
         tcm->Visivel = QRMemoComissao->Visivel = m_exibirComissoes;
@@ -341,7 +348,10 @@ bool TRelVendasCruzado::Monta(const QStringList &Cabecalho, const TFiltroVendas 
         QuickRep1.Resumo()->Visivel = Filtro.InResumoVendedor;
     TParametros p;
     const QString sql = Sql(Tipo, Filtro, DMParametros && DMParametros->InFantasiaRazaoSocial == 1, p);
-    Abre(qVendas, sql, p);
+    AbreAgregado(qVendas, sql, p);
+    m_c.Le(qVendas);
+    m_formatoValor = FormatoValor();
+    m_formatoQuantidade = FormatoQuantidade();
     return !qVendas.IsEmpty();
 }
 
@@ -476,7 +486,7 @@ bool TRelResumoVendasRepresentadaVendedor::Monta(const QStringList &Cabecalho, c
     QRMemoResumo->Linhas.clear();
     TParametros p;
     const QString sql = Sql(Filtro, p);
-    Abre(qVendas, sql, p);
+    AbreAgregado(qVendas, sql, p);
     return !qVendas.IsEmpty();
 }
 

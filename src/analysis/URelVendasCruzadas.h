@@ -38,11 +38,21 @@ public:
     TRelMemo *QRMemoNomes, *QRMemoLiquido, *QRMemoComissao;
 
 private:
+    // The open query's fields, looked up once per opening (null where a
+    // kind has none).
+    struct TCampos {
+        TField *Rep = nullptr, *DsRep = nullptr, *Firma = nullptr, *DsFirma = nullptr, *Secao = nullptr,
+               *Codigo = nullptr, *Nome = nullptr, *Qt = nullptr, *Bruto = nullptr, *Descontos = nullptr,
+               *Liquido = nullptr, *Comissao = nullptr;
+        void Le(TQuery &q);
+    };
     struct TSoma {
         Moeda Qt, Bruto, Liquido, Comissao;
-        void Soma(TQuery &q);
+        void Soma(const TCampos &c);
     };
     void MontaBandas();
+    TCampos m_c;
+    QString m_formatoValor, m_formatoQuantidade;
     TSoma m_grupo, m_total;
     QString m_nomeGrupo;
     bool m_exibirComissoes = false;
