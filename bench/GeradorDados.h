@@ -294,6 +294,16 @@ inline void Gera(const TVolumesBench &v, TConexao *c)
     Executa(QStringLiteral("ANALYZE"), {}, c);
 }
 
+// The sales reports' own database: the order volumes, every order with its
+// billing share, no finance.
+inline const QString BancoVendas = QStringLiteral("korvane_bench_vendas");
+inline TVolumesBench VolumesVendas()
+{
+    TVolumesBench v;
+    v.Titulos = v.Movimentos = v.Comissoes = 0;
+    return v;
+}
+
 // Opens (creating when missing) the bench database `banco` on the private
 // server and fills it up to `v`; returns the connection, ready for use.
 inline std::unique_ptr<TConexao> AbreBancoGerado(const QString &banco, const TVolumesBench &v)

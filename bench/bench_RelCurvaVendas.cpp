@@ -21,11 +21,9 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", casa.path().toUtf8());
     QApplication app(argc, argv);
     try {
-        // Its own database: the ranking counts invoiced orders only, which
-        // the shared bench data may lack; the finance volumes are not needed.
-        TVolumesBench v;
-        v.Titulos = v.Movimentos = v.Comissoes = 0;
-        const auto conexao = GeradorDados::AbreBancoGerado(QStringLiteral("korvane_bench_curva"), v);
+        // The sales reports' own database: the ranking counts billed orders
+        // only, which the shared bench data may lack.
+        const auto conexao = GeradorDados::AbreBancoGerado(GeradorDados::BancoVendas, GeradorDados::VolumesVendas());
         TConexao *c = conexao.get();
         if (!ValorUnico(QStringLiteral("SELECT to_regproc('fntiraacentos') IS NOT NULL"), {}, c).toBool()) {
             TUpgrade u(TCatalogoUpgrade::Padrao(), c);

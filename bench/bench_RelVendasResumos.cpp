@@ -28,9 +28,11 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", casa.path().toUtf8());
     QApplication app(argc, argv);
     try {
-        const auto conexao = GeradorDados::AbreBancoGerado(QStringLiteral("korvane_bench_dados"), TVolumesBench{});
-        const auto comoLogin = ConexaoDoLoginBench(QStringLiteral("korvane_bench_dados"), conexao.get());
-        TConexao *c = comoLogin.get();
+        // The sales reports' own database: the daily summary counts billed
+        // orders only, which the shared bench data may lack.
+        const auto conexao = GeradorDados::AbreBancoGerado(GeradorDados::BancoVendas, GeradorDados::VolumesVendas());
+        const auto comoLogin = ConexaoDoLoginBench(GeradorDados::BancoVendas, conexao.get());
+        TConexao *c = comoLogin ? comoLogin.get() : conexao.get();
         new TDMParametros(nullptr);
         DefineRoteiroMensagens([](TTipoMensagem, const QString &texto) {
             std::fprintf(stderr, "mensagem: %s\n", qPrintable(texto));
