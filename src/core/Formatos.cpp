@@ -1,5 +1,6 @@
 #include "Formatos.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <cmath>
@@ -220,11 +221,40 @@ QString Monta(const Secao &s, QString inteiro, QString fracao, bool menos)
     return r;
 }
 
-QString FormataDecimal(const QString &mascara, const Decimal &valor, const QString &simples)
+// A mask split into its sections, each read once: reports format every
+// line's amounts with the same few masks, so they are kept for the thread.
+struct MascaraLida {
+    QStringList secoes;
+    Secao lidas[3];
+    bool lida[3] = {false, false, false};
+
+    const Secao &Le(int i)
+    {
+        if (!lida[i]) {
+            lidas[i] = LeSecao(secoes.at(i));
+            lida[i] = true;
+        }
+        return lidas[i];
+    }
+};
+
+MascaraLida &LeMascara(const QString &mascara)
 {
-    if (mascara.isEmpty())
-        return simples;
-    const QStringList secoes = SeparaSecoes(mascara);
+    thread_local QHash<QString, MascaraLida> lidas;
+    auto i = lidas.find(mascara);
+    if (i == lidas.end()) {
+        if (lidas.size() >= 64)
+            lidas.clear();
+        i = lidas.insert(mascara, MascaraLida{SeparaSecoes(mascara).mid(0, 3)});
+    }
+    return *i;
+}
+
+// `mascara` is not empty.
+QString FormataDecimal(const QString &mascara, const Decimal &valor)
+{
+    MascaraLida &lida = LeMascara(mascara);
+    const QStringList &secoes = lida.secoes;
     const auto temSecao = [&](int i) { return i < secoes.size() && !secoes.at(i).isEmpty(); };
 
     const bool zeroBruto = valor.ehZero();
@@ -234,21 +264,21 @@ QString FormataDecimal(const QString &mascara, const Decimal &valor, const QStri
     else if (!zeroBruto && valor.negativo && temSecao(1))
         indice = 1;
 
-    Secao secao = LeSecao(secoes.at(indice));
+    const Secao *secao = &lida.Le(indice);
     QString inteiro, fracao;
-    Arredonda(valor, secao.casas, inteiro, fracao);
+    Arredonda(valor, secao->casas, inteiro, fracao);
     const bool zero = SoZeros(inteiro) && SoZeros(fracao);
     if (zero && !zeroBruto) {
         // An amount that rounds to zero is shown as zero.
         const int novo = temSecao(2) ? 2 : 0;
         if (novo != indice) {
             indice = novo;
-            secao = LeSecao(secoes.at(indice));
-            Arredonda(valor, secao.casas, inteiro, fracao);
+            secao = &lida.Le(indice);
+            Arredonda(valor, secao->casas, inteiro, fracao);
         }
     }
     const bool menos = indice == 0 && valor.negativo && !zero;
-    return Monta(secao, inteiro, fracao, menos);
+    return Monta(*secao, inteiro, fracao, menos);
 }
 
 // ---------------------------------------------------------------------------
@@ -359,16 +389,20 @@ QString FormataNumero(const QString &mascara, double valor)
         return u"NAN"_s;
     if (std::isinf(valor))
         return valor < 0 ? u"-INF"_s : u"INF"_s;
-    QString simples = QString::number(valor, 'g', 15);
-    simples.replace(u'.', SeparadorDecimal);
-    return FormataDecimal(mascara, DeDouble(valor), simples);
+    if (mascara.isEmpty()) {
+        QString simples = QString::number(valor, 'g', 15);
+        return simples.replace(u'.', SeparadorDecimal);
+    }
+    return FormataDecimal(mascara, DeDouble(valor));
 }
 
 QString FormataNumero(const QString &mascara, const Moeda &valor)
 {
-    QString simples = valor.ParaTexto();
-    simples.replace(u'.', SeparadorDecimal);
-    return FormataDecimal(mascara, DeMoeda(valor), simples);
+    if (mascara.isEmpty()) {
+        QString simples = valor.ParaTexto();
+        return simples.replace(u'.', SeparadorDecimal);
+    }
+    return FormataDecimal(mascara, DeMoeda(valor));
 }
 
 QString FormataDataHora(const QString &mascara, const QDateTime &valor)
