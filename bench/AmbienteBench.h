@@ -4,6 +4,7 @@
 #include "data/Conexao.h"
 #include "data/Scram.h"
 #include "data/Sql.h"
+#include "data/Transacao.h"
 #include "schema/Instalacao.h"
 #include "session/ULoginSQL.h"
 
@@ -16,6 +17,9 @@
 
 #include <QFile>
 #include <QProcessEnvironment>
+#include <algorithm>
+#include <optional>
+#include <cstdio>
 
 inline TParametrosConexao ParametrosBench(const QString &banco)
 {
@@ -27,6 +31,50 @@ inline TParametrosConexao ParametrosBench(const QString &banco)
     p.Senha = env.value(QStringLiteral("KORVANE_PGPASSWORD"));
     p.Banco = banco;
     return p;
+}
+
+// The machine's load averages (1, 5 and 15 minutes) as /proc shows them,
+// so timings taken on a shared machine carry their conditions.
+inline QString CargaMaquina()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("?\n");
+    const QList<QByteArray> partes = f.readAll().split(' ');
+    return QStringLiteral("%1 %2 %3\n").arg(QString::fromLatin1(partes.value(0)), QString::fromLatin1(partes.value(1)),
+                                            QString::fromLatin1(partes.value(2)));
+}
+
+// With KORVANE_BENCH_SQL set, writes a measured statement to stderr with its
+// parameters as literals, ready for EXPLAIN ANALYZE in psql.
+inline void MostraSql(const char *nome, QString sql, const TParametros &p)
+{
+    if (qEnvironmentVariableIsEmpty("KORVANE_BENCH_SQL"))
+        return;
+    // Longer names first, so :DtInicial is not taken for a prefix of another.
+    auto itens = p.Itens();
+    std::sort(itens.begin(), itens.end(), [](const auto &a, const auto &b) { return a.first.size() > b.first.size(); });
+    for (const auto &[n, v] : itens)
+        sql.replace(QLatin1Char(':') + n, QLatin1Char('\'') + ValorParaBanco(v).toString() + QLatin1Char('\''));
+    std::fprintf(stderr, "-- %s\n%s;\n", nome, qPrintable(sql));
+}
+
+// Runs a statement and reads every row, as psql would; `ajuste`, when given,
+// is a SET LOCAL the statement's own transaction runs it with. The rows read.
+inline int LeTudo(const QString &sql, const TParametros &p, TConexao *c, const char *ajuste = nullptr)
+{
+    std::optional<TTransacao> t;
+    if (ajuste) {
+        t.emplace(c);
+        Executa(QLatin1String(ajuste), {}, c);
+    }
+    QSqlQuery q = Executa(sql, p, c);
+    int linhas = 0;
+    while (q.next())
+        ++linhas;
+    if (t)
+        t->Confirma();
+    return linhas;
 }
 
 // Resident memory of this process, in KB; -1 when unknown.

@@ -253,19 +253,21 @@ inline void Gera(const TVolumesBench &v, TConexao *c)
     }
     // Orders spread over the last five years; one in four is a quote (0),
     // the rest orders (1), a few cancelled (5); quotes are drawn apart from
-    // the firm (1 + g % 20) so every firm has both.
+    // the firm (1 + g % 20) so every firm has both. One in twenty bills
+    // nothing (PcFaturamento 0), the rest bill in full.
     const int pedidosAntes = Maximo(QStringLiteral("Pedidos"), QStringLiteral("CdPedido"), c);
     Completa(QStringLiteral("Pedidos"), QStringLiteral("CdPedido"), v.Pedidos,
              QStringLiteral("INSERT INTO Pedidos (CdPedido, CdCliente, CdFornecedor, CdRepresentante, CdCondicao, "
                             "DsCliente, DtProposta, DtFechamento, DtEntrega, InStatus, PcComissao, PcComissao2, "
-                            "NrPedido, NrPedidoSeq, VlAcrescimo, VlDesconto, InPrioridade) "
+                            "NrPedido, NrPedidoSeq, VlAcrescimo, VlDesconto, InPrioridade, PcFaturamento) "
                             "SELECT g, 1 + (g * 7) % :clientes, 1 + g % CAST(:firmas AS int), 1 + g % :vendedores, "
                             "1 + g % :condicoes, 'CLIENTE ' || (1 + (g * 7) % :clientes), "
                             "date_trunc('day', now()) - ((g % 1825) * interval '1 day'), "
                             "CASE WHEN (g / 3) % 4 = 0 THEN NULL ELSE date_trunc('day', now()) - ((g % 1825) * interval '1 day') END, "
                             "date_trunc('day', now()) - ((g % 1825) * interval '1 day') + interval '30 days', "
                             "CASE WHEN (g / 3) % 4 = 0 THEN 0 WHEN g % 50 = 7 THEN 5 ELSE 1 END, 5, 40, "
-                            "g::text, g, 0, 0, 0 FROM generate_series(CAST(:de AS int), CAST(:ate AS int)) g")
+                            "g::text, g, 0, 0, 0, CASE WHEN g % 20 = 9 THEN 0 ELSE 100 END "
+                            "FROM generate_series(CAST(:de AS int), CAST(:ate AS int)) g")
                  .replace(QLatin1String(":clientes"), QString::number(v.Clientes))
                  .replace(QLatin1String(":firmas"), QString::number(v.Firmas))
                  .replace(QLatin1String(":vendedores"), QString::number(v.Vendedores))
@@ -290,6 +292,16 @@ inline void Gera(const TVolumesBench &v, TConexao *c)
     }
     GeraFinanceiro(v, c);
     Executa(QStringLiteral("ANALYZE"), {}, c);
+}
+
+// The sales reports' own database: the order volumes, every order with its
+// billing share, no finance.
+inline const QString BancoVendas = QStringLiteral("korvane_bench_vendas");
+inline TVolumesBench VolumesVendas()
+{
+    TVolumesBench v;
+    v.Titulos = v.Movimentos = v.Comissoes = 0;
+    return v;
 }
 
 // Opens (creating when missing) the bench database `banco` on the private

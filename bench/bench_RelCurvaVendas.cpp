@@ -1,5 +1,5 @@
 // The sales ranking by client for the last twelve months over the bench
-// volumes (about 1,000,000 orders and 3,000,000 items): the report built and
+// volumes (1,000,000 orders and 3,000,000 items): the report built and
 // its pages rendered (target < 2 s), against its statement run alone on the
 // same connection; the ratio aims at 1.3 or less.
 
@@ -21,11 +21,10 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", casa.path().toUtf8());
     QApplication app(argc, argv);
     try {
-        const auto conexao = GeradorDados::AbreBancoGerado(QStringLiteral("korvane_bench_dados"), TVolumesBench{});
+        // The sales reports' own database: the ranking counts billed orders
+        // only, which the shared bench data may lack.
+        const auto conexao = GeradorDados::AbreBancoGerado(GeradorDados::BancoVendas, GeradorDados::VolumesVendas());
         TConexao *c = conexao.get();
-        // The generator leaves the invoiced share empty; the ranking counts
-        // invoiced orders only.
-        Executa(QStringLiteral("UPDATE Pedidos SET PcFaturamento = 100 WHERE PcFaturamento IS NULL"), {}, c);
         if (!ValorUnico(QStringLiteral("SELECT to_regproc('fntiraacentos') IS NOT NULL"), {}, c).toBool()) {
             TUpgrade u(TCatalogoUpgrade::Padrao(), c);
             u.LeContextoDoBanco();
@@ -45,24 +44,28 @@ int main(int argc, char **argv)
         f.InExibir = 1;
         TParametros p;
         const QString sql = TRelCurvaVendas::Sql(f, false, p);
-        TMedida relatorio, consulta;
+        MostraSql("ranking", sql, p);
+        std::printf("carga antes: %s", qPrintable(CargaMaquina()));
+        // The statement alone as the report runs it, and as a psql session
+        // with the server's defaults would.
+        TMedida relatorio, consulta, consultaJit, monta, prepara;
         int linhas = 0, paginas = 0;
         for (int i = 0; i < 5; ++i) {
-            consulta.Mede([&] {
-                QSqlQuery q = Executa(sql, p, c);
-                linhas = 0;
-                while (q.next())
-                    ++linhas;
-            });
+            consulta.Mede([&] { linhas = LeTudo(sql, p, c, SqlSemJit); });
+            consultaJit.Mede([&] { LeTudo(sql, p, c); });
             relatorio.Mede([&] {
                 TRelCurvaVendas r;
                 r.Conexao = c;
-                r.Monta({}, f);
-                paginas = int(r.Prepara(r.ADOQuery1)->Paginas.size());
+                monta.Mede([&] { r.Monta({}, f); });
+                prepara.Mede([&] { paginas = int(r.Prepara(r.ADOQuery1)->Paginas.size()); });
             });
         }
         relatorio.Mostra("ranking por cliente, 12 meses (relatório)", 2000);
-        consulta.Mostra("a mesma consulta sozinha", 2000);
+        consulta.Mostra("a mesma consulta sozinha (sem JIT, como no relatório)", 2000);
+        consultaJit.Mostra("a mesma consulta sozinha (padrão do servidor)", 2000);
+        monta.Mostra("  consulta aberta no relatório", 2000);
+        prepara.Mostra("  páginas desenhadas", 2000);
+        std::printf("carga depois: %s", qPrintable(CargaMaquina()));
         std::vector<double> a = relatorio.ms, b = consulta.ms;
         std::sort(a.begin(), a.end());
         std::sort(b.begin(), b.end());

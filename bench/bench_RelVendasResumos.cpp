@@ -15,15 +15,24 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+namespace {
+TDataSet &Dados(TRelVendasCruzado &r) { return r.qVendas; }
+TDataSet &Dados(TRelResumoVendasRepresentadaVendedor &r) { return r.qVendas; }
+TDataSet &Dados(TRelResumoVendasDiario &r) { return r.qVendas; }
+TDataSet &Dados(TRelResumoPropostas &r) { return r.qPropostas; }
+} // namespace
+
 int main(int argc, char **argv)
 {
     QTemporaryDir casa;
     qputenv("XDG_CONFIG_HOME", casa.path().toUtf8());
     QApplication app(argc, argv);
     try {
-        const auto conexao = GeradorDados::AbreBancoGerado(QStringLiteral("korvane_bench_dados"), TVolumesBench{});
-        const auto comoLogin = ConexaoDoLoginBench(QStringLiteral("korvane_bench_dados"), conexao.get());
-        TConexao *c = comoLogin.get();
+        // The sales reports' own database: the daily summary counts billed
+        // orders only, which the shared bench data may lack.
+        const auto conexao = GeradorDados::AbreBancoGerado(GeradorDados::BancoVendas, GeradorDados::VolumesVendas());
+        const auto comoLogin = ConexaoDoLoginBench(GeradorDados::BancoVendas, conexao.get());
+        TConexao *c = comoLogin ? comoLogin.get() : conexao.get();
         new TDMParametros(nullptr);
         DefineRoteiroMensagens([](TTipoMensagem, const QString &texto) {
             std::fprintf(stderr, "mensagem: %s\n", qPrintable(texto));
@@ -37,20 +46,33 @@ int main(int argc, char **argv)
         f.DtFinal = QDateTime(QDate(ano, 12, 31), QTime(23, 59, 59));
         f.InQuebrarVendedor = f.InExibirComissoes = f.InResumoVendedor = true;
 
-        // One report: its statement alone, then the whole report to its pages.
-        auto mede = [&](const char *nome, const QString &sql, const TParametros &p,
-                        const std::function<void()> &relatorio) {
-            TMedida soConsulta, tudo;
+        // One report: its statement alone, then the whole report to its
+        // pages, with its two steps apart (the query opened, the pages drawn).
+        std::printf("carga antes: %s", qPrintable(CargaMaquina()));
+        auto mede = [&](const char *nome, const QString &sql, const TParametros &p, auto &&novo) {
+            MostraSql(nome, sql, p);
+            // The statement alone as the report runs it, and with the
+            // server's defaults, as a psql session would.
+            TMedida soConsulta, soConsultaJit, tudo, monta, prepara;
             for (int i = 0; i < 5; ++i) {
-                soConsulta.Mede([&] {
-                    QSqlQuery q = Executa(sql, p, c);
-                    while (q.next()) {
-                    }
+                soConsulta.Mede([&] { LeTudo(sql, p, c, SqlSemJit); });
+                soConsultaJit.Mede([&] { LeTudo(sql, p, c); });
+                tudo.Mede([&] {
+                    auto r = novo();
+                    r->Conexao = c;
+                    bool linhas = false;
+                    monta.Mede([&] { linhas = r->Monta({}, f); });
+                    prepara.Mede([&] {
+                        if (linhas)
+                            r->Prepara(Dados(*r));
+                    });
                 });
-                tudo.Mede(relatorio);
             }
             tudo.Mostra(nome, 2000);
-            soConsulta.Mostra("  a consulta sozinha", 2000);
+            soConsulta.Mostra("  a consulta sozinha (sem JIT, como no relatório)", 2000);
+            soConsultaJit.Mostra("  a consulta sozinha (padrão do servidor)", 2000);
+            monta.Mostra("  consulta aberta no relatório", 2000);
+            prepara.Mostra("  páginas desenhadas", 2000);
             std::sort(tudo.ms.begin(), tudo.ms.end());
             std::sort(soConsulta.ms.begin(), soConsulta.ms.end());
             std::printf("  razão relatório/consulta (medianas): %.2f\n", tudo.ms[2] / soConsulta.ms[2]);
@@ -58,43 +80,26 @@ int main(int argc, char **argv)
         for (int tipo : {3, 4, 5, 10}) {
             TParametros p;
             const QString sql = TRelVendasCruzado::Sql(tipo, f, false, p);
-            mede(qPrintable(TRelVendasCruzado::Titulo(tipo)), sql, p, [&] {
-                TRelVendasCruzado r(tipo);
-                r.Conexao = c;
-                if (r.Monta({}, f))
-                    r.Prepara(r.qVendas);
-            });
+            mede(qPrintable(TRelVendasCruzado::Titulo(tipo)), sql, p,
+                 [tipo] { return std::make_unique<TRelVendasCruzado>(tipo); });
         }
         {
             TParametros p;
             const QString sql = TRelResumoVendasRepresentadaVendedor::Sql(f, p);
-            mede("Resumo Representadas x Vendedores", sql, p, [&] {
-                TRelResumoVendasRepresentadaVendedor r;
-                r.Conexao = c;
-                if (r.Monta({}, f))
-                    r.Prepara(r.qVendas);
-            });
+            mede("Resumo Representadas x Vendedores", sql, p,
+                 [] { return std::make_unique<TRelResumoVendasRepresentadaVendedor>(); });
         }
         {
             TParametros p;
             const QString sql = TRelResumoVendasDiario::Sql(f, p);
-            mede("Resumo por Dia", sql, p, [&] {
-                TRelResumoVendasDiario r;
-                r.Conexao = c;
-                if (r.Monta({}, f))
-                    r.Prepara(r.qVendas);
-            });
+            mede("Resumo por Dia", sql, p, [] { return std::make_unique<TRelResumoVendasDiario>(); });
         }
         {
             TParametros p;
             const QString sql = TRelResumoPropostas::Sql(f, p);
-            mede("Resumo de Propostas", sql, p, [&] {
-                TRelResumoPropostas r;
-                r.Conexao = c;
-                if (r.Monta({}, f))
-                    r.Prepara(r.qPropostas);
-            });
+            mede("Resumo de Propostas", sql, p, [] { return std::make_unique<TRelResumoPropostas>(); });
         }
+        std::printf("carga depois: %s", qPrintable(CargaMaquina()));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "falhou: %s\n", e.what());
         return 1;

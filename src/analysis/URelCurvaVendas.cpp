@@ -3,6 +3,7 @@
 #include "Formatos.h"
 #include "data/Erros.h"
 #include "USelPedidos.h"
+#include "URelVendasSql.h"
 #include "params/UDamParametros.h"
 
 namespace {
@@ -156,14 +157,15 @@ QString TRelCurvaVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParame
         throw EErro(QStringLiteral("Comissões não podem chegar a nível de Produto,\rselecione outra Visão !"));
     const bool desenhos = f.InVisao >= Programa && f.InVisao <= Combinacao;
 
-    // The date that places a row in the period and in the years.
+    // The date that places a row in the period and in the years. Conditions
+    // name plain columns where they can, so the planner estimates them.
     QString data;
     TCondicoes c;
-    c.Adiciona(QStringLiteral("COALESCE(C.InTipo, 0) = 0"));
-    c.Adiciona(QStringLiteral("COALESCE(P.PcFaturamento, 0) > 0"));
+    c.Adiciona(QStringLiteral("(C.InTipo IS NULL OR C.InTipo = 0)"));
+    c.Adiciona(QStringLiteral("P.PcFaturamento > 0"));
     c.Lista(QStringLiteral("CI.CdRegiao"), QStringLiteral("Regioes"), f.ListaRegioes);
     if (f.InConsiderar == 0) {
-        c.Adiciona(QStringLiteral("COALESCE(P.InStatus, 0) = 0"));
+        c.Adiciona(QStringLiteral("(P.InStatus IS NULL OR P.InStatus = 0)"));
         data = QStringLiteral("P.DtProposta");
     } else if (f.InConsiderar == 1) {
         if (f.InPedidos == 0)
@@ -179,13 +181,14 @@ QString TRelCurvaVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParame
         }
     } else {
         c.Adiciona(QStringLiteral("P.InStatus = 1"));
-        c.Adiciona(QStringLiteral("COALESCE(PC.VlComissao, 0) > 0.01"));
+        c.Adiciona(QStringLiteral("PC.VlComissao > 0.01"));
         data = QStringLiteral("PC.DtComissao");
     }
     // The scan covers the whole years around the period for the accumulated
     // comparison, the period alone for the ranking.
+    const bool acumuladas = f.InAcumuladas == 1;
     QDateTime inicio = f.DtInicial, fim = f.DtFinal;
-    if (f.InAcumuladas == 1) {
+    if (acumuladas) {
         inicio = QDateTime(QDate(f.DtInicial.date().year(), 1, 1), QTime(0, 0));
         fim = QDateTime(QDate(f.DtFinal.date().year(), 12, 31), QTime(23, 59, 59, 999));
     }
@@ -218,57 +221,72 @@ QString TRelCurvaVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParame
     if (f.CdGrupoEmpresa > 0)
         c.Adiciona(QStringLiteral("C.CdGrupoEmpresa = :CdGrupoEmpresa"), QStringLiteral("CdGrupoEmpresa"),
                    f.CdGrupoEmpresa);
-    if (itens && f.InTrocas == 0)
-        c.Adiciona(QStringLiteral("COALESCE(P.InBonificacao, 0) + COALESCE(I.InBonificacao, 0) = 0"));
-    else if (itens && f.InTrocas == 1)
-        c.Adiciona(QStringLiteral("COALESCE(P.InBonificacao, 0) + COALESCE(I.InBonificacao, 0) > 0"));
     p = c.Parametros();
     p.Adiciona(QStringLiteral("DtAnoFinal"), fim);
-    p.Adiciona(QStringLiteral("DtInicial"), f.DtInicial);
-    p.Adiciona(QStringLiteral("DtFinal"), f.DtFinal);
 
-    QString qt, vl, fontes;
+    QString qt, vl, fontes, condicoes = c.E();
     if (itens) {
         qt = QStringLiteral("I.QtProduto");
-        QString fator = QStringLiteral("I.QtProduto * I.VlProduto");
-        for (const char *d : {"I.PcDesconto", "I.PcDesconto2", "I.PcDesconto3", "I.PcDesconto4", "I.PcDesconto5",
-                              "P.PcDesconto", "P.PcDesconto2", "P.PcDesconto3", "P.PcDesconto4", "P.PcDesconto5",
-                              "P.PcDesconto6", "P.PcDesconto7"})
-            fator += QStringLiteral(" * (1 - COALESCE(%1, 0) / 100)").arg(QLatin1String(d));
-        vl = fator;
+        vl = QStringLiteral("I.QtProduto * I.VlProduto") + SqlFatoresDesconto();
         fontes = QStringLiteral("JOIN Itensped I ON I.CdPedido = P.CdPedido JOIN Produtos PR ON PR.CdProduto = I.CdProduto ");
         if (desenhos)
             fontes += QStringLiteral("JOIN DesenhosProgramas DP ON DP.CdPrograma = I.CdDesenhoPrograma "
                                      "JOIN Desenhos D ON D.CdDesenho = DP.CdDesenho ");
+        condicoes += SqlCondicaoTrocas(f.InTrocas);
     } else {
         qt = QStringLiteral("0");
         vl = QStringLiteral("COALESCE(PC.VlComissao, 0)");
         fontes = QStringLiteral("JOIN Parcpedi PP ON PP.CdPedido = P.CdPedido "
                                 "JOIN PedidosComissoes PC ON PC.CdPedido = PP.CdPedido AND PC.CdParcela = PP.CdParcela ");
     }
+    // The ranking's scan is the period: its year figures are the period's
+    // and are never printed. The accumulated scan sums the rows inside and
+    // outside the period apart, so each row's value is worked out once.
+    QString somas;
+    if (acumuladas) {
+        p.Adiciona(QStringLiteral("DtInicial"), f.DtInicial);
+        p.Adiciona(QStringLiteral("DtFinal"), f.DtFinal);
+        const QString dentro = QStringLiteral("%1 BETWEEN :DtInicial AND :DtFinal").arg(data);
+        somas = QStringLiteral("SUM(%1) FILTER (WHERE %3) AS QtMes, SUM(%2) FILTER (WHERE %3) AS VlMes, "
+                               "SUM(%1) FILTER (WHERE NOT (%3)) AS QtFora, SUM(%2) FILTER (WHERE NOT (%3)) AS VlFora")
+                    .arg(qt, vl, dentro);
+    } else {
+        somas = QStringLiteral("SUM(%1) AS QtMes, SUM(%2) AS VlMes, NULL::NUMERIC AS QtFora, NULL::NUMERIC AS VlFora")
+                    .arg(qt, vl);
+    }
     const TNome nome = Nome(f.InVisao, FantasiaRazao, f.CdCidade > 0);
-    const QString periodo = QStringLiteral("FILTER (WHERE %1 BETWEEN :DtInicial AND :DtFinal)").arg(data);
-    const QString ordem = f.InAcumuladas == 1
-                              ? QStringLiteral("WHERE VlVendasAno > 0 ORDER BY DsCurva, CdQuebra")
+    // Whole-number keys name one line each; text keys cut to the code's 25
+    // places, the firm's product number, the neighbourhood and the stripped
+    // program may bring several together, whose sums then add up.
+    const bool juntaLinhas = !(f.InVisao == Cliente || f.InVisao == Vendedor || f.InVisao == Representada ||
+                               f.InVisao == GrupoProduto || f.InVisao == Cidade || f.InVisao == Regiao ||
+                               f.InVisao == TipoCliente || f.InVisao == Colecao || f.InVisao == GrupoEmpresa ||
+                               f.InVisao == Status);
+    const QString linhas =
+        juntaLinhas ? QStringLiteral("SELECT CdQuebra, COALESCE(MIN(DsCurva), '<Nao informado>') AS DsCurva,"
+                                     " ROUND(COALESCE(SUM(QtMes), 0), 4) AS QtVendasMes, ROUND(COALESCE(SUM(VlMes), 0), 4) AS VlVendasMes,"
+                                     " ROUND(COALESCE(SUM(QtMes), 0) + COALESCE(SUM(QtFora), 0), 4) AS QtVendasAno,"
+                                     " ROUND(COALESCE(SUM(VlMes), 0) + COALESCE(SUM(VlFora), 0), 4) AS VlVendasAno"
+                                     " FROM N GROUP BY CdQuebra")
+                    : QStringLiteral("SELECT CdQuebra, COALESCE(DsCurva, '<Nao informado>') AS DsCurva,"
+                                     " ROUND(COALESCE(QtMes, 0), 4) AS QtVendasMes, ROUND(COALESCE(VlMes, 0), 4) AS VlVendasMes,"
+                                     " ROUND(COALESCE(QtMes, 0) + COALESCE(QtFora, 0), 4) AS QtVendasAno,"
+                                     " ROUND(COALESCE(VlMes, 0) + COALESCE(VlFora, 0), 4) AS VlVendasAno FROM N");
+    const QString ordem = acumuladas ? QStringLiteral("WHERE VlVendasAno > 0 ORDER BY DsCurva, CdQuebra")
                           : f.InExibir == 1
                               ? QStringLiteral("WHERE VlVendasMes > 0 ORDER BY VlVendasMes DESC, QtVendasMes DESC, CdQuebra")
                               : QStringLiteral("WHERE VlVendasMes > 0 ORDER BY QtVendasMes DESC, VlVendasMes DESC, CdQuebra");
     return QStringLiteral(
                "WITH B AS ("
-               " SELECT %1 AS Chave, CAST(%1 AS VARCHAR(25)) AS CdQuebra,"
-               " SUM(%2) %3 AS QtMes, SUM(%4) %3 AS VlMes, SUM(%2) AS QtAno, SUM(%4) AS VlAno"
-               " FROM Pedidos P %5"
+               " SELECT %1 AS Chave, CAST(%1 AS VARCHAR(25)) AS CdQuebra, %2"
+               " FROM Pedidos P %3"
                "JOIN Clientes C ON C.CdCliente = P.CdCliente LEFT JOIN Cidades CI ON CI.CdCidade = C.CdCidade"
-               " WHERE TRUE%6 GROUP BY 1),"
-               " N AS (SELECT %7 AS CdQuebra, %8 AS DsCurva, B.QtMes, B.VlMes, B.QtAno, B.VlAno FROM B %9),"
-               " G AS (SELECT CdQuebra, COALESCE(MIN(DsCurva), '<Nao informado>') AS DsCurva,"
-               " ROUND(COALESCE(SUM(QtMes), 0), 4) AS QtVendasMes, ROUND(COALESCE(SUM(VlMes), 0), 4) AS VlVendasMes,"
-               " ROUND(COALESCE(SUM(QtAno), 0), 4) AS QtVendasAno, ROUND(COALESCE(SUM(VlAno), 0), 4) AS VlVendasAno"
-               " FROM N GROUP BY CdQuebra),"
+               " WHERE TRUE%4 GROUP BY 1),"
+               " N AS (SELECT %5 AS CdQuebra, %6 AS DsCurva, B.QtMes, B.VlMes, B.QtFora, B.VlFora FROM B %7),"
+               " G AS (%8),"
                " T AS (SELECT G.*, SUM(QtVendasMes) OVER () AS QtTotal, SUM(VlVendasMes) OVER () AS VlTotal FROM G)"
-               " SELECT * FROM T %10")
-        .arg(QLatin1String(v.Chave), qt, periodo, vl, fontes, c.E(), nome.Codigo, nome.Descricao, nome.Juncoes)
-        .arg(ordem);
+               " SELECT * FROM T %9")
+        .arg(QLatin1String(v.Chave), somas, fontes, condicoes, nome.Codigo, nome.Descricao, nome.Juncoes, linhas, ordem);
 }
 
 void TRelCurvaVendas::Zera()
@@ -300,41 +318,39 @@ void TRelCurvaVendas::MontaBandas()
         return true;
     };
 
-    auto m = [this](const char *campo) { return ADOQuery1.FieldByName(QLatin1String(campo)).AsMoeda(); };
+    // One line per row; its texts are set before it prints, from the fields
+    // and formats looked up once per opening.
     TRelBanda *det = QuickRep1.Detalhe(4.5);
-    auto texto = [det](const TColuna &c, int a, std::function<QVariant()> valor) {
-        auto *t = det->Adiciona<TRelTexto>(c.X, 0.3, c.L, 4);
-        t->Alinhamento = a;
-        t->Valor = std::move(valor);
-        return t;
+    auto celula = [det](const TColuna &c, int a) {
+        auto *r = det->Rotulo(c.X, 0.3, c.L, 4, QString(), a);
+        return r;
     };
-    texto(cCodigo, Qt::AlignLeft, [this] {
-        // A neighbourhood's code is its name; the column shows none.
-        return InVisao == Bairro ? QStringLiteral("0") : ADOQuery1.FieldByName(QStringLiteral("CdQuebra")).AsString();
-    })->Fonte.Negrito = true;
-    texto(cCurva, Qt::AlignLeft, [this] { return ADOQuery1.FieldByName(QStringLiteral("DsCurva")).AsString(); });
-    auto formatoLinha = [this] { return InAcumuladas == 1 && InExibir == 0 ? FormatoQuantidade() : FormatoValor(); };
-    texto(cQtde, dir, [this, formatoLinha] {
-        return FormataNumero(InAcumuladas == 1 ? formatoLinha() : FormatoQuantidade(), m_linhaQt);
-    });
-    texto(cValor, dir, [this, formatoLinha] { return FormataNumero(formatoLinha(), m_linhaVl); });
-    texto(cPerc, dir, [this] {
-        return m_linhaPc ? FormataNumero(FormatoValor(), *m_linhaPc) + QStringLiteral(" %") : QStringLiteral("-");
-    });
-    det->AntesImprimir = [this, m](TRelBanda &) {
+    QRCodigo = negrito(celula(cCodigo, Qt::AlignLeft));
+    QRCurva = celula(cCurva, Qt::AlignLeft);
+    QRQtVendas = celula(cQtde, dir);
+    QRVlVendas = celula(cValor, dir);
+    QRLabelPc = celula(cPerc, dir);
+    det->AntesImprimir = [this](TRelBanda &) {
+        std::optional<Moeda> pc;
         if (InAcumuladas == 0) {
-            m_linhaQt = m("QtVendasMes");
-            m_linhaVl = m("VlVendasMes");
-            m_linhaPc = InExibir == 1 ? Percentual(m_linhaVl, m("VlTotal")) : Percentual(m_linhaQt, m("QtTotal"));
+            m_linhaQt = m_qtMes->AsMoeda();
+            m_linhaVl = m_vlMes->AsMoeda();
+            pc = InExibir == 1 ? Percentual(m_linhaVl, m_vlTotal) : Percentual(m_linhaQt, m_qtTotal);
         } else {
-            m_linhaQt = InExibir == 1 ? m("VlVendasMes") : m("QtVendasMes");
-            m_linhaVl = InExibir == 1 ? m("VlVendasAno") : m("QtVendasAno");
-            m_linhaPc = Percentual(m_linhaQt, m_linhaVl);
+            m_linhaQt = (InExibir == 1 ? m_vlMes : m_qtMes)->AsMoeda();
+            m_linhaVl = (InExibir == 1 ? m_vlAno : m_qtAno)->AsMoeda();
+            pc = Percentual(m_linhaQt, m_linhaVl);
         }
+        // A neighbourhood's code is its name; the column shows none.
+        QRCodigo->Texto = InVisao == Bairro ? QStringLiteral("0") : m_cdQuebra->AsString();
+        QRCurva->Texto = m_dsCurva->AsString();
+        QRQtVendas->Texto = FormataNumero(InAcumuladas == 1 ? m_formatoLinha : m_formatoQuantidade, m_linhaQt);
+        QRVlVendas->Texto = FormataNumero(m_formatoLinha, m_linhaVl);
+        QRLabelPc->Texto = pc ? FormataNumero(m_formatoValor, *pc) + QStringLiteral(" %") : QStringLiteral("-");
         m_qt += m_linhaQt;
         m_vl += m_linhaVl;
-        if (m_linhaPc) {
-            m_perc += *m_linhaPc;
+        if (pc) {
+            m_perc += *pc;
             m_percIndefinido = false;
         }
         return true;
@@ -346,9 +362,9 @@ void TRelCurvaVendas::MontaBandas()
     QRTtQtde = negrito(res->Rotulo(cQtde.X, 1.5, cQtde.L, 4, QString(), dir));
     QRTtValor = negrito(res->Rotulo(cValor.X, 1.5, cValor.L, 4, QString(), dir));
     QRTtPerc = negrito(res->Rotulo(cPerc.X, 1.5, cPerc.L, 4, QString(), dir));
-    res->AntesImprimir = [this, formatoLinha](TRelBanda &) {
-        QRTtQtde->Texto = FormataNumero(InAcumuladas == 1 ? formatoLinha() : FormatoQuantidade(), m_qt);
-        QRTtValor->Texto = FormataNumero(formatoLinha(), m_vl);
+    res->AntesImprimir = [this](TRelBanda &) {
+        QRTtQtde->Texto = FormataNumero(InAcumuladas == 1 ? m_formatoLinha : m_formatoQuantidade, m_qt);
+        QRTtValor->Texto = FormataNumero(m_formatoLinha, m_vl);
         std::optional<Moeda> pc;
         if (InAcumuladas == 0) {
             if (!m_percIndefinido)
@@ -356,7 +372,7 @@ void TRelCurvaVendas::MontaBandas()
         } else {
             pc = Percentual(m_qt, m_vl);
         }
-        QRTtPerc->Texto = pc ? FormataNumero(FormatoValor(), *pc) + QStringLiteral(" %") : QStringLiteral("-");
+        QRTtPerc->Texto = pc ? FormataNumero(m_formatoValor, *pc) + QStringLiteral(" %") : QStringLiteral("-");
         return true;
     };
 }
@@ -379,13 +395,24 @@ bool TRelCurvaVendas::Monta(const QStringList &Cabecalho, const TFiltroVendas &F
     }
     QRLabelVariacao->Texto = Visao(InVisao);
     TParametros p;
-    ADOQuery1.Conexao = Conexao;
-    ADOQuery1.SQL = Sql(Filtro, DMParametros && DMParametros->InFantasiaRazaoSocial == 1, p);
-    ADOQuery1.ClearParams();
-    for (const auto &[nome, valor] : p.Itens())
-        ADOQuery1.SetParam(nome, valor);
-    ADOQuery1.Open();
-    return !ADOQuery1.IsEmpty();
+    const QString sql = Sql(Filtro, DMParametros && DMParametros->InFantasiaRazaoSocial == 1, p);
+    AbreAgregado(ADOQuery1, sql, p);
+    m_formatoValor = FormatoValor();
+    m_formatoQuantidade = FormatoQuantidade();
+    m_formatoLinha = InAcumuladas == 1 && InExibir == 0 ? m_formatoQuantidade : m_formatoValor;
+    m_cdQuebra = &ADOQuery1.FieldByName(QStringLiteral("CdQuebra"));
+    m_dsCurva = &ADOQuery1.FieldByName(QStringLiteral("DsCurva"));
+    m_qtMes = &ADOQuery1.FieldByName(QStringLiteral("QtVendasMes"));
+    m_vlMes = &ADOQuery1.FieldByName(QStringLiteral("VlVendasMes"));
+    m_qtAno = &ADOQuery1.FieldByName(QStringLiteral("QtVendasAno"));
+    m_vlAno = &ADOQuery1.FieldByName(QStringLiteral("VlVendasAno"));
+    if (ADOQuery1.IsEmpty())
+        return false;
+    // The period totals are the same on every row.
+    ADOQuery1.First();
+    m_qtTotal = ADOQuery1.FieldByName(QStringLiteral("QtTotal")).AsMoeda();
+    m_vlTotal = ADOQuery1.FieldByName(QStringLiteral("VlTotal")).AsMoeda();
+    return true;
 }
 
 void TRelCurvaVendas::Imprimir(const QStringList &Cabecalho, const TFiltroVendas &Filtro)

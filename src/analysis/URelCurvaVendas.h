@@ -34,6 +34,7 @@ public:
 
     TQuery ADOQuery1;
     TRelRotulo *QRLabelVariacao, *QRLabelQtde, *QRLabelValor;
+    TRelRotulo *QRCodigo, *QRCurva, *QRQtVendas, *QRVlVendas, *QRLabelPc;
     TRelRotulo *QRTtQtde, *QRTtValor, *QRTtPerc;
 
 private:
@@ -45,7 +46,11 @@ private:
     bool m_percIndefinido = false;
     // The current line's figures.
     Moeda m_linhaQt, m_linhaVl;
-    std::optional<Moeda> m_linhaPc;
+    // Per opening: the fields, the period totals and the display masks.
+    TField *m_cdQuebra = nullptr, *m_dsCurva = nullptr, *m_qtMes = nullptr, *m_vlMes = nullptr, *m_qtAno = nullptr,
+           *m_vlAno = nullptr;
+    Moeda m_qtTotal, m_vlTotal;
+    QString m_formatoValor, m_formatoQuantidade, m_formatoLinha;
 };
 
 // Registers the ranking and the accumulated sales with the order-report filter.

@@ -1,6 +1,7 @@
 #include "URelResumoVendasDiario.h"
 
 #include "Formatos.h"
+#include "URelVendasSql.h"
 #include "params/UDamParametros.h"
 
 namespace {
@@ -65,9 +66,10 @@ TRelResumoVendasDiario::~TRelResumoVendasDiario() = default;
 QString TRelResumoVendasDiario::Sql(const TFiltroVendas &f, TParametros &p)
 {
     TCondicoes c;
-    // Clients only (no contacts or prospects), and orders that bill.
-    c.Adiciona(QStringLiteral("COALESCE(C.InTipo, 0) = 0"));
-    c.Adiciona(QStringLiteral("COALESCE(P.PcFaturamento, 0) > 0"));
+    // Clients only (no contacts or prospects), and orders that bill; plain
+    // columns, which the planner can estimate.
+    c.Adiciona(QStringLiteral("(C.InTipo IS NULL OR C.InTipo = 0)"));
+    c.Adiciona(QStringLiteral("P.PcFaturamento > 0"));
     c.Adiciona(QStringLiteral("P.DtFechamento BETWEEN :DtInicial AND :DtFinal"), QStringLiteral("DtInicial"),
                f.DtInicial);
     const_cast<TParametros &>(c.Parametros()).Adiciona(QStringLiteral("DtFinal"), f.DtFinal);
@@ -100,10 +102,6 @@ QString TRelResumoVendasDiario::Sql(const TFiltroVendas &f, TParametros &p)
     if (f.CdGrupoEmpresa > 0)
         c.Adiciona(QStringLiteral("C.CdGrupoEmpresa = :CdGrupoEmpresa"), QStringLiteral("CdGrupoEmpresa"),
                    f.CdGrupoEmpresa);
-    if (f.InTrocas == 0)
-        c.Adiciona(QStringLiteral("COALESCE(P.InBonificacao, 0) + COALESCE(I.InBonificacao, 0) = 0"));
-    else if (f.InTrocas == 1)
-        c.Adiciona(QStringLiteral("COALESCE(P.InBonificacao, 0) + COALESCE(I.InBonificacao, 0) > 0"));
     if (f.InComissoesAberto)
         c.Adiciona(QStringLiteral("(EXISTS (SELECT 1 FROM Parcpedi PP WHERE PP.CdPedido = P.CdPedido"
                                   " AND COALESCE(PP.VlComissao, 0) - COALESCE(PP.VlComissaoPaga, 0) > 0.01)"
@@ -112,10 +110,7 @@ QString TRelResumoVendasDiario::Sql(const TFiltroVendas &f, TParametros &p)
 
     // The item's five rates and the order's first five; the order's sixth
     // and seventh are left out of this summary.
-    QString fator;
-    for (const char *t : {"I.PcDesconto", "I.PcDesconto2", "I.PcDesconto3", "I.PcDesconto4", "I.PcDesconto5",
-                          "P.PcDesconto", "P.PcDesconto2", "P.PcDesconto3", "P.PcDesconto4", "P.PcDesconto5"})
-        fator += QStringLiteral(" * (1 - COALESCE(%1, 0) / 100.0)").arg(QLatin1String(t));
+    const QString fator = SqlFatoresDesconto(5);
     return QStringLiteral(
                "WITH O AS (SELECT P.CdPedido, CAST(P.DtFechamento AS DATE) AS Dia, "
                "SUM(COALESCE(I.QtProduto, 0)) AS QtProduto, "
@@ -127,11 +122,11 @@ QString TRelResumoVendasDiario::Sql(const TFiltroVendas &f, TParametros &p)
                "JOIN Represen R ON R.CdRepresentante = P.CdRepresentante "
                "JOIN Produtos PR ON PR.CdProduto = I.CdProduto "
                "JOIN Clientes C ON C.CdCliente = P.CdCliente "
-               "WHERE TRUE%2 GROUP BY P.CdPedido, 2) "
+               "WHERE TRUE%2%3 GROUP BY P.CdPedido, 2) "
                "SELECT EXTRACT(YEAR FROM Dia)::INTEGER AS Ano, EXTRACT(MONTH FROM Dia)::INTEGER AS Mes, "
                "EXTRACT(DAY FROM Dia)::INTEGER AS Dia, COUNT(*) AS QtPedidos, SUM(QtProduto) AS QtProduto, "
                "SUM(VlProduto - VlDescontoItem) AS VlProduto FROM O GROUP BY O.Dia ORDER BY O.Dia")
-        .arg(fator, c.E());
+        .arg(fator, c.E(), SqlCondicaoTrocas(f.InTrocas));
 }
 
 bool TRelResumoVendasDiario::Monta(const QStringList &Cabecalho, const TFiltroVendas &Filtro)
@@ -141,7 +136,7 @@ bool TRelResumoVendasDiario::Monta(const QStringList &Cabecalho, const TFiltroVe
     m_quantidade = m_liquido = Moeda();
     TParametros p;
     const QString sql = Sql(Filtro, p);
-    Abre(qVendas, sql, p);
+    AbreAgregado(qVendas, sql, p);
     return !qVendas.IsEmpty();
 }
 

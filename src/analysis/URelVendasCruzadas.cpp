@@ -5,6 +5,7 @@
 #include "USelPedidos.h"
 #include "URelResumoPropostas.h"
 #include "URelResumoVendasDiario.h"
+#include "URelVendasSql.h"
 #include "params/UDamParametros.h"
 
 namespace {
@@ -29,57 +30,60 @@ QString PercentualOuTraco(const Moeda &parte, const Moeda &base)
     return Valor2(Arredonda(parte * Moeda(10000) / base, 0) / Moeda(100));
 }
 
-QString SqlLinhasVendasFechadas(const TFiltroVendas &f, bool FantasiaRazao, TParametros &p)
+QString SqlSomasVendasFechadas(const TFiltroVendas &f, const QStringList &chaves, bool comissao, TParametros &p)
 {
     TCondicoes c;
     c.Adiciona(QStringLiteral("P.DtFechamento BETWEEN :DtInicial AND :DtFinal"), QStringLiteral("DtInicial"),
                f.DtInicial);
-    const_cast<TParametros &>(c.Parametros()).Adiciona(QStringLiteral("DtFinal"), f.DtFinal);
     if (f.InPedidos == 0)
         c.Adiciona(QStringLiteral("P.InStatus = 1"));
     else if (f.InPedidos == 1)
         c.Adiciona(QStringLiteral("P.InStatus = 2"));
     const bool regioes = !ListaInteiros(f.ListaRegioes).isEmpty();
-    c.FiltrosPedidoItem(f);
+    // The bonus and exchange condition goes in per column, which the
+    // planner can estimate.
+    TFiltroVendas semTrocas = f;
+    semTrocas.InTrocas = 2;
+    c.FiltrosPedidoItem(semTrocas);
     p = c.Parametros();
+    p.Adiciona(QStringLiteral("DtFinal"), f.DtFinal);
 
-    // Net of a line: gross with every discount applied one after the other,
-    // kept to four places as the stored amounts are.
-    QString fator;
-    for (const char *t : {"I.PcDesconto", "I.PcDesconto2", "I.PcDesconto3", "I.PcDesconto4", "I.PcDesconto5",
-                          "P.PcDesconto", "P.PcDesconto2", "P.PcDesconto3", "P.PcDesconto4", "P.PcDesconto5",
-                          "P.PcDesconto6", "P.PcDesconto7"})
-        fator += QStringLiteral(" * (1 - COALESCE(%1, 0) / 100.0)").arg(QLatin1String(t));
-    QString comissao;
-    const QString escritorio = QStringLiteral("B.VlLiquido * B.PcComissao / 100");
-    const QString vendedor = QStringLiteral("CASE WHEN B.InComissao2 = 1 THEN B.VlLiquido * B.PcComissao2 / 100"
-                                            " ELSE B.VlLiquido * B.PcComissao / 100 * B.PcComissao2 / 100 END");
-    if (f.InComissao == 1)
-        comissao = vendedor;
-    else if (f.InComissao == 2)
-        comissao = escritorio + QStringLiteral(" - (") + vendedor + QLatin1Char(')');
-    else
-        comissao = escritorio;
-    return QStringLiteral(
-               "SELECT B.*, B.VlProduto - B.VlLiquido AS VlDescontos, ROUND(%1, 4) AS VlComissao FROM ("
-               "SELECT P.CdRepresentante, R.DsRepresentante, P.CdFornecedor, F.DsFantasia AS DsFornecedor, "
-               "G.CdGrupoProduto, G.DsGrupoProduto, P.CdCliente, %2 AS DsCliente, P.CdPedido, I.CdItem, "
-               "COALESCE(I.QtProduto, 0) AS QtProduto, "
-               "ROUND(COALESCE(I.QtProduto, 0) * COALESCE(I.VlProduto, 0), 4) AS VlProduto, "
-               "ROUND(COALESCE(I.QtProduto, 0) * COALESCE(I.VlProduto, 0)%3, 4) AS VlLiquido, "
-               "COALESCE(I.PcComissao, P.PcComissao, 0) AS PcComissao, COALESCE(P.PcComissao2, 0) AS PcComissao2, "
-               "COALESCE(P.InComissao2, 0) AS InComissao2 "
-               "FROM Pedidos P "
-               "JOIN Itensped I ON I.CdPedido = P.CdPedido "
-               "JOIN Represen R ON R.CdRepresentante = P.CdRepresentante "
-               "JOIN Produtos PR ON PR.CdProduto = I.CdProduto "
-               "JOIN Clientes C ON C.CdCliente = P.CdCliente "
-               "JOIN Fornecedores F ON F.CdFornecedor = P.CdFornecedor "
-               "LEFT JOIN GruposProduto G ON G.CdGrupoProduto = PR.CdGrupoProduto "
-               "%4"
-               "WHERE TRUE%5) AS B")
-        .arg(comissao, FantasiaRazao ? QStringLiteral("C.DsFantasia") : QStringLiteral("C.DsCliente"), fator,
-             regioes ? QStringLiteral("JOIN Cidades CI ON CI.CdCidade = C.CdCidade ") : QString(), c.E());
+    // Each line's amounts kept to four places, as the stored ones are: the
+    // gross, the net with every discount applied one after the other, and
+    // the commission of the chosen view worked out on that net.
+    const QString bruto = QStringLiteral("COALESCE(I.QtProduto, 0) * COALESCE(I.VlProduto, 0)");
+    const QString liquido = QStringLiteral("ROUND(%1%2, 4)").arg(bruto, SqlFatoresDesconto());
+    QString somas = QStringLiteral("SUM(COALESCE(I.QtProduto, 0)) AS QtProduto, SUM(ROUND(%1, 4)) AS VlProduto, "
+                                   "SUM(%2) AS VlLiquido")
+                        .arg(bruto, liquido);
+    if (comissao) {
+        const QString pc = QStringLiteral("COALESCE(I.PcComissao, P.PcComissao, 0)");
+        const QString escritorio = QStringLiteral("%1 * %2 / 100").arg(liquido, pc);
+        const QString vendedor = QStringLiteral("CASE WHEN COALESCE(P.InComissao2, 0) = 1"
+                                                " THEN %1 * COALESCE(P.PcComissao2, 0) / 100"
+                                                " ELSE %1 * %2 / 100 * COALESCE(P.PcComissao2, 0) / 100 END")
+                                     .arg(liquido, pc);
+        const QString porLinha = f.InComissao == 1   ? vendedor
+                                 : f.InComissao == 2 ? escritorio + QStringLiteral(" - (") + vendedor + QLatin1Char(')')
+                                                     : escritorio;
+        somas += QStringLiteral(", SUM(ROUND(%1, 4)) AS VlComissao").arg(porLinha);
+    }
+    QStringList grupo;
+    for (int i = 1; i <= chaves.size(); ++i)
+        grupo << QString::number(i);
+    // The lines of orders with an agent, a client, a firm and items whose
+    // product exists, as the names joined afterwards need.
+    return QStringLiteral("SELECT %1, %2 FROM Pedidos P "
+                          "JOIN Itensped I ON I.CdPedido = P.CdPedido "
+                          "JOIN Represen R ON R.CdRepresentante = P.CdRepresentante "
+                          "JOIN Produtos PR ON PR.CdProduto = I.CdProduto "
+                          "JOIN Clientes C ON C.CdCliente = P.CdCliente "
+                          "JOIN Fornecedores F ON F.CdFornecedor = P.CdFornecedor "
+                          "%3"
+                          "WHERE TRUE%4%5 GROUP BY %6")
+        .arg(chaves.join(QStringLiteral(", ")), somas,
+             regioes ? QStringLiteral("JOIN Cidades CI ON CI.CdCidade = C.CdCidade ") : QString(), c.E(),
+             SqlCondicaoTrocas(f.InTrocas), grupo.join(QStringLiteral(", ")));
 }
 
 // ---------------------------------------------------------------------------
@@ -96,43 +100,76 @@ QString TRelVendasCruzado::Titulo(int Tipo)
 
 QString TRelVendasCruzado::Sql(int Tipo, const TFiltroVendas &f, bool FantasiaRazao, TParametros &p)
 {
-    const QString linhas = SqlLinhasVendasFechadas(f, FantasiaRazao, p);
-    const QString vendedor = f.InQuebrarVendedor ? QStringLiteral("CdRepresentante, DsRepresentante")
-                                                 : QStringLiteral("0 AS CdRepresentante, "
-                                                                  "CAST('Todos/Agrupado' AS VARCHAR) AS DsRepresentante");
-    const QString somas = QStringLiteral("SUM(QtProduto) AS QtProduto, SUM(VlProduto) AS VlProduto, "
-                                         "SUM(VlDescontos) AS VlDescontos, SUM(VlLiquido) AS VlLiquido, "
-                                         "SUM(VlComissao) AS VlComissao");
+    // Summed on the codes first; the names come after, one per line.
+    const QString vendedor = f.InQuebrarVendedor ? QStringLiteral("P.CdRepresentante AS Rep") : QStringLiteral("0 AS Rep");
+    const QString nomeVendedor =
+        f.InQuebrarVendedor ? QStringLiteral("S.Rep AS CdRepresentante, NV.DsRepresentante")
+                            : QStringLiteral("S.Rep AS CdRepresentante, CAST('Todos/Agrupado' AS VARCHAR) AS DsRepresentante");
+    const QString juncaoVendedor =
+        f.InQuebrarVendedor ? QStringLiteral("JOIN Represen NV ON NV.CdRepresentante = S.Rep ") : QString();
+    const QString somas = QStringLiteral("S.QtProduto, S.VlProduto, S.VlProduto - S.VlLiquido AS VlDescontos, "
+                                         "S.VlLiquido, S.VlComissao");
     if (Tipo == 5)
-        return QStringLiteral("WITH L AS (%1) SELECT %2, CdFornecedor, DsFornecedor, %3 FROM L "
-                              "GROUP BY 1, 2, CdFornecedor, DsFornecedor ORDER BY DsFornecedor, CdFornecedor, 2")
-            .arg(linhas, vendedor, somas);
-    // The two sections of each line; a line of a product without a group
-    // has none in a group section.
-    const QString firma = QStringLiteral("CdFornecedor, DsFornecedor");
-    const QString grupo = QStringLiteral("CdGrupoProduto, DsGrupoProduto");
-    const QString cliente = QStringLiteral("CdCliente, DsCliente");
-    const QString s0 = Tipo == 10 ? grupo : firma;
-    const QString s1 = Tipo == 3 ? grupo : cliente;
-    auto secao = [&](int n, const QString &colunas) {
-        return QStringLiteral("SELECT CdRepresentante, DsRepresentante, %1 AS InQuebra, %2, QtProduto, VlProduto, "
-                              "VlDescontos, VlLiquido, VlComissao FROM L%3")
-            .arg(n)
-            .arg(colunas, colunas == grupo ? QStringLiteral(" WHERE CdGrupoProduto IS NOT NULL") : QString());
+        return QStringLiteral("SELECT %1, S.CdFornecedor, NF.DsFantasia AS DsFornecedor, %2 FROM (%3) S "
+                              "%4JOIN Fornecedores NF ON NF.CdFornecedor = S.CdFornecedor "
+                              "ORDER BY DsFornecedor, S.CdFornecedor, DsRepresentante")
+            .arg(nomeVendedor, somas,
+                 SqlSomasVendasFechadas(f, {vendedor, QStringLiteral("P.CdFornecedor")}, true, p), juncaoVendedor);
+    // The two sections of each agent: each line is summed on both keys,
+    // then each section on its own; a product without a group has no line
+    // in a group section.
+    struct TSecao {
+        const char *Chave, *Nome, *Juncao;
+        bool SoComValor;
     };
-    return QStringLiteral("WITH L AS (%1), S (CdRepresentante, DsRepresentante, InQuebra, CdQuebra, DsQuebra, "
-                          "QtProduto, VlProduto, VlDescontos, VlLiquido, VlComissao) AS (%2 UNION ALL %3) "
-                          "SELECT %4, InQuebra, CdQuebra, DsQuebra, %5 FROM S "
-                          "GROUP BY 1, 2, InQuebra, CdQuebra, DsQuebra ORDER BY 1, InQuebra, DsQuebra, CdQuebra")
-        .arg(linhas, secao(0, s0), secao(1, s1), vendedor, somas);
+    const TSecao firma{"P.CdFornecedor", "X.DsFantasia", "LEFT JOIN Fornecedores X ON X.CdFornecedor = A.K", false};
+    const TSecao grupo{"PR.CdGrupoProduto", "X.DsGrupoProduto",
+                       "LEFT JOIN GruposProduto X ON X.CdGrupoProduto = A.K", true};
+    const TSecao cliente{"P.CdCliente", FantasiaRazao ? "X.DsFantasia" : "X.DsCliente",
+                         "LEFT JOIN Clientes X ON X.CdCliente = A.K", false};
+    const TSecao &s0 = Tipo == 10 ? grupo : firma;
+    const TSecao &s1 = Tipo == 3 ? grupo : cliente;
+    auto secao = [](int n, const TSecao &s) {
+        return QStringLiteral("SELECT A.Rep, %1 AS InQuebra, A.K AS CdQuebra, %2 AS DsQuebra, A.QtProduto, A.VlProduto, "
+                              "A.VlLiquido, A.VlComissao FROM (SELECT Rep, K%1 AS K, SUM(QtProduto) AS QtProduto, "
+                              "SUM(VlProduto) AS VlProduto, SUM(VlLiquido) AS VlLiquido, SUM(VlComissao) AS VlComissao "
+                              "FROM L%3 GROUP BY 1, 2) A %4")
+            .arg(n)
+            .arg(QLatin1String(s.Nome), s.SoComValor ? QStringLiteral(" WHERE K%1 IS NOT NULL").arg(n) : QString(),
+                 QLatin1String(s.Juncao));
+    };
+    const QString linhas = SqlSomasVendasFechadas(
+        f, {vendedor, QLatin1String(s0.Chave) + QStringLiteral(" AS K0"), QLatin1String(s1.Chave) + QStringLiteral(" AS K1")},
+        true, p);
+    return QStringLiteral("WITH L AS (%1) "
+                          "SELECT %2, S.InQuebra, S.CdQuebra, S.DsQuebra, %3 FROM (%4 UNION ALL %5) S %6"
+                          "ORDER BY 1, S.InQuebra, S.DsQuebra, S.CdQuebra")
+        .arg(linhas, nomeVendedor, somas, secao(0, s0), secao(1, s1), juncaoVendedor);
 }
 
-void TRelVendasCruzado::TSoma::Soma(TQuery &q)
+void TRelVendasCruzado::TSoma::Soma(const TCampos &c)
 {
-    Qt += Campo(q, "QtProduto");
-    Bruto += Campo(q, "VlProduto");
-    Liquido += Campo(q, "VlLiquido");
-    Comissao += Campo(q, "VlComissao");
+    Qt += c.Qt->AsMoeda();
+    Bruto += c.Bruto->AsMoeda();
+    Liquido += c.Liquido->AsMoeda();
+    Comissao += c.Comissao->AsMoeda();
+}
+
+void TRelVendasCruzado::TCampos::Le(TQuery &q)
+{
+    auto f = [&q](const char *nome) { return q.FindField(QLatin1String(nome)); };
+    Rep = f("CdRepresentante");
+    DsRep = f("DsRepresentante");
+    Firma = f("CdFornecedor");
+    DsFirma = f("DsFornecedor");
+    Secao = f("InQuebra");
+    Codigo = f("CdQuebra");
+    Nome = f("DsQuebra");
+    Qt = f("QtProduto");
+    Bruto = f("VlProduto");
+    Descontos = f("VlDescontos");
+    Liquido = f("VlLiquido");
+    Comissao = f("VlComissao");
 }
 
 TRelVendasCruzado::TRelVendasCruzado(int tipo, QObject *dono)
@@ -149,7 +186,6 @@ void TRelVendasCruzado::MontaBandas()
     const double largura = QuickRep1.LarguraUtil();
     const int dir = Qt::AlignRight;
     bndColunas->Visivel = false;
-    auto campo = [this](const char *nome) { return qVendas.FieldByName(QLatin1String(nome)).Value(); };
     const bool porFirma = Tipo == 5;
 
     // Titles of the columns, under each section head (or each firm's bar).
@@ -167,7 +203,7 @@ void TRelVendasCruzado::MontaBandas()
     };
 
     TRelGrupo *gExterno = QuickRep1.AdicionaGrupo(
-        [campo, porFirma] { return campo(porFirma ? "CdFornecedor" : "CdRepresentante"); }, porFirma ? 12 : 6, 7);
+        [this, porFirma] { return (porFirma ? m_c.Firma : m_c.Rep)->Value(); }, porFirma ? 12 : 6, 7);
     gExterno->Cabecalho->Adiciona<TRelForma>(0, 0.5, largura, 5)->Preenchimento = QColor(0xE0, 0xE0, 0xE0);
     TRelRotulo *QRExterno = gExterno->Cabecalho->Rotulo(1, 1, largura - 2, 4, QString());
     QRExterno->Fonte.Negrito = true;
@@ -179,15 +215,12 @@ void TRelVendasCruzado::MontaBandas()
     }
     gExterno->Cabecalho->AntesImprimir = [this, QRExterno, porFirma, tc5](TRelBanda &) {
         if (porFirma)
-            QRExterno->Texto = QStringLiteral("Representada: %1 [%2]")
-                                   .arg(qVendas.FieldByName(QStringLiteral("DsFornecedor")).AsString().trimmed())
-                                   .arg(qVendas.FieldByName(QStringLiteral("CdFornecedor")).AsInteger());
+            QRExterno->Texto =
+                QStringLiteral("Representada: %1 [%2]").arg(m_c.DsFirma->AsString().trimmed()).arg(m_c.Firma->AsInteger());
         else {
             // Kept for the footer, which prints once the next agent's row is current.
-            m_nomeGrupo = qVendas.FieldByName(QStringLiteral("DsRepresentante")).AsString().trimmed();
-            QRExterno->Texto = QStringLiteral("Vendedor: %1 [%2]")
-                                   .arg(m_nomeGrupo)
-                                   .arg(qVendas.FieldByName(QStringLiteral("CdRepresentante")).AsInteger());
+            m_nomeGrupo = m_c.DsRep->AsString().trimmed();
+            QRExterno->Texto = QStringLiteral("Vendedor: %1 [%2]").arg(m_nomeGrupo).arg(m_c.Rep->AsInteger());
         }
         if (tc5)
             tc5->Visivel = m_exibirComissoes;
@@ -195,10 +228,10 @@ void TRelVendasCruzado::MontaBandas()
     };
 
     if (!porFirma) {
-        TRelGrupo *gSecao = QuickRep1.AdicionaGrupo([campo] { return campo("InQuebra"); }, 6, 3);
+        TRelGrupo *gSecao = QuickRep1.AdicionaGrupo([this] { return m_c.Secao->Value(); }, 6, 3);
         auto [t0, tc] = titulos(gSecao->Cabecalho.get(), 1);
         gSecao->Cabecalho->AntesImprimir = [this, t0, tc](TRelBanda &) {
-            const bool segunda = qVendas.FieldByName(QStringLiteral("InQuebra")).AsInteger() == 1;
+            const bool segunda = m_c.Secao->AsInteger() == 1;
             if (Tipo == 3)
                 t0->Texto = segunda ? QStringLiteral("Grupo de Produtos") : QStringLiteral("Representada");
             else if (Tipo == 4)
@@ -210,34 +243,28 @@ void TRelVendasCruzado::MontaBandas()
         };
     }
 
-    // Detail.
+    // Detail: its texts set before it prints.
     TRelBanda *det = QuickRep1.Detalhe(4.5);
-    auto texto = [det](const TColuna &c, std::function<QVariant()> valor, int alinhamento = Qt::AlignRight) {
-        auto *t = det->Adiciona<TRelTexto>(c.X, 0.3, c.L, 4);
-        t->Alinhamento = alinhamento;
-        t->Valor = std::move(valor);
-        return t;
+    auto celula = [det](const TColuna &c, int alinhamento = Qt::AlignRight) {
+        return det->Rotulo(c.X, 0.3, c.L, 4, QString(), alinhamento);
     };
-    texto(cNome, [this, porFirma] {
-        return porFirma ? QStringLiteral("%1 [%2]")
-                              .arg(qVendas.FieldByName(QStringLiteral("DsRepresentante")).AsString().trimmed())
-                              .arg(qVendas.FieldByName(QStringLiteral("CdRepresentante")).AsInteger())
-                        : QStringLiteral("%1 [%2]")
-                              .arg(qVendas.FieldByName(QStringLiteral("DsQuebra")).AsString().trimmed())
-                              .arg(qVendas.FieldByName(QStringLiteral("CdQuebra")).AsInteger());
-    }, Qt::AlignLeft);
-    texto(cQtde, [this] { return FormataNumero(FormatoQuantidade(), Campo(qVendas, "QtProduto")); });
-    texto(cBruto, [this] { return FormataNumero(FormatoValor(), Campo(qVendas, "VlProduto")); });
-    texto(cDesc, [this] { return Valor2(Campo(qVendas, "VlDescontos")); });
-    texto(cLiquido, [this] { return Valor2(Campo(qVendas, "VlLiquido")); });
-    TRelTexto *vlCom = texto(cComissao, [this] { return Valor2(Campo(qVendas, "VlComissao")); });
-    det->AntesImprimir = [this, vlCom](TRelBanda &) {
+    TRelRotulo *nome = celula(cNome, Qt::AlignLeft);
+    TRelRotulo *qt = celula(cQtde), *bruto = celula(cBruto), *desc = celula(cDesc), *liq = celula(cLiquido);
+    TRelRotulo *vlCom = celula(cComissao);
+    det->AntesImprimir = [=, this](TRelBanda &) {
+        nome->Texto = porFirma ? QStringLiteral("%1 [%2]").arg(m_c.DsRep->AsString().trimmed()).arg(m_c.Rep->AsInteger())
+                               : QStringLiteral("%1 [%2]").arg(m_c.Nome->AsString().trimmed()).arg(m_c.Codigo->AsInteger());
+        qt->Texto = FormataNumero(m_formatoQuantidade, m_c.Qt->AsMoeda());
+        bruto->Texto = FormataNumero(m_formatoValor, m_c.Bruto->AsMoeda());
+        desc->Texto = Valor2(m_c.Descontos->AsMoeda());
+        liq->Texto = Valor2(m_c.Liquido->AsMoeda());
+        vlCom->Texto = Valor2(m_c.Comissao->AsMoeda());
         vlCom->Visivel = m_exibirComissoes;
         // Each sale is counted once: from one section only.
         const int secaoTotais = Tipo == 10 ? 1 : 0;
-        if (Tipo == 5 || qVendas.FieldByName(QStringLiteral("InQuebra")).AsInteger() == secaoTotais) {
-            m_grupo.Soma(qVendas);
-            m_total.Soma(qVendas);
+        if (porFirma || m_c.Secao->AsInteger() == secaoTotais) {
+            m_grupo.Soma(m_c);
+            m_total.Soma(m_c);
         }
         return true;
     };
@@ -253,10 +280,10 @@ void TRelVendasCruzado::MontaBandas()
         for (TRelRotulo *r : {t, qt, br, liq, vl})
             r->Fonte.Negrito = true;
         b->AntesImprimir = [=, this, &s](TRelBanda &) {
-            qt->Texto = brutoEQt ? FormataNumero(FormatoQuantidade(), s.Qt) : QString();
-            br->Texto = brutoEQt ? FormataNumero(FormatoValor(), s.Bruto) : QString();
-            liq->Texto = FormataNumero(FormatoValor(), s.Liquido);
-            vl->Texto = FormataNumero(FormatoValor(), s.Comissao);
+            qt->Texto = brutoEQt ? FormataNumero(m_formatoQuantidade, s.Qt) : QString();
+            br->Texto = brutoEQt ? FormataNumero(m_formatoValor, s.Bruto) : QString();
+            liq->Texto = FormataNumero(m_formatoValor, s.Liquido);
+            vl->Texto = FormataNumero(m_formatoValor, s.Comissao);
             vl->Visivel = m_exibirComissoes;
             return true;
         };
@@ -272,8 +299,8 @@ void TRelVendasCruzado::MontaBandas()
     totais(gExterno->Rodape.get(), QStringLiteral("Total por Vendedor:"), m_grupo, true);
     gExterno->Rodape->DepoisImprimir = [this](TRelBanda &) {
         QRMemoNomes->Linhas << m_nomeGrupo;
-        QRMemoLiquido->Linhas << FormataNumero(FormatoValor(), m_grupo.Liquido);
-        QRMemoComissao->Linhas << FormataNumero(FormatoValor(), m_grupo.Comissao);
+        QRMemoLiquido->Linhas << FormataNumero(m_formatoValor, m_grupo.Liquido);
+        QRMemoComissao->Linhas << FormataNumero(m_formatoValor, m_grupo.Comissao);
         m_grupo = TSoma();
     };
 
@@ -301,7 +328,7 @@ void TRelVendasCruzado::MontaBandas()
     QRMemoLiquido = memo(mLiq, dir);
     QRMemoComissao = memo(mCom, dir);
     res->AntesImprimir = [this, tcm](TRelBanda &) {
-        const QString total = Tipo == 4 ? QStringLiteral("#,##0.00") : FormatoValor();
+        const QString total = Tipo == 4 ? QStringLiteral("#,##0.00") : m_formatoValor;
         QRMemoLiquido->Linhas << QStringLiteral("-----------") << FormataNumero(total, m_total.Liquido);
         QRMemoComissao->Linhas << QStringLiteral("-----------") << FormataNumero(total, m_total.Comissao);
         tcm->Visivel = QRMemoComissao->Visivel = m_exibirComissoes;
@@ -321,7 +348,10 @@ bool TRelVendasCruzado::Monta(const QStringList &Cabecalho, const TFiltroVendas 
         QuickRep1.Resumo()->Visivel = Filtro.InResumoVendedor;
     TParametros p;
     const QString sql = Sql(Tipo, Filtro, DMParametros && DMParametros->InFantasiaRazaoSocial == 1, p);
-    Abre(qVendas, sql, p);
+    AbreAgregado(qVendas, sql, p);
+    m_c.Le(qVendas);
+    m_formatoValor = FormatoValor();
+    m_formatoQuantidade = FormatoQuantidade();
     return !qVendas.IsEmpty();
 }
 
@@ -345,15 +375,15 @@ TRelResumoVendasRepresentadaVendedor::~TRelResumoVendasRepresentadaVendedor() = 
 QString TRelResumoVendasRepresentadaVendedor::Sql(const TFiltroVendas &Filtro, TParametros &p)
 {
     // The agents' commission plays no part here.
-    TFiltroVendas f = Filtro;
-    f.InComissao = 0;
-    return QStringLiteral("WITH L AS (%1), A AS (SELECT CdRepresentante, DsRepresentante, CdFornecedor, DsFornecedor, "
-                          "SUM(QtProduto) AS QtProduto, SUM(VlProduto) AS VlProduto, SUM(VlDescontos) AS VlDescontos, "
-                          "SUM(VlLiquido) AS VlLiquido FROM L GROUP BY 1, 2, 3, 4) "
+    return QStringLiteral("WITH A AS (SELECT S.CdRepresentante, NV.DsRepresentante, S.CdFornecedor, "
+                          "NF.DsFantasia AS DsFornecedor, S.QtProduto, S.VlProduto, S.VlProduto - S.VlLiquido AS VlDescontos, "
+                          "S.VlLiquido FROM (%1) S JOIN Represen NV ON NV.CdRepresentante = S.CdRepresentante "
+                          "JOIN Fornecedores NF ON NF.CdFornecedor = S.CdFornecedor) "
                           "SELECT A.*, SUM(VlLiquido) OVER (PARTITION BY CdFornecedor) AS VlLiquidoRepresentada, "
                           "SUM(VlLiquido) OVER () AS VlLiquidoGeral "
                           "FROM A ORDER BY DsFornecedor, CdFornecedor, DsRepresentante, CdRepresentante")
-        .arg(SqlLinhasVendasFechadas(f, false, p));
+        .arg(SqlSomasVendasFechadas(Filtro, {QStringLiteral("P.CdRepresentante"), QStringLiteral("P.CdFornecedor")},
+                                    false, p));
 }
 
 void TRelResumoVendasRepresentadaVendedor::MontaBandas()
@@ -456,7 +486,7 @@ bool TRelResumoVendasRepresentadaVendedor::Monta(const QStringList &Cabecalho, c
     QRMemoResumo->Linhas.clear();
     TParametros p;
     const QString sql = Sql(Filtro, p);
-    Abre(qVendas, sql, p);
+    AbreAgregado(qVendas, sql, p);
     return !qVendas.IsEmpty();
 }
 

@@ -11,11 +11,13 @@
 
 #include <QMap>
 
-// The item lines of the closed orders a filter selects, one row each, with
-// agent, firm, product group and client, quantity, gross and net value
-// (every item and order discount applied one after the other) and the
-// commission of the chosen view; a statement to use as a CTE body.
-QString SqlLinhasVendasFechadas(const TFiltroVendas &Filtro, bool FantasiaRazao, TParametros &Parametros);
+// The item lines of the closed orders a filter selects, summed on `chaves`
+// (expressions over P orders, I items, PR products, C clients, each with its
+// name): quantity, gross and net value (every item and order discount
+// applied one after the other, each line to four places) and, when asked,
+// the commission of the chosen view; a statement to use as a subquery.
+QString SqlSomasVendasFechadas(const TFiltroVendas &Filtro, const QStringList &chaves, bool comissao,
+                               TParametros &Parametros);
 
 // "Representadas e Grupos" (3), "Representadas e Clientes" (4),
 // "Representadas e Vendedores" (5), "Grupos e Clientes" (10).
@@ -36,11 +38,21 @@ public:
     TRelMemo *QRMemoNomes, *QRMemoLiquido, *QRMemoComissao;
 
 private:
+    // The open query's fields, looked up once per opening (null where a
+    // kind has none).
+    struct TCampos {
+        TField *Rep = nullptr, *DsRep = nullptr, *Firma = nullptr, *DsFirma = nullptr, *Secao = nullptr,
+               *Codigo = nullptr, *Nome = nullptr, *Qt = nullptr, *Bruto = nullptr, *Descontos = nullptr,
+               *Liquido = nullptr, *Comissao = nullptr;
+        void Le(TQuery &q);
+    };
     struct TSoma {
         Moeda Qt, Bruto, Liquido, Comissao;
-        void Soma(TQuery &q);
+        void Soma(const TCampos &c);
     };
     void MontaBandas();
+    TCampos m_c;
+    QString m_formatoValor, m_formatoQuantidade;
     TSoma m_grupo, m_total;
     QString m_nomeGrupo;
     bool m_exibirComissoes = false;

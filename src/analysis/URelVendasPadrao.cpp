@@ -3,8 +3,12 @@
 #include "UMensagens.h"
 #include "URotinas.h"
 #include "data/DataSet.h"
+#include "data/Sql.h"
+#include "data/Transacao.h"
 #include "params/UDamParametros.h"
 #include "report/UPreview.h"
+
+const char *const SqlSemJit = "SET LOCAL jit = off";
 
 TRelVendasPadrao::TRelVendasPadrao(const QString &nome, TOrientacaoPapel orientacao, QObject *dono)
     : QObject(dono), m_aberto(nome)
@@ -74,4 +78,12 @@ void TRelVendasPadrao::Abre(TQuery &q, const QString &sql, const TParametros &pa
     for (const auto &[nome, valor] : parametros.Itens())
         q.SetParam(nome, valor);
     q.Open();
+}
+
+void TRelVendasPadrao::AbreAgregado(TQuery &q, const QString &sql, const TParametros &parametros)
+{
+    TTransacao t(Conexao);
+    Executa(QLatin1String(SqlSemJit), {}, Conexao);
+    Abre(q, sql, parametros);
+    t.Confirma();
 }

@@ -15,6 +15,10 @@ class TDataSet;
 class TQuery;
 class TParametros;
 
+// The setting, for the open transaction, that AbreAgregado runs its
+// statement with.
+extern const char *const SqlSemJit;
+
 class TRelVendasPadrao : public QObject {
     Q_OBJECT
 public:
@@ -43,6 +47,10 @@ public:
 protected:
     // Opens the report's one query on the report's connection.
     void Abre(TQuery &q, const QString &sql, const TParametros &parametros);
+    // The same for a statement that sums a year of item lines: it runs
+    // without compiling its expressions to machine code (SqlSemJit), which
+    // costs a third of a second in each process and saves less.
+    void AbreAgregado(TQuery &q, const QString &sql, const TParametros &parametros);
 
 private:
     TRelatorioAberto m_aberto;
