@@ -3,6 +3,7 @@
 #include <QList>
 #include <QStringList>
 #include <cmath>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -220,11 +221,37 @@ QString Monta(const Secao &s, QString inteiro, QString fracao, bool menos)
     return r;
 }
 
+// A mask split into its sections and read; reports format tens of
+// thousands of values with the same few masks, so the reading is kept.
+struct MascaraLida {
+    QString mascara;
+    QStringList secoes;
+    std::vector<Secao> lidas;
+};
+
+const MascaraLida &LeMascara(const QString &mascara)
+{
+    thread_local std::vector<MascaraLida> guardadas;
+    for (const MascaraLida &m : guardadas)
+        if (m.mascara == mascara)
+            return m;
+    if (guardadas.size() >= 32)
+        guardadas.clear();
+    MascaraLida m;
+    m.mascara = mascara;
+    m.secoes = SeparaSecoes(mascara);
+    for (const QString &secao : std::as_const(m.secoes))
+        m.lidas.push_back(LeSecao(secao));
+    guardadas.push_back(std::move(m));
+    return guardadas.back();
+}
+
 QString FormataDecimal(const QString &mascara, const Decimal &valor, const QString &simples)
 {
     if (mascara.isEmpty())
         return simples;
-    const QStringList secoes = SeparaSecoes(mascara);
+    const MascaraLida &lida = LeMascara(mascara);
+    const QStringList &secoes = lida.secoes;
     const auto temSecao = [&](int i) { return i < secoes.size() && !secoes.at(i).isEmpty(); };
 
     const bool zeroBruto = valor.ehZero();
@@ -234,21 +261,21 @@ QString FormataDecimal(const QString &mascara, const Decimal &valor, const QStri
     else if (!zeroBruto && valor.negativo && temSecao(1))
         indice = 1;
 
-    Secao secao = LeSecao(secoes.at(indice));
+    const Secao *secao = &lida.lidas.at(indice);
     QString inteiro, fracao;
-    Arredonda(valor, secao.casas, inteiro, fracao);
+    Arredonda(valor, secao->casas, inteiro, fracao);
     const bool zero = SoZeros(inteiro) && SoZeros(fracao);
     if (zero && !zeroBruto) {
         // An amount that rounds to zero is shown as zero.
         const int novo = temSecao(2) ? 2 : 0;
         if (novo != indice) {
             indice = novo;
-            secao = LeSecao(secoes.at(indice));
-            Arredonda(valor, secao.casas, inteiro, fracao);
+            secao = &lida.lidas.at(indice);
+            Arredonda(valor, secao->casas, inteiro, fracao);
         }
     }
     const bool menos = indice == 0 && valor.negativo && !zero;
-    return Monta(secao, inteiro, fracao, menos);
+    return Monta(*secao, inteiro, fracao, menos);
 }
 
 // ---------------------------------------------------------------------------

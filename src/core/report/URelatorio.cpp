@@ -541,7 +541,9 @@ void TRelatorio::NovaPagina()
 {
     const bool primeira = m_paginas.empty();
     FechaPagina();
+    const size_t anterior = primeira ? 0 : m_paginas.back().Itens.size();
     m_paginas.emplace_back();
+    m_paginas.back().Itens.reserve(anterior);
     m_y = Margens.top();
     m_corpoVazio = true;
     m_naQuebra = true;

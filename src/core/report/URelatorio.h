@@ -28,6 +28,14 @@ class TRelatorio;
 // Rendered pages
 
 struct TItemPagina {
+    // Moving must not throw, or every growth of a page's list copies its
+    // items (QFont declares no move of its own).
+    TItemPagina() = default;
+    TItemPagina(const TItemPagina &) = default;
+    TItemPagina(TItemPagina &&) noexcept = default;
+    TItemPagina &operator=(const TItemPagina &) = default;
+    TItemPagina &operator=(TItemPagina &&) noexcept = default;
+
     enum TTipo { itTexto, itLinha, itRetangulo, itElipse, itRetanguloArredondado, itImagem };
     TTipo Tipo = itTexto;
     QRectF Ret;  // mm from the paper's corner; a line runs from topLeft to bottomRight
