@@ -115,19 +115,19 @@ QString TRelVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParametros 
 
 TRelVendas::TLinha TRelVendas::Calcula() const
 {
-    auto m = [this](const char *campo) { return const_cast<TQuery &>(qVendas).FieldByName(QLatin1String(campo)).AsMoeda(); };
+    auto m = [this](TCampo c) { return F(c).AsMoeda(); };
     TLinha l;
-    l.VlTotal = m("QtProduto") * m("VlProduto");
+    l.VlTotal = m(fQtProduto) * m(fVlProduto);
     Moeda liquido = l.VlTotal;
-    const Moeda descontoItem = m("VlDescontoItem");
+    const Moeda descontoItem = m(fVlDescontoItem);
     if (descontoItem > Moeda())
         liquido -= descontoItem;
     QStringList pedacos;
     if (descontoItem > Moeda())
         pedacos << Formata(QStringLiteral("#,##0.00"), descontoItem);
-    const Moeda primeiro = m("PcDesconto");
-    for (const char *campo : {"PcDesconto", "PcDesconto2", "PcDesconto3", "PcDesconto4", "PcDesconto5", "PcDesconto6",
-                              "PcDesconto7"}) {
+    const Moeda primeiro = m(fPcDesconto);
+    for (TCampo campo : {fPcDesconto, fPcDesconto2, fPcDesconto3, fPcDesconto4, fPcDesconto5, fPcDesconto6,
+                         fPcDesconto7}) {
         const Moeda taxa = m(campo);
         if (taxa > Moeda()) {
             liquido = liquido * (Cem - taxa) / Cem;
@@ -139,11 +139,11 @@ TRelVendas::TLinha TRelVendas::Calcula() const
     l.Descontos = pedacos.join(QLatin1Char('+'));
     l.VlDesconto = Arredonda(l.VlTotal - liquido, 4);
     l.VlLiquido = liquido;
-    const Moeda pc = m("PcComissao");
+    const Moeda pc = m(fPcComissao);
     if (liquido > Moeda() && pc > Moeda()) {
         const Moeda escritorio = liquido * pc / Cem;
-        const Moeda pc2 = m("PcComissao2");
-        const Moeda vendedor = m("InComissao2").EhZero() ? escritorio * pc2 / Cem : liquido * pc2 / Cem;
+        const Moeda pc2 = m(fPcComissao2);
+        const Moeda vendedor = m(fInComissao2).EhZero() ? escritorio * pc2 / Cem : liquido * pc2 / Cem;
         if (InComissao == 1)
             l.VlComissao = vendedor;
         else if (InComissao == 2)
@@ -191,40 +191,39 @@ void TRelVendas::MontaBandas()
         QRLabelPcComissao->Visivel = QRLabelVlComissao->Visivel = m_exibirComissoes;
         return true;
     };
-    auto campo = [this](const char *nome) { return qVendas.FieldByName(QLatin1String(nome)).Value(); };
+    auto campo = [this](TCampo c) { return F(c).Value(); };
 
     // Agent, client and order groups.
-    TRelGrupo *gVendedor = QuickRep1.AdicionaGrupo([campo] { return campo("CdRepresentante"); }, 6, 6);
+    TRelGrupo *gVendedor = QuickRep1.AdicionaGrupo([campo] { return campo(fCdRepresentante); }, 6, 6);
     gVendedor->Cabecalho->Cor = QColor(0xE0, 0xE0, 0xE0);
     gVendedor->Cabecalho->NovaPaginaAntes = true;  // each agent on pages of his own
     TRelRotulo *QRVendedor = gVendedor->Cabecalho->Rotulo(1, 1, largura - 2, 4, QString());
     QRVendedor->Fonte.Negrito = true;
     gVendedor->Cabecalho->AntesImprimir = [this, QRVendedor](TRelBanda &) {
-        const int cd = qVendas.FieldByName(QStringLiteral("CdRepresentante")).AsInteger();
+        const int cd = F(fCdRepresentante).AsInteger();
         QRVendedor->Texto = cd < 1 ? QStringLiteral("Vendedor: Todos/Agrupado")
-                                   : QStringLiteral("Vendedor: %1 - %2").arg(cd).arg(
-                                         DMParametros ? DMParametros->NomeRepresentante(cd) : QString());
+                                   : QStringLiteral("Vendedor: %1 - %2").arg(cd).arg(NomeVendedor(cd));
         return true;
     };
-    TRelGrupo *gCliente = QuickRep1.AdicionaGrupo([campo] { return campo("CdCliente"); }, 6, 6);
+    TRelGrupo *gCliente = QuickRep1.AdicionaGrupo([campo] { return campo(fCdCliente); }, 6, 6);
     gCliente->Cabecalho->Cor = QColor(0xEE, 0xEE, 0xEE);
     TRelRotulo *QRCliente = gCliente->Cabecalho->Rotulo(1, 1, largura - 2, 4, QString());
     QRCliente->Fonte.Negrito = true;
     gCliente->Cabecalho->AntesImprimir = [this, QRCliente](TRelBanda &) {
-        const QString cidade = qVendas.FieldByName(QStringLiteral("DsCidade")).AsString().trimmed();
-        const QString uf = qVendas.FieldByName(QStringLiteral("CdEstadoCidade")).AsString().trimmed();
+        const QString cidade = F(fDsCidade).AsString().trimmed();
+        const QString uf = F(fCdEstadoCidade).AsString().trimmed();
         QRCliente->Texto = QStringLiteral("Cliente: %1 [%2] %3 - %4")
-                               .arg(qVendas.FieldByName(QStringLiteral("DsCliente")).AsString().trimmed())
-                               .arg(qVendas.FieldByName(QStringLiteral("CdCliente")).AsInteger())
+                               .arg(F(fDsCliente).AsString().trimmed())
+                               .arg(F(fCdCliente).AsInteger())
                                .arg(cidade, uf);
         return true;
     };
-    TRelGrupo *gPedido = QuickRep1.AdicionaGrupo([campo] { return campo("CdPedido"); }, 5, 6);
+    TRelGrupo *gPedido = QuickRep1.AdicionaGrupo([campo] { return campo(fCdPedido); }, 5, 6);
     TRelRotulo *QRPedido = gPedido->Cabecalho->Rotulo(1, 0.5, 80, 4, QString());
     QRPedido->Fonte.Negrito = true;
     gPedido->Cabecalho->AntesImprimir = [this, QRPedido](TRelBanda &) {
         QRPedido->Texto = (InConsiderar == 0 ? QStringLiteral("Proposta: ") : QStringLiteral("Pedido: ")) +
-                          QString::number(qVendas.FieldByName(QStringLiteral("CdPedido")).AsInteger());
+                          QString::number(F(fCdPedido).AsInteger());
         return true;
     };
 
@@ -238,13 +237,13 @@ void TRelVendas::MontaBandas()
         return t;
     };
     texto(cData, Qt::AlignLeft, [this] {
-        const QDateTime d = qVendas.FieldByName(QStringLiteral("DtFechamento")).AsDateTime();
+        const QDateTime d = F(fDtFechamento).AsDateTime();
         return d.isValid() ? QVariant(FormataDataHora(QStringLiteral("dd/mm/yy"), d)) : QVariant(QString());
     });
-    texto(cProduto, Qt::AlignLeft, [campo] { return campo("CdProduto"); });
-    texto(cDescricao, Qt::AlignLeft, [campo] { return campo("DsProduto"); });
-    texto(cQtde, dir, [this] { return Formata(FormatoQuantidade(), qVendas.FieldByName(QStringLiteral("QtProduto")).AsMoeda()); });
-    texto(cUnitario, dir, [this] { return Formata(FormatoValor(), qVendas.FieldByName(QStringLiteral("VlProduto")).AsMoeda()); });
+    texto(cProduto, Qt::AlignLeft, [campo] { return campo(fCdProduto); });
+    texto(cDescricao, Qt::AlignLeft, [campo] { return campo(fDsProduto); });
+    texto(cQtde, dir, [this] { return Formata(FormatoQuantidade(), F(fQtProduto).AsMoeda()); });
+    texto(cUnitario, dir, [this] { return Formata(FormatoValor(), F(fVlProduto).AsMoeda()); });
     texto(cTotal, dir, [this] { return Formata(QStringLiteral("#,##0.00"), m_linha.VlTotal); });
     texto(cDescontos, dir, [this] { return m_linha.Descontos; });
     texto(cLiquido, dir, [this] { return Formata(QStringLiteral("#,##0.00"), m_linha.VlLiquido); });
@@ -254,7 +253,7 @@ void TRelVendas::MontaBandas()
     TRelTexto *vlCom = texto(cVlCom, dir, [this] { return Formata(QStringLiteral("#,##0.00"), m_linha.VlComissao); });
     det->AntesImprimir = [this, pcCom, vlCom](TRelBanda &) {
         m_linha = Calcula();
-        Soma(m_linha, qVendas.FieldByName(QStringLiteral("QtProduto")).AsMoeda());
+        Soma(m_linha, F(fQtProduto).AsMoeda());
         pcCom->Visivel = vlCom->Visivel = m_exibirComissoes;
         return true;
     };
@@ -280,9 +279,8 @@ void TRelVendas::MontaBandas()
             pc->Visivel = vl->Visivel = m_exibirComissoes;
             if (bruto) {
                 // One line of the summary per agent.
-                const int cd = qVendas.FieldByName(QStringLiteral("CdRepresentante")).AsInteger();
-                QRMemo1->Linhas << (cd < 1 ? QStringLiteral("Vendedor: Todos/Agrupado")
-                                           : (DMParametros ? DMParametros->NomeRepresentante(cd).trimmed() : QString()));
+                const int cd = F(fCdRepresentante).AsInteger();
+                QRMemo1->Linhas << (cd < 1 ? QStringLiteral("Vendedor: Todos/Agrupado") : NomeVendedor(cd).trimmed());
                 QRMemo2->Linhas << Formata(FormatoQuantidade(), s.Qt);
                 QRMemo3->Linhas << Formata(FormatoValor(), s.Liquido);
                 QRMemoVlComissao->Linhas << Formata(FormatoValor(), s.Comissao);
@@ -338,6 +336,7 @@ bool TRelVendas::Monta(const QStringList &Cabecalho, const TFiltroVendas &Filtro
     m_exibirComissoes = Filtro.InExibirComissoes;
     for (TSoma *s : {&m_pedido, &m_cliente, &m_vendedor, &m_total})
         s->Zera();
+    m_nomesVendedores.clear();
     if (Filtro.InConsiderar == 0)
         QRLabel1->Texto = Filtro.InPedidos == 0   ? QStringLiteral("Relatório de Propostas em Aberto")
                           : Filtro.InPedidos == 1 ? QStringLiteral("Relatório de Propostas Canceladas")
@@ -354,7 +353,29 @@ bool TRelVendas::Monta(const QStringList &Cabecalho, const TFiltroVendas &Filtro
     for (const auto &[nome, valor] : p.Itens())
         qVendas.SetParam(nome, valor);
     qVendas.Open();
+    AchaCampos();
     return !qVendas.IsEmpty();
+}
+
+void TRelVendas::AchaCampos()
+{
+    static const char *const nomes[fQuantidadeCampos] = {
+        "CdRepresentante", "CdCliente", "DsCliente", "DsCidade", "CdEstadoCidade", "CdPedido", "DtFechamento",
+        "CdProduto", "DsProduto", "QtProduto", "VlProduto", "VlDescontoItem", "PcDesconto", "PcDesconto2",
+        "PcDesconto3", "PcDesconto4", "PcDesconto5", "PcDesconto6", "PcDesconto7", "PcComissao", "PcComissao2",
+        "InComissao2"};
+    for (int i = 0; i < fQuantidadeCampos; ++i)
+        m_campos[i] = &qVendas.FieldByName(QLatin1String(nomes[i]));
+}
+
+QString TRelVendas::NomeVendedor(int cd)
+{
+    if (!DMParametros)
+        return QString();
+    auto i = m_nomesVendedores.find(cd);
+    if (i == m_nomesVendedores.end())
+        i = m_nomesVendedores.insert(cd, DMParametros->NomeRepresentante(cd));
+    return *i;
 }
 
 void TRelVendas::Imprimir(const QStringList &Cabecalho, const TFiltroVendas &Filtro)

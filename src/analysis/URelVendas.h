@@ -38,6 +38,20 @@ public:
     TRelMemo *QRMemo1, *QRMemo2, *QRMemo3, *QRMemoVlComissao, *QRMemoPcComissao;
 
 private:
+    // The columns the bands read, found once per opening: a month holds tens
+    // of thousands of lines, each reading some twenty of them.
+    enum TCampo {
+        fCdRepresentante, fCdCliente, fDsCliente, fDsCidade, fCdEstadoCidade, fCdPedido, fDtFechamento, fCdProduto,
+        fDsProduto, fQtProduto, fVlProduto, fVlDescontoItem, fPcDesconto, fPcDesconto2, fPcDesconto3, fPcDesconto4,
+        fPcDesconto5, fPcDesconto6, fPcDesconto7, fPcComissao, fPcComissao2, fInComissao2, fQuantidadeCampos
+    };
+    TField *m_campos[fQuantidadeCampos] = {};
+    TField &F(TCampo c) const { return *m_campos[c]; }
+    void AchaCampos();
+    // Agent names by code, read once per report (every page repeats the header).
+    QString NomeVendedor(int cd);
+    QHash<int, QString> m_nomesVendedores;
+
     struct TSoma {
         Moeda Qt, Liquido, Comissao, Desconto;
         void Zera() { *this = TSoma(); }

@@ -98,11 +98,29 @@ void TConexao::Fecha()
     m_transacaoPerdida = false;
 }
 
+namespace {
+// Every timestamp the driver reads becomes a local date and time through the
+// C library, which, with TZ unset, checks the zone file on disk again for
+// each one (a stat per value: most of the time of reading a month of
+// orders). Naming the system's own zone file keeps the same zone and lets
+// the library load it once.
+void FixaFusoDoProcesso()
+{
+    static const bool feito = [] {
+        if (!qEnvironmentVariableIsSet("TZ"))
+            qputenv("TZ", ":/etc/localtime");
+        return true;
+    }();
+    Q_UNUSED(feito);
+}
+} // namespace
+
 QSqlDatabase TConexao::Banco()
 {
     QSqlDatabase db = QSqlDatabase::database(m_nome, false);
     if (db.isOpen())
         return db;
+    FixaFusoDoProcesso();
     if (m_transacaoPerdida)
         throw EErroBanco(QStringLiteral("A conexão com o banco de dados caiu durante uma transação; "
                                         "o que ela alterou foi desfeito."),

@@ -71,10 +71,20 @@ namespace {
 // Qt matches placeholder names by exact case; the system's callers do not.
 QString GrafiaNoComando(const QString &sql, const QString &nome)
 {
-    const QRegularExpression re(QStringLiteral(":(%1)(?![A-Za-z0-9_])").arg(QRegularExpression::escape(nome)),
-                                QRegularExpression::CaseInsensitiveOption);
-    const auto m = re.match(sql);
-    return m.hasMatch() ? m.captured(1) : nome;
+    // A plain scan: this runs for every bound value of every statement, and
+    // building a regular expression each time cost more than many a query.
+    const auto letraDeNome = [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_';
+    };
+    const qsizetype n = nome.size();
+    for (qsizetype de = sql.indexOf(u':'); de >= 0; de = sql.indexOf(u':', de + 1)) {
+        const qsizetype inicio = de + 1, fim = inicio + n;
+        if (fim > sql.size() || QStringView(sql).mid(inicio, n).compare(nome, Qt::CaseInsensitive) != 0)
+            continue;
+        if (fim == sql.size() || !letraDeNome(sql.at(fim)))
+            return sql.mid(inicio, n);
+    }
+    return nome;
 }
 // The driver quotes bound values itself, by the rule it saw when the session
 // opened (standard_conforming_strings on). A session that turned it off

@@ -97,7 +97,8 @@ void DesenhaPagina(QPainter &p, const TPaginaRelatorio &pagina, double k)
                 p.drawRect(r);
             break;
         case TItemPagina::itImagem:
-            p.drawImage(r, i.Imagem);
+            if (i.Imagem)
+                p.drawImage(r, *i.Imagem);
             break;
         }
     }
@@ -268,7 +269,7 @@ void TRelImagem::Imprime(TRelatorio &, std::vector<TItemPagina> &itens, QPointF 
     TItemPagina item;
     item.Tipo = TItemPagina::itImagem;
     item.Ret = r;
-    item.Imagem = Imagem;
+    item.Imagem = std::make_shared<const QImage>(Imagem);
     itens.push_back(std::move(item));
 }
 
@@ -428,11 +429,19 @@ QPageLayout TRelatorio::LayoutPagina() const
 
 QFont TRelatorio::FonteDe(const TFonteElemento &f) const
 {
-    QFont fonte(f.Nome.isEmpty() ? NomeFonte : f.Nome);
-    fonte.setPointSizeF(f.Tamanho > 0 ? f.Tamanho : TamanhoFonte);
+    const QString &nome = f.Nome.isEmpty() ? NomeFonte : f.Nome;
+    const double tamanho = f.Tamanho > 0 ? f.Tamanho : TamanhoFonte;
+    for (const TFonteGuardada &g : m_fontes)
+        if (g.Tamanho == tamanho && g.Negrito == f.Negrito && g.Italico == f.Italico && g.Sublinhado == f.Sublinhado
+            && g.Nome == nome)
+            return g.Fonte;
+    QFont fonte(nome);
+    fonte.setPointSizeF(tamanho);
     fonte.setBold(f.Negrito);
     fonte.setItalic(f.Italico);
     fonte.setUnderline(f.Sublinhado);
+    if (m_fontes.size() < 64)
+        m_fontes.push_back({nome, tamanho, f.Negrito, f.Italico, f.Sublinhado, fonte});
     return fonte;
 }
 
@@ -447,7 +456,7 @@ double TRelatorio::AlturaBanda(const TRelBanda &b) const
 
 double TRelatorio::LimiteCorpo() const
 {
-    double limite = TamanhoPaginaMm().height() - Margens.bottom();
+    double limite = (m_alturaPagina > 0 ? m_alturaPagina : TamanhoPaginaMm().height()) - Margens.bottom();
     if (m_rodapePagina && m_rodapePagina->Visivel)
         limite -= m_rodapePagina->Altura;
     return limite;
@@ -466,7 +475,11 @@ bool TRelatorio::ImprimeBanda(TRelBanda *banda, bool quebraPermitida)
         NovaPagina();
     }
     const QPointF origem(Margens.left(), m_y);
-    std::vector<TItemPagina> itens;
+    // A band that fits goes straight onto the page; one taller than the
+    // room left is gathered first and spread over pages.
+    const bool cabe = !quebraPermitida || m_y + h <= LimiteCorpo() + 1e-6;
+    std::vector<TItemPagina> separados;
+    std::vector<TItemPagina> &itens = cabe ? m_paginas.back().Itens : separados;
     if (banda->Cor.isValid()) {
         TItemPagina fundo;
         fundo.Tipo = TItemPagina::itRetangulo;
@@ -478,13 +491,10 @@ bool TRelatorio::ImprimeBanda(TRelBanda *banda, bool quebraPermitida)
     for (const auto &e : banda->Elementos)
         if (e->Visivel)
             e->Imprime(*this, itens, origem);
-    if (!quebraPermitida || m_y + h <= LimiteCorpo() + 1e-6) {
-        auto &pagina = m_paginas.back().Itens;
-        pagina.insert(pagina.end(), std::make_move_iterator(itens.begin()), std::make_move_iterator(itens.end()));
+    if (cabe)
         m_y += h;
-    } else {
-        m_y = Distribui(std::move(itens), m_y + h);
-    }
+    else
+        m_y = Distribui(std::move(separados), m_y + h);
     if (!m_naQuebra)
         m_corpoVazio = false;
     if (banda->DepoisImprimir)
@@ -530,7 +540,7 @@ void TRelatorio::FechaPagina()
     if (m_paginas.empty() || !m_rodapePagina)
         return;
     const double yAntes = m_y;
-    m_y = TamanhoPaginaMm().height() - Margens.bottom() - m_rodapePagina->Altura;
+    m_y = (m_alturaPagina > 0 ? m_alturaPagina : TamanhoPaginaMm().height()) - Margens.bottom() - m_rodapePagina->Altura;
     const bool antes = m_naQuebra;
     m_naQuebra = true;
     ImprimeBanda(m_rodapePagina.get(), false);
@@ -542,7 +552,9 @@ void TRelatorio::NovaPagina()
 {
     const bool primeira = m_paginas.empty();
     FechaPagina();
+    const size_t anterior = primeira ? 0 : m_paginas.back().Itens.size();
     m_paginas.emplace_back();
+    m_paginas.back().Itens.reserve(anterior);
     m_y = Margens.top();
     m_corpoVazio = true;
     m_naQuebra = true;
@@ -585,6 +597,8 @@ std::shared_ptr<const TPaginasRelatorio> TRelatorio::Prepara()
     m_gruposAbertos = 0;
     m_repetindo = false;
     m_momento = QDateTime::currentDateTime();
+    m_alturaPagina = TamanhoPaginaMm().height();
+    m_fontes.clear();
     NovaPagina();
 
     const int niveis = int(m_grupos.size());
@@ -633,6 +647,7 @@ std::shared_ptr<const TPaginasRelatorio> TRelatorio::Prepara()
     r->TamanhoMm = TamanhoPaginaMm();
     r->Paginas = std::move(m_paginas);
     m_paginas.clear();
+    m_alturaPagina = 0;
     const QString total = QString::number(r->Paginas.size());
     for (size_t n = 0; n < r->Paginas.size(); ++n)
         for (TItemPagina &i : r->Paginas[n].Itens)

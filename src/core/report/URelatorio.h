@@ -28,6 +28,14 @@ class TRelatorio;
 // Rendered pages
 
 struct TItemPagina {
+    // Moving must not throw, or every growth of a page's list copies its
+    // items (QFont declares no move of its own).
+    TItemPagina() = default;
+    TItemPagina(const TItemPagina &) = default;
+    TItemPagina(TItemPagina &&) noexcept = default;
+    TItemPagina &operator=(const TItemPagina &) = default;
+    TItemPagina &operator=(TItemPagina &&) noexcept = default;
+
     enum TTipo { itTexto, itLinha, itRetangulo, itElipse, itRetanguloArredondado, itImagem };
     TTipo Tipo = itTexto;
     QRectF Ret;  // mm from the paper's corner; a line runs from topLeft to bottomRight
@@ -38,7 +46,9 @@ struct TItemPagina {
     double Espessura = 0.2;  // pen width, mm
     Qt::PenStyle Estilo = Qt::SolidLine;
     QColor Preenchimento;    // invalid: not filled
-    QImage Imagem;
+    // Shared: most items are texts, and an empty QImage in each cost as much
+    // as the text itself.
+    std::shared_ptr<const QImage> Imagem;
     QString FormatoPagina;   // not empty: Texto is this format with %1 page, %2 total
 };
 
@@ -327,12 +337,23 @@ private:
     double LimiteCorpo() const;
     void ImprimeSubDetalhes();
 
+    // Fonts already built, by their description: a long report asks for the
+    // same few fonts tens of thousands of times.
+    struct TFonteGuardada {
+        QString Nome;
+        double Tamanho;
+        bool Negrito, Italico, Sublinhado;
+        QFont Fonte;
+    };
+    mutable std::vector<TFonteGuardada> m_fontes;
+
     std::unique_ptr<TRelBanda> m_cabecalhoPagina, m_titulo, m_cabecalhoColunas, m_detalhe, m_resumo, m_rodapePagina;
     std::vector<std::unique_ptr<TRelGrupo>> m_grupos;
     std::vector<std::unique_ptr<TRelSubDetalhe>> m_subDetalhes;
 
     // rendering state
     std::vector<TPaginaRelatorio> m_paginas;
+    double m_alturaPagina = 0;  // the page's height in mm, fixed while rendering
     double m_y = 0;
     bool m_corpoVazio = true;   // nothing but page-top bands on the current page
     bool m_naQuebra = false;    // printing the top of a new page
