@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -390,6 +391,26 @@ private slots:
                                    QStringLiteral("Grupo CNPJ: 44.555.666"), QStringLiteral("Tipo de Cobrança: BOLETO"),
                                    QStringLiteral("Vendedor: VENDEDOR DOIS"), QStringLiteral("Considerando Previsões")}));
         EmOrdem(t, {"Filial: Loja", "Grupo CNPJ: 44.555.666", "R003", "Total de Títulos (Geral): 1 180,00 300,00"});
+    }
+
+    // The account picker (F2) fills the account and its bank; the bank's
+    // description is not refreshed.
+    void EscolheConta()
+    {
+        QStringList campos;
+        m_r->Janelas[QStringLiteral("QDialog")] = [](QDialog &d) {
+            auto *lista = d.findChild<QListWidget *>(QStringLiteral("lista"));
+            QVERIFY(lista && lista->count() == 3);
+            lista->setCurrentRow(1);
+            d.accept();
+        };
+        Imprime("Outros Relatórios/Contas a Receber/Títulos em Aberto", [&](QDialog &d) {
+            Edit(d, "EditCdConta")->setFocus();
+            QTest::keyClick(Edit(d, "EditCdConta"), Qt::Key_F2);
+            for (const char *n : {"EditCdConta", "EditDsConta", "EditCdBanco", "EditDsBanco"})
+                campos << Edit(d, n)->text();
+        });
+        QCOMPARE(campos, (QStringList{"2002", "CONTA RESERVA", "237", "[Todos]"}));
     }
 
     // A user tied to a branch: the branch is filled and locked, its filter
