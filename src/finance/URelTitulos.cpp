@@ -311,7 +311,14 @@ void TRelTitulos::MontaBandas()
     const bool assessoria = !m_outros && f.AssessoriaCobranca;
     const bool obras = DMParametros && DMParametros->InModuloObras;
     const QString nomeParte = f.Tipo == QLatin1String("D") ? QStringLiteral("Fornecedor") : QStringLiteral("Cliente");
-    auto campo = [this](const char *n) -> TField & { return qTitulos.FieldByName(QLatin1String(n)); };
+    // The fields by the name's text, looked up once per opening: a page
+    // reads a score of them per title.
+    auto campo = [this](const char *n) -> TField & {
+        auto i = m_campos.constFind(n);
+        if (i == m_campos.constEnd())
+            i = m_campos.insert(n, &qTitulos.FieldByName(QLatin1String(n)));
+        return **i;
+    };
 
     // Column header.
     TRelBanda *colunas = QuickRep1.CabecalhoColunas(5);
@@ -534,6 +541,7 @@ bool TRelTitulos::Monta(const QStringList &Cabecalho, const TFiltroTitulos &Filt
 
     TParametros p;
     qTitulos.Close();
+    m_campos.clear();
     qTitulos.SQL = Sql(m_filtro, m_outros, p);
     qTitulos.ClearParams();
     for (const auto &[nome, valor] : p.Itens())
