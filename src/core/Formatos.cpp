@@ -432,5 +432,7 @@ QString FormataDataHora(const QString &mascara, const QDate &valor)
 {
     if (!valor.isValid())
         return QString();
-    return FormataDataHora(mascara, QDateTime(valor, QTime(0, 0)));
+    // Only the fields are read: a day at UTC spares the time-zone lookup
+    // a local date-time costs on every value.
+    return FormataDataHora(mascara, QDateTime(valor, QTime(0, 0), Qt::UTC));
 }

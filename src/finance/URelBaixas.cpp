@@ -124,10 +124,10 @@ QString TRelBaixas::Sql(const TFiltroTitulos &f, TParametros &p)
                       .arg(pagar ? QStringLiteral("CdFornecedor") : QStringLiteral("CdCliente"), nome);
     sql += pagar ? QStringLiteral(" JOIN Fornecedores C ON C.CdFornecedor = T.CdFornecedor")
                  : QStringLiteral(" JOIN Clientes C ON C.CdCliente = T.CdCliente");
-    sql += QStringLiteral(" WHERE T.CdTitulo IS NOT NULL AND COALESCE(F.InTipo, 0) = 0"
+    sql += QStringLiteral(" WHERE T.CdTitulo IS NOT NULL AND (F.InTipo = 0 OR F.InTipo IS NULL)"
                           " AND B.DtBaixa BETWEEN :DtInicial AND :DtFinal");
     if (!pagar)
-        sql += QStringLiteral(" AND COALESCE(C.InTipo, 0) = 0");
+        sql += QStringLiteral(" AND (C.InTipo = 0 OR C.InTipo IS NULL)");
     p.Adiciona(QStringLiteral("DtInicial"), f.DtInicial).Adiciona(QStringLiteral("DtFinal"), f.DtFinal);
     TFiltroTitulos t = f;
     t.NrRaizCnpj.clear();

@@ -5,6 +5,8 @@
 #include "params/UDamParametros.h"
 #include "session/ULoginSQL.h"
 
+#include <QRegularExpression>
+
 namespace {
 const QString Dinheiro = QStringLiteral("#,##0.00");
 
@@ -109,21 +111,26 @@ QString TRelTitulos::Sql(const TFiltroTitulos &f, bool outros, TParametros &p)
     if (!outros)
         nomeVendedor = QStringLiteral("COALESCE(%1, '')").arg(nomeVendedor);
 
+    // Only what the layout prints; the group headers' party and agent data
+    // only for their grouping.
     QString sql = QStringLiteral(
-                      "SELECT T.CdTitulo, T.CdFilial, F.DsFilial, T.NrDocumento, T.CdBanco, T.NrConta, T.DtEmissao,"
-                      " T.DtVencimento, T.DsObservacoes, T.VlTitulo, T.VlSaldo, T.InPrevisao, T.CdTipoCobranca,"
-                      " TC.DsTipoCobranca, T.InStatus, T.CdClasse, CL.DsClasse, T.InNatureza, T.CdPedido, T.CdObra, O.DsObra,"
-                      " T.VlComissao, C.CdCidade, T.CdRepresentante, R.CdCidade AS CdCidadeRepresentante,"
-                      " %1 AS DsRepresentante, R.DsFantasia AS DsFantasiaRepresentante,"
-                      " R.DsTelefone AS DsTelefoneRepresentante, CR.DsCidade AS DsCidadeRepresentante,"
-                      " CR.CdEstado AS CdEstadoRepresentante, %2 AS DtProrrogacao, %3 AS DtQuebra,"
-                      " C.%4 AS CdClienteFornecedor, %5 AS DsClienteFornecedor, C.DsFantasia AS DsFantasiaParte,"
-                      " C.DsTelefone AS DsTelefoneParte, CC.DsDdd AS DsDddParte, CC.DsCidade AS DsCidadeParte,"
-                      " CC.CdEstado AS CdEstadoParte, COALESCE(TC.InCobrancaExterna, 0) AS InCobrancaExterna,"
-                      " T.VlOutros, T.VlTitulo - COALESCE(T.VlOutros, 0) AS VlProdutos"
-                      " FROM Titulos T")
+                      "SELECT T.CdTitulo, T.CdFilial, F.DsFilial, T.NrDocumento, T.NrConta, CAST(T.DtEmissao AS date) AS DtEmissao,"
+                      " LEFT(T.DsObservacoes, 200) AS DsObservacoes, T.VlTitulo, T.VlSaldo, TC.DsTipoCobranca, CL.DsClasse,"
+                      " T.CdObra, O.DsObra, T.VlComissao, T.CdRepresentante, %1 AS DsRepresentante,"
+                      " CAST(%2 AS date) AS DtProrrogacao, CAST(%3 AS date) AS DtQuebra, C.%4 AS CdClienteFornecedor,"
+                      " %5 AS DsClienteFornecedor,"
+                      " COALESCE(TC.InCobrancaExterna, 0) AS InCobrancaExterna, T.VlOutros,"
+                      " T.VlTitulo - COALESCE(T.VlOutros, 0) AS VlProdutos")
                       .arg(nomeVendedor, vencto, quebra, pagar ? QStringLiteral("CdFornecedor") : QStringLiteral("CdCliente"),
                            nomeParte);
+    if (f.Agrupar == 1)
+        sql += QStringLiteral(", C.CdCidade, C.DsFantasia AS DsFantasiaParte, C.DsTelefone AS DsTelefoneParte,"
+                              " CC.DsDdd AS DsDddParte, CC.DsCidade AS DsCidadeParte, CC.CdEstado AS CdEstadoParte");
+    else if (f.Agrupar == 3)
+        sql += QStringLiteral(", R.CdCidade AS CdCidadeRepresentante, R.DsFantasia AS DsFantasiaRepresentante,"
+                              " R.DsTelefone AS DsTelefoneRepresentante, CR.DsCidade AS DsCidadeRepresentante,"
+                              " CR.CdEstado AS CdEstadoRepresentante");
+    sql += QStringLiteral(" FROM Titulos T");
     sql += pagar ? QStringLiteral(" JOIN Fornecedores C ON C.CdFornecedor = T.CdFornecedor")
                  : QStringLiteral(" JOIN Clientes C ON C.CdCliente = T.CdCliente");
     sql += QStringLiteral(
@@ -131,13 +138,32 @@ QString TRelTitulos::Sql(const TFiltroTitulos &f, bool outros, TParametros &p)
         " LEFT JOIN Classes CL ON CL.CdClasse = T.CdClasse"
         " LEFT JOIN Represen R ON R.CdRepresentante = T.CdRepresentante"
         " LEFT JOIN TiposCobranca TC ON TC.CdTipoCobranca = T.CdTipoCobranca"
-        " LEFT JOIN Obras O ON O.CdObra = T.CdObra"
-        " LEFT JOIN Cidades CC ON CC.CdCidade = C.CdCidade"
-        " LEFT JOIN Cidades CR ON CR.CdCidade = R.CdCidade"
-        " WHERE T.CdTitulo IS NOT NULL AND COALESCE(F.InTipo, 0) = 0");
+        " LEFT JOIN Obras O ON O.CdObra = T.CdObra");
+    if (f.Agrupar == 1)
+        sql += QStringLiteral(" LEFT JOIN Cidades CC ON CC.CdCidade = C.CdCidade");
+    else if (f.Agrupar == 3)
+        sql += QStringLiteral(" LEFT JOIN Cidades CR ON CR.CdCidade = R.CdCidade");
+    // "x = 0 OR x IS NULL" rather than COALESCE: the planner then knows from
+    // the columns' statistics how many rows pass, and joins accordingly.
+    sql += QStringLiteral(" WHERE T.CdTitulo IS NOT NULL AND (F.InTipo = 0 OR F.InTipo IS NULL)");
     if (!pagar)
-        sql += QStringLiteral(" AND COALESCE(C.InTipo, 0) = 0");
+        sql += QStringLiteral(" AND (C.InTipo = 0 OR C.InTipo IS NULL)");
 
+    // The due date's range on the columns themselves (a weekend moves a
+    // date at most 2 days on), then on the date shown.
+    const auto vencimento = [&](bool desde) {
+        const QString de = f.FinalSemana ? QStringLiteral("CAST(:DtInicial AS timestamp) - interval '2 days'")
+                                         : QStringLiteral(":DtInicial");
+        QString c = desde ? QStringLiteral("(T.DtProrrogacao BETWEEN %1 AND :DtFinal"
+                                           " OR (T.DtProrrogacao IS NULL AND T.DtVencimento BETWEEN %1 AND :DtFinal))")
+                                .arg(de)
+                          : QStringLiteral("(T.DtProrrogacao <= :DtFinal"
+                                           " OR (T.DtProrrogacao IS NULL AND T.DtVencimento <= :DtFinal))");
+        if (f.FinalSemana)
+            c += desde ? QStringLiteral(" AND %1 BETWEEN :DtInicial AND :DtFinal").arg(vencto)
+                       : QStringLiteral(" AND %1 <= :DtFinal").arg(vencto);
+        return QStringLiteral(" AND ") + c;
+    };
     p.Adiciona(QStringLiteral("DtFinal"), f.DtFinal);
     if (f.Filtrar != 1 || !f.TitulosVencidos)
         p.Adiciona(QStringLiteral("DtInicial"), f.DtInicial);
@@ -151,14 +177,13 @@ QString TRelTitulos::Sql(const TFiltroTitulos &f, bool outros, TParametros &p)
                               " AND B.DtBaixa BETWEEN :DtInicial AND :DtFinal)");
         break;
     default:
-        sql += f.TitulosVencidos ? QStringLiteral(" AND %1 <= :DtFinal").arg(vencto)
-                                 : QStringLiteral(" AND %1 BETWEEN :DtInicial AND :DtFinal").arg(vencto);
+        sql += vencimento(!f.TitulosVencidos);
         break;
     }
     if (f.Modo == 0)
-        sql += QStringLiteral(" AND COALESCE(T.InFormaPagamento, 0) = 0 AND T.VlSaldo > 0.01");
+        sql += QStringLiteral(" AND (T.InFormaPagamento = 0 OR T.InFormaPagamento IS NULL) AND T.VlSaldo > 0.01");
     if (!f.ConsiderarPrevisoes)
-        sql += QStringLiteral(" AND COALESCE(T.InPrevisao, 0) = 0");
+        sql += QStringLiteral(" AND (T.InPrevisao = 0 OR T.InPrevisao IS NULL)");
 
     Condicoes(f, sql, p);
 
@@ -189,6 +214,11 @@ QString TRelTitulos::Sql(const TFiltroTitulos &f, bool outros, TParametros &p)
     }
     if (f.QuebrarFilial)
         ordem.prepend(QStringLiteral("CdFilial"));
+    // The dates are read as days (a date-time costs a time-zone lookup per
+    // value on the client); the order keeps their times.
+    ordem.replaceInStrings(QRegularExpression(QStringLiteral("^DtEmissao$")), QStringLiteral("T.DtEmissao"));
+    ordem.replaceInStrings(QRegularExpression(QStringLiteral("^DtProrrogacao$")), vencto);
+    ordem.replaceInStrings(QRegularExpression(QStringLiteral("^DtQuebra$")), quebra);
     sql += QStringLiteral(" ORDER BY ") + ordem.join(QStringLiteral(", "));
     return sql;
 }
@@ -281,7 +311,14 @@ void TRelTitulos::MontaBandas()
     const bool assessoria = !m_outros && f.AssessoriaCobranca;
     const bool obras = DMParametros && DMParametros->InModuloObras;
     const QString nomeParte = f.Tipo == QLatin1String("D") ? QStringLiteral("Fornecedor") : QStringLiteral("Cliente");
-    auto campo = [this](const char *n) -> TField & { return qTitulos.FieldByName(QLatin1String(n)); };
+    // The fields by the name's text, looked up once per opening: a page
+    // reads a score of them per title.
+    auto campo = [this](const char *n) -> TField & {
+        auto i = m_campos.constFind(n);
+        if (i == m_campos.constEnd())
+            i = m_campos.insert(n, &qTitulos.FieldByName(QLatin1String(n)));
+        return **i;
+    };
 
     // Column header.
     TRelBanda *colunas = QuickRep1.CabecalhoColunas(5);
@@ -504,6 +541,7 @@ bool TRelTitulos::Monta(const QStringList &Cabecalho, const TFiltroTitulos &Filt
 
     TParametros p;
     qTitulos.Close();
+    m_campos.clear();
     qTitulos.SQL = Sql(m_filtro, m_outros, p);
     qTitulos.ClearParams();
     for (const auto &[nome, valor] : p.Itens())

@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QMap>
 #include <QStringList>
 
@@ -85,6 +86,7 @@ private:
     QMap<QString, Moeda> m_assessoriaPartes;  // agency VlSaldo by party, since the last section
     QString m_textoFilial;
     QDate m_hoje;
+    QHash<const char *, TField *> m_campos;
 };
 
 class TRelTitulosOutros : public TRelTitulos {

@@ -34,18 +34,15 @@ const QStringList ItensConciliacao = {QStringLiteral("Todos"), QStringLiteral("C
 
 } // namespace
 
-std::function<void(QWidget *, const QStringList &, const TFiltroMovimento &)> TSelMovimentoFinanceiro::Imprime =
+std::function<void(QWidget *, const QStringList &, const TFiltroMovimento &)> TSelMovimentoFinanceiro::ImprimeRelatorio =
     [](QWidget *dono, const QStringList &cabecalho, const TFiltroMovimento &filtro) {
         TRelMovimentoFinanceiro r(dono);
         r.Imprimir(cabecalho, filtro);
     };
 
 TSelMovimentoFinanceiro::TSelMovimentoFinanceiro(QWidget *dono)
-    : QDialog(dono)
+    : TSelRelatorio(dono, QStringLiteral("SelMovimentoFinanceiro"))
 {
-    setObjectName(QStringLiteral("SelMovimentoFinanceiro"));
-    setWindowTitle(QStringLiteral("Filtro do Relatório"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     Filial = CriaCampoCodigo(this, QStringLiteral("Filial/Empresa"), QStringLiteral("EditCdFilial"),
                              QStringLiteral("sbFilial"), QStringLiteral("Consulta Filiais"), QStringLiteral("EditDsFilial"),
                              QStringLiteral("[Todas]"));
@@ -53,10 +50,6 @@ TSelMovimentoFinanceiro::TSelMovimentoFinanceiro(QWidget *dono)
                             QStringLiteral("Consulta Bancos"), QStringLiteral("EditDsBanco"), QStringLiteral("[Todos]"));
     Conta = CriaCampoCodigo(this, QStringLiteral("Conta Bancária"), QStringLiteral("EditNrConta"), QStringLiteral("sbConta"),
                             QStringLiteral("Consulta Contas"), QStringLiteral("EditDsConta"), QStringLiteral("[Todas]"));
-    DateEdt1 = new TDateEdt(this);
-    DateEdt1->setObjectName(QStringLiteral("DateEdt1"));
-    DateEdt2 = new TDateEdt(this);
-    DateEdt2->setObjectName(QStringLiteral("DateEdt2"));
     cbFiltroData = new QComboBox(this);
     cbFiltroData->setObjectName(QStringLiteral("cbFiltroData"));
     cbFiltroData->addItems({QStringLiteral("Contabiliz. (Vencto.)"), QStringLiteral("Pagamento (Extrato)")});
@@ -72,14 +65,6 @@ TSelMovimentoFinanceiro::TSelMovimentoFinanceiro(QWidget *dono)
     rgConciliacao->button(0)->setChecked(true);
     cbxTitulos = new QCheckBox(QStringLiteral("Exibir Títulos dos Lançamentos"), this);
     cbxTitulos->setObjectName(QStringLiteral("cbxTitulos"));
-    btnOK = new QPushButton(QStringLiteral("&Imprimir"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    for (QPushButton *b : {btnOK, btnFechar}) {
-        b->setAutoDefault(false);
-        b->setIcon(GlifoBotao(b->text().remove(QLatin1Char('&')), this));
-    }
 
     auto *g = new QGridLayout;
     g->setVerticalSpacing(3);
@@ -88,13 +73,8 @@ TSelMovimentoFinanceiro::TSelMovimentoFinanceiro(QWidget *dono)
         g->addWidget(c->Rotulo, l, 0);
         g->addLayout(c->Linha, l++, 1);
     }
-    auto *periodo = new QHBoxLayout;
-    periodo->addWidget(DateEdt1);
-    periodo->addWidget(new QLabel(QStringLiteral("até"), this));
-    periodo->addWidget(DateEdt2);
-    periodo->addStretch();
     g->addWidget(new QLabel(QStringLiteral("Período"), this), l, 0);
-    g->addLayout(periodo, l++, 1);
+    g->addLayout(LinhaPeriodo(), l++, 1);
     auto *filtrar = new QHBoxLayout;
     filtrar->addWidget(cbFiltroData);
     filtrar->addStretch();
@@ -102,13 +82,9 @@ TSelMovimentoFinanceiro::TSelMovimentoFinanceiro(QWidget *dono)
     g->addLayout(filtrar, l++, 1);
     g->addWidget(gConciliacao, l++, 0, 1, 2);
     g->addWidget(cbxTitulos, l++, 0, 1, 2);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btnOK);
-    botoes->addWidget(btnFechar);
     auto *v = new QVBoxLayout(this);
     v->addLayout(g);
-    v->addLayout(botoes);
+    v->addLayout(LinhaBotoes());
     setMinimumWidth(560);
 
     Campos = new TCamposFiltro(this, btnFechar);
@@ -134,7 +110,6 @@ TSelMovimentoFinanceiro::TSelMovimentoFinanceiro(QWidget *dono)
                                &TDMParametros::ExisteConta, &TDMParametros::DescricaoConta, true)});
     Campos->InstalaTeclas();
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TSelMovimentoFinanceiro::~TSelMovimentoFinanceiro() { RegistroFiltros(QStringLiteral("S")); }
@@ -143,15 +118,6 @@ int TSelMovimentoFinanceiro::Executar(int tipo)
 {
     Tipo = tipo;
     return AbreModal(*this);
-}
-
-void TSelMovimentoFinanceiro::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous() && !m_mostrada) {
-        m_mostrada = true;
-        FormShow();
-    }
 }
 
 void TSelMovimentoFinanceiro::FormShow()
@@ -222,15 +188,5 @@ TFiltroMovimento TSelMovimentoFinanceiro::Filtro() const
 
 void TSelMovimentoFinanceiro::btnOKClick()
 {
-    if (DateEdt1->GetDate() > DateEdt2->GetDate()) {
-        MostraMensagem(QStringLiteral("Data Inicial não pode ser maior que a data Final !"), TTipoMensagem::Erro);
-        return;
-    }
-    btnOK->setEnabled(false);
-    try {
-        Imprime(this, Cabecalho(), Filtro());
-    } catch (const EErro &e) {
-        MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
-    }
-    btnOK->setEnabled(true);
+    Imprime([this] { ImprimeRelatorio(this, Cabecalho(), Filtro()); });
 }

@@ -5,6 +5,7 @@
 // per user.
 
 #include "URelMovimentoFinanceiro.h"
+#include "USelRelatorio.h"
 #include "registries/URotClientes.h"
 
 #include <QDialog>
@@ -17,7 +18,7 @@ class QPushButton;
 class TCamposFiltro;
 class TDateEdt;
 
-class TSelMovimentoFinanceiro : public QDialog {
+class TSelMovimentoFinanceiro : public TSelRelatorio {
     Q_OBJECT
 public:
     explicit TSelMovimentoFinanceiro(QWidget *dono = nullptr);
@@ -31,20 +32,14 @@ public:
 
     int Tipo = 0;
     TCampoCodigo Filial, Banco, Conta;
-    TDateEdt *DateEdt1, *DateEdt2;
     QComboBox *cbFiltroData;
     QButtonGroup *rgConciliacao;
     QCheckBox *cbxTitulos;
-    QPushButton *btnOK, *btnFechar;
     TCamposFiltro *Campos;
 
     // The report the button calls; tests may replace it.
-    static std::function<void(QWidget *dono, const QStringList &Cabecalho, const TFiltroMovimento &Filtro)> Imprime;
+    static std::function<void(QWidget *dono, const QStringList &Cabecalho, const TFiltroMovimento &Filtro)> ImprimeRelatorio;
 
 protected:
-    void showEvent(QShowEvent *e) override;
-
-private:
-    void FormShow();
-    bool m_mostrada = false;
+    void FormShow() override;
 };

@@ -60,11 +60,8 @@ std::function<void(QWidget *, const QStringList &, const TFiltroTitulos &)> TSel
     };
 
 TSelTitulos::TSelTitulos(QWidget *dono)
-    : QDialog(dono)
+    : TSelRelatorio(dono, QStringLiteral("SelTitulos"))
 {
-    setObjectName(QStringLiteral("SelTitulos"));
-    setWindowTitle(QStringLiteral("Filtro do Relatório"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
 
     auto campo = [this](TCampoCodigo &c, const QString &rotulo, const QString &nome, const QString &dica,
                         const QString &vazio) {
@@ -98,10 +95,6 @@ TSelTitulos::TSelTitulos(QWidget *dono)
     lbCnpj = new QLabel(QStringLiteral("Grupo CNPJ"), this);
     lbDicaCnpj = new QLabel(QStringLiteral("(informe a raiz do CNPJ)"), this);
 
-    DateEdt1 = new TDateEdt(this);
-    DateEdt1->setObjectName(QStringLiteral("DateEdt1"));
-    DateEdt2 = new TDateEdt(this);
-    DateEdt2->setObjectName(QStringLiteral("DateEdt2"));
     auto combo = [this](const char *nome, const QStringList &itens) {
         auto *c = new QComboBox(this);
         c->setObjectName(QString::fromLatin1(nome));
@@ -130,15 +123,6 @@ TSelTitulos::TSelTitulos(QWidget *dono)
     cbxQuebrarPagina->setObjectName(QStringLiteral("cbxQuebrarPagina"));
     cbAgrupar->setParent(gbQuebras);
 
-    btnOK = new QPushButton(QStringLiteral("&Imprimir"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    for (QPushButton *b : {btnOK, btnFechar}) {
-        b->setAutoDefault(false);
-        b->setIcon(GlifoBotao(b->text().remove(QLatin1Char('&')), this));
-    }
-
     // Layout, in tab order.
     auto *g = new QGridLayout;
     g->setVerticalSpacing(3);
@@ -157,14 +141,8 @@ TSelTitulos::TSelTitulos(QWidget *dono)
     g->addLayout(cnpj, l++, 1);
     for (TCampoCodigo *c : {&Banco, &Conta, &TipoCobranca, &Classe, &Cartorio, &Vendedor, &Colecao, &Obra})
         linha(*c);
-    auto *periodo = new QHBoxLayout;
-    periodo->addWidget(DateEdt1);
-    periodo->addWidget(new QLabel(QStringLiteral("até"), this));
-    periodo->addWidget(DateEdt2);
-    periodo->addWidget(new QLabel(QStringLiteral("Tecle F10 para acessar calendário"), this));
-    periodo->addStretch();
     g->addWidget(new QLabel(QStringLiteral("Período"), this), l, 0);
-    g->addLayout(periodo, l++, 1);
+    g->addLayout(LinhaPeriodo(QStringLiteral("Tecle F10 para acessar calendário")), l++, 1);
     auto *combos = new QHBoxLayout;
     combos->addWidget(cbFiltrar);
     combos->addWidget(cbxPrevisoes);
@@ -188,13 +166,9 @@ TSelTitulos::TSelTitulos(QWidget *dono)
     q->addWidget(cbxQuebrarPagina);
     q->addStretch();
     g->addWidget(gbQuebras, l++, 0, 1, 2);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btnOK);
-    botoes->addWidget(btnFechar);
     auto *v = new QVBoxLayout(this);
     v->addLayout(g);
-    v->addLayout(botoes);
+    v->addLayout(LinhaBotoes());
     setMinimumWidth(640);
 
     Campos = new TCamposFiltro(this, btnFechar);
@@ -252,7 +226,6 @@ TSelTitulos::TSelTitulos(QWidget *dono)
     connect(cbFiltrar, &QComboBox::currentIndexChanged, this,
             [this] { cbxPrevisoes->setEnabled(cbFiltrar->currentIndex() != 2); });
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TSelTitulos::~TSelTitulos() = default;
@@ -262,15 +235,6 @@ int TSelTitulos::Executar(const QString &tipo, int relatorio)
     Tipo = tipo;
     Relatorio = relatorio;
     return AbreModal(*this);
-}
-
-void TSelTitulos::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous() && !m_mostrada) {
-        m_mostrada = true;
-        FormShow();
-    }
 }
 
 void TSelTitulos::FormShow()
@@ -465,24 +429,16 @@ TFiltroTitulos TSelTitulos::FiltroTitulos() const
 
 void TSelTitulos::btnOKClick()
 {
-    if (DateEdt1->GetDate() > DateEdt2->GetDate()) {
-        MostraMensagem(QStringLiteral("Data Inicial não pode ser maior que a data Final !"), TTipoMensagem::Erro);
-        return;
-    }
     const QStringList cabecalho = Cabecalho();
-    btnOK->setEnabled(false);
-    try {
+    const bool imprimiu = Imprime([&] {
         if (Relatorio == 2)
             ImprimeBaixas(this, cabecalho, FiltroTitulos());
         else
             ImprimeTitulos(this, cabecalho, FiltroTitulos(), cbxOutros->isEnabled() && cbxOutros->isChecked());
-    } catch (const EErro &e) {
-        btnOK->setEnabled(true);
-        MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
-        return;
-    }
-    btnOK->setEnabled(true);
-    RegistroFiltros(QStringLiteral("S"));
+    });
+    // A failed print leaves the remembered values as they were.
+    if (imprimiu)
+        RegistroFiltros(QStringLiteral("S"));
 }
 
 void RegistraRelatoriosFinanceiros()

@@ -6,6 +6,7 @@
 
 #include "URelBaixas.h"
 #include "URelTitulos.h"
+#include "USelRelatorio.h"
 #include "registries/URotClientes.h"
 
 #include <QDialog>
@@ -20,7 +21,7 @@ class QPushButton;
 class TCamposFiltro;
 class TDateEdt;
 
-class TSelTitulos : public QDialog {
+class TSelTitulos : public TSelRelatorio {
     Q_OBJECT
 public:
     explicit TSelTitulos(QWidget *dono = nullptr);
@@ -41,12 +42,10 @@ public:
     TCampoCodigo Filial, Parte, Banco, Conta, TipoCobranca, Classe, Cartorio, Vendedor, Colecao, Obra;
     QLineEdit *EditCnpj;
     QLabel *lbCnpj, *lbDicaCnpj, *lbOrdenar;
-    TDateEdt *DateEdt1, *DateEdt2;
     QComboBox *cbFiltrar, *cbOrdenar, *cbExibir, *cbAgrupar;
     QCheckBox *cbxPrevisoes, *cbxFinalSemana, *cbxVencidos, *cbxComissao, *cbxOutros, *cbxAssessoria, *cbxFilial,
         *cbxQuebrarPagina;
     QGroupBox *gbQuebras;
-    QPushButton *btnOK, *btnFechar;
     TCamposFiltro *Campos;
 
     // The reports the button calls; tests may replace them.
@@ -55,12 +54,10 @@ public:
     static std::function<void(QWidget *dono, const QStringList &Cabecalho, const TFiltroTitulos &Filtro)> ImprimeBaixas;
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void FormShow() override;
 
 private:
-    void FormShow();
     QString RaizCnpj() const;
-    bool m_mostrada = false;
 };
 
 // The title, settlement and movement report filters, offered to the menu.

@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -168,8 +169,8 @@ private slots:
             "INSERT INTO Contas (NrConta, DsConta, CdBanco, InTipoConta) VALUES ('1001', 'CONTA MOVIMENTO', '001', 0),"
             " ('2002', 'CONTA RESERVA', '237', 0), ('3003', 'CONTA PARADA', '001', 0);"
             "INSERT INTO Classes (CdClasse, DsClasse, InNatureza, InTipo) VALUES ('1.01', 'VENDAS', 'C', 'A');"));
-        // Receivables (R...), one payable (P001). Due dates: 13/06 is a
-        // Saturday, 14/06 a Sunday.
+        // Receivables (R...), one payable (P001). Due dates: 30/05, 13/06
+        // and 20/06 are Saturdays, 14/06 a Sunday.
         const char *titulos[] = {
             // key, client, supplier, branch, document, issued, due, amount, type, account, agent, extra
             "1, 1, NULL, '01', 'R001', '2026-05-20', '2026-06-13', 100.00, 1, '1001', 1, 0, 0, 10.00",
@@ -186,6 +187,7 @@ private slots:
             "12, 1, NULL, '77', 'R012', '2026-06-07', '2026-06-16', 13.00, 1, NULL, NULL, 0, 0, NULL",
             "13, 2, NULL, '01', 'R013', '2026-05-07', '2026-05-16', 25.00, NULL, NULL, NULL, 0, 0, NULL",
             "14, 2, NULL, '01', 'R014', '2026-05-07', '2026-05-18', 35.00, 4, NULL, NULL, 0, 0, NULL",
+            "15, 1, NULL, '01', 'R015', '2026-05-01', '2026-05-30', 15.00, 1, NULL, NULL, 0, 0, NULL",
             "20, NULL, 1, '01', 'P001', '2026-06-01', '2026-06-18', 500.00, 1, NULL, NULL, 0, 0, NULL",
         };
         // A title of a branch that is gone (a database older than the keys).
@@ -237,12 +239,13 @@ private slots:
                     "Total de Títulos (Geral): 5 600,00 720,00"});
         // Settled, cheque, forecast, prospect, hidden branch, missing branch,
         // payable and the titles due before the period stay out.
-        for (const char *fora : {"R006", "R007", "R008", "R009", "R010", "R011", "R012", "R013", "P001"})
+        for (const char *fora : {"R006", "R007", "R008", "R009", "R010", "R011", "R012", "R013", "R015", "P001"})
             QVERIFY2(!t.contains(QLatin1String(fora)), fora);
     }
 
     // The weekend box moves Saturday 13/06 and Sunday 14/06 to Monday 15/06,
-    // in the order, the shown due date, the days and the day groups.
+    // in the order, the shown due date, the days and the day groups; the
+    // Saturday before the period moves into it.
     void FinalDeSemanaPorDia()
     {
         QStringList cab;
@@ -252,12 +255,14 @@ private slots:
             Escolhe(Combo(d, "cbAgrupar"), 2);
         }, &cab);
         QVERIFY(cab.contains(QStringLiteral("Final de Semana -> Segunda-feira")));
-        EmOrdem(t, {"Final de Semana -> Segunda-feira", "10/06/26 - Quarta-feira", "R003", "Total de Títulos (Cliente): 1 180,00 300,00",
+        EmOrdem(t, {"Final de Semana -> Segunda-feira", "01/06/26 - Segunda-feira",
+                    "01 R015 1 ALFA LTDA 01/05/26 01/06/26 14 15,00 15,00", "Total de Títulos (Cliente): 1 15,00 15,00",
+                    "10/06/26 - Quarta-feira", "R003", "Total de Títulos (Cliente): 1 180,00 300,00",
                     "15/06/26 - Segunda-feira", "01 R001 1 ALFA LTDA 20/05/26 15/06/26 0 100,00",
                     "01 R002 1 ALFA LTDA 01/06/26 15/06/26 0 200,00", "Total de Títulos (Cliente): 2 300,00 300,00",
                     "22/06/26 - Segunda-feira", "01 R004 2 BETA ME 05/06/26 22/06/26 0 50,00", "R005",
-                    "Total de Títulos (Cliente): 2 120,00 120,00", "Total de Títulos (Geral): 5 600,00 720,00"});
-        for (const char *fora : {"13/06/26", "14/06/26", "20/06/26"})
+                    "Total de Títulos (Cliente): 2 120,00 120,00", "Total de Títulos (Geral): 6 615,00 735,00"});
+        for (const char *fora : {"30/05/26", "13/06/26", "14/06/26", "20/06/26"})
             QVERIFY2(!t.contains(QLatin1String(fora)), fora);
     }
 
@@ -270,7 +275,8 @@ private slots:
             Marca(Caixa(d, "cbxVencidos"), true);
         });
         EmOrdem(t, {"Exibindo Títulos vencidos antes do Período", "01 R007 1 ALFA LTDA 11/05/25 10/06/25 370 80,00 80,00",
-                    "R003", "Total de Títulos (Geral): 6 680,00 800,00"});
+                    "01 R015 1 ALFA LTDA 01/05/26 30/05/26 16 15,00 15,00", "R003",
+                    "Total de Títulos (Geral): 7 695,00 815,00"});
     }
 
     // Issued in June by issue date: settled titles and the cheque too.
@@ -385,6 +391,26 @@ private slots:
                                    QStringLiteral("Grupo CNPJ: 44.555.666"), QStringLiteral("Tipo de Cobrança: BOLETO"),
                                    QStringLiteral("Vendedor: VENDEDOR DOIS"), QStringLiteral("Considerando Previsões")}));
         EmOrdem(t, {"Filial: Loja", "Grupo CNPJ: 44.555.666", "R003", "Total de Títulos (Geral): 1 180,00 300,00"});
+    }
+
+    // The account picker (F2) fills the account and its bank; the bank's
+    // description is not refreshed.
+    void EscolheConta()
+    {
+        QStringList campos;
+        m_r->Janelas[QStringLiteral("QDialog")] = [](QDialog &d) {
+            auto *lista = d.findChild<QListWidget *>(QStringLiteral("lista"));
+            QVERIFY(lista && lista->count() == 3);
+            lista->setCurrentRow(1);
+            d.accept();
+        };
+        Imprime("Outros Relatórios/Contas a Receber/Títulos em Aberto", [&](QDialog &d) {
+            Edit(d, "EditCdConta")->setFocus();
+            QTest::keyClick(Edit(d, "EditCdConta"), Qt::Key_F2);
+            for (const char *n : {"EditCdConta", "EditDsConta", "EditCdBanco", "EditDsBanco"})
+                campos << Edit(d, n)->text();
+        });
+        QCOMPARE(campos, (QStringList{"2002", "CONTA RESERVA", "237", "[Todos]"}));
     }
 
     // A user tied to a branch: the branch is filled and locked, its filter

@@ -125,9 +125,9 @@ void TRelTextoBase::Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens, QP
 {
     QString texto = TextoAtual();
     if (Cortar && !texto.isEmpty()) {
-        const QFontMetricsF fm(rel.FonteDe(Fonte), const_cast<QPaintDevice *>(DispositivoMedida()));
-        const double largura = Ret.width() * DpiMedida / MmPorPolegada;
-        if (fm.horizontalAdvance(texto) > largura) {
+        if (!rel.CabeNaLargura(Fonte, texto, Ret.width())) {
+            const QFontMetricsF &fm = rel.MedidasDe(Fonte);
+            const double largura = Ret.width() * DpiMedida / MmPorPolegada;
             int n = int(texto.size());
             while (n > 0 && fm.horizontalAdvance(texto.left(n)) > largura)
                 n = std::min(n - 1, int(n * largura / fm.horizontalAdvance(texto.left(n))));
@@ -182,7 +182,7 @@ QString TRelDataHora::TextoAtual() const
 
 QStringList TRelMemo::LinhasQuebradas(const TRelatorio &rel, double *alturaLinha) const
 {
-    const QFontMetricsF fm(rel.FonteDe(Fonte), const_cast<QPaintDevice *>(DispositivoMedida()));
+    const QFontMetricsF &fm = rel.MedidasDe(Fonte);
     if (alturaLinha)
         *alturaLinha = PxParaMm(fm.lineSpacing());
     if (!QuebraLinha)
@@ -427,22 +427,56 @@ QPageLayout TRelatorio::LayoutPagina() const
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-QFont TRelatorio::FonteDe(const TFonteElemento &f) const
+TRelatorio::TFonteGuardada &TRelatorio::Guardada(const TFonteElemento &f) const
 {
     const QString &nome = f.Nome.isEmpty() ? NomeFonte : f.Nome;
     const double tamanho = f.Tamanho > 0 ? f.Tamanho : TamanhoFonte;
-    for (const TFonteGuardada &g : m_fontes)
-        if (g.Tamanho == tamanho && g.Negrito == f.Negrito && g.Italico == f.Italico && g.Sublinhado == f.Sublinhado
-            && g.Nome == nome)
-            return g.Fonte;
+    for (TFonteGuardada &g : m_fontes)
+        if (g.Tamanho == tamanho && g.Negrito == f.Negrito && g.Italico == f.Italico && g.Sublinhado == f.Sublinhado &&
+            g.Nome == nome)
+            return g;
     QFont fonte(nome);
     fonte.setPointSizeF(tamanho);
     fonte.setBold(f.Negrito);
     fonte.setItalic(f.Italico);
     fonte.setUnderline(f.Sublinhado);
-    if (m_fontes.size() < 64)
-        m_fontes.push_back({nome, tamanho, f.Negrito, f.Italico, f.Sublinhado, fonte});
-    return fonte;
+    m_fontes.push_back({nome, tamanho, f.Negrito, f.Italico, f.Sublinhado, fonte, nullptr, nullptr});
+    return m_fontes.back();
+}
+
+QFont TRelatorio::FonteDe(const TFonteElemento &f) const { return Guardada(f).Fonte; }
+
+bool TRelatorio::CabeNaLargura(const TFonteElemento &f, const QString &texto, double larguraMm) const
+{
+    const QFontMetricsF &fm = MedidasDe(f);
+    TFonteGuardada &g = Guardada(f);
+    const double largura = larguraMm * DpiMedida / MmPorPolegada;
+    if (!g.Letras) {
+        g.Letras = std::make_shared<std::vector<double>>(256);
+        for (int c = 0; c < 256; ++c)
+            (*g.Letras)[c] = fm.horizontalAdvance(QChar(c));
+    }
+    double soma = 0;
+    bool latin = true;
+    for (QChar c : texto) {
+        if (c.unicode() > 255) {
+            latin = false;
+            break;
+        }
+        soma += (*g.Letras)[c.unicode()];
+    }
+    // Kerning moves letters a little: only a clear margin is trusted.
+    if (latin && soma <= largura * 0.95)
+        return true;
+    return fm.horizontalAdvance(texto) <= largura;
+}
+
+const QFontMetricsF &TRelatorio::MedidasDe(const TFonteElemento &f) const
+{
+    TFonteGuardada &g = Guardada(f);
+    if (!g.Medidas)
+        g.Medidas = std::make_shared<QFontMetricsF>(g.Fonte, const_cast<QPaintDevice *>(DispositivoMedida()));
+    return *g.Medidas;
 }
 
 double TRelatorio::AlturaBanda(const TRelBanda &b) const

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -310,8 +311,13 @@ public:
     QSizeF TamanhoPaginaMm() const;
     QPageLayout LayoutPagina() const;
     double LarguraUtil() const { return TamanhoPaginaMm().width() - Margens.left() - Margens.right(); }
-    // The effective font of an element.
+    // The effective font of an element, and its measures at the resolution
+    // texts are measured at; made once per distinct font of the report.
     QFont FonteDe(const TFonteElemento &f) const;
+    const QFontMetricsF &MedidasDe(const TFonteElemento &f) const;
+    // Whether the text fits the width (mm) in that font; a short text is
+    // told from the widths of its letters without laying it out.
+    bool CabeNaLargura(const TFonteElemento &f, const QString &texto, double larguraMm) const;
 
     // Renders every page once; callbacks run in print order.
     std::shared_ptr<const TPaginasRelatorio> Prepara();
@@ -337,16 +343,6 @@ private:
     double LimiteCorpo() const;
     void ImprimeSubDetalhes();
 
-    // Fonts already built, by their description: a long report asks for the
-    // same few fonts tens of thousands of times.
-    struct TFonteGuardada {
-        QString Nome;
-        double Tamanho;
-        bool Negrito, Italico, Sublinhado;
-        QFont Fonte;
-    };
-    mutable std::vector<TFonteGuardada> m_fontes;
-
     std::unique_ptr<TRelBanda> m_cabecalhoPagina, m_titulo, m_cabecalhoColunas, m_detalhe, m_resumo, m_rodapePagina;
     std::vector<std::unique_ptr<TRelGrupo>> m_grupos;
     std::vector<std::unique_ptr<TRelSubDetalhe>> m_subDetalhes;
@@ -361,4 +357,15 @@ private:
     bool m_repetindo = false;    // groups whose header printed and footer did not
     QDateTime m_momento;
     std::shared_ptr<TPaginasRelatorio> m_resultado;
+
+    struct TFonteGuardada {
+        QString Nome;
+        double Tamanho;
+        bool Negrito, Italico, Sublinhado;
+        QFont Fonte;
+        std::shared_ptr<QFontMetricsF> Medidas;
+        std::shared_ptr<std::vector<double>> Letras;  // advance of the Latin-1 letters, in measuring units
+    };
+    TFonteGuardada &Guardada(const TFonteElemento &f) const;
+    mutable std::vector<TFonteGuardada> m_fontes;
 };
