@@ -45,6 +45,10 @@ void GeraDados()
     v.Vendedores = 1;
     v.Clientes = 0;
     v.Pedidos = 0;
+    // No finance rows either: titles and commissions name clients and orders.
+    v.Titulos = 0;
+    v.Movimentos = 0;
+    v.Comissoes = 0;
     v.Produtos = Produtos;
     v.CodigosPorProduto = 3;
     GeradorDados::Gera(v, nullptr);

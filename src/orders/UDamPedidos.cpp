@@ -3,6 +3,7 @@
 #include "URotinas.h"
 #include "URotinasBanco.h"
 #include "UMensagens.h"
+#include "data/Conexao.h"
 #include "data/Erros.h"
 #include "data/Sql.h"
 #include "data/Transacao.h"
@@ -758,8 +759,39 @@ struct TSomasPedido {
     QVariant Media;
 };
 
+// True when the server itself guarantees that every item's product exists
+// (the items' key on the products, validated): the totals then need no
+// look-up of the product per item, which cost more than the sum itself.
+// Asked once per connection session.
+bool ProdutoDoItemGarantido()
+{
+    TConexao &c = ConexaoAtual();
+    c.Banco();
+    static const TConexao *conexao = nullptr;
+    static const void *sessaoPq = nullptr;
+    static quint64 sessao = 0;
+    static bool garantido = false;
+    if (conexao != &c || sessao != c.Sessao() || sessaoPq != c.Pq()) {
+        garantido = ValorUnico(QStringLiteral(
+            "SELECT EXISTS (SELECT 1 FROM pg_constraint K"
+            " JOIN pg_attribute A ON A.attrelid = K.conrelid AND A.attnum = K.conkey[1]"
+            " JOIN pg_attribute B ON B.attrelid = K.confrelid AND B.attnum = K.confkey[1]"
+            " WHERE K.contype = 'f' AND K.convalidated AND cardinality(K.conkey) = 1"
+            " AND K.conrelid = to_regclass('itensped') AND K.confrelid = to_regclass('produtos')"
+            " AND A.attname = 'cdproduto' AND B.attname = 'cdproduto')"), {}, &c).toBool();
+        conexao = &c;
+        sessao = c.Sessao();
+        sessaoPq = c.Pq();
+    }
+    return garantido;
+}
+
 TSomasPedido SomasPedido(int pedido, const QVariant &PcComissaoPedido)
 {
+    // Items of unknown products count only in the commission base.
+    const bool garantido = ProdutoDoItemGarantido();
+    const QString existe = garantido ? QStringLiteral("I.CdProduto IS NOT NULL") : QStringLiteral("PR.CdProduto IS NOT NULL");
+    const QString produtos = garantido ? QString() : QStringLiteral("  LEFT JOIN Produtos PR ON PR.CdProduto = I.CdProduto");
     QSqlQuery q = ExecutaPreparado(QStringLiteral(
         "SELECT Q, V, VI, C, B, CASE WHEN C > 0 AND B > 0 THEN ROUND(C / B * 100, 4) END FROM ("
         "SELECT COALESCE(SUM(COALESCE(I.QtProduto, 0)) FILTER (WHERE X.Conta), 0) AS Q,"
@@ -768,15 +800,15 @@ TSomasPedido SomasPedido(int pedido, const QVariant &PcComissaoPedido)
         "       COALESCE(SUM(I.QtProduto * I.VlProduto * COALESCE(I.PcComissao2, I.PcComissao, CAST(:pc AS NUMERIC)) / 100), 0) AS C,"
         "       COALESCE(SUM(I.QtProduto * I.VlProduto), 0) AS B"
         "  FROM Itensped I"
-        "  LEFT JOIN Produtos PR ON PR.CdProduto = I.CdProduto"
-        " CROSS JOIN LATERAL (SELECT PR.CdProduto IS NOT NULL AND COALESCE(I.InBonificacao, 0) <> 1 AS Conta,"
+        "%1"
+        " CROSS JOIN LATERAL (SELECT %2 AND COALESCE(I.InBonificacao, 0) <> 1 AS Conta,"
         "       I.QtProduto * I.VlProduto"
         "       * (100 - GREATEST(COALESCE(I.PcDesconto, 0), 0))"
         "       * (100 - GREATEST(COALESCE(I.PcDesconto2, 0), 0))"
         "       * (100 - GREATEST(COALESCE(I.PcDesconto3, 0), 0))"
         "       * (100 - GREATEST(COALESCE(I.PcDesconto4, 0), 0))"
         "       * (100 - GREATEST(COALESCE(I.PcDesconto5, 0), 0)) AS Valor) X"
-        " WHERE I.CdPedido = :p) S"),
+        " WHERE I.CdPedido = :p) S").arg(produtos, existe),
         {{QStringLiteral("p"), pedido}, {QStringLiteral("pc"), PcComissaoPedido}});
     TSomasPedido r;
     if (q.next()) {
