@@ -166,8 +166,13 @@ AS $$
             OR CASE COALESCE(p_infiltrodata, 0) WHEN 1 THEN P.DtFechamento WHEN 2 THEN P.DtEntrega
                                                 ELSE P.DtProposta END <= p_dtfinal)
        AND (COALESCE(p_cdfornecedor, 0) <= 0 OR P.CdFornecedor = p_cdfornecedor)
-       -- A CASE, so that the planner keeps its row estimate and the key order.
-       AND CASE WHEN V.CdRepresentante IS NULL THEN TRUE ELSE P.CdRepresentante = V.CdRepresentante END
+       -- An agent asked for (a tied login's browse asks for its own) folds to
+       -- a plain equality the planner can estimate, the tie still winning (V).
+       -- With none asked, a CASE, so that the planner keeps its row estimate
+       -- and the key order.
+       AND CASE WHEN COALESCE(p_cdrepresentante, 0) > 0 THEN P.CdRepresentante = V.CdRepresentante
+                WHEN V.CdRepresentante IS NULL THEN TRUE
+                ELSE P.CdRepresentante = V.CdRepresentante END
        AND (COALESCE(p_cdcliente, 0) <= 0 OR P.CdCliente = p_cdcliente)
        AND (COALESCE(p_cdobra, 0) <= 0 OR P.CdObra = p_cdobra)
        AND (COALESCE(p_cdstatus, 0) = 0 OR (p_cdstatus = -1 AND P.CdStatus IS NULL)
@@ -259,10 +264,14 @@ AS $$
 $$;
 go
 
+-- A tied login's firms with orders: one probe per firm, answered by the index.
+CREATE INDEX IF NOT EXISTS iPedidosRepresentanteFornecedor ON Pedidos (CdRepresentante, CdFornecedor);
+go
+
 -- The represented firms that have orders the session may see. Row security
 -- hides an agent's predicate from the planner, which then reads every order
--- of each firm; here the tie is applied by hand, so a tied login reads its
--- agent's orders by their index.
+-- of each firm; here the tie is applied by hand, so a tied login looks each
+-- firm up among its agent's orders by the index above.
 CREATE OR REPLACE FUNCTION fnFornecedoresPedidos()
 RETURNS SETOF INTEGER
 LANGUAGE plpgsql
@@ -277,8 +286,9 @@ BEGIN
         RETURN QUERY SELECT F.CdFornecedor FROM Fornecedores F
                       WHERE EXISTS (SELECT 1 FROM Pedidos P WHERE P.CdFornecedor = F.CdFornecedor);
     ELSE
-        RETURN QUERY SELECT DISTINCT P.CdFornecedor FROM Pedidos P
-                      WHERE P.CdRepresentante = v_representante AND P.CdFornecedor IS NOT NULL;
+        RETURN QUERY SELECT F.CdFornecedor FROM Fornecedores F
+                      WHERE EXISTS (SELECT 1 FROM Pedidos P
+                                     WHERE P.CdRepresentante = v_representante AND P.CdFornecedor = F.CdFornecedor);
     END IF;
 END
 $$;
