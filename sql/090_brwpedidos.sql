@@ -166,11 +166,14 @@ AS $$
             OR CASE COALESCE(p_infiltrodata, 0) WHEN 1 THEN P.DtFechamento WHEN 2 THEN P.DtEntrega
                                                 ELSE P.DtProposta END <= p_dtfinal)
        AND (COALESCE(p_cdfornecedor, 0) <= 0 OR P.CdFornecedor = p_cdfornecedor)
-       -- An agent asked for (a tied login's browse asks for its own) folds to
-       -- a plain equality the planner can estimate, the tie still winning (V).
-       -- With none asked, a CASE, so that the planner keeps its row estimate
-       -- and the key order.
-       AND CASE WHEN COALESCE(p_cdrepresentante, 0) > 0 THEN P.CdRepresentante = V.CdRepresentante
+       -- The agent (the tie winning over the one asked, V) as a CASE, so that
+       -- the planner keeps its row estimate and walks the key order, which
+       -- soon fills a page. One agent's orders of a short period are fewer
+       -- than a page, and that walk would read the whole table: an agent asked
+       -- for (a tied login's browse asks for its own) over at most two months
+       -- folds to a plain equality the planner estimates.
+       AND CASE WHEN COALESCE(p_cdrepresentante, 0) > 0 AND p_dtfinal - p_dtinicial <= INTERVAL '62 days'
+                THEN P.CdRepresentante = V.CdRepresentante
                 WHEN V.CdRepresentante IS NULL THEN TRUE
                 ELSE P.CdRepresentante = V.CdRepresentante END
        AND (COALESCE(p_cdcliente, 0) <= 0 OR P.CdCliente = p_cdcliente)

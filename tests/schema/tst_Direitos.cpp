@@ -126,6 +126,7 @@ private slots:
                  "(81, 'Firma do Oito', 'F8')",
                  "INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, InStatus, CdFornecedor) VALUES "
                  "(7001, 701, 7, 1, 71), (8001, 801, 8, 1, 81)",
+                 "UPDATE Pedidos SET DtProposta = '2026-01-10' WHERE CdPedido IN (7001, 8001)",
                  "INSERT INTO Itensped (CdPedido, CdItem, QtProduto, VlProduto) VALUES (7001, 1, 1, 10), (8001, 1, 1, 10)",
                  "INSERT INTO GradePedido (CdPedido, CdItem, DsCor, CdGrade, CdItemGrade, QtProduto) VALUES "
                  "(7001, 1, '', 1, 1, 1), (8001, 1, '', 1, 1, 1)",
@@ -354,6 +355,13 @@ private slots:
              "SELECT SUM(CdPedido) FROM SPConsultaPedidos(p_instatus := 1, p_cdrepresentante := 8)", 7001},
             {"lista de pedidos de um vendedor sem vinculo", Nivel::Usuario,
              "SELECT SUM(CdPedido) FROM SPConsultaPedidos(p_instatus := 1, p_cdrepresentante := 8)", 8001},
+            // A short period takes another form of the agent's condition.
+            {"lista de pedidos de um mes pede o 8, ve o seu", Nivel::Vinculado,
+             "SELECT SUM(CdPedido) FROM SPConsultaPedidos(p_dtinicial := '2026-01-01', p_dtfinal := '2026-01-31', "
+             "p_instatus := 1, p_cdrepresentante := 8)", 7001},
+            {"lista de pedidos de um mes de um vendedor sem vinculo", Nivel::Usuario,
+             "SELECT SUM(CdPedido) FROM SPConsultaPedidos(p_dtinicial := '2026-01-01', p_dtfinal := '2026-01-31', "
+             "p_instatus := 1, p_cdrepresentante := 8)", 8001},
             {"lista de pedidos de todos sem vinculo", Nivel::Usuario,
              "SELECT SUM(CdPedido) FROM SPConsultaPedidos(p_instatus := 1)", 15002},
             {"busca de texto", Nivel::Vinculado, "SELECT SUM(K) FROM unnest(fnChavesClientesTexto('Cliente do', 10)) K", 701},
