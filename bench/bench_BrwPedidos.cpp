@@ -11,6 +11,7 @@
 #include "browse/UDBGrid.h"
 #include "orders/UBrwPedidos.h"
 #include "orders/UDamPedidos.h"
+#include "session/ULoginSQL.h"
 #include "params/UDamParametros.h"
 #include "widgets/UDateEdt.h"
 
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -56,6 +58,19 @@ int main(int argc, char **argv)
                 throw std::runtime_error("upgrade falhou");
         }
         const auto comoLogin = ConexaoDoLoginBench(QStringLiteral("korvane_bench_dados"), c);
+        // The session as the program holds it: a tied login knows its agent
+        // (the window fixes its agent box on it).
+        TLogin login;
+        if (comoLogin) {
+            login.ADOConexao.DefineGancho([&comoLogin] { return comoLogin->GanchoConexao()(); });
+            login.CdRepresentante =
+                ValorUnico(QStringLiteral("SELECT COALESCE(fnRepresentanteSessao(), 0)"), {}, &login.ADOConexao).toInt();
+        } else {
+            login.ADOConexao.DefineGancho([] { return ParametrosBench(QStringLiteral("korvane_bench_dados")); });
+        }
+        login.DsUsuario = QStringLiteral("sa");
+        // The plain page is read by the same login.
+        TConexao *const cl = &login.ADOConexao;
         new TDMParametros(nullptr);
         DefineRoteiroMensagens([](TTipoMensagem, const QString &texto) {
             std::fprintf(stderr, "mensagem: %s\n", qPrintable(texto));
@@ -75,7 +90,7 @@ int main(int argc, char **argv)
         const auto paginaSo = [&] {
             QSqlQuery q = Executa(QStringLiteral("SELECT * FROM (") + TBrwPedidos::SqlPedidos +
                                       QStringLiteral(") k ORDER BY CdPedido DESC LIMIT 201"),
-                                  paginaCrua, c);
+                                  paginaCrua, cl);
             for (bool primeira = true; q.next(); primeira = false)
                 if (primeira)
                     ultimoCru = q.value(0).toInt();
@@ -115,17 +130,32 @@ int main(int argc, char **argv)
         struct TCaso {
             const char *Nome;
             std::function<void(TBrwPedidos &, int)> Muda;
+            // Set before the timed changes, not timed.
+            std::function<void(TBrwPedidos &)> Prepara = {};
+        };
+        // A login tied to an agent has the agent box fixed: a clerk cannot
+        // change it, so neither does the bench.
+        const auto vendedor = [](TBrwPedidos &b, int indice) {
+            if (b.cbVendedor->isEnabled())
+                Escolhe(b.cbVendedor, indice);
+        };
+        const auto umMes = [](TBrwPedidos &b, int i) {
+            const int ano = QDate::currentDate().year();
+            b.dtInicial->SetDate(QDate(ano, 1 + i % 11, 1));
+            b.dtFinal->SetDate(QDate(ano, 1 + i % 11, 28));
+            b.Atualiza();
         };
         const TCaso casos[] = {
             {"representada", [](TBrwPedidos &b, int i) { Escolhe(b.cbFornecedor, 1 + i % 10); }},
-            {"vendedor", [](TBrwPedidos &b, int i) { Escolhe(b.cbVendedor, 1 + i % 20); }},
+            {"vendedor", [&](TBrwPedidos &b, int i) { vendedor(b, 1 + i % 20); }},
             {"prioridade Vermelha / [Todas]", [](TBrwPedidos &b, int i) { Escolhe(b.cbPrioridade, i % 2 ? 0 : 2); }},
             {"cancelados / ativos", [](TBrwPedidos &b, int i) { Escolhe(b.cbStatus, i % 2 ? 0 : 1); }},
-            {"período: um mês", [](TBrwPedidos &b, int i) {
-                 const int ano = QDate::currentDate().year();
-                 b.dtInicial->SetDate(QDate(ano, 1 + i % 11, 1));
-                 b.dtFinal->SetDate(QDate(ano, 1 + i % 11, 28));
-                 b.Atualiza();
+            {"período: um mês", umMes},
+            // One agent's month: what a login tied to that agent sees (its
+            // box is already on its agent).
+            {"período: um mês de um vendedor", umMes,
+             [&](TBrwPedidos &b) {
+                 vendedor(b, std::max(0, b.cbVendedor->findText(QStringLiteral("[1]"), Qt::MatchEndsWith)));
              }},
             {"data de entrega / do pedido", [](TBrwPedidos &b, int i) { (i % 2 ? b.rbData : b.rbEntrega)->click(); }},
             {"cliente", [](TBrwPedidos &b, int i) {
@@ -143,7 +173,13 @@ int main(int argc, char **argv)
             std::printf("%-50s %8.2f ms  (%d clientes)\n", "lista de clientes aberta pela 1a vez", double(t.nsecsElapsed()) / 1e6,
                         b.cbCliente->count() - 1);
             for (const TCaso &caso : casos) {
+                if (std::string_view(caso.Nome) == "vendedor" && !b.cbVendedor->isEnabled()) {
+                    std::printf("filtro: vendedor: fixo para este login\n");
+                    continue;
+                }
                 TMedida m;
+                if (caso.Prepara)
+                    caso.Prepara(b);
                 for (int i = 0; i < 12; ++i) {
                     t.start();
                     caso.Muda(b, i);
@@ -156,7 +192,7 @@ int main(int argc, char **argv)
                 std::printf("  (%d linhas na última)\n", b.vwPedidos->rowCount());
                 // Back to the whole year of every firm and agent.
                 Escolhe(b.cbFornecedor, 0);
-                Escolhe(b.cbVendedor, 0);
+                vendedor(b, 0);
                 Escolhe(b.cbCliente, 0);
                 Escolhe(b.cbPrioridade, 0);
                 Escolhe(b.cbStatus, 0);

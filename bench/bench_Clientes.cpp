@@ -5,6 +5,7 @@
 
 #include "AmbienteBench.h"
 #include "GeradorDados.h"
+#include "MedidaBench.h"
 #include "UAbreJanela.h"
 #include "browse/UDBGrid.h"
 #include "params/UDamParametros.h"
@@ -20,14 +21,6 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cstdio>
-
-namespace {
-double Mediana(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
-}
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -51,14 +44,14 @@ int main(int argc, char **argv)
             login.CdUsuario = ValorUnico(QStringLiteral("SELECT fnUsuarioSessao()"), {}, comoLogin.get()).toInt();
         new TDMParametros(&login);
         const int vezes = 7;
-        QList<double> abre, comum, rara, ficha;
+        TMedida abre, comum, rara, ficha;
         for (int i = 0; i < vezes; ++i) {
             TBrwClientes b;
             QElapsedTimer t;
             t.start();
             DefineRoteiroJanelas([&](QDialog &d) {
                 QCoreApplication::processEvents();
-                abre << t.nsecsElapsed() / 1e6;
+                abre.Soma(t.nsecsElapsed() / 1e6);
                 // The rows the window shows are the list's first rows.
                 if (&d != &b || !b.Modelo() || b.Modelo()->rowCount() == 0)
                     throw std::runtime_error("o browse de clientes abriu sem linhas");
@@ -75,7 +68,7 @@ int main(int argc, char **argv)
                     s.start();
                     b.btnBuscaParcial->click();
                     QCoreApplication::processEvents();
-                    *lista << s.nsecsElapsed() / 1e6;
+                    lista->Soma(s.nsecsElapsed() / 1e6);
                     if (i == 0)
                         std::printf("  '%s': %d clientes\n", qPrintable(texto), b.Modelo()->rowCount());
                 }
@@ -93,7 +86,7 @@ int main(int argc, char **argv)
             DMClientes->CdClienteAtual = 54321 + i;
             DefineRoteiroJanelas([&](QDialog &d) {
                 QCoreApplication::processEvents();
-                ficha << t.nsecsElapsed() / 1e6;
+                ficha.Soma(t.nsecsElapsed() / 1e6);
                 // The form opened on the client asked for.
                 auto *f = dynamic_cast<TCadClientes *>(&d);
                 if (!f || !f->Dados->Active() || f->Dados->FieldByName(QStringLiteral("CdCliente")).AsInteger() != 54321 + i)
@@ -107,7 +100,7 @@ int main(int argc, char **argv)
         delete DMClientes;
         // Raw counterparts in the same run: the list's first page and one
         // client's row, each a plain statement.
-        QList<double> abreCru, fichaCru;
+        TMedida abreCru, fichaCru;
         for (int i = 0; i < vezes; ++i) {
             QElapsedTimer t;
             t.start();
@@ -116,21 +109,24 @@ int main(int argc, char **argv)
                 while (q.next()) {
                 }
             }
-            abreCru << t.nsecsElapsed() / 1e6;
+            abreCru.Soma(t.nsecsElapsed() / 1e6);
             t.start();
             {
                 QSqlQuery q = Executa(QStringLiteral("SELECT * FROM Clientes WHERE CdCliente = %1").arg(54321 + i));
                 while (q.next()) {
                 }
             }
-            fichaCru << t.nsecsElapsed() / 1e6;
+            fichaCru.Soma(t.nsecsElapsed() / 1e6);
         }
         std::printf("clientes: %d\n", ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Clientes")).toInt());
-        std::printf("browse aberto com a primeira página: %.1f ms (meta < 150); a página só em SQL: %.1f ms (razão %.1f)\n",
-                    Mediana(abre), Mediana(abreCru), Mediana(abre) / std::max(0.001, Mediana(abreCru)));
-        std::printf("busca parcial \"contém\" comum: %.1f ms, rara: %.1f ms (meta < 150)\n", Mediana(comum), Mediana(rara));
-        std::printf("ficha de um cliente aberta: %.1f ms (meta < 100); a linha só em SQL: %.1f ms (razão %.1f)\n",
-                    Mediana(ficha), Mediana(fichaCru), Mediana(ficha) / std::max(0.001, Mediana(fichaCru)));
+        abre.Mostra("browse aberto com a primeira página", 150);
+        abreCru.Mostra("  a página só em SQL", 150);
+        std::printf("  razão %.1f\n", abre.Mediana() / std::max(0.001, abreCru.Mediana()));
+        comum.Mostra("busca parcial \"contém\" comum", 150);
+        rara.Mostra("busca parcial \"contém\" rara", 150);
+        ficha.Mostra("ficha de um cliente aberta", 100);
+        fichaCru.Mostra("  a linha só em SQL", 100);
+        std::printf("  razão %.1f\n", ficha.Mediana() / std::max(0.001, fichaCru.Mediana()));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "falhou: %s\n", e.what());
         return 1;

@@ -71,36 +71,58 @@ SELECT CAST(NULL AS INTEGER) AS CdCliente,
  WHERE FALSE;
 go
 
--- At most p_limite keys of the clients whose trade or legal name holds
--- p_busca (its wildcards taken as letters), or whose CNPJ/CPF does when it
--- has digits, among those the session's login may see. The client list
--- passes them back as p_chaves when they are few, so the key index fetches
--- them: on a table under row security the planner may not look at a user's
--- column statistics and would walk the whole sort index for a rare text.
--- Runs with its owner's rights, planned for each text, and applies the
--- login's tie itself: only keys the caller could read come out.
-CREATE OR REPLACE FUNCTION fnClientesComTexto(p_busca VARCHAR, p_limite INTEGER)
-RETURNS SETOF INTEGER
+-- The keys of the clients whose trade or legal name holds p_busca (its
+-- wildcards taken as letters), or whose CNPJ/CPF does when it has digits,
+-- among those the session's login may see; NULL when more than p_limite do.
+-- The client list takes them as p_chaves when they are few, so the key index
+-- fetches them: on a table under row security the planner may not look at a
+-- user's column statistics and would walk the whole sort index for a rare
+-- text. Runs with its owner's rights, whose planner has the statistics: a
+-- text it expects several times p_limite times is answered at once, without
+-- reading the matches; otherwise they are read, up to p_limite + 1. Applies
+-- the login's tie itself: only keys the caller could read come out.
+DROP FUNCTION IF EXISTS fnClientesComTexto(VARCHAR, INTEGER);
+go
+
+-- Volatile only because it asks the planner (EXPLAIN); it writes nothing.
+CREATE OR REPLACE FUNCTION fnChavesClientesTexto(p_busca VARCHAR, p_limite INTEGER)
+RETURNS INTEGER[]
 LANGUAGE plpgsql
-STABLE
+VOLATILE
 SECURITY DEFINER
 SET search_path = public, pg_temp
 AS $$
+DECLARE
+    v_sql TEXT;
+    v_plano JSON;
+    v_chaves INTEGER[];
+    v_limite INTEGER := GREATEST(COALESCE(p_limite, 0), 0);
+    v_representante INTEGER := fnRepresentanteSessao();
+    v_padrao TEXT;
+    v_documento TEXT;
 BEGIN
     IF COALESCE(p_busca, '') = '' THEN
-        RETURN;
+        RETURN NULL;
     END IF;
-    RETURN QUERY EXECUTE
-        'SELECT C.CdCliente FROM Clientes C
-          WHERE ($1 IS NULL OR C.CdRepresentante = $1)
-            AND (lower(C.DsFantasia) LIKE $2 OR lower(C.DsCliente) LIKE $2'
-        -- Documents only for a text with digits, typed with or without punctuation.
-        || CASE WHEN p_busca ~ '[0-9]' THEN ' OR C.CdCnpj ILIKE $3 OR C.CdCpf ILIKE $3' ELSE '' END
-        || ') LIMIT $4'
-    USING fnRepresentanteSessao(),
-          '%' || lower(replace(replace(replace(p_busca, '\', '\\'), '%', '\%'), '_', '\_')) || '%',
-          '%' || regexp_replace(p_busca, '[^0-9A-Za-z]', '', 'g') || '%',
-          GREATEST(COALESCE(p_limite, 0), 0);
+    v_padrao := '%' || lower(replace(replace(replace(p_busca, '\', '\\'), '%', '\%'), '_', '\_')) || '%';
+    v_documento := '%' || regexp_replace(p_busca, '[^0-9A-Za-z]', '', 'g') || '%';
+    v_sql := 'SELECT C.CdCliente FROM Clientes C
+               WHERE ($1 IS NULL OR C.CdRepresentante = $1)
+                 AND (lower(C.DsFantasia) LIKE $2 OR lower(C.DsCliente) LIKE $2'
+             -- Documents only for a text with digits, typed with or without punctuation.
+             || CASE WHEN p_busca ~ '[0-9]' THEN ' OR C.CdCnpj ILIKE $3 OR C.CdCpf ILIKE $3' ELSE '' END
+             || ')';
+    EXECUTE 'EXPLAIN (FORMAT JSON) ' || v_sql INTO v_plano USING v_representante, v_padrao, v_documento;
+    IF (v_plano -> 0 -> 'Plan' ->> 'Plan Rows')::NUMERIC > 4 * v_limite THEN
+        RETURN NULL;
+    END IF;
+    EXECUTE 'SELECT array_agg(K.CdCliente) FROM (' || v_sql || ' LIMIT $4) K'
+       INTO v_chaves
+      USING v_representante, v_padrao, v_documento, v_limite + 1;
+    IF cardinality(v_chaves) > v_limite THEN
+        RETURN NULL;
+    END IF;
+    RETURN COALESCE(v_chaves, '{}');
 END
 $$;
 go
@@ -116,7 +138,7 @@ go
 -- overrides the one asked, whatever the caller passes.
 -- p_instatus: 0 all, 1 active, 2 inactive; p_busca: part of the trade or
 -- legal name, or of the CNPJ/CPF (typed with or without punctuation);
--- p_chaves, when given, the keys fnClientesComTexto found for that text.
+-- p_chaves, when given, the keys fnChavesClientesTexto found for that text.
 CREATE OR REPLACE FUNCTION fnConsultaClientes(
     p_cdcategoria INTEGER,
     p_cdrepresentante INTEGER,
@@ -231,10 +253,7 @@ BEGIN
     END IF;
     -- A rare text's keys, as the client browse passes them under row security.
     IF COALESCE(p_busca, '') <> '' AND row_security_active('clientes') THEN
-        v_chaves := ARRAY(SELECT fnClientesComTexto(p_busca, 501));
-        IF cardinality(v_chaves) > 500 THEN
-            v_chaves := NULL;
-        END IF;
+        v_chaves := fnChavesClientesTexto(p_busca, 500);
     END IF;
     RETURN QUERY EXECUTE format('SELECT * FROM fnConsultaClientes($1, $2, $3, $4, $5, $6, $7) AS L '
                                 'ORDER BY L.%I, L.CdCliente', v_coluna)

@@ -166,8 +166,16 @@ AS $$
             OR CASE COALESCE(p_infiltrodata, 0) WHEN 1 THEN P.DtFechamento WHEN 2 THEN P.DtEntrega
                                                 ELSE P.DtProposta END <= p_dtfinal)
        AND (COALESCE(p_cdfornecedor, 0) <= 0 OR P.CdFornecedor = p_cdfornecedor)
-       -- A CASE, so that the planner keeps its row estimate and the key order.
-       AND CASE WHEN V.CdRepresentante IS NULL THEN TRUE ELSE P.CdRepresentante = V.CdRepresentante END
+       -- The agent (the tie winning over the one asked, V) as a CASE, so that
+       -- the planner keeps its row estimate and walks the key order, which
+       -- soon fills a page. One agent's orders of a short period are fewer
+       -- than a page, and that walk would read the whole table: an agent asked
+       -- for (a tied login's browse asks for its own) over at most two months
+       -- folds to a plain equality the planner estimates.
+       AND CASE WHEN COALESCE(p_cdrepresentante, 0) > 0 AND p_dtfinal - p_dtinicial <= INTERVAL '62 days'
+                THEN P.CdRepresentante = V.CdRepresentante
+                WHEN V.CdRepresentante IS NULL THEN TRUE
+                ELSE P.CdRepresentante = V.CdRepresentante END
        AND (COALESCE(p_cdcliente, 0) <= 0 OR P.CdCliente = p_cdcliente)
        AND (COALESCE(p_cdobra, 0) <= 0 OR P.CdObra = p_cdobra)
        AND (COALESCE(p_cdstatus, 0) = 0 OR (p_cdstatus = -1 AND P.CdStatus IS NULL)
@@ -259,10 +267,14 @@ AS $$
 $$;
 go
 
+-- A tied login's firms with orders: one probe per firm, answered by the index.
+CREATE INDEX IF NOT EXISTS iPedidosRepresentanteFornecedor ON Pedidos (CdRepresentante, CdFornecedor);
+go
+
 -- The represented firms that have orders the session may see. Row security
 -- hides an agent's predicate from the planner, which then reads every order
--- of each firm; here the tie is applied by hand, so a tied login reads its
--- agent's orders by their index.
+-- of each firm; here the tie is applied by hand, so a tied login looks each
+-- firm up among its agent's orders by the index above.
 CREATE OR REPLACE FUNCTION fnFornecedoresPedidos()
 RETURNS SETOF INTEGER
 LANGUAGE plpgsql
@@ -277,8 +289,9 @@ BEGIN
         RETURN QUERY SELECT F.CdFornecedor FROM Fornecedores F
                       WHERE EXISTS (SELECT 1 FROM Pedidos P WHERE P.CdFornecedor = F.CdFornecedor);
     ELSE
-        RETURN QUERY SELECT DISTINCT P.CdFornecedor FROM Pedidos P
-                      WHERE P.CdRepresentante = v_representante AND P.CdFornecedor IS NOT NULL;
+        RETURN QUERY SELECT F.CdFornecedor FROM Fornecedores F
+                      WHERE EXISTS (SELECT 1 FROM Pedidos P
+                                     WHERE P.CdRepresentante = v_representante AND P.CdFornecedor = F.CdFornecedor);
     END IF;
 END
 $$;

@@ -278,7 +278,9 @@ TParametros TDMPedidos::ParametrosPedidos(const QDateTime &DtInicial, const QDat
         {QStringLiteral("InStatus"), InStatusFiltro},
         {QStringLiteral("InModoSeguranca"), 0},
         {QStringLiteral("CdFornecedor"), CdFornecedorFiltro},
-        {QStringLiteral("CdRepresentante"), CdRepresentanteFiltro},
+        // A tied login's own agent, which the server applies anyway: asked
+        // for, the list is planned for that agent's orders.
+        {QStringLiteral("CdRepresentante"), Login && Login->CdRepresentante > 0 ? Login->CdRepresentante : CdRepresentanteFiltro},
         {QStringLiteral("CdCliente"), CdClienteFiltro},
         {QStringLiteral("CdObra"), CdObraFiltro},
         {QStringLiteral("CdRota"), 0},

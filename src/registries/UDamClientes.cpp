@@ -266,8 +266,9 @@ TParametros TDMClientes::ParametrosLista(int InStatus, const QString &Busca) con
     // Under row security the planner may not read the statistics and cannot
     // judge a text by itself: a rare one comes by key, a common one walks the
     // list's order. Without it the planner's own choice serves.
-    const bool seguranca =
-        !Busca.isEmpty() && ValorUnico(QStringLiteral("SELECT row_security_active('clientes')")).toBool();
+    if (!Busca.isEmpty() && m_sobSeguranca < 0)
+        m_sobSeguranca = ValorUnico(QStringLiteral("SELECT row_security_active('clientes')")).toBool() ? 1 : 0;
+    const bool seguranca = !Busca.isEmpty() && m_sobSeguranca == 1;
     const QVariant chaves = seguranca ? ChavesDaBusca(Busca.left(100)) : QVariant();
     const bool comum = seguranca && chaves.isNull();
     return {{QStringLiteral("CdCategoria"), CdCategoriaFiltro},
@@ -286,12 +287,20 @@ QVariant TDMClientes::ChavesDaBusca(const QString &Busca)
     constexpr int Poucas = 500;
     if (Busca.isEmpty())
         return QVariant();
-    QSqlQuery q = Executa(QStringLiteral("SELECT fnClientesComTexto(:Busca, :Limite)"),
-                          {{QStringLiteral("Busca"), Busca}, {QStringLiteral("Limite"), Poucas + 1}});
+    QSqlQuery q = Executa(QStringLiteral("SELECT fnChavesClientesTexto(:Busca, :Limite)"),
+                          {{QStringLiteral("Busca"), Busca}, {QStringLiteral("Limite"), Poucas}});
+    if (!q.next() || q.isNull(0))
+        return QVariant();
+    // The server's array text, "{1,2,3}".
     QVariantList chaves;
-    while (q.next())
-        chaves << q.value(0).toInt();
-    return chaves.size() > Poucas ? QVariant() : QVariant(chaves);
+    const QString texto = q.value(0).toString();
+    for (const QStringView parte : QStringView(texto).mid(1, texto.size() - 2).split(u',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        chaves << parte.toInt(&ok);
+        if (!ok)
+            return QVariant();  // not a list of keys: searched as a common text
+    }
+    return QVariant(chaves);
 }
 
 QStringList TDMClientes::ColunasOcultas(const QString &DsSigla)

@@ -119,12 +119,14 @@ private slots:
         for (const char *sql : {
                  "INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, CdRepresentante, InStatus) VALUES "
                  "(701, 'Cliente do Sete', 'Sete', 7, 1), (801, 'Cliente do Oito', 'Oito', 8, 1)",
+                 "UPDATE Clientes SET CdCnpj = '12345678000190' WHERE CdCliente = 801",
                  "INSERT INTO Grades (CdGrade) VALUES (1)",
                  "INSERT INTO ItensGrade (CdGrade, CdItemGrade) VALUES (1, 1)",
                  "INSERT INTO Fornecedores (CdFornecedor, DsFornecedor, DsFantasia) VALUES (71, 'Firma do Sete', 'F7'), "
                  "(81, 'Firma do Oito', 'F8')",
                  "INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, InStatus, CdFornecedor) VALUES "
                  "(7001, 701, 7, 1, 71), (8001, 801, 8, 1, 81)",
+                 "UPDATE Pedidos SET DtProposta = '2026-01-10' WHERE CdPedido IN (7001, 8001)",
                  "INSERT INTO Itensped (CdPedido, CdItem, QtProduto, VlProduto) VALUES (7001, 1, 1, 10), (8001, 1, 1, 10)",
                  "INSERT INTO GradePedido (CdPedido, CdItem, DsCor, CdGrade, CdItemGrade, QtProduto) VALUES "
                  "(7001, 1, '', 1, 1, 1), (8001, 1, '', 1, 1, 1)",
@@ -349,10 +351,38 @@ private slots:
             {"lista de clientes pede o 8", Nivel::Vinculado, "SELECT COUNT(*) FROM fnConsultaClientes(0, 8, 0, 0, '')", 1},
             {"lista de pedidos pede o 8", Nivel::Vinculado,
              "SELECT COUNT(*) FROM SPConsultaPedidos(p_instatus := 1, p_cdrepresentante := 8) WHERE CdRepresentante = 8", 0},
-            {"busca de texto", Nivel::Vinculado, "SELECT COUNT(*) FROM fnClientesComTexto('Cliente do', 10)", 1},
+            {"lista de pedidos pede o 8, ve o seu", Nivel::Vinculado,
+             "SELECT SUM(CdPedido) FROM SPConsultaPedidos(p_instatus := 1, p_cdrepresentante := 8)", 7001},
+            {"lista de pedidos de um vendedor sem vinculo", Nivel::Usuario,
+             "SELECT SUM(CdPedido) FROM SPConsultaPedidos(p_instatus := 1, p_cdrepresentante := 8)", 8001},
+            // A short period takes another form of the agent's condition.
+            {"lista de pedidos de um mes pede o 8, ve o seu", Nivel::Vinculado,
+             "SELECT SUM(CdPedido) FROM SPConsultaPedidos(p_dtinicial := '2026-01-01', p_dtfinal := '2026-01-31', "
+             "p_instatus := 1, p_cdrepresentante := 8)", 7001},
+            {"lista de pedidos de um mes de um vendedor sem vinculo", Nivel::Usuario,
+             "SELECT SUM(CdPedido) FROM SPConsultaPedidos(p_dtinicial := '2026-01-01', p_dtfinal := '2026-01-31', "
+             "p_instatus := 1, p_cdrepresentante := 8)", 8001},
+            {"lista de pedidos de todos sem vinculo", Nivel::Usuario,
+             "SELECT SUM(CdPedido) FROM SPConsultaPedidos(p_instatus := 1)", 15002},
+            {"busca de texto", Nivel::Vinculado, "SELECT SUM(K) FROM unnest(fnChavesClientesTexto('Cliente do', 10)) K", 701},
+            // The other agent's client counts neither as a key nor against the limit.
+            {"busca de texto no limite", Nivel::Vinculado,
+             "SELECT SUM(K) FROM unnest(fnChavesClientesTexto('Cliente do', 1)) K", 701},
+            {"busca de texto acima do limite", Nivel::Usuario,
+             "SELECT (fnChavesClientesTexto('Cliente do', 1) IS NULL)::INTEGER", 1},
+            {"procedimento da lista com texto", Nivel::Vinculado,
+             "SELECT SUM(CdCliente) FROM SPConsulta_Clientes(0, 0, 0, 0, 'Cliente do')", 701},
+            {"procedimento da lista com texto sem vinculo", Nivel::Usuario,
+             "SELECT SUM(CdCliente) FROM SPConsulta_Clientes(0, 0, 0, 0, 'Cliente do')", 1502},
+            {"busca de texto sem resultado", Nivel::Usuario,
+             "SELECT cardinality(fnChavesClientesTexto('Cliente_do', 10))", 0},
+            {"busca de documento do 8", Nivel::Vinculado,
+             "SELECT cardinality(fnChavesClientesTexto('12.345', 10))", 0},
+            {"busca de documento sem vinculo", Nivel::Usuario,
+             "SELECT SUM(K) FROM unnest(fnChavesClientesTexto('12.345', 10)) K", 801},
             {"chave do 8 na lista", Nivel::Vinculado,
              "SELECT COUNT(*) FROM fnConsultaClientes(0, 0, 0, 0, 'Oito', ARRAY[801])", 0},
-            {"busca de texto sem vinculo", Nivel::Usuario, "SELECT COUNT(*) FROM fnClientesComTexto('Cliente do', 10)", 2},
+            {"busca de texto sem vinculo", Nivel::Usuario, "SELECT SUM(K) FROM unnest(fnChavesClientesTexto('Cliente do', 10)) K", 1502},
             {"contagem da lista", Nivel::Vinculado, "SELECT fnContaClientes(0, 8, 0, 0, 'Cliente do')", 1},
             {"contagem da lista sem vinculo", Nivel::Usuario, "SELECT fnContaClientes(0, 0, 0, 0, 'Cliente do')", 2},
             {"firmas com pedidos", Nivel::Vinculado, "SELECT SUM(F) FROM fnFornecedoresPedidos() F WHERE F IN (71, 81)", 71},
