@@ -748,7 +748,7 @@ void TConDocumentosFluxo::Visualizar()
             TCadTitulos cad(this, &dm);
             cad.Alterar();
         } else if (r.value(2).toInt() > 0) {
-            JanelasMenu::Abre(QStringLiteral("TCadMovimentoFinanceiro.AlteraMovimento"), this, {r.value(2).toInt()});
+            JanelasMenu::Abre(QStringLiteral("TCadMovimentoFinanceiro.Alterar"), this, {r.value(2).toInt()});
         }
     } catch (const EErro &e) {
         MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);

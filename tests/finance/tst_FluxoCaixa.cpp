@@ -6,7 +6,10 @@
 
 #include "Formatos.h"
 #include "data/Sql.h"
+#include "finance/UBrwMovimentoFinanceiro.h"
+#include "finance/UCadMovimentoFinanceiro.h"
 #include "finance/UCadTitulos.h"
+#include "finance/UDamMovimentoFinanceiro.h"
 #include "finance/UConFluxoCaixa.h"
 #include "finance/UDamTitulos.h"
 #include "params/UDamParametros.h"
@@ -433,11 +436,12 @@ private slots:
     void AbreDocumento()
     {
         QStringList abertos;
-        JanelasMenu::Registra(QStringLiteral("TCadMovimentoFinanceiro.AlteraMovimento"),
-                              [&](QWidget *, const QVariantList &args) {
-                                  abertos << QStringLiteral("movimento %1").arg(args.value(0).toInt());
-                                  return 0;
-                              });
+        RegistraMovimentoFinanceiro();
+        m_r->Janelas[QStringLiteral("TCadMovimentoFinanceiro")] = [&](QDialog &d) {
+            auto &cad = static_cast<TCadMovimentoFinanceiro &>(d);
+            abertos << QStringLiteral("movimento %1").arg(cad.DM.CdMovtoAtual);
+            QTest::mouseClick(cad.btnCancela, Qt::LeftButton);
+        };
         m_r->Janelas[QStringLiteral("TCadTitulos")] = [&](QDialog &d) {
             auto &cad = static_cast<TCadTitulos &>(d);
             abertos << d.windowTitle() + QStringLiteral(" %1").arg(cad.DM.CdTituloAtual);
@@ -460,7 +464,6 @@ private slots:
             visualiza(j, LinhaDe(j, QStringLiteral("1.02"), 2), 2);
         });
         QCOMPARE(abertos, (QStringList{"Cadastro do Título - a Pagar 12", "movimento 1"}));
-        JanelasMenu::Registra(QStringLiteral("TCadMovimentoFinanceiro.AlteraMovimento"), {});
     }
 
     // "Excel" writes the grid through the sheet model; read back.
