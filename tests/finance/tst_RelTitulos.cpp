@@ -6,6 +6,8 @@
 // previous balances of the movement statement, and the empty selection.
 
 #include "data/Sql.h"
+#include "registries/UModeloDataSet.h"
+#include "finance/UBrwMovimentoFinanceiro.h"
 #include "finance/URelBaixas.h"
 #include "finance/URelMovimentoFinanceiro.h"
 #include "finance/URelTitulos.h"
@@ -27,6 +29,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTableView>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -166,8 +169,8 @@ private slots:
             "INSERT INTO TiposCobranca (CdTipoCobranca, DsTipoCobranca, InCobrancaExterna) VALUES"
             " (1, 'CARTEIRA', 0), (2, 'ASSESSORIA X', 1), (3, 'BOLETO', 0), (4, 'BOLETO', 0);"
             "INSERT INTO Bancos (CdBanco, DsBanco) VALUES ('001', 'BANCO DO BRASIL'), ('237', 'BRADESCO');"
-            "INSERT INTO Contas (NrConta, DsConta, CdBanco, InTipoConta) VALUES ('1001', 'CONTA MOVIMENTO', '001', 0),"
-            " ('2002', 'CONTA RESERVA', '237', 0), ('3003', 'CONTA PARADA', '001', 0);"
+            "INSERT INTO Contas (NrConta, DsConta, CdBanco, InTipoConta, InStatus) VALUES ('1001', 'CONTA MOVIMENTO', '001', 0, 1),"
+            " ('2002', 'CONTA RESERVA', '237', 0, 1), ('3003', 'CONTA PARADA', '001', 0, 1);"
             "INSERT INTO Classes (CdClasse, DsClasse, InNatureza, InTipo) VALUES ('1.01', 'VENDAS', 'C', 'A');"));
         // Receivables (R...), one payable (P001). Due dates: 30/05, 13/06
         // and 20/06 are Saturdays, 14/06 a Sunday.
@@ -398,11 +401,19 @@ private slots:
     void EscolheConta()
     {
         QStringList campos;
-        m_r->Janelas[QStringLiteral("QDialog")] = [](QDialog &d) {
-            auto *lista = d.findChild<QListWidget *>(QStringLiteral("lista"));
-            QVERIFY(lista && lista->count() == 3);
-            lista->setCurrentRow(1);
-            d.accept();
+        RegistraMovimentoFinanceiro();
+        m_r->Janelas[QStringLiteral("TConContasBancarias")] = [](QDialog &d) {
+            auto &c = static_cast<TConContasBancarias &>(d);
+            QCOMPARE(c.vwContas->rowCount(), 3);
+            QModelIndex conta;
+            for (int l = 0; l < c.vwContas->rowCount() && !conta.isValid(); ++l)
+                for (int k = 0; k < c.vwContas->columnCount(); ++k)
+                    if (c.vwContas->index(l, k).data().toString() == QLatin1String("2002"))
+                        conta = c.vwContas->index(l, k);
+            QVERIFY(conta.isValid());
+            c.DBGrid1->setFocus();
+            c.DBGrid1->setCurrentIndex(conta);
+            QTest::keyClick(c.DBGrid1, Qt::Key_Return);
         };
         Imprime("Outros Relatórios/Contas a Receber/Títulos em Aberto", [&](QDialog &d) {
             Edit(d, "EditCdConta")->setFocus();
