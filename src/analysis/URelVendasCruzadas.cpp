@@ -107,8 +107,8 @@ QString TRelVendasCruzado::Sql(int Tipo, const TFiltroVendas &f, bool FantasiaRa
                             : QStringLiteral("S.Rep AS CdRepresentante, CAST('Todos/Agrupado' AS VARCHAR) AS DsRepresentante");
     const QString juncaoVendedor =
         f.InQuebrarVendedor ? QStringLiteral("JOIN Represen NV ON NV.CdRepresentante = S.Rep ") : QString();
-    const QString somas = QStringLiteral("S.QtProduto, S.VlProduto, S.VlProduto - S.VlLiquido AS VlDescontos, "
-                                         "S.VlLiquido, S.VlComissao");
+    // The discounts are the gross less the net, worked out per line printed.
+    const QString somas = QStringLiteral("S.QtProduto, S.VlProduto, S.VlLiquido, S.VlComissao");
     if (Tipo == 5)
         return QStringLiteral("SELECT %1, S.CdFornecedor, NF.DsFantasia AS DsFornecedor, %2 FROM (%3) S "
                               "%4JOIN Fornecedores NF ON NF.CdFornecedor = S.CdFornecedor "
@@ -147,12 +147,12 @@ QString TRelVendasCruzado::Sql(int Tipo, const TFiltroVendas &f, bool FantasiaRa
         .arg(linhas, nomeVendedor, somas, secao(0, s0), secao(1, s1), juncaoVendedor);
 }
 
-void TRelVendasCruzado::TSoma::Soma(const TCampos &c)
+void TRelVendasCruzado::TSoma::Soma(const TSoma &linha)
 {
-    Qt += c.Qt->AsMoeda();
-    Bruto += c.Bruto->AsMoeda();
-    Liquido += c.Liquido->AsMoeda();
-    Comissao += c.Comissao->AsMoeda();
+    Qt += linha.Qt;
+    Bruto += linha.Bruto;
+    Liquido += linha.Liquido;
+    Comissao += linha.Comissao;
 }
 
 void TRelVendasCruzado::TCampos::Le(TQuery &q)
@@ -167,7 +167,6 @@ void TRelVendasCruzado::TCampos::Le(TQuery &q)
     Nome = f("DsQuebra");
     Qt = f("QtProduto");
     Bruto = f("VlProduto");
-    Descontos = f("VlDescontos");
     Liquido = f("VlLiquido");
     Comissao = f("VlComissao");
 }
@@ -254,17 +253,18 @@ void TRelVendasCruzado::MontaBandas()
     det->AntesImprimir = [=, this](TRelBanda &) {
         nome->Texto = porFirma ? QStringLiteral("%1 [%2]").arg(m_c.DsRep->AsString().trimmed()).arg(m_c.Rep->AsInteger())
                                : QStringLiteral("%1 [%2]").arg(m_c.Nome->AsString().trimmed()).arg(m_c.Codigo->AsInteger());
-        qt->Texto = FormataNumero(m_formatoQuantidade, m_c.Qt->AsMoeda());
-        bruto->Texto = FormataNumero(m_formatoValor, m_c.Bruto->AsMoeda());
-        desc->Texto = Valor2(m_c.Descontos->AsMoeda());
-        liq->Texto = Valor2(m_c.Liquido->AsMoeda());
-        vlCom->Texto = Valor2(m_c.Comissao->AsMoeda());
+        const TSoma linha{m_c.Qt->AsMoeda(), m_c.Bruto->AsMoeda(), m_c.Liquido->AsMoeda(), m_c.Comissao->AsMoeda()};
+        qt->Texto = FormataNumero(m_formatoQuantidade, linha.Qt);
+        bruto->Texto = FormataNumero(m_formatoValor, linha.Bruto);
+        desc->Texto = Valor2(linha.Bruto - linha.Liquido);
+        liq->Texto = Valor2(linha.Liquido);
+        vlCom->Texto = Valor2(linha.Comissao);
         vlCom->Visivel = m_exibirComissoes;
         // Each sale is counted once: from one section only.
         const int secaoTotais = Tipo == 10 ? 1 : 0;
         if (porFirma || m_c.Secao->AsInteger() == secaoTotais) {
-            m_grupo.Soma(m_c);
-            m_total.Soma(m_c);
+            m_grupo.Soma(linha);
+            m_total.Soma(linha);
         }
         return true;
     };

@@ -42,13 +42,13 @@ private:
     // kind has none).
     struct TCampos {
         TField *Rep = nullptr, *DsRep = nullptr, *Firma = nullptr, *DsFirma = nullptr, *Secao = nullptr,
-               *Codigo = nullptr, *Nome = nullptr, *Qt = nullptr, *Bruto = nullptr, *Descontos = nullptr,
-               *Liquido = nullptr, *Comissao = nullptr;
+               *Codigo = nullptr, *Nome = nullptr, *Qt = nullptr, *Bruto = nullptr, *Liquido = nullptr,
+               *Comissao = nullptr;
         void Le(TQuery &q);
     };
     struct TSoma {
         Moeda Qt, Bruto, Liquido, Comissao;
-        void Soma(const TCampos &c);
+        void Soma(const TSoma &linha);
     };
     void MontaBandas();
     TCampos m_c;
