@@ -2,7 +2,7 @@
 
 #include "UAbreJanela.h"
 #include "UMensagens.h"
-#include "analysis/UCamposFiltro.h"
+#include "registries/UCamposFiltro.h"
 #include "analysis/UDamRelClientes.h"
 #include "data/DataSet.h"
 #include "data/Erros.h"
