@@ -107,11 +107,12 @@ inline void CriaBancoBench(const QString &banco)
 }
 
 // The login a bench acts as, from KORVANE_BENCH_LOGIN: "livre" (users'
-// group, tied to no agent), "vinculado" (users' group, tied to agent 1), or
-// empty for the server's superuser, which row security does not touch. The
-// login and its profile are made on the bench database when missing; the
-// connection returned becomes the current one. Null for the superuser.
-inline std::unique_ptr<TConexao> ConexaoDoLoginBench(const QString &banco, TConexao *super)
+// group, tied to no agent), "vinculado" (users' group, tied to agent
+// `representante`), or empty for the server's superuser, which row security
+// does not touch. The login and its profile are made on the bench database
+// when missing; the connection returned becomes the current one. Null for
+// the superuser.
+inline std::unique_ptr<TConexao> ConexaoDoLoginBench(const QString &banco, TConexao *super, int representante = 1)
 {
     const QString tipo = QProcessEnvironment::systemEnvironment().value(QStringLiteral("KORVANE_BENCH_LOGIN"));
     if (tipo.isEmpty())
@@ -129,7 +130,7 @@ inline std::unique_ptr<TConexao> ConexaoDoLoginBench(const QString &banco, TCone
     Executa(QStringLiteral("DELETE FROM Usuarios WHERE lower(DsUsuario) = :l"), {{QStringLiteral("l"), login}}, super);
     Executa(QStringLiteral("INSERT INTO Usuarios (CdUsuario, DsUsuario, InContraSenha, CdRepresentante) "
                            "SELECT COALESCE(MAX(CdUsuario), 0) + 1, :l, 0, :r FROM Usuarios"),
-            {{QStringLiteral("l"), login}, {QStringLiteral("r"), tipo == QLatin1String("vinculado") ? QVariant(1) : QVariant()}},
+            {{QStringLiteral("l"), login}, {QStringLiteral("r"), tipo == QLatin1String("vinculado") ? QVariant(representante) : QVariant()}},
             super);
     auto c = std::make_unique<TConexao>(QStringLiteral("bench_") + login);
     c->DefineGancho([banco, login, senha] {

@@ -1,7 +1,8 @@
 // The client browse and form over 100,000 clients: the browse opened with its
 // first page painted, a "contains" search (Busca Parcial, every status) for a
 // common and a rare text, and one client's form opened. Medians of several runs.
-// Needs the KORVANE_PG* variables (scripts/bench starts a private server).
+// Needs the KORVANE_PG* variables (scripts/bench starts a private server);
+// KORVANE_BENCH_LOGIN chooses the login (AmbienteBench.h).
 
 #include "AmbienteBench.h"
 #include "GeradorDados.h"
@@ -33,7 +34,17 @@ int main(int argc, char **argv)
     v.Pedidos = 0;
     try {
         auto conexao = GeradorDados::AbreBancoGerado(banco, v);
-        const auto comoLogin = ConexaoDoLoginBench(banco, conexao.get());
+        // With KORVANE_BENCH_ATUALIZA set the upgrade runs first: it brings
+        // this tree's functions to a database generated before them.
+        if (!qEnvironmentVariableIsEmpty("KORVANE_BENCH_ATUALIZA")) {
+            TUpgrade u(TCatalogoUpgrade::Padrao(), conexao.get());
+            u.LeContextoDoBanco();
+            if (!u.Executa().Ok())
+                throw std::runtime_error("upgrade do banco de bench falhou");
+        }
+        // Agent 2: the generated clients of agent 1 are all inactive, and the
+        // browse opens on the active ones.
+        const auto comoLogin = ConexaoDoLoginBench(banco, conexao.get(), 2);
         TLogin login;
         if (comoLogin)
             login.ADOConexao.DefineGancho([&comoLogin] { return comoLogin->GanchoConexao()(); });
@@ -43,7 +54,8 @@ int main(int argc, char **argv)
         if (comoLogin)
             login.CdUsuario = ValorUnico(QStringLiteral("SELECT fnUsuarioSessao()"), {}, comoLogin.get()).toInt();
         new TDMParametros(&login);
-        const int vezes = 7;
+        // KORVANE_BENCH_VEZES: more runs for steadier medians on a busy machine.
+        const int vezes = std::max(7, qEnvironmentVariableIntValue("KORVANE_BENCH_VEZES"));
         TMedida abre, comum, rara, ficha;
         for (int i = 0; i < vezes; ++i) {
             TBrwClientes b;
@@ -79,17 +91,27 @@ int main(int argc, char **argv)
             DefineRoteiroJanelas({});
         }
         ModuloCadastro(DMClientes, nullptr);
+        // Clients from 54321 on that the login sees (a tied one sees its agent's).
+        QList<int> fichas;
+        {
+            QSqlQuery q = Executa(QStringLiteral("SELECT CdCliente FROM Clientes WHERE CdCliente >= 54321 "
+                                                 "ORDER BY CdCliente LIMIT %1").arg(vezes));
+            while (q.next())
+                fichas << q.value(0).toInt();
+        }
+        if (fichas.size() < vezes)
+            throw std::runtime_error("faltam clientes para as fichas");
         for (int i = 0; i < vezes; ++i) {
             QElapsedTimer t;
             t.start();
             TCadClientes cad(nullptr);
-            DMClientes->CdClienteAtual = 54321 + i;
+            DMClientes->CdClienteAtual = fichas[i];
             DefineRoteiroJanelas([&](QDialog &d) {
                 QCoreApplication::processEvents();
                 ficha.Soma(t.nsecsElapsed() / 1e6);
                 // The form opened on the client asked for.
                 auto *f = dynamic_cast<TCadClientes *>(&d);
-                if (!f || !f->Dados->Active() || f->Dados->FieldByName(QStringLiteral("CdCliente")).AsInteger() != 54321 + i)
+                if (!f || !f->Dados->Active() || f->Dados->FieldByName(QStringLiteral("CdCliente")).AsInteger() != fichas[i])
                     throw std::runtime_error("a ficha do cliente não abriu no cliente pedido");
                 static_cast<TCadClientes &>(d).btnCancela->click();
                 return int(QDialog::Rejected);
@@ -112,7 +134,7 @@ int main(int argc, char **argv)
             abreCru.Soma(t.nsecsElapsed() / 1e6);
             t.start();
             {
-                QSqlQuery q = Executa(QStringLiteral("SELECT * FROM Clientes WHERE CdCliente = %1").arg(54321 + i));
+                QSqlQuery q = Executa(QStringLiteral("SELECT * FROM Clientes WHERE CdCliente = %1").arg(fichas[i]));
                 while (q.next()) {
                 }
             }

@@ -27,9 +27,27 @@ SET search_path = public, pg_temp
 AS $$
 DECLARE
     v_livres TEXT := 'korvane_administradores' || COALESCE(', ' || quote_ident(fnGrupoLivres()), '');
+    v_tabela REGCLASS := to_regclass(p_tabela);
 BEGIN
-    IF to_regclass(p_tabela) IS NULL
+    IF v_tabela IS NULL
        OR NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'korvane_administradores') THEN
+        RETURN;
+    END IF;
+    -- A table that already holds these two policies, and no other, is left
+    -- alone: the statements below lock it against its readers (and once
+    -- deadlocked with one). The rule's text is kept as pVinculo's comment.
+    IF EXISTS (SELECT 1 FROM pg_class WHERE oid = v_tabela AND relrowsecurity)
+       AND (SELECT count(*) FROM pg_policy WHERE polrelid = v_tabela) = 2
+       AND EXISTS (SELECT 1 FROM pg_policy P
+                    WHERE P.polrelid = v_tabela AND P.polname = 'plivres' AND P.polcmd = '*' AND P.polpermissive
+                      AND pg_get_expr(P.polqual, P.polrelid) = 'true'
+                      AND pg_get_expr(P.polwithcheck, P.polrelid) = 'true'
+                      AND ARRAY(SELECT unnest(P.polroles) ORDER BY 1)
+                          = ARRAY(SELECT R.oid FROM pg_roles R
+                                   WHERE R.rolname IN ('korvane_administradores', fnGrupoLivres()) ORDER BY 1))
+       AND EXISTS (SELECT 1 FROM pg_policy P
+                    WHERE P.polrelid = v_tabela AND P.polname = 'pvinculo' AND P.polcmd = '*' AND P.polpermissive
+                      AND P.polroles = '{0}' AND obj_description(P.oid, 'pg_policy') = p_regra) THEN
         RETURN;
     END IF;
     EXECUTE format('ALTER TABLE %I ENABLE ROW LEVEL SECURITY', p_tabela);
@@ -37,6 +55,7 @@ BEGIN
     EXECUTE format('DROP POLICY IF EXISTS pVinculo ON %I', p_tabela);
     EXECUTE format('CREATE POLICY pLivres ON %I TO %s USING (TRUE) WITH CHECK (TRUE)', p_tabela, v_livres);
     EXECUTE format('CREATE POLICY pVinculo ON %I USING (%s) WITH CHECK (%s)', p_tabela, p_regra, p_regra);
+    EXECUTE format('COMMENT ON POLICY pVinculo ON %I IS %L', p_tabela, p_regra);
 END
 $$;
 go
@@ -57,19 +76,31 @@ go
 
 -- A screen's remembered sort order is its login's own: everyone reads the
 -- rows, each login writes only its own (administrators any).
+-- Left alone when already in place, as fnPoliticaVinculo does.
 DO $$
+DECLARE
+    v_regra CONSTANT TEXT := 'CdUsuario = (SELECT fnUsuarioSessao()) '
+                             'OR pg_has_role(session_user, ''korvane_administradores'', ''MEMBER'')';
+    v_tabela REGCLASS := to_regclass('usuariostelas');
 BEGIN
-    IF to_regclass('usuariostelas') IS NOT NULL THEN
-        ALTER TABLE UsuariosTelas ENABLE ROW LEVEL SECURITY;
-        DROP POLICY IF EXISTS pLeitura ON UsuariosTelas;
-        DROP POLICY IF EXISTS pProprioLogin ON UsuariosTelas;
-        CREATE POLICY pLeitura ON UsuariosTelas FOR SELECT USING (TRUE);
-        CREATE POLICY pProprioLogin ON UsuariosTelas FOR ALL
-            USING (CdUsuario = (SELECT fnUsuarioSessao())
-                   OR pg_has_role(session_user, 'korvane_administradores', 'MEMBER'))
-            WITH CHECK (CdUsuario = (SELECT fnUsuarioSessao())
-                        OR pg_has_role(session_user, 'korvane_administradores', 'MEMBER'));
+    IF v_tabela IS NULL
+       OR (EXISTS (SELECT 1 FROM pg_class WHERE oid = v_tabela AND relrowsecurity)
+           AND (SELECT count(*) FROM pg_policy WHERE polrelid = v_tabela) = 2
+           AND EXISTS (SELECT 1 FROM pg_policy P
+                        WHERE P.polrelid = v_tabela AND P.polname = 'pleitura' AND P.polcmd = 'r' AND P.polpermissive
+                          AND P.polroles = '{0}' AND pg_get_expr(P.polqual, P.polrelid) = 'true')
+           AND EXISTS (SELECT 1 FROM pg_policy P
+                        WHERE P.polrelid = v_tabela AND P.polname = 'ppropriologin' AND P.polcmd = '*'
+                          AND P.polpermissive AND P.polroles = '{0}'
+                          AND obj_description(P.oid, 'pg_policy') = v_regra)) THEN
+        RETURN;
     END IF;
+    ALTER TABLE UsuariosTelas ENABLE ROW LEVEL SECURITY;
+    DROP POLICY IF EXISTS pLeitura ON UsuariosTelas;
+    DROP POLICY IF EXISTS pProprioLogin ON UsuariosTelas;
+    CREATE POLICY pLeitura ON UsuariosTelas FOR SELECT USING (TRUE);
+    EXECUTE format('CREATE POLICY pProprioLogin ON UsuariosTelas FOR ALL USING (%s) WITH CHECK (%s)', v_regra, v_regra);
+    EXECUTE format('COMMENT ON POLICY pProprioLogin ON UsuariosTelas IS %L', v_regra);
 END
 $$;
 go

@@ -287,8 +287,9 @@ QVariant TDMClientes::ChavesDaBusca(const QString &Busca)
     constexpr int Poucas = 500;
     if (Busca.isEmpty())
         return QVariant();
-    QSqlQuery q = Executa(QStringLiteral("SELECT fnChavesClientesTexto(:Busca, :Limite)"),
-                          {{QStringLiteral("Busca"), Busca}, {QStringLiteral("Limite"), Poucas}});
+    // Kept prepared: one round trip per search, not three.
+    QSqlQuery q = ExecutaPreparado(QStringLiteral("SELECT fnChavesClientesTexto(:Busca, :Limite)"),
+                                   {{QStringLiteral("Busca"), Busca}, {QStringLiteral("Limite"), Poucas}});
     if (!q.next() || q.isNull(0))
         return QVariant();
     // The server's array text, "{1,2,3}".

@@ -673,6 +673,59 @@ private slots:
         QVERIFY2(admin.exitCode() == 0, admin.readAllStandardError().constData());
         Executa(u"DROP ROLE %1"_s.arg(outro), {}, Super());
     }
+
+    // A replay of the upgrade leaves policies that are as they should be (no
+    // lock on the busy tables); a policy dropped, widened to other roles or
+    // with another rule is made again, and the tie holds after it.
+    void upgradeMantemPoliticas()
+    {
+        const auto politicas = [&] {
+            QStringList p;
+            QSqlQuery q = Executa(u"SELECT C.relname || '.' || P.polname || '=' || P.oid FROM pg_policy P "
+                                  "JOIN pg_class C ON C.oid = P.polrelid "
+                                  "WHERE C.relname IN ('clientes', 'pedidos', 'itensped', 'usuariostelas') ORDER BY 1"_s,
+                                  {}, Super());
+            while (q.next())
+                p << q.value(0).toString();
+            return p;
+        };
+        const QStringList antes = politicas();
+        QCOMPARE(antes.size(), 8);
+        m_banco->AplicaUpgrade();
+        QCOMPARE(politicas(), antes);
+
+        Executa(u"DROP POLICY pVinculo ON Itensped"_s, {}, Super());
+        Executa(u"DROP POLICY pLivres ON Pedidos"_s, {}, Super());
+        Executa(u"CREATE POLICY pLivres ON Pedidos TO korvane_administradores, korvane_usuarios USING (TRUE) WITH CHECK (TRUE)"_s,
+                {}, Super());
+        Executa(u"COMMENT ON POLICY pVinculo ON Clientes IS 'TRUE'"_s, {}, Super());
+        Executa(u"DROP POLICY pProprioLogin ON UsuariosTelas"_s, {}, Super());
+        Executa(u"CREATE POLICY pProprioLogin ON UsuariosTelas FOR ALL USING (TRUE)"_s, {}, Super());
+        m_banco->AplicaUpgrade();
+        const QStringList depois = politicas();
+        QCOMPARE(depois.size(), 8);
+        for (const char *refeita : {"clientes.plivres", "clientes.pvinculo", "itensped.pvinculo", "pedidos.plivres",
+                                    "pedidos.pvinculo", "usuariostelas.ppropriologin"}) {
+            const QString nome = QLatin1String(refeita) + u'=';
+            QVERIFY2(!depois.filter(nome).isEmpty() && depois.filter(nome) != antes.filter(nome), refeita);
+        }
+        QCOMPARE(ValorUnico(u"SELECT array_to_string(ARRAY(SELECT unnest(polroles)::regrole::text ORDER BY 1), ',') "
+                            "FROM pg_policy WHERE polrelid = 'pedidos'::regclass AND polname = 'plivres'"_s,
+                            {}, Super()).toString(),
+                 QStringList({QString::fromLatin1(TLogin::GrupoAdministradores), GrupoLivres(m_banco->NomeBanco())})
+                     .join(u','));
+
+        const auto visiveis = [&](Nivel n, const QString &sql) { return ValorUnico(sql, {}, Como(n)).toInt(); };
+        const QString clientes = u"SELECT COUNT(*) FROM Clientes WHERE CdCliente IN (701, 801)"_s;
+        const QString itens = u"SELECT COUNT(DISTINCT CdPedido) FROM Itensped WHERE CdPedido IN (7001, 8001)"_s;
+        QCOMPARE(visiveis(Nivel::Vinculado, clientes), 1);
+        QCOMPARE(visiveis(Nivel::Usuario, clientes), 2);
+        QCOMPARE(visiveis(Nivel::Vinculado, itens), 1);
+        QCOMPARE(visiveis(Nivel::Usuario, itens), 2);
+        QVERIFY(ValorUnico(u"SELECT pg_get_expr(polqual, polrelid) FROM pg_policy "
+                           "WHERE polrelid = 'usuariostelas'::regclass AND polname = 'ppropriologin'"_s,
+                           {}, Super()).toString().contains(u"fnusuariosessao"_s));
+    }
 };
 
 QTEST_MAIN(TestDireitos)
