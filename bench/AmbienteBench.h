@@ -33,6 +33,16 @@ inline TParametrosConexao ParametrosBench(const QString &banco)
     return p;
 }
 
+// The same server as a workstation reaches it: over TCP with password
+// authentication. A bench that compares logins connects them all this way, so
+// the socket's shorter round trips do not count as a login's cost.
+inline TParametrosConexao ParametrosEstacao(const QString &banco)
+{
+    TParametrosConexao p = ParametrosBench(banco);
+    p.Servidor = QStringLiteral("127.0.0.1");
+    return p;
+}
+
 // The machine's load averages (1, 5 and 15 minutes) as /proc shows them,
 // so timings taken on a shared machine carry their conditions.
 inline QString CargaMaquina()
@@ -134,8 +144,7 @@ inline std::unique_ptr<TConexao> ConexaoDoLoginBench(const QString &banco, TCone
             super);
     auto c = std::make_unique<TConexao>(QStringLiteral("bench_") + login);
     c->DefineGancho([banco, login, senha] {
-        TParametrosConexao p = ParametrosBench(banco);
-        p.Servidor = QStringLiteral("127.0.0.1");  // password authentication, as a workstation
+        TParametrosConexao p = ParametrosEstacao(banco);
         p.Usuario = login;
         p.Senha = senha;
         return p;

@@ -49,7 +49,9 @@ int main(int argc, char **argv)
         if (comoLogin)
             login.ADOConexao.DefineGancho([&comoLogin] { return comoLogin->GanchoConexao()(); });
         else
-            login.ADOConexao.DefineGancho([banco] { return ParametrosBench(banco); });
+            // As the logins connect: the superuser's figures differ from
+            // theirs by row security alone.
+            login.ADOConexao.DefineGancho([banco] { return ParametrosEstacao(banco); });
         login.DsUsuario = QStringLiteral("sa");
         if (comoLogin)
             login.CdUsuario = ValorUnico(QStringLiteral("SELECT fnUsuarioSessao()"), {}, comoLogin.get()).toInt();

@@ -77,24 +77,24 @@ go
 -- The client list takes them as p_chaves when they are few, so the key index
 -- fetches them: on a table under row security the planner may not look at a
 -- user's column statistics and would walk the whole sort index for a rare
--- text. Runs with its owner's rights, whose planner has the statistics and
--- picks the text indexes for a rare text or reads a common one in table
--- order; either way it stops at p_limite + 1 matches. No separate estimate
--- (EXPLAIN) first: its planning pass cost a rare text more than reading
--- stops costing a common one. Applies the login's tie itself: only keys the
--- caller could read come out.
+-- text. Runs with its owner's rights, whose planner has the statistics: a
+-- text it expects several times p_limite times is answered at once, without
+-- reading the matches; otherwise they are read, up to p_limite + 1. Applies
+-- the login's tie itself: only keys the caller could read come out.
 DROP FUNCTION IF EXISTS fnClientesComTexto(VARCHAR, INTEGER);
 go
 
+-- Volatile only because it asks the planner (EXPLAIN); it writes nothing.
 CREATE OR REPLACE FUNCTION fnChavesClientesTexto(p_busca VARCHAR, p_limite INTEGER)
 RETURNS INTEGER[]
 LANGUAGE plpgsql
-STABLE
+VOLATILE
 SECURITY DEFINER
 SET search_path = public, pg_temp
 AS $$
 DECLARE
     v_sql TEXT;
+    v_plano JSON;
     v_chaves INTEGER[];
     v_limite INTEGER := GREATEST(COALESCE(p_limite, 0), 0);
     v_representante INTEGER := fnRepresentanteSessao();
@@ -112,7 +112,10 @@ BEGIN
              -- Documents only for a text with digits, typed with or without punctuation.
              || CASE WHEN p_busca ~ '[0-9]' THEN ' OR C.CdCnpj ILIKE $3 OR C.CdCpf ILIKE $3' ELSE '' END
              || ')';
-    -- Planned for these values (EXECUTE), never a generic plan.
+    EXECUTE 'EXPLAIN (FORMAT JSON) ' || v_sql INTO v_plano USING v_representante, v_padrao, v_documento;
+    IF (v_plano -> 0 -> 'Plan' ->> 'Plan Rows')::NUMERIC > 4 * v_limite THEN
+        RETURN NULL;
+    END IF;
     EXECUTE 'SELECT array_agg(K.CdCliente) FROM (' || v_sql || ' LIMIT $4) K'
        INTO v_chaves
       USING v_representante, v_padrao, v_documento, v_limite + 1;
