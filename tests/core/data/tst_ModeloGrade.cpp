@@ -170,6 +170,35 @@ private slots:
         QCOMPARE(modelo.Valor(0, 0).toInt(), 1);
     }
 
+    // A grid that opened on its last rows keeps showing them when the count
+    // lands and puts the rows before them above.
+    void contagemNaoMudaATela()
+    {
+        TModeloGrade modelo;
+        modelo.TamanhoPagina = 100;
+        modelo.AbreNoFim = true;
+        modelo.Abre(QStringLiteral("SELECT CdProduto, DsProduto FROM Produtos"), {QStringLiteral("CdProduto")});
+        TDBGrid grade;
+        grade.setModel(&modelo);
+        grade.resize(400, 300);
+        grade.show();
+        grade.VaiParaLinha(modelo.UltimaLinha());
+        QVERIFY(modelo.ContagemPendente());
+        const auto naTela = [&] {
+            QList<int> r;
+            const int fundo = grade.rowAt(grade.viewport()->height() - 1);
+            for (int linha = grade.rowAt(0); linha >= 0 && linha <= (fundo < 0 ? modelo.rowCount() - 1 : fundo); ++linha)
+                r << modelo.Valor(linha, 0).toInt();
+            return r;
+        };
+        const QList<int> antes = naTela();
+        QVERIFY(antes.size() > 5);
+        QCOMPARE(antes.last(), 10000);
+        QTRY_COMPARE(modelo.rowCount(), 10000);
+        QCOMPARE(naTela(), antes);
+        QCOMPARE(modelo.Valor(grade.LinhaAtual(), 0).toInt(), 10000);
+    }
+
     // Ctrl+End in the grid before the count: the last row at once.
     void ctrlEndAntesDaContagem()
     {
