@@ -124,6 +124,7 @@ int main(int argc, char **argv)
         abre.Mostra("abrir os pedidos do ano (1a página pintada)", 200);
         cru.Mostra("  a mesma página só em SQL", 200);
         cria.Mostra("  (dela, só criar a janela)", 200);
+        std::printf("  1a abertura da sessão: %.2f ms (a página em SQL depois dela: %.2f ms)\n", abre.ms.front(), cru.ms.front());
         std::printf("  razão abrir / página em SQL: %.1f (meta < 2)\n", abre.Mediana() / std::max(0.001, cru.Mediana()));
         std::printf("  (%d pedidos no ano; cada abertura lê as listas de filtro)\n", linhas);
         // "--abrir": the opening alone (for a profiler).

@@ -242,6 +242,43 @@ private slots:
         QCOMPARE(preparados(), antes);
     }
 
+    // Opening plans the statement once, for its first page: its columns
+    // come from the server's description of it, not from a run of their own.
+    // (A function the planner folds counts the plans.)
+    void colunasSemPlanoProprio_data()
+    {
+        QTest::addColumn<bool>("comParametros");
+        QTest::newRow("sem parâmetros") << false;
+        QTest::newRow("com parâmetros") << true;
+    }
+
+    void colunasSemPlanoProprio()
+    {
+        QFETCH(bool, comParametros);
+        Executa(QStringLiteral("CREATE SEQUENCE IF NOT EXISTS Planos"));
+        Executa(QStringLiteral("CREATE OR REPLACE FUNCTION fnPlanejada() RETURNS BIGINT LANGUAGE plpgsql IMMUTABLE "
+                               "AS $$ BEGIN RETURN nextval('planos'); END $$"));
+        ValorUnico(QStringLiteral("SELECT nextval('planos')"));
+        const auto planos = [] { return ValorUnico(QStringLiteral("SELECT last_value FROM Planos")).toLongLong(); };
+        // A text no grid of this session has opened yet.
+        const QString sql = comParametros
+            ? QStringLiteral("SELECT CdProduto, VlPreco, fnPlanejada() AS NrPlano FROM Produtos "
+                             "WHERE CdProduto <= :Ate::INTEGER AND DsProduto <> ':nada'")
+            : QStringLiteral("SELECT CdProduto, VlPreco, fnPlanejada() AS NrPlano FROM Produtos WHERE CdProduto <= 30");
+        const TParametros p = comParametros ? TParametros{{QStringLiteral("Ate"), 30}} : TParametros{};
+        const qlonglong antes = planos();
+        TModeloGrade modelo;
+        modelo.Abre(sql, {QStringLiteral("CdProduto")}, {}, p);
+        QCOMPARE(planos() - antes, 1);
+        QCOMPARE(modelo.rowCount(), 30);
+        QCOMPARE(modelo.columnCount(), 3);
+        QCOMPARE(modelo.NomeCampo(2), QStringLiteral("nrplano"));
+        QCOMPARE(modelo.TipoCampo(0), TTipoCampo::Inteiro);
+        QCOMPARE(modelo.TipoCampo(1), TTipoCampo::Numerico);
+        QCOMPARE(modelo.TipoCampo(2), TTipoCampo::Inteiro);
+        QCOMPARE(modelo.Valor(29, 0).toInt(), 30);
+    }
+
     // Columns learnt once per session: a table changed under an open grid
     // never puts a value in another column's place, and the next open
     // learns the new columns.
