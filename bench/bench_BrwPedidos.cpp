@@ -16,6 +16,7 @@
 #include "widgets/UDateEdt.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QSqlQuery>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -113,6 +114,14 @@ int main(int argc, char **argv)
                 cru.Mede(paginaSo);
                 if (mostrado != ultimoCru)
                     throw std::runtime_error("a linha atual não é o último pedido do ano");
+                // KORVANE_CAPTURAS: pictures of the first page and of the
+                // screen once the count has landed.
+                if (const QString pasta = qEnvironmentVariable("KORVANE_CAPTURAS"); i == 0 && !pasta.isEmpty()) {
+                    b.grab().save(QDir(pasta).filePath(QStringLiteral("BrwPedidos-pagina.png")));
+                    QCoreApplication::processEvents();
+                    b.vwPedidos->ContaAgora();
+                    b.grab().save(QDir(pasta).filePath(QStringLiteral("BrwPedidos-contado.png")));
+                }
                 b.done(0);
                 return 0;
             });
