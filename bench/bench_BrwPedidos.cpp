@@ -1,7 +1,11 @@
 // The order browse on the bench volumes (about 1,000,000 orders over five
 // years, 100,000 clients): opening the closed orders of the current year
 // until the first page is painted (target < 200 ms) and a filter change
-// answered with its first page painted (target < 300 ms).
+// answered with its first page painted (target < 300 ms), each beside the
+// same page read alone in plain SQL in the same run (ratio target < 2), the
+// window's current row and the rows on its screen checked against that
+// page; each filter's values are run once untimed first, so both sides find
+// the server's cache alike. The count that follows the page is timed apart.
 
 #include "AmbienteBench.h"
 #include "GeradorDados.h"
