@@ -2,7 +2,8 @@
 // the window opened on all accounts until its first page is painted (target
 // < 150 ms), a change of nature, of reconciliation state and of account
 // answered with the new first page, each beside the same first page read in
-// plain SQL in the same run. Median and worst of five runs. Needs the
+// plain SQL in the same run (the window open and the rows on its screen
+// checked against that page). Median and worst of five runs. Needs the
 // KORVANE_PG* variables.
 
 #include "AmbienteBench.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -54,11 +56,30 @@ int main(int argc, char **argv)
         std::printf("movimentos %d\n", ValorUnico(QStringLiteral("SELECT COUNT(*) FROM MovtoFinanceiro")).toInt());
 
         TMedida abre, sqlAbre, natureza, conciliacao, conta, sqlFiltro;
-        const auto primeiraPagina = [](TBrwMovimentoFinanceiro &b) {
+        QList<int> chavesCruas;
+        const auto primeiraPagina = [&chavesCruas](TBrwMovimentoFinanceiro &b) {
             TParametros p;
             const QString s = b.SqlLista(p) + QStringLiteral(" ORDER BY M.DtVencimento, M.CdMovtoFinanceiro LIMIT 200");
             QSqlQuery q = Executa(s, p);
-            while (q.next()) {
+            chavesCruas.clear();
+            const int chave = q.record().indexOf(QStringLiteral("cdmovtofinanceiro"));
+            while (q.next())
+                chavesCruas << q.value(chave).toInt();
+        };
+        // The window is open and its screen shows the first rows of that page.
+        const auto confereTela = [&chavesCruas](TBrwMovimentoFinanceiro &b, const char *passo) {
+            TDBGrid *g = b.DBGrid1;
+            const int fundo = g->rowAt(g->viewport()->height() - 1);
+            const bool vazia = chavesCruas.isEmpty() && b.vwMovimentoFinanceiro->rowCount() == 0;
+            bool ok = b.isVisible() && (vazia || (g->rowAt(0) == 0 && !chavesCruas.isEmpty()));
+            for (int r = 0; ok && r <= (fundo < 0 ? b.vwMovimentoFinanceiro->rowCount() - 1 : fundo) && r < chavesCruas.size(); ++r)
+                ok = b.vwMovimentoFinanceiro->Valor(r, QStringLiteral("CdMovtoFinanceiro")).toInt() == chavesCruas[r];
+            if (!ok) {
+                std::fprintf(stderr, "%s: linhas %d..%d de %d, 1a %d, consulta %lld chaves, 1a %d\n", passo, g->rowAt(0), fundo,
+                             b.vwMovimentoFinanceiro->rowCount(),
+                             b.vwMovimentoFinanceiro->Valor(std::max(0, g->rowAt(0)), QStringLiteral("CdMovtoFinanceiro")).toInt(),
+                             qlonglong(chavesCruas.size()), chavesCruas.value(0));
+                throw std::runtime_error(std::string(passo) + ": a tela não mostra a 1a página da consulta");
             }
         };
         const auto pinta = [](TBrwMovimentoFinanceiro &b) {
@@ -76,6 +97,7 @@ int main(int argc, char **argv)
                 b.vwMovimentoFinanceiro->ContaAgora();
                 linhas = b.vwMovimentoFinanceiro->rowCount();
                 sqlAbre.Mede([&] { primeiraPagina(b); });
+                confereTela(b, "abertura");
                 natureza.Mede([&] {
                     (i % 2 ? b.rbEntradas : b.rbSaidas)->click();
                     pinta(b);
@@ -90,6 +112,7 @@ int main(int argc, char **argv)
                     pinta(b);
                 });
                 sqlFiltro.Mede([&] { primeiraPagina(b); });
+                confereTela(b, "troca de conta");
                 b.done(0);
                 return 0;
             });

@@ -1,10 +1,12 @@
 // A browse window over a 1,000,000-row table: how fast it opens with its
-// first rows painted (remembered sort column included), how fast a typed
+// first rows painted (remembered sort column included; five times, beside
+// the same page read in plain SQL, the rows on screen checked), how fast a typed
 // prefix positions it, a title click, and how much memory the process gains.
 // Needs the KORVANE_PG* variables (scripts/bench starts a private server and
 // sets them). KORVANE_CAPTURAS names a folder for a picture of the window.
 
 #include "AmbienteBench.h"
+#include "MedidaBench.h"
 #include "browse/UBrwPadrao.h"
 #include "browse/UDBGrid.h"
 #include "data/Conexao.h"
@@ -20,7 +22,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QSqlQuery>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -81,17 +85,49 @@ int main(int argc, char **argv)
         ValorUnico(QStringLiteral("SELECT 1"));  // connection warm, as in the program
 
         const long rssAntes = RssKb();
+        // The same first page read alone in plain SQL, in the grid's order.
+        QStringList paginaCrua;
+        const auto pagina = [&] {
+            paginaCrua.clear();
+            QSqlQuery q = Executa(QStringLiteral("SELECT CdRegistro, DsNome, DsCidade, VlLimite, DtCadastro FROM BrwBench "
+                                                 "ORDER BY DsNome, CdRegistro LIMIT 201"));
+            while (q.next())
+                paginaCrua << q.value(1).toString();
+        };
+        // Five openings, each beside its page in plain SQL; the last window
+        // stays open for the rest.
+        TMedida abertura, cru, criacao;
+        std::unique_ptr<TBrwBench> aberta;
+        qint64 cria = 0, mostra = 0, abre = 0;
+        for (int i = 0; i < 5; ++i) {
+            aberta.reset();
+            QElapsedTimer t;
+            t.start();
+            aberta = std::make_unique<TBrwBench>();
+            cria = t.elapsed();
+            criacao.Soma(double(t.nsecsElapsed()) / 1e6);
+            aberta->show();
+            mostra = t.elapsed();
+            QPixmap tela = aberta->grab();  // paints every visible cell
+            abre = t.elapsed();
+            abertura.Soma(double(t.nsecsElapsed()) / 1e6);
+            cru.Mede(pagina);
+            if (tela.isNull() || !aberta->isVisible() || aberta->Modelo()->rowCount() == 0 ||
+                aberta->ColunaOrdem.compare(QStringLiteral("DsNome"), Qt::CaseInsensitive) != 0)
+                throw std::runtime_error("a janela não abriu na coluna lembrada");
+            // The rows on screen are the page's first ones.
+            const int ultimaVista = aberta->DBGrid1->rowAt(aberta->DBGrid1->viewport()->height() - 1);
+            if (aberta->DBGrid1->rowAt(0) != 0 || ultimaVista < 5)
+                throw std::runtime_error("a janela não mostra as primeiras linhas");
+            for (int linha = 0; linha <= ultimaVista; ++linha)
+                if (aberta->Modelo()->Valor(linha, QStringLiteral("DsNome")).toString() != paginaCrua.value(linha))
+                    throw std::runtime_error("a tela não mostra a página da consulta");
+            if (i < 4)
+                aberta->done(QDialog::Rejected);
+        }
+        TBrwBench &janela = *aberta;
         QElapsedTimer t;
         t.start();
-        TBrwBench janela;
-        const qint64 cria = t.elapsed();
-        janela.show();
-        const qint64 mostra = t.elapsed();
-        QPixmap tela = janela.grab();  // paints every visible cell
-        const qint64 abre = t.elapsed();
-        if (tela.isNull() || janela.Modelo()->rowCount() == 0 ||
-            janela.ColunaOrdem.compare(QStringLiteral("DsNome"), Qt::CaseInsensitive) != 0)
-            throw std::runtime_error("a janela não abriu na coluna lembrada");
         const QString primeiro = janela.Modelo()->Valor(0, QStringLiteral("DsNome")).toString();
 
         t.restart();
@@ -132,10 +168,13 @@ int main(int argc, char **argv)
         const QString lembrada = LeIndiceTela(0, QStringLiteral("BrwBench"));
 
         std::printf("linhas: %d; %s\n", janela.Modelo()->rowCount(), qPrintable(contador));
-        std::printf("abre na coluna lembrada com a primeira tela pintada: %lld ms (meta < 100 ms); primeira linha \"%s\"\n",
-                    abre, qPrintable(primeiro));
-        std::printf("  (criar a janela %lld ms, mostrar e abrir a grade %lld ms, pintar %lld ms)\n", cria, mostra - cria,
-                    abre - mostra);
+        abertura.Mostra("abre na coluna lembrada, 1a tela pintada", 100);
+        cru.Mostra("  a mesma página só em SQL", 100);
+        criacao.Mostra("  (dela, só criar a janela)", 100);
+        std::printf("  razão abrir / página em SQL: %.1f; primeira linha \"%s\"\n",
+                    abertura.Mediana() / std::max(0.001, cru.Mediana()), qPrintable(primeiro));
+        std::printf("  (a última: criar a janela %lld ms, mostrar e abrir a grade %lld ms, pintar %lld ms)\n", cria,
+                    mostra - cria, abre - mostra);
         std::printf("contagem (depois da primeira tela): %lld ms\n", contagem);
         for (const Busca &b : buscas)
             std::printf("busca \"%s\": %lld ms (meta < 100 ms) -> \"%s\"\n", b.prefixo, b.ms, qPrintable(b.achado));

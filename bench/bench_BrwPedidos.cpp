@@ -1,7 +1,11 @@
 // The order browse on the bench volumes (about 1,000,000 orders over five
 // years, 100,000 clients): opening the closed orders of the current year
 // until the first page is painted (target < 200 ms) and a filter change
-// answered with its first page painted (target < 300 ms).
+// answered with its first page painted (target < 300 ms), each beside the
+// same page read alone in plain SQL in the same run (ratio target < 2), the
+// window's current row and the rows on its screen checked against that
+// page; each filter's values are run once untimed first, so both sides find
+// the server's cache alike. The count that follows the page is timed apart.
 
 #include "AmbienteBench.h"
 #include "GeradorDados.h"
@@ -16,6 +20,7 @@
 #include "widgets/UDateEdt.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QSqlQuery>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -80,7 +85,7 @@ int main(int argc, char **argv)
 
         // Opening: the window made, its lists filled, the year's orders read
         // and the last one shown.
-        TMedida abre, cru;
+        TMedida abre, cru, cria;
         int linhas = 0;
         QElapsedTimer t;
         // The window's own page alone: its statement, the year's closed
@@ -95,7 +100,7 @@ int main(int argc, char **argv)
                 if (primeira)
                     ultimoCru = q.value(0).toInt();
         };
-        for (int i = 0; i < 12; ++i) {
+        for (int i = 0, vezes = argc > 1 ? 60 : 12; i < vezes; ++i) {
             dm.CdPedidoAtual = 0;
             DefineRoteiroJanelas([&](QDialog &d) {
                 auto &b = static_cast<TBrwPedidos &>(d);
@@ -113,17 +118,31 @@ int main(int argc, char **argv)
                 cru.Mede(paginaSo);
                 if (mostrado != ultimoCru)
                     throw std::runtime_error("a linha atual não é o último pedido do ano");
+                // KORVANE_CAPTURAS: pictures of the first page and of the
+                // screen once the count has landed.
+                if (const QString pasta = qEnvironmentVariable("KORVANE_CAPTURAS"); i == 0 && !pasta.isEmpty()) {
+                    b.grab().save(QDir(pasta).filePath(QStringLiteral("BrwPedidos-pagina.png")));
+                    QCoreApplication::processEvents();
+                    b.vwPedidos->ContaAgora();
+                    b.grab().save(QDir(pasta).filePath(QStringLiteral("BrwPedidos-contado.png")));
+                }
                 b.done(0);
                 return 0;
             });
             t.start();
             TBrwPedidos b(nullptr, dm);
+            cria.Soma(double(t.nsecsElapsed()) / 1e6);
             b.Executa(1, true);
         }
         abre.Mostra("abrir os pedidos do ano (1a página pintada)", 200);
         cru.Mostra("  a mesma página só em SQL", 200);
+        cria.Mostra("  (dela, só criar a janela)", 200);
+        std::printf("  1a abertura da sessão: %.2f ms (a página em SQL depois dela: %.2f ms)\n", abre.ms.front(), cru.ms.front());
         std::printf("  razão abrir / página em SQL: %.1f (meta < 2)\n", abre.Mediana() / std::max(0.001, cru.Mediana()));
         std::printf("  (%d pedidos no ano; cada abertura lê as listas de filtro)\n", linhas);
+        // "--abrir": the opening alone (for a profiler).
+        if (argc > 1 && std::string_view(argv[1]) == "--abrir")
+            return 0;
 
         // Filter changes while the window is open, each answered with its
         // first page painted.
@@ -164,32 +183,93 @@ int main(int argc, char **argv)
                  Escolhe(b.cbCliente, 1 + i * 997 % std::max(1, b.cbCliente->count() - 1));
              }},
         };
+        // The page the window shows, read alone in plain SQL with the
+        // window's own filters: its ratio is the figure that matters.
+        const auto paginaDaJanela = [&](TBrwPedidos &b, QList<int> *chaves) {
+            if (b.ColunaOrdem.compare(QStringLiteral("CdPedido"), Qt::CaseInsensitive) != 0)
+                throw std::runtime_error("a janela mudou de ordem");
+            const TParametros p = dm.ParametrosPedidos(QDateTime(b.dtInicial->GetDate(), QTime(0, 0)),
+                                                       QDateTime(b.dtFinal->GetDate(), QTime(0, 0)), b.InPedidos);
+            QSqlQuery q = Executa(QStringLiteral("SELECT * FROM (") + TBrwPedidos::SqlPedidos +
+                                      QStringLiteral(") k ORDER BY CdPedido DESC LIMIT 201"),
+                                  p, cl);
+            while (q.next())
+                if (chaves)
+                    *chaves << q.value(0).toInt();
+        };
+        // The rows on screen are the page's last ones, the current row the
+        // last order (the window opens on it).
+        const auto confereTela = [&](TBrwPedidos &b, const QList<int> &pagina) {
+            TDBGrid *g = b.DBGrid1;
+            const int topo = g->rowAt(0);
+            int fundo = g->rowAt(g->viewport()->height() - 1);
+            if (fundo < 0)
+                fundo = b.vwPedidos->rowCount() - 1;
+            if (pagina.isEmpty())
+                return topo < 0 && b.vwPedidos->rowCount() == 0;
+            if (topo < 0 || b.DBGrid1->LinhaAtual() != b.vwPedidos->rowCount() - 1 || fundo != b.DBGrid1->LinhaAtual()) {
+                std::fprintf(stderr, "tela: linhas %d..%d, atual %d de %d\n", topo, fundo, b.DBGrid1->LinhaAtual(),
+                             b.vwPedidos->rowCount());
+                return false;
+            }
+            for (int r = fundo, i = 0; r >= topo && i < pagina.size(); --r, ++i)
+                if (b.vwPedidos->Valor(r, QStringLiteral("CdPedido")).toInt() != pagina[i]) {
+                    std::fprintf(stderr, "tela: linha %d mostra %d, a consulta %d\n", r,
+                                 b.vwPedidos->Valor(r, QStringLiteral("CdPedido")).toInt(), pagina[i]);
+                    return false;
+                }
+            return true;
+        };
         DefineRoteiroJanelas([&](QDialog &d) {
             auto &b = static_cast<TBrwPedidos &>(d);
+            if (!b.isVisible())
+                throw std::runtime_error("a janela de pedidos não está aberta");
             // The client list, read when the user first opens it.
             t.start();
             b.cbCliente->showPopup();
             b.cbCliente->hidePopup();
             std::printf("%-50s %8.2f ms  (%d clientes)\n", "lista de clientes aberta pela 1a vez", double(t.nsecsElapsed()) / 1e6,
                         b.cbCliente->count() - 1);
+            TMedida todas, todasCru;
             for (const TCaso &caso : casos) {
                 if (std::string_view(caso.Nome) == "vendedor" && !b.cbVendedor->isEnabled()) {
                     std::printf("filtro: vendedor: fixo para este login\n");
                     continue;
                 }
-                TMedida m;
+                TMedida m, mc, contagem;
                 if (caso.Prepara)
                     caso.Prepara(b);
+                // One untimed pass over the same values first, so both the
+                // window and the plain page find the server's cache as warm.
+                for (int i = 0; i < 12; ++i) {
+                    caso.Muda(b, i);
+                    paginaDaJanela(b, nullptr);
+                }
                 for (int i = 0; i < 12; ++i) {
                     t.start();
                     caso.Muda(b, i);
                     Pinta(b);
                     m.Soma(double(t.nsecsElapsed()) / 1e6);
-                    if (b.vwPedidos->rowCount() > 0 && b.DBGrid1->LinhaAtual() < 0)
-                        throw std::runtime_error("filtro sem linha atual");
+                    // The count follows the painted page.
+                    QElapsedTimer tc;
+                    tc.start();
+                    QCoreApplication::processEvents();
+                    b.vwPedidos->ContaAgora();
+                    contagem.Soma(double(tc.nsecsElapsed()) / 1e6);
+                    QList<int> pagina;
+                    mc.Mede([&] { paginaDaJanela(b, &pagina); });
+                    if (!confereTela(b, pagina))
+                        throw std::runtime_error(std::string("filtro ") + caso.Nome + ": a tela não mostra a página da consulta");
                 }
                 m.Mostra((QStringLiteral("filtro: ") + QString::fromUtf8(caso.Nome)).toUtf8().constData(), 300);
-                std::printf("  (%d linhas na última)\n", b.vwPedidos->rowCount());
+                mc.Mostra("  a mesma página só em SQL", 300);
+                contagem.Mostra("  a contagem, depois da tela", 300);
+                std::printf("  razão filtro / página em SQL: %.1f (meta < 2); %d linhas na última\n",
+                            m.Mediana() / std::max(0.001, mc.Mediana()), b.vwPedidos->rowCount());
+                for (double v : m.ms)
+                    todas.Soma(v);
+                for (double v : mc.ms)
+                    todasCru.Soma(v);
                 // Back to the whole year of every firm and agent.
                 Escolhe(b.cbFornecedor, 0);
                 vendedor(b, 0);
@@ -202,6 +282,9 @@ int main(int argc, char **argv)
                 b.dtFinal->SetDate(QDate(ano, 12, 31));
                 b.Atualiza();
             }
+            todas.Mostra("filtros, todos os casos", 300);
+            todasCru.Mostra("  as mesmas páginas só em SQL", 300);
+            std::printf("  razão filtros / páginas em SQL: %.1f (meta < 2)\n", todas.Mediana() / std::max(0.001, todasCru.Mediana()));
             b.done(0);
             return 0;
         });

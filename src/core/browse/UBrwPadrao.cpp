@@ -6,7 +6,9 @@
 #include "URotIdiomas.h"
 #include "URotinas.h"
 #include "browse/UDBGrid.h"
+#include "data/Conexao.h"
 #include "data/Erros.h"
+#include "data/Sql.h"
 #include "dialogs/UCaixaTexto.h"
 #include "params/UDamParametros.h"
 #include "session/ULoginSQL.h"
@@ -18,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFrame>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -25,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSqlQuery>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -34,6 +38,31 @@
 namespace {
 const QString HintOrdem = QStringLiteral(" Selecione uma coluna para ordenação padrão");
 const QString HintMultipla = QStringLiteral(" Para selecionar vários registros, mantenha pressionada a tecla CTRL.");
+
+// The sort column this user last chose in a screen: one statement, kept
+// prepared on the session. Whether the table exists is asked once per
+// session once it does (it is not dropped under a running program).
+QString ColunaLembrada(int CdUsuario, const QString &NomeTela)
+{
+    try {
+        TConexao &c = ConexaoAtual();
+        c.Banco();
+        static QHash<QString, quint64> comTabela;  // connection name -> session that has it
+        if (comTabela.value(c.Nome()) != c.Sessao()) {
+            if (!ExisteTabela(QStringLiteral("UsuariosTelas")))
+                return QString();
+            comTabela.insert(c.Nome(), c.Sessao());
+        }
+        QSqlQuery q = ExecutaPreparado(QStringLiteral("SELECT U.DsIndiceAtual FROM UsuariosTelas U "
+                                                      "WHERE U.CdUsuario = :CdUsuario AND U.CdTela > 0 AND U.CdTela = "
+                                                      "(SELECT T.CdTela FROM Telas T "
+                                                      "WHERE lower(T.DsTelaInterno) = lower(:DsTela) LIMIT 1)"),
+                                       {{QStringLiteral("CdUsuario"), CdUsuario}, {QStringLiteral("DsTela"), NomeTela}});
+        return q.next() ? q.value(0).toString() : QString();
+    } catch (const EErro &) {
+        return QString();
+    }
+}
 
 // While any browse exists, the mouse wheel moves the focused control one row
 // per notch, as the arrow keys do, in every window of the program.
@@ -84,12 +113,28 @@ private:
     static inline TRodaComoSetas *s_filtro = nullptr;
 };
 
+// The style's icons, decoded once per style: decoding their pictures cost
+// about a third of building a browse window.
+QIcon IconePadrao(QStyle *estilo, QStyle::StandardPixmap icone)
+{
+    static QHash<const QStyle *, QHash<int, QIcon>> icones;
+    if (!icones.contains(estilo)) {
+        // Another style made later at the same address gets its own icons.
+        QObject::connect(estilo, &QObject::destroyed, [estilo] { icones.remove(estilo); });
+    }
+    QHash<int, QIcon> &doEstilo = icones[estilo];
+    auto it = doEstilo.constFind(int(icone));
+    if (it == doEstilo.constEnd())
+        it = doEstilo.insert(int(icone), estilo->standardIcon(icone));
+    return *it;
+}
+
 QToolButton *BotaoGrande(const QString &nome, const QString &legenda, QStyle::StandardPixmap icone, QWidget *pai)
 {
     auto *b = new QToolButton(pai);
     b->setObjectName(nome);
     b->setText(QLatin1Char('&') + legenda);
-    b->setIcon(pai->style()->standardIcon(icone));
+    b->setIcon(IconePadrao(pai->style(), icone));
     b->setIconSize(QSize(24, 24));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setFixedSize(97, 57);
@@ -102,7 +147,7 @@ QToolButton *BotaoFerramenta(const QString &nome, const QString &dica, QStyle::S
     auto *b = new QToolButton(barra);
     b->setObjectName(nome);
     b->setToolTip(dica);
-    b->setIcon(barra->style()->standardIcon(icone));
+    b->setIcon(IconePadrao(barra->style(), icone));
     b->setAutoRaise(true);
     b->setFixedWidth(25);
     b->setFocusPolicy(Qt::NoFocus);
@@ -344,11 +389,8 @@ void TBrwPadrao::FormShow()
         fonte.setFamily(DMParametros->DsFontePadrao);
     setFont(fonte);
 
-    if (ExisteTabela(QStringLiteral("UsuariosTelas"))) {
-        const QString lida = LeIndiceTela(Login ? Login->CdUsuario : 0, NomeTela);
-        if (!lida.isEmpty())
-            ColunaOrdem = lida;
-    }
+    if (const QString lida = ColunaLembrada(Login ? Login->CdUsuario : 0, NomeTela); !lida.isEmpty())
+        ColunaOrdem = lida;
     TModeloGrade *m = Modelo();
     if (!ColunaOrdem.isEmpty()) {
         // The grid is usually opened later, by Atualiza, which checks the

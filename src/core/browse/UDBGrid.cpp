@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
+#include <utility>
 
 const QColor TDBGrid::CorImpar = QColor(Qt::white);
 const QColor TDBGrid::CorPar = QColor(193, 209, 255);
@@ -140,12 +141,13 @@ void TDBGrid::VaiParaLinha(int linha, bool noTopo)
 
 void TDBGrid::setModel(QAbstractItemModel *modelo)
 {
-    disconnect(m_antesMover);
-    disconnect(m_depoisMover);
+    for (const QMetaObject::Connection &l : std::as_const(m_ligacoes))
+        disconnect(l);
+    m_ligacoes.clear();
     QTableView::setModel(modelo);
     if (!modelo)
         return;
-    m_antesMover = connect(modelo, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] {
+    m_ligacoes << connect(modelo, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] {
         const int linha = LinhaAtual();
         const int topo = rowAt(0);
         int fundo = rowAt(viewport()->height() - 1);
@@ -153,7 +155,7 @@ void TDBGrid::setModel(QAbstractItemModel *modelo)
             fundo = model()->rowCount() - 1;
         m_linhaVista = linha >= 0 && topo >= 0 && linha >= topo && linha <= fundo ? linha : -1;
     });
-    m_depoisMover = connect(modelo, &QAbstractItemModel::layoutChanged, this, [this] {
+    m_ligacoes << connect(modelo, &QAbstractItemModel::layoutChanged, this, [this] {
         const int linha = LinhaAtual();
         const int desvio = m_linhaVista >= 0 && linha >= 0 ? linha - m_linhaVista : 0;
         m_linhaVista = -1;
@@ -163,6 +165,36 @@ void TDBGrid::setModel(QAbstractItemModel *modelo)
         const int passo = verticalScrollMode() == QAbstractItemView::ScrollPerItem ? 1 : rowHeight(linha);
         barra->setValue(barra->value() + desvio * passo);
     });
+    // Rows that arrive or leave above those on screen (a count that lands
+    // after the last page was shown, rows others inserted before the window)
+    // leave the screen on the rows the user was looking at.
+    const auto acima = [this](int primeira, int ultima) {
+        const int topo = rowAt(0);
+        return topo >= 0 && primeira <= topo ? ultima - primeira + 1 : 0;
+    };
+    m_ligacoes << connect(modelo, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                          [this, acima](const QModelIndex &pai, int primeira, int ultima) {
+                              m_deslocaTopo = pai.isValid() ? 0 : acima(primeira, ultima);
+                          });
+    m_ligacoes << connect(modelo, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                          [this, acima](const QModelIndex &pai, int primeira, int ultima) {
+                              // Only rows wholly above the screen: the first
+                              // row shown then stays the first.
+                              const int topo = rowAt(0);
+                              m_deslocaTopo = !pai.isValid() && topo >= 0 && ultima < topo ? -acima(primeira, ultima) : 0;
+                          });
+    const auto desloca = [this] {
+        const int linhas = std::exchange(m_deslocaTopo, 0);
+        if (linhas == 0)
+            return;
+        // The scroll range follows the new row count before the move.
+        updateGeometries();
+        QScrollBar *barra = verticalScrollBar();
+        const int passo = verticalScrollMode() == QAbstractItemView::ScrollPerItem ? 1 : rowHeight(0);
+        barra->setValue(barra->value() + linhas * passo);
+    };
+    m_ligacoes << connect(modelo, &QAbstractItemModel::rowsInserted, this, desloca);
+    m_ligacoes << connect(modelo, &QAbstractItemModel::rowsRemoved, this, desloca);
 }
 
 void TDBGrid::mouseDoubleClickEvent(QMouseEvent *e)

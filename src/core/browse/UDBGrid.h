@@ -57,8 +57,9 @@ private:
     friend class TTitulosGrade;
     QHash<int, QFont> m_fontes;
     QHash<int, QColor> m_cores;
-    QMetaObject::Connection m_antesMover, m_depoisMover;
+    QList<QMetaObject::Connection> m_ligacoes;
     int m_linhaVista = -1;  // the current row when shown, as the rows are about to move
+    int m_deslocaTopo = 0;  // rows going in (or out) above the first row shown
 };
 
 // Sorts the grid's dataset by a column (unless SoTitulos) and goes to its

@@ -5,6 +5,8 @@
 
 #include "data/Conexao.h"
 
+#include <libpq-fe.h>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,6 +14,7 @@
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
@@ -204,6 +207,22 @@ QList<TModeloGrade::Trecho> TModeloGrade::TrechosDepois(const QVariantList &posi
     return {t};
 }
 
+namespace {
+// How many columns a result has. The driver's record() asks the server for
+// the name of every table the columns come from, a round trip per table on
+// every page: the count comes from libpq's result when the driver gives it.
+int ColunasDoResultado(const QSqlQuery &q)
+{
+    if (const QSqlResult *r = q.result()) {
+        const QVariant v = r->handle();
+        if (v.isValid() && (qstrcmp(v.typeName(), "pg_result*") == 0 || qstrcmp(v.typeName(), "PGresult*") == 0))
+            if (const PGresult *resultado = *static_cast<PGresult *const *>(v.constData()))
+                return PQnfields(resultado);
+    }
+    return q.record().count();
+}
+} // namespace
+
 QVector<TModeloGrade::Linha> TModeloGrade::Le(const QString &condicao, const TParametros &extra, bool inversa,
                                               int limite, int deslocamento, bool soPosicao) const
 {
@@ -222,7 +241,7 @@ QVector<TModeloGrade::Linha> TModeloGrade::Le(const QString &condicao, const TPa
     QSqlQuery q = ExecutaPreparado(sql, p, m_conexao);
     const int colunas = soPosicao ? 0 : int(m_nomes.size());
     const int posicoes = int(ColunasPosicao().size());
-    if (q.record().count() != colunas + posicoes) {
+    if (ColunasDoResultado(q) != colunas + posicoes) {
         // The statement's objects changed since its columns were learnt:
         // no value goes into another column's place.
         EsqueceDescricao();
@@ -673,6 +692,86 @@ QString TModeloGrade::ChaveDescricao() const
     return c.Nome() + QLatin1Char('\x1f') + QString::number(c.Sessao()) + QLatin1Char('\x1f') + m_sql;
 }
 
+namespace {
+// The statement with its ":Nome" markers turned into the server's "$n", as
+// the driver turns them when it prepares a statement: one number per marker,
+// none inside quotes or in a "::" cast.
+QByteArray ComMarcadoresDoServidor(const QString &sql)
+{
+    const auto letra = [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_';
+    };
+    QString r;
+    r.reserve(sql.size() + 16);
+    QChar aspa;
+    int n = 0;
+    for (qsizetype i = 0; i < sql.size();) {
+        const QChar ch = sql.at(i);
+        if (!aspa.isNull()) {
+            if (ch == aspa)
+                aspa = QChar();
+            r += ch;
+            ++i;
+        } else if (ch == u':' && (i == 0 || sql.at(i - 1) != u':') && i + 1 < sql.size() && letra(sql.at(i + 1))) {
+            qsizetype fim = i + 2;
+            while (fim < sql.size() && letra(sql.at(fim)))
+                ++fim;
+            r += u'$' + QString::number(++n);
+            i = fim;
+        } else {
+            if (ch == u'\'' || ch == u'"' || ch == u'`')
+                aspa = ch;
+            else if (ch == u'?')
+                return {};  // a marker of another kind: the driver's reading is not this one's
+            r += ch;
+            ++i;
+        }
+    }
+    return r.toUtf8();
+}
+
+struct TResultadoPq {
+    PGresult *r;
+    explicit TResultadoPq(PGresult *resultado) : r(resultado) {}
+    ~TResultadoPq() { PQclear(r); }
+    TResultadoPq(const TResultadoPq &) = delete;
+    TResultadoPq &operator=(const TResultadoPq &) = delete;
+};
+
+// The columns of `sql` as the server describes the prepared statement: it
+// is parsed, never planned nor run. False when the session cannot be asked
+// so (inside a transaction, where a failure would abort it) or the server
+// declined; the caller then asks the usual way, and gets its errors.
+bool DescreveSemExecutar(TConexao &c, const QString &sql, bool comParametros, TModeloGrade::TDescricao &d)
+{
+    PGconn *pq = c.Pq();
+    if (!pq || c.ProfundidadeTransacao > 0 || PQtransactionStatus(pq) != PQTRANS_IDLE)
+        return false;
+    const QByteArray texto = comParametros ? ComMarcadoresDoServidor(sql) : sql.toUtf8();
+    if (texto.isEmpty())
+        return false;
+    // The unnamed statement: the driver's next statement replaces it.
+    TResultadoPq preparado(PQprepare(pq, "", texto.constData(), 0, nullptr));
+    if (PQresultStatus(preparado.r) != PGRES_COMMAND_OK)
+        return false;
+    TResultadoPq descricao(PQdescribePrepared(pq, ""));
+    if (PQresultStatus(descricao.r) != PGRES_COMMAND_OK)
+        return false;
+    const int colunas = PQnfields(descricao.r);
+    for (int i = 0; i < colunas; ++i) {
+        const Oid tipo = PQftype(descricao.r, i);
+        const int modificador = PQfmod(descricao.r, i);
+        // The driver's reading of the type: the scale of a NUMERIC(p, s);
+        // types it has no word for are text.
+        const int casas = tipo == 1700 && modificador >= 4 ? ((modificador - 4) & 0xffff) : -1;
+        const QMetaType qt = tipo == 24 || tipo == 28 || tipo == 29 ? QMetaType(QMetaType::Int) : QMetaType(QMetaType::QString);
+        d.Nomes << QString::fromUtf8(PQfname(descricao.r, i));
+        d.Tipos << TDataSet::TipoCampoDoBanco(int(tipo), qt, casas);
+    }
+    return true;
+}
+} // namespace
+
 const TModeloGrade::TDescricao &TModeloGrade::Descricao() const
 {
     TConexao &c = m_conexao ? *m_conexao : ConexaoAtual();
@@ -682,12 +781,16 @@ const TModeloGrade::TDescricao &TModeloGrade::Descricao() const
     auto it = cache.constFind(chave);
     if (it != cache.constEnd())
         return *it;
-    QSqlQuery q = Executa(QStringLiteral("SELECT * FROM (%1) AS k_grade LIMIT 0").arg(m_sql), m_parametros, m_conexao);
-    const QSqlRecord rec = q.record();
+    const QString sql = QStringLiteral("SELECT * FROM (%1) AS k_grade").arg(m_sql);
     TDescricao d;
-    for (int i = 0; i < rec.count(); ++i) {
-        d.Nomes << rec.fieldName(i);
-        d.Tipos << TDataSet::TipoCampoDoBanco(rec.field(i).typeID(), rec.field(i).metaType(), rec.field(i).precision());
+    if (!DescreveSemExecutar(c, sql, !m_parametros.Vazio(), d)) {
+        d = TDescricao();
+        QSqlQuery q = Executa(sql + QStringLiteral(" LIMIT 0"), m_parametros, m_conexao);
+        const QSqlRecord rec = q.record();
+        for (int i = 0; i < rec.count(); ++i) {
+            d.Nomes << rec.fieldName(i);
+            d.Tipos << TDataSet::TipoCampoDoBanco(rec.field(i).typeID(), rec.field(i).metaType(), rec.field(i).precision());
+        }
     }
     if (cache.size() >= 256)
         cache.clear();

@@ -170,6 +170,35 @@ private slots:
         QCOMPARE(modelo.Valor(0, 0).toInt(), 1);
     }
 
+    // A grid that opened on its last rows keeps showing them when the count
+    // lands and puts the rows before them above.
+    void contagemNaoMudaATela()
+    {
+        TModeloGrade modelo;
+        modelo.TamanhoPagina = 100;
+        modelo.AbreNoFim = true;
+        modelo.Abre(QStringLiteral("SELECT CdProduto, DsProduto FROM Produtos"), {QStringLiteral("CdProduto")});
+        TDBGrid grade;
+        grade.setModel(&modelo);
+        grade.resize(400, 300);
+        grade.show();
+        grade.VaiParaLinha(modelo.UltimaLinha());
+        QVERIFY(modelo.ContagemPendente());
+        const auto naTela = [&] {
+            QList<int> r;
+            const int fundo = grade.rowAt(grade.viewport()->height() - 1);
+            for (int linha = grade.rowAt(0); linha >= 0 && linha <= (fundo < 0 ? modelo.rowCount() - 1 : fundo); ++linha)
+                r << modelo.Valor(linha, 0).toInt();
+            return r;
+        };
+        const QList<int> antes = naTela();
+        QVERIFY(antes.size() > 5);
+        QCOMPARE(antes.last(), 10000);
+        QTRY_COMPARE(modelo.rowCount(), 10000);
+        QCOMPARE(naTela(), antes);
+        QCOMPARE(modelo.Valor(grade.LinhaAtual(), 0).toInt(), 10000);
+    }
+
     // Ctrl+End in the grid before the count: the last row at once.
     void ctrlEndAntesDaContagem()
     {
@@ -211,6 +240,43 @@ private slots:
             QCOMPARE(modelo.Atualiza(120), 120);
         }
         QCOMPARE(preparados(), antes);
+    }
+
+    // Opening plans the statement once, for its first page: its columns
+    // come from the server's description of it, not from a run of their own.
+    // (A function the planner folds counts the plans.)
+    void colunasSemPlanoProprio_data()
+    {
+        QTest::addColumn<bool>("comParametros");
+        QTest::newRow("sem parâmetros") << false;
+        QTest::newRow("com parâmetros") << true;
+    }
+
+    void colunasSemPlanoProprio()
+    {
+        QFETCH(bool, comParametros);
+        Executa(QStringLiteral("CREATE SEQUENCE IF NOT EXISTS Planos"));
+        Executa(QStringLiteral("CREATE OR REPLACE FUNCTION fnPlanejada() RETURNS BIGINT LANGUAGE plpgsql IMMUTABLE "
+                               "AS $$ BEGIN RETURN nextval('planos'); END $$"));
+        ValorUnico(QStringLiteral("SELECT nextval('planos')"));
+        const auto planos = [] { return ValorUnico(QStringLiteral("SELECT last_value FROM Planos")).toLongLong(); };
+        // A text no grid of this session has opened yet.
+        const QString sql = comParametros
+            ? QStringLiteral("SELECT CdProduto, VlPreco, fnPlanejada() AS NrPlano FROM Produtos "
+                             "WHERE CdProduto <= :Ate::INTEGER AND DsProduto <> ':nada'")
+            : QStringLiteral("SELECT CdProduto, VlPreco, fnPlanejada() AS NrPlano FROM Produtos WHERE CdProduto <= 30");
+        const TParametros p = comParametros ? TParametros{{QStringLiteral("Ate"), 30}} : TParametros{};
+        const qlonglong antes = planos();
+        TModeloGrade modelo;
+        modelo.Abre(sql, {QStringLiteral("CdProduto")}, {}, p);
+        QCOMPARE(planos() - antes, 1);
+        QCOMPARE(modelo.rowCount(), 30);
+        QCOMPARE(modelo.columnCount(), 3);
+        QCOMPARE(modelo.NomeCampo(2), QStringLiteral("nrplano"));
+        QCOMPARE(modelo.TipoCampo(0), TTipoCampo::Inteiro);
+        QCOMPARE(modelo.TipoCampo(1), TTipoCampo::Numerico);
+        QCOMPARE(modelo.TipoCampo(2), TTipoCampo::Inteiro);
+        QCOMPARE(modelo.Valor(29, 0).toInt(), 30);
     }
 
     // Columns learnt once per session: a table changed under an open grid
