@@ -147,6 +147,18 @@ QString TRelVendasCruzado::Sql(int Tipo, const TFiltroVendas &f, bool FantasiaRa
         .arg(linhas, nomeVendedor, somas, secao(0, s0), secao(1, s1), juncaoVendedor);
 }
 
+const char *TRelVendasCruzado::Ajuste(int Tipo)
+{
+    if (Tipo == 5)
+        return SqlSemJit;
+    // The two sections sum again the lines summed on both keys, which the
+    // planner takes for a few thousand: hashed, they spill to disk over and
+    // over (a client section holds a line per agent and client), sorted they
+    // do not. More workers share the year's item lines.
+    return "SELECT set_config('jit', 'off', true), set_config('enable_hashagg', 'off', true), "
+           "set_config('max_parallel_workers_per_gather', '4', true)";
+}
+
 void TRelVendasCruzado::TSoma::Soma(const TSoma &linha)
 {
     Qt += linha.Qt;
@@ -348,7 +360,7 @@ bool TRelVendasCruzado::Monta(const QStringList &Cabecalho, const TFiltroVendas 
         QuickRep1.Resumo()->Visivel = Filtro.InResumoVendedor;
     TParametros p;
     const QString sql = Sql(Tipo, Filtro, DMParametros && DMParametros->InFantasiaRazaoSocial == 1, p);
-    AbreAgregado(qVendas, sql, p);
+    AbreAgregado(qVendas, sql, p, Ajuste(Tipo));
     m_c.Le(qVendas);
     m_formatoValor = FormatoValor();
     m_formatoQuantidade = FormatoQuantidade();

@@ -31,6 +31,8 @@ public:
     // Up to the query, without the preview: false when there is no row.
     bool Monta(const QStringList &Cabecalho, const TFiltroVendas &Filtro);
     static QString Sql(int Tipo, const TFiltroVendas &Filtro, bool FantasiaRazao, TParametros &Parametros);
+    // The settings the kind's statement runs with, for its transaction only.
+    static const char *Ajuste(int Tipo);
     static QString Titulo(int Tipo);
 
     const int Tipo;

@@ -80,10 +80,10 @@ void TRelVendasPadrao::Abre(TQuery &q, const QString &sql, const TParametros &pa
     q.Open();
 }
 
-void TRelVendasPadrao::AbreAgregado(TQuery &q, const QString &sql, const TParametros &parametros)
+void TRelVendasPadrao::AbreAgregado(TQuery &q, const QString &sql, const TParametros &parametros, const char *ajuste)
 {
     TTransacao t(Conexao);
-    Executa(QLatin1String(SqlSemJit), {}, Conexao);
+    Executa(QLatin1String(ajuste), {}, Conexao);
     Abre(q, sql, parametros);
     t.Confirma();
 }

@@ -49,8 +49,10 @@ protected:
     void Abre(TQuery &q, const QString &sql, const TParametros &parametros);
     // The same for a statement that sums a year of item lines: it runs
     // without compiling its expressions to machine code (SqlSemJit), which
-    // costs a third of a second in each process and saves less.
-    void AbreAgregado(TQuery &q, const QString &sql, const TParametros &parametros);
+    // costs a third of a second in each process and saves less. `ajuste`,
+    // a constant statement, may set more for that transaction only.
+    void AbreAgregado(TQuery &q, const QString &sql, const TParametros &parametros,
+                      const char *ajuste = SqlSemJit);
 
 private:
     TRelatorioAberto m_aberto;
