@@ -167,7 +167,7 @@ void TRelVendasCruzado::TSoma::Soma(const TSoma &linha)
     Comissao += linha.Comissao;
 }
 
-void TRelVendasCruzado::TCampos::Le(TQuery &q)
+void TRelVendasCruzado::TCampos::Le(TDataSet &q)
 {
     auto f = [&q](const char *nome) { return q.FindField(QLatin1String(nome)); };
     Rep = f("CdRepresentante");

@@ -6,6 +6,7 @@
 
 #include "UFiltroVendas.h"
 #include "URelVendasPadrao.h"
+#include "data/ConsultaLote.h"
 #include "data/DataSet.h"
 #include "data/Moeda.h"
 
@@ -36,7 +37,7 @@ public:
     static QString Titulo(int Tipo);
 
     const int Tipo;
-    TQuery qVendas;
+    TConsultaLote qVendas;
     TRelMemo *QRMemoNomes, *QRMemoLiquido, *QRMemoComissao;
 
 private:
@@ -46,7 +47,7 @@ private:
         TField *Rep = nullptr, *DsRep = nullptr, *Firma = nullptr, *DsFirma = nullptr, *Secao = nullptr,
                *Codigo = nullptr, *Nome = nullptr, *Qt = nullptr, *Bruto = nullptr, *Liquido = nullptr,
                *Comissao = nullptr;
-        void Le(TQuery &q);
+        void Le(TDataSet &q);
     };
     struct TSoma {
         Moeda Qt, Bruto, Liquido, Comissao;

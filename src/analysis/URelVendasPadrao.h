@@ -11,6 +11,7 @@
 #include <QStringList>
 
 class TConexao;
+class TConsultaLote;
 class TDataSet;
 class TQuery;
 class TParametros;
@@ -52,6 +53,9 @@ protected:
     // costs a third of a second in each process and saves less. `ajuste`,
     // a constant statement, may set more for that transaction only.
     void AbreAgregado(TQuery &q, const QString &sql, const TParametros &parametros,
+                      const char *ajuste = SqlSemJit);
+    // The same for a report of a hundred thousand lines, read in bulk.
+    void AbreAgregado(TConsultaLote &q, const QString &sql, const TParametros &parametros,
                       const char *ajuste = SqlSemJit);
 
 private:
