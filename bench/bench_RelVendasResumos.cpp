@@ -10,6 +10,7 @@
 #include "analysis/URelResumoVendasDiario.h"
 #include "analysis/URelVendasCruzadas.h"
 #include "params/UDamParametros.h"
+#include "schema/UScriptExecutor.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -31,6 +32,12 @@ int main(int argc, char **argv)
         // The sales reports' own database: the daily summary counts billed
         // orders only, which the shared bench data may lack.
         const auto conexao = GeradorDados::AbreBancoGerado(GeradorDados::BancoVendas, GeradorDados::VolumesVendas());
+        // The sales reports' indexes, as the upgrade installs them on a
+        // database made before them.
+        const TResultadoScript indices = ExecutaLotes(
+            SeparaLotes(TextoScript(QStringLiteral(":/sql/115_vendas_indices.sql")).split('\n')), conexao.get());
+        if (!indices.Ok())
+            throw std::runtime_error("índices de vendas: " + indices.Resumo().toStdString());
         const auto comoLogin = ConexaoDoLoginBench(GeradorDados::BancoVendas, conexao.get());
         TConexao *c = comoLogin ? comoLogin.get() : conexao.get();
         new TDMParametros(nullptr);
@@ -49,13 +56,14 @@ int main(int argc, char **argv)
         // One report: its statement alone, then the whole report to its
         // pages, with its two steps apart (the query opened, the pages drawn).
         std::printf("carga antes: %s", qPrintable(CargaMaquina()));
-        auto mede = [&](const char *nome, const QString &sql, const TParametros &p, auto &&novo) {
+        auto mede = [&](const char *nome, const QString &sql, const TParametros &p, auto &&novo,
+                        const char *ajuste = SqlSemJit) {
             MostraSql(nome, sql, p);
             // The statement alone as the report runs it, and with the
             // server's defaults, as a psql session would.
             TMedida soConsulta, soConsultaJit, tudo, monta, prepara;
             for (int i = 0; i < 5; ++i) {
-                soConsulta.Mede([&] { LeTudo(sql, p, c, SqlSemJit); });
+                soConsulta.Mede([&] { LeTudo(sql, p, c, ajuste); });
                 soConsultaJit.Mede([&] { LeTudo(sql, p, c); });
                 tudo.Mede([&] {
                     auto r = novo();
@@ -69,7 +77,7 @@ int main(int argc, char **argv)
                 });
             }
             tudo.Mostra(nome, 2000);
-            soConsulta.Mostra("  a consulta sozinha (sem JIT, como no relatório)", 2000);
+            soConsulta.Mostra("  a consulta sozinha (como no relatório)", 2000);
             soConsultaJit.Mostra("  a consulta sozinha (padrão do servidor)", 2000);
             monta.Mostra("  consulta aberta no relatório", 2000);
             prepara.Mostra("  páginas desenhadas", 2000);
@@ -81,7 +89,7 @@ int main(int argc, char **argv)
             TParametros p;
             const QString sql = TRelVendasCruzado::Sql(tipo, f, false, p);
             mede(qPrintable(TRelVendasCruzado::Titulo(tipo)), sql, p,
-                 [tipo] { return std::make_unique<TRelVendasCruzado>(tipo); });
+                 [tipo] { return std::make_unique<TRelVendasCruzado>(tipo); }, TRelVendasCruzado::Ajuste(tipo));
         }
         {
             TParametros p;

@@ -117,34 +117,53 @@ QString TRelVendasCruzado::Sql(int Tipo, const TFiltroVendas &f, bool FantasiaRa
                  SqlSomasVendasFechadas(f, {vendedor, QStringLiteral("P.CdFornecedor")}, true, p), juncaoVendedor);
     // The two sections of each agent: each line is summed on both keys,
     // then each section on its own; a product without a group has no line
-    // in a group section.
+    // in a group section. A client's name comes with the lines, from the
+    // client row they are joined to already, so the section needs no second
+    // read of every client.
     struct TSecao {
         const char *Chave, *Nome, *Juncao;
         bool SoComValor;
+        const char *NomeNaLinha = nullptr;
     };
     const TSecao firma{"P.CdFornecedor", "X.DsFantasia", "LEFT JOIN Fornecedores X ON X.CdFornecedor = A.K", false};
     const TSecao grupo{"PR.CdGrupoProduto", "X.DsGrupoProduto",
                        "LEFT JOIN GruposProduto X ON X.CdGrupoProduto = A.K", true};
-    const TSecao cliente{"P.CdCliente", FantasiaRazao ? "X.DsFantasia" : "X.DsCliente",
-                         "LEFT JOIN Clientes X ON X.CdCliente = A.K", false};
+    const TSecao cliente{"P.CdCliente", "A.N", "", false, FantasiaRazao ? "C.DsFantasia" : "C.DsCliente"};
     const TSecao &s0 = Tipo == 10 ? grupo : firma;
     const TSecao &s1 = Tipo == 3 ? grupo : cliente;
     auto secao = [](int n, const TSecao &s) {
+        const bool nome = s.NomeNaLinha != nullptr;
         return QStringLiteral("SELECT A.Rep, %1 AS InQuebra, A.K AS CdQuebra, %2 AS DsQuebra, A.QtProduto, A.VlProduto, "
-                              "A.VlLiquido, A.VlComissao FROM (SELECT Rep, K%1 AS K, SUM(QtProduto) AS QtProduto, "
+                              "A.VlLiquido, A.VlComissao FROM (SELECT Rep, K%1 AS K%5, SUM(QtProduto) AS QtProduto, "
                               "SUM(VlProduto) AS VlProduto, SUM(VlLiquido) AS VlLiquido, SUM(VlComissao) AS VlComissao "
-                              "FROM L%3 GROUP BY 1, 2) A %4")
+                              "FROM L%3 GROUP BY 1, 2%6) A %4")
             .arg(n)
             .arg(QLatin1String(s.Nome), s.SoComValor ? QStringLiteral(" WHERE K%1 IS NOT NULL").arg(n) : QString(),
-                 QLatin1String(s.Juncao));
+                 QLatin1String(s.Juncao), nome ? QStringLiteral(", N%1 AS N").arg(n) : QString(),
+                 nome ? QStringLiteral(", 3") : QString());
     };
-    const QString linhas = SqlSomasVendasFechadas(
-        f, {vendedor, QLatin1String(s0.Chave) + QStringLiteral(" AS K0"), QLatin1String(s1.Chave) + QStringLiteral(" AS K1")},
-        true, p);
+    QStringList chaves{vendedor, QLatin1String(s0.Chave) + QStringLiteral(" AS K0"),
+                       QLatin1String(s1.Chave) + QStringLiteral(" AS K1")};
+    for (const auto &[n, s] : {std::pair<int, const TSecao *>{0, &s0}, {1, &s1}})
+        if (s->NomeNaLinha)
+            chaves << QStringLiteral("%1 AS N%2").arg(QLatin1String(s->NomeNaLinha)).arg(n);
+    const QString linhas = SqlSomasVendasFechadas(f, chaves, true, p);
     return QStringLiteral("WITH L AS (%1) "
                           "SELECT %2, S.InQuebra, S.CdQuebra, S.DsQuebra, %3 FROM (%4 UNION ALL %5) S %6"
                           "ORDER BY 1, S.InQuebra, S.DsQuebra, S.CdQuebra")
         .arg(linhas, nomeVendedor, somas, secao(0, s0), secao(1, s1), juncaoVendedor);
+}
+
+const char *TRelVendasCruzado::Ajuste(int Tipo)
+{
+    if (Tipo == 5)
+        return SqlSemJit;
+    // The two sections sum again the lines summed on both keys, which the
+    // planner takes for a few thousand: hashed, they spill to disk over and
+    // over (a client section holds a line per agent and client), sorted they
+    // do not. More workers share the year's item lines.
+    return "SELECT set_config('jit', 'off', true), set_config('enable_hashagg', 'off', true), "
+           "set_config('max_parallel_workers_per_gather', '4', true)";
 }
 
 void TRelVendasCruzado::TSoma::Soma(const TSoma &linha)
@@ -155,7 +174,7 @@ void TRelVendasCruzado::TSoma::Soma(const TSoma &linha)
     Comissao += linha.Comissao;
 }
 
-void TRelVendasCruzado::TCampos::Le(TQuery &q)
+void TRelVendasCruzado::TCampos::Le(TDataSet &q)
 {
     auto f = [&q](const char *nome) { return q.FindField(QLatin1String(nome)); };
     Rep = f("CdRepresentante");
@@ -348,7 +367,7 @@ bool TRelVendasCruzado::Monta(const QStringList &Cabecalho, const TFiltroVendas 
         QuickRep1.Resumo()->Visivel = Filtro.InResumoVendedor;
     TParametros p;
     const QString sql = Sql(Tipo, Filtro, DMParametros && DMParametros->InFantasiaRazaoSocial == 1, p);
-    AbreAgregado(qVendas, sql, p);
+    AbreAgregado(qVendas, sql, p, Ajuste(Tipo));
     m_c.Le(qVendas);
     m_formatoValor = FormatoValor();
     m_formatoQuantidade = FormatoQuantidade();

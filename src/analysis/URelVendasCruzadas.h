@@ -6,6 +6,7 @@
 
 #include "UFiltroVendas.h"
 #include "URelVendasPadrao.h"
+#include "data/ConsultaLote.h"
 #include "data/DataSet.h"
 #include "data/Moeda.h"
 
@@ -31,10 +32,12 @@ public:
     // Up to the query, without the preview: false when there is no row.
     bool Monta(const QStringList &Cabecalho, const TFiltroVendas &Filtro);
     static QString Sql(int Tipo, const TFiltroVendas &Filtro, bool FantasiaRazao, TParametros &Parametros);
+    // The settings the kind's statement runs with, for its transaction only.
+    static const char *Ajuste(int Tipo);
     static QString Titulo(int Tipo);
 
     const int Tipo;
-    TQuery qVendas;
+    TConsultaLote qVendas;
     TRelMemo *QRMemoNomes, *QRMemoLiquido, *QRMemoComissao;
 
 private:
@@ -44,7 +47,7 @@ private:
         TField *Rep = nullptr, *DsRep = nullptr, *Firma = nullptr, *DsFirma = nullptr, *Secao = nullptr,
                *Codigo = nullptr, *Nome = nullptr, *Qt = nullptr, *Bruto = nullptr, *Liquido = nullptr,
                *Comissao = nullptr;
-        void Le(TQuery &q);
+        void Le(TDataSet &q);
     };
     struct TSoma {
         Moeda Qt, Bruto, Liquido, Comissao;

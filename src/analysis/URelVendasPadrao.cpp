@@ -2,6 +2,7 @@
 
 #include "UMensagens.h"
 #include "URotinas.h"
+#include "data/ConsultaLote.h"
 #include "data/DataSet.h"
 #include "data/Sql.h"
 #include "data/Transacao.h"
@@ -80,10 +81,23 @@ void TRelVendasPadrao::Abre(TQuery &q, const QString &sql, const TParametros &pa
     q.Open();
 }
 
-void TRelVendasPadrao::AbreAgregado(TQuery &q, const QString &sql, const TParametros &parametros)
+void TRelVendasPadrao::AbreAgregado(TQuery &q, const QString &sql, const TParametros &parametros, const char *ajuste)
 {
     TTransacao t(Conexao);
-    Executa(QLatin1String(SqlSemJit), {}, Conexao);
+    Executa(QLatin1String(ajuste), {}, Conexao);
     Abre(q, sql, parametros);
+    t.Confirma();
+}
+
+void TRelVendasPadrao::AbreAgregado(TConsultaLote &q, const QString &sql, const TParametros &parametros,
+                                    const char *ajuste)
+{
+    TTransacao t(Conexao);
+    Executa(QLatin1String(ajuste), {}, Conexao);
+    q.Close();
+    q.Conexao = Conexao;
+    q.SQL = sql;
+    q.Parametros = parametros;
+    q.Open();
     t.Confirma();
 }

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 class TConexao;
+class TConsultaLote;
 class TDataSet;
 class TQuery;
 class TParametros;
@@ -49,8 +50,13 @@ protected:
     void Abre(TQuery &q, const QString &sql, const TParametros &parametros);
     // The same for a statement that sums a year of item lines: it runs
     // without compiling its expressions to machine code (SqlSemJit), which
-    // costs a third of a second in each process and saves less.
-    void AbreAgregado(TQuery &q, const QString &sql, const TParametros &parametros);
+    // costs a third of a second in each process and saves less. `ajuste`,
+    // a constant statement, may set more for that transaction only.
+    void AbreAgregado(TQuery &q, const QString &sql, const TParametros &parametros,
+                      const char *ajuste = SqlSemJit);
+    // The same for a report of a hundred thousand lines, read in bulk.
+    void AbreAgregado(TConsultaLote &q, const QString &sql, const TParametros &parametros,
+                      const char *ajuste = SqlSemJit);
 
 private:
     TRelatorioAberto m_aberto;
