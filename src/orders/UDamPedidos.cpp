@@ -796,7 +796,8 @@ TSomasPedido SomasPedido(int pedido, const QVariant &PcComissaoPedido)
     const QString produtos = garantido ? QString() : QStringLiteral("  LEFT JOIN Produtos PR ON PR.CdProduto = I.CdProduto");
     // Each item's value and discount factor are worked out once (the inner
     // levels are kept apart from the sums by OFFSET 0; the planner would
-    // otherwise repeat them in every sum), and the average is C / P x 100
+    // otherwise repeat them in every sum); the last three discounts, seldom
+    // used, cost one test when all are empty; and the average is C / P x 100
     // taken as one division: sum(QV x c) / P.
     QSqlQuery q = ExecutaPreparado(QStringLiteral(
         "SELECT Q, V, VI, CP, B, CASE WHEN CP > 0 AND B > 0 THEN ROUND(CP / B, 4) END FROM ("
@@ -812,9 +813,11 @@ TSomasPedido SomasPedido(int pedido, const QVariant &PcComissaoPedido)
         "               100 + COALESCE(I.PcIpi, 0) AS IPI,"
         "               (CASE WHEN I.PcDesconto > 0 THEN 100 - I.PcDesconto ELSE 100 END)"
         "             * (CASE WHEN I.PcDesconto2 > 0 THEN 100 - I.PcDesconto2 ELSE 100 END)"
-        "             * (CASE WHEN I.PcDesconto3 > 0 THEN 100 - I.PcDesconto3 ELSE 100 END)"
-        "             * (CASE WHEN I.PcDesconto4 > 0 THEN 100 - I.PcDesconto4 ELSE 100 END)"
-        "             * (CASE WHEN I.PcDesconto5 > 0 THEN 100 - I.PcDesconto5 ELSE 100 END) AS F"
+        "             * (CASE WHEN I.PcDesconto3 IS NULL AND I.PcDesconto4 IS NULL AND I.PcDesconto5 IS NULL"
+        "                THEN 1000000 ELSE"
+        "                 (CASE WHEN I.PcDesconto3 > 0 THEN 100 - I.PcDesconto3 ELSE 100 END)"
+        "               * (CASE WHEN I.PcDesconto4 > 0 THEN 100 - I.PcDesconto4 ELSE 100 END)"
+        "               * (CASE WHEN I.PcDesconto5 > 0 THEN 100 - I.PcDesconto5 ELSE 100 END) END) AS F"
         "          FROM Itensped I"
         "%1"
         "         WHERE I.CdPedido = :p OFFSET 0) X OFFSET 0) Y) S").arg(produtos, existe),
