@@ -794,33 +794,23 @@ TSomasPedido SomasPedido(int pedido, const QVariant &PcComissaoPedido)
     const bool garantido = ProdutoDoItemGarantido();
     const QString existe = garantido ? QStringLiteral("I.CdProduto IS NOT NULL") : QStringLiteral("PR.CdProduto IS NOT NULL");
     const QString produtos = garantido ? QString() : QStringLiteral("  LEFT JOIN Produtos PR ON PR.CdProduto = I.CdProduto");
-    // Each item's value and discount factor are worked out once (the inner
-    // levels are kept apart from the sums by OFFSET 0; the planner would
-    // otherwise repeat them in every sum); the last three discounts, seldom
-    // used, cost one test when all are empty; and the average is C / P x 100
-    // taken as one division: sum(QV x c) / P.
+    // Each item's value, its net value (without and with IPI, every digit
+    // kept) and its value times its own commission are kept by the server in
+    // the item (sql/086), so the sums only add them up and round once; items
+    // without a commission of their own take the order's: PC x their summed
+    // value. The average is C / P x 100 taken as one division: sum(QV x c) / P.
+    const QString conta = QStringLiteral("%1 AND COALESCE(I.InBonificacao, 0) <> 1").arg(existe);
     QSqlQuery q = ExecutaPreparado(QStringLiteral(
         "SELECT Q, V, VI, CP, B, CASE WHEN CP > 0 AND B > 0 THEN ROUND(CP / B, 4) END FROM ("
-        "SELECT COALESCE(SUM(COALESCE(QtProduto, 0)) FILTER (WHERE Conta), 0) AS Q,"
-        "       ROUND(COALESCE(SUM(VF) FILTER (WHERE Conta), 0) / 10000000000, 4) AS V,"
-        "       ROUND(COALESCE(SUM(VF * IPI) FILTER (WHERE Conta), 0) / 1000000000000, 4) AS VI,"
-        "       COALESCE(SUM(QV * PC), 0) AS CP,"
-        "       COALESCE(SUM(QV), 0) AS B"
-        "  FROM (SELECT QtProduto, Conta, QV, PC, IPI, QV * F AS VF FROM ("
-        "        SELECT I.QtProduto, %2 AND COALESCE(I.InBonificacao, 0) <> 1 AS Conta,"
-        "               I.QtProduto * I.VlProduto AS QV,"
-        "               COALESCE(I.PcComissao2, I.PcComissao, CAST(:pc AS NUMERIC)) AS PC,"
-        "               100 + COALESCE(I.PcIpi, 0) AS IPI,"
-        "               (CASE WHEN I.PcDesconto > 0 THEN 100 - I.PcDesconto ELSE 100 END)"
-        "             * (CASE WHEN I.PcDesconto2 > 0 THEN 100 - I.PcDesconto2 ELSE 100 END)"
-        "             * (CASE WHEN I.PcDesconto3 IS NULL AND I.PcDesconto4 IS NULL AND I.PcDesconto5 IS NULL"
-        "                THEN 1000000 ELSE"
-        "                 (CASE WHEN I.PcDesconto3 > 0 THEN 100 - I.PcDesconto3 ELSE 100 END)"
-        "               * (CASE WHEN I.PcDesconto4 > 0 THEN 100 - I.PcDesconto4 ELSE 100 END)"
-        "               * (CASE WHEN I.PcDesconto5 > 0 THEN 100 - I.PcDesconto5 ELSE 100 END) END) AS F"
-        "          FROM Itensped I"
+        "SELECT COALESCE(SUM(COALESCE(I.QtProduto, 0)) FILTER (WHERE %2), 0) AS Q,"
+        "       ROUND(COALESCE(SUM(I.VlItemLiquido) FILTER (WHERE %2), 0), 4) AS V,"
+        "       ROUND(COALESCE(SUM(I.VlItemLiquidoIpi) FILTER (WHERE %2), 0), 4) AS VI,"
+        "       COALESCE(SUM(I.VlItemComissao), 0)"
+        "     + COALESCE(CAST(:pc AS NUMERIC) * SUM(I.VlItemBruto) FILTER (WHERE I.VlItemComissao IS NULL), 0) AS CP,"
+        "       COALESCE(SUM(I.VlItemBruto), 0) AS B"
+        "  FROM Itensped I"
         "%1"
-        "         WHERE I.CdPedido = :p OFFSET 0) X OFFSET 0) Y) S").arg(produtos, existe),
+        " WHERE I.CdPedido = :p) S").arg(produtos, conta),
         {{QStringLiteral("p"), pedido}, {QStringLiteral("pc"), PcComissaoPedido}});
     TSomasPedido r;
     if (q.next()) {
