@@ -226,6 +226,7 @@ SET search_path = public, pg_temp
 AS $$
 DECLARE
     v_novo INTEGER := COALESCE(p_cdpedidonovo, 0);
+    v_colunas TEXT;
 BEGIN
     IF NOT EXISTS (SELECT 1 FROM Pedidos WHERE CdPedido = p_cdpedidovelho) THEN
         RAISE EXCEPTION 'Pedido % não encontrado.', p_cdpedidovelho USING ERRCODE = 'P0002';
@@ -258,11 +259,16 @@ BEGIN
       FROM Pedaux A WHERE A.CdPedido = p_cdpedidovelho;
 
     IF COALESCE(p_insomentecabecalho, 0) = 0 THEN
-        INSERT INTO Itensped
-        SELECT (jsonb_populate_record(NULL::Itensped, to_jsonb(I) || jsonb_build_object(
-                    'cdpedido', v_novo, 'qtfaturado', 0, 'qtcancelada', 0, 'qtconferida', 0,
-                    'dtfaturamento', NULL, 'nrnotafiscal', NULL))).*
-          FROM Itensped I WHERE I.CdPedido = p_cdpedidovelho;
+        -- The item amounts the server keeps are worked out again, never copied.
+        SELECT string_agg(quote_ident(attname), ', ' ORDER BY attnum) INTO v_colunas
+          FROM pg_attribute
+         WHERE attrelid = 'itensped'::regclass AND attnum > 0 AND NOT attisdropped AND attgenerated = '';
+        EXECUTE format('INSERT INTO Itensped (%1$s) SELECT %1$s FROM ('
+                       'SELECT (jsonb_populate_record(NULL::Itensped, to_jsonb(I) || jsonb_build_object('
+                       '''cdpedido'', $2, ''qtfaturado'', 0, ''qtcancelada'', 0, ''qtconferida'', 0,'
+                       '''dtfaturamento'', NULL, ''nrnotafiscal'', NULL))).*'
+                       ' FROM Itensped I WHERE I.CdPedido = $1) N', v_colunas)
+            USING p_cdpedidovelho, v_novo;
         INSERT INTO GradePedido
         SELECT (jsonb_populate_record(NULL::GradePedido, to_jsonb(G) || jsonb_build_object(
                     'cdpedido', v_novo, 'qtfaturado', 0, 'qtcancelada', 0, 'qtconferida', 0))).*

@@ -753,11 +753,11 @@ namespace {
 // The order's sums in one pass over its items: the product value, with and
 // without IPI (the discounts as whole factors of 100, divided once at the
 // end: the same exact value with far fewer digits to carry), and the quantity (items of existing products, bonus items
-// outside), and the commission average's sums C and P over every item with
-// C / P x 100 rounded once to four places (null when either is not above 0).
+// outside), and the commission average over every item: C / P x 100 rounded
+// once to four places (null when either is not above 0).
 struct TSomasPedido {
     Moeda Quantidade, Valor, ValorComIpi;
-    Moeda C, P;
+    Moeda P;
     QVariant Media;
 };
 
@@ -794,30 +794,29 @@ TSomasPedido SomasPedido(int pedido, const QVariant &PcComissaoPedido)
     const bool garantido = ProdutoDoItemGarantido();
     const QString existe = garantido ? QStringLiteral("I.CdProduto IS NOT NULL") : QStringLiteral("PR.CdProduto IS NOT NULL");
     const QString produtos = garantido ? QString() : QStringLiteral("  LEFT JOIN Produtos PR ON PR.CdProduto = I.CdProduto");
+    // Each item's value, its net value (without and with IPI, every digit
+    // kept) and its value times its own commission are kept by the server in
+    // the item (sql/086), so the sums only add them up and round once; items
+    // without a commission of their own take the order's: PC x their summed
+    // value. The average is C / P x 100 taken as one division: sum(QV x c) / P.
+    const QString conta = QStringLiteral("%1 AND COALESCE(I.InBonificacao, 0) <> 1").arg(existe);
     QSqlQuery q = ExecutaPreparado(QStringLiteral(
-        "SELECT Q, V, VI, C, B, CASE WHEN C > 0 AND B > 0 THEN ROUND(C / B * 100, 4) END FROM ("
-        "SELECT COALESCE(SUM(COALESCE(I.QtProduto, 0)) FILTER (WHERE X.Conta), 0) AS Q,"
-        "       ROUND(COALESCE(SUM(X.Valor) FILTER (WHERE X.Conta), 0) / 10000000000, 4) AS V,"
-        "       ROUND(COALESCE(SUM(X.Valor * (100 + COALESCE(I.PcIpi, 0))) FILTER (WHERE X.Conta), 0) / 1000000000000, 4) AS VI,"
-        "       COALESCE(SUM(I.QtProduto * I.VlProduto * COALESCE(I.PcComissao2, I.PcComissao, CAST(:pc AS NUMERIC)) / 100), 0) AS C,"
-        "       COALESCE(SUM(I.QtProduto * I.VlProduto), 0) AS B"
+        "SELECT Q, V, VI, CP, B, CASE WHEN CP > 0 AND B > 0 THEN ROUND(CP / B, 4) END FROM ("
+        "SELECT COALESCE(SUM(COALESCE(I.QtProduto, 0)) FILTER (WHERE %2), 0) AS Q,"
+        "       ROUND(COALESCE(SUM(I.VlItemLiquido) FILTER (WHERE %2), 0), 4) AS V,"
+        "       ROUND(COALESCE(SUM(I.VlItemLiquidoIpi) FILTER (WHERE %2), 0), 4) AS VI,"
+        "       COALESCE(SUM(I.VlItemComissao), 0)"
+        "     + COALESCE(CAST(:pc AS NUMERIC) * SUM(I.VlItemBruto) FILTER (WHERE I.VlItemComissao IS NULL), 0) AS CP,"
+        "       COALESCE(SUM(I.VlItemBruto), 0) AS B"
         "  FROM Itensped I"
         "%1"
-        " CROSS JOIN LATERAL (SELECT %2 AND COALESCE(I.InBonificacao, 0) <> 1 AS Conta,"
-        "       I.QtProduto * I.VlProduto"
-        "       * (100 - GREATEST(COALESCE(I.PcDesconto, 0), 0))"
-        "       * (100 - GREATEST(COALESCE(I.PcDesconto2, 0), 0))"
-        "       * (100 - GREATEST(COALESCE(I.PcDesconto3, 0), 0))"
-        "       * (100 - GREATEST(COALESCE(I.PcDesconto4, 0), 0))"
-        "       * (100 - GREATEST(COALESCE(I.PcDesconto5, 0), 0)) AS Valor) X"
-        " WHERE I.CdPedido = :p) S").arg(produtos, existe),
+        " WHERE I.CdPedido = :p) S").arg(produtos, conta),
         {{QStringLiteral("p"), pedido}, {QStringLiteral("pc"), PcComissaoPedido}});
     TSomasPedido r;
     if (q.next()) {
         r.Quantidade = Moeda::DeVariant(q.value(0));
         r.Valor = Moeda::DeVariant(q.value(1));
         r.ValorComIpi = Moeda::DeVariant(q.value(2));
-        r.C = Moeda::DeVariant(q.value(3));
         r.P = Moeda::DeVariant(q.value(4));
         r.Media = q.value(5);
     }

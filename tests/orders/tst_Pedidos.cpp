@@ -385,6 +385,57 @@ private slots:
         QCOMPARE(sem2, M("10"));
     }
 
+    // The item amounts the server keeps for the totals follow every write
+    // of the item: the five discounts and IPI, an edit through the item
+    // table, an item written from a copy of another's whole record (those
+    // amounts included) and a copied order.
+    void TotaisSeguemOsItens()
+    {
+        InserePedido(1);
+        InsereItem(1, 1, 1, "4", "25", 0, "10", "0");  // 100.00
+        InsereItem(1, 2, 2, "3", "10", 0, "50");       // 30.00
+        Executa(QStringLiteral("UPDATE Itensped SET PcDesconto3 = 5, PcDesconto4 = NULL, PcDesconto5 = 20,"
+                               " PcIpi = 10 WHERE CdPedido = 1 AND CdItem = 1"));
+        Executa(QStringLiteral("UPDATE Itensped SET PcIpi = NULL WHERE CdPedido = 1 AND CdItem = 2"));
+        const auto totais = [this](int pedido) {
+            DM().CdPedidoAtual = pedido;
+            DM().AbrePedido();
+            Moeda qt, ipi;
+            const Moeda v = DM().TotalizaPedido(qt, ipi);
+            return QStringList{qt.ParaTexto(4), v.ParaTexto(4), ipi.ParaTexto(4)};
+        };
+        const auto esperado = [](const char *qt, const char *v, const char *ipi) {
+            return QStringList{M(qt).ParaTexto(4), M(v).ParaTexto(4), M(ipi).ParaTexto(4)};
+        };
+        // 100 x 0.9 x 0.95 x 0.8 = 68.40 (75.24 with IPI), 30 x 0.5 = 15.00.
+        QCOMPARE(totais(1), esperado("7", "83.4", "90.24"));
+
+        DM().CdPedidoAtual = 1;
+        DM().AbreItem(1);
+        TDataSet &it = *DM().TabItens;
+        it.Edit();
+        it.FieldByName("QtProduto") = VM("2");
+        it.Post();  // 34.20, 37.62 with IPI
+        QCOMPARE(totais(1), esperado("5", "49.2", "52.62"));
+
+        DM().AbreItem(2);
+        QVector<QVariant> registro;
+        for (int i = 0; i < it.FieldCount(); ++i)
+            registro << it.Fields()[i]->Value();
+        it.Insert();
+        for (int i = 0; i < it.FieldCount(); ++i)
+            if (!it.Fields()[i]->Calculado())
+                it.Fields()[i]->SetValue(registro[i]);
+        it.FieldByName("CdItem") = 3;
+        it.FieldByName("QtProduto") = VM("1");
+        it.Post();  // 10 x 0.5 = 5.00
+        QCOMPARE(totais(1), esperado("6", "54.2", "57.62"));
+
+        DM().CdPedidoAtual = 1;
+        const int copia = DM().CopiaPedido();
+        QCOMPARE(totais(copia), esperado("6", "54.2", "57.62"));
+    }
+
     // ---- items
 
     void Itens()

@@ -38,11 +38,12 @@ bool ExisteColuna(const QString &tabela, const QString &coluna)
         .isValid();
 }
 
-QStringList ColunasNaOrdem(const QString &tabela)
+// The written columns: the ones the server works out are not in the catalogue.
+QStringList ColunasNaOrdem(const QString &tabela, bool geradas = false)
 {
     QSqlQuery q = Executa(QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = to_regclass(lower(:t)) "
-                                         "AND attnum > 0 AND NOT attisdropped ORDER BY attnum"),
-                          {{QStringLiteral("t"), tabela}});
+                                         "AND attnum > 0 AND NOT attisdropped AND (attgenerated = '') <> :g ORDER BY attnum"),
+                          {{QStringLiteral("t"), tabela}, {QStringLiteral("g"), geradas}});
     QStringList r;
     while (q.next())
         r << q.value(0).toString();
@@ -144,6 +145,9 @@ private slots:
             QVERIFY2(ColunasNaOrdem(t) == ColunasDoCatalogo(t), qPrintable(t));
         QCOMPARE(ColunasNaOrdem(QStringLiteral("Pedidos")).size(), 120);
         QCOMPARE(ColunasNaOrdem(QStringLiteral("Config")).size(), 168);
+        const QStringList geradas{QStringLiteral("vlitembruto"), QStringLiteral("vlitemliquido"),
+                                  QStringLiteral("vlitemliquidoipi"), QStringLiteral("vlitemcomissao")};
+        QCOMPARE(ColunasNaOrdem(QStringLiteral("Itensped"), true), geradas);
         QCOMPARE(Texto(QStringLiteral("SELECT format_type(atttypid, atttypmod) FROM pg_attribute "
                                       "WHERE attrelid = 'config'::regclass AND attname = 'dsusuariosmtp'")),
                  QStringLiteral("character varying(50)"));

@@ -756,7 +756,8 @@ QSet<QString> ColunasDaTabela(const QString &tabela, TConexao *conexao)
     return DoCatalogo<QSet<QString>>(g_colunas, ChaveCatalogo(tabela, c), false, [&] {
         QSqlQuery q = Executa(QStringLiteral(
             "SELECT lower(attname) FROM pg_attribute "
-            "WHERE attrelid = to_regclass(lower(:tabela)) AND attnum > 0 AND NOT attisdropped"),
+            "WHERE attrelid = to_regclass(lower(:tabela)) AND attnum > 0 AND NOT attisdropped"
+            " AND attgenerated = ''"),
             {{QStringLiteral("tabela"), tabela}}, &c);
         QSet<QString> colunas;
         while (q.next())

@@ -277,8 +277,8 @@ protected:
     void Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) override;
 };
 
-// The names of a table's columns (lower case) and primary key, read from the
-// catalogue once per connection.
+// The names of a table's writable columns (lower case; generated ones left
+// out) and primary key, read from the catalogue once per connection.
 QSet<QString> ColunasDaTabela(const QString &tabela, TConexao *conexao = nullptr);
 QStringList ChavePrimaria(const QString &tabela, TConexao *conexao = nullptr);
 // The columns of a table the session's login may read, in table order; empty

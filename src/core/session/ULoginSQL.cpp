@@ -239,20 +239,34 @@ void TLogin::LeRegistro()
 
 void TLogin::GravaRegistro()
 {
-    QSettings s;
-    s.setValue(QStringLiteral("Banco"), cbBancoDados->currentIndex() == 1 ? QStringLiteral("POSTGRES") : QStringLiteral("SQLSERVER"));
     QString servidores = cbServidor->currentText();
     for (int i = 0; i < cbServidor->count(); ++i) {
         const QString item = cbServidor->itemText(i);
         if (!item.isEmpty() && !servidores.startsWith(item))
             servidores += '|' + item;
     }
-    s.setValue(QStringLiteral("Servidor"), Corta(servidores));
-    s.setValue(QStringLiteral("Database"), Corta(EditDatabase->text()));
-    s.setValue(QStringLiteral("Usuario"), Corta(EditUsuario->text()));
-    s.setValue(QStringLiteral("Conexao"), Corta(m_conexaoRegistro));
-    s.setValue(QStringLiteral("Biblioteca"), QString::number(cbBiblioteca->currentIndex()));
-    s.sync();
+    const std::pair<const char *, QString> valores[] = {
+        {"Banco", cbBancoDados->currentIndex() == 1 ? QStringLiteral("POSTGRES") : QStringLiteral("SQLSERVER")},
+        {"Servidor", Corta(servidores)},
+        {"Database", Corta(EditDatabase->text())},
+        {"Usuario", Corta(EditUsuario->text())},
+        {"Conexao", Corta(m_conexaoRegistro)},
+        {"Biblioteca", QString::number(cbBiblioteca->currentIndex())},
+    };
+    // The same choices as last time (every morning's case) write nothing:
+    // rewriting the file costs more than the rest of the login's own work.
+    QSettings s;
+    bool mudou = false;
+    for (const auto &[nome, valor] : valores) {
+        const QString chave = QLatin1String(nome);
+        const QVariant atual = s.value(chave);
+        if (atual.isValid() && atual.toString() == valor)
+            continue;
+        s.setValue(chave, valor);
+        mudou = true;
+    }
+    if (mudou)
+        s.sync();
 }
 
 int TLogin::Entrar(const QString &servidor, const QString &database, bool automatica)
@@ -360,8 +374,9 @@ void TLogin::btnOKClick()
     DsUsuario = EditUsuario->text().toLower();
     LePerfil();
     try {
-        InLoginAdministrador = AdministradorDaSessao(DsUsuario, &ADOConexao);
-        InContraSenha = NivelDaSessao(InContraSenha, &ADOConexao);
+        const TGruposSessao grupos = GruposDaSessao(&ADOConexao);
+        InLoginAdministrador = AdministradorDaSessao(DsUsuario, grupos);
+        InContraSenha = NivelDaSessao(InContraSenha, grupos);
     } catch (const EErro &e) {
         // Unknown means read only: the server refuses writes anyway.
         InLoginAdministrador = false;
@@ -384,7 +399,8 @@ void TLogin::btnOKClick()
     if (DMParametros && !DsUsuarioEmail.isEmpty())
         DMParametros->DsEmail = DsUsuarioEmail;
     GravaRegistro();
-    ADOConexao.Fecha();
+    // The session stays open for the main window: closing it here made the
+    // first thing the main window does a second connection and sign-in.
     btnOK->setEnabled(true);
     btnCancela->setEnabled(true);
     m_emEntrada = false;
@@ -411,8 +427,13 @@ bool TLogin::MembroDoGrupo(const char *grupo, TConexao *conexao)
 TLogin::TSenhasEnvio TLogin::SenhasEnvio(TConexao *conexao)
 {
     TSenhasEnvio senhas;
-    if (!MembroDoGrupo(GrupoUsuarios, conexao) ||
-        !ValorUnico(QStringLiteral("SELECT to_regproc('fnsenhasenvio') IS NOT NULL"), {}, conexao).toBool())
+    // One question for both conditions: a member of the users' group, and
+    // the reader installed.
+    if (!ValorUnico(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_roles r WHERE r.rolname = :grupo "
+                                   "AND pg_has_role(current_user, r.oid, 'MEMBER')) "
+                                   "AND to_regproc('fnsenhasenvio') IS NOT NULL"),
+                    {{QStringLiteral("grupo"), QString::fromLatin1(GrupoUsuarios)}}, conexao)
+             .toBool())
         return senhas;
     QSqlQuery q = Executa(QStringLiteral("SELECT DsSenhaEmail, DsSenhaSmtp FROM fnSenhasEnvio()"), {}, conexao);
     if (q.first()) {
@@ -422,15 +443,7 @@ TLogin::TSenhasEnvio TLogin::SenhasEnvio(TConexao *conexao)
     return senhas;
 }
 
-bool TLogin::AdministradorDaSessao(const QString &usuario, TConexao *conexao)
-{
-    const QVariant membro = ValorUnico(QStringLiteral("SELECT pg_has_role(current_user, r.oid, 'MEMBER') FROM pg_roles r "
-                                                      "WHERE r.rolname = :adm"),
-                                       {{QStringLiteral("adm"), QString::fromLatin1(GrupoAdministradores)}}, conexao);
-    return membro.isValid() ? membro.toBool() : LoginAdministrador(usuario);
-}
-
-int TLogin::NivelDaSessao(int nivelPerfil, TConexao *conexao)
+TLogin::TGruposSessao TLogin::GruposDaSessao(TConexao *conexao)
 {
     QSqlQuery r = Executa(
         QStringLiteral("SELECT r.rolname::text, pg_has_role(current_user, r.oid, 'MEMBER') FROM pg_roles r "
@@ -440,24 +453,46 @@ int TLogin::NivelDaSessao(int nivelPerfil, TConexao *conexao)
          {QStringLiteral("con"), QString::fromLatin1(GrupoConsulta)},
          {QStringLiteral("mas"), QString::fromLatin1(GrupoMaster)}},
         conexao);
-    // Read-only logins are those in neither of the two writing groups.
-    bool existem = false, administrador = false, usuario = false, master = false;
+    TGruposSessao g;
     while (r.next()) {
-        existem = true;
+        g.Existem = true;
         const QString grupo = r.value(0).toString();
         const bool membro = r.value(1).toBool();
-        if (grupo == QLatin1String(GrupoAdministradores))
-            administrador = membro;
-        else if (grupo == QLatin1String(GrupoUsuarios))
-            usuario = membro;
-        else if (grupo == QLatin1String(GrupoMaster))
-            master = membro;
+        if (grupo == QLatin1String(GrupoAdministradores)) {
+            g.ExisteAdministradores = true;
+            g.Administrador = membro;
+        } else if (grupo == QLatin1String(GrupoUsuarios)) {
+            g.Usuario = membro;
+        } else if (grupo == QLatin1String(GrupoMaster)) {
+            g.Master = membro;
+        }
     }
-    if (!existem)
+    return g;
+}
+
+bool TLogin::AdministradorDaSessao(const QString &usuario, TConexao *conexao)
+{
+    return AdministradorDaSessao(usuario, GruposDaSessao(conexao));
+}
+
+bool TLogin::AdministradorDaSessao(const QString &usuario, const TGruposSessao &grupos)
+{
+    return grupos.ExisteAdministradores ? grupos.Administrador : LoginAdministrador(usuario);
+}
+
+int TLogin::NivelDaSessao(int nivelPerfil, TConexao *conexao)
+{
+    return NivelDaSessao(nivelPerfil, GruposDaSessao(conexao));
+}
+
+int TLogin::NivelDaSessao(int nivelPerfil, const TGruposSessao &grupos)
+{
+    // Read-only logins are those in neither of the two writing groups.
+    if (!grupos.Existem)
         return nivelPerfil;
-    if (administrador || (master && usuario))
+    if (grupos.Administrador || (grupos.Master && grupos.Usuario))
         return 1;
-    if (usuario)
+    if (grupos.Usuario)
         return 0;
     return nivelPerfil == 2 ? 2 : 3;
 }

@@ -88,6 +88,16 @@ public:
     // server's group decides; a database without the groups falls back on
     // the name (LoginAdministrador).
     static bool AdministradorDaSessao(const QString &usuario, TConexao *conexao);
+    // The session's memberships in the four groups, read in one question;
+    // both answers above come from it.
+    struct TGruposSessao {
+        bool Existem = false;  // any of the four groups exists
+        bool ExisteAdministradores = false;
+        bool Administrador = false, Usuario = false, Master = false;
+    };
+    static TGruposSessao GruposDaSessao(TConexao *conexao);
+    static int NivelDaSessao(int nivelPerfil, const TGruposSessao &grupos);
+    static bool AdministradorDaSessao(const QString &usuario, const TGruposSessao &grupos);
     // The stored (encrypted) passwords the session sends mail with: its own
     // account's and the installation's SMTP account's. No group reads those
     // columns; the server hands them to logins that may work (levels 0 and 1)
