@@ -231,10 +231,10 @@ void TRelComissoes::MontaBandas()
     texto(cData, esq, data(&TCampos::DtFechamento));
     texto(cCliente, esq, [this] { return m_c.DsCliente->AsString(); });
     texto(cVencto, esq, data(&TCampos::DtVencimento));
-    texto(cParcela, dir, inteiro(1, &TCampos::CdParcela));
-    texto(cValor, dir, [this, moeda] { return moeda(2, m_tipo == 0 ? m_c.VlParcela : m_c.VlParcelaPaga); });
-    TTextoLinha *previsao = texto(cPrevisao, dir, valor(3, &TCampos::VlPrevisao));
-    texto(cRecebido, dir, valor(4, &TCampos::VlComissao));
+    texto(cParcela, dir, inteiro(0, &TCampos::CdParcela));
+    texto(cValor, dir, [this, moeda] { return moeda(1, m_tipo == 0 ? m_c.VlParcela : m_c.VlParcelaPaga); });
+    TTextoLinha *previsao = texto(cPrevisao, dir, valor(2, &TCampos::VlPrevisao));
+    texto(cRecebido, dir, valor(3, &TCampos::VlComissao));
     texto(cDtComissao, esq, data(&TCampos::DtComissao));
     det->AntesImprimir = [this, previsao](TRelBanda &) {
         previsao->Visivel = m_tipo == 0;
@@ -377,7 +377,7 @@ QString TRelComissoes::TextoNumero(int coluna, qint64 chave, const std::function
     auto i = textos.constFind(chave);
     if (i != textos.cend())
         return *i;
-    // Past a bound (order numbers hardly repeat) new texts are kept no more.
+    // Past a bound (amounts of a large year) new texts are kept no more.
     if (textos.size() >= 50000)
         return escreve();
     return *textos.insert(chave, escreve());

@@ -39,7 +39,7 @@ private:
     // Texts of numbers already written, by column and value: a year's rows
     // repeat installments, amounts and zeros, and a shared text is one
     // allocation for all its pages.
-    QHash<qint64, QString> m_textos[5];
+    QHash<qint64, QString> m_textos[4];
     QString TextoNumero(int coluna, qint64 chave, const std::function<QString()> &escreve);
     int m_tipo = 0;
     bool m_resumo = false;
