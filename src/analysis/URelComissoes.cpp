@@ -26,10 +26,10 @@ public:
             m_modelo = ItemTexto(rel, QPointF(), QString());
             m_pronto = true;
         }
-        TItemPagina item = m_modelo;
+        // Copied straight into the page: no item in between.
+        TItemPagina &item = itens.emplace_back(m_modelo);
         item.Ret = Ret.translated(origem);
         item.Texto = Texto();
-        itens.push_back(std::move(item));
     }
 
 private:

@@ -637,10 +637,10 @@ std::shared_ptr<const TPaginasRelatorio> TRelatorio::Prepara()
 
     const int niveis = int(m_grupos.size());
     if (Linhas.Primeiro && Linhas.Fim) {
-        std::vector<QVariant> anteriores(niveis);
+        // Two lists of keys swapped row by row: none is allocated per row.
+        std::vector<QVariant> anteriores(niveis), chaves(niveis);
         bool primeiraLinha = true;
         for (Linhas.Primeiro(); !Linhas.Fim(); Linhas.Proximo()) {
-            std::vector<QVariant> chaves(niveis);
             int mudou = niveis;
             for (int i = 0; i < niveis; ++i) {
                 chaves[i] = m_grupos[i]->Chave ? m_grupos[i]->Chave() : QVariant();
@@ -661,7 +661,7 @@ std::shared_ptr<const TPaginasRelatorio> TRelatorio::Prepara()
             }
             if (ImprimeBanda(m_detalhe.get()))
                 ImprimeSubDetalhes();
-            anteriores = std::move(chaves);
+            anteriores.swap(chaves);
             primeiraLinha = false;
         }
         if (!primeiraLinha) {
