@@ -10,14 +10,25 @@
 #include "MedidaBench.h"
 #include "UMensagens.h"
 #include "analysis/URelComissoes.h"
+#include "data/Transacao.h"
 #include "params/UDamParametros.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 
 namespace {
+// CPU time of this thread, ms: on a shared machine it tells two builds apart
+// where wall time drowns in the load.
+double CpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 void GeraParcelas(TConexao *c)
 {
     if (ValorUnico(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Parcpedi)"), {}, c).toBool())
@@ -87,7 +98,7 @@ int main(int argc, char **argv)
             f.InComissao = comissao;
             TParametros p;
             const QString sql = TRelComissoes::Sql(tipo, f, p);
-            TMedida soConsulta, tudo, carga, paginas;
+            TMedida soConsulta, soAjustada, tudo, carga, paginas, cpuPaginas;
             int linhas = 0, quantasPaginas = 0;
             for (int i = 0; i < rodadas; ++i) {
                 soConsulta.Mede([&] {
@@ -95,6 +106,17 @@ int main(int argc, char **argv)
                     linhas = 0;
                     while (q.next())
                         ++linhas;
+                });
+                // The same statement in the transaction settings the report
+                // runs it with.
+                soAjustada.Mede([&] {
+                    TTransacao t(c);
+                    for (const QString &ajuste : TRelComissoes::AjustesConsulta)
+                        Executa(ajuste, {}, c);
+                    QSqlQuery q = Executa(sql, p, c);
+                    while (q.next())
+                        ;
+                    t.Confirma();
                 });
                 QElapsedTimer t;
                 tudo.Mede([&] {
@@ -104,18 +126,23 @@ int main(int argc, char **argv)
                     const bool algum = r.Monta({}, tipo, f);
                     carga.Soma(double(t.nsecsElapsed()) / 1e6);
                     t.start();
+                    const double cpu = CpuMs();
                     if (algum)
                         quantasPaginas = int(r.Prepara(r.qComissoes)->Paginas.size());
                     paginas.Soma(double(t.nsecsElapsed()) / 1e6);
+                    cpuPaginas.Soma(CpuMs() - cpu);
                 });
             }
             std::printf("%s: %d linhas no ano %d, %d páginas\n", nome, linhas, ano, quantasPaginas);
             tudo.Mostra(nome, 3000);
             soConsulta.Mostra("  a consulta sozinha", 3000);
+            soAjustada.Mostra("  a consulta sozinha, com os ajustes", 3000);
             // Where the time goes: the statement read into the dataset, the
             // pages rendered; the rest is freeing the pages.
-            std::printf("  partes (medianas): leitura %.0f ms, páginas %.0f ms\n", carga.Mediana(), paginas.Mediana());
-            std::printf("  razão relatório/consulta (medianas): %.2f\n", tudo.Mediana() / soConsulta.Mediana());
+            std::printf("  partes (medianas): leitura %.0f ms, páginas %.0f ms (CPU %.0f ms)\n", carga.Mediana(),
+                        paginas.Mediana(), cpuPaginas.Mediana());
+            std::printf("  razão relatório/consulta (medianas): %.2f; com os ajustes: %.2f\n",
+                        tudo.Mediana() / soConsulta.Mediana(), tudo.Mediana() / soAjustada.Mediana());
         }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "falhou: %s\n", e.what());

@@ -2,6 +2,7 @@
 
 #include "Formatos.h"
 #include "USelPedidos.h"
+#include "data/Transacao.h"
 
 namespace {
 const QString Formato = QStringLiteral("#,##0.00");
@@ -25,10 +26,10 @@ public:
             m_modelo = ItemTexto(rel, QPointF(), QString());
             m_pronto = true;
         }
-        TItemPagina item = m_modelo;
+        // Copied straight into the page: no item in between.
+        TItemPagina &item = itens.emplace_back(m_modelo);
         item.Ret = Ret.translated(origem);
         item.Texto = Texto();
-        itens.push_back(std::move(item));
     }
 
 private:
@@ -66,6 +67,8 @@ TRelComissoes::TRelComissoes(QObject *dono)
 }
 
 TRelComissoes::~TRelComissoes() = default;
+
+const QStringList TRelComissoes::AjustesConsulta{QLatin1String(SqlSemJit), QStringLiteral("SET LOCAL work_mem = '16MB'")};
 
 QString TRelComissoes::Sql(int Tipo, const TFiltroVendas &f, TParametros &p)
 {
@@ -206,18 +209,32 @@ void TRelComissoes::MontaBandas()
         return t;
     };
     auto data = [this](TField *TCampos::*c) { return [this, c] { return TextoData(m_c.*c); }; };
-    auto valor = [this](TField *TCampos::*c) {
-        return [this, c] { return FormataNumero(Formato, (m_c.*c)->AsMoeda()); };
+    // Amounts and whole numbers through the texts already written for the
+    // column (`coluna` numbers the cache).
+    auto moeda = [this](int coluna, const TField *f) {
+        const Moeda m = f->AsMoeda();
+        return TextoNumero(coluna, m.Bruto(), [&m] { return FormataNumero(Formato, m); });
     };
-    auto inteiro = [this](TField *TCampos::*c) { return [this, c] { return (m_c.*c)->AsString(); }; };
-    texto(cPedido, esq, inteiro(&TCampos::CdPedido));
+    auto valor = [this, moeda](int coluna, TField *TCampos::*c) {
+        return [this, moeda, coluna, c] { return moeda(coluna, m_c.*c); };
+    };
+    auto inteiro = [this](int coluna, TField *TCampos::*c) {
+        return [this, coluna, c] {
+            const TField *f = m_c.*c;
+            if (f->IsNull())
+                return QString();
+            return TextoNumero(coluna, f->AsLargeInt(), [f] { return f->AsString(); });
+        };
+    };
+    // An order's number comes back on a few rows far apart: written each time.
+    texto(cPedido, esq, [this] { return m_c.CdPedido->AsString(); });
     texto(cData, esq, data(&TCampos::DtFechamento));
     texto(cCliente, esq, [this] { return m_c.DsCliente->AsString(); });
     texto(cVencto, esq, data(&TCampos::DtVencimento));
-    texto(cParcela, dir, inteiro(&TCampos::CdParcela));
-    texto(cValor, dir, [this] { return FormataNumero(Formato, (m_tipo == 0 ? m_c.VlParcela : m_c.VlParcelaPaga)->AsMoeda()); });
-    TTextoLinha *previsao = texto(cPrevisao, dir, valor(&TCampos::VlPrevisao));
-    texto(cRecebido, dir, valor(&TCampos::VlComissao));
+    texto(cParcela, dir, inteiro(0, &TCampos::CdParcela));
+    texto(cValor, dir, [this, moeda] { return moeda(1, m_tipo == 0 ? m_c.VlParcela : m_c.VlParcelaPaga); });
+    TTextoLinha *previsao = texto(cPrevisao, dir, valor(2, &TCampos::VlPrevisao));
+    texto(cRecebido, dir, valor(3, &TCampos::VlComissao));
     texto(cDtComissao, esq, data(&TCampos::DtComissao));
     det->AntesImprimir = [this, previsao](TRelBanda &) {
         previsao->Visivel = m_tipo == 0;
@@ -324,7 +341,15 @@ bool TRelComissoes::Monta(const QStringList &Cabecalho, int Tipo, const TFiltroV
                                    QStringLiteral("CdPedido"), QStringLiteral("CdParcela")};
     if (Tipo != 0)
         qComissoes.Ordem << QStringLiteral("DtComissao");
-    qComissoes.Open();
+    {
+        TTransacao t(Conexao);
+        for (const QString &ajuste : AjustesConsulta)
+            Executa(ajuste, {}, Conexao);
+        qComissoes.Open();
+        t.Confirma();
+    }
+    for (auto &textos : m_textos)
+        textos.clear();
     auto campo = [this](const char *n) { return &qComissoes.FieldByName(QLatin1String(n)); };
     m_c = {campo("CdPedido"),     campo("DtFechamento"), campo("CdRepresentante"), campo("DsRepresentante"),
            campo("CdFornecedor"), campo("DsCliente"),    campo("DsFornecedor"),    campo("DtVencimento"),
@@ -344,6 +369,18 @@ QString TRelComissoes::TextoData(const TField *f)
     if (i == m_datas.cend())
         i = m_datas.insert(dia, FormataDataHora(QStringLiteral("dd/mm/yy"), d));
     return *i;
+}
+
+QString TRelComissoes::TextoNumero(int coluna, qint64 chave, const std::function<QString()> &escreve)
+{
+    QHash<qint64, QString> &textos = m_textos[coluna];
+    auto i = textos.constFind(chave);
+    if (i != textos.cend())
+        return *i;
+    // Past a bound (amounts of a large year) new texts are kept no more.
+    if (textos.size() >= 50000)
+        return escreve();
+    return *textos.insert(chave, escreve());
 }
 
 void TRelComissoes::Imprimir(const QStringList &Cabecalho, int Tipo, const TFiltroVendas &Filtro)

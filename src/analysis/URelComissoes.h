@@ -21,6 +21,9 @@ public:
     bool Monta(const QStringList &Cabecalho, int Tipo, const TFiltroVendas &Filtro);
     // The statement, unordered: Monta puts its rows in the printed order.
     static QString Sql(int Tipo, const TFiltroVendas &Filtro, TParametros &Parametros);
+    // Settings of the transaction the statement runs in: a year's rows are
+    // joined in memory, and compiling the statement costs more than it saves.
+    static const QStringList AjustesConsulta;
 
     TConsultaLote qComissoes;
 
@@ -33,6 +36,11 @@ private:
     } m_c{};
     QString TextoData(const TField *f);
     QHash<qint64, QString> m_datas;  // "dd/mm/yy" by day
+    // Texts of numbers already written, by column and value: a year's rows
+    // repeat installments, amounts and zeros, and a shared text is one
+    // allocation for all its pages.
+    QHash<qint64, QString> m_textos[4];
+    QString TextoNumero(int coluna, qint64 chave, const std::function<QString()> &escreve);
     int m_tipo = 0;
     bool m_resumo = false;
     TRelRotulo *QRPrevisaoTitulo, *QRFornecedor, *QRVendedor;

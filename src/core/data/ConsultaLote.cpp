@@ -9,9 +9,14 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QThread>
 #include <algorithm>
 #include <charconv>
+#include <exception>
+#include <functional>
 #include <libpq-fe.h>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -57,7 +62,50 @@ bool MoedaDoTexto(const char *s, int n, Moeda &m)
     return true;
 }
 
-enum class TLeitura { Inteiro, Valor, Texto, Driver };
+// A whole number as the driver gives it (int for INTEGER, qlonglong for BIGINT).
+template <typename T>
+bool InteiroDoTexto(const char *s, int n, QVariant &valor)
+{
+    T v = 0;
+    const auto [ate, erro] = std::from_chars(s, s + n, v);
+    if (erro != std::errc() || ate != s + n)
+        return false;
+    valor = QVariant(v);
+    return true;
+}
+
+enum class TLeitura { Inteiro, Inteiro64, Valor, Texto, Driver };
+
+// Rows one thread reads at least: below it the threads cost more than they save.
+constexpr int LinhasPorParte = 16384;
+
+// Runs parte(inicio, fim) over [0, total) in slices on up to four threads
+// (this one included); an exception in any slice is thrown here.
+void EmPartes(int total, const std::function<void(int, int)> &parte)
+{
+    const int threads = std::clamp(std::min(total / LinhasPorParte, QThread::idealThreadCount() / 2), 1, 4);
+    if (threads == 1) {
+        parte(0, total);
+        return;
+    }
+    std::vector<std::exception_ptr> erros(threads);
+    std::vector<std::thread> outras;
+    const auto fatia = [&](int t) {
+        try {
+            parte(int(qint64(total) * t / threads), int(qint64(total) * (t + 1) / threads));
+        } catch (...) {
+            erros[t] = std::current_exception();
+        }
+    };
+    for (int t = 1; t < threads; ++t)
+        outras.emplace_back(fatia, t);
+    fatia(0);
+    for (std::thread &o : outras)
+        o.join();
+    for (const std::exception_ptr &e : erros)
+        if (e)
+            std::rethrow_exception(e);
+}
 
 // A value as a number that orders as the value does (nulls are told apart
 // by the caller: every number is a possible value).
@@ -114,6 +162,8 @@ void TConsultaLote::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVecto
             const QVariant v = q.value(i);
             if ((oid == 21 || oid == 23) && (v.isNull() || v.metaType().id() == QMetaType::Int))
                 leitura[i] = TLeitura::Inteiro;
+            else if (oid == 20 && (v.isNull() || v.metaType().id() == QMetaType::LongLong))
+                leitura[i] = TLeitura::Inteiro64;
             else if (oid == 1700 && tipos[i] == TTipoCampo::Numerico)
                 leitura[i] = TLeitura::Valor;
             else if ((oid == 25 || oid == 1042 || oid == 1043) && (v.isNull() || v.metaType().id() == QMetaType::QString))
@@ -122,48 +172,94 @@ void TConsultaLote::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVecto
     }
     // Values seen before, by their text: repeated names and dates are held
     // once and converted once.
-    std::vector<QHash<QByteArray, QVariant>> vistos(colunas);
     constexpr int LimiteVistos = 100000;
-    const auto doDriver = [&](int linha, int i) {
+    using TVistos = QHash<QByteArray, QVariant>;
+    const auto visto = [](TVistos &h, const char *s, int n) -> QVariant * {
+        const auto achado = h.find(QByteArray::fromRawData(s, n));
+        return achado != h.end() ? &*achado : nullptr;
+    };
+    const auto guarda = [](TVistos &h, const char *s, int n, const QVariant &v) {
+        if (h.size() < LimiteVistos)
+            h.insert(QByteArray(s, n), v);
+    };
+    // Integers, amounts and texts are parsed on several threads, each slice
+    // of rows by one; what only the driver converts (dates, and a value in
+    // an unexpected form) is read here afterwards, as the driver is not
+    // shared between threads.
+    linhas.resize(total);
+    Registro *base = linhas.data();
+    std::vector<std::vector<std::pair<int, int>>> pendentes;
+    std::vector<int> doDriver;
+    for (int i = 0; i < colunas; ++i)
+        if (leitura[i] == TLeitura::Driver)
+            doDriver.push_back(i);
+    std::mutex guardaPendentes;
+    EmPartes(total, [&](int inicio, int fim) {
+        std::vector<TVistos> vistos(colunas);
+        std::vector<std::pair<int, int>> meus;
+        for (int linha = inicio; linha < fim; ++linha) {
+            Registro reg(colunas);
+            QVariant *campo = reg.data();
+            for (int i = 0; i < colunas; ++i) {
+                if (leitura[i] == TLeitura::Driver || PQgetisnull(r, linha, i))
+                    continue;
+                const char *s = PQgetvalue(r, linha, i);
+                const int n = PQgetlength(r, linha, i);
+                bool lido = true;
+                switch (leitura[i]) {
+                case TLeitura::Inteiro:
+                    lido = InteiroDoTexto<int>(s, n, campo[i]);
+                    break;
+                case TLeitura::Inteiro64:
+                    lido = InteiroDoTexto<qlonglong>(s, n, campo[i]);
+                    break;
+                case TLeitura::Valor: {
+                    Moeda m;
+                    if ((lido = MoedaDoTexto(s, n, m)))
+                        campo[i] = QVariant::fromValue(m);
+                    break;
+                }
+                case TLeitura::Texto:
+                    if (const QVariant *v = visto(vistos[i], s, n)) {
+                        campo[i] = *v;
+                    } else {
+                        campo[i] = QVariant(QString::fromUtf8(s, n));
+                        guarda(vistos[i], s, n, campo[i]);
+                    }
+                    break;
+                case TLeitura::Driver:
+                    break;
+                }
+                if (!lido)
+                    meus.emplace_back(linha, i);
+            }
+            base[linha] = std::move(reg);
+        }
+        const std::lock_guard<std::mutex> l(guardaPendentes);
+        pendentes.push_back(std::move(meus));
+    });
+    const auto peloDriver = [&](int linha, int i) {
         q.seek(linha);
         return ValorCampoDoBanco(q.value(i), tipos[i]);
     };
-    linhas.reserve(total);
-    for (int linha = 0; linha < total; ++linha) {
-        Registro reg(colunas);
-        for (int i = 0; i < colunas; ++i) {
-            if (PQgetisnull(r, linha, i))
-                continue;
-            const char *s = PQgetvalue(r, linha, i);
-            const int n = PQgetlength(r, linha, i);
-            switch (leitura[i]) {
-            case TLeitura::Inteiro: {
-                int v = 0;
-                const auto [fim, erro] = std::from_chars(s, s + n, v);
-                reg[i] = erro == std::errc() && fim == s + n ? QVariant(v) : doDriver(linha, i);
-                break;
-            }
-            case TLeitura::Valor: {
-                Moeda m;
-                reg[i] = MoedaDoTexto(s, n, m) ? QVariant::fromValue(m) : doDriver(linha, i);
-                break;
-            }
-            case TLeitura::Texto:
-            case TLeitura::Driver: {
-                QHash<QByteArray, QVariant> &h = vistos[i];
-                const auto achado = h.constFind(QByteArray::fromRawData(s, n));
-                if (achado != h.cend()) {
-                    reg[i] = *achado;
-                    break;
+    for (const auto &lista : pendentes)
+        for (const auto &[linha, i] : lista)
+            base[linha][i] = peloDriver(linha, i);
+    if (!doDriver.empty()) {
+        std::vector<TVistos> vistos(colunas);
+        for (int linha = 0; linha < total; ++linha)
+            for (int i : doDriver) {
+                if (PQgetisnull(r, linha, i))
+                    continue;
+                const char *s = PQgetvalue(r, linha, i);
+                const int n = PQgetlength(r, linha, i);
+                if (const QVariant *v = visto(vistos[i], s, n)) {
+                    base[linha][i] = *v;
+                } else {
+                    base[linha][i] = peloDriver(linha, i);
+                    guarda(vistos[i], s, n, base[linha][i]);
                 }
-                reg[i] = leitura[i] == TLeitura::Texto ? QVariant(QString::fromUtf8(s, n)) : doDriver(linha, i);
-                if (h.size() < LimiteVistos)
-                    h.insert(QByteArray(s, n), reg[i]);
-                break;
             }
-            }
-        }
-        linhas.push_back(std::move(reg));
     }
     if (!Ordem.isEmpty())
         Ordena(nomes, tipos, linhas);
@@ -186,13 +282,16 @@ void TConsultaLote::Ordena(const QStringList &nomes, const QVector<TTipoCampo> &
     // Two numbers a column: null or not (nulls last), then the value.
     const size_t k = 2 * colunas.size(), n = size_t(linhas.size());
     std::vector<int64_t> chaves(n * k);
-    for (size_t l = 0; l < n; ++l)
-        for (size_t c = 0; c < colunas.size(); ++c) {
-            const QVariant &v = linhas[qsizetype(l)][colunas[c]];
-            const bool nulo = v.isNull() || !v.isValid();
-            chaves[l * k + 2 * c] = nulo ? 1 : 0;
-            chaves[l * k + 2 * c + 1] = nulo ? 0 : ChaveOrdem(v, tipos[colunas[c]]);
-        }
+    const Registro *base = linhas.constData();
+    EmPartes(int(n), [&](int inicio, int fim) {
+        for (size_t l = size_t(inicio); l < size_t(fim); ++l)
+            for (size_t c = 0; c < colunas.size(); ++c) {
+                const QVariant &v = base[l][colunas[c]];
+                const bool nulo = v.isNull() || !v.isValid();
+                chaves[l * k + 2 * c] = nulo ? 1 : 0;
+                chaves[l * k + 2 * c + 1] = nulo ? 0 : ChaveOrdem(v, tipos[colunas[c]]);
+            }
+    });
     std::vector<int> ordem(n);
     for (size_t l = 0; l < n; ++l)
         ordem[l] = int(l);

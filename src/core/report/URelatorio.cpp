@@ -171,7 +171,7 @@ void TRelTexto::Campo(TDataSet &ds, const QString &campo)
 void TRelNumeroPagina::Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens, QPointF origem)
 {
     TItemPagina item = ItemTexto(rel, origem, Formato);
-    item.FormatoPagina = Formato;
+    item.NumeroPagina = true;
     itens.push_back(std::move(item));
 }
 
@@ -637,10 +637,10 @@ std::shared_ptr<const TPaginasRelatorio> TRelatorio::Prepara()
 
     const int niveis = int(m_grupos.size());
     if (Linhas.Primeiro && Linhas.Fim) {
-        std::vector<QVariant> anteriores(niveis);
+        // Two lists of keys swapped row by row: none is allocated per row.
+        std::vector<QVariant> anteriores(niveis), chaves(niveis);
         bool primeiraLinha = true;
         for (Linhas.Primeiro(); !Linhas.Fim(); Linhas.Proximo()) {
-            std::vector<QVariant> chaves(niveis);
             int mudou = niveis;
             for (int i = 0; i < niveis; ++i) {
                 chaves[i] = m_grupos[i]->Chave ? m_grupos[i]->Chave() : QVariant();
@@ -661,7 +661,7 @@ std::shared_ptr<const TPaginasRelatorio> TRelatorio::Prepara()
             }
             if (ImprimeBanda(m_detalhe.get()))
                 ImprimeSubDetalhes();
-            anteriores = std::move(chaves);
+            anteriores.swap(chaves);
             primeiraLinha = false;
         }
         if (!primeiraLinha) {
@@ -685,8 +685,8 @@ std::shared_ptr<const TPaginasRelatorio> TRelatorio::Prepara()
     const QString total = QString::number(r->Paginas.size());
     for (size_t n = 0; n < r->Paginas.size(); ++n)
         for (TItemPagina &i : r->Paginas[n].Itens)
-            if (!i.FormatoPagina.isEmpty())
-                i.Texto = QString(i.FormatoPagina).replace(QStringLiteral("%1"), QString::number(n + 1)).replace(QStringLiteral("%2"), total);
+            if (i.NumeroPagina)
+                i.Texto = QString(i.Texto).replace(QStringLiteral("%1"), QString::number(n + 1)).replace(QStringLiteral("%2"), total);
     m_resultado = r;
     return r;
 }

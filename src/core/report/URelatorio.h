@@ -37,20 +37,24 @@ struct TItemPagina {
     TItemPagina &operator=(const TItemPagina &) = default;
     TItemPagina &operator=(TItemPagina &&) noexcept = default;
 
-    enum TTipo { itTexto, itLinha, itRetangulo, itElipse, itRetanguloArredondado, itImagem };
+    // The members are ordered so that none leaves padding: a long report
+    // holds millions of items.
+    enum TTipo : quint8 { itTexto, itLinha, itRetangulo, itElipse, itRetanguloArredondado, itImagem };
     TTipo Tipo = itTexto;
+    // Texto is a format with %1 for the page number and %2 for the page
+    // count, filled in once all pages exist.
+    bool NumeroPagina = false;
+    int Alinhamento = Qt::AlignLeft | Qt::AlignTop;
     QRectF Ret;  // mm from the paper's corner; a line runs from topLeft to bottomRight
     QString Texto;
     QFont Fonte;  // point size
-    int Alinhamento = Qt::AlignLeft | Qt::AlignTop;
     QColor Cor = Qt::black;  // text or pen; invalid: no pen
+    QColor Preenchimento;    // invalid: not filled
     double Espessura = 0.2;  // pen width, mm
     Qt::PenStyle Estilo = Qt::SolidLine;
-    QColor Preenchimento;    // invalid: not filled
     // Shared: most items are texts, and an empty QImage in each cost as much
     // as the text itself.
     std::shared_ptr<const QImage> Imagem;
-    QString FormatoPagina;   // not empty: Texto is this format with %1 page, %2 total
 };
 
 struct TPaginaRelatorio {

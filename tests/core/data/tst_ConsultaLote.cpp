@@ -44,6 +44,10 @@ private slots:
                " row_number() OVER (ORDER BY Nome, Cd) AS Ordem, Momento + interval '1 day' AS Amanha"
                " FROM Valores WHERE Cd >= :Minimo ORDER BY Cd";
         QTest::newRow("no rows") << "SELECT * FROM Valores WHERE Cd < :Minimo";
+        // Enough rows to be read in slices on several threads.
+        QTest::newRow("many rows")
+            << "SELECT V.*, G, row_number() OVER (ORDER BY G DESC, Cd) AS Ordem, Momento + G * interval '1 hour' AS Depois"
+               " FROM Valores V CROSS JOIN generate_series(1, 12000) G WHERE Cd >= :Minimo ORDER BY G, Cd";
     }
     void mesmosValores()
     {
@@ -77,18 +81,22 @@ private slots:
     void ordem_data()
     {
         QTest::addColumn<QString>("colunas");
-        QTest::newRow("amount") << "Valor";
-        QTest::newRow("date-time with milliseconds") << "Momento";
-        QTest::newRow("date, then negative integers") << "Dia;Pequeno";
-        QTest::newRow("bigint, then smallint") << "Grande;Pequeno";
-        QTest::newRow("computed rank") << "Ordem";
+        QTest::addColumn<int>("vezes");
+        QTest::newRow("amount") << "Valor" << 1;
+        QTest::newRow("date-time with milliseconds") << "Momento" << 1;
+        QTest::newRow("date, then negative integers") << "Dia;Pequeno" << 1;
+        QTest::newRow("bigint, then smallint") << "Grande;Pequeno" << 1;
+        QTest::newRow("computed rank") << "Ordem" << 1;
+        // Keys worked out on several threads.
+        QTest::newRow("many rows: date, then amount") << "Dia;Valor" << 8000;
     }
     void ordem()
     {
         QFETCH(QString, colunas);
+        QFETCH(int, vezes);
         const QString base = QStringLiteral(
             "SELECT Cd, Valor, Momento, Dia, Pequeno, Grande, Taxa, row_number() OVER (ORDER BY Nome DESC, Cd) AS Ordem"
-            " FROM Valores");
+            " FROM Valores CROSS JOIN generate_series(1, %1) G").arg(vezes);
         TQuery q;
         q.SQL = QStringLiteral("SELECT * FROM (%1) X ORDER BY %2, Cd").arg(base, QString(colunas).replace(u';', u','));
         q.Open();
