@@ -8,6 +8,8 @@
 
 #include <libpq-fe.h>
 
+#include <malloc.h>
+
 namespace {
 TConexao *g_atual = nullptr;
 
@@ -113,6 +115,26 @@ void FixaFusoDoProcesso()
     }();
     Q_UNUSED(feito);
 }
+
+// A year's report builds and frees hundreds of megabytes in pieces of a few
+// kilobytes to a few megabytes. With the C library's defaults every large
+// piece is a fresh mapping and freed memory goes back to the system at once,
+// so the same pages are faulted in again and again (most of a big report's
+// page-building time). Larger pieces stay in the heap and up to 512 MB of
+// freed heap is kept for reuse. Settings given in the environment win.
+void AjustaMemoriaDoProcesso()
+{
+    static const bool feito = [] {
+        if (qEnvironmentVariableIsSet("GLIBC_TUNABLES") || qEnvironmentVariableIsSet("MALLOC_MMAP_THRESHOLD_")
+            || qEnvironmentVariableIsSet("MALLOC_TRIM_THRESHOLD_") || qEnvironmentVariableIsSet("MALLOC_TOP_PAD_"))
+            return false;
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TOP_PAD, 64 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+        return true;
+    }();
+    Q_UNUSED(feito);
+}
 } // namespace
 
 QSqlDatabase TConexao::Banco()
@@ -121,6 +143,7 @@ QSqlDatabase TConexao::Banco()
     if (db.isOpen())
         return db;
     FixaFusoDoProcesso();
+    AjustaMemoriaDoProcesso();
     if (m_transacaoPerdida)
         throw EErroBanco(QStringLiteral("A conexão com o banco de dados caiu durante uma transação; "
                                         "o que ela alterou foi desfeito."),
