@@ -5,6 +5,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlResult>
 
 #include <libpq-fe.h>
 
@@ -261,4 +262,15 @@ TSemTempoLimite::~TSemTempoLimite()
         // The next connect takes the value from the options again.
         qWarning("Tempo limite não restaurado: %s", e.what());
     }
+}
+
+PGresult *ResultadoPq(const QSqlQuery &q)
+{
+    if (!q.result())
+        return nullptr;
+    const QVariant v = q.result()->handle();
+    // The driver registers the handle under libpq's struct name.
+    if (!v.isValid() || (qstrcmp(v.typeName(), "PGresult*") != 0 && qstrcmp(v.typeName(), "pg_result*") != 0))
+        return nullptr;
+    return *static_cast<PGresult *const *>(v.constData());
 }

@@ -11,6 +11,7 @@
 #include <functional>
 
 typedef struct pg_conn PGconn;
+typedef struct pg_result PGresult;
 
 struct TParametrosConexao {
     // Empty or 0 leave the value to libpq's defaults (PGHOST, PGPORT ...).
@@ -120,3 +121,6 @@ private:
 
 // Shorthand for TConexao::Atual(); throws when no connection exists.
 TConexao &ConexaoAtual();
+
+// libpq's result behind a query the driver ran, or null when it holds none.
+PGresult *ResultadoPq(const QSqlQuery &q);

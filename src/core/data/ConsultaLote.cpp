@@ -1,5 +1,6 @@
 #include "data/ConsultaLote.h"
 
+#include "data/Conexao.h"
 #include "data/Erros.h"
 #include "data/Sql.h"
 
@@ -19,17 +20,6 @@
 #include <thread>
 
 namespace {
-
-PGresult *ResultadoPq(const QSqlQuery &q)
-{
-    if (!q.result())
-        return nullptr;
-    const QVariant v = q.result()->handle();
-    // The driver registers the handle under libpq's struct name.
-    if (!v.isValid() || (qstrcmp(v.typeName(), "PGresult*") != 0 && qstrcmp(v.typeName(), "pg_result*") != 0))
-        return nullptr;
-    return *static_cast<PGresult *const *>(v.constData());
-}
 
 // "-123.45": up to fourteen integer digits and four decimals, the form the
 // server writes a NUMERIC(19,4) in; anything else goes the general way.

@@ -213,12 +213,8 @@ namespace {
 // every page: the count comes from libpq's result when the driver gives it.
 int ColunasDoResultado(const QSqlQuery &q)
 {
-    if (const QSqlResult *r = q.result()) {
-        const QVariant v = r->handle();
-        if (v.isValid() && (qstrcmp(v.typeName(), "pg_result*") == 0 || qstrcmp(v.typeName(), "PGresult*") == 0))
-            if (const PGresult *resultado = *static_cast<PGresult *const *>(v.constData()))
-                return PQnfields(resultado);
-    }
+    if (const PGresult *resultado = ResultadoPq(q))
+        return PQnfields(resultado);
     return q.record().count();
 }
 } // namespace
