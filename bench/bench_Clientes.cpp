@@ -2,7 +2,8 @@
 // first page painted, a "contains" search (Busca Parcial, every status) for a
 // common and a rare text, and one client's form opened. Medians of several runs.
 // Needs the KORVANE_PG* variables (scripts/bench starts a private server);
-// KORVANE_BENCH_LOGIN chooses the login (AmbienteBench.h).
+// KORVANE_BENCH_LOGIN chooses the login (AmbienteBench.h); KORVANE_BENCH_BANCO
+// another database than korvane_bench_clientes.
 
 #include "AmbienteBench.h"
 #include "GeradorDados.h"
@@ -27,7 +28,11 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    const QString banco = QStringLiteral("korvane_bench_clientes");
+    // KORVANE_BENCH_BANCO: another copy of the data, so that two builds (each
+    // with its own server functions) can be timed one after the other.
+    const QString banco = qEnvironmentVariableIsEmpty("KORVANE_BENCH_BANCO")
+                              ? QStringLiteral("korvane_bench_clientes")
+                              : qEnvironmentVariable("KORVANE_BENCH_BANCO");
     TVolumesBench v;
     v.Produtos = 0;
     v.CodigosPorProduto = 0;

@@ -196,6 +196,35 @@ AS $$
 $$;
 go
 
+-- The client list restricted to p_chaves, the keys fnChavesClientesTexto
+-- found for p_busca: how the browse reads a rare text under row security.
+-- The list statement is planned anew at every search (its text and keys
+-- change), which costs more than reading a few hundred rows; here one plan,
+-- made once per session, fetches the keys through the primary key whatever
+-- their values. Runs with the caller's rights: row security and the
+-- session's tie apply as in fnConsultaClientes.
+CREATE OR REPLACE FUNCTION fnConsultaClientesChaves(
+    p_cdcategoria INTEGER,
+    p_cdrepresentante INTEGER,
+    p_instatus INTEGER,
+    p_intipo INTEGER,
+    p_busca VARCHAR,
+    p_chaves INTEGER[])
+RETURNS SETOF tpClientesLista
+LANGUAGE plpgsql
+STABLE
+ROWS 100
+SET plan_cache_mode = force_generic_plan
+AS $$
+BEGIN
+    RETURN QUERY
+        SELECT L.*
+          FROM fnConsultaClientes(p_cdcategoria, p_cdrepresentante, p_instatus, p_intipo, p_busca, p_chaves, FALSE) AS L
+         WHERE L.CdCliente = ANY (p_chaves);
+END
+$$;
+go
+
 -- How many rows the client list holds for these filters, counted by the
 -- owner: under row security the planner may not read the statistics and
 -- would scan every client for a common text; here the text index serves. The

@@ -184,8 +184,8 @@ void TBrwClientes::FormShow()
 
 void TBrwClientes::AbreConsulta()
 {
-    AbreGrade(*DMC.vwClientes, TDMClientes::SqlLista, {QStringLiteral("CdCliente")},
-              DMC.ParametrosLista(cbStatus->currentIndex(), Edit1->text()));
+    const TParametros parametros = DMC.ParametrosLista(cbStatus->currentIndex(), Edit1->text());
+    AbreGrade(*DMC.vwClientes, TDMClientes::SqlDaLista(parametros), {QStringLiteral("CdCliente")}, parametros);
     AplicaColunas();
 }
 

@@ -15,6 +15,18 @@ const QString TDMClientes::SqlLista = QStringLiteral(
     "SELECT * FROM fnConsultaClientes(:CdCategoria, :CdRepresentante, :InStatus, :InTipo, :Busca, "
     "CAST(:Chaves AS INTEGER[]), CAST(:Comum AS BOOLEAN))");
 
+const QString TDMClientes::SqlListaChaves = QStringLiteral(
+    "SELECT * FROM fnConsultaClientesChaves(:CdCategoria, :CdRepresentante, :InStatus, :InTipo, :Busca, "
+    "CAST(:Chaves AS INTEGER[]))");
+
+const QString &TDMClientes::SqlDaLista(const TParametros &parametros)
+{
+    for (const auto &[nome, valor] : parametros.Itens())
+        if (nome == QLatin1String("Chaves") && !valor.isNull())
+            return SqlListaChaves;
+    return SqlLista;
+}
+
 namespace {
 // Calculated descriptions: (field, code field, lookup). The text codes count
 // as missing when empty, the others when null.
@@ -257,8 +269,9 @@ int TDMClientes::ProximoCodigoVisivel(const QString &tabela, const QString &colu
 
 void TDMClientes::AbreLista(int InStatus, const QString &Busca, const QString &ordem)
 {
-    vwClientes->Abre(SqlLista, {QStringLiteral("CdCliente")},
-                     {{ordem.isEmpty() ? QStringLiteral("DsFantasia") : ordem, false}}, ParametrosLista(InStatus, Busca));
+    const TParametros parametros = ParametrosLista(InStatus, Busca);
+    vwClientes->Abre(SqlDaLista(parametros), {QStringLiteral("CdCliente")},
+                     {{ordem.isEmpty() ? QStringLiteral("DsFantasia") : ordem, false}}, parametros);
 }
 
 TParametros TDMClientes::ParametrosLista(int InStatus, const QString &Busca) const

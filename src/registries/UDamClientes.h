@@ -44,6 +44,11 @@ public:
     // The statement the browse's grid pages over (parameters CdCategoria,
     // CdRepresentante, InStatus, InTipo, Busca).
     static const QString SqlLista;
+    // The same rows for the keys a rare text found (ParametrosLista's
+    // "Chaves"), read by key with a plan the session keeps.
+    static const QString SqlListaChaves;
+    // The statement for these parameters of ParametrosLista.
+    static const QString &SqlDaLista(const TParametros &parametros);
     // Opens the list in `ordem` (a column of the list; "DsFantasia" when
     // empty). InStatus: 0 all, 1 active, 2 inactive.
     void AbreLista(int InStatus, const QString &Busca, const QString &ordem = QString());
