@@ -74,13 +74,14 @@ go
 -- The keys of the clients whose trade or legal name holds p_busca (its
 -- wildcards taken as letters), or whose CNPJ/CPF does when it has digits,
 -- among those the session's login may see; NULL when more than p_limite do.
--- The client list takes them as p_chaves when they are few, so the key index
--- fetches them: on a table under row security the planner may not look at a
--- user's column statistics and would walk the whole sort index for a rare
--- text. Runs with its owner's rights, whose planner has the statistics: a
--- text it expects several times p_limite times is answered at once, without
--- reading the matches; otherwise they are read, up to p_limite + 1. Applies
--- the login's tie itself: only keys the caller could read come out.
+-- The client list reads them through fnConsultaClientesChaves when they are
+-- few, so the key index fetches them: on a table under row security the
+-- planner may not look at a user's column statistics and would walk the whole
+-- sort index for a rare text. Runs with its owner's rights, whose planner has
+-- the statistics: a text it expects several times p_limite times is answered
+-- at once, without reading the matches; otherwise they are read, up to
+-- p_limite + 1. Applies the login's tie itself: only keys the caller could
+-- read come out.
 DROP FUNCTION IF EXISTS fnClientesComTexto(VARCHAR, INTEGER);
 go
 
