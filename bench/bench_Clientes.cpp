@@ -3,7 +3,8 @@
 // common and a rare text, and one client's form opened. Medians of several runs.
 // Needs the KORVANE_PG* variables (scripts/bench starts a private server);
 // KORVANE_BENCH_LOGIN chooses the login (AmbienteBench.h); KORVANE_BENCH_BANCO
-// another database than korvane_bench_clientes.
+// another database than korvane_bench_clientes; KORVANE_BENCH_FOTO a path
+// prefix for pictures of the browse after its first searches.
 
 #include "AmbienteBench.h"
 #include "GeradorDados.h"
@@ -88,8 +89,12 @@ int main(int argc, char **argv)
                     b.btnBuscaParcial->click();
                     QCoreApplication::processEvents();
                     lista->Soma(s.nsecsElapsed() / 1e6);
-                    if (i == 0)
+                    if (i == 0) {
                         std::printf("  '%s': %d clientes\n", qPrintable(texto), b.Modelo()->rowCount());
+                        // KORVANE_BENCH_FOTO: a picture of the window after each search, to look at.
+                        if (!qEnvironmentVariableIsEmpty("KORVANE_BENCH_FOTO"))
+                            b.grab().save(qEnvironmentVariable("KORVANE_BENCH_FOTO") + QLatin1Char('_') + texto + QStringLiteral(".png"));
+                    }
                 }
                 d.done(QDialog::Rejected);
                 return int(QDialog::Rejected);

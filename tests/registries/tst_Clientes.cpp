@@ -92,6 +92,32 @@ class TestClientes : public QObject {
         return cd;
     }
 
+    // Runs `corpo` as a users'-group role whose profile (key `usuario`, the
+    // name in capitals when `maiusculas`) is tied to `representante` (null:
+    // untied); the role and its profile go afterwards.
+    void ComoUsuario(int usuario, const QVariant &representante, bool maiusculas, const std::function<void()> &corpo)
+    {
+        const QString papel = QStringLiteral("kusu%1_%2").arg(usuario).arg(QCoreApplication::applicationPid());
+        Executa(QStringLiteral("DROP ROLE IF EXISTS %1").arg(papel));
+        Executa(QStringLiteral("CREATE ROLE %1 NOLOGIN IN ROLE korvane_usuarios").arg(papel));
+        Executa(QStringLiteral("DELETE FROM Usuarios WHERE CdUsuario = :c"), {{QStringLiteral("c"), usuario}});
+        Executa(QStringLiteral("INSERT INTO Usuarios (CdUsuario, DsUsuario, InContraSenha, CdRepresentante) "
+                               "VALUES (:c, :u, 0, CAST(:r AS INTEGER))"),
+                {{QStringLiteral("c"), usuario},
+                 {QStringLiteral("u"), maiusculas ? papel.toUpper() : papel},
+                 {QStringLiteral("r"), representante}});
+        Executa(QStringLiteral("SET SESSION AUTHORIZATION %1").arg(papel));
+        try {
+            corpo();
+        } catch (...) {
+            Executa(QStringLiteral("RESET SESSION AUTHORIZATION"));
+            throw;
+        }
+        Executa(QStringLiteral("RESET SESSION AUTHORIZATION"));
+        Executa(QStringLiteral("DELETE FROM Usuarios WHERE CdUsuario = :c"), {{QStringLiteral("c"), usuario}});
+        Executa(QStringLiteral("DROP ROLE %1").arg(papel));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -304,13 +330,6 @@ private slots:
         Insere(1, QStringLiteral("Da Ana"), QStringLiteral("CdRepresentante"), QStringLiteral("1"));
         Insere(2, QStringLiteral("Do Beto"), QStringLiteral("CdRepresentante"), QStringLiteral("2"));
         Insere(3, QStringLiteral("Sem vendedor"));
-        const QString papel = QStringLiteral("kvend_%1").arg(QCoreApplication::applicationPid());
-        Executa(QStringLiteral("DROP ROLE IF EXISTS %1").arg(papel));
-        Executa(QStringLiteral("CREATE ROLE %1 NOLOGIN IN ROLE korvane_usuarios").arg(papel));
-        Executa(QStringLiteral("DELETE FROM Usuarios WHERE CdUsuario = 77"));
-        Executa(QStringLiteral("INSERT INTO Usuarios (CdUsuario, DsUsuario, InContraSenha, CdRepresentante) "
-                               "VALUES (77, :u, 0, 1)"),
-                {{QStringLiteral("u"), papel.toUpper()}});
         const auto lista = [](int vendedor) {
             QSqlQuery q = Executa(QStringLiteral("SELECT CdCliente FROM SPConsulta_Clientes(0, :v, 0, 0, '', 'CdCliente')"),
                                   {{QStringLiteral("v"), vendedor}});
@@ -321,10 +340,9 @@ private slots:
         };
         QCOMPARE(lista(2), QList<int>{2});
         QCOMPARE(lista(0), (QList<int>{1, 2, 3}));
-        Executa(QStringLiteral("SET SESSION AUTHORIZATION %1").arg(papel));
         QList<int> proc2, proc0, busca, buscasGrade, esperadoGrade;
         int grade = -1;
-        try {
+        ComoUsuario(77, 1, true, [&] {
             proc2 = lista(2);
             proc0 = lista(0);
             // The user's search through the trigram indexes.
@@ -349,18 +367,45 @@ private slots:
                                                                 : dm.vwClientes->rowCount() == 0 ? 0 : -1);
                 esperadoGrade << esperado;
             }
-        } catch (...) {
-            Executa(QStringLiteral("RESET SESSION AUTHORIZATION"));
-            throw;
-        }
-        Executa(QStringLiteral("RESET SESSION AUTHORIZATION"));
-        Executa(QStringLiteral("DELETE FROM Usuarios WHERE CdUsuario = 77"));
-        Executa(QStringLiteral("DROP ROLE %1").arg(papel));
+        });
         QCOMPARE(proc2, QList<int>{1});
         QCOMPARE(proc0, QList<int>{1});
         QCOMPARE(busca, QList<int>{1});
         QCOMPARE(grade, 1);
         QCOMPARE(buscasGrade, esperadoGrade);
+    }
+
+    // A rare text searched under row security is read by key: the rows come
+    // in the list's order across several pages, with the other filters
+    // applied, as without row security.
+    void BuscaPorChavesEmPaginas()
+    {
+        // Trade names out of key order; 6 is inactive, 7 does not hold the text.
+        const std::pair<int, const char *> clientes[] = {{1, "Rara Zeta"}, {2, "Rara Alfa"}, {3, "Rara Mu"}, {4, "Rara Alfa"},
+                                                        {5, "Rara Beta"}, {6, "Rara Gama"}, {7, "Comum"}};
+        for (const auto &[cd, fantasia] : clientes)
+            Insere(cd, QString::fromLatin1(fantasia));
+        Executa(QStringLiteral("UPDATE Clientes SET InStatus = 0 WHERE CdCliente = 6"));
+        const auto linhas = [](TDMClientes &dm, int status) {
+            dm.AbreLista(status, QStringLiteral("rara"));
+            dm.vwClientes->ContaAgora();
+            QList<int> r;
+            for (int i = 0; i < dm.vwClientes->rowCount(); ++i)
+                r << dm.vwClientes->Valor(i, QStringLiteral("CdCliente")).toInt();
+            return r;
+        };
+        QList<int> todos, ativos;
+        bool porChave = false;
+        ComoUsuario(78, QVariant(), false, [&] {
+            TDMClientes &dm = Modulo();
+            dm.vwClientes->TamanhoPagina = 2;
+            porChave = &TDMClientes::SqlDaLista(dm.ParametrosLista(0, QStringLiteral("rara"))) == &TDMClientes::SqlListaChaves;
+            todos = linhas(dm, 0);
+            ativos = linhas(dm, 1);
+        });
+        QVERIFY(porChave);
+        QCOMPARE(todos, (QList<int>{2, 4, 5, 6, 3, 1}));
+        QCOMPARE(ativos, (QList<int>{2, 4, 5, 3, 1}));
     }
 
     // ---- deletion
