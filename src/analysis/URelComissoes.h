@@ -24,6 +24,8 @@ public:
     // Settings of the transaction the statement runs in: a year's rows are
     // joined in memory, and compiling the statement costs more than it saves.
     static const QStringList AjustesConsulta;
+    // The agents' and firms' names and ranks joined to the rows by the dataset.
+    static const QString SqlVendedores, SqlFornecedores;
 
     TConsultaLote qComissoes;
 

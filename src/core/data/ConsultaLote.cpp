@@ -116,31 +116,41 @@ int64_t ChaveOrdem(const QVariant &v, TTipoCampo tipo)
     }
 }
 
+// The column of that name, regardless of case.
+int Indice(const QStringList &nomes, const QString &nome)
+{
+    for (int i = 0; i < nomes.size(); ++i)
+        if (nomes[i].compare(nome, Qt::CaseInsensitive) == 0)
+            return i;
+    throw EErro(QStringLiteral("Campo '%1' não encontrado.").arg(nome));
+}
+
 } // namespace
 
 void TConsultaLote::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas)
 {
     QSqlQuery q = Executa(SQL, Parametros, Conexao);
-    const QSqlRecord rec = q.record();
-    const int colunas = rec.count();
-    for (int i = 0; i < colunas; ++i) {
-        nomes << rec.fieldName(i);
-        tipos << TipoCampoDoBanco(rec.field(i).typeID(), rec.field(i).metaType(), rec.field(i).precision());
-        if (rec.field(i).metaType().id() == QMetaType::QString && rec.field(i).length() > 0)
-            m_tamanhos.insert(rec.fieldName(i).toLower(), rec.field(i).length());
-    }
+    const int colunas = Colunas(q.record(), nomes, tipos);
+    // The joined statements run after the rows are read, so every agent or
+    // firm a row names already exists.
+    const std::vector<TTabelaJuncao> tabelas = LeJuncoes(nomes, tipos);
+    const int largura = int(nomes.size());
+    const auto termina = [&] {
+        Junta(tabelas, colunas, linhas);
+        if (!Ordem.isEmpty())
+            Ordena(nomes, tipos, linhas);
+    };
     PGresult *r = ResultadoPq(q);
     const int total = r ? PQntuples(r) : 0;
     if (!r || PQnfields(r) != colunas || q.size() != total) {
         // Not the driver this reads: row by row through it.
         while (q.next()) {
-            Registro reg(colunas);
+            Registro reg(largura);
             for (int i = 0; i < colunas; ++i)
                 reg[i] = ValorCampoDoBanco(q.value(i), tipos[i]);
             linhas.push_back(std::move(reg));
         }
-        if (!Ordem.isEmpty())
-            Ordena(nomes, tipos, linhas);
+        termina();
         return;
     }
     // How each column is read; the driver's own conversion of the first row
@@ -188,7 +198,7 @@ void TConsultaLote::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVecto
         std::vector<TVistos> vistos(colunas);
         std::vector<std::pair<int, int>> meus;
         for (int linha = inicio; linha < fim; ++linha) {
-            Registro reg(colunas);
+            Registro reg(largura);
             QVariant *campo = reg.data();
             for (int i = 0; i < colunas; ++i) {
                 if (leitura[i] == TLeitura::Driver || PQgetisnull(r, linha, i))
@@ -251,19 +261,89 @@ void TConsultaLote::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVecto
                 }
             }
     }
-    if (!Ordem.isEmpty())
-        Ordena(nomes, tipos, linhas);
+    termina();
+}
+
+int TConsultaLote::Colunas(const QSqlRecord &rec, QStringList &nomes, QVector<TTipoCampo> &tipos)
+{
+    for (int i = 0; i < rec.count(); ++i) {
+        nomes << rec.fieldName(i);
+        tipos << TipoCampoDoBanco(rec.field(i).typeID(), rec.field(i).metaType(), rec.field(i).precision());
+        if (rec.field(i).metaType().id() == QMetaType::QString && rec.field(i).length() > 0)
+            m_tamanhos.insert(rec.fieldName(i).toLower(), rec.field(i).length());
+    }
+    return rec.count();
+}
+
+std::vector<TConsultaLote::TTabelaJuncao> TConsultaLote::LeJuncoes(QStringList &nomes, QVector<TTipoCampo> &tipos)
+{
+    std::vector<TTabelaJuncao> tabelas;
+    for (const TJuncao &j : Juncoes) {
+        const int chave = Indice(nomes, j.Coluna);
+        if (tipos[chave] != TTipoCampo::Inteiro)
+            throw EErro(QStringLiteral("O campo '%1' não é número inteiro.").arg(j.Coluna));
+        QSqlQuery q = Executa(j.SQL, {}, Conexao);
+        QStringList seus;
+        QVector<TTipoCampo> seusTipos;
+        const int n = Colunas(q.record(), seus, seusTipos);
+        TTabelaJuncao t{chave, n - 1, {}};
+        while (q.next()) {
+            Registro valores(n - 1);
+            for (int i = 1; i < n; ++i)
+                valores[i - 1] = ValorCampoDoBanco(q.value(i), seusTipos[i]);
+            const qint64 k = q.value(0).toLongLong();
+            if (q.value(0).isNull() || t.Linhas.contains(k))
+                throw EErro(QStringLiteral("Chave repetida ou nula em '%1'.").arg(seus.value(0)));
+            t.Linhas.insert(k, std::move(valores));
+        }
+        nomes << seus.mid(1);
+        tipos << seusTipos.mid(1);
+        tabelas.push_back(std::move(t));
+    }
+    return tabelas;
+}
+
+void TConsultaLote::Junta(const std::vector<TTabelaJuncao> &tabelas, int colunas, QVector<Registro> &linhas) const
+{
+    if (tabelas.empty())
+        return;
+    Registro *base = linhas.data();
+    EmPartes(int(linhas.size()), [&](int inicio, int fim) {
+        // Each thread its own copy of the texts: a text shared by all would
+        // have its count changed by every thread at once.
+        std::vector<QHash<qint64, Registro>> minhas;
+        for (const TTabelaJuncao &t : tabelas) {
+            QHash<qint64, Registro> copia;
+            for (auto i = t.Linhas.cbegin(); i != t.Linhas.cend(); ++i) {
+                Registro r = i.value();
+                for (QVariant &v : r)
+                    if (v.metaType().id() == QMetaType::QString)
+                        v = QVariant(QString(v.toString().constData(), v.toString().size()));
+                copia.insert(i.key(), r);
+            }
+            minhas.push_back(std::move(copia));
+        }
+        for (int linha = inicio; linha < fim; ++linha) {
+            QVariant *campo = base[linha].data();
+            int destino = colunas;
+            for (size_t k = 0; k < tabelas.size(); ++k) {
+                const QVariant &chave = campo[tabelas[k].Coluna];
+                if (!chave.isNull()) {
+                    const auto achado = minhas[k].constFind(chave.toLongLong());
+                    if (achado != minhas[k].cend())
+                        std::copy(achado->cbegin(), achado->cend(), campo + destino);
+                }
+                destino += tabelas[k].Largura;
+            }
+        }
+    });
 }
 
 void TConsultaLote::Ordena(const QStringList &nomes, const QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) const
 {
     std::vector<int> colunas;
     for (const QString &nome : Ordem) {
-        int i = 0;
-        while (i < nomes.size() && nomes[i].compare(nome, Qt::CaseInsensitive) != 0)
-            ++i;
-        if (i == nomes.size())
-            throw EErro(QStringLiteral("Campo '%1' não encontrado.").arg(nome));
+        const int i = Indice(nomes, nome);
         if (tipos[i] != TTipoCampo::Inteiro && tipos[i] != TTipoCampo::Numerico && tipos[i] != TTipoCampo::Data
             && tipos[i] != TTipoCampo::DataHora)
             throw EErro(QStringLiteral("O campo '%1' não é número nem data.").arg(nome));
