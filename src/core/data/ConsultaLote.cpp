@@ -69,32 +69,44 @@ enum class TLeitura { Inteiro, Inteiro64, Valor, Texto, Driver };
 // Rows one thread reads at least: below it the threads cost more than they save.
 constexpr int LinhasPorParte = 16384;
 
-// Runs parte(inicio, fim) over [0, total) in slices on up to four threads
-// (this one included); an exception in any slice is thrown here.
-void EmPartes(int total, const std::function<void(int, int)> &parte)
+// Runs tarefa(0) .. tarefa(n - 1), each on a thread of its own (the first
+// on this one); an exception in any is thrown here once all have ended.
+void EmParalelo(int n, const std::function<void(int)> &tarefa)
 {
-    const int threads = std::clamp(std::min(total / LinhasPorParte, QThread::idealThreadCount() / 2), 1, 4);
-    if (threads == 1) {
-        parte(0, total);
-        return;
-    }
-    std::vector<std::exception_ptr> erros(threads);
-    std::vector<std::thread> outras;
-    const auto fatia = [&](int t) {
+    std::vector<std::exception_ptr> erros(size_t(std::max(n, 1)));
+    const auto roda = [&](int t) {
         try {
-            parte(int(qint64(total) * t / threads), int(qint64(total) * (t + 1) / threads));
+            tarefa(t);
         } catch (...) {
-            erros[t] = std::current_exception();
+            erros[size_t(t)] = std::current_exception();
         }
     };
-    for (int t = 1; t < threads; ++t)
-        outras.emplace_back(fatia, t);
-    fatia(0);
+    std::vector<std::thread> outras;
+    try {
+        for (int t = 1; t < n; ++t)
+            outras.emplace_back(roda, t);
+    } catch (...) {
+        // No thread to be had: the rest here.
+        for (int t = int(outras.size()) + 1; t < n; ++t)
+            roda(t);
+    }
+    if (n > 0)
+        roda(0);
     for (std::thread &o : outras)
         o.join();
     for (const std::exception_ptr &e : erros)
         if (e)
             std::rethrow_exception(e);
+}
+
+// Runs parte(inicio, fim) over [0, total) in slices on up to four threads
+// (this one included); an exception in any slice is thrown here.
+void EmPartes(int total, const std::function<void(int, int)> &parte)
+{
+    const int threads = std::clamp(std::min(total / LinhasPorParte, QThread::idealThreadCount() / 2), 1, 4);
+    EmParalelo(threads, [&](int t) {
+        parte(int(qint64(total) * t / threads), int(qint64(total) * (t + 1) / threads));
+    });
 }
 
 // A value as a number that orders as the value does (nulls are told apart
@@ -362,13 +374,40 @@ void TConsultaLote::Ordena(const QStringList &nomes, const QVector<TTipoCampo> &
                 chaves[l * k + 2 * c + 1] = nulo ? 0 : ChaveOrdem(v, tipos[colunas[c]]);
             }
     });
-    std::vector<int> ordem(n);
+    // Ties keep the statement's order: with the row's place as the last key
+    // no two rows compare equal, so slices sorted apart and then merged give
+    // the one order a stable sort gives.
+    const auto antes = [&](int a, int b) {
+        const int64_t *x = &chaves[size_t(a) * k], *y = &chaves[size_t(b) * k];
+        for (size_t c = 0; c < k; ++c)
+            if (x[c] != y[c])
+                return x[c] < y[c];
+        return a < b;
+    };
+    std::vector<int> ordem(n), juntas(n);
     for (size_t l = 0; l < n; ++l)
         ordem[l] = int(l);
-    std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) {
-        return std::lexicographical_compare(&chaves[size_t(a) * k], &chaves[size_t(a) * k] + k, &chaves[size_t(b) * k],
-                                            &chaves[size_t(b) * k] + k);
+    std::vector<std::pair<int, int>> trechos;
+    std::mutex guardaTrechos;
+    EmPartes(int(n), [&](int inicio, int fim) {
+        std::sort(ordem.begin() + inicio, ordem.begin() + fim, antes);
+        const std::lock_guard<std::mutex> l(guardaTrechos);
+        trechos.emplace_back(inicio, fim);
     });
+    std::sort(trechos.begin(), trechos.end());
+    // Neighbouring slices merged two by two, each pair on a thread.
+    while (trechos.size() > 1) {
+        std::vector<std::pair<int, int>> maiores((trechos.size() + 1) / 2);
+        EmParalelo(int(maiores.size()), [&](int t) {
+            const auto [inicio, meio] = trechos[size_t(2 * t)];
+            const int fim = size_t(2 * t + 1) < trechos.size() ? trechos[size_t(2 * t + 1)].second : meio;
+            std::merge(ordem.begin() + inicio, ordem.begin() + meio, ordem.begin() + meio, ordem.begin() + fim,
+                       juntas.begin() + inicio, antes);
+            maiores[size_t(t)] = {inicio, fim};
+        });
+        ordem.swap(juntas);
+        trechos = std::move(maiores);
+    }
     QVector<Registro> ordenadas;
     ordenadas.reserve(qsizetype(n));
     for (int l : ordem)
