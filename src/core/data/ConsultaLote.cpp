@@ -195,9 +195,10 @@ void TConsultaLote::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVecto
             h.insert(QByteArray(s, n), v);
     };
     // Integers, amounts and texts are parsed on several threads, each slice
-    // of rows by one; what only the driver converts (dates, and a value in
-    // an unexpected form) is read here afterwards, as the driver is not
-    // shared between threads.
+    // of rows by one. What only the driver converts (dates, and a value in
+    // an unexpected form) is converted here, once per distinct text, as the
+    // driver is not shared between threads; the threads then hand out the
+    // converted values.
     linhas.resize(total);
     Registro *base = linhas.data();
     std::vector<std::vector<std::pair<int, int>>> pendentes;
@@ -206,17 +207,29 @@ void TConsultaLote::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVecto
         if (leitura[i] == TLeitura::Driver)
             doDriver.push_back(i);
     std::mutex guardaPendentes;
+    // Per column, each distinct text the driver is to convert and a row it is on.
+    using TParaDriver = std::vector<QHash<QByteArray, int>>;
+    std::vector<TParaDriver> paraDriver;
     EmPartes(total, [&](int inicio, int fim) {
         std::vector<TVistos> vistos(colunas);
         std::vector<std::pair<int, int>> meus;
+        TParaDriver meusParaDriver(static_cast<size_t>(colunas));
         for (int linha = inicio; linha < fim; ++linha) {
             Registro reg(largura);
             QVariant *campo = reg.data();
             for (int i = 0; i < colunas; ++i) {
-                if (leitura[i] == TLeitura::Driver || PQgetisnull(r, linha, i))
+                if (PQgetisnull(r, linha, i))
                     continue;
                 const char *s = PQgetvalue(r, linha, i);
                 const int n = PQgetlength(r, linha, i);
+                if (leitura[i] == TLeitura::Driver) {
+                    // The text stays in the driver's result while this runs.
+                    QHash<QByteArray, int> &textos = meusParaDriver[size_t(i)];
+                    const QByteArray texto = QByteArray::fromRawData(s, n);
+                    if (!textos.contains(texto))
+                        textos.insert(texto, linha);
+                    continue;
+                }
                 bool lido = true;
                 switch (leitura[i]) {
                 case TLeitura::Inteiro:
@@ -249,6 +262,7 @@ void TConsultaLote::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVecto
         }
         const std::lock_guard<std::mutex> l(guardaPendentes);
         pendentes.push_back(std::move(meus));
+        paraDriver.push_back(std::move(meusParaDriver));
     });
     const auto peloDriver = [&](int linha, int i) {
         q.seek(linha);
@@ -258,20 +272,20 @@ void TConsultaLote::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVecto
         for (const auto &[linha, i] : lista)
             base[linha][i] = peloDriver(linha, i);
     if (!doDriver.empty()) {
-        std::vector<TVistos> vistos(colunas);
-        for (int linha = 0; linha < total; ++linha)
-            for (int i : doDriver) {
-                if (PQgetisnull(r, linha, i))
-                    continue;
-                const char *s = PQgetvalue(r, linha, i);
-                const int n = PQgetlength(r, linha, i);
-                if (const QVariant *v = visto(vistos[i], s, n)) {
-                    base[linha][i] = *v;
-                } else {
-                    base[linha][i] = peloDriver(linha, i);
-                    guarda(vistos[i], s, n, base[linha][i]);
-                }
-            }
+        std::vector<TVistos> convertidos(static_cast<size_t>(colunas));
+        for (const TParaDriver &daParte : paraDriver)
+            for (int i : doDriver)
+                for (auto t = daParte[size_t(i)].cbegin(); t != daParte[size_t(i)].cend(); ++t)
+                    if (!convertidos[size_t(i)].contains(t.key()))
+                        convertidos[size_t(i)].insert(t.key(), peloDriver(t.value(), i));
+        const std::vector<TVistos> &valores = convertidos;
+        EmPartes(total, [&](int inicio, int fim) {
+            for (int linha = inicio; linha < fim; ++linha)
+                for (int i : doDriver)
+                    if (!PQgetisnull(r, linha, i))
+                        base[linha][i] = valores[size_t(i)].value(
+                            QByteArray::fromRawData(PQgetvalue(r, linha, i), PQgetlength(r, linha, i)));
+        });
     }
     termina();
 }
