@@ -422,9 +422,19 @@ void TConsultaLote::Ordena(const QStringList &nomes, const QVector<TTipoCampo> &
         ordem.swap(juntas);
         trechos = std::move(maiores);
     }
-    QVector<Registro> ordenadas;
-    ordenadas.reserve(qsizetype(n));
-    for (int l : ordem)
-        ordenadas.push_back(std::move(linhas[l]));
+    // Each row's values moved to new memory in the new order: a report then
+    // walks its rows through memory in one direction, instead of jumping
+    // to wherever a row was read, and they are freed in that order too.
+    QVector<Registro> ordenadas(static_cast<qsizetype>(n));
+    Registro *novas = ordenadas.data(), *velhas = linhas.data();
+    EmPartes(int(n), [&](int inicio, int fim) {
+        for (int p = inicio; p < fim; ++p) {
+            Registro &velha = velhas[ordem[size_t(p)]];
+            Registro &nova = novas[p];
+            nova.reserve(velha.size());
+            for (QVariant &v : velha)
+                nova.append(std::move(v));
+        }
+    });
     linhas = std::move(ordenadas);
 }
