@@ -213,13 +213,13 @@ void TRelComissoes::MontaBandas()
     };
     auto data = [this](TField *TCampos::*c) { return [this, c] { return TextoData(m_c.*c); }; };
     // Amounts and whole numbers through the texts already written for the
-    // column (`coluna` numbers the cache).
-    auto moeda = [this](int coluna, const TField *f) {
-        const Moeda m = f->AsMoeda();
-        return TextoNumero(coluna, m.Bruto(), [&m] { return FormataNumero(Formato, m); });
-    };
-    auto valor = [this, moeda](int coluna, TField *TCampos::*c) {
-        return [this, moeda, coluna, c] { return moeda(coluna, m_c.*c); };
+    // column (`coluna` numbers the cache). The row's three amounts are read
+    // once, by the detail's check below, which runs before its texts.
+    auto valor = [this](int coluna) {
+        return [this, coluna] {
+            const Moeda &m = m_valores[coluna - 1];
+            return TextoNumero(coluna, m.Bruto(), [&m] { return FormataNumero(Formato, m); });
+        };
     };
     auto inteiro = [this](int coluna, TField *TCampos::*c) {
         return [this, coluna, c] {
@@ -235,14 +235,16 @@ void TRelComissoes::MontaBandas()
     texto(cCliente, esq, [this] { return m_c.DsCliente->AsString(); });
     texto(cVencto, esq, data(&TCampos::DtVencimento));
     texto(cParcela, dir, inteiro(0, &TCampos::CdParcela));
-    texto(cValor, dir, [this, moeda] { return moeda(1, m_tipo == 0 ? m_c.VlParcela : m_c.VlParcelaPaga); });
-    TTextoLinha *previsao = texto(cPrevisao, dir, valor(2, &TCampos::VlPrevisao));
-    texto(cRecebido, dir, valor(3, &TCampos::VlComissao));
+    texto(cValor, dir, valor(1));
+    TTextoLinha *previsao = texto(cPrevisao, dir, valor(2));
+    texto(cRecebido, dir, valor(3));
     texto(cDtComissao, esq, data(&TCampos::DtComissao));
     det->AntesImprimir = [this, previsao](TRelBanda &) {
         previsao->Visivel = m_tipo == 0;
-        const Moeda v[3] = {(m_tipo == 0 ? m_c.VlParcela : m_c.VlParcelaPaga)->AsMoeda(), m_c.VlPrevisao->AsMoeda(),
-                            m_c.VlComissao->AsMoeda()};
+        Moeda *v = m_valores;
+        v[0] = (m_tipo == 0 ? m_c.VlParcela : m_c.VlParcelaPaga)->AsMoeda();
+        v[1] = m_c.VlPrevisao->AsMoeda();
+        v[2] = m_c.VlComissao->AsMoeda();
         for (int i = 0; i < 3; ++i) {
             m_forn[i] += v[i];
             m_vend[i] += v[i];

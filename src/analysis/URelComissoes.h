@@ -51,6 +51,7 @@ private:
     TRelMemo *QRResumoNomes, *QRResumoParcela, *QRResumoPrevisao, *QRResumoRecebido;
     TRelRotulo *QRResumoPrevisaoTitulo, *QRGeralParcela, *QRGeralPrevisao, *QRGeralRecebido;
     Moeda m_forn[3], m_vend[3], m_geral[3];
+    Moeda m_valores[3];  // the printed row's installment, forecast and received amounts
 };
 
 // The order's status filter ("Filtrar Pedidos") and the shared filters of an
