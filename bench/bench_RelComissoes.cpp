@@ -108,14 +108,17 @@ int main(int argc, char **argv)
                         ++linhas;
                 });
                 // The same statement in the transaction settings the report
-                // runs it with.
+                // runs it with, and the agents' and firms' names it joins.
                 soAjustada.Mede([&] {
                     TTransacao t(c);
+                    Executa(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"), {}, c);
                     for (const QString &ajuste : TRelComissoes::AjustesConsulta)
                         Executa(ajuste, {}, c);
-                    QSqlQuery q = Executa(sql, p, c);
-                    while (q.next())
-                        ;
+                    for (const QString &s : {sql, TRelComissoes::SqlVendedores, TRelComissoes::SqlFornecedores}) {
+                        QSqlQuery q = Executa(s, s == sql ? p : TParametros(), c);
+                        while (q.next())
+                            ;
+                    }
                     t.Confirma();
                 });
                 QElapsedTimer t;

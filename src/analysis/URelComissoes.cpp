@@ -120,31 +120,34 @@ QString TRelComissoes::Sql(int Tipo, const TFiltroVendas &f, TParametros &p)
         p.Adiciona(QStringLiteral("DtInicial"), f.DtInicial);
     p.Adiciona(QStringLiteral("DtFinal"), f.DtFinal);
     // Agents and firms are ordered by name through their rank in their own
-    // small tables, so the year's rows are put in order on numbers only, by
-    // the dataset (Ordem): agent's rank, agent, firm's rank, due date, order,
-    // installment (and payment date). An agent without a name has no rank
-    // and sorts last by code, as a missing one.
+    // small tables (Juncoes), so the year's rows are put in order on
+    // numbers only, by the dataset (Ordem): agent's rank, agent, firm's
+    // rank, due date, order, installment (and payment date). The firm's
+    // join stays here: an order whose firm the user cannot see is left out.
     return QStringLiteral(
-               "WITH RO AS (SELECT CdRepresentante, DsRepresentante, CASE WHEN DsRepresentante IS NOT NULL"
-               " THEN row_number() OVER (ORDER BY DsRepresentante, CdRepresentante) END AS Ordem FROM Represen),"
-               " FO AS (SELECT CdFornecedor, DsFornecedor, row_number() OVER (ORDER BY DsFornecedor, CdFornecedor) AS Ordem"
-               " FROM (SELECT CdFornecedor,"
-               " LEFT(COALESCE(DsFantasia, '') || ' (' || COALESCE(DsFornecedor, '') || ')', 75) AS DsFornecedor"
-               " FROM Fornecedores) F)"
-               " SELECT P.CdPedido, P.DtFechamento, P.CdRepresentante, R.DsRepresentante, P.CdFornecedor,"
+               "SELECT P.CdPedido, P.DtFechamento, P.CdRepresentante, P.CdFornecedor,"
                " LEFT(COALESCE(C.DsCliente, '') || ' (' || COALESCE(C.DsFantasia, '') || ')', 75) AS DsCliente,"
-               " F.DsFornecedor, PP.DtVencimento, PP.CdParcela, PP.VlParcela, %1,"
-               " R.Ordem AS OrdemVendedor, F.Ordem AS OrdemFornecedor"
+               " PP.DtVencimento, PP.CdParcela, PP.VlParcela, %1"
                " FROM ParcPedi PP%2"
                " JOIN Pedidos P ON P.CdPedido = PP.CdPedido"
                " JOIN Clientes C ON C.CdCliente = P.CdCliente"
-               " JOIN FO F ON F.CdFornecedor = P.CdFornecedor"
-               // An order without an agent still owes its commission.
-               " LEFT JOIN RO R ON R.CdRepresentante = P.CdRepresentante%3"
+               " JOIN Fornecedores F ON F.CdFornecedor = P.CdFornecedor%3"
                " WHERE TRUE%4")
         .arg(colunas, juncao, regioes ? QStringLiteral(" JOIN Cidades CI ON CI.CdCidade = C.CdCidade") : QString(),
              c.E());
 }
+
+// An agent without a name has no rank and sorts last by code, as an order
+// without an agent does; a row's agent not found gets no name and no rank,
+// as the outer join gave.
+const QString TRelComissoes::SqlVendedores = QStringLiteral(
+    "SELECT CdRepresentante, DsRepresentante, CASE WHEN DsRepresentante IS NOT NULL"
+    " THEN row_number() OVER (ORDER BY DsRepresentante, CdRepresentante) END AS OrdemVendedor FROM Represen");
+const QString TRelComissoes::SqlFornecedores = QStringLiteral(
+    "SELECT CdFornecedor, DsFornecedor, row_number() OVER (ORDER BY DsFornecedor, CdFornecedor) AS OrdemFornecedor"
+    " FROM (SELECT CdFornecedor,"
+    " LEFT(COALESCE(DsFantasia, '') || ' (' || COALESCE(DsFornecedor, '') || ')', 75) AS DsFornecedor"
+    " FROM Fornecedores) F");
 
 void TRelComissoes::MontaBandas()
 {
@@ -210,13 +213,13 @@ void TRelComissoes::MontaBandas()
     };
     auto data = [this](TField *TCampos::*c) { return [this, c] { return TextoData(m_c.*c); }; };
     // Amounts and whole numbers through the texts already written for the
-    // column (`coluna` numbers the cache).
-    auto moeda = [this](int coluna, const TField *f) {
-        const Moeda m = f->AsMoeda();
-        return TextoNumero(coluna, m.Bruto(), [&m] { return FormataNumero(Formato, m); });
-    };
-    auto valor = [this, moeda](int coluna, TField *TCampos::*c) {
-        return [this, moeda, coluna, c] { return moeda(coluna, m_c.*c); };
+    // column (`coluna` numbers the cache). The row's three amounts are read
+    // once, by the detail's check below, which runs before its texts.
+    auto valor = [this](int coluna) {
+        return [this, coluna] {
+            const Moeda &m = m_valores[coluna - 1];
+            return TextoNumero(coluna, m.Bruto(), [&m] { return FormataNumero(Formato, m); });
+        };
     };
     auto inteiro = [this](int coluna, TField *TCampos::*c) {
         return [this, coluna, c] {
@@ -232,14 +235,16 @@ void TRelComissoes::MontaBandas()
     texto(cCliente, esq, [this] { return m_c.DsCliente->AsString(); });
     texto(cVencto, esq, data(&TCampos::DtVencimento));
     texto(cParcela, dir, inteiro(0, &TCampos::CdParcela));
-    texto(cValor, dir, [this, moeda] { return moeda(1, m_tipo == 0 ? m_c.VlParcela : m_c.VlParcelaPaga); });
-    TTextoLinha *previsao = texto(cPrevisao, dir, valor(2, &TCampos::VlPrevisao));
-    texto(cRecebido, dir, valor(3, &TCampos::VlComissao));
+    texto(cValor, dir, valor(1));
+    TTextoLinha *previsao = texto(cPrevisao, dir, valor(2));
+    texto(cRecebido, dir, valor(3));
     texto(cDtComissao, esq, data(&TCampos::DtComissao));
     det->AntesImprimir = [this, previsao](TRelBanda &) {
         previsao->Visivel = m_tipo == 0;
-        const Moeda v[3] = {(m_tipo == 0 ? m_c.VlParcela : m_c.VlParcelaPaga)->AsMoeda(), m_c.VlPrevisao->AsMoeda(),
-                            m_c.VlComissao->AsMoeda()};
+        Moeda *v = m_valores;
+        v[0] = (m_tipo == 0 ? m_c.VlParcela : m_c.VlParcelaPaga)->AsMoeda();
+        v[1] = m_c.VlPrevisao->AsMoeda();
+        v[2] = m_c.VlComissao->AsMoeda();
         for (int i = 0; i < 3; ++i) {
             m_forn[i] += v[i];
             m_vend[i] += v[i];
@@ -341,8 +346,14 @@ bool TRelComissoes::Monta(const QStringList &Cabecalho, int Tipo, const TFiltroV
                                    QStringLiteral("CdPedido"), QStringLiteral("CdParcela")};
     if (Tipo != 0)
         qComissoes.Ordem << QStringLiteral("DtComissao");
+    qComissoes.Juncoes = {{QStringLiteral("CdRepresentante"), SqlVendedores},
+                          {QStringLiteral("CdFornecedor"), SqlFornecedores}};
     {
         TTransacao t(Conexao);
+        // One snapshot for the rows and the names joined to them (inside a
+        // caller's transaction its level stands).
+        if (t.Externa())
+            Executa(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"), {}, Conexao);
         for (const QString &ajuste : AjustesConsulta)
             Executa(ajuste, {}, Conexao);
         qComissoes.Open();

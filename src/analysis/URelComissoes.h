@@ -24,6 +24,8 @@ public:
     // Settings of the transaction the statement runs in: a year's rows are
     // joined in memory, and compiling the statement costs more than it saves.
     static const QStringList AjustesConsulta;
+    // The agents' and firms' names and ranks joined to the rows by the dataset.
+    static const QString SqlVendedores, SqlFornecedores;
 
     TConsultaLote qComissoes;
 
@@ -49,6 +51,7 @@ private:
     TRelMemo *QRResumoNomes, *QRResumoParcela, *QRResumoPrevisao, *QRResumoRecebido;
     TRelRotulo *QRResumoPrevisaoTitulo, *QRGeralParcela, *QRGeralPrevisao, *QRGeralRecebido;
     Moeda m_forn[3], m_vend[3], m_geral[3];
+    Moeda m_valores[3];  // the printed row's installment, forecast and received amounts
 };
 
 // The order's status filter ("Filtrar Pedidos") and the shared filters of an

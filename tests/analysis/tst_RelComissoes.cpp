@@ -151,6 +151,31 @@ private slots:
         QCOMPARE(l, linhas);
     }
 
+    // Each printed line carries its own row's amounts, in the printed order:
+    // installment, forecast and received as the columns show them.
+    void linhasImpressas()
+    {
+        TRelComissoes r;
+        TFiltroVendas f = Marco();
+        f.InComissao = 2;
+        QVERIFY(r.Monta({}, 0, f));
+        const auto paginas = r.Prepara(r.qComissoes);
+        QMap<double, QMap<double, QString>> linhas;  // by top, then left
+        for (const TPaginaRelatorio &pagina : paginas->Paginas)
+            for (const TItemPagina &i : pagina.Itens)
+                if (i.Tipo == TItemPagina::itTexto)
+                    linhas[i.Ret.top()][i.Ret.left()] = i.Texto;
+        QStringList detalhes;
+        for (const auto &linha : linhas) {
+            const QStringList t = linha.values();
+            // A row's line: order, date, client, due date, installment, three amounts, date.
+            if (t.size() == 9 && t.at(2).startsWith(QStringLiteral("LOJA")))
+                detalhes << QStringList{t.at(0) + u'/' + t.at(4), t.at(5), t.at(6), t.at(7)}.join(u' ');
+        }
+        QCOMPARE(detalhes, (QStringList{"1/1 1.000,00 42,00 0,00", "1/2 1.000,00 70,00 0,00",
+                                        "2/1 500,50 -7,51 0,00", "3/1 2.000,00 0,01 0,00"}));
+    }
+
     // Kinds 6 and 7 through the filter window: groups, footers and summary.
     void comissoesPelaJanela()
     {

@@ -7,6 +7,10 @@
 
 #include "data/DataSet.h"
 
+#include <QHash>
+#include <QSqlRecord>
+#include <vector>
+
 class TConsultaLote : public TDataSet {
     Q_OBJECT
 public:
@@ -20,10 +24,29 @@ public:
     // sort of a few numbers here costs far less than the server's sort of
     // whole rows.
     QStringList Ordem;
+    // Small statements joined to the rows here as a LEFT JOIN on one whole
+    // number: the statement's first column is its key, unique, and its
+    // other columns are added to every row whose Coluna holds that key,
+    // null where the row's value is null or not among the keys. A year's
+    // rows repeat a few dozen agents and firms: their names and ranks then
+    // travel and are held once, not once a row.
+    struct TJuncao {
+        QString Coluna;
+        QString SQL;
+    };
+    QList<TJuncao> Juncoes;
 
 protected:
     void Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) override;
 
 private:
+    struct TTabelaJuncao {
+        int Coluna;  // the key's column in the rows
+        int Largura;  // columns it adds
+        QHash<qint64, Registro> Linhas;
+    };
+    int Colunas(const QSqlRecord &rec, QStringList &nomes, QVector<TTipoCampo> &tipos);
+    std::vector<TTabelaJuncao> LeJuncoes(QStringList &nomes, QVector<TTipoCampo> &tipos);
+    void Junta(const std::vector<TTabelaJuncao> &tabelas, int colunas, QVector<Registro> &linhas) const;
     void Ordena(const QStringList &nomes, const QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) const;
 };

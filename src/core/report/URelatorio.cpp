@@ -38,15 +38,40 @@ QRectF EmPx(const QRectF &mm, double k)
 
 QPen Caneta(const TItemPagina &i, double k)
 {
-    if (!i.Cor.isValid())
+    const TDesenhoItem &d = i.Desenho();
+    if (!d.Cor.isValid())
         return Qt::NoPen;
-    QPen p(i.Cor);
-    p.setWidthF(std::max(i.Espessura * k, 1.0));
-    p.setStyle(i.Estilo);
+    QPen p(d.Cor);
+    p.setWidthF(std::max(d.Espessura * k, 1.0));
+    p.setStyle(d.Estilo);
     return p;
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// Items
+
+namespace {
+const TDesenhoItem &DesenhoPadrao()
+{
+    static const TDesenhoItem padrao;
+    return padrao;
+}
+} // namespace
+
+const TDesenhoItem &TItemPagina::Desenho() const { return m_desenho ? *m_desenho : DesenhoPadrao(); }
+
+void TItemPagina::DefineDesenho(const TDesenhoItem &d, QExplicitlySharedDataPointer<const TDesenhoItem> &guardado)
+{
+    if (d == DesenhoPadrao()) {
+        m_desenho.reset();
+        return;
+    }
+    if (!guardado || !(*guardado == d))
+        guardado = QExplicitlySharedDataPointer<const TDesenhoItem>(new TDesenhoItem(d));
+    m_desenho = guardado;
+}
 
 // ---------------------------------------------------------------------------
 // Drawing
@@ -63,15 +88,16 @@ void DesenhaPagina(QPainter &p, const TPaginaRelatorio &pagina, double k)
         const QRectF r = EmPx(i.Ret, k);
         switch (i.Tipo) {
         case TItemPagina::itTexto: {
-            if (i.Preenchimento.isValid())
-                p.fillRect(r, i.Preenchimento);
+            const TDesenhoItem &d = i.Desenho();
+            if (d.Preenchimento.isValid())
+                p.fillRect(r, d.Preenchimento);
             if (!temFonte || !(i.Fonte == fonteAtual)) {
                 fonteAtual = i.Fonte;
                 temFonte = true;
                 p.setFont(fonteAtual);
                 medidas.emplace(p.font(), p.device());
             }
-            p.setPen(i.Cor);
+            p.setPen(d.Cor);
             double x = r.left();
             if (i.Alinhamento & (Qt::AlignRight | Qt::AlignHCenter)) {
                 const double largura = medidas->horizontalAdvance(i.Texto);
@@ -88,7 +114,7 @@ void DesenhaPagina(QPainter &p, const TPaginaRelatorio &pagina, double k)
         case TItemPagina::itRetanguloArredondado:
         case TItemPagina::itElipse:
             p.setPen(Caneta(i, k));
-            p.setBrush(i.Preenchimento.isValid() ? QBrush(i.Preenchimento) : QBrush(Qt::NoBrush));
+            p.setBrush(i.Desenho().Preenchimento.isValid() ? QBrush(i.Desenho().Preenchimento) : QBrush(Qt::NoBrush));
             if (i.Tipo == TItemPagina::itElipse)
                 p.drawEllipse(r);
             else if (i.Tipo == TItemPagina::itRetanguloArredondado)
@@ -97,8 +123,8 @@ void DesenhaPagina(QPainter &p, const TPaginaRelatorio &pagina, double k)
                 p.drawRect(r);
             break;
         case TItemPagina::itImagem:
-            if (i.Imagem)
-                p.drawImage(r, *i.Imagem);
+            if (i.Desenho().Imagem)
+                p.drawImage(r, *i.Desenho().Imagem);
             break;
         }
     }
@@ -115,9 +141,11 @@ TItemPagina TRelTextoBase::ItemTexto(const TRelatorio &rel, QPointF origem, cons
     item.Ret = Ret.translated(origem);
     item.Texto = texto;
     item.Fonte = rel.FonteDe(Fonte);
-    item.Alinhamento = (Alinhamento & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
-    item.Cor = Cor;
-    item.Preenchimento = Fundo;
+    item.Alinhamento = quint16((Alinhamento & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+    TDesenhoItem d;
+    d.Cor = Cor;
+    d.Preenchimento = Fundo;
+    item.DefineDesenho(d, m_desenho);
     return item;
 }
 
@@ -244,8 +272,10 @@ void TRelMemo::Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens, QPointF
         item.Ret = QRectF(Ret.x() + origem.x(), Ret.y() + origem.y() + y, Ret.width(), alturaLinha);
         item.Texto = linhas[i];
         item.Fonte = fonte;
-        item.Alinhamento = (Alinhamento & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
-        item.Cor = Cor;
+        item.Alinhamento = quint16((Alinhamento & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+        TDesenhoItem d;
+        d.Cor = Cor;
+        item.DefineDesenho(d, m_desenho);
         itens.push_back(std::move(item));
     }
 }
@@ -269,7 +299,9 @@ void TRelImagem::Imprime(TRelatorio &, std::vector<TItemPagina> &itens, QPointF 
     TItemPagina item;
     item.Tipo = TItemPagina::itImagem;
     item.Ret = r;
-    item.Imagem = std::make_shared<const QImage>(Imagem);
+    TDesenhoItem d;
+    d.Imagem = std::make_shared<const QImage>(Imagem);
+    item.DefineDesenho(d, m_desenho);
     itens.push_back(std::move(item));
 }
 
@@ -280,21 +312,25 @@ void TRelLinha::Imprime(TRelatorio &, std::vector<TItemPagina> &itens, QPointF o
     item.Tipo = TItemPagina::itLinha;
     item.Ret = Orientacao == Qt::Horizontal ? QRectF(r.topLeft(), QPointF(r.right(), r.top()))
                                             : QRectF(r.topLeft(), QPointF(r.left(), r.bottom()));
-    item.Espessura = Espessura;
-    item.Estilo = Estilo;
-    item.Cor = Cor;
+    TDesenhoItem d;
+    d.Espessura = Espessura;
+    d.Estilo = Estilo;
+    d.Cor = Cor;
+    item.DefineDesenho(d, m_desenho);
     itens.push_back(std::move(item));
 }
 
 void TRelMoldura::Imprime(TRelatorio &, std::vector<TItemPagina> &itens, QPointF origem)
 {
     const QRectF r = Ret.translated(origem);
+    TDesenhoItem d;
+    d.Espessura = Espessura;
+    d.Cor = Cor;
     const auto lado = [&](QPointF a, QPointF b) {
         TItemPagina item;
         item.Tipo = TItemPagina::itLinha;
         item.Ret = QRectF(a, b);
-        item.Espessura = Espessura;
-        item.Cor = Cor;
+        item.DefineDesenho(d, m_desenho);
         itens.push_back(std::move(item));
     };
     if (Superior)
@@ -314,9 +350,11 @@ void TRelForma::Imprime(TRelatorio &, std::vector<TItemPagina> &itens, QPointF o
               : Forma == RetanguloArredondado ? TItemPagina::itRetanguloArredondado
                                               : TItemPagina::itRetangulo;
     item.Ret = Ret.translated(origem);
-    item.Espessura = Espessura;
-    item.Cor = Cor;
-    item.Preenchimento = Preenchimento;
+    TDesenhoItem d;
+    d.Espessura = Espessura;
+    d.Cor = Cor;
+    d.Preenchimento = Preenchimento;
+    item.DefineDesenho(d, m_desenho);
     itens.push_back(std::move(item));
 }
 
@@ -518,8 +556,10 @@ bool TRelatorio::ImprimeBanda(TRelBanda *banda, bool quebraPermitida)
         TItemPagina fundo;
         fundo.Tipo = TItemPagina::itRetangulo;
         fundo.Ret = QRectF(origem, QSizeF(LarguraUtil(), h));
-        fundo.Cor = QColor();
-        fundo.Preenchimento = banda->Cor;
+        TDesenhoItem d;
+        d.Cor = QColor();
+        d.Preenchimento = banda->Cor;
+        fundo.DefineDesenho(d, m_fundos);
         itens.push_back(std::move(fundo));
     }
     for (const auto &e : banda->Elementos)

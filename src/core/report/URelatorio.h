@@ -14,6 +14,7 @@
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QRectF>
+#include <QSharedData>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -28,6 +29,22 @@ class TRelatorio;
 // ---------------------------------------------------------------------------
 // Rendered pages
 
+// How a page item is drawn besides its place, text and font. One block is
+// shared by the items an element prints alike, and the usual black text has
+// none: a long report holds millions of items.
+struct TDesenhoItem : QSharedData {
+    QColor Cor = Qt::black;  // text or pen; invalid: no pen
+    QColor Preenchimento;    // invalid: not filled
+    double Espessura = 0.2;  // pen width, mm
+    Qt::PenStyle Estilo = Qt::SolidLine;
+    std::shared_ptr<const QImage> Imagem;
+    bool operator==(const TDesenhoItem &o) const
+    {
+        return Cor == o.Cor && Preenchimento == o.Preenchimento && Espessura == o.Espessura && Estilo == o.Estilo
+            && Imagem == o.Imagem;
+    }
+};
+
 struct TItemPagina {
     // Moving must not throw, or every growth of a page's list copies its
     // items (QFont declares no move of its own).
@@ -37,24 +54,23 @@ struct TItemPagina {
     TItemPagina &operator=(const TItemPagina &) = default;
     TItemPagina &operator=(TItemPagina &&) noexcept = default;
 
-    // The members are ordered so that none leaves padding: a long report
-    // holds millions of items.
+    // The members are ordered so that none leaves padding.
     enum TTipo : quint8 { itTexto, itLinha, itRetangulo, itElipse, itRetanguloArredondado, itImagem };
     TTipo Tipo = itTexto;
     // Texto is a format with %1 for the page number and %2 for the page
     // count, filled in once all pages exist.
     bool NumeroPagina = false;
-    int Alinhamento = Qt::AlignLeft | Qt::AlignTop;
+    quint16 Alinhamento = Qt::AlignLeft | Qt::AlignTop;
     QRectF Ret;  // mm from the paper's corner; a line runs from topLeft to bottomRight
     QString Texto;
     QFont Fonte;  // point size
-    QColor Cor = Qt::black;  // text or pen; invalid: no pen
-    QColor Preenchimento;    // invalid: not filled
-    double Espessura = 0.2;  // pen width, mm
-    Qt::PenStyle Estilo = Qt::SolidLine;
-    // Shared: most items are texts, and an empty QImage in each cost as much
-    // as the text itself.
-    std::shared_ptr<const QImage> Imagem;
+    const TDesenhoItem &Desenho() const;
+    // `guardado` holds the block an element last drew with: it serves again
+    // while the values are the same.
+    void DefineDesenho(const TDesenhoItem &d, QExplicitlySharedDataPointer<const TDesenhoItem> &guardado);
+
+private:
+    QExplicitlySharedDataPointer<const TDesenhoItem> m_desenho;  // null: black text, no fill
 };
 
 struct TPaginaRelatorio {
@@ -91,6 +107,10 @@ public:
     // Height the element needs; more than Ret's for a stretching memo.
     virtual double AlturaNecessaria(const TRelatorio &) const { return Ret.height(); }
     virtual void Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens, QPointF origem) = 0;
+
+protected:
+    // What its items were last drawn with (TItemPagina::DefineDesenho).
+    mutable QExplicitlySharedDataPointer<const TDesenhoItem> m_desenho;
 };
 
 // Label, data text, page counter and time stamp: one line of text.
@@ -352,6 +372,7 @@ private:
     std::vector<std::unique_ptr<TRelSubDetalhe>> m_subDetalhes;
 
     // rendering state
+    QExplicitlySharedDataPointer<const TDesenhoItem> m_fundos;  // of the bands' backgrounds
     std::vector<TPaginaRelatorio> m_paginas;
     double m_alturaPagina = 0;  // the page's height in mm, fixed while rendering
     double m_y = 0;

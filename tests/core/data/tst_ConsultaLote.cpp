@@ -60,20 +60,66 @@ private slots:
         l.SQL = sql;
         l.Parametros.Adiciona(QStringLiteral("Minimo"), 1);
         l.Open();
-        QCOMPARE(l.FieldCount(), q.FieldCount());
-        QCOMPARE(l.RecordCount(), q.RecordCount());
-        for (int i = 0; i < q.FieldCount(); ++i) {
-            QCOMPARE(l.Fields()[i]->FieldName(), q.Fields()[i]->FieldName());
-            QCOMPARE(l.Fields()[i]->Tipo(), q.Fields()[i]->Tipo());
-            QCOMPARE(l.Fields()[i]->Size(), q.Fields()[i]->Size());
-        }
-        for (int linha = 0; linha < q.RecordCount(); ++linha)
-            for (int i = 0; i < q.FieldCount(); ++i) {
-                const QVariant a = q.ValorNaLinha(linha, i), b = l.ValorNaLinha(linha, i);
-                const QString onde = QStringLiteral("row %1, %2").arg(linha).arg(q.Fields()[i]->FieldName());
-                QVERIFY2(a.metaType() == b.metaType(), qPrintable(onde));
-                QVERIFY2(a == b, qPrintable(onde + u' ' + a.toString() + u'/' + b.toString()));
-            }
+        MesmosCampos(q, l);
+    }
+
+    // Names and ranks of a small statement joined to the rows by the
+    // dataset: what the server's LEFT JOIN gives, matched keys, keys not
+    // found and null keys, on one thread and on several.
+    void juncao_data()
+    {
+        QTest::addColumn<int>("vezes");
+        QTest::newRow("few rows") << 1;
+        QTest::newRow("many rows") << 12000;
+    }
+    void juncao()
+    {
+        QFETCH(int, vezes);
+        Executa(QStringLiteral("CREATE TABLE IF NOT EXISTS Rotulos (Cd SMALLINT PRIMARY KEY, Rotulo TEXT, Peso NUMERIC(19,4))"));
+        Executa(QString::fromUtf8("INSERT INTO Rotulos VALUES (3, 'três', 1.5), (0, 'zero', NULL), (1, NULL, -2),"
+                                  " (9, 'sem linha', 4) ON CONFLICT DO NOTHING"));
+        const QString linhas = QStringLiteral(
+            "SELECT V.Cd, V.Nome, V.Pequeno, G FROM Valores V CROSS JOIN generate_series(1, %1) G").arg(vezes);
+        const QString rotulos = QStringLiteral(
+            "SELECT Cd, Rotulo, row_number() OVER (ORDER BY Rotulo DESC, Cd) AS Ordem, Peso FROM Rotulos");
+        TQuery q;
+        q.SQL = QStringLiteral("SELECT L.*, R.Rotulo, R.Ordem, R.Peso FROM (%1) L LEFT JOIN (%2) R ON R.Cd = L.Pequeno"
+                               " ORDER BY L.G, L.Cd").arg(linhas, rotulos);
+        q.Open();
+        TConsultaLote l;
+        l.SQL = linhas + QStringLiteral(" ORDER BY G, Cd");
+        l.Juncoes = {{QStringLiteral("pequeno"), rotulos}};
+        l.Open();
+        MesmosCampos(q, l);
+        // Every kind of key is there: found, not found, null.
+        QVERIFY(l.Locate(QStringLiteral("Pequeno"), {3}));
+        QCOMPARE(l.FieldByName(QStringLiteral("Rotulo")).AsString(), QString::fromUtf8("três"));
+        QVERIFY(l.Locate(QStringLiteral("Pequeno"), {-3}));
+        QVERIFY(l.FieldByName(QStringLiteral("Ordem")).IsNull());
+        QVERIFY(l.Locate(QStringLiteral("Cd"), {3}));
+        QVERIFY(l.FieldByName(QStringLiteral("Peso")).IsNull());
+    }
+
+    // A key that comes twice would multiply rows in a join: refused, as is a
+    // key column that is not a whole number or not there.
+    void juncaoRecusada_data()
+    {
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("repeated key") << "Cd" << "SELECT 1, 'a' UNION ALL SELECT 1, 'b'";
+        QTest::newRow("null key") << "Cd" << "SELECT NULL::INTEGER, 'a'";
+        QTest::newRow("text column") << "Nome" << "SELECT 1, 'a'";
+        QTest::newRow("unknown column") << "Inexistente" << "SELECT 1, 'a'";
+    }
+    void juncaoRecusada()
+    {
+        QFETCH(QString, coluna);
+        QFETCH(QString, sql);
+        TConsultaLote l;
+        l.SQL = QStringLiteral("SELECT Cd, Nome FROM Valores");
+        l.Juncoes = {{coluna, sql}};
+        QVERIFY_THROWS_EXCEPTION(EErro, l.Open());
+        QVERIFY(!l.Active());
     }
 
     // Ascending with nulls last, as ORDER BY: the server's order is the
@@ -123,6 +169,25 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(EErro, l.Open());
             QVERIFY(!l.Active());
         }
+    }
+
+private:
+    static void MesmosCampos(TQuery &q, TConsultaLote &l)
+    {
+        QCOMPARE(l.FieldCount(), q.FieldCount());
+        QCOMPARE(l.RecordCount(), q.RecordCount());
+        for (int i = 0; i < q.FieldCount(); ++i) {
+            QCOMPARE(l.Fields()[i]->FieldName(), q.Fields()[i]->FieldName());
+            QCOMPARE(l.Fields()[i]->Tipo(), q.Fields()[i]->Tipo());
+            QCOMPARE(l.Fields()[i]->Size(), q.Fields()[i]->Size());
+        }
+        for (int linha = 0; linha < q.RecordCount(); ++linha)
+            for (int i = 0; i < q.FieldCount(); ++i) {
+                const QVariant a = q.ValorNaLinha(linha, i), b = l.ValorNaLinha(linha, i);
+                const QString onde = QStringLiteral("row %1, %2").arg(linha).arg(q.Fields()[i]->FieldName());
+                QVERIFY2(a.metaType() == b.metaType(), qPrintable(onde));
+                QVERIFY2(a == b, qPrintable(onde + u' ' + a.toString() + u'/' + b.toString()));
+            }
     }
 };
 
