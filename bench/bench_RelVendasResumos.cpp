@@ -13,6 +13,9 @@
 #include "schema/UScriptExecutor.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -76,6 +79,29 @@ int main(int argc, char **argv)
                     });
                 });
             }
+            // The report's rows, to compare with another build's or a
+            // statement's, one a line, its fields tab-separated.
+            const QString pasta = qEnvironmentVariable("KORVANE_BENCH_LINHAS");
+            if (!pasta.isEmpty()) {
+                auto r = novo();
+                r->Conexao = c;
+                r->Monta({}, f);
+                TDataSet &d = Dados(*r);
+                QFile arq(QDir(pasta).filePath(QString::fromUtf8(nome).replace(QLatin1Char('/'), QLatin1Char('_')) + ".tsv"));
+                if (!arq.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                    throw std::runtime_error("não abre " + arq.fileName().toStdString());
+                QTextStream o(&arq);
+                for (const auto &campo : d.Fields())
+                    o << campo->FieldName().toLower() << (campo == d.Fields().back() ? "\n" : "\t");
+                for (d.First(); !d.Eof(); d.Next())
+                    for (const auto &campo : d.Fields()) {
+                        const QVariant v = campo->Value();
+                        o << (v.isNull() ? QStringLiteral("\\N")
+                              : campo->Tipo() == TTipoCampo::Numerico ? Moeda::DeVariant(v).ParaTexto(4)
+                                                                       : v.toString())
+                          << (campo == d.Fields().back() ? "\n" : "\t");
+                    }
+            }
             tudo.Mostra(nome, 2000);
             soConsulta.Mostra("  a consulta sozinha (como no relatório)", 2000);
             soConsultaJit.Mostra("  a consulta sozinha (padrão do servidor)", 2000);
@@ -85,24 +111,29 @@ int main(int argc, char **argv)
             std::sort(soConsulta.ms.begin(), soConsulta.ms.end());
             std::printf("  razão relatório/consulta (medianas): %.2f\n", tudo.ms[2] / soConsulta.ms[2]);
         };
+        // KORVANE_BENCH_TIPOS ("4,10"): only those kinds of the filter.
+        const QList<int> soTipos = ListaInteiros(qEnvironmentVariable("KORVANE_BENCH_TIPOS"));
+        auto quer = [&soTipos](int tipo) { return soTipos.isEmpty() || soTipos.contains(tipo); };
         for (int tipo : {3, 4, 5, 10}) {
+            if (!quer(tipo))
+                continue;
             TParametros p;
             const QString sql = TRelVendasCruzado::Sql(tipo, f, false, p);
             mede(qPrintable(TRelVendasCruzado::Titulo(tipo)), sql, p,
                  [tipo] { return std::make_unique<TRelVendasCruzado>(tipo); }, TRelVendasCruzado::Ajuste(tipo));
         }
-        {
+        if (quer(18)) {
             TParametros p;
             const QString sql = TRelResumoVendasRepresentadaVendedor::Sql(f, p);
             mede("Resumo Representadas x Vendedores", sql, p,
                  [] { return std::make_unique<TRelResumoVendasRepresentadaVendedor>(); });
         }
-        {
+        if (quer(11)) {
             TParametros p;
             const QString sql = TRelResumoVendasDiario::Sql(f, p);
             mede("Resumo por Dia", sql, p, [] { return std::make_unique<TRelResumoVendasDiario>(); });
         }
-        {
+        if (quer(13)) {
             TParametros p;
             const QString sql = TRelResumoPropostas::Sql(f, p);
             mede("Resumo de Propostas", sql, p, [] { return std::make_unique<TRelResumoPropostas>(); });
