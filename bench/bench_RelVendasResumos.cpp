@@ -19,6 +19,7 @@
 #include <QTextStream>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 TDataSet &Dados(TRelVendasCruzado &r) { return r.qVendas; }
@@ -75,6 +76,14 @@ QString SqlAnterior(int Tipo, const TFiltroVendas &f, bool FantasiaRazao, TParam
                           "SELECT %2, S.InQuebra, S.CdQuebra, S.DsQuebra, %3 FROM (%4 UNION ALL %5) S %6"
                           "ORDER BY 1, S.InQuebra, S.DsQuebra, S.CdQuebra")
         .arg(linhas, nomeVendedor, somas, secao(0, s0), secao(1, s1), juncaoVendedor);
+}
+
+// Processor time of this process so far, in ms.
+double CpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 // Rows as text, one a line with its fields tab-separated, amounts at four
@@ -208,21 +217,37 @@ int main(int argc, char **argv)
             // The statement alone as the report runs it, and with the
             // server's defaults, as a psql session would; the former
             // statement, where there is one, in turn with them.
-            TMedida soConsulta, soConsultaJit, tudo, monta, prepara, soAnterior;
+            TMedida soConsulta, soConsultaJit, tudo, monta, prepara, soAnterior, cpuMonta, cpuPrepara, cpuAnterior;
             for (int i = 0; i < 5; ++i) {
-                if (!anterior.isEmpty())
+                if (!anterior.isEmpty()) {
                     soAnterior.Mede([&] { LeTudo(anterior, pAnterior, c, ajuste); });
+                    // As the report opened it: its rows read into the dataset.
+                    TConsultaLote q;
+                    q.Conexao = c;
+                    q.SQL = anterior;
+                    q.Parametros = pAnterior;
+                    const double cpu0 = CpuMs();
+                    TTransacao t(c);
+                    Executa(QLatin1String(ajuste), {}, c);
+                    q.Open();
+                    t.Confirma();
+                    cpuAnterior.Soma(CpuMs() - cpu0);
+                }
                 soConsulta.Mede([&] { LeTudo(sql, p, c, ajuste); });
                 soConsultaJit.Mede([&] { LeTudo(sql, p, c); });
                 tudo.Mede([&] {
                     auto r = novo();
                     r->Conexao = c;
                     bool linhas = false;
+                    const double cpu0 = CpuMs();
                     monta.Mede([&] { linhas = r->Monta({}, f); });
+                    const double cpu1 = CpuMs();
                     prepara.Mede([&] {
                         if (linhas)
                             r->Prepara(Dados(*r));
                     });
+                    cpuMonta.Soma(cpu1 - cpu0);
+                    cpuPrepara.Soma(CpuMs() - cpu1);
                 });
             }
             // The report's rows, to compare with another build's or a
@@ -242,12 +267,17 @@ int main(int argc, char **argv)
             soConsultaJit.Mostra("  a consulta sozinha (padrão do servidor)", 2000);
             monta.Mostra("  consulta aberta no relatório", 2000);
             prepara.Mostra("  páginas desenhadas", 2000);
+            // The program's own processor time in each step, which the
+            // server's load does not change.
+            cpuMonta.Mostra("  cpu do programa: consulta aberta", 2000);
+            cpuPrepara.Mostra("  cpu do programa: páginas desenhadas", 2000);
             std::sort(tudo.ms.begin(), tudo.ms.end());
             std::sort(soConsulta.ms.begin(), soConsulta.ms.end());
             std::printf("  razão relatório/consulta (medianas): %.2f\n", tudo.ms[2] / soConsulta.ms[2]);
             if (!anterior.isEmpty()) {
                 soAnterior.Mostra("  a consulta anterior sozinha (mesma rodada)", 2000);
                 std::printf("  razão relatório/consulta anterior (medianas): %.2f\n", tudo.ms[2] / soAnterior.Mediana());
+                cpuAnterior.Mostra("  cpu do programa: consulta anterior aberta", 2000);
             }
         };
         // KORVANE_BENCH_TIPOS ("4,10"): only those kinds of the filter.

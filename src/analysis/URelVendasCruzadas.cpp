@@ -232,6 +232,7 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
         const QVariant agente = somas[i][rep];
         std::vector<TLinha> secoes[2];
         QHash<qint64, size_t> indice[2];
+        qint64 ultimo[2] = {0, 0};
         qsizetype j = i;
         for (; j < somas.size() && somas[j][rep] == agente; ++j) {
             const Registro &l = somas[j];
@@ -240,17 +241,30 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
                 if (codigo.isNull() && Secoes[s].SoComValor)
                     continue;
                 const qint64 k = codigo.isNull() ? std::numeric_limits<qint64>::min() : codigo.toLongLong();
-                auto it = indice[s].constFind(k);
-                if (it == indice[s].cend()) {
-                    it = indice[s].insert(k, secoes[s].size());
-                    TLinha nova;
-                    nova.Cd = codigo;
-                    nova.Ds = l[ds[s]];
-                    if (ordem[s] >= 0)
-                        nova.Ordem = l[ordem[s]];
-                    secoes[s].push_back(std::move(nova));
+                std::vector<TLinha> &v = secoes[s];
+                size_t n = v.size();
+                bool nova = false;
+                if (!Secoes[s].PorOrdem) {
+                    // The lines of one code come one after the other.
+                    nova = n == 0 || ultimo[s] != k;
+                    if (!nova)
+                        --n;
+                } else if (const auto it = indice[s].constFind(k); it != indice[s].cend()) {
+                    n = *it;
+                } else {
+                    indice[s].insert(k, n);
+                    nova = true;
                 }
-                TLinha &d = secoes[s][*it];
+                ultimo[s] = k;
+                if (nova)
+                    v.emplace_back();
+                TLinha &d = v[n];
+                if (nova) {
+                    d.Cd = codigo;
+                    d.Ds = l[ds[s]];
+                    if (ordem[s] >= 0)
+                        d.Ordem = l[ordem[s]];
+                }
                 for (int c = 0; c < 4; ++c)
                     if (!l[valores[c]].isNull()) {
                         d.Soma[c] += Moeda::DeVariant(l[valores[c]]);
@@ -267,7 +281,9 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
                     return antes(a.Cd, b.Cd);
                 });
             for (const TLinha &d : v) {
-                Registro r{agente, somas[i][dsRep], s, d.Cd, d.Ds};
+                Registro r;
+                r.reserve(9);
+                r << agente << somas[i][dsRep] << s << d.Cd << d.Ds;
                 for (int c = 0; c < 4; ++c)
                     r << (d.Valor[c] ? QVariant::fromValue(d.Soma[c]) : QVariant());
                 linhas.push_back(std::move(r));
@@ -281,10 +297,11 @@ const char *TRelVendasCruzado::Ajuste(int Tipo)
 {
     if (Tipo == 5)
         return SqlSemJit;
-    // The two sections sum again the lines summed on both keys, which the
-    // planner takes for a few thousand: hashed, they spill to disk over and
-    // over (a client section holds a line per agent and client), sorted they
-    // do not. More workers share the year's item lines.
+    // The sums on both keys are taken for a few thousand where a client
+    // section gives one per agent and client: hashed, they would spill to
+    // disk over and over and still need sorting by name; sorted, the
+    // workers put them in the order they print. More workers share the
+    // year's item lines.
     return "SELECT set_config('jit', 'off', true), set_config('enable_hashagg', 'off', true), "
            "set_config('max_parallel_workers_per_gather', '4', true)";
 }
