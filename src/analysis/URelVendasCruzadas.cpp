@@ -214,8 +214,11 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
 
     // One line of a section: its code, name and rank, and its sums (null
     // where no line had a value, as SUM gives).
+    // In a section in the order of the rows, the code and name stay in
+    // the first row of the code, which becomes the line (Fila).
     struct TLinha {
         QVariant Cd, Ds, Ordem;
+        qsizetype Fila = -1;
         Moeda Soma[4];
         bool Valor[4] = {false, false, false, false};
     };
@@ -229,7 +232,7 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
     linhas.reserve(somas.size() + somas.size() / 8);
     for (qsizetype i = 0; i < somas.size();) {
         // The rows of one agent (they come in the agent's order).
-        const QVariant agente = somas[i][rep];
+        const QVariant agente = somas[i][rep], nomeAgente = somas[i][dsRep];
         std::vector<TLinha> secoes[2];
         QHash<qint64, size_t> indice[2];
         qint64 ultimo[2] = {0, 0};
@@ -259,7 +262,9 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
                 if (nova)
                     v.emplace_back();
                 TLinha &d = v[n];
-                if (nova) {
+                if (nova && !Secoes[s].PorOrdem) {
+                    d.Fila = j;
+                } else if (nova) {
                     d.Cd = codigo;
                     d.Ds = l[ds[s]];
                     if (ordem[s] >= 0)
@@ -281,11 +286,23 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
                     return antes(a.Cd, b.Cd);
                 });
             for (const TLinha &d : v) {
+                // A row of the statement is reused for the line where it
+                // is its first: no new row and no copy of its texts.
                 Registro r;
-                r.reserve(9);
-                r << agente << somas[i][dsRep] << s << d.Cd << d.Ds;
+                QVariant codigo = d.Cd, nome = d.Ds;
+                if (d.Fila >= 0) {
+                    r = std::move(somas[d.Fila]);
+                    codigo = std::move(r[cd[s]]);
+                    nome = std::move(r[ds[s]]);
+                }
+                r.resize(9);
+                r[0] = agente;
+                r[1] = nomeAgente;
+                r[2] = s;
+                r[3] = std::move(codigo);
+                r[4] = std::move(nome);
                 for (int c = 0; c < 4; ++c)
-                    r << (d.Valor[c] ? QVariant::fromValue(d.Soma[c]) : QVariant());
+                    r[5 + c] = d.Valor[c] ? QVariant::fromValue(d.Soma[c]) : QVariant();
                 linhas.push_back(std::move(r));
             }
         }
