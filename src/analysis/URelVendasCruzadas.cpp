@@ -129,10 +129,11 @@ QString TRelVendasCruzado::Sql(int Tipo, const TFiltroVendas &f, bool FantasiaRa
     // these here (TConsultaCruzada), which spares the server a second and a
     // third pass and its sort of the whole result by name. A client section
     // comes in the order it prints (its name, then its code), sorted by the
-    // workers that sum the lines; a firm or group section has the rank of
-    // its name among those of its own small table, so a few rows per agent
-    // are put in order here on numbers only. A name that is missing has no
-    // rank and goes last, by code, as ORDER BY puts a null name.
+    // workers that sum the lines; for a firm or group section the first
+    // row brings the codes of its own small table in the order of their
+    // names, so a few rows per agent are put in order here on numbers only.
+    // A name that is missing has no place there and goes last, by code, as
+    // ORDER BY puts a null name.
     struct TSecao {
         const char *Chave, *Nome, *Ordem;
         bool SoComValor;
@@ -161,8 +162,8 @@ QString TRelVendasCruzado::Sql(int Tipo, const TFiltroVendas &f, bool FantasiaRa
     QStringList ordens;
     for (const auto &[n, s] : {std::pair<int, const TSecao *>{0, &s0}, {1, &s1}})
         if (s->Ordem)
-            ordens << QStringLiteral("array_position(ARRAY(%1), %2) AS O%3")
-                          .arg(QLatin1String(s->Ordem), QLatin1String(s->Chave))
+            ordens << QStringLiteral("CASE WHEN row_number() OVER () = 1 THEN ARRAY(%1) END AS O%2")
+                          .arg(QLatin1String(s->Ordem))
                           .arg(n);
     const QString grupos = (Tipo == 3 || Tipo == 10)
                                ? QStringLiteral("LEFT JOIN GruposProduto G ON G.CdGrupoProduto = PR.CdGrupoProduto ")
@@ -228,6 +229,31 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
             return !a.isNull() && b.isNull();
         return a.toLongLong() < b.toLongLong();
     };
+    // A ranked section's codes in the order of their names come once, in
+    // the first row ("{3,1,2}"); a code's rank is its place there.
+    QHash<qint64, qint64> posicao[2];
+    for (int s = 0; s < 2; ++s) {
+        if (ordem[s] < 0)
+            continue;
+        for (const Registro &l : somas) {
+            if (l[ordem[s]].isNull())
+                continue;
+            QString lista = l[ordem[s]].toString().trimmed();
+            if (!lista.startsWith(QLatin1Char('{')) || !lista.endsWith(QLatin1Char('}')))
+                throw EErro(QStringLiteral("Lista de códigos inválida: %1").arg(lista.left(60)));
+            lista = lista.mid(1, lista.size() - 2);
+            qint64 lugar = 0;
+            if (!lista.isEmpty())
+                for (const QString &parte : lista.split(QLatin1Char(','))) {
+                    bool ok = false;
+                    const qint64 codigo = parte.toLongLong(&ok);
+                    if (!ok)
+                        throw EErro(QStringLiteral("Lista de códigos inválida: %1").arg(lista.left(60)));
+                    posicao[s].insert(codigo, ++lugar);
+                }
+            break;
+        }
+    }
     linhas.clear();
     linhas.reserve(somas.size() + somas.size() / 8);
     for (qsizetype i = 0; i < somas.size();) {
@@ -267,8 +293,8 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
                 } else if (nova) {
                     d.Cd = codigo;
                     d.Ds = l[ds[s]];
-                    if (ordem[s] >= 0)
-                        d.Ordem = l[ordem[s]];
+                    if (const auto p = posicao[s].constFind(k); !codigo.isNull() && p != posicao[s].cend())
+                        d.Ordem = *p;
                 }
                 for (int c = 0; c < 4; ++c)
                     if (!l[valores[c]].isNull()) {

@@ -25,8 +25,9 @@ QString SqlSomasVendasFechadas(const TFiltroVendas &Filtro, const QStringList &c
 
 // The rows of a cross report ("Representadas e Grupos", "Representadas e
 // Clientes", "Grupos e Clientes"): the statement gives the lines summed on
-// the agent and both keys (Rep, DsRep, K0/N0/O0, K1/N1/O1 and the four
-// sums, in the agent's order); each agent's two sections are summed from
+// the agent and both keys (Rep, DsRep, K0/N0, K1/N1 and the four sums, in
+// the agent's order; O0/O1 in the first row, the codes of a ranked section
+// in the order of their names); each agent's two sections are summed from
 // them here and put in the order they print (CdRepresentante,
 // DsRepresentante, InQuebra, CdQuebra, DsQuebra and the sums). Without
 // Ativa the statement's rows are kept as they come.
@@ -34,8 +35,8 @@ class TConsultaCruzada : public TConsultaLote {
 public:
     using TConsultaLote::TConsultaLote;
     struct TSecao {
-        // By the rank column O0/O1 (nulls last), then the code; otherwise
-        // in the order the rows come.
+        // By the place of the code in O0/O1 (none last), then the code;
+        // otherwise in the order the rows come.
         bool PorOrdem = true;
         // Lines without a code have no line in this section.
         bool SoComValor = false;
