@@ -10,6 +10,8 @@
 #include "params/UDamParametros.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <algorithm>
 #include <limits>
 #include <vector>
@@ -37,7 +39,7 @@ QString PercentualOuTraco(const Moeda &parte, const Moeda &base)
 }
 
 QString SqlSomasVendasFechadas(const TFiltroVendas &f, const QStringList &chaves, bool comissao, TParametros &p,
-                               const QStringList &porGrupo, const QString &juncoes)
+                               const QStringList &porGrupo)
 {
     TCondicoes c;
     c.Adiciona(QStringLiteral("P.DtFechamento BETWEEN :DtInicial AND :DtFinal"), QStringLiteral("DtInicial"),
@@ -88,11 +90,11 @@ QString SqlSomasVendasFechadas(const TFiltroVendas &f, const QStringList &chaves
                           "JOIN Produtos PR ON PR.CdProduto = I.CdProduto "
                           "JOIN Clientes C ON C.CdCliente = P.CdCliente "
                           "JOIN Fornecedores F ON F.CdFornecedor = P.CdFornecedor "
-                          "%3%7"
+                          "%3"
                           "WHERE TRUE%4%5 GROUP BY %6")
         .arg(chaves.join(QStringLiteral(", ")), somas,
              regioes ? QStringLiteral("JOIN Cidades CI ON CI.CdCidade = C.CdCidade ") : QString(), c.E(),
-             SqlCondicaoTrocas(f.InTrocas), grupo.join(QStringLiteral(", ")), juncoes);
+             SqlCondicaoTrocas(f.InTrocas), grupo.join(QStringLiteral(", ")));
 }
 
 // ---------------------------------------------------------------------------
@@ -138,37 +140,33 @@ QString TRelVendasCruzado::Sql(int Tipo, const TFiltroVendas &f, bool FantasiaRa
         const char *Chave, *Nome, *Ordem;
         bool SoComValor;
     };
-    const TSecao firma{"P.CdFornecedor", "F.DsFantasia",
-                       "SELECT CdFornecedor FROM Fornecedores WHERE DsFantasia IS NOT NULL ORDER BY DsFantasia, "
-                       "CdFornecedor",
+    const TSecao firma{"P.CdFornecedor", nullptr,
+                       "SELECT json_agg(json_build_array(CdFornecedor, DsFantasia) ORDER BY DsFantasia, CdFornecedor) "
+                       "FROM Fornecedores",
                        false};
-    const TSecao grupo{"PR.CdGrupoProduto", "G.DsGrupoProduto",
-                       "SELECT CdGrupoProduto FROM GruposProduto WHERE DsGrupoProduto IS NOT NULL ORDER BY "
-                       "DsGrupoProduto, CdGrupoProduto",
+    const TSecao grupo{"PR.CdGrupoProduto", nullptr,
+                       "SELECT json_agg(json_build_array(CdGrupoProduto, DsGrupoProduto) ORDER BY DsGrupoProduto, "
+                       "CdGrupoProduto) FROM GruposProduto",
                        true};
     const TSecao cliente{"P.CdCliente", FantasiaRazao ? "C.DsFantasia" : "C.DsCliente", nullptr, false};
     const TSecao &s0 = Tipo == 10 ? grupo : firma;
     const TSecao &s1 = Tipo == 3 ? grupo : cliente;
     auto chave = [](const TSecao &s, int n) { return QStringLiteral("%1 AS K%2").arg(QLatin1String(s.Chave)).arg(n); };
-    auto nome = [](const TSecao &s, int n) { return QStringLiteral("%1 AS N%2").arg(QLatin1String(s.Nome)).arg(n); };
     // Summed in this order of keys, so the client's lines come by name.
     QStringList chaves{vendedor};
     if (s1.Ordem)
-        chaves << chave(s0, 0) << chave(s1, 1) << nome(s0, 0) << nome(s1, 1);
+        chaves << chave(s0, 0) << chave(s1, 1);
     else
-        chaves << nome(s1, 1) << chave(s1, 1) << chave(s0, 0) << nome(s0, 0);
+        chaves << QStringLiteral("%1 AS N1").arg(QLatin1String(s1.Nome)) << chave(s1, 1) << chave(s0, 0);
     chaves << (f.InQuebrarVendedor ? QStringLiteral("R.DsRepresentante AS DsRep")
                                    : QStringLiteral("CAST('Todos/Agrupado' AS VARCHAR) AS DsRep"));
     QStringList ordens;
     for (const auto &[n, s] : {std::pair<int, const TSecao *>{0, &s0}, {1, &s1}})
         if (s->Ordem)
-            ordens << QStringLiteral("CASE WHEN row_number() OVER () = 1 THEN ARRAY(%1) END AS O%2")
+            ordens << QStringLiteral("CASE WHEN row_number() OVER () = 1 THEN (%1) END AS O%2")
                           .arg(QLatin1String(s->Ordem))
                           .arg(n);
-    const QString grupos = (Tipo == 3 || Tipo == 10)
-                               ? QStringLiteral("LEFT JOIN GruposProduto G ON G.CdGrupoProduto = PR.CdGrupoProduto ")
-                               : QString();
-    return SqlSomasVendasFechadas(f, chaves, true, p, ordens, grupos)
+    return SqlSomasVendasFechadas(f, chaves, true, p, ordens)
            + (s1.Ordem ? QStringLiteral(" ORDER BY Rep") : QStringLiteral(" ORDER BY Rep, N1, K1"));
 }
 
@@ -191,7 +189,8 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
         return i;
     };
     const int rep = coluna("Rep"), dsRep = coluna("DsRep");
-    const int cd[2] = {coluna("K0"), coluna("K1")}, ds[2] = {coluna("N0"), coluna("N1")};
+    const int cd[2] = {coluna("K0"), coluna("K1")};
+    const int ds[2] = {Secoes[0].PorOrdem ? -1 : coluna("N0"), Secoes[1].PorOrdem ? -1 : coluna("N1")};
     const int ordem[2] = {Secoes[0].PorOrdem ? coluna("O0") : -1, Secoes[1].PorOrdem ? coluna("O1") : -1};
     const int valores[4] = {coluna("QtProduto"), coluna("VlProduto"), coluna("VlLiquido"), coluna("VlComissao")};
 
@@ -210,8 +209,7 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
     const QHash<QString, int> tamanhos = m_tamanhos;
     m_tamanhos.clear();
     m_tamanhos.insert(QStringLiteral("dsrepresentante"), tamanhos.value(QStringLiteral("dsrep")));
-    m_tamanhos.insert(QStringLiteral("dsquebra"),
-                      std::max(tamanhos.value(QStringLiteral("n0")), tamanhos.value(QStringLiteral("n1"))));
+    m_tamanhos.insert(QStringLiteral("dsquebra"), tamanhos.value(QStringLiteral("n1")));
 
     // One line of a section: its code, name and rank, and its sums (null
     // where no line had a value, as SUM gives).
@@ -229,28 +227,34 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
             return !a.isNull() && b.isNull();
         return a.toLongLong() < b.toLongLong();
     };
-    // A ranked section's codes in the order of their names come once, in
-    // the first row ("{3,1,2}"); a code's rank is its place there.
-    QHash<qint64, qint64> posicao[2];
+    // A ranked section's table comes once, in the first row, as
+    // [[code, name], ...] in the order of the names (missing ones last):
+    // a code's name, and its place where it has a name.
+    struct TNome {
+        QVariant Ds, Ordem;
+    };
+    QHash<qint64, TNome> tabela[2];
     for (int s = 0; s < 2; ++s) {
         if (ordem[s] < 0)
             continue;
         for (const Registro &l : somas) {
             if (l[ordem[s]].isNull())
                 continue;
-            QString lista = l[ordem[s]].toString().trimmed();
-            if (!lista.startsWith(QLatin1Char('{')) || !lista.endsWith(QLatin1Char('}')))
-                throw EErro(QStringLiteral("Lista de códigos inválida: %1").arg(lista.left(60)));
-            lista = lista.mid(1, lista.size() - 2);
+            QJsonParseError erro;
+            const QJsonDocument doc = QJsonDocument::fromJson(l[ordem[s]].toString().toUtf8(), &erro);
+            if (erro.error != QJsonParseError::NoError || !doc.isArray())
+                throw EErro(QStringLiteral("Lista de nomes inválida: %1").arg(erro.errorString()));
             qint64 lugar = 0;
-            if (!lista.isEmpty())
-                for (const QString &parte : lista.split(QLatin1Char(','))) {
-                    bool ok = false;
-                    const qint64 codigo = parte.toLongLong(&ok);
-                    if (!ok)
-                        throw EErro(QStringLiteral("Lista de códigos inválida: %1").arg(lista.left(60)));
-                    posicao[s].insert(codigo, ++lugar);
+            for (const QJsonValue &item : doc.array()) {
+                const QJsonArray par = item.toArray();
+                const QJsonValue nome = par.at(1);
+                TNome n;
+                if (nome.isString()) {
+                    n.Ds = nome.toString();
+                    n.Ordem = ++lugar;
                 }
+                tabela[s].insert(qint64(par.at(0).toDouble()), n);
+            }
             break;
         }
     }
@@ -292,9 +296,10 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
                     d.Fila = j;
                 } else if (nova) {
                     d.Cd = codigo;
-                    d.Ds = l[ds[s]];
-                    if (const auto p = posicao[s].constFind(k); !codigo.isNull() && p != posicao[s].cend())
-                        d.Ordem = *p;
+                    if (const auto t = tabela[s].constFind(k); !codigo.isNull() && t != tabela[s].cend()) {
+                        d.Ds = t->Ds;
+                        d.Ordem = t->Ordem;
+                    }
                 }
                 for (int c = 0; c < 4; ++c)
                     if (!l[valores[c]].isNull()) {

@@ -17,11 +17,9 @@
 // name): quantity, gross and net value (every item and order discount
 // applied one after the other, each line to four places) and, when asked,
 // the commission of the chosen view; a statement to use as a subquery.
-// `porGrupo` are further columns worked out once per sum from its keys,
-// `juncoes` further joins (each "JOIN ... " with its trailing space).
+// `porGrupo` are further columns worked out once per sum, after the sums.
 QString SqlSomasVendasFechadas(const TFiltroVendas &Filtro, const QStringList &chaves, bool comissao,
-                               TParametros &Parametros, const QStringList &porGrupo = {},
-                               const QString &juncoes = {});
+                               TParametros &Parametros, const QStringList &porGrupo = {});
 
 // The rows of a cross report ("Representadas e Grupos", "Representadas e
 // Clientes", "Grupos e Clientes"): the statement gives the lines summed on
