@@ -10,14 +10,104 @@
 #include "analysis/URelResumoVendasDiario.h"
 #include "analysis/URelVendasCruzadas.h"
 #include "params/UDamParametros.h"
+#include "data/Transacao.h"
 #include "schema/UScriptExecutor.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 TDataSet &Dados(TRelVendasCruzado &r) { return r.qVendas; }
+
+// The statement the cross reports of kinds 3, 4 and 10 ran before their
+// sections were summed in the dataset: the server summed both sections
+// again from the lines summed on both keys and sorted the whole result by
+// name. The report's rows are checked against it, and it is timed beside
+// the report in the same run.
+QString SqlAnterior(int Tipo, const TFiltroVendas &f, bool FantasiaRazao, TParametros &p)
+{
+    // Kinds 3, 4 and 10 only; the agent's name joined to the result.
+    const bool q = f.InQuebrarVendedor;
+    const QString vendedor = QLatin1String(q ? "P.CdRepresentante AS Rep" : "0 AS Rep");
+    const QString nomeVendedor = QLatin1String(q ? "S.Rep AS CdRepresentante, NV.DsRepresentante"
+                                                 : "S.Rep AS CdRepresentante, CAST('Todos/Agrupado' AS VARCHAR) AS "
+                                                   "DsRepresentante");
+    const QString juncaoVendedor = QLatin1String(q ? "JOIN Represen NV ON NV.CdRepresentante = S.Rep " : "");
+    const QString somas = QStringLiteral("S.QtProduto, S.VlProduto, S.VlLiquido, S.VlComissao");
+    // The two sections of each agent: each line is summed on both keys,
+    // then each section on its own; a product without a group has no line
+    // in a group section. A client's name comes with the lines, from the
+    // client row they are joined to already, so the section needs no second
+    // read of every client.
+    struct TSecao {
+        const char *Chave, *Nome, *Juncao;
+        bool SoComValor;
+        const char *NomeNaLinha = nullptr;
+    };
+    const TSecao firma{"P.CdFornecedor", "X.DsFantasia", "LEFT JOIN Fornecedores X ON X.CdFornecedor = A.K", false};
+    const TSecao grupo{"PR.CdGrupoProduto", "X.DsGrupoProduto",
+                       "LEFT JOIN GruposProduto X ON X.CdGrupoProduto = A.K", true};
+    const TSecao cliente{"P.CdCliente", "A.N", "", false, FantasiaRazao ? "C.DsFantasia" : "C.DsCliente"};
+    const TSecao &s0 = Tipo == 10 ? grupo : firma;
+    const TSecao &s1 = Tipo == 3 ? grupo : cliente;
+    auto secao = [](int n, const TSecao &s) {
+        const bool nome = s.NomeNaLinha != nullptr;
+        return QStringLiteral("SELECT A.Rep, %1 AS InQuebra, A.K AS CdQuebra, %2 AS DsQuebra, A.QtProduto, A.VlProduto, "
+                              "A.VlLiquido, A.VlComissao FROM (SELECT Rep, K%1 AS K%5, SUM(QtProduto) AS QtProduto, "
+                              "SUM(VlProduto) AS VlProduto, SUM(VlLiquido) AS VlLiquido, SUM(VlComissao) AS VlComissao "
+                              "FROM L%3 GROUP BY 1, 2%6) A %4")
+            .arg(n)
+            .arg(QLatin1String(s.Nome), s.SoComValor ? QStringLiteral(" WHERE K%1 IS NOT NULL").arg(n) : QString(),
+                 QLatin1String(s.Juncao), nome ? QStringLiteral(", N%1 AS N").arg(n) : QString(),
+                 nome ? QStringLiteral(", 3") : QString());
+    };
+    QStringList chaves{vendedor, QLatin1String(s0.Chave) + QStringLiteral(" AS K0"),
+                       QLatin1String(s1.Chave) + QStringLiteral(" AS K1")};
+    for (const auto &[n, s] : {std::pair<int, const TSecao *>{0, &s0}, {1, &s1}})
+        if (s->NomeNaLinha)
+            chaves << QStringLiteral("%1 AS N%2").arg(QLatin1String(s->NomeNaLinha)).arg(n);
+    const QString linhas = SqlSomasVendasFechadas(f, chaves, true, p);
+    return QStringLiteral("WITH L AS (%1) "
+                          "SELECT %2, S.InQuebra, S.CdQuebra, S.DsQuebra, %3 FROM (%4 UNION ALL %5) S %6"
+                          "ORDER BY 1, S.InQuebra, S.DsQuebra, S.CdQuebra")
+        .arg(linhas, nomeVendedor, somas, secao(0, s0), secao(1, s1), juncaoVendedor);
+}
+
+// Processor time of this process so far, in ms.
+double CpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Rows as text, one a line with its fields tab-separated, amounts at four
+// places, null as \\N.
+QStringList Linhas(TDataSet &d)
+{
+    QStringList linhas;
+    QString cabecalho;
+    for (const auto &campo : d.Fields())
+        cabecalho += campo->FieldName().toLower() + QLatin1Char('\t');
+    linhas << cabecalho;
+    for (d.First(); !d.Eof(); d.Next()) {
+        QString l;
+        for (const auto &campo : d.Fields()) {
+            const QVariant v = campo->Value();
+            l += (v.isNull() ? QStringLiteral("\\N")
+                  : campo->Tipo() == TTipoCampo::Numerico ? Moeda::DeVariant(v).ParaTexto(4)
+                                                           : v.toString())
+                 + QLatin1Char('\t');
+        }
+        linhas << l;
+    }
+    return linhas;
+}
 TDataSet &Dados(TRelResumoVendasRepresentadaVendedor &r) { return r.qVendas; }
 TDataSet &Dados(TRelResumoVendasDiario &r) { return r.qVendas; }
 TDataSet &Dados(TRelResumoPropostas &r) { return r.qPropostas; }
@@ -55,54 +145,165 @@ int main(int argc, char **argv)
 
         // One report: its statement alone, then the whole report to its
         // pages, with its two steps apart (the query opened, the pages drawn).
+        // KORVANE_BENCH_CONFERE: the cross reports' rows against the former
+        // statement's, kind by kind, with and without the agents, by company
+        // and by trade name; on the data as generated, then with names out
+        // of the order of their codes, some missing and some repeated, and
+        // products in groups of such names (undone after).
+        if (!qEnvironmentVariableIsEmpty("KORVANE_BENCH_CONFERE")) {
+            int diferencas = 0;
+            auto confere = [&](const char *cenario) {
+                const int fantasiaAntes = DMParametros->InFantasiaRazaoSocial;
+                for (int tipo : {3, 4, 10})
+                    for (bool quebra : {true, false})
+                        for (int fantasia : {0, 1}) {
+                            TFiltroVendas g = f;
+                            g.InQuebrarVendedor = quebra;
+                            DMParametros->InFantasiaRazaoSocial = fantasia;
+                            TRelVendasCruzado r(tipo);
+                            r.Conexao = c;
+                            r.Monta({}, g);
+                            const QStringList novas = Linhas(r.qVendas);
+                            TConsultaLote anterior;
+                            anterior.Conexao = c;
+                            anterior.SQL = SqlAnterior(tipo, g, fantasia == 1, anterior.Parametros);
+                            {
+                                TTransacao t(c);
+                                Executa(QLatin1String(TRelVendasCruzado::Ajuste(tipo)), {}, c);
+                                anterior.Open();
+                                t.Confirma();
+                            }
+                            const QStringList antigas = Linhas(anterior);
+                            qsizetype i = 0;
+                            while (i < novas.size() && i < antigas.size() && novas[i] == antigas[i])
+                                ++i;
+                            const bool iguais = novas.size() == antigas.size() && i == novas.size();
+                            diferencas += iguais ? 0 : 1;
+                            std::printf("confere %s: tipo %d, vendedor %d, fantasia %d: %lld linhas %s\n", cenario, tipo,
+                                        int(quebra), fantasia, (long long)(novas.size() - 1),
+                                        iguais ? "iguais" : "DIFERENTES");
+                            if (!iguais)
+                                std::printf("  linha %lld:\n  agora    %s\n  anterior %s\n", (long long)i,
+                                            qPrintable(novas.value(i)), qPrintable(antigas.value(i)));
+                        }
+                DMParametros->InFantasiaRazaoSocial = fantasiaAntes;
+            };
+            confere("dados gerados");
+            TTransacao t(c);
+            for (const char *sql : {
+                     "UPDATE Fornecedores SET DsFantasia = CASE WHEN CdFornecedor % 7 = 3 THEN NULL"
+                     " ELSE 'F' || (1000 - CdFornecedor % 6) END",
+                     "INSERT INTO GruposProduto (CdGrupoProduto, DsGrupoProduto) SELECT g, CASE WHEN g % 5 = 0"
+                     " THEN NULL ELSE 'G' || (100 - g % 7) END FROM generate_series(1, 30) g"
+                     " ON CONFLICT (CdGrupoProduto) DO NOTHING",
+                     "UPDATE Produtos SET CdGrupoProduto = CASE WHEN CdProduto % 4 = 0 THEN NULL"
+                     " ELSE 1 + CdProduto % 30 END",
+                     "UPDATE Clientes SET DsCliente = CASE WHEN CdCliente % 13 = 0 THEN NULL"
+                     " ELSE 'C' || (900000 - CdCliente % 70000) END,"
+                     " DsFantasia = CASE WHEN CdCliente % 11 = 0 THEN NULL ELSE 'X' || (CdCliente % 997) END",
+                 })
+                Executa(QLatin1String(sql), {}, c);
+            confere("nomes fora de ordem");
+            t.Desfaz();
+            std::printf("confere: %d diferença(s)\n", diferencas);
+            if (diferencas)
+                return 1;
+        }
         std::printf("carga antes: %s", qPrintable(CargaMaquina()));
         auto mede = [&](const char *nome, const QString &sql, const TParametros &p, auto &&novo,
-                        const char *ajuste = SqlSemJit) {
+                        const char *ajuste = SqlSemJit, const QString &anterior = {},
+                        const TParametros &pAnterior = {}) {
             MostraSql(nome, sql, p);
             // The statement alone as the report runs it, and with the
-            // server's defaults, as a psql session would.
-            TMedida soConsulta, soConsultaJit, tudo, monta, prepara;
+            // server's defaults, as a psql session would; the former
+            // statement, where there is one, in turn with them.
+            TMedida soConsulta, soConsultaJit, tudo, monta, prepara, soAnterior, cpuMonta, cpuPrepara, cpuAnterior;
             for (int i = 0; i < 5; ++i) {
+                if (!anterior.isEmpty()) {
+                    soAnterior.Mede([&] { LeTudo(anterior, pAnterior, c, ajuste); });
+                    // As the report opened it: its rows read into the dataset.
+                    TConsultaLote q;
+                    q.Conexao = c;
+                    q.SQL = anterior;
+                    q.Parametros = pAnterior;
+                    const double cpu0 = CpuMs();
+                    TTransacao t(c);
+                    Executa(QLatin1String(ajuste), {}, c);
+                    q.Open();
+                    t.Confirma();
+                    cpuAnterior.Soma(CpuMs() - cpu0);
+                }
                 soConsulta.Mede([&] { LeTudo(sql, p, c, ajuste); });
                 soConsultaJit.Mede([&] { LeTudo(sql, p, c); });
                 tudo.Mede([&] {
                     auto r = novo();
                     r->Conexao = c;
                     bool linhas = false;
+                    const double cpu0 = CpuMs();
                     monta.Mede([&] { linhas = r->Monta({}, f); });
+                    const double cpu1 = CpuMs();
                     prepara.Mede([&] {
                         if (linhas)
                             r->Prepara(Dados(*r));
                     });
+                    cpuMonta.Soma(cpu1 - cpu0);
+                    cpuPrepara.Soma(CpuMs() - cpu1);
                 });
+            }
+            // The report's rows, to compare with another build's or a
+            // statement's.
+            const QString pasta = qEnvironmentVariable("KORVANE_BENCH_LINHAS");
+            if (!pasta.isEmpty()) {
+                auto r = novo();
+                r->Conexao = c;
+                r->Monta({}, f);
+                QFile arq(QDir(pasta).filePath(QString::fromUtf8(nome).replace(QLatin1Char('/'), QLatin1Char('_')) + ".tsv"));
+                if (!arq.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                    throw std::runtime_error("não abre " + arq.fileName().toStdString());
+                arq.write(Linhas(Dados(*r)).join(QLatin1Char('\n')).toUtf8() + '\n');
             }
             tudo.Mostra(nome, 2000);
             soConsulta.Mostra("  a consulta sozinha (como no relatório)", 2000);
             soConsultaJit.Mostra("  a consulta sozinha (padrão do servidor)", 2000);
             monta.Mostra("  consulta aberta no relatório", 2000);
             prepara.Mostra("  páginas desenhadas", 2000);
+            // The program's own processor time in each step, which the
+            // server's load does not change.
+            cpuMonta.Mostra("  cpu do programa: consulta aberta", 2000);
+            cpuPrepara.Mostra("  cpu do programa: páginas desenhadas", 2000);
             std::sort(tudo.ms.begin(), tudo.ms.end());
             std::sort(soConsulta.ms.begin(), soConsulta.ms.end());
             std::printf("  razão relatório/consulta (medianas): %.2f\n", tudo.ms[2] / soConsulta.ms[2]);
+            if (!anterior.isEmpty()) {
+                soAnterior.Mostra("  a consulta anterior sozinha (mesma rodada)", 2000);
+                std::printf("  razão relatório/consulta anterior (medianas): %.2f\n", tudo.ms[2] / soAnterior.Mediana());
+                cpuAnterior.Mostra("  cpu do programa: consulta anterior aberta", 2000);
+            }
         };
+        // KORVANE_BENCH_TIPOS ("4,10"): only those kinds of the filter.
+        const QList<int> soTipos = ListaInteiros(qEnvironmentVariable("KORVANE_BENCH_TIPOS"));
+        auto quer = [&soTipos](int tipo) { return soTipos.isEmpty() || soTipos.contains(tipo); };
         for (int tipo : {3, 4, 5, 10}) {
-            TParametros p;
+            if (!quer(tipo))
+                continue;
+            TParametros p, pAnterior;
             const QString sql = TRelVendasCruzado::Sql(tipo, f, false, p);
             mede(qPrintable(TRelVendasCruzado::Titulo(tipo)), sql, p,
-                 [tipo] { return std::make_unique<TRelVendasCruzado>(tipo); }, TRelVendasCruzado::Ajuste(tipo));
+                 [tipo] { return std::make_unique<TRelVendasCruzado>(tipo); }, TRelVendasCruzado::Ajuste(tipo),
+                 tipo == 5 ? QString() : SqlAnterior(tipo, f, false, pAnterior), pAnterior);
         }
-        {
+        if (quer(18)) {
             TParametros p;
             const QString sql = TRelResumoVendasRepresentadaVendedor::Sql(f, p);
             mede("Resumo Representadas x Vendedores", sql, p,
                  [] { return std::make_unique<TRelResumoVendasRepresentadaVendedor>(); });
         }
-        {
+        if (quer(11)) {
             TParametros p;
             const QString sql = TRelResumoVendasDiario::Sql(f, p);
             mede("Resumo por Dia", sql, p, [] { return std::make_unique<TRelResumoVendasDiario>(); });
         }
-        {
+        if (quer(13)) {
             TParametros p;
             const QString sql = TRelResumoPropostas::Sql(f, p);
             mede("Resumo de Propostas", sql, p, [] { return std::make_unique<TRelResumoPropostas>(); });

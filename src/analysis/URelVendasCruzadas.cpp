@@ -6,7 +6,15 @@
 #include "URelResumoPropostas.h"
 #include "URelResumoVendasDiario.h"
 #include "URelVendasSql.h"
+#include "data/Erros.h"
 #include "params/UDamParametros.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace {
 QString FormatoValor() { return DMParametros ? DMParametros->FormatoValor : QStringLiteral("#,##0.00"); }
@@ -30,7 +38,8 @@ QString PercentualOuTraco(const Moeda &parte, const Moeda &base)
     return Valor2(Arredonda(parte * Moeda(10000) / base, 0) / Moeda(100));
 }
 
-QString SqlSomasVendasFechadas(const TFiltroVendas &f, const QStringList &chaves, bool comissao, TParametros &p)
+QString SqlSomasVendasFechadas(const TFiltroVendas &f, const QStringList &chaves, bool comissao, TParametros &p,
+                               const QStringList &porGrupo)
 {
     TCondicoes c;
     c.Adiciona(QStringLiteral("P.DtFechamento BETWEEN :DtInicial AND :DtFinal"), QStringLiteral("DtInicial"),
@@ -71,6 +80,8 @@ QString SqlSomasVendasFechadas(const TFiltroVendas &f, const QStringList &chaves
     QStringList grupo;
     for (int i = 1; i <= chaves.size(); ++i)
         grupo << QString::number(i);
+    for (const QString &e : porGrupo)
+        somas += QStringLiteral(", ") + e;
     // The lines of orders with an agent, a client, a firm and items whose
     // product exists, as the names joined afterwards need.
     return QStringLiteral("SELECT %1, %2 FROM Pedidos P "
@@ -115,53 +126,230 @@ QString TRelVendasCruzado::Sql(int Tipo, const TFiltroVendas &f, bool FantasiaRa
                               "ORDER BY DsFornecedor, S.CdFornecedor, DsRepresentante")
             .arg(nomeVendedor, somas,
                  SqlSomasVendasFechadas(f, {vendedor, QStringLiteral("P.CdFornecedor")}, true, p), juncaoVendedor);
-    // The two sections of each agent: each line is summed on both keys,
-    // then each section on its own; a product without a group has no line
-    // in a group section. A client's name comes with the lines, from the
-    // client row they are joined to already, so the section needs no second
-    // read of every client.
+    // The lines summed on both keys of the agent's two sections, in one
+    // statement that reads the lines once; the sections are summed from
+    // these here (TConsultaCruzada), which spares the server a second and a
+    // third pass and its sort of the whole result by name. A client section
+    // comes in the order it prints (its name, then its code), sorted by the
+    // workers that sum the lines; for a firm or group section the first
+    // row brings the codes of its own small table in the order of their
+    // names, so a few rows per agent are put in order here on numbers only.
+    // A name that is missing has no place there and goes last, by code, as
+    // ORDER BY puts a null name.
     struct TSecao {
-        const char *Chave, *Nome, *Juncao;
+        const char *Chave, *Nome, *Ordem;
         bool SoComValor;
-        const char *NomeNaLinha = nullptr;
     };
-    const TSecao firma{"P.CdFornecedor", "X.DsFantasia", "LEFT JOIN Fornecedores X ON X.CdFornecedor = A.K", false};
-    const TSecao grupo{"PR.CdGrupoProduto", "X.DsGrupoProduto",
-                       "LEFT JOIN GruposProduto X ON X.CdGrupoProduto = A.K", true};
-    const TSecao cliente{"P.CdCliente", "A.N", "", false, FantasiaRazao ? "C.DsFantasia" : "C.DsCliente"};
+    const TSecao firma{"P.CdFornecedor", nullptr,
+                       "SELECT json_agg(json_build_array(CdFornecedor, DsFantasia) ORDER BY DsFantasia, CdFornecedor) "
+                       "FROM Fornecedores",
+                       false};
+    const TSecao grupo{"PR.CdGrupoProduto", nullptr,
+                       "SELECT json_agg(json_build_array(CdGrupoProduto, DsGrupoProduto) ORDER BY DsGrupoProduto, "
+                       "CdGrupoProduto) FROM GruposProduto",
+                       true};
+    const TSecao cliente{"P.CdCliente", FantasiaRazao ? "C.DsFantasia" : "C.DsCliente", nullptr, false};
     const TSecao &s0 = Tipo == 10 ? grupo : firma;
     const TSecao &s1 = Tipo == 3 ? grupo : cliente;
-    auto secao = [](int n, const TSecao &s) {
-        const bool nome = s.NomeNaLinha != nullptr;
-        return QStringLiteral("SELECT A.Rep, %1 AS InQuebra, A.K AS CdQuebra, %2 AS DsQuebra, A.QtProduto, A.VlProduto, "
-                              "A.VlLiquido, A.VlComissao FROM (SELECT Rep, K%1 AS K%5, SUM(QtProduto) AS QtProduto, "
-                              "SUM(VlProduto) AS VlProduto, SUM(VlLiquido) AS VlLiquido, SUM(VlComissao) AS VlComissao "
-                              "FROM L%3 GROUP BY 1, 2%6) A %4")
-            .arg(n)
-            .arg(QLatin1String(s.Nome), s.SoComValor ? QStringLiteral(" WHERE K%1 IS NOT NULL").arg(n) : QString(),
-                 QLatin1String(s.Juncao), nome ? QStringLiteral(", N%1 AS N").arg(n) : QString(),
-                 nome ? QStringLiteral(", 3") : QString());
-    };
-    QStringList chaves{vendedor, QLatin1String(s0.Chave) + QStringLiteral(" AS K0"),
-                       QLatin1String(s1.Chave) + QStringLiteral(" AS K1")};
+    auto chave = [](const TSecao &s, int n) { return QStringLiteral("%1 AS K%2").arg(QLatin1String(s.Chave)).arg(n); };
+    // Summed in this order of keys, so the client's lines come by name.
+    QStringList chaves{vendedor};
+    if (s1.Ordem)
+        chaves << chave(s0, 0) << chave(s1, 1);
+    else
+        chaves << QStringLiteral("%1 AS N1").arg(QLatin1String(s1.Nome)) << chave(s1, 1) << chave(s0, 0);
+    chaves << (f.InQuebrarVendedor ? QStringLiteral("R.DsRepresentante AS DsRep")
+                                   : QStringLiteral("CAST('Todos/Agrupado' AS VARCHAR) AS DsRep"));
+    QStringList ordens;
     for (const auto &[n, s] : {std::pair<int, const TSecao *>{0, &s0}, {1, &s1}})
-        if (s->NomeNaLinha)
-            chaves << QStringLiteral("%1 AS N%2").arg(QLatin1String(s->NomeNaLinha)).arg(n);
-    const QString linhas = SqlSomasVendasFechadas(f, chaves, true, p);
-    return QStringLiteral("WITH L AS (%1) "
-                          "SELECT %2, S.InQuebra, S.CdQuebra, S.DsQuebra, %3 FROM (%4 UNION ALL %5) S %6"
-                          "ORDER BY 1, S.InQuebra, S.DsQuebra, S.CdQuebra")
-        .arg(linhas, nomeVendedor, somas, secao(0, s0), secao(1, s1), juncaoVendedor);
+        if (s->Ordem)
+            ordens << QStringLiteral("CASE WHEN row_number() OVER () = 1 THEN (%1) END AS O%2")
+                          .arg(QLatin1String(s->Ordem))
+                          .arg(n);
+    return SqlSomasVendasFechadas(f, chaves, true, p, ordens)
+           + (s1.Ordem ? QStringLiteral(" ORDER BY Rep") : QStringLiteral(" ORDER BY Rep, N1, K1"));
+}
+
+void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas)
+{
+    if (!Ativa) {
+        TConsultaLote::Busca(nomes, tipos, linhas);
+        return;
+    }
+    QStringList lidos;
+    QVector<TTipoCampo> tiposLidos;
+    QVector<Registro> somas;
+    TConsultaLote::Busca(lidos, tiposLidos, somas);
+    auto coluna = [&lidos](const char *nome) {
+        int i = 0;
+        while (i < lidos.size() && lidos[i].compare(QLatin1String(nome), Qt::CaseInsensitive) != 0)
+            ++i;
+        if (i == lidos.size())
+            throw EErro(QStringLiteral("Campo '%1' não encontrado.").arg(QLatin1String(nome)));
+        return i;
+    };
+    const int rep = coluna("Rep"), dsRep = coluna("DsRep");
+    const int cd[2] = {coluna("K0"), coluna("K1")};
+    const int ds[2] = {Secoes[0].PorOrdem ? -1 : coluna("N0"), Secoes[1].PorOrdem ? -1 : coluna("N1")};
+    const int ordem[2] = {Secoes[0].PorOrdem ? coluna("O0") : -1, Secoes[1].PorOrdem ? coluna("O1") : -1};
+    const int valores[4] = {coluna("QtProduto"), coluna("VlProduto"), coluna("VlLiquido"), coluna("VlComissao")};
+
+    nomes = QStringList{QStringLiteral("CdRepresentante"), QStringLiteral("DsRepresentante"), QStringLiteral("InQuebra"),
+                        QStringLiteral("CdQuebra"),        QStringLiteral("DsQuebra"),        QStringLiteral("QtProduto"),
+                        QStringLiteral("VlProduto"),       QStringLiteral("VlLiquido"),       QStringLiteral("VlComissao")};
+    tipos = {tiposLidos[rep],
+             tiposLidos[dsRep],
+             TTipoCampo::Inteiro,
+             tiposLidos[cd[0]],
+             TTipoCampo::Texto,
+             tiposLidos[valores[0]],
+             tiposLidos[valores[1]],
+             tiposLidos[valores[2]],
+             tiposLidos[valores[3]]};
+    const QHash<QString, int> tamanhos = m_tamanhos;
+    m_tamanhos.clear();
+    m_tamanhos.insert(QStringLiteral("dsrepresentante"), tamanhos.value(QStringLiteral("dsrep")));
+    m_tamanhos.insert(QStringLiteral("dsquebra"), tamanhos.value(QStringLiteral("n1")));
+
+    // One line of a section: its code, name and rank, and its sums (null
+    // where no line had a value, as SUM gives).
+    // In a section in the order of the rows, the code and name stay in
+    // the first row of the code, which becomes the line (Fila).
+    struct TLinha {
+        QVariant Cd, Ds, Ordem;
+        qsizetype Fila = -1;
+        Moeda Soma[4];
+        bool Valor[4] = {false, false, false, false};
+    };
+    auto antes = [](const QVariant &a, const QVariant &b) {
+        // Ascending with nulls last; true when a goes first.
+        if (a.isNull() || b.isNull())
+            return !a.isNull() && b.isNull();
+        return a.toLongLong() < b.toLongLong();
+    };
+    // A ranked section's table comes once, in the first row, as
+    // [[code, name], ...] in the order of the names (missing ones last):
+    // a code's name, and its place where it has a name.
+    struct TNome {
+        QVariant Ds, Ordem;
+    };
+    QHash<qint64, TNome> tabela[2];
+    for (int s = 0; s < 2; ++s) {
+        if (ordem[s] < 0)
+            continue;
+        for (const Registro &l : somas) {
+            if (l[ordem[s]].isNull())
+                continue;
+            QJsonParseError erro;
+            const QJsonDocument doc = QJsonDocument::fromJson(l[ordem[s]].toString().toUtf8(), &erro);
+            if (erro.error != QJsonParseError::NoError || !doc.isArray())
+                throw EErro(QStringLiteral("Lista de nomes inválida: %1").arg(erro.errorString()));
+            qint64 lugar = 0;
+            for (const QJsonValue &item : doc.array()) {
+                const QJsonArray par = item.toArray();
+                const QJsonValue nome = par.at(1);
+                TNome n;
+                if (nome.isString()) {
+                    n.Ds = nome.toString();
+                    n.Ordem = ++lugar;
+                }
+                tabela[s].insert(qint64(par.at(0).toDouble()), n);
+            }
+            break;
+        }
+    }
+    linhas.clear();
+    linhas.reserve(somas.size() + somas.size() / 8);
+    for (qsizetype i = 0; i < somas.size();) {
+        // The rows of one agent (they come in the agent's order).
+        const QVariant agente = somas[i][rep], nomeAgente = somas[i][dsRep];
+        std::vector<TLinha> secoes[2];
+        QHash<qint64, size_t> indice[2];
+        qint64 ultimo[2] = {0, 0};
+        qsizetype j = i;
+        for (; j < somas.size() && somas[j][rep] == agente; ++j) {
+            const Registro &l = somas[j];
+            for (int s = 0; s < 2; ++s) {
+                const QVariant &codigo = l[cd[s]];
+                if (codigo.isNull() && Secoes[s].SoComValor)
+                    continue;
+                const qint64 k = codigo.isNull() ? std::numeric_limits<qint64>::min() : codigo.toLongLong();
+                std::vector<TLinha> &v = secoes[s];
+                size_t n = v.size();
+                bool nova = false;
+                if (!Secoes[s].PorOrdem) {
+                    // The lines of one code come one after the other.
+                    nova = n == 0 || ultimo[s] != k;
+                    if (!nova)
+                        --n;
+                } else if (const auto it = indice[s].constFind(k); it != indice[s].cend()) {
+                    n = *it;
+                } else {
+                    indice[s].insert(k, n);
+                    nova = true;
+                }
+                ultimo[s] = k;
+                if (nova)
+                    v.emplace_back();
+                TLinha &d = v[n];
+                if (nova && !Secoes[s].PorOrdem) {
+                    d.Fila = j;
+                } else if (nova) {
+                    d.Cd = codigo;
+                    if (const auto t = tabela[s].constFind(k); !codigo.isNull() && t != tabela[s].cend()) {
+                        d.Ds = t->Ds;
+                        d.Ordem = t->Ordem;
+                    }
+                }
+                for (int c = 0; c < 4; ++c)
+                    if (!l[valores[c]].isNull()) {
+                        d.Soma[c] += Moeda::DeVariant(l[valores[c]]);
+                        d.Valor[c] = true;
+                    }
+            }
+        }
+        for (int s = 0; s < 2; ++s) {
+            std::vector<TLinha> &v = secoes[s];
+            if (Secoes[s].PorOrdem)
+                std::stable_sort(v.begin(), v.end(), [&antes](const TLinha &a, const TLinha &b) {
+                    if (antes(a.Ordem, b.Ordem) || antes(b.Ordem, a.Ordem))
+                        return antes(a.Ordem, b.Ordem);
+                    return antes(a.Cd, b.Cd);
+                });
+            for (const TLinha &d : v) {
+                // A row of the statement is reused for the line where it
+                // is its first: no new row and no copy of its texts.
+                Registro r;
+                QVariant codigo = d.Cd, nome = d.Ds;
+                if (d.Fila >= 0) {
+                    r = std::move(somas[d.Fila]);
+                    codigo = std::move(r[cd[s]]);
+                    nome = std::move(r[ds[s]]);
+                }
+                r.resize(9);
+                r[0] = agente;
+                r[1] = nomeAgente;
+                r[2] = s;
+                r[3] = std::move(codigo);
+                r[4] = std::move(nome);
+                for (int c = 0; c < 4; ++c)
+                    r[5 + c] = d.Valor[c] ? QVariant::fromValue(d.Soma[c]) : QVariant();
+                linhas.push_back(std::move(r));
+            }
+        }
+        i = j;
+    }
 }
 
 const char *TRelVendasCruzado::Ajuste(int Tipo)
 {
     if (Tipo == 5)
         return SqlSemJit;
-    // The two sections sum again the lines summed on both keys, which the
-    // planner takes for a few thousand: hashed, they spill to disk over and
-    // over (a client section holds a line per agent and client), sorted they
-    // do not. More workers share the year's item lines.
+    // The sums on both keys are taken for a few thousand where a client
+    // section gives one per agent and client: hashed, they would spill to
+    // disk over and over and still need sorting by name; sorted, the
+    // workers put them in the order they print. More workers share the
+    // year's item lines.
     return "SELECT set_config('jit', 'off', true), set_config('enable_hashagg', 'off', true), "
            "set_config('max_parallel_workers_per_gather', '4', true)";
 }
@@ -194,6 +382,11 @@ TRelVendasCruzado::TRelVendasCruzado(int tipo, QObject *dono)
     : TRelVendasPadrao(QStringLiteral("TRelVendasCruzado%1").arg(tipo), TOrientacaoPapel::Retrato, dono), Tipo(tipo)
 {
     QRLabel1->Texto = Titulo(tipo);
+    // The client section comes in order; a group section leaves out lines
+    // without a group.
+    qVendas.Ativa = tipo != 5;
+    qVendas.Secoes[0] = {true, tipo == 10};
+    qVendas.Secoes[1] = {tipo == 3, tipo == 3};
     MontaBandas();
 }
 

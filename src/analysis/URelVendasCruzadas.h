@@ -17,8 +17,34 @@
 // name): quantity, gross and net value (every item and order discount
 // applied one after the other, each line to four places) and, when asked,
 // the commission of the chosen view; a statement to use as a subquery.
+// `porGrupo` are further columns worked out once per sum, after the sums.
 QString SqlSomasVendasFechadas(const TFiltroVendas &Filtro, const QStringList &chaves, bool comissao,
-                               TParametros &Parametros);
+                               TParametros &Parametros, const QStringList &porGrupo = {});
+
+// The rows of a cross report ("Representadas e Grupos", "Representadas e
+// Clientes", "Grupos e Clientes"): the statement gives the lines summed on
+// the agent and both keys (Rep, DsRep, K0/N0, K1/N1 and the four sums, in
+// the agent's order; O0/O1 in the first row, the codes of a ranked section
+// in the order of their names); each agent's two sections are summed from
+// them here and put in the order they print (CdRepresentante,
+// DsRepresentante, InQuebra, CdQuebra, DsQuebra and the sums). Without
+// Ativa the statement's rows are kept as they come.
+class TConsultaCruzada : public TConsultaLote {
+public:
+    using TConsultaLote::TConsultaLote;
+    struct TSecao {
+        // By the place of the code in O0/O1 (none last), then the code;
+        // otherwise in the order the rows come.
+        bool PorOrdem = true;
+        // Lines without a code have no line in this section.
+        bool SoComValor = false;
+    };
+    bool Ativa = false;
+    TSecao Secoes[2];
+
+protected:
+    void Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) override;
+};
 
 // "Representadas e Grupos" (3), "Representadas e Clientes" (4),
 // "Representadas e Vendedores" (5), "Grupos e Clientes" (10).
@@ -37,7 +63,7 @@ public:
     static QString Titulo(int Tipo);
 
     const int Tipo;
-    TConsultaLote qVendas;
+    TConsultaCruzada qVendas;
     TRelMemo *QRMemoNomes, *QRMemoLiquido, *QRMemoComissao;
 
 private:
