@@ -180,14 +180,7 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
     QVector<TTipoCampo> tiposLidos;
     QVector<Registro> somas;
     TConsultaLote::Busca(lidos, tiposLidos, somas);
-    auto coluna = [&lidos](const char *nome) {
-        int i = 0;
-        while (i < lidos.size() && lidos[i].compare(QLatin1String(nome), Qt::CaseInsensitive) != 0)
-            ++i;
-        if (i == lidos.size())
-            throw EErro(QStringLiteral("Campo '%1' não encontrado.").arg(QLatin1String(nome)));
-        return i;
-    };
+    auto coluna = [&lidos](const char *nome) { return Indice(lidos, QLatin1String(nome)); };
     const int rep = coluna("Rep"), dsRep = coluna("DsRep");
     const int cd[2] = {coluna("K0"), coluna("K1")};
     const int ds[2] = {Secoes[0].PorOrdem ? -1 : coluna("N0"), Secoes[1].PorOrdem ? -1 : coluna("N1")};

@@ -128,16 +128,15 @@ int64_t ChaveOrdem(const QVariant &v, TTipoCampo tipo)
     }
 }
 
-// The column of that name, regardless of case.
-int Indice(const QStringList &nomes, const QString &nome)
+} // namespace
+
+int TConsultaLote::Indice(const QStringList &nomes, const QString &nome)
 {
     for (int i = 0; i < nomes.size(); ++i)
         if (nomes[i].compare(nome, Qt::CaseInsensitive) == 0)
             return i;
     throw EErro(QStringLiteral("Campo '%1' não encontrado.").arg(nome));
 }
-
-} // namespace
 
 void TConsultaLote::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas)
 {

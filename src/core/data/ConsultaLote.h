@@ -38,6 +38,8 @@ public:
 
 protected:
     void Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) override;
+    // The column of that name among those read, regardless of case.
+    static int Indice(const QStringList &nomes, const QString &nome);
 
 private:
     struct TTabelaJuncao {
