@@ -3,7 +3,7 @@
 // matrix (366 columns), opened from "Atualizar" to the grid filled (target
 // < 1 s), beside the same statement run alone on the same connection and
 // in psql in the same run, with the ratios of the medians; then the same year in the
-// summary by date. Median and worst of five. Needs the KORVANE_PG* variables.
+// summary by date, and five years by month in the matrix. Median and worst of five. Needs the KORVANE_PG* variables.
 
 #include "AmbienteBench.h"
 #include "GeradorDados.h"
@@ -76,9 +76,17 @@ int main(int argc, char **argv)
                     ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Titulos WHERE VlSaldo > 0.01")).toInt(),
                     ValorUnico(QStringLiteral("SELECT COUNT(*) FROM MovtoFinanceiro")).toInt());
         const QDate fim = QDate::currentDate().addDays(30);
-        const QDate inicio = fim.addDays(-365);
+        struct TCaso {
+            const char *Nome;
+            int Opcao;    // 0 daily, 2 monthly
+            bool Resumo;
+            QDate Inicio;
+        };
+        const TCaso casos[] = {{"um ano por dia, detalhado", 0, false, fim.addDays(-365)},
+                               {"um ano por dia, resumo", 0, true, fim.addDays(-365)},
+                               {"cinco anos por mes, detalhado", 2, false, fim.addYears(-5).addDays(1)}};
 
-        for (bool resumo : {false, true}) {
+        for (const TCaso &c : casos) {
             TMedida janela, sql, psql;
             int linhas = 0, colunas = 0;
             QString saldo;
@@ -86,10 +94,10 @@ int main(int argc, char **argv)
                 TConFluxoCaixa j;
                 j.show();
                 QCoreApplication::processEvents();
-                j.edtDtInicial->SetDate(inicio);
+                j.edtDtInicial->SetDate(c.Inicio);
                 j.edtDtFinal->SetDate(fim);
-                j.rbDiario->setChecked(true);
-                (resumo ? j.rbResumo : j.rbDetalhado)->setChecked(true);
+                (c.Opcao == 2 ? j.rbMensal : j.rbDiario)->setChecked(true);
+                (c.Resumo ? j.rbResumo : j.rbDetalhado)->setChecked(true);
                 janela.Mede([&] {
                     j.btnAtualizar->click();
                     j.grdFluxo->viewport()->repaint();
@@ -100,24 +108,22 @@ int main(int argc, char **argv)
                 // The same statement alone, read to the end.
                 const TFiltroFluxo f = j.Filtro();
                 TParametros p;
-                const QString s = SqlFluxo(f, resumo ? QVector<TPeriodoFluxo>() : PeriodosFluxo(0, inicio, fim), p);
+                const QString s = SqlFluxo(f, c.Resumo ? QVector<TPeriodoFluxo>() : PeriodosFluxo(c.Opcao, c.Inicio, fim), p);
                 sql.Mede([&] {
                     QSqlQuery q = ExecutaFluxo(s, p);
                     const int n = q.record().count();
                     while (q.next())
-                        for (int c = 0; c < n; ++c)
-                            q.value(c);
+                        for (int k = 0; k < n; ++k)
+                            q.value(k);
                 });
                 // And in psql, its values written in.
                 psql.Mede([&] { RodaPsql(s, p); });
                 j.hide();
             }
-            std::printf("%s: %d linhas x %d colunas; ultimo valor %s\n", resumo ? "resumo" : "detalhado", linhas, colunas,
-                        qPrintable(saldo));
-            janela.Mostra(resumo ? "um ano por dia, resumo (Atualizar ate a grade)" : "um ano por dia, detalhado (Atualizar ate a grade)",
-                          1000);
-            sql.Mostra(resumo ? "a mesma consulta sozinha (resumo)" : "a mesma consulta sozinha (detalhado)", 1000);
-            psql.Mostra(resumo ? "a mesma consulta no psql (resumo)" : "a mesma consulta no psql (detalhado)", 1000);
+            std::printf("%s: %d linhas x %d colunas; ultimo valor %s\n", c.Nome, linhas, colunas, qPrintable(saldo));
+            janela.Mostra(qPrintable(QStringLiteral("%1 (Atualizar ate a grade)").arg(QLatin1String(c.Nome))), 1000);
+            sql.Mostra(qPrintable(QStringLiteral("a mesma consulta sozinha (%1)").arg(QLatin1String(c.Nome))), 1000);
+            psql.Mostra(qPrintable(QStringLiteral("a mesma consulta no psql (%1)").arg(QLatin1String(c.Nome))), 1000);
             std::printf("razao janela / consulta sozinha: %.2f; janela / psql: %.2f\n",
                         janela.Mediana() / std::max(0.001, sql.Mediana()), janela.Mediana() / std::max(0.001, psql.Mediana()));
         }

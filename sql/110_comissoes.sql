@@ -1,5 +1,6 @@
--- Commission received per order installment: ParcPedi.VlComissaoPaga and
--- VlComissao2Paga are the sums of the installment's payment items
+-- Commission received per order installment: ParcPedi.VlParcelaPaga,
+-- VlComissaoPaga and VlComissao2Paga are the sums of the installment's payment
+-- items
 -- (PedidosComissoes), kept by the server whatever path writes the items, so
 -- the open and settled views and the commission reports read what was really
 -- received. Runs after the upgrade on every install and upgrade; every
@@ -31,13 +32,15 @@ BEGIN
     FOR i IN 1 .. coalesce(array_length(v_pedidos, 1), 0) LOOP
         CONTINUE WHEN v_pedidos[i] IS NULL OR v_parcelas[i] IS NULL;
         UPDATE ParcPedi PP
-           SET VlComissaoPaga = S.VlComissao, VlComissao2Paga = S.VlComissao2
-          FROM (SELECT COALESCE(SUM(PC.VlComissao), 0) AS VlComissao,
+           SET VlParcelaPaga = S.VlPagamento, VlComissaoPaga = S.VlComissao, VlComissao2Paga = S.VlComissao2
+          FROM (SELECT COALESCE(SUM(PC.VlPagamento), 0) AS VlPagamento,
+                       COALESCE(SUM(PC.VlComissao), 0) AS VlComissao,
                        COALESCE(SUM(PC.VlComissao2), 0) AS VlComissao2
                   FROM PedidosComissoes PC
                  WHERE PC.CdPedido = v_pedidos[i] AND PC.CdParcela = v_parcelas[i]) S
          WHERE PP.CdPedido = v_pedidos[i] AND PP.CdParcela = v_parcelas[i]
-           AND (PP.VlComissaoPaga IS DISTINCT FROM S.VlComissao
+           AND (PP.VlParcelaPaga IS DISTINCT FROM S.VlPagamento
+                OR PP.VlComissaoPaga IS DISTINCT FROM S.VlComissao
                 OR PP.VlComissao2Paga IS DISTINCT FROM S.VlComissao2);
     END LOOP;
     RETURN NULL;
@@ -54,12 +57,13 @@ go
 -- Installments that already have payment items follow them (the upgrade's
 -- recalculations run before this script).
 UPDATE ParcPedi PP
-   SET VlComissaoPaga = S.VlComissao, VlComissao2Paga = S.VlComissao2
-  FROM (SELECT CdPedido, CdParcela, SUM(COALESCE(VlComissao, 0)) AS VlComissao,
-               SUM(COALESCE(VlComissao2, 0)) AS VlComissao2
+   SET VlParcelaPaga = S.VlPagamento, VlComissaoPaga = S.VlComissao, VlComissao2Paga = S.VlComissao2
+  FROM (SELECT CdPedido, CdParcela, SUM(COALESCE(VlPagamento, 0)) AS VlPagamento,
+               SUM(COALESCE(VlComissao, 0)) AS VlComissao, SUM(COALESCE(VlComissao2, 0)) AS VlComissao2
           FROM PedidosComissoes GROUP BY CdPedido, CdParcela) S
  WHERE PP.CdPedido = S.CdPedido AND PP.CdParcela = S.CdParcela
-   AND (PP.VlComissaoPaga IS DISTINCT FROM S.VlComissao OR PP.VlComissao2Paga IS DISTINCT FROM S.VlComissao2);
+   AND (PP.VlParcelaPaga IS DISTINCT FROM S.VlPagamento OR PP.VlComissaoPaga IS DISTINCT FROM S.VlComissao
+        OR PP.VlComissao2Paga IS DISTINCT FROM S.VlComissao2);
 go
 
 -- The lists of the commission control read open commissions per firm and due date.

@@ -62,16 +62,27 @@ bool BaixadoAcimaDoSaldo(bool Novo, const Moeda &Baixado, const Moeda &Anterior,
     return Novo ? Baixado > Saldo : Baixado - Anterior > Saldo;
 }
 
-void SegueTotalBaixa(TDataSet &b, bool Novo, const Moeda &Anterior)
+void SegueTotalBaixa(TDataSet &b)
 {
     if (!Editando(b))
         return;
-    const Moeda baixado = b.FieldByName(QStringLiteral("VlBaixado")).AsMoeda();
-    if (!Novo && baixado == Anterior)
-        return;
     b.FieldByName(QStringLiteral("VlBaixa")) =
-        (baixado + b.FieldByName(QStringLiteral("VlAcrescimo")).AsMoeda() - b.FieldByName(QStringLiteral("VlDesconto")).AsMoeda())
+        (b.FieldByName(QStringLiteral("VlBaixado")).AsMoeda() + b.FieldByName(QStringLiteral("VlAcrescimo")).AsMoeda() -
+         b.FieldByName(QStringLiteral("VlDesconto")).AsMoeda())
             .ParaVariant();
+}
+
+void ConsisteValoresBaixa(TDataSet &b, const QString &rotuloBaixado)
+{
+    const std::pair<const char *, QString> valores[] = {{"VlBaixado", rotuloBaixado},
+                                                        {"VlAcrescimo", QStringLiteral("Juros/Multa")},
+                                                        {"VlDesconto", QStringLiteral("Desconto/Devolução")}};
+    for (const auto &[campo, rotulo] : valores)
+        if (b.FieldByName(QLatin1String(campo)).AsMoeda() < Moeda(0))
+            throw EErroValidacao(QLatin1String(campo), QStringLiteral("O valor de %1 não pode ser negativo !").arg(rotulo));
+    SegueTotalBaixa(b);
+    if (b.FieldByName(QStringLiteral("VlBaixa")).AsMoeda() < Moeda(0))
+        throw EErroValidacao(QStringLiteral("VlDesconto"), QStringLiteral("O Valor Total da Baixa não pode ser negativo !"));
 }
 
 // ---------------------------------------------------------------------------
@@ -174,13 +185,14 @@ void TCadBaixas::Excluir()
     DM.ExcluirBaixa(DM.CdBaixaAtual);
 }
 
-void TCadBaixas::ValoresExit() { SegueTotalBaixa(*DM.TabBaixas, m_novo, VlBaixadoOriginal); }
+void TCadBaixas::ValoresExit() { SegueTotalBaixa(*DM.TabBaixas); }
 
 void TCadBaixas::btnOKClick()
 {
     try {
         TFieldDataLink::AtualizaRegistro(*DM.TabBaixas);
         TQuery &b = *DM.TabBaixas;
+        ConsisteValoresBaixa(b, QStringLiteral("Vl.Baixado"));
         const Moeda baixado = b.FieldByName(QStringLiteral("VlBaixado")).AsMoeda();
         // The balance as it is now on the server, not as the window read it.
         DM.AbreTitulo(DM.CdTituloAtual);

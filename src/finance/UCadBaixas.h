@@ -107,6 +107,8 @@ extern const QString MsgValorBaixadoMaior;
 // grow by at most that balance.
 bool BaixadoAcimaDoSaldo(bool Novo, const Moeda &Baixado, const Moeda &Anterior, const Moeda &Saldo);
 // Leaving an amount of a settlement: what is paid follows the settled part,
-// the interest and the discount; a changed settlement whose settled part is
-// unchanged keeps its total.
-void SegueTotalBaixa(TDataSet &Baixa, bool Novo, const Moeda &Anterior);
+// the interest and the discount, as the server stores it.
+void SegueTotalBaixa(TDataSet &Baixa);
+// No amount of a settlement, nor its total, below zero; `rotuloBaixado` is
+// the window's caption of the settled part.
+void ConsisteValoresBaixa(TDataSet &Baixa, const QString &rotuloBaixado);

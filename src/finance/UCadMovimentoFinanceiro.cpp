@@ -352,6 +352,11 @@ int TCadMovimentoFinanceiro::AlteraMovimento(bool InConsulta)
         return 0;
     if (!InConsulta)
         DM.TabMovimentoFinanceiro->Edit();
+    // "&Cancela" puts the settlements back as they are now: they are written
+    // one by one while the window is open.
+    m_baixasGuardadas = m_baixasMudaram = false;
+    if (!InConsulta && !TDMTitulos::NivelSomenteConsulta())
+        m_baixasGuardadas = Tenta([this] { DM.GuardaBaixas(DM.CdMovtoAtual); });
     CarregaBaixas();
     SomenteLeitura(InConsulta || TDMTitulos::NivelSomenteConsulta());
     if (InConsulta) {
@@ -492,6 +497,7 @@ void TCadMovimentoFinanceiro::btnIncluirBaixaClick()
     TCadBaixaMovtoFinanceiro baixa(this, DM);
     if (baixa.NovaBaixa() != QDialog::Accepted)
         return;
+    m_baixasMudaram = true;
     Tenta([this, &m] {
         CarregaBaixas();
         TotalizaBaixas();
@@ -508,7 +514,7 @@ void TCadMovimentoFinanceiro::btnAlterarBaixaClick()
     if (!BaixaDaLinha(titulo, cd))
         return;
     TCadBaixaMovtoFinanceiro baixa(this, DM);
-    baixa.AlteraBaixa(titulo, cd);
+    m_baixasMudaram |= baixa.AlteraBaixa(titulo, cd) == QDialog::Accepted;
     Tenta([this] {
         TotalizaBaixas();
         CarregaBaixas();
@@ -522,6 +528,7 @@ void TCadMovimentoFinanceiro::btnExcluirBaixaClick()
         return;
     TCadBaixaMovtoFinanceiro baixa(this, DM);
     baixa.ExcluiBaixa(titulo, cd);
+    m_baixasMudaram = true;
     Tenta([this] {
         TotalizaBaixas();
         CarregaBaixas();
@@ -565,6 +572,9 @@ void TCadMovimentoFinanceiro::btnCancelaClick()
     TQuery &m = *DM.TabMovimentoFinanceiro;
     if (Editando(m))
         m.Cancel();
+    // An existing movement: its settlements as they were when it opened.
+    if (!m_novo && m_baixasGuardadas && m_baixasMudaram && !Tenta([this] { DM.RestauraBaixas(DM.CdMovtoAtual); }))
+        return;
     // A new movement saved by "&Incluir" goes with its settlements; one
     // never saved has nothing to delete and nothing to audit.
     if (m_novo && Pergunta(QStringLiteral("Deseja realmente cancelar as alterações ?")) && m_gravado > 0)
@@ -788,7 +798,7 @@ void TCadBaixaMovtoFinanceiro::btnTituloClick()
         EditVlBaixado->setFocus();
 }
 
-void TCadBaixaMovtoFinanceiro::ValoresExit() { SegueTotalBaixa(*DM.TabBaixasTitulos, m_novo, VlBaixadoAnterior); }
+void TCadBaixaMovtoFinanceiro::ValoresExit() { SegueTotalBaixa(*DM.TabBaixasTitulos); }
 
 void TCadBaixaMovtoFinanceiro::btnOKClick()
 {
@@ -797,6 +807,7 @@ void TCadBaixaMovtoFinanceiro::btnOKClick()
         TFieldDataLink::AtualizaRegistro(b);
         if (b.FieldByName(QStringLiteral("CdTitulo")).IsNull())
             throw EErroValidacao(QStringLiteral("CdTitulo"), FormataMsg(MsgNaoInformado, {QStringLiteral("Título")}));
+        ConsisteValoresBaixa(b, QStringLiteral("Valor"));
         if (BaixadoAcimaDoSaldo(m_novo, b.FieldByName(QStringLiteral("VlBaixado")).AsMoeda(), VlBaixadoAnterior,
                                 VlSaldoTitulo))
             throw EErroValidacao(QStringLiteral("VlBaixado"), MsgValorBaixadoMaior);

@@ -82,6 +82,8 @@ private:
 
     bool m_novo = false;
     int m_gravado = 0;  // the new movement as saved by "&Incluir"; 0 while unsaved
+    bool m_baixasGuardadas = false;  // an existing movement's settlements kept for "&Cancela"
+    bool m_baixasMudaram = false;
 };
 
 class TCadBaixaMovtoFinanceiro : public TJanelaPedido {

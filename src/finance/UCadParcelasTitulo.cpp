@@ -168,6 +168,8 @@ void TCadParcelasTitulo::btnGerarParcelasClick()
                 EditDia->setFocus();
             else if (v->Campo() == QLatin1String("Sequencia"))
                 EditSequencia->setFocus();
+            else if (v->Campo() == QLatin1String("Intervalo"))
+                EditIntervalo->setFocus();
             else if (v->Campo() == QLatin1String("Total"))
                 EditTotal->setFocus();
         }

@@ -232,6 +232,7 @@ QWidget *TCadTitulos::PaginaGerais()
         if (!Editando())
             return;
         DM.TabTitulos->FieldByName(QStringLiteral("VlMoraDiaria")) = DM.CalculaMoraDiaria().ParaVariant();
+        DM.AtualizaSaldo();
         if (ObrasVisiveis() && !m_novo)
             DM.RecalculaRateioObras();
     });
@@ -819,6 +820,7 @@ void TCadTitulos::btnParcelamentoClick()
     if (parcela > Moeda(0) && Editando()) {
         DM.TabTitulos->FieldByName(QStringLiteral("VlTitulo")) = parcela.ParaVariant();
         DM.TabTitulos->FieldByName(QStringLiteral("VlTotal")) = total.ParaVariant();
+        DM.AtualizaSaldo();
     }
 }
 

@@ -14,6 +14,7 @@
 #include "registries/URotClientes.h"
 #include "registry/UCadastro.h"
 #include "report/UPlanilha.h"
+#include "session/ULoginSQL.h"
 #include "shell/UJanelasMenu.h"
 #include "widgets/UDateEdt.h"
 
@@ -332,6 +333,13 @@ void TConFluxoCaixa::showEvent(QShowEvent *e)
     if (!edtDtFinal->GetDate().isValid())
         edtDtFinal->SetDate(hoje.addDays(30));
     RegistroFiltroData(false);
+    // A user tied to a branch sees only its figures: filled and locked.
+    if (Login && !Login->CdFilial.trimmed().isEmpty()) {
+        edtFilial->setText(Login->CdFilial.trimmed());
+        AplicaFilial();
+        edtFilial->setEnabled(false);
+        sbFilial->setEnabled(false);
+    }
     btnExcel->setVisible(!(DMParametros && DMParametros->InWTS));
     btnDocumentos->setEnabled(false);
     btnExcel->setEnabled(false);
@@ -344,7 +352,7 @@ TFiltroFluxo TConFluxoCaixa::Filtro() const
     TFiltroFluxo f;
     f.DtInicial = edtDtInicial->GetDate();
     f.DtFinal = edtDtFinal->GetDate();
-    f.CdFilial = edtFilial->text().trimmed();
+    f.CdFilial = Login && !Login->CdFilial.trimmed().isEmpty() ? Login->CdFilial.trimmed() : edtFilial->text().trimmed();
     f.CdClasse = edtClasse->text().trimmed();
     f.Natureza = cbNatureza->currentIndex();
     f.Previsoes = cbxPrevisoes->isChecked();
@@ -371,6 +379,13 @@ void TConFluxoCaixa::Atualizar()
     if (!f.DtInicial.isValid() || !f.DtFinal.isValid()) {
         (f.DtInicial.isValid() ? edtDtFinal : edtDtInicial)->setFocus();
         MostraMensagem(FormataMsg(MsgNaoInformado, {QStringLiteral("Período")}), TTipoMensagem::Erro);
+        return;
+    }
+    try {
+        ConsisteFiltroFluxo(f);
+    } catch (const EErroValidacao &e) {
+        (e.Campo() == QLatin1String("DtInicial") ? edtDtInicial : edtDtFinal)->setFocus();
+        MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
         return;
     }
     Habilita(false);
@@ -571,6 +586,8 @@ bool TConFluxoCaixa::AplicaClasse()
 
 void TConFluxoCaixa::EscolheFilial()
 {
+    if (!edtFilial->isEnabled())
+        return;
     const QVariant cd = EscolheCadastro<TBrwFiliais>(this);
     if (cd.isNull() || cd.toString().trimmed().isEmpty())
         return;
@@ -648,7 +665,8 @@ bool TConFluxoCaixa::eventFilter(QObject *objeto, QEvent *evento)
         return true;
     }
     if (EventoFiltro(*this, objeto, evento, btnFechar,
-                     {{lbFilial, edtFilial, [this] { return AplicaFilial(); }, [this] { EscolheFilial(); }},
+                     {{lbFilial, edtFilial, [this] { return AplicaFilial(); }, [this] { EscolheFilial(); },
+                       [this] { return edtFilial->isEnabled(); }},
                       {lbClasse, edtClasse, [this] { return AplicaClasse(); }, [this] { EscolheClasse(); }}}))
         return true;
     return QDialog::eventFilter(objeto, evento);

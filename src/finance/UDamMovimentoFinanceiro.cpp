@@ -166,6 +166,37 @@ bool TDMMovimentoFinanceiro::ExcluirMovimento(int CdMovtoFinanceiro)
     return true;
 }
 
+void TDMMovimentoFinanceiro::GuardaBaixas(int CdMovtoFinanceiro)
+{
+    const TParametros p{{QStringLiteral("m"), CdMovtoFinanceiro}};
+    TTransacao t;
+    Executa(QStringLiteral("SET LOCAL client_min_messages = warning"));  // "already exists" is no news
+    Executa(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS BaixasGuardadas AS SELECT * FROM Baixas WITH NO DATA"));
+    Executa(QStringLiteral("DELETE FROM BaixasGuardadas WHERE CdMovtoFinanceiro = :m"), p);
+    Executa(QStringLiteral("INSERT INTO BaixasGuardadas SELECT * FROM Baixas WHERE CdMovtoFinanceiro = :m"), p);
+    m_baixasGuardadas = ValorUnico(QStringLiteral("SELECT COUNT(*) FROM BaixasGuardadas WHERE CdMovtoFinanceiro = :m"), p).toInt();
+    m_movtoGuardado = CdMovtoFinanceiro;
+    t.Confirma();
+}
+
+void TDMMovimentoFinanceiro::RestauraBaixas(int CdMovtoFinanceiro)
+{
+    if (m_baixasGuardadas < 0 || m_movtoGuardado != CdMovtoFinanceiro)
+        return;
+    const TParametros p{{QStringLiteral("m"), CdMovtoFinanceiro}};
+    TTransacao t;
+    const QVariant guardadas =
+        ValorUnico(QStringLiteral("SELECT COUNT(*) FROM pg_temp.BaixasGuardadas WHERE CdMovtoFinanceiro = :m"), p);
+    if (guardadas.toInt() != m_baixasGuardadas)
+        throw EErro(QStringLiteral("Não foi possível desfazer as alterações das baixas deste movimento !"));
+    Executa(QStringLiteral("DELETE FROM Baixas WHERE CdMovtoFinanceiro = :m"), p);
+    Executa(QStringLiteral("INSERT INTO Baixas SELECT * FROM BaixasGuardadas WHERE CdMovtoFinanceiro = :m"), p);
+    Executa(QStringLiteral("DELETE FROM BaixasGuardadas WHERE CdMovtoFinanceiro = :m"), p);
+    t.Confirma();
+    m_baixasGuardadas = -1;
+    m_movtoGuardado = 0;
+}
+
 // ---------------------------------------------------------------------------
 // Settlements
 

@@ -46,6 +46,12 @@ public:
     void AbreBaixa(int CdTitulo, int CdBaixa);
     // Sum of VlBaixa of the movement's settlements.
     Moeda TotalBaixas(int CdMovtoFinanceiro);
+    // The movement's settlements kept aside as they are now, so an edit of
+    // the movement window can be undone; RestauraBaixas puts them back (the
+    // titles' balances follow), all or nothing, and refuses when what was
+    // kept is gone (a lost session). Both read the session's own copy.
+    void GuardaBaixas(int CdMovtoFinanceiro);
+    void RestauraBaixas(int CdMovtoFinanceiro);
     // Deletes the movement with its settlements (balances restored) and
     // writes the audit row, all or nothing. A key that names no movement
     // deletes nothing and writes no audit row; false then.
@@ -53,6 +59,11 @@ public:
 
     // Levels 2 and 3 only read.
     static void ExigeGravacao();
+
+private:
+    int m_baixasGuardadas = -1;  // rows kept by GuardaBaixas, -1 none
+    int m_movtoGuardado = 0;
+public:
 
     // Impact-printer pages of CdMovtoAtual: an empty page when the movement
     // does not exist.

@@ -249,13 +249,25 @@ Moeda TDMTitulos::ValorBaixado(int CdTitulo)
     return v;
 }
 
+void TDMTitulos::AtualizaSaldo()
+{
+    TField &valor = TabTitulos->FieldByName(QStringLiteral("VlTitulo"));
+    const bool novo = TabTitulos->State() == TEstadoDataSet::dsInsert;
+    const Moeda baixado = novo ? Moeda(0) : ValorBaixado(TabTitulos->FieldByName(QStringLiteral("CdTitulo")).AsInteger());
+    TabTitulos->FieldByName(QStringLiteral("VlSaldo")) = Arredonda(valor.AsMoeda() - baixado, 2).ParaVariant();
+}
+
 Moeda TDMTitulos::CalculaMoraDiaria()
 {
     const Moeda juros = TabTitulos->FieldByName(QStringLiteral("PcJurosMora")).AsMoeda();
     const Moeda valor = TabTitulos->FieldByName(QStringLiteral("VlTitulo")).AsMoeda();
     if (juros <= Moeda(0) || valor <= Moeda(0))
         return Moeda(0);
-    return juros / Moeda(30) * valor / Moeda(100);
+    // rate / 30 x amount / 100 kept exact until the one rounding to the
+    // cent (half up; both are positive here).
+    const __int128 produto = __int128(juros.Bruto()) * valor.Bruto();  // scaled by 10^8
+    const __int128 divisor = __int128(30) * Moeda::Escala * Moeda::Escala;  // cents: / 10^8 / 3000 * 100
+    return Moeda::DeBruto(int64_t((produto * 2 + divisor) / (divisor * 2)) * (Moeda::Escala / 100));
 }
 
 Moeda TDMTitulos::SaldoRateioObras(Moeda &PcSaldo)

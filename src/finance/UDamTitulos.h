@@ -71,6 +71,9 @@ public:
     void AbreBaixa(int CdBaixa);
     // The settled amount (sum of VlBaixado) of a title.
     Moeda ValorBaixado(int CdTitulo);
+    // The open title's balance shown as the save will store it: its amount
+    // less what its settlements already settled.
+    void AtualizaSaldo();
 
     // PcJurosMora / 30 x VlTitulo / 100 of the open title; 0 unless both are above 0.
     Moeda CalculaMoraDiaria();

@@ -1,5 +1,6 @@
 #include "UFluxoCaixa.h"
 
+#include "Formatos.h"
 #include "data/Erros.h"
 #include "data/Transacao.h"
 
@@ -168,13 +169,17 @@ QString SqlResumo(const TFiltroFluxo &f, TParametros &p)
     p.Adiciona(QStringLiteral("AnteriorFluxo"), Meia(f.DtInicial.addDays(-1)));
     return QStringLiteral("WITH ") + SqlBase(f, p) + QStringLiteral(
         // What was settled of the titles due before the start and the money
-        // moved before it, then the open titles day by day.
+        // moved before it, then the open titles day by day. A settled part
+        // that a movement carries is that movement's money, counted once
+        // with it.
         ", r AS (SELECT 0 AS Ordem, CAST(:AnteriorFluxo AS timestamp) AS DtFluxo,"
         " CAST('SALDO ANTERIOR' AS VARCHAR(50)) AS DsFluxo,"
         " CAST(NULL AS NUMERIC(19, 4)) AS VlEntradas, CAST(NULL AS NUMERIC(19, 4)) AS VlSaidas,"
-        " COALESCE(SUM(CASE InNatureza WHEN 'C' THEN VlTitulo - VlSaldo WHEN 'D' THEN VlSaldo - VlTitulo ELSE 0 END), 0)"
+        " COALESCE(SUM((a.VlTitulo - a.VlSaldo - COALESCE(bm.v, 0)) * CASE a.InNatureza WHEN 'C' THEN 1 WHEN 'D' THEN -1 ELSE 0 END), 0)"
         " AS VlOperacional"
-        " FROM base WHERE DtVencimento < CAST(:InicioFluxo AS timestamp)"
+        " FROM base a LEFT JOIN LATERAL (SELECT SUM(bx.VlBaixado) AS v FROM Baixas bx"
+        " WHERE bx.CdTitulo = a.CdTitulo AND bx.CdMovtoFinanceiro IS NOT NULL) bm ON a.CdTitulo IS NOT NULL"
+        " WHERE a.DtVencimento < CAST(:InicioFluxo AS timestamp)"
         " UNION ALL SELECT 1, DtVencimento, NULL,"
         " COALESCE(SUM(VlSaldo) FILTER (WHERE InNatureza = 'C'), 0), COALESCE(SUM(VlSaldo) FILTER (WHERE InNatureza = 'D'), 0),"
         " COALESCE(SUM(VlSaldo) FILTER (WHERE InNatureza = 'C'), 0) - COALESCE(SUM(VlSaldo) FILTER (WHERE InNatureza = 'D'), 0)"
@@ -221,6 +226,31 @@ QVector<TPeriodoFluxo> PeriodosFluxo(int OpcaoData, const QDate &S, const QDate 
     return r;
 }
 
+void ConsisteFiltroFluxo(const TFiltroFluxo &f)
+{
+    if (f.DtInicial.isValid() && f.DtFinal.isValid() && f.DtFinal < f.DtInicial)
+        throw EErroValidacao(QStringLiteral("DtInicial"), QStringLiteral("Data Inicial não pode ser maior que a data Final !"));
+    if (f.Exibicao != 0)
+        return;
+    if (!f.DtInicial.isValid() || !f.DtFinal.isValid())
+        return;
+    // The columns PeriodosFluxo would make, counted without making them.
+    const QDate &S = f.DtInicial, &E = f.DtFinal;
+    const qint64 n = f.OpcaoData == 1   ? S.addDays(1 - S.dayOfWeek()).daysTo(E.addDays(1 - E.dayOfWeek())) / 7 + 1
+                     : f.OpcaoData == 2 ? qint64(E.year() - S.year()) * 12 + E.month() - S.month() + 1
+                                        : S.daysTo(E) + 1;
+    if (n > MaxPeriodosFluxo) {
+        const QString opcao = f.OpcaoData == 1 ? QStringLiteral("Semanal")
+                              : f.OpcaoData == 2 ? QStringLiteral("Mensal")
+                                                 : QStringLiteral("Diário");
+        throw EErroValidacao(QStringLiteral("DtFinal"),
+                             QStringLiteral("Período longo demais para a opção %1: são %2 colunas, o máximo é %3.\n"
+                                            "Escolha um período menor ou uma opção de data mais longa !")
+                                 .arg(opcao, FormataNumero(QStringLiteral("#,##0"), double(n)),
+                                      FormataNumero(QStringLiteral("#,##0"), double(MaxPeriodosFluxo))));
+    }
+}
+
 QString SqlFluxo(const TFiltroFluxo &f, const QVector<TPeriodoFluxo> &periodos, TParametros &p)
 {
     return f.Exibicao == 0 ? SqlMatriz(f, periodos, p) : SqlResumo(f, p);
@@ -239,6 +269,7 @@ QSqlQuery ExecutaFluxo(const QString &sql, const TParametros &p)
 
 TResultadoFluxo ConsultaFluxo(const TFiltroFluxo &f)
 {
+    ConsisteFiltroFluxo(f);
     TResultadoFluxo r;
     r.Resumo = f.Exibicao != 0;
     if (!r.Resumo)

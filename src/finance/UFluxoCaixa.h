@@ -66,6 +66,14 @@ struct TResultadoFluxo {
     QVector<TLinhaFluxo> Linhas;
 };
 
+// The most period columns one matrix shows: the server takes at most 1664
+// columns in a row of a statement, and each period is one column.
+constexpr int MaxPeriodosFluxo = 1500;
+// A period the consultation can show: an end not before the start, and no
+// more columns than the matrix holds (EErroValidacao naming "DtInicial" or
+// "DtFinal" otherwise).
+void ConsisteFiltroFluxo(const TFiltroFluxo &f);
+
 // The statement of the consultation and its parameters.
 QString SqlFluxo(const TFiltroFluxo &f, const QVector<TPeriodoFluxo> &periodos, TParametros &p);
 // Runs a statement of the consultation (all its rows read).

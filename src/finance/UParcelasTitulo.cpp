@@ -7,6 +7,8 @@
 #include "data/Erros.h"
 #include "data/Transacao.h"
 
+#include <QRegularExpression>
+
 QDate TDMTitulos::AvancaVencimento(const QDate &Data, int Intervalo)
 {
     // Thirty days mean the same day of the next month, or its last day.
@@ -25,11 +27,17 @@ QDate TDMTitulos::SegundaSeguinte(const QDate &Data)
 
 QString TDMTitulos::DocumentoBase(const QString &NrDocumento)
 {
-    QString base = NrDocumento;
-    for (QChar separador : {QLatin1Char('/'), QLatin1Char('-')})
-        if (const int p = int(base.indexOf(separador)); p >= 0)
-            base.remove(p, 10);
-    return base;
+    // The whole number ("NF-1001" stays "NF-1001"); only an installment
+    // ending this system writes ("/2" or "-2/3") is taken off, so a title
+    // that is itself an installment numbers its own from its base.
+    static const QRegularExpression parcela(QStringLiteral("(-\\d+)?/\\d+$"));
+    QString base = NrDocumento.trimmed();
+    base.remove(parcela);
+    return base.isEmpty() ? NrDocumento.trimmed() : base;
+}
+
+namespace {
+constexpr qsizetype TamanhoDocumento = 30;  // Titulos.NrDocumento
 }
 
 int TDMTitulos::GeraParcelas(const TPlanoParcelas &Plano, Moeda &VlParcela)
@@ -41,6 +49,10 @@ int TDMTitulos::GeraParcelas(const TPlanoParcelas &Plano, Moeda &VlParcela)
         throw EErroValidacao(QStringLiteral("Dia"), QStringLiteral("Informe o Dia para Vencimento !"));
     if (Plano.Sequencia < 1)
         throw EErroValidacao(QStringLiteral("Sequencia"), QStringLiteral("Informe o número da Próxima Sequência !"));
+    // A step of zero or less days would put installments on or before the
+    // title's own due date.
+    if (Plano.Quantidade > 1 && Plano.Intervalo < 1)
+        throw EErroValidacao(QStringLiteral("Intervalo"), QStringLiteral("O Intervalo de Dias deve ser maior que zero !"));
     ExigeGravacao();
 
     AbreTitulo(CdTituloAtual);
@@ -95,9 +107,11 @@ int TDMTitulos::GeraParcelas(const TPlanoParcelas &Plano, Moeda &VlParcela)
                         p(c) = t(c).Value();
                 p("DtVencimento") = QDateTime(dia, QTime(0, 0));
                 p("DtProrrogacao") = QDateTime(dia, QTime(0, 0));
-                p("NrDocumento") = Plano.NumeroTotal
-                                       ? base + QLatin1Char('-') + QString::number(seq) + QLatin1Char('/') + QString::number(n)
-                                       : base + QLatin1Char('/') + QString::number(seq);
+                const QString sufixo = Plano.NumeroTotal
+                                           ? QLatin1Char('-') + QString::number(seq) + QLatin1Char('/') + QString::number(n)
+                                           : QLatin1Char('/') + QString::number(seq);
+                // The installment always shows; a long number gives way at its end.
+                p("NrDocumento") = base.left(std::max<qsizetype>(0, TamanhoDocumento - sufixo.size())) + sufixo;
                 const Moeda valor = i == n - 1 ? ultima : parcela;
                 p("VlTitulo") = valor.ParaVariant();
                 p("VlSaldo") = valor.ParaVariant();

@@ -298,6 +298,67 @@ private slots:
                  QStringLiteral("R-77|1|500.00|50.00|15.00|28/02/2015"));
     }
 
+    // Two partial payments of one installment through the window: the
+    // server keeps what the client paid on the installment, so the second
+    // "Baixar" proposes the remainder and its commission. By hand, for
+    // installment 100/1 (1.000,00, commission 100,00, agent 30 % of it):
+    // first 400,00 -> 400 / 1.000 x 100 = 40,00, agent 12,00; then proposed
+    // 600,00 and 60,00 (agent 18,00); typed 600,00 keeps 60,00. The
+    // installment ends paid in full and leaves the open view.
+    void duasBaixasParciais()
+    {
+        QStringList propostas, aposPrimeira, aposSegunda, baixadas;
+        int vez = 0;
+        ComRoteiro([] { return JanelasMenu::Abre(QStringLiteral("TBrwComissoes"), nullptr, {true}); },
+                   [&](QDialog &d) {
+                       if (auto *cad = qobject_cast<TCadItensComissao *>(&d)) {
+                           ++vez;
+                           propostas << cad->edValorPago->text().trimmed() + u'|' + cad->edComissao->text().trimmed();
+                           Digita(cad->edValorPago, vez == 1 ? QStringLiteral("400") : QStringLiteral("600"));
+                           propostas << cad->edValorPago->text().trimmed() + u'|' + cad->edComissao->text().trimmed();
+                           cad->edPagtoCliente->setFocus();
+                           cad->edPagtoCliente->SetDate(QDate(2015, 1, 15));
+                           cad->edPercentual->setFocus();
+                           cad->btnOK->click();
+                           return cad->result();
+                       }
+                       auto &b = static_cast<TBrwComissoes &>(d);
+                       VaiPara(b, 100, 1);
+                       b.btnAlterar->click();
+                       aposPrimeira = Linhas(b);
+                       VaiPara(b, 100, 1);
+                       b.btnAlterar->click();
+                       aposSegunda = Linhas(b);
+                       b.btnBaixadas->click();
+                       baixadas = Linhas(b);
+                       b.btnFechar->click();
+                       return 0;
+                   });
+        QCOMPARE(propostas, (QStringList{"1.000,00|100,00", "400,00|40,00", "600,00|60,00", "600,00|60,00"}));
+        QCOMPARE(aposPrimeira, (QStringList{"100/1/1/60.00", "100/2//100.00", "100/3//100.00", "200/1//100.00"}));
+        QCOMPARE(aposSegunda, (QStringList{"100/2//100.00", "100/3//100.00", "200/1//100.00"}));
+        QCOMPARE(baixadas, (QStringList{"100/1/1/0.00", "100/1/2/0.00"}));
+        QVERIFY2(m_mensagens.isEmpty(), qPrintable(m_mensagens.join(u'|')));
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT string_agg(CdItemComissao || ':' || VlPagamento::numeric(10,2) || '/'"
+                                           " || VlComissao::numeric(10,2) || '/' || VlComissao2::numeric(10,2), ' '"
+                                           " ORDER BY CdItemComissao) FROM PedidosComissoes WHERE CdPedido = 100"))
+                     .toString(),
+                 QStringLiteral("1:400.00/40.00/12.00 2:600.00/60.00/18.00"));
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT VlParcelaPaga::numeric(10,2) || '/' || VlComissaoPaga::numeric(10,2)"
+                                           " || '/' || VlComissao2Paga::numeric(10,2) FROM Parcpedi"
+                                           " WHERE CdPedido = 100 AND CdParcela = 1"))
+                     .toString(),
+                 QStringLiteral("1000.00/100.00/30.00"));
+        // Whatever path writes the items: a change and a deletion straight
+        // on the table are followed too.
+        Executa(QStringLiteral("UPDATE PedidosComissoes SET VlPagamento = 550 WHERE CdPedido = 100 AND CdItemComissao = 2"));
+        QCOMPARE(Texto(QStringLiteral("SELECT VlParcelaPaga FROM Parcpedi WHERE CdPedido = 100 AND CdParcela = 1")),
+                 QStringLiteral("950.00"));
+        Executa(QStringLiteral("DELETE FROM PedidosComissoes WHERE CdPedido = 100 AND CdItemComissao = 1"));
+        QCOMPARE(Texto(QStringLiteral("SELECT VlParcelaPaga FROM Parcpedi WHERE CdPedido = 100 AND CdParcela = 1")),
+                 QStringLiteral("550.00"));
+    }
+
     // Kind 1 (fixed percentage of the payment) and firm 2 (day 30, same
     // month); the checks of the save; "Incluir" with the order typed.
     void incluiComPedidoDigitado()

@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,6 +32,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScopeGuard>
 
 namespace {
 void Captura(QWidget &w, const QString &nome)
@@ -565,6 +567,90 @@ private slots:
         };
         m_r->Roda([] { return JanelasMenu::Abre(QStringLiteral("TConFluxoCaixa"), nullptr); });
         QVERIFY(fechou);
+    }
+
+    // A title settled partly by a movement before the period, for a user
+    // tied to branch 03: the filter is filled with 03 and locked, and every
+    // view opens with the money moved before the period counted once. By
+    // hand (branch 03 only): entry movement 50 of 600,00 settled 600,00 of
+    // receivable title 50 (1.000,00, due 20/11/2025, 400,00 open); exit
+    // movement 51 of 100,00 settled 100,00 of payable title 51 (300,00, due
+    // 25/11/2025, 200,00 open); title 52 (250,00) due 10/02/2026. Opening:
+    // 600,00 - 100,00 = 500,00 (the settled parts are those movements, not
+    // added again); overdue 400,00 - 200,00 = 200,00, not carried.
+    void AberturaComBaixaPorMovimento()
+    {
+        ExecutaVarios(QStringLiteral(
+            "INSERT INTO Filiais (CdFilial, DsFilial, InTipo) VALUES ('03', 'Filial Tres', 0);"
+            "INSERT INTO Titulos (CdTitulo, InNatureza, CdCliente, CdFornecedor, NrDocumento, DtEmissao, DtVencimento,"
+            " DtProrrogacao, VlTitulo, VlSaldo, InPrevisao, InFormaPagamento, CdFilial, CdClasse, DsAgrupador) VALUES"
+            " (50, 'C', 1, NULL, 'D50', '2025-10-01', '2025-11-20', '2025-11-20', 1000, 1000, 0, 0, '03', '1.01', '1'),"
+            " (51, 'D', NULL, 1, 'D51', '2025-10-01', '2025-11-25', '2025-11-25', 300, 300, 0, 0, '03', '2.01', '1'),"
+            " (52, 'C', 1, NULL, 'D52', '2025-10-01', '2026-02-10', '2026-02-10', 250, 250, 0, 0, '03', '1.01', '1');"
+            "INSERT INTO MovtoFinanceiro (CdMovtoFinanceiro, NrDocumento, DtEmissao, DtVencimento, VlMovimento, InNatureza,"
+            " CdFilial, CdClasse) VALUES (50, 'MV50', '2025-11-20', '2025-11-20', 600, 'E', '03', '1.01'),"
+            " (51, 'MV51', '2025-11-25', '2025-11-25', 100, 'S', '03', '2.01');"
+            "INSERT INTO Baixas (CdTitulo, CdBaixa, DtBaixa, VlBaixado, VlAcrescimo, VlDesconto, CdMovtoFinanceiro) VALUES"
+            " (50, 1, '2025-11-20', 600, 0, 0, 50), (51, 1, '2025-11-25', 100, 0, 0, 51);"));
+        Login->CdFilial = QStringLiteral("03");
+        const auto limpa = qScopeGuard([] {
+            Login->CdFilial.clear();
+            ExecutaVarios(QStringLiteral("DELETE FROM Baixas WHERE CdTitulo IN (50, 51);"
+                                         " DELETE FROM Titulos WHERE CdTitulo IN (50, 51, 52);"
+                                         " DELETE FROM MovtoFinanceiro WHERE CdMovtoFinanceiro IN (50, 51);"
+                                         " DELETE FROM Filiais WHERE CdFilial = '03';"));
+        });
+        QStringList aberturas;
+        Abre([&](TConFluxoCaixa &j) {
+            QCOMPARE(j.edtFilial->text(), QStringLiteral("03"));
+            QCOMPARE(j.edtNomeFilial->text(), QStringLiteral("Filial Tres"));
+            QVERIFY(!j.edtFilial->isEnabled());
+            QVERIFY(!j.sbFilial->isEnabled());
+            // A click on the caption opens no picker while locked.
+            QTest::mouseClick(j.lbFilial, Qt::LeftButton);
+            Consulta(j, {0, true, D(2026, 2, 2), D(2026, 2, 15)});
+            QCOMPARE(Grade(j), (QStringList{"01/02/2026|||500,00|500,00", "10/02/2026|250,00|0,00|250,00|750,00"}));
+            aberturas << QStringLiteral("Resumo ") + j.Modelo->Texto(0, 5);
+            Captura(j, QStringLiteral("fluxo_filial_resumo"));
+            for (int opcao : {0, 1, 2}) {
+                Consulta(j, {opcao, false, D(2026, 2, 2), D(2026, 2, 15)});
+                const int inicial = LinhaDe(j, QString(), 0), final = LinhaDe(j, QString(), 8);
+                aberturas << QStringLiteral("Detalhado %1 ").arg(opcao) + j.Modelo->Texto(inicial, 4);
+                // "Saldo Anterior" 500,00 and "Saldo Atraso" 200,00 in "SALDO FINAL".
+                QCOMPARE(j.Modelo->Texto(final, 2), QStringLiteral("500,00"));
+                QCOMPARE(j.Modelo->Texto(final, 3), QStringLiteral("200,00"));
+                QCOMPARE(j.Modelo->Texto(final, j.Modelo->columnCount() - 1), QStringLiteral("750,00"));
+            }
+            Captura(j, QStringLiteral("fluxo_filial_mensal"));
+        });
+        QCOMPARE(aberturas, (QStringList{"Resumo 500,00", "Detalhado 0 500,00", "Detalhado 1 500,00", "Detalhado 2 500,00"}));
+        QCOMPARE(m_r->Mensagens, QStringList{});
+    }
+
+    // Periods the consultation cannot show are refused in words, the grid
+    // left empty: an end before the start (the movement report's message),
+    // and a daily matrix of four and a half years (1.642 columns). The same
+    // span by week runs.
+    void PeriodosRecusados()
+    {
+        Abre([&](TConFluxoCaixa &j) {
+            Consulta(j, {0, true, D(2026, 1, 3), D(2025, 12, 29)});
+            QCOMPARE(m_r->Mensagens, QStringList{QStringLiteral("Data Inicial não pode ser maior que a data Final !")});
+            QCOMPARE(j.Modelo->rowCount(), 0);
+            QCOMPARE(QApplication::focusWidget(), j.edtDtInicial);
+            m_r->Mensagens.clear();
+            Consulta(j, {0, false, D(2022, 1, 1), D(2026, 6, 30)});
+            QCOMPARE(m_r->Mensagens,
+                     QStringList{QStringLiteral("Período longo demais para a opção Diário: são 1.642 colunas, o máximo é 1.500.\n"
+                                                "Escolha um período menor ou uma opção de data mais longa !")});
+            QCOMPARE(QApplication::focusWidget(), j.edtDtFinal);
+            QCOMPARE(j.Resultado.Linhas.size(), 0);
+            m_r->Mensagens.clear();
+            Consulta(j, {1, false, D(2022, 1, 1), D(2026, 6, 30)});
+            QCOMPARE(m_r->Mensagens, QStringList{});
+            QCOMPARE(LinhaDe(j, QString(), 8) >= 0, true);
+            QCOMPARE(j.Resultado.Periodos.size(), 236);
+        });
     }
 
     // An unknown branch or class typed in the filter is refused.

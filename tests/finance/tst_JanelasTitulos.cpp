@@ -215,6 +215,17 @@ private slots:
                                       << QStringList{"NF123-2/4;10/02/2026;10.00", "NF123-3/4;10/03/2026;10.00",
                                                      "NF123-4/4;10/04/2026;10.00"}
                                       << "";
+        // The whole number is kept and the installment appended.
+        QTest::newRow("documento com hífen") << "NF-1001" << QDate(2026, 1, 10) << "10,00" << "3" << "10" << "2" << "30" << ""
+                                             << false << true
+                                             << QStringList{"NF-1001-2/3;10/02/2026;10.00", "NF-1001-3/3;10/03/2026;10.00"}
+                                             << "";
+        QTest::newRow("documento com hífen, sem total") << "NF-1001" << QDate(2026, 1, 10) << "10,00" << "2" << "10" << "2"
+                                                        << "30" << "" << false << false
+                                                        << QStringList{"NF-1001/2;10/02/2026;10.00"} << "";
+        QTest::newRow("documento longo") << "ABCDEFGHIJ-KLMNOPQRST-UVWXYZ12" << QDate(2026, 1, 10) << "10,00" << "2" << "10"
+                                         << "2" << "30" << "" << false << true
+                                         << QStringList{"ABCDEFGHIJ-KLMNOPQRST-UVWX-2/2;10/02/2026;10.00"} << "";
         QTest::newRow("uma parcela") << "91" << QDate(2026, 1, 10) << "10,00" << "1" << "10" << "2" << "30" << "" << false
                                      << false << QStringList{} << "";
     }
@@ -257,10 +268,16 @@ private slots:
         TCadTitulos cad(nullptr, m_dm.get());
         m_r->Janelas[QStringLiteral("TCadTitulos")] = [&](QDialog &) {
             QTest::mouseClick(cad.btnParcelamento, Qt::LeftButton);
+            // The balance shown is the one the save stores: the new amount
+            // when a total gave the title one share.
+            QCOMPARE(m_dm->TabTitulos->FieldByName(QStringLiteral("VlSaldo")).AsMoeda(),
+                     m_dm->TabTitulos->FieldByName(QStringLiteral("VlTitulo")).AsMoeda());
             QTest::mouseClick(cad.btnOK, Qt::LeftButton);
         };
         m_r->Roda([&] { return cad.Alterar(); });
         QVERIFY2(m_r->Mensagens.isEmpty(), qPrintable(m_r->Mensagens.join('|')));
+        QCOMPARE(Valor(QStringLiteral("SELECT VlSaldo FROM Titulos WHERE CdTitulo = 500")),
+                 Valor(QStringLiteral("SELECT VlTitulo FROM Titulos WHERE CdTitulo = 500")));
 
         QStringList obtido;
         QSqlQuery q = Executa(QStringLiteral("SELECT NrDocumento, DtVencimento, DtProrrogacao, VlTitulo, VlSaldo, CdClasse,"
@@ -294,20 +311,24 @@ private slots:
         m_dm->CdTituloAtual = 501;
         TCadParcelasTitulo p(nullptr, *m_dm);
         const struct {
-            const char *q, *d, *s, *msg;
-        } casos[] = {{"0", "10", "2", "Informe a Quantidade de Parcelas !"},
-                     {"3", "", "2", "Informe o Dia para Vencimento !"},
-                     {"3", "10", "x", "Informe o número da Próxima Sequência !"},
-                     {"3", "31", "2", "Dia do Vencimento inválido para o mês do título (04/2026) !"}};
+            const char *q, *d, *s, *i, *msg;
+        } casos[] = {{"0", "10", "2", "30", "Informe a Quantidade de Parcelas !"},
+                     {"3", "", "2", "30", "Informe o Dia para Vencimento !"},
+                     {"3", "10", "x", "30", "Informe o número da Próxima Sequência !"},
+                     {"3", "10", "2", "-30", "O Intervalo de Dias deve ser maior que zero !"},
+                     {"3", "10", "2", "0", "O Intervalo de Dias deve ser maior que zero !"},
+                     {"3", "31", "2", "30", "Dia do Vencimento inválido para o mês do título (04/2026) !"}};
         for (const auto &c : casos) {
             m_r->Mensagens.clear();
             p.EditQuantidade->setText(QLatin1String(c.q));
             p.EditDia->setText(QLatin1String(c.d));
             p.EditSequencia->setText(QLatin1String(c.s));
+            p.EditIntervalo->setText(QLatin1String(c.i));
             p.btnGerarParcelasClick();
             QCOMPARE(m_r->Mensagens, QStringList{QString::fromUtf8(c.msg)});
             QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Titulos WHERE CdTituloPai = 501")).toInt(), 0);
         }
+        p.EditIntervalo->setText(QStringLiteral("30"));
         p.EditQuantidade->setText(QStringLiteral("3"));
         p.EditDia->setText(QStringLiteral("10"));
         p.EditSequencia->setText(QStringLiteral("2"));
@@ -372,6 +393,43 @@ private slots:
         QCOMPARE(q.value(5).toString(), QStringLiteral("1.01"));
         QCOMPARE(q.value(6).toString(), QStringLiteral("C"));
         QCOMPARE(Moeda::DeVariant(q.value(7)), M("0.3"));
+    }
+
+    // The daily late fee typed through the window: the monthly rate / 30
+    // kept exact until the one rounding to the cent (50.000,00 x 2,5 % / 30
+    // = 41,6666..., 999.999,99 x 2 % / 30 = 666,6666...). A title with 100,00
+    // settled shows, when its amount changes, the balance the save stores.
+    void MoraDiaria_data()
+    {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("juros");
+        QTest::addColumn<QString>("mora");
+        QTest::newRow("50.000 a 2,5") << "50000,00" << "2,5" << "41.67";
+        QTest::newRow("999.999,99 a 2") << "999999,99" << "2" << "666.67";
+        QTest::newRow("300 a 3") << "300,00" << "3" << "0.3";
+        QTest::newRow("100 a 1,3333") << "100,00" << "1,3333" << "0.04";
+    }
+    void MoraDiaria()
+    {
+        QFETCH(QString, valor);
+        QFETCH(QString, juros);
+        QFETCH(QString, mora);
+        Titulo(530, "C", 1, "1000", QDate(2026, 4, 10));
+        Executa(QStringLiteral("INSERT INTO Baixas (CdTitulo, CdBaixa, DtBaixa, VlBaixado) VALUES (530, 1, '2026-04-01', 100)"));
+        m_dm->CdTituloAtual = 530;
+        TCadTitulos cad(nullptr, m_dm.get());
+        m_r->Janelas[QStringLiteral("TCadTitulos")] = [&](QDialog &) {
+            Digita(cad.Controle(QStringLiteral("VlTitulo")), valor);
+            Digita(cad.Controle(QStringLiteral("PcJurosMora")), juros);
+            QCOMPARE(m_dm->TabTitulos->FieldByName(QStringLiteral("VlMoraDiaria")).AsMoeda(), M(mora.toLatin1()));
+            QCOMPARE(m_dm->TabTitulos->FieldByName(QStringLiteral("VlSaldo")).AsMoeda(),
+                     *Moeda::DeTexto(QString(valor).replace(',', '.')) - M("100"));
+            QTest::mouseClick(cad.btnOK, Qt::LeftButton);
+        };
+        QCOMPARE(m_r->Roda([&] { return cad.Alterar(); }), int(QDialog::Accepted));
+        QCOMPARE(Valor(QStringLiteral("SELECT VlMoraDiaria FROM Titulos WHERE CdTitulo = 530")), M(mora.toLatin1()));
+        QCOMPARE(Valor(QStringLiteral("SELECT VlSaldo FROM Titulos WHERE CdTitulo = 530")),
+                 *Moeda::DeTexto(QString(valor).replace(',', '.')) - M("100"));
     }
 
     // Codes that do not exist put the focus back with the field's word; the
@@ -620,7 +678,8 @@ private slots:
         QCOMPARE(Valor(QStringLiteral("SELECT VlBaixa FROM Baixas WHERE CdTitulo = 700")), M("61.5"));
 
         // Changed: 100,01 refused (40 < 100,01 - 60), 100 accepted; the
-        // interest alone leaves the total as it was.
+        // interest or the discount alone shows at once the total the save
+        // stores (60 + 5 - 1, then 60 + 5 - 3).
         m_r->Mensagens.clear();
         m_dm->CdBaixaAtual = 1;
         {
@@ -628,17 +687,78 @@ private slots:
             m_dm->CdBaixaAtual = 1;
             m_r->Janelas[QStringLiteral("TCadBaixas")] = [&](QDialog &) {
                 Digita(b.EditVlAcrescimo, QStringLiteral("5"));
-                QCOMPARE(m_dm->TabBaixas->FieldByName(QStringLiteral("VlBaixa")).AsMoeda(), M("61.5"));
+                QCOMPARE(m_dm->TabBaixas->FieldByName(QStringLiteral("VlBaixa")).AsMoeda(), M("64"));
+                Digita(b.EditVlDesconto, QStringLiteral("3"));
+                QCOMPARE(m_dm->TabBaixas->FieldByName(QStringLiteral("VlBaixa")).AsMoeda(), M("62"));
                 Digita(b.EditVlBaixado, QStringLiteral("100,01"));
                 QTest::mouseClick(b.btnOK, Qt::LeftButton);
                 QVERIFY(b.isVisible());
                 Digita(b.EditVlBaixado, QStringLiteral("100"));
+                QCOMPARE(m_dm->TabBaixas->FieldByName(QStringLiteral("VlBaixa")).AsMoeda(), M("102"));
                 QTest::mouseClick(b.btnOK, Qt::LeftButton);
             };
             m_r->Roda([&] { return b.Alterar(); });
         }
         QCOMPARE(m_r->Mensagens, QStringList{QStringLiteral("O Valor Baixado é maior que o Saldo do Título !")});
         QCOMPARE(Valor(QStringLiteral("SELECT VlSaldo FROM Titulos WHERE CdTitulo = 700")), M("0"));
+        QCOMPARE(Valor(QStringLiteral("SELECT VlBaixa FROM Baixas WHERE CdTitulo = 700")), M("102"));
+    }
+
+    // Amounts below zero: each refused by the window with its message and
+    // the focus on its field, nothing stored; the server refuses them too
+    // (a title of 100,00 would otherwise end with a balance of 150,00).
+    void BaixaNegativa_data()
+    {
+        QTest::addColumn<int>("cd");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("baixado");
+        QTest::addColumn<QString>("acrescimo");
+        QTest::addColumn<QString>("desconto");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("baixado") << 721 << "VlBaixado" << "-50" << "0" << "0" << "O valor de Vl.Baixado não pode ser negativo !";
+        QTest::newRow("juros") << 722 << "VlAcrescimo" << "10" << "-1" << "0" << "O valor de Juros/Multa não pode ser negativo !";
+        QTest::newRow("desconto") << 723 << "VlDesconto" << "10" << "0" << "-2"
+                                  << "O valor de Desconto/Devolução não pode ser negativo !";
+        QTest::newRow("total") << 724 << "VlDesconto" << "10" << "0" << "25" << "O Valor Total da Baixa não pode ser negativo !";
+    }
+    void BaixaNegativa()
+    {
+        QFETCH(int, cd);
+        QFETCH(QString, campo);
+        QFETCH(QString, baixado);
+        QFETCH(QString, acrescimo);
+        QFETCH(QString, desconto);
+        QFETCH(QString, mensagem);
+        Titulo(cd, "C", 1, "100", QDate(2026, 3, 2));
+        m_dm->CdTituloAtual = cd;
+        {
+            TCadBaixas b(nullptr, m_dm.get());
+            m_r->Janelas[QStringLiteral("TCadBaixas")] = [&](QDialog &) {
+                Digita(b.EditVlBaixado, baixado);
+                Digita(b.EditVlAcrescimo, acrescimo);
+                Digita(b.EditVlDesconto, desconto);
+                QTest::mouseClick(b.btnOK, Qt::LeftButton);
+                QVERIFY(b.isVisible());
+                QVERIFY(b.Controle(campo)->hasFocus());
+                QTest::mouseClick(b.btnCancela, Qt::LeftButton);
+            };
+            m_r->Roda([&] { return b.Incluir(); });
+        }
+        QCOMPARE(m_r->Mensagens, QStringList{mensagem});
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Baixas WHERE CdTitulo = :t"), {{QStringLiteral("t"), cd}}).toInt(), 0);
+        QCOMPARE(Valor(QStringLiteral("SELECT VlSaldo FROM Titulos WHERE CdTitulo = %1").arg(cd)), M("100"));
+        // The server: the same amounts written straight are refused.
+        bool recusou = false;
+        try {
+            Executa(QStringLiteral("INSERT INTO Baixas (CdTitulo, CdBaixa, DtBaixa, VlBaixado, VlAcrescimo, VlDesconto)"
+                                   " VALUES (:t, 1, '2026-03-02', :b, :a, :d)"),
+                    {{QStringLiteral("t"), cd}, {QStringLiteral("b"), baixado}, {QStringLiteral("a"), acrescimo},
+                     {QStringLiteral("d"), desconto}});
+        } catch (const EErro &e) {
+            recusou = e.Mensagem().contains(QStringLiteral("negativo"));
+        }
+        QVERIFY(recusou);
+        QCOMPARE(Valor(QStringLiteral("SELECT VlSaldo FROM Titulos WHERE CdTitulo = %1").arg(cd)), M("100"));
     }
 
     // The settlement list: captions by nature, a movement's settlement

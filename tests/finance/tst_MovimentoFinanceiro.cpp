@@ -340,7 +340,7 @@ private slots:
     }
 
     // Changing a settlement: it may grow by the title's remaining balance;
-    // interest alone leaves the total; the settlement keeps the date the
+    // interest alone shows the total the save stores; the settlement keeps the date the
     // movement had when it was made.
     void AlteraBaixa()
     {
@@ -358,7 +358,7 @@ private slots:
             QCOMPARE(b.VlSaldoTitulo, M("100"));
             if (passo == 1) {
                 Digita(b.EditVlAcrescimo, QStringLiteral("7"));
-                QCOMPARE(m_dm->TabBaixasTitulos->FieldByName(QStringLiteral("VlBaixa")).AsMoeda(), M("200"));
+                QCOMPARE(m_dm->TabBaixasTitulos->FieldByName(QStringLiteral("VlBaixa")).AsMoeda(), M("207"));
                 Digita(b.EditVlBaixado, QStringLiteral("300,01"));
                 QTest::mouseClick(b.btnOK, Qt::LeftButton);
                 QVERIFY(b.EditVlBaixado->hasFocus());
@@ -385,6 +385,70 @@ private slots:
         QCOMPARE(Valor(QStringLiteral("SELECT VlMovimento FROM MovtoFinanceiro")), M("307"));
         QCOMPARE(V(QStringLiteral("SELECT DtEmissao FROM MovtoFinanceiro")).toDate(), QDate(2026, 3, 20));
         QCOMPARE(V(QStringLiteral("SELECT DtBaixa FROM Baixas")).toDate(), QDate(2026, 3, 10));
+    }
+
+    // "&Cancela" on an existing movement puts it and its settlements back as
+    // they were, whatever was changed, deleted or added in the window:
+    // movement 9 of 600,00 settles 400,00 of title 901 (500,00) and 200,00
+    // of title 902 (200,00); title 903 (50,00) is open.
+    void CancelaDesfazBaixas_data()
+    {
+        QTest::addColumn<QString>("acao");
+        QTest::addColumn<QString>("naJanela");  // the movement's amount shown before "&Cancela"
+        QTest::newRow("alterada") << "alterar" << "500";
+        QTest::newRow("excluida") << "excluir" << "200";
+        QTest::newRow("incluida") << "incluir" << "650";
+    }
+    void CancelaDesfazBaixas()
+    {
+        QFETCH(QString, acao);
+        QFETCH(QString, naJanela);
+        Titulo(901, "C", "NF901", "500");
+        Titulo(902, "C", "NF902", "200");
+        Titulo(903, "C", "NF903", "50");
+        Movimento(9, "E", "600");
+        Executa(QStringLiteral("INSERT INTO Baixas (CdTitulo, CdBaixa, DtBaixa, VlBaixado, NrCheque, CdMovtoFinanceiro)"
+                               " VALUES (901, 1, '2026-03-10', 400, 'CH9', 9), (902, 1, '2026-03-10', 200, 'CH9', 9)"));
+        const auto estado = [] {
+            return V(QStringLiteral("SELECT (SELECT VlMovimento::numeric(10,2) FROM MovtoFinanceiro WHERE CdMovtoFinanceiro = 9)"
+                                    " || ' ' || (SELECT string_agg(CdTitulo || '/' || CdBaixa || ':' || VlBaixado::numeric(10,2)"
+                                    " || '/' || VlBaixa::numeric(10,2) || '/' || NrCheque, ' ' ORDER BY CdTitulo, CdBaixa) FROM Baixas)"
+                                    " || ' ' || (SELECT string_agg(CdTitulo || '=' || VlSaldo::numeric(10,2), ' ' ORDER BY CdTitulo)"
+                                    " FROM Titulos)"))
+                .toString();
+        };
+        const QString antes = estado();
+        QCOMPARE(antes, QStringLiteral("600.00 901/1:400.00/400.00/CH9 902/1:200.00/200.00/CH9 901=100.00 902=0.00 903=50.00"));
+        m_dm->CdMovtoAtual = 9;
+        TCadMovimentoFinanceiro cad(nullptr, m_dm.get());
+        m_r->Janelas[QStringLiteral("TCadBaixaMovtoFinanceiro")] = [&](QDialog &d) {
+            auto &b = static_cast<TCadBaixaMovtoFinanceiro &>(d);
+            if (acao == QLatin1String("incluir"))
+                Digita(b.EditTitulo, QStringLiteral("NF903"));
+            else
+                Digita(b.EditVlBaixado, QStringLiteral("300"));
+            QTest::mouseClick(b.btnOK, Qt::LeftButton);
+        };
+        QString mostrado, depoisNaBase;
+        m_r->Janelas[QStringLiteral("TCadMovimentoFinanceiro")] = [&](QDialog &) {
+            cad.grdBaixas->setCurrentIndex(cad.vwBaixas->index(0, 0));
+            if (acao == QLatin1String("alterar"))
+                QTest::mouseClick(cad.btnAlterarBaixa, Qt::LeftButton);
+            else if (acao == QLatin1String("excluir"))
+                QTest::mouseClick(cad.btnExcluirBaixa, Qt::LeftButton);
+            else
+                QTest::mouseClick(cad.btnIncluirBaixa, Qt::LeftButton);
+            mostrado = m_dm->TabMovimentoFinanceiro->FieldByName(QStringLiteral("VlMovimento")).AsMoeda().ParaTexto();
+            depoisNaBase = estado();
+            QTest::keyClick(cad.cbNatureza, Qt::Key_Escape);
+        };
+        QCOMPARE(m_r->Roda([&] { return cad.AlteraMovimento(false); }), int(QDialog::Rejected));
+        QCOMPARE(mostrado, naJanela);
+        QVERIFY(depoisNaBase != antes);  // the window had written the change
+        QCOMPARE(estado(), antes);
+        const QStringList esperadas = acao == QLatin1String("excluir") ? QStringList{QStringLiteral("Deseja realmente excluir ?")}
+                                                                        : QStringList{};
+        QCOMPARE(m_r->Mensagens, esperadas);
     }
 
     // "&OK": a nature is required; without settlements the clerk confirms
