@@ -32,6 +32,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <optional>
+
 namespace {
 // With KORVANE_CAPTURA set (a folder), the windows are saved there for a look.
 void Captura(QWidget &w, const char *nome)
@@ -304,11 +306,26 @@ private slots:
     // installment 100/1 (1.000,00, commission 100,00, agent 30 % of it):
     // first 400,00 -> 400 / 1.000 x 100 = 40,00, agent 12,00; then proposed
     // 600,00 and 60,00 (agent 18,00); typed 600,00 keeps 60,00. The
-    // installment ends paid in full and leaves the open view.
+    // installment ends paid in full and leaves the open view. The same for
+    // a login tied to the order's agent (the server's rules on the agent's
+    // data apply to the upkeep of the installment).
+    void duasBaixasParciais_data()
+    {
+        QTest::addColumn<bool>("vinculado");
+        QTest::newRow("livre") << false;
+        QTest::newRow("vinculado ao agente") << true;
+    }
     void duasBaixasParciais()
     {
+        QFETCH(bool, vinculado);
         QStringList propostas, aposPrimeira, aposSegunda, baixadas;
         int vez = 0;
+        // The orders' client is the agent's too, or the tied login sees none.
+        Executa(QStringLiteral("UPDATE Clientes SET CdRepresentante = :r WHERE CdCliente = 10"),
+                {{QStringLiteral("r"), vinculado ? QVariant(1) : QVariant(QMetaType(QMetaType::Int))}});
+        std::optional<TUsuarioVinculado> agente;
+        if (vinculado)
+            agente.emplace(*m_sessao->Login, 1);
         ComRoteiro([] { return JanelasMenu::Abre(QStringLiteral("TBrwComissoes"), nullptr, {true}); },
                    [&](QDialog &d) {
                        if (auto *cad = qobject_cast<TCadItensComissao *>(&d)) {
@@ -334,6 +351,8 @@ private slots:
                        b.btnFechar->click();
                        return 0;
                    });
+        agente.reset();
+        Executa(QStringLiteral("UPDATE Clientes SET CdRepresentante = NULL WHERE CdCliente = 10"));
         QCOMPARE(propostas, (QStringList{"1.000,00|100,00", "400,00|40,00", "600,00|60,00", "600,00|60,00"}));
         QCOMPARE(aposPrimeira, (QStringList{"100/1/1/60.00", "100/2//100.00", "100/3//100.00", "200/1//100.00"}));
         QCOMPARE(aposSegunda, (QStringList{"100/2//100.00", "100/3//100.00", "200/1//100.00"}));

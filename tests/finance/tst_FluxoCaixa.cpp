@@ -629,8 +629,8 @@ private slots:
 
     // Periods the consultation cannot show are refused in words, the grid
     // left empty: an end before the start (the movement report's message),
-    // and a daily matrix of four and a half years (1.642 columns). The same
-    // span by week runs.
+    // and a daily matrix of four and a half years (1.642 columns). A matrix
+    // of the most columns allowed runs, and so does the long span by week.
     void PeriodosRecusados()
     {
         Abre([&](TConFluxoCaixa &j) {
@@ -645,7 +645,12 @@ private slots:
                                                 "Escolha um período menor ou uma opção de data mais longa !")});
             QCOMPARE(QApplication::focusWidget(), j.edtDtFinal);
             QCOMPARE(j.Resultado.Linhas.size(), 0);
+            // The most columns a matrix takes: shown, no server error.
             m_r->Mensagens.clear();
+            Consulta(j, {0, false, D(2022, 1, 1), D(2022, 1, 1).addDays(MaxPeriodosFluxo - 1)});
+            QCOMPARE(m_r->Mensagens, QStringList{});
+            QCOMPARE(j.Resultado.Periodos.size(), MaxPeriodosFluxo);
+            QCOMPARE(j.Modelo->columnCount(), MaxPeriodosFluxo + 4);
             Consulta(j, {1, false, D(2022, 1, 1), D(2026, 6, 30)});
             QCOMPARE(m_r->Mensagens, QStringList{});
             QCOMPARE(LinhaDe(j, QString(), 8) >= 0, true);

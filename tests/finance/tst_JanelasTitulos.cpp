@@ -740,6 +740,7 @@ private slots:
                 QTest::mouseClick(b.btnOK, Qt::LeftButton);
                 QVERIFY(b.isVisible());
                 QVERIFY(b.Controle(campo)->hasFocus());
+                Captura(b, QStringLiteral("baixa_negativa_") + campo);
                 QTest::mouseClick(b.btnCancela, Qt::LeftButton);
             };
             m_r->Roda([&] { return b.Incluir(); });

@@ -440,6 +440,7 @@ private slots:
                 QTest::mouseClick(cad.btnIncluirBaixa, Qt::LeftButton);
             mostrado = m_dm->TabMovimentoFinanceiro->FieldByName(QStringLiteral("VlMovimento")).AsMoeda().ParaTexto();
             depoisNaBase = estado();
+            Captura(cad, QStringLiteral("cancela_") + acao);
             QTest::keyClick(cad.cbNatureza, Qt::Key_Escape);
         };
         QCOMPARE(m_r->Roda([&] { return cad.AlteraMovimento(false); }), int(QDialog::Rejected));

@@ -33,3 +33,18 @@ private:
     int m_nivelAnterior;
     QString m_papel;
 };
+
+// While it lives, the session acts as an ordinary user tied to the agent
+// `cdRepresentante`: the program's tie, and on the server a role of the
+// users' group whose profile names the agent, so the server's rules on the
+// agent's data apply as they would for such a user.
+class TUsuarioVinculado {
+public:
+    TUsuarioVinculado(TLogin &login, int cdRepresentante);
+    ~TUsuarioVinculado();
+
+private:
+    TLogin &m_login;
+    int m_representanteAnterior;
+    QString m_papel;
+};
