@@ -452,6 +452,33 @@ private slots:
         QCOMPARE(m_r->Mensagens, esperadas);
     }
 
+    // A settlement of a movement with an amount below zero is refused by
+    // its window, with the focus on the amount; nothing is stored.
+    void BaixaNegativaDoMovimento()
+    {
+        Titulo(904, "C", "NF904", "100");
+        Movimento(10, "E", "100");
+        m_dm->CdMovtoAtual = 10;
+        TCadMovimentoFinanceiro cad(nullptr, m_dm.get());
+        m_r->Janelas[QStringLiteral("TCadBaixaMovtoFinanceiro")] = [&](QDialog &d) {
+            auto &b = static_cast<TCadBaixaMovtoFinanceiro &>(d);
+            Digita(b.EditTitulo, QStringLiteral("NF904"));
+            Digita(b.EditVlBaixado, QStringLiteral("-100"));
+            QTest::mouseClick(b.btnOK, Qt::LeftButton);
+            QVERIFY(b.isVisible());
+            QVERIFY(b.EditVlBaixado->hasFocus());
+            QTest::keyClick(b.EditVlBaixado, Qt::Key_Escape);
+        };
+        m_r->Janelas[QStringLiteral("TCadMovimentoFinanceiro")] = [&](QDialog &) {
+            QTest::mouseClick(cad.btnIncluirBaixa, Qt::LeftButton);
+            QTest::keyClick(cad.cbNatureza, Qt::Key_Escape);
+        };
+        m_r->Roda([&] { return cad.AlteraMovimento(false); });
+        QCOMPARE(m_r->Mensagens, QStringList{QStringLiteral("O valor de Valor não pode ser negativo !")});
+        QCOMPARE(V(QStringLiteral("SELECT COUNT(*) FROM Baixas")).toInt(), 0);
+        QCOMPARE(Valor(QStringLiteral("SELECT VlSaldo FROM Titulos WHERE CdTitulo = 904")), M("100"));
+    }
+
     // "&OK": a nature is required; without settlements the clerk confirms
     // and an amount is required; a settled movement takes their total.
     void ChecagensOK()
