@@ -60,11 +60,6 @@ public:
     // Levels 2 and 3 only read.
     static void ExigeGravacao();
 
-private:
-    int m_baixasGuardadas = -1;  // rows kept by GuardaBaixas, -1 none
-    int m_movtoGuardado = 0;
-public:
-
     // Impact-printer pages of CdMovtoAtual: an empty page when the movement
     // does not exist.
     std::unique_ptr<TPaginaCaracteres> PaginaCheque();
@@ -85,6 +80,8 @@ private:
     // A page with the lines `linhas` writes of the movement CdMovtoAtual
     // (none when it does not exist).
     std::unique_ptr<TPaginaCaracteres> Pagina(const std::function<void(TPaginaCaracteres &, TQuery &, bool)> &linhas);
+    int m_baixasGuardadas = -1;  // rows kept by GuardaBaixas, -1 none
+    int m_movtoGuardado = 0;
 };
 extern TDMMovimentoFinanceiro *DMMovimentoFinanceiro;
 
