@@ -354,7 +354,7 @@ private slots:
             "(2, 1, 50, 25, 5, 0, 0, 0), "
             "(2, 2, 50, 0, 5, 0, 0, 0)"));
         Executa(QStringLiteral("INSERT INTO PedidosComissoes (CdPedido, CdItemComissao, CdParcela, VlPagamento, VlComissao, VlComissao2) VALUES "
-                               "(2, 1, 1, 25, 2.5, 0), (2, 2, 2, 30, 3, 7)"));  // the second: paid installment 0
+                               "(2, 1, 1, 25, 2.5, 0), (2, 2, 2, 30, 3, 7)"));  // the second: paid installment 0 until the items count
         // A default branch turns on the branch back-fill of titles.
         Executa(QStringLiteral("INSERT INTO Filiais (CdFilial, DsFilial, InTipo) VALUES ('F1', 'Filial 1', 0)"));
         Executa(QStringLiteral("INSERT INTO Titulos (CdTitulo) VALUES (1)"));
@@ -370,11 +370,15 @@ private slots:
                                       "VlComissao2::numeric(10,3), VlComissao2Paga::numeric(10,3)), ' ' ORDER BY CdPedido, CdParcela) "
                                       "FROM Parcpedi")),
                  // An installment with payment items ends with their sums as
-                 // its received shares (2/2: the item's 7), whatever the
-                 // recalculation wrote before.
-                 QStringLiteral("1/1/10.005/0.200 1/2/10.000/0.500/0.000 2/1/5.000/2.000/1.000 2/2/5.000/2.000/7.000"));
+                 // its received shares, whatever the recalculation wrote
+                 // before. 2/2: its paid amount follows its item (30), so
+                 // the fixed-percentage rule gives the item's share anew,
+                 // 30 x 4 % = 1.20 (it held 7), and the installment that.
+                 QStringLiteral("1/1/10.005/0.200 1/2/10.000/0.500/0.000 2/1/5.000/2.000/1.000 2/2/5.000/2.000/1.200"));
         QCOMPARE(Texto(QStringLiteral("SELECT string_agg(VlComissao2::numeric(10,2)::text, ',' ORDER BY CdItemComissao) FROM PedidosComissoes")),
-                 QStringLiteral("1.00,7.00"));
+                 QStringLiteral("1.00,1.20"));
+        QCOMPARE(Texto(QStringLiteral("SELECT string_agg(VlParcelaPaga::numeric(10,2)::text, ',' ORDER BY CdPedido, CdParcela) FROM Parcpedi")),
+                 QStringLiteral("0.00,0.00,25.00,30.00"));
         QCOMPARE(Roda().Ddl, 0);
     }
 
