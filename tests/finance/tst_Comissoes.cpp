@@ -331,6 +331,8 @@ private slots:
                        if (auto *cad = qobject_cast<TCadItensComissao *>(&d)) {
                            ++vez;
                            propostas << cad->edValorPago->text().trimmed() + u'|' + cad->edComissao->text().trimmed();
+                           if (vez == 2)
+                               Captura(*cad, "segunda_baixa");
                            Digita(cad->edValorPago, vez == 1 ? QStringLiteral("400") : QStringLiteral("600"));
                            propostas << cad->edValorPago->text().trimmed() + u'|' + cad->edComissao->text().trimmed();
                            cad->edPagtoCliente->setFocus();
