@@ -5,6 +5,7 @@
 // cell; the spreadsheet read back; the remembered date choice.
 
 #include "Formatos.h"
+#include "data/Erros.h"
 #include "data/Sql.h"
 #include "finance/UBrwMovimentoFinanceiro.h"
 #include "finance/UCadMovimentoFinanceiro.h"
@@ -656,6 +657,43 @@ private slots:
             QCOMPARE(LinhaDe(j, QString(), 8) >= 0, true);
             QCOMPARE(j.Resultado.Periodos.size(), 236);
         });
+    }
+
+    // The column count the check uses is the one the periods make: at the
+    // limit accepted, one column more refused, by day, week (from a
+    // Thursday, whose Monday opens the first week) and month.
+    void LimiteDeColunas_data()
+    {
+        QTest::addColumn<int>("opcao");
+        QTest::addColumn<QDate>("s");
+        QTest::addColumn<QDate>("e");
+        const QDate quinta = D(2020, 1, 2);
+        QTest::newRow("diario no limite") << 0 << quinta << quinta.addDays(MaxPeriodosFluxo - 1);
+        QTest::newRow("diario acima") << 0 << quinta << quinta.addDays(MaxPeriodosFluxo);
+        QTest::newRow("semanal no limite") << 1 << quinta << quinta.addDays(7 * (MaxPeriodosFluxo - 1) + 3);
+        QTest::newRow("semanal acima") << 1 << quinta << quinta.addDays(7 * (MaxPeriodosFluxo - 1) + 4);
+        QTest::newRow("mensal no limite") << 2 << D(1900, 1, 31) << D(1900, 1, 1).addMonths(MaxPeriodosFluxo - 1);
+        QTest::newRow("mensal acima") << 2 << D(1900, 1, 31) << D(1900, 1, 1).addMonths(MaxPeriodosFluxo);
+    }
+    void LimiteDeColunas()
+    {
+        QFETCH(int, opcao);
+        QFETCH(QDate, s);
+        QFETCH(QDate, e);
+        TFiltroFluxo f;
+        f.DtInicial = s;
+        f.DtFinal = e;
+        f.OpcaoData = opcao;
+        f.Exibicao = 0;
+        const qsizetype colunas = PeriodosFluxo(opcao, s, e).size();
+        QVERIFY(colunas == MaxPeriodosFluxo || colunas == MaxPeriodosFluxo + 1);
+        bool recusou = false;
+        try {
+            ConsisteFiltroFluxo(f);
+        } catch (const EErroValidacao &) {
+            recusou = true;
+        }
+        QCOMPARE(recusou, colunas > MaxPeriodosFluxo);
     }
 
     // An unknown branch or class typed in the filter is refused.
