@@ -58,12 +58,16 @@ BEGIN
     NEW.VlBaixado := round(COALESCE(NEW.VlBaixado, 0), 2);
     NEW.VlBaixa := round(NEW.VlBaixado + COALESCE(NEW.VlAcrescimo, 0) - COALESCE(NEW.VlDesconto, 0), 2);
     -- A negative amount would raise the title's balance or store money
-    -- flowing the wrong way.
-    IF NEW.VlBaixado < 0 OR COALESCE(NEW.VlAcrescimo, 0) < 0 OR COALESCE(NEW.VlDesconto, 0) < 0 THEN
-        RAISE EXCEPTION 'Os valores da Baixa não podem ser negativos !' USING ERRCODE = '23514';
-    END IF;
-    IF NEW.VlBaixa < 0 THEN
-        RAISE EXCEPTION 'O Valor Total da Baixa não pode ser negativo !' USING ERRCODE = '23514';
+    -- flowing the wrong way. Checked when the amounts are written, so a
+    -- change of another column of an older row is not refused for them.
+    IF TG_OP = 'INSERT' OR NEW.VlBaixado IS DISTINCT FROM OLD.VlBaixado
+       OR NEW.VlAcrescimo IS DISTINCT FROM OLD.VlAcrescimo OR NEW.VlDesconto IS DISTINCT FROM OLD.VlDesconto THEN
+        IF NEW.VlBaixado < 0 OR COALESCE(NEW.VlAcrescimo, 0) < 0 OR COALESCE(NEW.VlDesconto, 0) < 0 THEN
+            RAISE EXCEPTION 'Os valores da Baixa não podem ser negativos !' USING ERRCODE = '23514';
+        END IF;
+        IF NEW.VlBaixa < 0 THEN
+            RAISE EXCEPTION 'O Valor Total da Baixa não pode ser negativo !' USING ERRCODE = '23514';
+        END IF;
     END IF;
     IF TG_OP = 'UPDATE' AND NEW.CdTitulo = OLD.CdTitulo
        AND NEW.VlBaixado <= COALESCE(OLD.VlBaixado, 0) THEN

@@ -358,6 +358,28 @@ private slots:
         QCOMPARE(Saldo(t), M("850.56"));
         Executa(QStringLiteral("DELETE FROM Baixas WHERE CdTitulo = :t"), {{QStringLiteral("t"), t}});
         QCOMPARE(Saldo(t), M("1000"));
+        // Amounts below zero are refused when written, by any statement; an
+        // older row holding one may still have its other columns changed.
+        QCOMPARE(Baixa(t, "100"), 1);
+        for (const char *mudanca : {"VlBaixado = -1", "VlAcrescimo = -1", "VlDesconto = -0.01", "VlDesconto = 100.01"}) {
+            bool recusou = false;
+            try {
+                Executa(QStringLiteral("UPDATE Baixas SET %1 WHERE CdTitulo = :t").arg(QLatin1String(mudanca)),
+                        {{QStringLiteral("t"), t}});
+            } catch (const EErro &e) {
+                recusou = e.Mensagem().contains(QStringLiteral("negativ"));
+            }
+            QVERIFY2(recusou, mudanca);
+        }
+        QCOMPARE(Saldo(t), M("900"));
+        ExecutaVarios(QStringLiteral("ALTER TABLE Baixas DISABLE TRIGGER tBaixasAntes;"
+                                     " UPDATE Baixas SET VlDesconto = 150, VlBaixa = -50;"
+                                     " ALTER TABLE Baixas ENABLE TRIGGER tBaixasAntes;"));
+        Executa(QStringLiteral("UPDATE Baixas SET NrCheque = 'ANTIGA' WHERE CdTitulo = :t"), {{QStringLiteral("t"), t}});
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT NrCheque FROM Baixas WHERE CdTitulo = :t"), {{QStringLiteral("t"), t}}).toString(),
+                 QStringLiteral("ANTIGA"));
+        Executa(QStringLiteral("DELETE FROM Baixas WHERE CdTitulo = :t"), {{QStringLiteral("t"), t}});
+        QCOMPARE(Saldo(t), M("1000"));
         // Moving a settlement to another title settles both anew.
         const int u = NovoTitulo("80");
         Baixa(t, "70");
