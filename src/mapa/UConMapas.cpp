@@ -351,6 +351,24 @@ QList<TCidadeMapa> TConMapas::qCidades() const
     return r;
 }
 
+QList<TCidadeMapa> TConMapas::Lugares() const
+{
+    QList<TCidadeMapa> r;
+    QSqlQuery q = ::Executa(QStringLiteral("SELECT CdCidade, DsCidade, VlLatitude, VlLongitude FROM Cidades"
+                                         " WHERE COALESCE(VlLatitude, 0) <> 0 AND COALESCE(VlLongitude, 0) <> 0"
+                                         " ORDER BY QtPopulacao DESC NULLS LAST, CdCidade"),
+                          {}, DMRelClientes->Conexao);
+    while (q.next()) {
+        TCidadeMapa c;
+        c.CdCidade = q.value(0).toInt();
+        c.DsCidade = q.value(1).toString().trimmed();
+        c.VlLatitude = q.value(2).toDouble();
+        c.VlLongitude = q.value(3).toDouble();
+        r << c;
+    }
+    return r;
+}
+
 void TConMapas::MostraSemCoordenadas()
 {
     QStringList nomes;
@@ -392,7 +410,7 @@ void TConMapas::GerarPagina()
 {
     if (PastaPagina().isEmpty())
         throw EErro(QStringLiteral("Não foi possível criar a pasta do mapa em ") + QDir::tempPath());
-    ArquivoPagina = PaginaMapa::Grava(PastaPagina(), qCidades(), Opcoes);
+    ArquivoPagina = PaginaMapa::Grava(PastaPagina(), qCidades(), Lugares(), Opcoes);
     MostraSemCoordenadas();
     // A new page has no mark.
     CanalMapa->Coordenadas.clear();

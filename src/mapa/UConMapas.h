@@ -112,6 +112,8 @@ public:
     void btnReferenciaClienteClick();
     // The rows drawn as markers: none before the first "Atualizar".
     QList<TCidadeMapa> qCidades() const;
+    // The registered cities with a place: names on the base map.
+    QList<TCidadeMapa> Lugares() const;
     // "lat|lng": each part cut to 10 characters and read as a number (0 when
     // it is not one).
     static void LeCoordenadas(const QString &texto, double &Latitude, double &Longitude);

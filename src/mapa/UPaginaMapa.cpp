@@ -82,6 +82,30 @@ function cMkr(c) {
   return m;
 }
 
+// The registered cities without a marker in the view, as small dots with
+// their names, once the view is close enough (at most 400 at a time).
+var lugares = null;
+function mostraLugares() {
+  if (!lugares)
+    return;
+  lugares.clearLayers();
+  if (map.getZoom() < 8)
+    return;
+  var b = map.getBounds(), n = 0;
+  for (var i = 0; i < dados.lugares.length && n < 400; ++i) {
+    var l = dados.lugares[i];
+    if (!b.contains(f1(l[0], l[1])))
+      continue;
+    var p = L.circleMarker(f1(l[0], l[1]), {pane: 'nomesBase', radius: 2, weight: 1, color: '#6b5a4a',
+                                            fillColor: '#6b5a4a', fillOpacity: 1, interactive: false});
+    var t = document.createElement('span');
+    t.textContent = l[2];
+    p.bindTooltip(t, {permanent: true, direction: 'right', offset: [3, 0], className: 'lugar', pane: 'nomesBase'});
+    lugares.addLayer(p);
+    ++n;
+  }
+}
+
 // The names show when the view is close enough to read them, or when there
 // are few markers.
 function rotulos() {
@@ -264,6 +288,10 @@ function load() {
   L.featureGroup(marcadores).addTo(map);
   map.on('zoomend', rotulos);
   rotulos();
+  if (map.getPane('nomesBase')) {
+    lugares = L.layerGroup().addTo(map);
+    map.on('moveend', mostraLugares);
+  }
   // The view fits the markers, again when the window changes size, until
   // the user moves it.
   var ajusta = marcadores.length > 0;
@@ -306,6 +334,9 @@ html, body { margin: 0; padding: 0; height: 100%; background: Beige; }
 .pais { background: transparent; border: none; box-shadow: none; padding: 0;
         font: italic 9pt Georgia, serif; color: #7a6a5a; letter-spacing: 1px; }
 .pais:before { display: none; }
+.lugar { background: transparent; border: none; box-shadow: none; padding: 0;
+         font: 8pt Tahoma, Verdana, sans-serif; color: #4a3f35; }
+.lugar:before { display: none; }
 .firma { white-space: nowrap; margin-top: 2px; }
 .bola { display: inline-block; width: 9px; height: 9px; border-radius: 50%; border: 1px solid #333333;
         margin-right: 4px; }
@@ -411,7 +442,8 @@ QString PaginaMapa::JsonParaScript(const QByteArray &json)
     return t;
 }
 
-QString PaginaMapa::Html(const QList<TCidadeMapa> &cidades, const TOpcoesMapa &opcoes)
+QString PaginaMapa::Html(const QList<TCidadeMapa> &cidades, const QList<TCidadeMapa> &lugares,
+                         const TOpcoesMapa &opcoes)
 {
     // One marker per city, in the order the cities first come, with the
     // rows of its firms.
@@ -442,8 +474,14 @@ QString PaginaMapa::Html(const QList<TCidadeMapa> &cidades, const TOpcoesMapa &o
                                 QString::number(c.VlLongitude, 'f', 6).toDouble(), PiorCor(cores), c.DsCidade,
                                 Numero("#,##0", c.QtPopulacao), firmas});
     }
+    QJsonArray nomes;
+    for (const TCidadeMapa &l : lugares)
+        if (l.TemPosicao() && !porCidade.contains(l.CdCidade))
+            nomes.append(QJsonArray{QString::number(l.VlLatitude, 'f', 6).toDouble(),
+                                    QString::number(l.VlLongitude, 'f', 6).toDouble(), l.DsCidade});
     QJsonObject dados;
     dados.insert(QStringLiteral("cidades"), lista);
+    dados.insert(QStringLiteral("lugares"), nomes);
     dados.insert(QStringLiteral("tiles"), opcoes.EnderecoTiles.trimmed());
     // Leaflet writes the attribution as markup.
     dados.insert(QStringLiteral("atribuicao"), opcoes.Atribuicao.toHtmlEscaped());
@@ -471,7 +509,8 @@ QString PaginaMapa::Html(const QList<TCidadeMapa> &cidades, const TOpcoesMapa &o
     return h;
 }
 
-QString PaginaMapa::Grava(const QString &pastaPagina, const QList<TCidadeMapa> &cidades, const TOpcoesMapa &opcoes)
+QString PaginaMapa::Grava(const QString &pastaPagina, const QList<TCidadeMapa> &cidades,
+                          const QList<TCidadeMapa> &lugares, const TOpcoesMapa &opcoes)
 {
     const QDir pasta(pastaPagina);
     if (!pasta.mkpath(QStringLiteral("leaflet")))
@@ -479,7 +518,7 @@ QString PaginaMapa::Grava(const QString &pastaPagina, const QList<TCidadeMapa> &
     for (const TScript &s : Scripts)
         Copia(s, pasta.filePath(QStringLiteral("leaflet/") + QLatin1String(s.Nome)));
     const QString arquivo = pasta.filePath(QStringLiteral("pesquisa.html"));
-    const QByteArray texto = Html(cidades, opcoes).toUtf8();
+    const QByteArray texto = Html(cidades, lugares, opcoes).toUtf8();
     // Written whole under a temporary name: a failed write keeps the last page.
     QSaveFile w(arquivo);
     if (!w.open(QIODevice::WriteOnly) || w.write(texto) != texto.size() || !w.commit())

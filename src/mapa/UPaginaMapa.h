@@ -37,12 +37,14 @@ QString PiorCor(const QStringList &cores);
 // The names of the cities of the rows that have no place, each once.
 QStringList CidadesSemPosicao(const QList<TCidadeMapa> &cidades);
 QColor CorLegenda(const QString &cor);
-// The page text.
-QString Html(const QList<TCidadeMapa> &cidades, const TOpcoesMapa &opcoes);
+// The page text. `lugares`: the registered cities with a place, named on
+// the base map where no marker is, when the view is close enough.
+QString Html(const QList<TCidadeMapa> &cidades, const QList<TCidadeMapa> &lugares, const TOpcoesMapa &opcoes);
 // Writes the page and the scripts it loads into `pasta` (the window's own
 // private folder); the page's path. Raises EErro when a file cannot be
 // written.
-QString Grava(const QString &pasta, const QList<TCidadeMapa> &cidades, const TOpcoesMapa &opcoes);
+QString Grava(const QString &pasta, const QList<TCidadeMapa> &cidades, const QList<TCidadeMapa> &lugares,
+              const TOpcoesMapa &opcoes);
 // JSON text safe inside a <script> element.
 QString JsonParaScript(const QByteArray &json);
 } // namespace PaginaMapa

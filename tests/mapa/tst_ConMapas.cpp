@@ -402,6 +402,16 @@ private slots:
         QCOMPARE(j.Fornecedor.Nome->text(), QStringLiteral("FIRMA CINCO"));
         Atualiza(j);
         QCOMPARE(Marcadores(j), (QStringList{"ALFA=Azul", "BETA=Verde", NomeHostil + "=Amarelo"}));
+        // DELTA, registered with a place but without a marker, is named on
+        // the base map once the view is close; far out, no name.
+        const QString lugares = QStringLiteral("lugares.getLayers().map(function (l) {"
+                                               " return l.getTooltip().getElement().textContent; }).join('|')");
+        QCOMPARE(Js(j, QStringLiteral("map.setView(L.latLng(-27.9, -50.3), 9, {animate: false}); ") + lugares)
+                     .toString(),
+                 QStringLiteral("DELTA"));
+        QCOMPARE(Js(j, QStringLiteral("map.setView(L.latLng(-27.9, -50.3), 6, {animate: false}); ") + lugares)
+                     .toString(),
+                 QString());
         j.cbxCidadesComPV->setChecked(false);
         Atualiza(j);
         QCOMPARE(Marcadores(j), (QStringList{"ALFA=Azul", "BETA=Verde", NomeHostil + "=Amarelo", "DELTA=Vermelho"}));
