@@ -4,6 +4,7 @@
 #include "UAbreJanela.h"
 #include "UExportacao.h"
 #include "UMensagens.h"
+#include "UPeriodoFiltro.h"
 #include "data/Erros.h"
 #include "params/UDamParametros.h"
 #include "registry/UCadastro.h"
@@ -496,6 +497,8 @@ void TConVendas::sbAtualizarClick()
         MostraMensagem(QStringLiteral("Selecione: [Quantidade] ou [Valor] ou [Comissão] !"), TTipoMensagem::Erro);
         return;
     }
+    if (!ConferePeriodo(Filtros->DateEdt1, Filtros->DateEdt2))
+        return;
     TPivoVendas::TPedido p;
     p.Filtro = Filtros->Filtro();
     p.InLinhas = cbLinhas->currentIndex();
@@ -528,6 +531,9 @@ void TConVendas::sbAtualizarClick()
     h->setDefaultSectionSize(w * 15);
     h->resizeSection(0, w * 8);
     h->resizeSection(1, w * 50);
+    // A title wider than the default (a month and its year, a long name) widens its column.
+    for (int c = 2; c < qVendas->columnCount(); ++c)
+        LarguraColuna(DBGrid1, c, w * 15, false);
     sbAtualizar->setEnabled(true);
     DBGrid1->setFocus();
     if (qVendas->rowCount() > 0)

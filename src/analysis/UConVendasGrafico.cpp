@@ -2,6 +2,7 @@
 
 #include "Formatos.h"
 #include "UMensagens.h"
+#include "UPeriodoFiltro.h"
 #include "data/Erros.h"
 #include "params/UDamParametros.h"
 #include "registry/UCadastro.h"
@@ -232,6 +233,8 @@ void TConVendasGrafico::showEvent(QShowEvent *e)
 
 void TConVendasGrafico::sbAtualizarClick()
 {
+    if (!ConferePeriodo(Filtros->DateEdt1, Filtros->DateEdt2))
+        return;
     TCurvaVendas::TPedido p;
     p.Filtro = Filtros->Filtro();
     p.InCurva = cbCurva->currentIndex();
@@ -287,9 +290,8 @@ void TConVendasGrafico::Mostra()
         fatia->setLabelColor(Qt::black);
     }
     const int w = fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    QHeaderView *h = DBGrid1->horizontalHeader();
     for (const auto &[c, n] : {std::pair{0, 8}, {1, 36}, {2, 14}, {3, 8}})
-        h->resizeSection(c, w * n);
+        LarguraColuna(DBGrid1, c, w * n, true);
 }
 
 bool TConVendasGrafico::eventFilter(QObject *objeto, QEvent *evento)

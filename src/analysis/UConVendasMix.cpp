@@ -325,11 +325,15 @@ int TConVendasMix::btnGerarPedidoClick()
         } else {
             ped.FieldByName(QStringLiteral("CdFornecedor")).Clear();
         }
-        dm.BuscaComissao();
         ped.FieldByName(QStringLiteral("CdCliente")) = cliente;
-        QSqlQuery qc = Executa(QStringLiteral("SELECT InStatus, CdCondicao FROM Clientes WHERE CdCliente = :c"),
+        QSqlQuery qc = Executa(QStringLiteral("SELECT InStatus, CdCondicao, CdRepresentante FROM Clientes"
+                                              " WHERE CdCliente = :c"),
                                {{QStringLiteral("c"), cliente}});
         if (qc.next()) {
+            // Neither the login nor the configuration names an agent: the
+            // client's own, as the order entry takes it.
+            if (ped.FieldByName(QStringLiteral("CdRepresentante")).IsNull() && qc.value(2).toInt() > 0)
+                ped.FieldByName(QStringLiteral("CdRepresentante")) = qc.value(2).toInt();
             if (!qc.value(0).isNull() && qc.value(0).toInt() == 0)
                 MostraMensagem(FormataMsg(QStringLiteral("%s com cadastro inativo !"), {QStringLiteral("Cliente")}),
                                TTipoMensagem::Aviso);
@@ -343,6 +347,7 @@ int TConVendasMix::btnGerarPedidoClick()
                     ped.FieldByName(QStringLiteral("CdCondicao")) = cond.toInt();
             }
         }
+        dm.BuscaComissao();
         try {
             ped.Post();
         } catch (const EErro &e) {

@@ -24,6 +24,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -129,6 +130,16 @@ QTableView *GradeConsulta(QWidget *janela, QAbstractItemModel *modelo)
     g->verticalHeader()->hide();
     g->verticalHeader()->setDefaultSectionSize(janela->fontMetrics().height() + 4);
     return g;
+}
+
+void LarguraColuna(QTableView *grade, int coluna, int minimo, bool conteudo)
+{
+    QHeaderView *h = grade->horizontalHeader();
+    int largura = std::max(minimo, h->sectionSizeHint(coluna));
+    if (conteudo)
+        largura = std::max(largura, static_cast<QAbstractItemView *>(grade)->sizeHintForColumn(coluna));
+    if (h->sectionSize(coluna) != largura)
+        h->resizeSection(coluna, largura);
 }
 
 struct TFiltroConsultaVendas::TCampo {
@@ -415,8 +426,12 @@ bool TFiltroConsultaVendas::eventFilter(QObject *objeto, QEvent *evento)
         auto *e = qobject_cast<QLineEdit *>(objeto);
         if (e && isVisible() && e->isEnabled()) {
             QWidget *destino = QApplication::focusWidget();
-            if (!destino || destino != SemConferir)
+            // The focus put back by a failed check leaves another field,
+            // whose check must not answer it.
+            if ((!destino || destino != SemConferir) && !m_conferindo) {
+                const QScopedValueRollback<bool> uma(m_conferindo, true);
                 Sai(e);
+            }
         }
         break;
     }

@@ -60,6 +60,9 @@ bool TeclaConsulta(QDialog *janela, QTableView *grade, QObject *objeto, QEvent *
 QPushButton *BotaoConsulta(QWidget *janela, const QString &nome, const QString &legenda);
 // The read-only result grid of a consultation, whole rows selected.
 QTableView *GradeConsulta(QWidget *janela, QAbstractItemModel *modelo);
+// Sets a grid column to `minimo` pixels, or wider when its title (and, with
+// `conteudo`, one of its visible cells) needs more to show whole.
+void LarguraColuna(QTableView *grade, int coluna, int minimo, bool conteudo);
 
 class TFiltroConsultaVendas : public QGroupBox {
     Q_OBJECT
@@ -95,4 +98,5 @@ private:
     struct TCampo;
     QList<TCampo> Campos();
     int m_produtoEscolhido = 0;
+    bool m_conferindo = false;  // a field's exit check is running
 };

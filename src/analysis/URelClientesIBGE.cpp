@@ -388,7 +388,7 @@ TFiltroIBGE TSelResumoIBGE::Filtro() const
     f.NrDias = EditNrDias->text().trimmed().toInt();
     f.Ordenacao = rgOrdenacao->checkedId();
     f.FiltroTamanho = cbFiltroTamanho->currentIndex();
-    f.Populacao = int(RealEdit1->GetValue());
+    f.Populacao = qint64(RealEdit1->GetValue());
     f.InTipoPessoa = rgClientes->checkedId();
     f.CdEstado = EditEstado->text().trimmed();
     f.ListaRegioes = ListaRegioes;
@@ -400,6 +400,21 @@ TFiltroIBGE TSelResumoIBGE::Filtro() const
 
 void TSelResumoIBGE::btnOKClick()
 {
+    // The population column holds whole numbers of up to 15 digits: a limit
+    // beyond that (or below zero) would compare as something else.
+    bool limiteValido = true;
+    try {
+        const double limite = RealEdit1->GetValue();
+        limiteValido = limite >= 0 && limite <= 999999999999999.0;
+    } catch (const EErro &) {
+        limiteValido = false;
+    }
+    if (cbxCidadesPopulacao->isChecked() && cbxFiltrarCidades->isChecked() && !limiteValido) {
+        RealEdit1->setFocus();
+        MostraMensagem(QStringLiteral("População inválida: informe um número inteiro de 0 a 999.999.999.999.999 !"),
+                       TTipoMensagem::Erro);
+        return;
+    }
     const QStringList cabecalho = Cabecalho();
     const TFiltroIBGE filtro = Filtro();
     btnOK->setEnabled(false);

@@ -23,7 +23,7 @@ struct TFiltroIBGE {
     int CdFornecedor = 0, CdCidade = 0, CdRegiao = 0, NrDias = 0;
     int Ordenacao = 1;      // 0 alphabetical, 1 population ranking
     int FiltroTamanho = 0;  // 0 at least, 1 at most
-    int Populacao = 0;      // the size limit
+    qint64 Populacao = 0;   // the size limit
     int InTipoPessoa = 2;   // 0, 1, 2 all
     QString CdEstado, ListaRegioes;
     bool CidadesComPV = false, CidadesPopulacao = true, FiltrarCidades = true;

@@ -12,6 +12,7 @@
 #include "registries/UGrupoClientes.h"
 #include "products/UGrupoProdutos.h"
 #include "UMensagens.h"
+#include "UPeriodoFiltro.h"
 #include "registries/URegioes.h"
 #include "URelBonificacoesTrocas.h"
 #include "URelComissoes.h"
@@ -41,6 +42,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSettings>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -755,7 +757,8 @@ TFiltroVendas TSelPedidos::Filtro() const
     f.ListaRegioes = ListaRegioes;
     f.ListaStatus = ListaStatus();
     f.ListaPrioridades = ListaPrioridades();
-    f.InComissoesAberto = ckbComissoes->isChecked();
+    // A box greyed out for the kind keeps its remembered tick but filters nothing.
+    f.InComissoesAberto = ckbComissoes->isEnabled() && ckbComissoes->isChecked();
     f.InExibirComissoes = ckbExibirComissoes->isChecked();
     f.InQuebrarRepresentada = ckbQuebrarRepresentada->isChecked();
     f.InQuebrarVendedor = ckbQuebrarVendedor->isChecked();
@@ -766,6 +769,8 @@ TFiltroVendas TSelPedidos::Filtro() const
 
 void TSelPedidos::btnImprimirClick()
 {
+    if (!ConferePeriodo(DateEdt1, DateEdt2))
+        return;
     if (cbConsiderar->isEnabled() && cbConsiderar->isVisible() && cbConsiderar->currentIndex() == 2 &&
         Em(cbVisao->currentIndex(), {1, 4, 8, 9})) {
         MostraMensagem(QStringLiteral("Comissões não podem chegar a nível de Produto,\rselecione outra Visão !"),
@@ -807,8 +812,12 @@ bool TSelPedidos::eventFilter(QObject *objeto, QEvent *evento)
         auto *e = qobject_cast<QLineEdit *>(objeto);
         if (e && (e == EditCdEstado || e->objectName().startsWith(QLatin1String("EditCd")))) {
             QWidget *destino = QApplication::focusWidget();
-            if (destino != btnFechar && isVisible())
+            // A failed check puts the focus back, which leaves the field the
+            // user was going to: that field's check must not answer it.
+            if (destino != btnFechar && isVisible() && !m_conferindo) {
+                const QScopedValueRollback<bool> uma(m_conferindo, true);
                 Sai(e);
+            }
         }
     }
     if (evento->type() == QEvent::KeyPress) {

@@ -73,6 +73,7 @@ private:
     static QString Lista(const QListWidget *lista, const QComboBox *combo);
     int Codigo(const TCampoCodigo &c) const;
     QList<TCampo> Campos();
+    bool m_conferindo = false;  // a field's exit check is running
 };
 
 using TRelatorioVendas = std::function<void(const QStringList &Cabecalho, const TFiltroVendas &Filtro)>;

@@ -18,6 +18,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -30,11 +31,14 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QShowEvent>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
 #include <QWebEngineView>
 
 #include <unistd.h>
@@ -104,6 +108,47 @@ bool TPaginaMapaWeb::acceptNavigationRequest(const QUrl &url, NavigationType, bo
     return !principal || (url.isLocalFile() && QFileInfo(url.toLocalFile()).fileName() == QLatin1String("pesquisa.html"));
 }
 
+TFiltroPedidosMapa::TFiltroPedidosMapa(const QString &pasta, const QString &enderecoTiles, QObject *dono)
+    : QWebEngineUrlRequestInterceptor(dono)
+    , m_pasta(QDir::cleanPath(QDir(pasta).absolutePath()))
+{
+    if (enderecoTiles.isEmpty())
+        return;
+    // The address with its placeholders ({s}, {z}, {x}, {y}, {r}) as the
+    // only free parts.
+    QString padrao = QRegularExpression::escape(enderecoTiles);
+    static const QRegularExpression marcador(QStringLiteral(R"(\\\{[a-z]+\\\})"));
+    padrao.replace(marcador, QStringLiteral("[A-Za-z0-9@._-]*"));
+    m_tiles.setPattern(QRegularExpression::anchoredPattern(padrao));
+}
+
+bool TFiltroPedidosMapa::Permitido(const QUrl &url) const
+{
+    const QString esquema = url.scheme();
+    if (esquema == QLatin1String("data") || esquema == QLatin1String("blob") || esquema == QLatin1String("qrc"))
+        return true;
+    if (url.isLocalFile()) {
+        // Inside the folder by name, and by the real path where the file
+        // exists (no link out of it).
+        const auto dentro = [](const QString &caminho, const QString &pasta) {
+            return !pasta.isEmpty() && caminho.startsWith(pasta + QLatin1Char('/'));
+        };
+        const QString caminho = QDir::cleanPath(url.toLocalFile());
+        const QString real = QFileInfo(caminho).canonicalFilePath();
+        return dentro(caminho, m_pasta) && (real.isEmpty() || dentro(real, QDir(m_pasta).canonicalPath()));
+    }
+    return m_tiles.isValid() && !m_tiles.pattern().isEmpty() && m_tiles.match(url.toString()).hasMatch();
+}
+
+void TFiltroPedidosMapa::interceptRequest(QWebEngineUrlRequestInfo &info)
+{
+    Pedidos << info.requestUrl();
+    if (!Permitido(info.requestUrl())) {
+        Bloqueados << info.requestUrl();
+        info.block(true);
+    }
+}
+
 // ---------------------------------------------------------------------------
 
 TConMapas::TConMapas(QWidget *dono)
@@ -113,7 +158,13 @@ TConMapas::TConMapas(QWidget *dono)
     setWindowTitle(QStringLiteral("Consulta Mapas"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
-    ArquivoPagina = QDir(PaginaMapa::Pasta()).filePath(QStringLiteral("pesquisa.html"));
+    // A folder of this window alone, made new (0700) in the user's runtime
+    // folder: never one found there.
+    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (base.isEmpty())
+        base = QDir::tempPath();
+    m_pasta = std::make_unique<QTemporaryDir>(QDir(base).filePath(QStringLiteral("korvane-mapa-XXXXXX")));
+    ArquivoPagina = QDir(PastaPagina()).filePath(QStringLiteral("pesquisa.html"));
     QSettings s;
     Opcoes.EnderecoTiles = s.value(QStringLiteral("ConMapas.EnderecoTiles")).toString().trimmed();
     Opcoes.Atribuicao = s.value(QStringLiteral("ConMapas.Atribuicao")).toString();
@@ -176,9 +227,13 @@ TConMapas::TConMapas(QWidget *dono)
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     Pagina = new TPaginaMapaWeb(WebBrowser1);
     QWebEngineSettings *cfg = Pagina->settings();
+    // A page from a file loads its scripts beside it only with file access
+    // on; the request filter keeps that access inside the page's folder.
     cfg->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     // Tiles come from the network only when an address is configured.
     cfg->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, !Opcoes.EnderecoTiles.isEmpty());
+    FiltroPedidos = new TFiltroPedidosMapa(PastaPagina(), Opcoes.EnderecoTiles, this);
+    Pagina->setUrlRequestInterceptor(FiltroPedidos);
     WebBrowser1->setPage(Pagina);
     CanalMapa = new TCanalMapa(this);
     Canal = new QWebChannel(this);
@@ -192,6 +247,12 @@ TConMapas::TConMapas(QWidget *dono)
     auto *lm = new QVBoxLayout(GroupBoxMapa);
     lm->setContentsMargins(8, 8, 8, 8);
     lm->addWidget(WebBrowser1);
+    LabelSemCoordenadas = new QLabel(GroupBoxMapa);
+    LabelSemCoordenadas->setObjectName(QStringLiteral("LabelSemCoordenadas"));
+    LabelSemCoordenadas->setWordWrap(true);
+    LabelSemCoordenadas->setStyleSheet(QStringLiteral("color: #a01010;"));
+    LabelSemCoordenadas->hide();
+    lm->addWidget(LabelSemCoordenadas);
 
     btnReferenciaCliente = new QPushButton(QStringLiteral("Referência -> Cliente"), this);
     btnReferenciaCliente->setObjectName(QStringLiteral("btnReferenciaCliente"));
@@ -236,9 +297,11 @@ TConMapas::TConMapas(QWidget *dono)
 
 TConMapas::~TConMapas()
 {
-    // The page goes before its view.
+    // The page goes before its view (and its request filter).
     delete Pagina;
 }
+
+QString TConMapas::PastaPagina() const { return m_pasta->isValid() ? m_pasta->path() : QString(); }
 
 int TConMapas::Executa() { return AbreModal(*this); }
 
@@ -269,8 +332,8 @@ QList<TCidadeMapa> TConMapas::qCidades() const
     if (!m_atualizado)
         return r;
     QSqlQuery q = ::Executa(QStringLiteral("SELECT DsCidade, QtPopulacao, VlLatitude, VlLongitude, QtPontosIdeal,"
-                                         " QtPontosAtual, PcPontos FROM pg_temp.RelClientes"
-                                         " ORDER BY CdCidade, CdFornecedor"),
+                                         " QtPontosAtual, PcPontos, CdCidade, COALESCE(DsFantasia, DsFornecedor)"
+                                         " FROM pg_temp.RelClientes ORDER BY CdCidade, DsFantasia, CdFornecedor"),
                           {}, DMRelClientes->Conexao);
     while (q.next()) {
         TCidadeMapa c;
@@ -281,14 +344,74 @@ QList<TCidadeMapa> TConMapas::qCidades() const
         c.QtPontosIdeal = q.value(4).toDouble();
         c.QtPontosAtual = q.value(5).toDouble();
         c.PcPontos = q.value(6).toDouble();
+        c.CdCidade = q.value(7).toInt();
+        c.DsFornecedor = q.value(8).toString().trimmed();
         r << c;
     }
     return r;
 }
 
+QList<TCidadeMapa> TConMapas::Lugares() const
+{
+    QList<TCidadeMapa> r;
+    QSqlQuery q = ::Executa(QStringLiteral("SELECT CdCidade, DsCidade, VlLatitude, VlLongitude FROM Cidades"
+                                         " WHERE COALESCE(VlLatitude, 0) <> 0 AND COALESCE(VlLongitude, 0) <> 0"
+                                         " ORDER BY QtPopulacao DESC NULLS LAST, CdCidade"),
+                          {}, DMRelClientes->Conexao);
+    while (q.next()) {
+        TCidadeMapa c;
+        c.CdCidade = q.value(0).toInt();
+        c.DsCidade = q.value(1).toString().trimmed();
+        c.VlLatitude = q.value(2).toDouble();
+        c.VlLongitude = q.value(3).toDouble();
+        r << c;
+    }
+    return r;
+}
+
+void TConMapas::MostraSemCoordenadas()
+{
+    QStringList nomes;
+    if (m_atualizado) {
+        // The clients' cities (of the firm, when one is chosen) that have
+        // no place, and those of the result placed at 0.
+        const int firma = TCamposFiltro::Codigo(Fornecedor);
+        QSqlQuery q = ::Executa(
+            QStringLiteral("SELECT DISTINCT B.DsCidade, B.CdEstado FROM Clientes C JOIN Cidades B ON B.CdCidade = C.CdCidade"
+                           " WHERE (COALESCE(B.VlLatitude, 0) = 0 OR COALESCE(B.VlLongitude, 0) = 0)"
+                           " AND (:f = 0 OR EXISTS (SELECT 1 FROM Pedidos P WHERE P.CdCliente = C.CdCliente"
+                           " AND P.CdFornecedor = :f))"
+                           " ORDER BY 1, 2"),
+            {{QStringLiteral("f"), firma}}, DMRelClientes->Conexao);
+        while (q.next()) {
+            const QString uf = q.value(1).toString().trimmed();
+            nomes << q.value(0).toString().trimmed() + (uf.isEmpty() ? QString() : QLatin1Char('/') + uf);
+        }
+    }
+    if (nomes.isEmpty()) {
+        LabelSemCoordenadas->hide();
+        return;
+    }
+    const qsizetype n = nomes.size();
+    QStringList exemplos = nomes.mid(0, 5);
+    if (n > 5)
+        exemplos << QStringLiteral("...");
+    LabelSemCoordenadas->setText(
+        (n == 1 ? QStringLiteral("%1 cidade de clientes não aparece no mapa por não ter coordenadas (%2).")
+                : QStringLiteral("%1 cidades de clientes não aparecem no mapa por não terem coordenadas (%2)."))
+            .arg(n)
+            .arg(exemplos.join(QStringLiteral(", "))) +
+        QStringLiteral(" Informe a Latitude e a Longitude de cada uma em Tabelas Básicas > Cidades e clique em"
+                       " \"Atualizar\"."));
+    LabelSemCoordenadas->show();
+}
+
 void TConMapas::GerarPagina()
 {
-    ArquivoPagina = PaginaMapa::Grava(qCidades(), Opcoes);
+    if (PastaPagina().isEmpty())
+        throw EErro(QStringLiteral("Não foi possível criar a pasta do mapa em ") + QDir::tempPath());
+    ArquivoPagina = PaginaMapa::Grava(PastaPagina(), qCidades(), Lugares(), Opcoes);
+    MostraSemCoordenadas();
     // A new page has no mark.
     CanalMapa->Coordenadas.clear();
     WebBrowser1->load(QUrl::fromLocalFile(ArquivoPagina));

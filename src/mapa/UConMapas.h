@@ -8,10 +8,16 @@
 #include "registries/URotClientes.h"
 
 #include <QDialog>
+#include <QRegularExpression>
 #include <QVariantList>
 #include <QWebEnginePage>
+#include <QWebEngineUrlRequestInterceptor>
+
+#include <memory>
 
 class QButtonGroup;
+class QLabel;
+class QTemporaryDir;
 class QCheckBox;
 class QGroupBox;
 class QPlainTextEdit;
@@ -51,6 +57,22 @@ protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType tipo, bool principal) override;
 };
 
+// What the page may load: its own files, and the tiles of the configured
+// address; anything else is blocked, so without tiles no request leaves the
+// machine. Every request is listed, allowed or not.
+class TFiltroPedidosMapa : public QWebEngineUrlRequestInterceptor {
+    Q_OBJECT
+public:
+    TFiltroPedidosMapa(const QString &pasta, const QString &enderecoTiles, QObject *dono = nullptr);
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override;
+    bool Permitido(const QUrl &url) const;
+    QList<QUrl> Pedidos, Bloqueados;
+
+private:
+    QString m_pasta;
+    QRegularExpression m_tiles;
+};
+
 class TConMapas : public QDialog {
     Q_OBJECT
 public:
@@ -74,7 +96,13 @@ public:
     QWebChannel *Canal;
     TCanalMapa *CanalMapa;
     QPlainTextEdit *MemoRetornoMapa;
+    // The cities of the result that have no place, and how to give them one.
+    QLabel *LabelSemCoordenadas;
     TCamposFiltro *Campos;
+    TFiltroPedidosMapa *FiltroPedidos;
+    // The window's own folder (0700) of the page and its scripts, removed
+    // with the window.
+    QString PastaPagina() const;
 
     int Executa();
     // Writes the page from the city rows and shows it; a write error is
@@ -84,6 +112,8 @@ public:
     void btnReferenciaClienteClick();
     // The rows drawn as markers: none before the first "Atualizar".
     QList<TCidadeMapa> qCidades() const;
+    // The registered cities with a place: names on the base map.
+    QList<TCidadeMapa> Lugares() const;
     // "lat|lng": each part cut to 10 characters and read as a number (0 when
     // it is not one).
     static void LeCoordenadas(const QString &texto, double &Latitude, double &Longitude);
@@ -95,6 +125,8 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    void MostraSemCoordenadas();
+    std::unique_ptr<QTemporaryDir> m_pasta;
     bool m_atualizado = false;
     bool m_mostrada = false;
 };

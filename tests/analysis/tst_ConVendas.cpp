@@ -590,21 +590,52 @@ private slots:
         QVERIFY(!habilitado);
     }
 
-    // Without an agent the order is refused by the orders module and nothing
-    // is written.
-    void gerarPedidoRecusado()
+    // A login tied to no agent, no default agent configured: the order takes
+    // the client's own agent; a client without one is refused by the orders
+    // module and nothing is written.
+    void gerarPedidoAgenteDoCliente()
     {
+        QCOMPARE(Login->CdRepresentante, 0);
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT COALESCE(MAX(CdRepresentantePadrao), 0) FROM Config")).toInt(), 0);
+        Executa(QStringLiteral("INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, InStatus) VALUES"
+                               " (50, 'LOJA SEM VENDEDOR', 'LOJA E', 1)"));
+        Executa(QStringLiteral("INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus,"
+                               " DtFechamento, VlLiquido) VALUES (5001, 50, 2, 5, 1, '2026-03-02', 5)"));
+        Executa(QStringLiteral("INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto)"
+                               " VALUES (5001, 1, 100, 2, 2.50)"));
         const int antes = ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Pedidos")).toInt();
-        int novo = -1;
-        Abre<TConVendasMix>(QStringLiteral("TConVendasMix"), {}, [&](TConVendasMix &j) {
-            Digita(j.Edit1, QStringLiteral("20"));
-            j.StringGrid1->item(0, 8)->setText(QStringLiteral("4"));
-            m_mensagens.clear();
-            novo = j.btnGerarPedidoClick();
-        });
-        QCOMPARE(novo, 0);
-        QCOMPARE(m_mensagens, (QStringList{TConVendasMix::MsgConfirmaGeracao, "Representante/Vendedor não informado(a) !"}));
-        QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Pedidos")).toInt(), antes);
+        struct TCaso {
+            int cliente;
+            QStringList mensagens;
+            int representante;  // 0: refused
+        };
+        const TCaso casos[] = {
+            {20, {TConVendasMix::MsgConfirmaGeracao}, 2},
+            {50, {TConVendasMix::MsgConfirmaGeracao, "Representante/Vendedor não informado(a) !"}, 0},
+        };
+        for (const TCaso &c : casos) {
+            int novo = -1;
+            Abre<TConVendasMix>(QStringLiteral("TConVendasMix"), {}, [&](TConVendasMix &j) {
+                Digita(j.Edit1, QString::number(c.cliente));
+                j.StringGrid1->item(0, 8)->setText(QStringLiteral("4"));
+                m_mensagens.clear();
+                novo = j.btnGerarPedidoClick();
+            });
+            QCOMPARE(m_mensagens, c.mensagens);
+            if (c.representante == 0) {
+                QCOMPARE(novo, 0);
+                continue;
+            }
+            QVERIFY(novo > 0);
+            QSqlQuery p = Executa(QStringLiteral("SELECT CdCliente, CdRepresentante, CdFornecedor FROM Pedidos"
+                                                 " WHERE CdPedido = :p"),
+                                  {{QStringLiteral("p"), novo}});
+            QVERIFY(p.next());
+            QCOMPARE(p.value(0).toInt(), c.cliente);
+            QCOMPARE(p.value(1).toInt(), c.representante);
+            QCOMPARE(p.value(2).toInt(), 5);
+        }
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Pedidos")).toInt(), antes + 1);
     }
 
 

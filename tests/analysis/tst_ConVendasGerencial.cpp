@@ -11,6 +11,7 @@
 #include "analysis/UConVendas.h"
 #include "analysis/UConVendasGrafico.h"
 #include "analysis/UConsultasGerenciais.h"
+#include "analysis/UFiltroConsultaVendas.h"
 #include "data/Sql.h"
 #include "params/UDamParametros.h"
 #include "session/ULoginSQL.h"
@@ -25,6 +26,7 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -564,6 +566,112 @@ private slots:
         QCOMPARE(grade, QStringList({"AB-1=16", "XY-9=7", "AB-2=2"}));
         QCOMPARE(fatias, grade);
         QCOMPARE(titulos, QStringList({"Legenda", "Curva", "Qtde.", "%"}));
+    }
+
+    // Both consultations name the date they cannot use, with the focus on
+    // it, and refuse an end before the start, building nothing.
+    void periodoRecusado_data()
+    {
+        QTest::addColumn<bool>("grafico");
+        QTest::addColumn<QString>("inicial");
+        QTest::addColumn<QString>("final");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<int>("foco");
+        for (bool g : {false, true}) {
+            const char *j = g ? "grafico " : "pivo ";
+            QTest::addRow("%sinicial vazia", j) << g << "" << "31/05/2016" << "Data Inicial não informada !" << 1;
+            QTest::addRow("%sinicial impossivel", j) << g << "31/02/2016" << "31/05/2016" << "Data Inicial inválida !" << 1;
+            QTest::addRow("%sfinal vazia", j) << g << "01/03/2016" << "" << "Data Final não informada !" << 2;
+            QTest::addRow("%sfinal antes", j) << g << "31/05/2016" << "01/03/2016"
+                                              << "Data Inicial não pode ser maior que a data Final !" << 2;
+        }
+    }
+    void periodoRecusado()
+    {
+        QFETCH(bool, grafico);
+        QFETCH(QString, inicial);
+        QFETCH(QString, final);
+        QFETCH(QString, mensagem);
+        QFETCH(int, foco);
+        std::unique_ptr<QDialog> janela;
+        TFiltroConsultaVendas *filtros;
+        QPushButton *atualizar;
+        QAbstractItemModel *modelo;
+        if (grafico) {
+            auto *g = new TConVendasGrafico;
+            janela.reset(g);
+            filtros = g->Filtros;
+            atualizar = g->sbAtualizar;
+            modelo = g->qVendas;
+        } else {
+            auto *p = new TConVendas;
+            janela.reset(p);
+            filtros = p->Filtros;
+            atualizar = p->sbAtualizar;
+            modelo = p->qVendas;
+        }
+        janela->show();
+        QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+        filtros->DateEdt1->setText(inicial);
+        filtros->DateEdt2->setText(final);
+        m_mensagens.clear();
+        atualizar->click();
+        QCOMPARE(m_mensagens, QStringList{mensagem});
+        QCOMPARE(janela->focusWidget(), static_cast<QWidget *>(foco == 1 ? filtros->DateEdt1 : filtros->DateEdt2));
+        QCOMPARE(modelo->rowCount(), 0);
+    }
+
+    // Column titles (a month and its year, a long agent's name) and the
+    // chart's long descriptions show whole.
+    void colunasLargas()
+    {
+        const QString longo = QStringLiteral("BRUNO COSTA DE ALBUQUERQUE E SILVA REPRESENTACOES");
+        const QString cliente = QStringLiteral("LOJA A LTDA COMERCIO DE ARTIGOS DE PAPELARIA E ESCRITORIO DO INTERIOR");
+        Executa(QStringLiteral("UPDATE Represen SET DsRepresentante = :n WHERE CdRepresentante = 2"),
+                {{QStringLiteral("n"), longo}});
+        Executa(QStringLiteral("UPDATE Clientes SET DsCliente = :n WHERE CdCliente = 10"), {{QStringLiteral("n"), cliente}});
+        const auto cabe = [](QTableView *g, int c, const QString &texto) {
+            QHeaderView *h = g->horizontalHeader();
+            return h->fontMetrics().horizontalAdvance(texto) < h->sectionSize(c);
+        };
+        QStringList cortados, titulos;
+        for (int colunas : {1, 7}) {  // agent, month
+            TConVendas j;
+            j.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&j));
+            j.Filtros->DateEdt1->SetDate(QDate(2016, 2, 1));
+            j.Filtros->DateEdt2->SetDate(QDate(2016, 5, 31));
+            j.cbColunas->setCurrentIndex(colunas);
+            j.sbAtualizar->click();
+            QVERIFY(j.qVendas->columnCount() > 3);
+            for (int c = 2; c < j.qVendas->columnCount(); ++c) {
+                const QString t = j.qVendas->headerData(c, Qt::Horizontal).toString();
+                titulos << t;
+                if (!cabe(j.DBGrid1, c, t))
+                    cortados << t;
+            }
+        }
+        QVERIFY2(titulos.contains(longo + QStringLiteral(" [2]")), qPrintable(titulos.join(QLatin1Char('|'))));
+        QCOMPARE(cortados, QStringList());
+        TConVendasGrafico g;
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.Filtros->DateEdt1->SetDate(QDate(2016, 2, 1));
+        g.Filtros->DateEdt2->SetDate(QDate(2016, 5, 31));
+        g.cbCurva->setCurrentIndex(0);
+        g.sbAtualizar->click();
+        QStringList linhas;
+        for (int i = 0; i < g.qVendas->rowCount(); ++i)
+            for (int c = 0; c < 4; ++c) {
+                linhas << g.qVendas->item(i, c)->text();
+                if (g.DBGrid1->fontMetrics().horizontalAdvance(g.qVendas->item(i, c)->text()) >=
+                    g.DBGrid1->horizontalHeader()->sectionSize(c))
+                    cortados << g.qVendas->item(i, c)->text();
+            }
+        QVERIFY2(linhas.contains(cliente + QStringLiteral(" (A)")), qPrintable(linhas.join(QLatin1Char('|'))));
+        QCOMPARE(cortados, QStringList());
+        Executa(QStringLiteral("UPDATE Represen SET DsRepresentante = 'BRUNO COSTA' WHERE CdRepresentante = 2"));
+        Executa(QStringLiteral("UPDATE Clientes SET DsCliente = 'LOJA A LTDA' WHERE CdCliente = 10"));
     }
 };
 

@@ -24,6 +24,7 @@
 #include "support/RoteiroJanelas.h"
 #include "shell/UMnuVendas.h"
 #include "support/SessaoTeste.h"
+#include "widgets/TREdit.h"
 #include "widgets/UDateEdt.h"
 
 #include <QApplication>
@@ -333,6 +334,26 @@ private slots:
             QStringLiteral("ibge-menor"));
         QVERIFY(menor.simplified().contains(QStringLiteral("9002 BETA / TS 3.000 1 0 -")));
         QVERIFY(!menor.contains(QStringLiteral("ALFA")));
+        // A limit beyond 32 bits: "Menor que" three billion keeps both
+        // cities, "Maior que" none.
+        f.Populacao = 3000000000LL;
+        const QString ate = Imprime(
+            [&] {
+                TRelClientesIBGE r;
+                r.Imprimir({}, f);
+            },
+            QStringLiteral("ibge-bilhoes"));
+        QVERIFY(ate.contains(QStringLiteral("ALFA")) && ate.contains(QStringLiteral("BETA")));
+        f.FiltroTamanho = 0;
+        m_mensagens.clear();
+        const QString acima = Imprime(
+            [&] {
+                TRelClientesIBGE r;
+                r.Imprimir({}, f);
+            },
+            QStringLiteral("ibge-bilhoes-acima"));
+        QVERIFY(acima.isEmpty());
+        QCOMPARE(m_mensagens, QStringList{QStringLiteral("Não houve resultado para o relatório !")});
     }
 
     // The dialog's header lines and values, typed by keyboard.
@@ -382,6 +403,21 @@ private slots:
         QCOMPARE(filtro.ListaRegioes, QStringLiteral("1, 2"));
         QCOMPARE(filtro.CdRegiao, 0);
         QVERIFY(cabecalho.contains(QStringLiteral("Regiões: NORTE, SUL")));
+        // The limit takes what the header prints, beyond 32 bits; what the
+        // population column cannot hold is refused, and nothing runs.
+        s.RealEdit1->SetValue(3000000000.0);
+        s.btnOK->click();
+        QCOMPARE(filtro.Populacao, 3000000000LL);
+        QVERIFY(cabecalho.contains(QStringLiteral("Filtrar Cidades com População Maior que 3.000.000.000")));
+        cabecalho.clear();
+        for (const char *texto : {"10000000000000000", "-5", "abc"}) {
+            s.RealEdit1->setText(QLatin1String(texto));
+            m_mensagens.clear();
+            s.btnOK->click();
+            QCOMPARE(cabecalho, QStringList());
+            QCOMPARE(m_mensagens, QStringList{QStringLiteral(
+                                      "População inválida: informe um número inteiro de 0 a 999.999.999.999.999 !")});
+        }
         TSelResumoIBGE::ExecutaRelatorio = antes;
     }
 

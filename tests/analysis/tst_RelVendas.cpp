@@ -18,6 +18,7 @@
 #include "support/SessaoTeste.h"
 #include "widgets/UDateEdt.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -297,6 +298,91 @@ private slots:
         QCOMPARE(recebido.DtFinal, QDateTime(QDate(2026, 3, 31), QTime(23, 59, 59)));
         QCOMPARE(cabecalho.value(1), QStringLiteral("Cliente: LOJA A LTDA"));
         QVERIFY(s.btnImprimir->isEnabled());
+    }
+
+    // Two fields holding unknown codes, the focus moved between them by the
+    // mouse: one check runs, one message, the focus goes back once and the
+    // window stays open; the other field is checked when it is left later.
+    void saidaDeDoisCamposDesconhecidos()
+    {
+        TSelPedidos s;
+        s.Relatorio = 0;
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        QApplication::setActiveWindow(&s);
+        QVERIFY(QTest::qWaitForWindowActive(&s));
+        const auto clica = [](QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2)); };
+        m_mensagens.clear();
+        clica(s.Filial.Codigo);
+        QCOMPARE(QApplication::focusWidget(), s.Filial.Codigo);
+        QTest::keyClicks(s.Filial.Codigo, QStringLiteral("A'1"));
+        // "Fechar" pressed and released outside it: the focus went there
+        // unchecked, and nothing closed.
+        QTest::mousePress(s.btnFechar, Qt::LeftButton, {}, QPoint(6, 6));
+        QTest::mouseRelease(s.btnFechar, Qt::LeftButton, {}, QPoint(-40, -40));
+        QCOMPARE(QApplication::focusWidget(), s.btnFechar);
+        clica(s.EditCdEstado);
+        QTest::keyClicks(s.EditCdEstado, QStringLiteral("S'"));
+        clica(s.Filial.Codigo);
+        QCOMPARE(m_mensagens, QStringList{QStringLiteral("Estado não cadastrado(a) !")});
+        QCOMPARE(QApplication::focusWidget(), s.EditCdEstado);
+        QVERIFY(s.isVisible());
+        QCOMPARE(s.Filial.Codigo->text(), QStringLiteral("A'1"));
+        // The state emptied lets the focus go; the branch is checked when left.
+        s.EditCdEstado->selectAll();
+        QTest::keyClick(s.EditCdEstado, Qt::Key_Backspace);
+        clica(s.Filial.Codigo);
+        QCOMPARE(QApplication::focusWidget(), s.Filial.Codigo);
+        clica(s.Cliente.Codigo);
+        QCOMPARE(m_mensagens, (QStringList{QStringLiteral("Estado não cadastrado(a) !"),
+                                           QStringLiteral("Filial não cadastrado(a) !")}));
+        QCOMPARE(QApplication::focusWidget(), s.Filial.Codigo);
+        QVERIFY(s.isVisible());
+    }
+
+    // A date the filter cannot use is named, with the focus on it; an end
+    // before the start is refused; nothing is printed.
+    void periodoRecusado_data()
+    {
+        QTest::addColumn<QString>("inicial");
+        QTest::addColumn<QString>("final");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<int>("foco");  // 1 start, 2 end
+        QTest::newRow("inicial vazia") << "" << "31/03/2026" << "Data Inicial não informada !" << 1;
+        QTest::newRow("final vazia") << "01/03/2026" << "" << "Data Final não informada !" << 2;
+        QTest::newRow("inicial impossivel") << "31/02/2026" << "31/03/2026" << "Data Inicial inválida !" << 1;
+        QTest::newRow("final impossivel") << "01/03/2026" << "00/13/2026" << "Data Final inválida !" << 2;
+        QTest::newRow("final antes") << "31/03/2026" << "01/03/2026"
+                                     << "Data Inicial não pode ser maior que a data Final !" << 2;
+    }
+    void periodoRecusado()
+    {
+        QFETCH(QString, inicial);
+        QFETCH(QString, final);
+        QFETCH(QString, mensagem);
+        QFETCH(int, foco);
+        TSelPedidos s;
+        s.Relatorio = 11;
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        s.DateEdt1->setText(inicial);
+        s.DateEdt2->setText(final);
+        int chamadas = 0;
+        const auto antes = TSelPedidos::ExecutaRelatorio;
+        TSelPedidos::ExecutaRelatorio = [&](int, const QStringList &, const TFiltroVendas &) { ++chamadas; };
+        m_mensagens.clear();
+        s.btnImprimir->click();
+        TSelPedidos::ExecutaRelatorio = antes;
+        QCOMPARE(chamadas, 0);
+        QCOMPARE(m_mensagens, QStringList{mensagem});
+        QCOMPARE(s.focusWidget(), foco == 1 ? s.DateEdt1 : s.DateEdt2);
+        // The same day at both ends is a period.
+        s.DateEdt1->SetDate(QDate(2026, 3, 10));
+        s.DateEdt2->SetDate(QDate(2026, 3, 10));
+        TSelPedidos::ExecutaRelatorio = [&](int, const QStringList &, const TFiltroVendas &) { ++chamadas; };
+        s.btnImprimir->click();
+        TSelPedidos::ExecutaRelatorio = antes;
+        QCOMPARE(chamadas, 1);
     }
 
     void tiposComPropostasETrocas()

@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QCheckBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -385,6 +387,56 @@ private slots:
                              QStringLiteral("propostas2")),
                          {QStringLiteral("FIRMA ZERO [8] 1 0,00 0 0,00 0 0,00 -"),
                           QStringLiteral("1 0,00 0 0,00 0 0,00 -")});
+    }
+
+    // "Somente com Comissões em Aberto" ticked in the remembered settings:
+    // greyed out for the daily summary, it filters nothing there and is not
+    // in the header; 1001, whose commission is paid, still counts on 10/03.
+    // For kind 1, where the box can be changed, it filters and says so.
+    void caixaDesabilitadaNaoFiltra()
+    {
+        Executa(QStringLiteral("INSERT INTO Parcpedi (CdPedido, CdParcela, CdCliente, VlParcela, DtVencimento,"
+                               " VlComissao, VlComissaoPaga) VALUES (1001, 1, 10, 181.69, '2026-04-10', 18.17, 18.17)"));
+        QSettings().setValue(QStringLiteral("SelPedidos.Comissoes"), 1);
+        {
+            TSelPedidos s;
+            s.Relatorio = 11;
+            s.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&s));
+            QVERIFY(s.ckbComissoes->isChecked());
+            QVERIFY(!s.ckbComissoes->isEnabled());
+            s.DateEdt1->SetDate(QDate(2026, 3, 1));
+            s.DateEdt2->SetDate(QDate(2026, 3, 31));
+            m_mensagens.clear();
+            const QString t = Imprime([&] { s.btnImprimir->click(); }, QStringLiteral("diario-caixa"));
+            QCOMPARE(m_mensagens, QStringList());
+            ConfereSequencia(t, {QStringLiteral("10/03/2026 2 16,00 281,69"), QStringLiteral("20/03/2026 1 5,00 100,00"),
+                                 QStringLiteral("3 21,00 381,69")});
+            QVERIFY(!t.contains(QStringLiteral("Somente com Comissões em Aberto")));
+        }
+        {
+            TSelPedidos s;
+            s.Relatorio = 1;
+            s.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&s));
+            QVERIFY(s.ckbComissoes->isEnabled());
+            QVERIFY(s.Filtro().InComissoesAberto);
+            QVERIFY(s.Cabecalho().contains(QStringLiteral("Somente com Comissões em Aberto")));
+            // The same filter on the daily summary leaves 1001 out.
+            TFiltroVendas f = s.Filtro();
+            f.DtInicial = Periodo(3).DtInicial;
+            f.DtFinal = Periodo(3).DtFinal;
+            const QString t = Imprime(
+                [&] {
+                    TRelResumoVendasDiario r;
+                    r.Imprimir({}, f);
+                },
+                QStringLiteral("diario-comissoes"));
+            ConfereSequencia(t, {QStringLiteral("10/03/2026 1 2,00 100,00"), QStringLiteral("20/03/2026 1 5,00 100,00"),
+                                 QStringLiteral("2 7,00 200,00")});
+        }
+        QSettings().remove(QStringLiteral("SelPedidos.Comissoes"));
+        Executa(QStringLiteral("DELETE FROM Parcpedi WHERE CdPedido = 1001"));
     }
 
     // Each kind is reached from the filter window's print button.

@@ -1,8 +1,10 @@
 // The coverage map on a small fixture, offscreen and without tiles: the page
-// in the runtime folder with the program's own scripts, the markers and their
-// colours by the legend, a hostile city name shown as text, the place marked
-// (clicked, dragged or searched) stored as a client's coordinates through the
-// channel and read back from the database, and the refusals.
+// in the window's private folder with the program's own scripts and base map,
+// every request of the page kept on the machine, the markers (one per city,
+// its firms listed) and their colours by the legend, a hostile city name
+// shown as text, the cities without a place told, the place marked (clicked,
+// dragged or searched) stored as a client's coordinates through the channel
+// and read back from the database, and the refusals.
 
 #include "UAbreJanela.h"
 #include "UMensagens.h"
@@ -30,10 +32,13 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QFileInfo>
 #include <QTest>
 #include <QWebEngineView>
 
@@ -73,13 +78,29 @@ bool Pronta(TConMapas &j)
         20000);
 }
 
-// Every marker as "city=colour", in drawing order.
+// Every marker as "city=colour", in drawing order (the city's name is its
+// label).
 QStringList Marcadores(TConMapas &j)
 {
     return Js(j, QStringLiteral("marcadores.map(function (m) { m.openTooltip();"
-                                " var t = m.getTooltip().getElement().textContent; m.closeTooltip();"
-                                " return t + '=' + m.cor; })"))
+                                " return m.getTooltip().getElement().textContent + '=' + m.cor; })"))
         .toStringList();
+}
+
+// Each colour's share of the view's pixels, for the colours asked.
+QList<double> Cores(const QImage &imagem, const QList<QColor> &cores)
+{
+    QList<double> n(cores.size(), 0);
+    const QImage i = imagem.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < i.height(); y += 2)
+        for (int x = 0; x < i.width(); x += 2) {
+            const QColor p = i.pixelColor(x, y);
+            for (int k = 0; k < cores.size(); ++k)
+                if (std::abs(p.red() - cores[k].red()) + std::abs(p.green() - cores[k].green()) +
+                        std::abs(p.blue() - cores[k].blue()) <= 12)
+                    n[k] += 4.0 / (i.width() * i.height());
+        }
+    return n;
 }
 
 void Digita(QLineEdit *e, const QString &texto)
@@ -233,24 +254,46 @@ private slots:
         QCOMPARE(b, lng);
     }
 
-    // From the menu: the window fits the screen, the page is in the runtime
-    // folder with its scripts beside it (none from the network) and shows
-    // the base map without markers.
+    // From the menu: the window fits the screen; the page is in a folder of
+    // the window alone (0700, gone with the window) with its scripts and
+    // base map beside it; it draws land, sea, coast, borders and country
+    // names without markers, and every request it made stayed in its folder.
     void abrePeloMenu()
     {
         RegistraJanelas();
         QVERIFY(JanelasMenu::Existe(QStringLiteral("TConMapas")));
         QSize pedido;
-        QStringList antes;
-        QVariant centro;
+        QStringList antes, arquivos;
+        QVariant centro, base;
+        QString pasta, html;
+        QFileDevice::Permissions permissoes;
+        QList<QUrl> pedidos, bloqueados;
+        QList<double> cores;
         ComRoteiro([] { return JanelasMenu::Abre(QStringLiteral("TConMapas"), nullptr, {}); },
                    [&](QDialog &d) {
                        auto &j = static_cast<TConMapas &>(d);
                        pedido = j.minimumSizeHint().expandedTo(j.minimumSize());
+                       pasta = j.PastaPagina();
+                       permissoes = QFile::permissions(pasta);
                        if (Pronta(j)) {
                            antes = Marcadores(j);
                            centro = Js(j, QStringLiteral("map.getCenter().lat.toFixed(1) + '|' + map.getCenter().lng.toFixed(1) + '|' + map.getZoom()"));
+                           base = Js(j, QStringLiteral("map.getPane('base').querySelectorAll('canvas').length + '|' +"
+                                                       " (nomesPaises.length > 100) + '|' + nomesPaises.some(function (t)"
+                                                       " { return t.getElement().textContent === 'Brazil'; })"));
+                           QTest::qWait(500);
+                           cores = Cores(j.WebBrowser1->grab().toImage(), {QColor(0xb9, 0xd3, 0xe6), QColor(0xf4, 0xf1, 0xe4),
+                                                                           QColor(0x8c, 0x6f, 0x5a)});
                        }
+                       for (const char *a : {"pesquisa.html", "leaflet/leaflet.js", "leaflet/leaflet.css",
+                                             "leaflet/qwebchannel.js", "leaflet/topojson-client.js", "leaflet/mapa-base.js"})
+                           if (QFile::exists(QDir(pasta).filePath(QLatin1String(a))))
+                               arquivos << QLatin1String(a);
+                       QFile f(j.ArquivoPagina);
+                       if (f.open(QIODevice::ReadOnly))
+                           html = QString::fromUtf8(f.readAll());
+                       pedidos = j.FiltroPedidos->Pedidos;
+                       bloqueados = j.FiltroPedidos->Bloqueados;
                        const QString tela = qEnvironmentVariable("KORVANE_GUARDA_TELA");
                        if (!tela.isEmpty())
                            j.grab().save(QDir(tela).filePath(QStringLiteral("mapa-vazio.png")));
@@ -260,17 +303,68 @@ private slots:
         QVERIFY(pedido.width() <= 1366 && pedido.height() <= 768 - 30);
         QCOMPARE(antes, QStringList());
         QCOMPARE(centro.toString(), QStringLiteral("-25.0|-50.0|5"));
-        const QString pasta = QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(QStringLiteral("korvane-mapa"));
-        for (const char *arquivo : {"pesquisa.html", "leaflet/leaflet.js", "leaflet/leaflet.css", "leaflet/qwebchannel.js"})
-            QVERIFY2(QFile::exists(QDir(pasta).filePath(QLatin1String(arquivo))), arquivo);
-        QFile f(QDir(pasta).filePath(QStringLiteral("pesquisa.html")));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QString html = QString::fromUtf8(f.readAll());
+        QCOMPARE(base.toString(), QStringLiteral("1|true|true"));
+        // Sea, land and borders each cover part of the view.
+        QCOMPARE(cores.size(), 3);
+        QVERIFY2(cores[0] > 0.05 && cores[1] > 0.05 && cores[2] > 0.0005,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(cores[0]).arg(cores[1]).arg(cores[2])));
+        // The folder: new, private, in the runtime folder, gone afterwards.
+        QVERIFY(QFileInfo(pasta).fileName().startsWith(QLatin1String("korvane-mapa-")));
+        QCOMPARE(QFileInfo(pasta).absolutePath(), QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).absolutePath());
+        QCOMPARE(permissoes & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                               QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther),
+                 QFileDevice::Permissions());
+        QVERIFY(!QFileInfo::exists(pasta));
+        QCOMPARE(arquivos, (QStringList{"pesquisa.html", "leaflet/leaflet.js", "leaflet/leaflet.css",
+                                        "leaflet/qwebchannel.js", "leaflet/topojson-client.js", "leaflet/mapa-base.js"}));
         const QRegularExpression fonte(QStringLiteral("<script[^>]*src=\"([^\"]*)\""));
         QStringList fontes;
         for (auto it = fonte.globalMatch(html); it.hasNext();)
             fontes << it.next().captured(1);
-        QCOMPARE(fontes, (QStringList{"leaflet/leaflet.js", "leaflet/qwebchannel.js"}));
+        QCOMPARE(fontes, (QStringList{"leaflet/leaflet.js", "leaflet/qwebchannel.js", "leaflet/topojson-client.js",
+                                      "leaflet/mapa-base.js"}));
+        // No request left the machine: the page and its five files, from its folder.
+        QStringList lidos;
+        for (const QUrl &u : pedidos) {
+            QVERIFY2(u.isLocalFile() && u.toLocalFile().startsWith(pasta + QLatin1Char('/')), qPrintable(u.toString()));
+            lidos << u.toLocalFile().mid(pasta.size() + 1);
+        }
+        for (const char *a : {"pesquisa.html", "leaflet/leaflet.js", "leaflet/leaflet.css", "leaflet/qwebchannel.js",
+                              "leaflet/topojson-client.js", "leaflet/mapa-base.js"})
+            QVERIFY2(lidos.contains(QLatin1String(a)), a);
+        QCOMPARE(bloqueados, QList<QUrl>());
+    }
+
+    // What the page may load: its folder's files and the configured tiles.
+    void pedidosPermitidos_data()
+    {
+        QTest::addColumn<QString>("tiles");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("permitido");
+        const QString t = QStringLiteral("https://{s}.tiles.exemplo.com.br/mapa/{z}/{x}/{y}.png?chave=1");
+        QTest::newRow("pagina") << QString() << "@/pesquisa.html" << true;
+        QTest::newRow("script") << QString() << "@/leaflet/leaflet.js" << true;
+        QTest::newRow("fora da pasta") << QString() << "file:///etc/passwd" << false;
+        QTest::newRow("subindo") << QString() << "@/../outra/pesquisa.html" << false;
+        QTest::newRow("rede sem tiles") << QString() << "https://tiles.exemplo.com.br/mapa/5/1/2.png" << false;
+        QTest::newRow("dados") << QString() << "data:image/png;base64,AAAA" << true;
+        QTest::newRow("tile") << t << "https://a.tiles.exemplo.com.br/mapa/5/11/18.png?chave=1" << true;
+        QTest::newRow("outro servidor") << t << "https://a.exemplo.org/mapa/5/11/18.png?chave=1" << false;
+        QTest::newRow("outro caminho") << t << "https://a.tiles.exemplo.com.br/outro/5/11/18.png?chave=1" << false;
+        QTest::newRow("servidor no marcador") << t << "https://x.y/.tiles.exemplo.com.br/mapa/5/1/1.png?chave=1" << false;
+    }
+    void pedidosPermitidos()
+    {
+        QFETCH(QString, tiles);
+        QFETCH(QString, url);
+        QFETCH(bool, permitido);
+        QTemporaryDir pasta;
+        QVERIFY(pasta.isValid());
+        QDir(pasta.path()).mkpath(QStringLiteral("leaflet"));
+        QFile(QDir(pasta.path()).filePath(QStringLiteral("pesquisa.html"))).open(QIODevice::WriteOnly);
+        TFiltroPedidosMapa f(pasta.path(), tiles);
+        const QUrl u = url.startsWith(QLatin1Char('@')) ? QUrl::fromLocalFile(pasta.path() + url.mid(1)) : QUrl(url);
+        QCOMPARE(f.Permitido(u), permitido);
     }
 
     // The main window's item is enabled and opens the map.
@@ -308,6 +402,16 @@ private slots:
         QCOMPARE(j.Fornecedor.Nome->text(), QStringLiteral("FIRMA CINCO"));
         Atualiza(j);
         QCOMPARE(Marcadores(j), (QStringList{"ALFA=Azul", "BETA=Verde", NomeHostil + "=Amarelo"}));
+        // DELTA, registered with a place but without a marker, is named on
+        // the base map once the view is close; far out, no name.
+        const QString lugares = QStringLiteral("lugares.getLayers().map(function (l) {"
+                                               " return l.getTooltip().getElement().textContent; }).join('|')");
+        QCOMPARE(Js(j, QStringLiteral("map.setView(L.latLng(-27.9, -50.3), 9, {animate: false}); ") + lugares)
+                     .toString(),
+                 QStringLiteral("DELTA"));
+        QCOMPARE(Js(j, QStringLiteral("map.setView(L.latLng(-27.9, -50.3), 6, {animate: false}); ") + lugares)
+                     .toString(),
+                 QString());
         j.cbxCidadesComPV->setChecked(false);
         Atualiza(j);
         QCOMPARE(Marcadores(j), (QStringList{"ALFA=Azul", "BETA=Verde", NomeHostil + "=Amarelo", "DELTA=Vermelho"}));
@@ -331,13 +435,53 @@ private slots:
         QCOMPARE(Js(j, QStringLiteral("typeof korvane + '|' + document.querySelectorAll('img[src=x]').length +"
                                       " '|' + document.scripts.length"))
                      .toString(),
-                 QStringLiteral("undefined|0|3"));
-        // Without a firm: a marker per city and firm row.
+                 QStringLiteral("undefined|0|5"));
+        // Without a firm: one marker per city, drawn with the lowest grade
+        // of its firms (SEIS reaches none), every firm listed in its popup.
         Digita(j.Fornecedor.Codigo, QString());
         QCOMPARE(j.Fornecedor.Nome->text(), QStringLiteral("[Todas]"));
         Atualiza(j);
-        QCOMPARE(Marcadores(j).size(), 4 * ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Fornecedores")).toInt());
+        QCOMPARE(Marcadores(j), (QStringList{"ALFA=Vermelho", "BETA=Vermelho", NomeHostil + "=Vermelho", "DELTA=Vermelho"}));
+        const int firmas = ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Fornecedores")).toInt();
+        QCOMPARE(Js(j, QStringLiteral("marcadores.map(function (m) { return m.firmas; }).join(',')")).toString(),
+                 QStringList(4, QString::number(firmas)).join(QLatin1Char(',')));
+        const QStringList linhas = Js(j, QStringLiteral("marcadores[0].openPopup(); Array.prototype.map.call("
+                                                        "marcadores[0].getPopup().getElement().querySelectorAll('.firma'),"
+                                                        " function (d) { return d.textContent; })"))
+                                       .toStringList();
+        QCOMPARE(linhas.size(), firmas);
+        QVERIFY(linhas.contains(QStringLiteral("CINCO Ideal: 10,0 Atual: 9,0 Alcance: 90,0%")));
+        QVERIFY(linhas.contains(QStringLiteral("SEIS Ideal: 0,0 Atual: 0,0 Alcance: 0,0%")));
         QVERIFY(m_mensagens.isEmpty());
+        QVERIFY(j.LabelSemCoordenadas->isHidden());
+    }
+
+    // A city of the clients without coordinates is left off the map and the
+    // window says which and where to place it.
+    void cidadesSemCoordenadas()
+    {
+        Executa(QStringLiteral("INSERT INTO Clientes (CdCliente, DsCliente, CdCidade, InStatus, InTipo, InTipoPessoa)"
+                               " VALUES (41, 'CLIENTE 41', 9105, 1, 0, 1)"));
+        Executa(QStringLiteral("INSERT INTO Pedidos (CdPedido, CdCliente, CdFornecedor, InStatus, DtFechamento)"
+                               " VALUES (1041, 41, 5, 1, LOCALTIMESTAMP - INTERVAL '5 days')"));
+        TConMapas j;
+        j.show();
+        QVERIFY(Pronta(j));
+        QVERIFY(j.LabelSemCoordenadas->isHidden());
+        Digita(j.Fornecedor.Codigo, QStringLiteral("5"));
+        Atualiza(j);
+        QCOMPARE(Marcadores(j).size(), 3);
+        QVERIFY(!j.LabelSemCoordenadas->isHidden());
+        QCOMPARE(j.LabelSemCoordenadas->text(),
+                 QStringLiteral("1 cidade de clientes não aparece no mapa por não ter coordenadas (SEM POSICAO/TS)."
+                                " Informe a Latitude e a Longitude de cada uma em Tabelas Básicas > Cidades e clique em"
+                                " \"Atualizar\"."));
+        // Firm 6 has no client there.
+        Digita(j.Fornecedor.Codigo, QStringLiteral("6"));
+        Atualiza(j);
+        QVERIFY(j.LabelSemCoordenadas->isHidden());
+        Executa(QStringLiteral("DELETE FROM Pedidos WHERE CdPedido = 1041"));
+        Executa(QStringLiteral("DELETE FROM Clientes WHERE CdCliente = 41"));
     }
 
     // An unknown firm code keeps the focus and says so; F2 picks one.
@@ -474,6 +618,7 @@ private slots:
         Digita(j.Fornecedor.Codigo, QStringLiteral("5"));
         Atualiza(j);
         QCOMPARE(Marcadores(j).size(), 3);
+        QCOMPARE(j.FiltroPedidos->Bloqueados, QList<QUrl>());
     }
 
     // Storing into a client that does not exist is not reported as done.
