@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 TRoteiroJanelas g_roteiro;
 }
@@ -31,14 +33,27 @@ void DaTamanhoNatural(QWidget &janela)
     const QSize natural =
         janela.sizeHint().expandedTo(janela.minimumSizeHint()).expandedTo(janela.minimumSize()).boundedTo(livre);
     const QSize atual = janela.testAttribute(Qt::WA_Resized) ? janela.size() : natural;
+    const QRect antes = janela.geometry();
     janela.resize(atual.expandedTo(natural).boundedTo(livre).boundedTo(janela.maximumSize()));
+    if (!janela.isVisible() || janela.size() == antes.size())
+        return;
+    // Grown once shown: it keeps its centre and stays inside the free area,
+    // below its title bar.
+    const QScreen *tela = janela.screen() ? janela.screen() : QGuiApplication::primaryScreen();
+    if (!tela)
+        return;
+    const QRect area = tela->availableGeometry().adjusted(0, AlturaBarraTitulo, 0, 0);
+    QRect r(QPoint(0, 0), janela.size());
+    r.moveCenter(antes.center());
+    r.moveLeft(std::clamp(r.left(), area.left(), std::max(area.left(), area.right() + 1 - r.width())));
+    r.moveTop(std::clamp(r.top(), area.top(), std::max(area.top(), area.bottom() + 1 - r.height())));
+    janela.setGeometry(r);
 }
 
 int AbreModal(QDialog &janela)
 {
-    DaTamanhoNatural(janela);
-    // What a window fills in as it shows (its data, its first page) may ask
-    // for more room: it is measured again once shown.
+    // A window's natural size is known once it shows (its fields laid out,
+    // its data and first page filled in): it is given then.
     if (!g_roteiro) {
         QTimer::singleShot(0, &janela, [&janela] { DaTamanhoNatural(janela); });
         return janela.exec();

@@ -5,8 +5,8 @@
 #include <QDialog>
 #include <functional>
 
-// Shows the window modally, at least at its natural size, and returns its
-// result.
+// Shows the window modally, at least at its natural size once shown, and
+// returns its result.
 int AbreModal(QDialog &janela);
 
 // The room a window's title bar takes above its client area.

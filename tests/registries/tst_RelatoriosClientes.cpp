@@ -171,8 +171,8 @@ private slots:
         QVERIFY(m_mensagens.isEmpty());
     }
 
-    // The blank sheet: captions, the signature line, and nothing else but
-    // the page header.
+    // The blank sheet: captions, the signature line, the dash between city
+    // and state, and nothing else but the page header.
     void fichaEmBranco()
     {
         const QString texto = TextoDaImpressao([] { JanelasMenu::Abre(QStringLiteral("TRelFichaCliente.Imprimir"), nullptr, {0}); },

@@ -86,6 +86,9 @@ class TestTamanhoJanelas : public QObject {
             falhas << QStringLiteral("maior que a tela");
         if (!maximizada && (mostrado.width() < natural.width() || mostrado.height() < natural.height()))
             falhas << QStringLiteral("espremida: natural %1x%2").arg(natural.width()).arg(natural.height());
+        // On the free area (the offscreen screen draws no frames).
+        if (!maximizada && !w.screen()->availableGeometry().contains(w.geometry()))
+            falhas << QStringLiteral("fora da tela: %1,%2").arg(w.geometry().left()).arg(w.geometry().top());
         const QString linha = QStringLiteral("%1 [%2] %3x%4%5%6")
                                   .arg(classe, m_caminho.join(QStringLiteral(" > ")))
                                   .arg(mostrado.width())
