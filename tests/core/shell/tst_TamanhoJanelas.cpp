@@ -31,6 +31,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSet>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -67,7 +68,7 @@ class TestTamanhoJanelas : public QObject {
     QStringList m_medidas;       // one line per window measured
     QStringList m_erros;         // windows that do not fit or open squeezed
     QSet<QString> m_classes;     // classes measured
-    QSet<QString> m_percorridas; // classes whose buttons were walked
+    QSet<QString> m_percorridas; // classes (and how they opened) whose buttons were walked
     int m_nivel = 0;
 
     void Mede(QWidget &w)
@@ -104,7 +105,9 @@ class TestTamanhoJanelas : public QObject {
     // Clicks every button of `w` that may open a window, once per class.
     void PercorreBotoes(QWidget &w)
     {
-        const QString classe = QString::fromLatin1(w.metaObject()->className());
+        // Once per class and the button that opened it: an edit window
+        // opened to include shows other buttons than one opened to alter.
+        const QString classe = QString::fromLatin1(w.metaObject()->className()) + QLatin1Char('|') + m_caminho.last();
         if (m_nivel >= Profundidade || m_percorridas.contains(classe))
             return;
         m_percorridas.insert(classe);
@@ -113,7 +116,17 @@ class TestTamanhoJanelas : public QObject {
         for (QAbstractButton *b : w.findChildren<QAbstractButton *>())
             if (!qobject_cast<QCheckBox *>(b) && !qobject_cast<QRadioButton *>(b))
                 botoes << b;
+        // A button on a page not in front is reached by bringing its page
+        // to the front, as the clerk would.
+        const auto traz = [&w](QWidget *b) {
+            for (QWidget *p = b->parentWidget(); p && p != &w; p = p->parentWidget())
+                if (auto *abas = qobject_cast<QTabWidget *>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
+                    if (abas->indexOf(p) >= 0 && abas->currentWidget() != p && abas->isTabEnabled(abas->indexOf(p)))
+                        abas->setCurrentWidget(p);
+        };
         for (const QPointer<QAbstractButton> &b : botoes) {
+            if (b && !b->isVisibleTo(&w) && w.isVisible())
+                traz(b);
             if (!b || !b->isVisibleTo(&w) || !b->isEnabled() || !w.isVisible())
                 continue;
             const QString texto = b->text().isEmpty() ? b->toolTip() : b->text();
@@ -214,14 +227,18 @@ private slots:
         }
         // Every entry of the registry, the prints of the fixture's order
         // included; the windows already walked are measured again.
+        QStringList semJanela;
         for (const QString &nome : JanelasMenu::Nomes()) {
             m_caminho = {nome};
+            const qsizetype antes = m_medidas.size();
             try {
                 JanelasMenu::Abre(nome, nullptr, {});
             } catch (const std::exception &) {
                 // An entry that needs arguments opens from its window's button.
             }
             FechaSoltas();
+            if (m_medidas.size() == antes)
+                semJanela << nome;
         }
         DefineRoteiroJanelas({});
         fecha.stop();
@@ -231,6 +248,11 @@ private slots:
                                  .arg(m_medidas.size());
         for (const QString &l : std::as_const(m_medidas))
             qInfo().noquote() << "  " << l;
+        // Entries that need their caller's arguments (a key, a row) open
+        // nothing alone; their windows are measured from the buttons above.
+        qInfo().noquote() << QStringLiteral("Entradas sem janela quando abertas sem argumentos (%1): %2")
+                                 .arg(semJanela.size())
+                                 .arg(semJanela.join(QStringLiteral(", ")));
         // Windows the old walk could not reach: edit windows behind browses,
         // prints and the order windows.
         for (const char *classe :
