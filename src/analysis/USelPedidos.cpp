@@ -262,15 +262,16 @@ TSelPedidos::TSelPedidos(QWidget *dono)
         b->setAutoDefault(false);
         b->setIcon(QIcon(QStringLiteral(":/glifos/") + b->text().remove(QLatin1Char('&'))));
     }
+    // The buttons share the curve's row, so the window clears a taskbar
+    // on a 1366 x 768 screen.
     auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btnImprimir);
-    botoes->addWidget(btnFechar);
+    botoes->addWidget(gCurva, 1);
+    botoes->addWidget(btnImprimir, 0, Qt::AlignBottom);
+    botoes->addWidget(btnFechar, 0, Qt::AlignBottom);
     auto *v = new QVBoxLayout(this);
     v->setSpacing(4);
     v->addWidget(gPedido);
     v->addWidget(gCliente);
-    v->addWidget(gCurva);
     v->addLayout(botoes);
 
     for (const TCampo &c : Campos()) {

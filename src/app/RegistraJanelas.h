@@ -70,7 +70,7 @@ inline void RegistraJanelas()
     RegistraGerencialClasses();
 #ifdef KORVANE_COM_MAPA
     // The map links Qt WebEngine: only what links its library lists it (the
-    // window-size test does not, and the map's own test measures it).
+    // program and the window-size test do).
     RegistraMapa();
 #endif
 }

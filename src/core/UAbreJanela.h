@@ -5,8 +5,17 @@
 #include <QDialog>
 #include <functional>
 
-// Shows the window modally and returns its result.
+// Shows the window modally, at least at its natural size once shown, and
+// returns its result.
 int AbreModal(QDialog &janela);
+
+// The room a window's title bar takes above its client area.
+constexpr int AlturaBarraTitulo = 30;
+// The free area of the window's screen less its title bar.
+QSize AreaLivreJanela(const QWidget &janela);
+// Gives a window that is not maximised at least its natural size (its
+// layout's size hint), no larger than AreaLivreJanela.
+void DaTamanhoNatural(QWidget &janela);
 
 // The owner a modeless window needs to take input: while a modal window is
 // open, every window outside it is blocked, so the window goes under the

@@ -694,8 +694,13 @@ void TBrwPedidos::AplicaColunas()
             formato = p->FormatoValor;
         if (!formato.isEmpty())
             vwPedidos->DefineFormato(campo, formato);
-        if (col.Largura > 0)
-            DBGrid1->setColumnWidth(c, (col.Largura + 2) * caractere);
+        // The firm's name is narrower for one installation.
+        const int largura = campo.compare(QLatin1String("DsFornecedor"), Qt::CaseInsensitive) == 0 && p &&
+                                    p->DsSigla == QLatin1String("ursaleno")
+                                ? 20
+                                : col.Largura;
+        if (largura > 0)
+            DBGrid1->setColumnWidth(c, (largura + 2) * caractere);
     }
 }
 

@@ -1007,8 +1007,8 @@ int TCadPedidos::FechaProposta()
     p.FieldByName(QStringLiteral("InStatus")) = 1;
     p.FieldByName(QStringLiteral("DtFechamento")) = hoje;
     p.FieldByName(QStringLiteral("DtParcelamento")) = hoje;
-    // From now on it counts in the firm's order series.
-    DM.ProximoNrPedido();
+    // The quote keeps its number; the order number comes when the clerk
+    // changes the firm or types the sequence.
     // Only a named prospect can become a client.
     const QString prospect = p.FieldByName(QStringLiteral("DsCliente")).AsString().trimmed();
     if (p.FieldByName(QStringLiteral("CdCliente")).IsNull() && !prospect.isEmpty()) {

@@ -20,6 +20,7 @@ TCadProdutoFornecedor::TCadProdutoFornecedor(QWidget *dono)
                  DMProdutos->TabProdutosFornecedores)
 {
     EscCancela = true;
+    CancelaPergunta = false;  // Cancela drops the changes without a question
     CampoCodigo("CdFornecedor", "Fornecedor", [](int cd) { return DMParametros && DMParametros->ExisteFornecedor(cd); },
                 [this] { return EscolheFornecedor(this); }, QStringLiteral("sbFornecedores"),
                 QStringLiteral("Consulta Fornecedores"), QStringLiteral("DsFornecedor"));
@@ -91,6 +92,7 @@ TCadImagemProduto::TCadImagemProduto(QWidget *dono)
     : TCadPadrao(dono, QStringLiteral("CadImagemProduto"), QStringLiteral("Cadastro de Imagem do Produto"), *DMProdutos,
                  DMProdutos->TabImagens)
 {
+    CancelaPerguntaSempre = true;  // Cancela asks, changed or not
     Campo("CdImagem", "Código", {.SoLeitura = true, .Largura = 70});
     Campo("DsFigura", "Descrição/Nome");
     auto *arquivo = Campo("DsArquivo", "Arquivo da Imagem");

@@ -5,11 +5,22 @@
 #include "browse/UDBGrid.h"
 #include "data/Erros.h"
 #include "data/Transacao.h"
+#include "registries/URegistroJanelas.h"
 #include "widgets/CustomDBEdit.h"
 
 #include <QCheckBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+void MostraChavePrevista(TDMCadastro &dm)
+{
+    auto iniciais = dm.ValoresIniciais;
+    dm.ValoresIniciais = [&dm, iniciais](TDataSet &ds) {
+        if (iniciais)
+            iniciais(ds);
+        ds.FieldByName(dm.CampoChave).SetValue(ProximoCodigoPrevisto(dm.Tabela, dm.CampoChave));
+    };
+}
 
 TDMCabecalhoItens::TDMCabecalhoItens(QObject *dono, const QString &tabela, const QString &campoChave,
                                      const QString &campoDescricao, const QString &rotuloDescricao,

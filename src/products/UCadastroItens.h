@@ -28,6 +28,10 @@ struct TDefinicaoItens {
     QString ColunasGrade = {};
 };
 
+// A new row of `dm` shows, beside the values it starts with, the key it
+// will probably get; saving draws the key again under the table's lock.
+void MostraChavePrevista(TDMCadastro &dm);
+
 class TDMCabecalhoItens : public TDMCadastro {
     Q_OBJECT
 public:

@@ -100,6 +100,7 @@ TDMAlmoxarifados::TDMAlmoxarifados(QObject *dono)
     ColunasComStatus(*this, QStringLiteral("Almoxarifado"));
     Obrigatorios = {{"DsAlmoxarifado", "Almoxarifado"}};
     ValoresIniciais = [](TDataSet &ds) { ds.FieldByName(QStringLiteral("InStatus")).SetValue(1); };
+    MostraChavePrevista(*this);
     Tab->Open();
 }
 

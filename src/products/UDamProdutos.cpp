@@ -1,5 +1,7 @@
 #include "UDamProdutos.h"
 
+#include "registries/URegistroJanelas.h"
+
 #include "URotinas.h"
 #include "URotinasBanco.h"
 #include "UMensagens.h"
@@ -145,7 +147,12 @@ TDMProdutos::TDMProdutos(QObject *dono)
     TabImagens->SQL = QStringLiteral("SELECT * FROM ProdutosImagens WHERE CdProduto = :CdProduto ORDER BY CdImagem");
     TabImagens->UpdateTable = QStringLiteral("ProdutosImagens");
     TabImagens->KeyFields = {QStringLiteral("CdImagem")};
-    TabImagens->OnNewRecord = [this](TDataSet &ds) { ds.FieldByName(QStringLiteral("CdProduto")).SetValue(CdProdutoAtual); };
+    TabImagens->OnNewRecord = [this](TDataSet &ds) {
+        ds.FieldByName(QStringLiteral("CdProduto")).SetValue(CdProdutoAtual);
+        // The key it will probably get shows at once; saving draws it again.
+        ds.FieldByName(QStringLiteral("CdImagem"))
+            .SetValue(ProximoCodigoPrevisto(QStringLiteral("ProdutosImagens"), QStringLiteral("CdImagem")));
+    };
     TabImagens->BeforePost = [](TDataSet &ds) {
         if (ds.FieldByName(QStringLiteral("DsArquivo")).AsString().trimmed().isEmpty())
             throw EErroValidacao(QStringLiteral("DsArquivo"), FormataMsg(MsgNaoInformado, {QStringLiteral("Arquivo da Imagem")}));

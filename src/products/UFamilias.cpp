@@ -71,4 +71,10 @@ TBrwFamilias::TBrwFamilias(QWidget *dono)
                    [](QWidget *d) { return std::make_unique<TCadFamilias>(d); })
 {
     ConfiguraForm(this, DMParametros ? DMParametros->DsFontePadrao : QString(), -1);
+    OrdemPropria = true;
+}
+
+void TBrwFamilias::AbreConsulta()
+{
+    DM.vw->Abre(DM.SqlLista, {DM.CampoChave}, {{QStringLiteral("CdReferencia")}, {QStringLiteral("DsFamilia")}});
 }

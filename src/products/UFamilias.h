@@ -25,6 +25,10 @@ class TBrwFamilias : public TBrwCadastro {
     Q_OBJECT
 public:
     explicit TBrwFamilias(QWidget *dono = nullptr);
+
+protected:
+    // Reference, then description, whatever the remembered column.
+    void AbreConsulta() override;
 };
 
 // The represented-firm picker of another unit (kind 0, represented firms);

@@ -11,6 +11,7 @@ TDMGrades::TDMGrades(QObject *dono)
                          QStringLiteral("CadItensGrade"), QStringLiteral("Cadastro de Item da Grade de Tamanho"),
                          QStringLiteral(" Variações de Tamanho ")})
 {
+    MostraChavePrevista(*this);
 }
 
 TDMGrades::~TDMGrades() { DMGrades = nullptr; }
@@ -36,6 +37,7 @@ TDMCartelas::TDMCartelas(QObject *dono)
                          QStringLiteral("CadItensCartela"), QStringLiteral("Cadastro de Item da Cartela de Cor"),
                          QStringLiteral(" Variações de Cor ")})
 {
+    MostraChavePrevista(*this);
 }
 
 TDMCartelas::~TDMCartelas() { DMCartelas = nullptr; }

@@ -8,6 +8,7 @@
 #include "browse/UDBGrid.h"
 #include "browse/UDBGridEdicao.h"
 #include "data/Erros.h"
+#include "data/Transacao.h"
 #include "data/Moeda.h"
 #include "data/StoredProc.h"
 #include "params/UDamParametros.h"
@@ -230,10 +231,14 @@ bool TCadGrupoProdutos::Excluir()
 {
     if (!Pergunta(MsgConfirmaExclusao) || !PosicionaLinha())
         return false;
-    if (DMParametros)
-        DMParametros->GravarAuditoria(QStringLiteral("GruposProduto"), QString::number(DM_()->CdGrupoProdutoAtual),
-                                      QStringLiteral("E"), Dados->FieldByName(QStringLiteral("DsGrupoProduto")).AsString());
+    // The audit row follows the deletion in one transaction: a row the
+    // database refuses to delete (still in use) leaves no "E" behind.
+    const QString descricao = Dados->FieldByName(QStringLiteral("DsGrupoProduto")).AsString();
+    TTransacao transacao;
     Dados->Delete();
+    if (DMParametros)
+        DMParametros->GravarAuditoria(QStringLiteral("GruposProduto"), QString::number(DM_()->CdGrupoProdutoAtual), QStringLiteral("E"), descricao);
+    transacao.Confirma();
     return true;
 }
 

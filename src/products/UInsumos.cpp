@@ -231,11 +231,12 @@ TCadInsumos::TCadInsumos(QWidget *dono)
     Campo("CdInsumo", "Código", {.SoLeitura = true, .Largura = 70});
     Campo("CdReferencia", "Referência", {.Maiusculas = true, .Largura = 140});
     Campo("DsInsumo", "Insumo");
-    CampoCodigo("CdGrupoProduto", "Grupo/Linha",
+    // The caption reads "Grupo/Linha"; the code check's message names "Grupo".
+    CampoCodigo("CdGrupoProduto", "Grupo",
                 [](int cd) { return DMParametros && DMParametros->ExisteGrupoProduto(cd); },
                 [this] { return Escolhas::Escolhe(QStringLiteral("TBrwGrupoProdutos"), this, {false, false, 1}); },
                 QStringLiteral("sbGrupos"), QStringLiteral("Consulta Grupos"), QStringLiteral("DsGrupoProduto"));
-    // The code check's message names "Grupo".
+    Rotulo(QStringLiteral("CdGrupoProduto"))->setText(QStringLiteral("Grupo/Linha"));
     CampoCodigo("CdUnidadeMedida", "Unidade de Medida",
                 [](int cd) { return DMParametros && DMParametros->ExisteUnidadeMedida(cd); },
                 [this] { return Escolhas::Escolhe(QStringLiteral("TBrwUnidadesMedida"), this); },
@@ -392,10 +393,14 @@ bool TCadInsumos::Excluir()
 {
     if (!Pergunta(MsgConfirmaExclusao) || !PosicionaLinha())
         return false;
-    if (DMParametros)
-        DMParametros->GravarAuditoria(QStringLiteral("Insumos"), QString::number(DM_()->CdInsumoAtual), QStringLiteral("E"),
-                                      Dados->FieldByName(QStringLiteral("DsInsumo")).AsString());
+    // The audit row follows the deletion in one transaction: a row the
+    // database refuses to delete (still in use) leaves no "E" behind.
+    const QString descricao = Dados->FieldByName(QStringLiteral("DsInsumo")).AsString();
+    TTransacao transacao;
     Dados->Delete();
+    if (DMParametros)
+        DMParametros->GravarAuditoria(QStringLiteral("Insumos"), QString::number(DM_()->CdInsumoAtual), QStringLiteral("E"), descricao);
+    transacao.Confirma();
     return true;
 }
 

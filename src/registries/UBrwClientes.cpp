@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -114,12 +115,19 @@ TBrwClientes::TBrwClientes(QWidget *dono)
     connect(cbStatus, &QComboBox::activated, this, [this] { Atualiza(); });
     connect(btnBuscaParcial, &QPushButton::clicked, this, [this] { Atualiza(); });
     connect(btnFichaCliente, &QPushButton::clicked, this, [this] {
+        // One sheet at a time: the button stays off while its preview is open.
+        const QString ficha = QStringLiteral("TRelFichaCliente.Imprimir");
+        if (RelatoriosAbertos::Aberto(QStringLiteral("TRelFichaCliente")))
+            return;
+        const auto imprime = [this, ficha](int chave) {
+            btnFichaCliente->setEnabled(false);
+            const auto volta = qScopeGuard([this, ficha] { btnFichaCliente->setEnabled(JanelasMenu::Existe(ficha)); });
+            AbreJanela(ficha, {chave});
+        };
         QMenu menu(this);
-        const QVariant chave = ChaveLinhaAtual();
-        menu.addAction(QStringLiteral("Em Branco"), this, [this] { AbreJanela(QStringLiteral("TRelFichaCliente.Imprimir"), {0}); });
-        menu.addAction(QStringLiteral("Preenchida"), this, [this, chave] {
-            AbreJanela(QStringLiteral("TRelFichaCliente.Imprimir"), {chave.toInt()});
-        });
+        const int chave = ChaveLinhaAtual().toInt();
+        menu.addAction(QStringLiteral("Em Branco"), this, [imprime] { imprime(0); });
+        menu.addAction(QStringLiteral("Preenchida"), this, [imprime, chave] { imprime(chave); });
         menu.exec(QCursor::pos());
     });
     connect(btnAnaliseCredito, &QPushButton::clicked, this, [this] {

@@ -2,6 +2,7 @@
 
 #include "UCidades.h"
 #include "UDamClientes.h"
+#include "UDamConfigComissao.h"
 #include "UMensagens.h"
 #include "URotinas.h"
 #include "URotinasBanco.h"
@@ -108,7 +109,8 @@ TCadClientes::TCadClientes(QWidget *dono)
       DMC(*DMClientes), TabComissoes(new TQuery(this))
 {
     DMC.CdClienteAtual = 0;
-    TabComissoes->SQL = QStringLiteral("SELECT * FROM ConfigComissao WHERE CdCliente = :CdCliente ORDER BY CdConfigComissao");
+    TabComissoes->SQL = TDMConfigComissao::ComandoListaRegras(QStringLiteral("CdCliente")) +
+                        QStringLiteral(" ORDER BY C.CdConfigComissao");
     NivelConsultaSemOK = true;
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
 
@@ -265,11 +267,13 @@ TCadClientes::TCadClientes(QWidget *dono)
     GrupoPagina(QStringLiteral(" Impostos "));
     Campo("PcIcms", "ICMS Padrão", {.Decimal = true, .Largura = 100});
     Codigo("CdNaturezaFiscal", "CFOP Padrão", "CFOP", [](const QString &c) { return DMParametros->ExisteNatureza(c); },
-           "TBrwNaturezas", {false, true, QStringLiteral("S"), QString()}, "sbNaturezaFiscal", "Consulta Naturezas",
+           "TBrwNaturezas", {true, QStringLiteral("S"), QString()}, "sbNaturezaFiscal", "Consulta Naturezas",
            "DsNaturezaFiscal");
     Edit(QStringLiteral("CdNaturezaFiscal"))->OnBeforeUpdateData = [](TCustomDBEdit *, TFieldDataLink *, QString &t) {
         t = t.toUpper();
     };
+    AvancaAposEscolha = {QStringLiteral("cdbanco"), QStringLiteral("cdbanco2"), QStringLiteral("cdnaturezafiscal"),
+                         QStringLiteral("cdmodelopadrao")};
     cbCategoriaImpostos = new QComboBox(this);
     cbCategoriaImpostos->setObjectName(QStringLiteral("cbCategoriaImpostos"));
     cbCategoriaImpostos->addItems({QStringLiteral("Lucro Presumido"), QStringLiteral("Lucro Real"),
@@ -370,8 +374,8 @@ TCadClientes::TCadClientes(QWidget *dono)
     Campo("NrCodigoFabrica", "Única Fábrica", {.Maiusculas = true, .Largura = 120});
     grdComissoes = lista(QStringLiteral("Comissões"), QStringLiteral("Configuração de Comissão Diferenciada"), Comissoes,
                          TabComissoes,
-                         {{"CdConfigComissao", "Código"}, {"CdFornecedor", "Representada"}, {"CdRepresentante", "Vendedor"},
-                          {"CdProduto", "Produto"}, {"PcComissao", "% Comissão", "#,##0.00"}});
+                         {{"CdConfigComissao", "Item"}, {"DsRegra", "Regra da Comissão"},
+                          {"PcComissao", "% Fração", "#,##0.00"}, {"PcComissaoFixo", "% Fixo", "#,##0.00"}});
     tsComissoes = PageControl1->widget(PageControl1->count() - 1);
     tsHistorico = PageControl1->widget(5);
     tsPessoas = PageControl1->widget(6);

@@ -40,7 +40,7 @@ public:
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
-        if (evento->type() != QEvent::KeyPress)
+        if (evento->type() != QEvent::KeyPress || m_lista->SoDuploClique)
             return false;
         const int tecla = static_cast<QKeyEvent *>(evento)->key();
         QPushButton *b = tecla == Qt::Key_Insert ? m_lista->btnIncluir
@@ -382,8 +382,13 @@ bool TCadParte::eventFilter(QObject *objeto, QEvent *evento)
 
 void TCadParte::MudaPagina(int pagina)
 {
-    if (m_voltando)
+    // The pages a window adds while it is built are no change of the
+    // clerk's: nothing is saved before the window shows.
+    if (m_voltando || !isVisible()) {
+        if (!m_voltando)
+            m_pagina = Paginas->currentIndex();
         return;
+    }
     // A code that is not registered stays on screen, never in the table.
     if (!NivelConsulta() && !ConfereCodigos()) {
         m_voltando = true;

@@ -20,6 +20,8 @@ struct TSubLista {
     QPushButton *btnIncluir = nullptr, *btnAlterar = nullptr, *btnExcluir = nullptr;
     TModeloGrade *Modelo = nullptr;
     std::function<void()> Incluir, Alterar, Excluir;
+    // Only a double-click opens a row: Insert, Delete and Enter are the grid's own.
+    bool SoDuploClique = false;
     // The current row's value of a column; null when there is no row.
     QVariant Valor(const QString &campo) const;
 };

@@ -34,6 +34,15 @@ QString DescricaoParte(int parte, int chave)
     default: return DMParametros->FantasiaCliente(chave);
     }
 }
+// The party column named `campo` as the table spells it; any other name is
+// refused, so it may be written into a statement.
+QString ColunaParte(const QString &campo)
+{
+    for (const TParte &p : Partes)
+        if (campo.compare(QLatin1String(p.Campo), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(p.Campo);
+    throw EErro(QStringLiteral("Parte de regra de comissão desconhecida: %1").arg(campo));
+}
 } // namespace
 
 TDMConfigComissao::TDMConfigComissao(QObject *dono)
@@ -85,12 +94,7 @@ TDMConfigComissao::~TDMConfigComissao()
 
 void TDMConfigComissao::AbreRegras(const QString &campo, const QVariant &chave)
 {
-    QString coluna;
-    for (const TParte &p : Partes)
-        if (campo.compare(QLatin1String(p.Campo), Qt::CaseInsensitive) == 0)
-            coluna = QString::fromLatin1(p.Campo);
-    if (coluna.isEmpty())
-        throw EErro(QStringLiteral("Parte de regra de comissão desconhecida: ") + campo);
+    const QString coluna = ColunaParte(campo);
     Tab->Close();
     Tab->SQL = QStringLiteral("SELECT * FROM ConfigComissao WHERE %1 = :%1 ORDER BY CdConfigComissao").arg(coluna);
     Tab->ClearParams();
@@ -177,14 +181,26 @@ bool TCadConfigComissao::PosicionaLinha()
     return Dados->Active() && !Dados->IsEmpty();
 }
 
+QString TDMConfigComissao::ComandoListaRegras(const QString &campo)
+{
+    const QString coluna = ColunaParte(campo);
+    // The names in the order firm, agent, product, client; a party not set
+    // (or not found) leaves no separator behind.
+    return QStringLiteral("SELECT C.CdConfigComissao,"
+                          " concat_ws(' x ', F.DsFantasia, R.DsFantasia, P.DsProduto, CL.DsFantasia) AS DsRegra,"
+                          " C.PcComissao, C.PcComissaoFixo, C.%1 AS Parte"
+                          " FROM ConfigComissao C"
+                          " LEFT JOIN Fornecedores F ON F.CdFornecedor = C.CdFornecedor"
+                          " LEFT JOIN Represen R ON R.CdRepresentante = C.CdRepresentante"
+                          " LEFT JOIN Produtos P ON P.CdProduto = C.CdProduto"
+                          " LEFT JOIN Clientes CL ON CL.CdCliente = C.CdCliente"
+                          " WHERE C.%1 = :%1")
+        .arg(coluna);
+}
+
 void TDMConfigComissao::AbreListaRegras(TModeloGrade &grade, const QString &campo, const QVariant &chave)
 {
-    QString coluna;
-    for (const TParte &p : Partes)
-        if (campo.compare(QLatin1String(p.Campo), Qt::CaseInsensitive) == 0)
-            coluna = QString::fromLatin1(p.Campo);
-    if (coluna.isEmpty())
-        throw EErro(QStringLiteral("Parte de regra de comissão desconhecida: %1").arg(campo));
+    const QString comando = ComandoListaRegras(campo);
     grade.OcultaCampos({QStringLiteral("Parte")});
     grade.DefineTitulo(QStringLiteral("CdConfigComissao"), QStringLiteral("Item"));
     grade.DefineTitulo(QStringLiteral("DsRegra"), QStringLiteral("Regra da Comissão"));
@@ -192,18 +208,6 @@ void TDMConfigComissao::AbreListaRegras(TModeloGrade &grade, const QString &camp
     grade.DefineTitulo(QStringLiteral("PcComissaoFixo"), QStringLiteral("% Fixo"));
     grade.DefineFormato(QStringLiteral("PcComissao"), QStringLiteral("#,##0.00"));
     grade.DefineFormato(QStringLiteral("PcComissaoFixo"), QStringLiteral("#,##0.00"));
-    // The names in the order firm, agent, product, client; a party not set
-    // (or not found) leaves no separator behind.
-    grade.Abre(QStringLiteral("SELECT C.CdConfigComissao,"
-                              " concat_ws(' x ', F.DsFantasia, R.DsFantasia, P.DsProduto, CL.DsFantasia) AS DsRegra,"
-                              " C.PcComissao, C.PcComissaoFixo, C.%1 AS Parte"
-                              " FROM ConfigComissao C"
-                              " LEFT JOIN Fornecedores F ON F.CdFornecedor = C.CdFornecedor"
-                              " LEFT JOIN Represen R ON R.CdRepresentante = C.CdRepresentante"
-                              " LEFT JOIN Produtos P ON P.CdProduto = C.CdProduto"
-                              " LEFT JOIN Clientes CL ON CL.CdCliente = C.CdCliente"
-                              " WHERE C.%1 = :Parte")
-                   .arg(coluna),
-               {QStringLiteral("CdConfigComissao")}, {{QStringLiteral("CdConfigComissao")}},
-               {{QStringLiteral("Parte"), chave}});
+    grade.Abre(comando, {QStringLiteral("CdConfigComissao")}, {{QStringLiteral("CdConfigComissao")}},
+               {{ColunaParte(campo), chave}});
 }

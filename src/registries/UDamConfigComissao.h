@@ -17,6 +17,8 @@ public:
     // Opens a party's rules in a list grid with the columns "Item", "Regra da
     // Comissão" (the parties' names joined by " x "), "% Fração" and "% Fixo".
     // `campo` is one of the four party columns; any other name is refused.
+    // ComandoListaRegras is that list's statement, its parameter named as `campo`.
+    static QString ComandoListaRegras(const QString &campo);
     static void AbreListaRegras(TModeloGrade &grade, const QString &campo, const QVariant &chave);
 };
 extern TDMConfigComissao *DMConfigComissao;

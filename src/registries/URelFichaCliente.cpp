@@ -93,9 +93,9 @@ QString TRelFichaCliente::TextoCampo(const QString &Rotulo) const
     if (Rotulo == QLatin1String("CEP:"))
         return campo("CdCep").isEmpty() ? QString() : FormataCep(campo("CdCep"));
     if (Rotulo == QLatin1String("Cidade/UF:"))
-        // The blank sheet leaves the line empty for the hand.
-        return m_branco ? QString() : ds.FieldByName(QStringLiteral("DsCidade")).AsString() + QStringLiteral(" - ") +
-                                          ds.FieldByName(QStringLiteral("CdEstado")).AsString();
+        // On the blank sheet the dash parts city and state for the hand.
+        return ds.FieldByName(QStringLiteral("DsCidade")).AsString() + QStringLiteral(" - ") +
+               ds.FieldByName(QStringLiteral("CdEstado")).AsString();
     if (Rotulo == QLatin1String("E-mail:"))
         return ds.FieldByName(QStringLiteral("DsEmail")).AsString();
     if (Rotulo == QStringLiteral("Endereço:"))

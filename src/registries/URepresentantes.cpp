@@ -182,6 +182,7 @@ TCadRepresentantes::TCadRepresentantes(QWidget *dono)
     Regioes->Incluir = [this] { IncluiRegioes(); };
     Regioes->Alterar = [this] { AlteraRegiao(); };
     Regioes->Excluir = [this] { ExcluiRegiao(); };
+    Comissoes->SoDuploClique = true;
     Comissoes->Incluir = [this] { Regra(QStringLiteral("Incluir")); };
     Comissoes->Alterar = [this] { Regra(QStringLiteral("Alterar")); };
     Comissoes->Excluir = [this] { Regra(QStringLiteral("Excluir")); };

@@ -50,12 +50,15 @@ TAjustaTabelas::TAjustaTabelas(QWidget *dono, TConexao *conexao) : QDialog(dono)
     auto *topo = new QHBoxLayout;
     topo->addWidget(Label1);
     topo->addWidget(cbBancoDados, 1);
+    // Tight: the four buttons fit the fixed width with their whole captions.
     auto *botoes = new QHBoxLayout;
+    botoes->setSpacing(2);
     for (QPushButton *b : {btnExecutar, btnScript, btnReindexar, BitBtn2}) {
         b->setAutoDefault(false);
         botoes->addWidget(b);
     }
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(topo);
     layout->addWidget(Memo1, 1);
     layout->addWidget(ProgressBar1);

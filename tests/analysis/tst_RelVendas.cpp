@@ -254,7 +254,8 @@ private slots:
         s.DateEdt2->SetDate(QDate(2026, 3, 31));
         if (!qEnvironmentVariableIsEmpty("KORVANE_CAPTURAS"))
             s.grab().save(QDir(qEnvironmentVariable("KORVANE_CAPTURAS")).filePath(QStringLiteral("TSelPedidos.png")));
-        QVERIFY2(s.frameGeometry().height() <= 740, qPrintable(QString::number(s.frameGeometry().height())));
+        // Below a 30-px title bar and above a 28-px taskbar on a 768-px screen.
+        QVERIFY2(s.height() <= 768 - 28 - 30, qPrintable(QString::number(s.height())));
         QCOMPARE(s.Cabecalho(), (QStringList{QStringLiteral("Período: 01/03/2026 até 31/03/2026 (Data do Pedido)"),
                                              QStringLiteral("Comissão: ESCRITÓRIO"),
                                              QStringLiteral("Bonif./Trocas: Desconsiderar Trocas"),

@@ -206,6 +206,30 @@ private slots:
         QVERIFY2(m_mensagens.isEmpty(), qPrintable(m_mensagens.join('\n')));
     }
 
+    void largura_representada_data()
+    {
+        QTest::addColumn<QString>("sigla");
+        QTest::addColumn<int>("caracteres");
+        QTest::newRow("ursaleno") << "ursaleno" << 20;
+        QTest::newRow("outra") << "ombriz" << 40;
+    }
+    // The firm's column is 20 characters wide for the key ursaleno, 40 for
+    // the others.
+    void largura_representada()
+    {
+        QFETCH(QString, sigla);
+        QFETCH(int, caracteres);
+        const QString antes = DMParametros->DsSigla;
+        DMParametros->DsSigla = sigla;
+        int largura = 0, caractere = 1;
+        Abre(1, [&](TBrwPedidos &b) {
+            largura = b.DBGrid1->columnWidth(b.vwPedidos->IndiceCampo(QStringLiteral("DsFornecedor")));
+            caractere = b.DBGrid1->fontMetrics().averageCharWidth();
+        });
+        DMParametros->DsSigla = antes;
+        QCOMPARE(largura, (caracteres + 2) * caractere);
+    }
+
     void filtro_prioridade_passado()
     {
         // The list's entry becomes the value the procedure receives.

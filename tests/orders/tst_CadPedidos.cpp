@@ -953,8 +953,8 @@ private slots:
     }
 
     // With numbering on: leaving the date of a new quote gives its validity
-    // and number; a quote closed into an order draws the order number; a
-    // typed sequence makes the text; the firm's order number already on
+    // and number; a quote closed into an order keeps its quote number and
+    // draws no order number; a typed sequence makes the text; the firm's order number already on
     // another order is warned, and No keeps the clerk on it.
     void Numeracao()
     {
@@ -987,13 +987,14 @@ private slots:
         Executa("INSERT INTO Pedidos (CdPedido, CdFornecedor, CdRepresentante, CdCliente, InStatus, DtProposta,"
                 " NrPropostaSeq, NrProposta) VALUES (7, 2, 1, 2, 0, CURRENT_DATE, 3, '3/' || :a)",
                 {{"a", QString::number(ano)}});
-        QString sorteado, rotuloSeq, digitado;
+        QString sorteado, proposta, digitado;
         bool perguntou = false, ficou = false;
         Roteiro([&](QDialog &d) {
             auto *j = Como<TCadPedidos>(d);
             if (!j)
                 return;
             sorteado = qobject_cast<QLineEdit *>(j->Controle("NrPedido"))->text();
+            proposta = m_dm->TabPedidos->FieldByName("NrProposta").AsString();
             QVERIFY(j->Controle("NrPedidoSeq")->isEnabled());
             Texto(j->Controle("NrPedidoSeq"), "9");
             QTest::keyClick(j->Controle("NrPedidoSeq"), Qt::Key_Tab);
@@ -1008,7 +1009,8 @@ private slots:
             QTest::mouseClick(j->btnOK, Qt::LeftButton);
         });
         QCOMPARE(JanelasMenu::Abre("TCadPedidos.FechaProposta", nullptr, {7}), 1);
-        QCOMPARE(sorteado, QString("5/%1").arg(ano));
+        QCOMPARE(sorteado, QString());
+        QCOMPARE(proposta, QString("3/%1").arg(ano));
         QCOMPARE(digitado, QString("9/%1").arg(ano));
         QVERIFY2(perguntou, qPrintable(m_mensagens.join('|')));
         QVERIFY(ficou);

@@ -31,30 +31,31 @@ namespace {
 struct TRegistro {
     const char *Nome, *Tabela, *Chave, *Campo, *Rotulo;
     const char *ChaveDigitada;  // typed key, for a registry that draws none
+    bool ChaveNaHora;           // a new row shows the key it will get at once
     std::function<TDMCadastro *()> Modulo;
     std::function<std::unique_ptr<TCadPadrao>()> Cad;
     const char *Browse;
 };
 
 const TRegistro Registros[] = {
-    {"grades", "Grades", "CdGrade", "DsGrade", "Descrição", nullptr, [] { return ModuloCadastro(DMGrades, nullptr); },
+    {"grades", "Grades", "CdGrade", "DsGrade", "Descrição", nullptr, true, [] { return ModuloCadastro(DMGrades, nullptr); },
      [] { return std::make_unique<TCadGrades>(nullptr); }, "TBrwGrades"},
-    {"cartelas", "Cartelas", "CdCartela", "DsCartela", "Descrição", nullptr,
+    {"cartelas", "Cartelas", "CdCartela", "DsCartela", "Descrição", nullptr, true,
      [] { return ModuloCadastro(DMCartelas, nullptr); }, [] { return std::make_unique<TCadCartelas>(nullptr); },
      "TBrwCartelas"},
-    {"colecoes", "Colecoes", "CdColecao", "DsColecao", "Coleção", nullptr,
+    {"colecoes", "Colecoes", "CdColecao", "DsColecao", "Coleção", nullptr, false,
      [] { return ModuloCadastro(DMColecoes, nullptr); }, [] { return std::make_unique<TCadColecoes>(nullptr); },
      "TBrwColecoes"},
-    {"almoxarifados", "Almoxarifados", "CdAlmoxarifado", "DsAlmoxarifado", "Almoxarifado", nullptr,
+    {"almoxarifados", "Almoxarifados", "CdAlmoxarifado", "DsAlmoxarifado", "Almoxarifado", nullptr, true,
      [] { return ModuloCadastro(DMAlmoxarifados, nullptr); },
      [] { return std::make_unique<TCadAlmoxarifados>(nullptr); }, "TBrwAlmoxarifados"},
-    {"familias", "Familias", "CdFamilia", "DsFamilia", "Família", nullptr,
+    {"familias", "Familias", "CdFamilia", "DsFamilia", "Família", nullptr, false,
      [] { return ModuloCadastro(DMFamilias, nullptr); }, [] { return std::make_unique<TCadFamilias>(nullptr); },
      "TBrwFamilias"},
-    {"unidades", "Unidmed", "CdUnidadeMedida", "DsUnidadeMedida", "Embalagem/Descrição", nullptr,
+    {"unidades", "Unidmed", "CdUnidadeMedida", "DsUnidadeMedida", "Embalagem/Descrição", nullptr, false,
      [] { return ModuloCadastro(DMUnidadesMedida, nullptr); },
      [] { return std::make_unique<TCadUnidadesMedida>(nullptr); }, "TBrwUnidadesMedida"},
-    {"classificacoes", "ClassificacaoFiscal", "CdClassificacaoFiscal", "DsClassificacaoFiscal", "Descrição", "NC1",
+    {"classificacoes", "ClassificacaoFiscal", "CdClassificacaoFiscal", "DsClassificacaoFiscal", "Descrição", "NC1", false,
      [] { return ModuloCadastro(DMClassificacoesFiscais, nullptr); },
      [] { return std::make_unique<TCadClassificacoesFiscais>(nullptr); }, "TBrwClassificacoesFiscais"},
 };
@@ -106,8 +107,10 @@ private slots:
     }
 
     void Inclui_data() { Linhas(); }
-    // OK with the description empty names the field and keeps the window;
-    // typed, the row is saved with the largest key plus one.
+    // A new row of the registries that show their key at once shows the
+    // largest key plus one before saving. OK with the description empty
+    // names the field and keeps the window; typed, the row is saved with
+    // the largest key plus one.
     void Inclui()
     {
         const TRegistro &r = Registro();
@@ -116,8 +119,9 @@ private slots:
                                        .toString();
         TDMCadastro *dm = r.Modulo();
         auto cad = r.Cad();
-        QString foco;
+        QString foco, mostrada;
         const int resultado = ComRoteiro([&] { return cad->Incluir(); }, [&](QDialog &) {
+            mostrada = cad->Edit(r.Chave)->text();
             if (r.ChaveDigitada)
                 QTest::keyClicks(cad->Edit(r.Chave), r.ChaveDigitada);
             cad->btnOK->click();
@@ -127,6 +131,7 @@ private slots:
             return cad->result();
         });
         QCOMPARE(resultado, int(TBrwPadrao::mrOk));
+        QCOMPARE(mostrada, r.ChaveNaHora ? QString::number(chaveAntes.toInt() + 1) : QString());
         QCOMPARE(m_mensagens.value(0), QString::fromUtf8(r.Rotulo) + QStringLiteral(" não informado(a) !"));
         QCOMPARE(foco, QString::fromLatin1(r.Campo));
         const QString chave = dm->Tab->FieldByName(r.Chave).AsString();
@@ -231,6 +236,32 @@ private slots:
                                            " ON E.CdClassificacaoFiscal = C.CdClassificacaoFiscal WHERE C.CdClassificacaoFiscal = 'N7'"))
                      .toString(),
                  QStringLiteral("Nova de novo/SC=1"));
+    }
+
+    // The family list keeps its own order, reference then description, also
+    // after a title click has set the remembered column; the column only
+    // marks its title.
+    void FamiliasNaOrdemPropria()
+    {
+        Executa(QStringLiteral("DELETE FROM Familias WHERE CdFamilia BETWEEN 901 AND 903"));
+        Executa(QStringLiteral("INSERT INTO Familias (CdFamilia, DsFamilia, CdReferencia) VALUES"
+                               " (901, 'Alfa', 'C'), (902, 'Beta', 'A'), (903, 'Gama', 'B')"));
+        TBrwFamilias b;
+        QStringList ordem;
+        ComRoteiro([&] { return b.Executa(true, false); }, [&](QDialog &d) {
+            if (&d != &b)
+                return int(QDialog::Rejected);
+            b.ColunaOrdem = QStringLiteral("DsFamilia");
+            b.Atualiza();
+            TModeloGrade &m = *b.Modelo();
+            m.ContaAgora();
+            for (int i = 0; i < m.rowCount(); ++i)
+                if (m.Valor(i, QStringLiteral("CdFamilia")).toInt() > 900)
+                    ordem << m.Valor(i, QStringLiteral("DsFamilia")).toString();
+            return int(QDialog::Rejected);
+        });
+        Executa(QStringLiteral("DELETE FROM Familias WHERE CdFamilia BETWEEN 901 AND 903"));
+        QCOMPARE(ordem, (QStringList{"Beta", "Gama", "Alfa"}));
     }
 
     // Excluir in the unit browse deletes the row that is current there.

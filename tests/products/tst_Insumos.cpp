@@ -30,6 +30,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -39,6 +40,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 class TestInsumos : public QObject {
@@ -235,6 +237,31 @@ private slots:
         Executa(QStringLiteral("DELETE FROM Insumos WHERE DsInsumo = 'Proposto'"));
     }
 
+    // The group field reads "Grupo/Linha"; an unknown group keeps the focus
+    // with the message naming "Grupo".
+    void GrupoNaoCadastrado()
+    {
+        ModuloCadastro(DMInsumos, nullptr);
+        QString rotulo;
+        bool ficou = false;
+        m_roteiros[QStringLiteral("TCadInsumos")] = [&](QDialog &d) {
+            auto &c = static_cast<TCadInsumos &>(d);
+            rotulo = c.Rotulo(QStringLiteral("CdGrupoProduto"))->text();
+            TCustomDBEdit *grupo = c.Edit(QStringLiteral("CdGrupoProduto"));
+            Digita(grupo, QStringLiteral("999"));
+            QTest::keyClick(grupo, Qt::Key_Tab);
+            ficou = QApplication::focusWidget() == grupo;
+            c.btnCancela->click();
+        };
+        Roda([] {
+            TCadInsumos cad(nullptr);
+            return cad.Incluir(QString());
+        });
+        QCOMPARE(rotulo, QStringLiteral("Grupo/Linha"));
+        QVERIFY(ficou);
+        QCOMPARE(m_mensagens.value(0), QStringLiteral("Grupo não cadastrado(a) !"));
+    }
+
     // A new input group: the family gives its cost; a composition row with
     // quantity 0 is refused and stores nothing; a good row stores the group
     // first. Altering it: "[Nenhuma]" clears the tax class, the SPED type is
@@ -344,6 +371,54 @@ private slots:
         };
         Roda([] { return JanelasMenu::Abre(QStringLiteral("TBrwGrupoProdutos"), nullptr, {false, 0, 0}); });
         QCOMPARE(nomes, QStringList{QStringLiteral("Revenda")});
+    }
+
+    void ExclusaoGrupoAuditada_data()
+    {
+        QTest::addColumn<int>("grupo");
+        QTest::addColumn<bool>("excluido");
+        QTest::newRow("em uso por um produto") << 30 << false;
+        QTest::newRow("livre") << 31 << true;
+    }
+    // Excluir in the group browse: a group a product still uses is refused
+    // by the database and leaves no "E" in the audit trail; a free one goes
+    // with exactly one "E".
+    void ExclusaoGrupoAuditada()
+    {
+        QFETCH(int, grupo);
+        QFETCH(bool, excluido);
+        Executa(QStringLiteral("INSERT INTO GruposProduto (CdGrupoProduto, DsGrupoProduto, InTipoGrupo)"
+                               " VALUES (30, 'Em uso', 0), (31, 'Livre', 0) ON CONFLICT DO NOTHING"));
+        Executa(QStringLiteral("UPDATE Produtos SET CdGrupoProduto = 30 WHERE CdProduto = 1"));
+        Executa(QStringLiteral("DELETE FROM LogAuditoria"));
+        bool achou = false;
+        m_roteiros[QStringLiteral("TBrwGrupoProdutos")] = [&](QDialog &d) {
+            auto &b = static_cast<TBrwGrupoProdutos &>(d);
+            TModeloGrade &m = *b.Modelo();
+            m.ContaAgora();
+            for (int i = 0; i < m.rowCount() && !achou; ++i)
+                if (m.Valor(i, QStringLiteral("CdGrupoProduto")).toInt() == grupo) {
+                    b.DBGrid1->VaiParaLinha(i);
+                    achou = true;
+                }
+            if (achou)
+                b.btnExcluir->click();
+            b.reject();
+        };
+        Roda([] { return JanelasMenu::Abre(QStringLiteral("TBrwGrupoProdutos"), nullptr, {true, 0, 0}); });
+        Executa(QStringLiteral("UPDATE Produtos SET CdGrupoProduto = NULL WHERE CdProduto = 1"));
+        QVERIFY(achou);
+        QCOMPARE(m_mensagens.value(0), QStringLiteral("Deseja realmente excluir ?"));
+        QCOMPARE(m_mensagens.size(), excluido ? 1 : 2);  // the refusal is shown
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM GruposProduto WHERE CdGrupoProduto = :g"),
+                            {{QStringLiteral("g"), grupo}})
+                     .toInt(),
+                 excluido ? 0 : 1);
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM LogAuditoria WHERE DsTabela = 'GruposProduto'"
+                                           " AND DsChave = :g AND InOperacao = 'E'"),
+                            {{QStringLiteral("g"), QString::number(grupo)}})
+                     .toInt(),
+                 excluido ? 1 : 0);
     }
 
     // A new input from the tree node "0101": its group and category, the

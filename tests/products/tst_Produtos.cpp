@@ -734,6 +734,54 @@ private slots:
         QCOMPARE(ValorUnico("SELECT DsGrade FROM Grades").toString(), QStringLiteral("Adulto"));
     }
 
+    // A new image shows the key it will get before it is saved; its
+    // Cancela asks even when nothing was typed, and No keeps the dialog.
+    // The code dialog's Cancela never asks.
+    void ImagemNovaECancela()
+    {
+        Produto(1, "P1", 7);
+        Executa("INSERT INTO ProdutosImagens (CdImagem, CdProduto, DsFigura, DsArquivo) VALUES (5, 1, 'Frente', 'a.png')");
+        DMProdutos->CdProdutoAtual = 1;
+        TCadProdutos cad(nullptr);
+        QString chave;
+        bool ficouComNao = false;
+        QStringList perguntas;
+        ComRoteiro([&] { return cad.Alterar(); }, [&](QDialog &d) {
+            if (auto *imagem = qobject_cast<TCadImagemProduto *>(&d)) {
+                chave = imagem->Edit("CdImagem")->text();
+                m_resposta = false;
+                imagem->btnCancela->click();
+                ficouComNao = imagem->isVisible() && imagem->result() == 0;
+                perguntas = m_mensagens;
+                m_resposta = true;
+                imagem->btnCancela->click();
+                return imagem->result();
+            }
+            cad.pgcProdutos->setCurrentIndex(4);
+            cad.btnIncluirImagem->click();
+            cad.btnCancela->click();
+            return cad.result();
+        });
+        QCOMPARE(chave, QStringLiteral("6"));
+        QVERIFY(ficouComNao);
+        QCOMPARE(perguntas, QStringList{QStringLiteral("Deseja realmente cancelar as alterações ?")});
+        QCOMPARE(ValorUnico("SELECT COUNT(*) FROM ProdutosImagens").toInt(), 1);
+
+        m_mensagens.clear();
+        for (const char *digitado : {"", "ABC"}) {
+            TCadProdutoFornecedor codigo(nullptr);
+            const int r = ComRoteiro([&] { return codigo.Incluir(); }, [&](QDialog &) {
+                QTest::keyClicks(codigo.Edit("NrProdutoFornecedor"), digitado);
+                m_resposta = false;
+                codigo.btnCancela->click();
+                m_resposta = true;
+                return codigo.result();
+            });
+            QCOMPARE(r, int(TBrwPadrao::mrCancel));
+        }
+        QCOMPARE(m_mensagens, QStringList{});
+    }
+
     // Moving through the image list by keyboard, the picture and its
     // description follow the row.
     void ImagemSegueLinha()

@@ -9,9 +9,13 @@
 #include "browse/UDBGrid.h"
 #include "data/Erros.h"
 #include "dialogs/UBrwExclusao.h"
+#include "data/ModeloGrade.h"
 #include "data/Sql.h"
 #include "params/UDamParametros.h"
+#include "orders/UPropostas.h"
+#include "products/UCadastrosPrecos.h"
 #include "registries/UBrwClientes.h"
+#include "registries/UCadastrosGerais.h"
 #include "registries/UCadClientes.h"
 #include "registries/UCadastrosClientes.h"
 #include "registries/UDamClientes.h"
@@ -19,6 +23,7 @@
 #include "session/ULoginSQL.h"
 #include "shell/UJanelasMenu.h"
 #include "support/ReceptorUrl.h"
+#include "support/RoteiroJanelas.h"
 #include "support/SessaoTeste.h"
 #include "widgets/CustomDBEdit.h"
 #include "widgets/UDBCnpjCpf.h"
@@ -528,6 +533,31 @@ private slots:
         QCOMPARE(Valor(QStringLiteral("SELECT VlLimite FROM HistoricoClientes")).toDouble(), limite.isEmpty() ? 0.0 : 1000.0);
     }
 
+    // The client's commission rules list as the rules do in every window:
+    // "Item", the parties' names joined by " x " (firm, agent, product,
+    // client), "% Fração" and "% Fixo"; a fixed rule shows its own figure.
+    void ListaRegrasComissao()
+    {
+        Insere(8, QStringLiteral("Mercado Sol"));
+        Executa(QStringLiteral("INSERT INTO Fornecedores (CdFornecedor, DsFornecedor, DsFantasia, InTipo)"
+                               " VALUES (77, 'Fabrica Sete', 'Sete', 0) ON CONFLICT DO NOTHING"));
+        Executa(QStringLiteral("UPDATE Represen SET DsFantasia = 'Beto' WHERE CdRepresentante = 2"));
+        Executa(QStringLiteral("INSERT INTO ConfigComissao (CdConfigComissao, CdFornecedor, CdRepresentante, CdCliente,"
+                               " PcComissao, PcComissaoFixo) VALUES (51, 77, NULL, 8, 2.5, 0), (52, NULL, 2, 8, 0, 1.25)"));
+        TDMClientes &dm = Modulo();
+        TCadClientes cad(nullptr);
+        dm.CdClienteAtual = 8;
+        QStringList grade;
+        Dirige([&] { return cad.Alterar(false); }, [&](QDialog &) {
+            cad.PageControl1->setCurrentWidget(cad.tsComissoes);
+            grade = TextoGrade(*cad.grdComissoes->model());
+            cad.btnCancela->click();
+        });
+        Executa(QStringLiteral("DELETE FROM ConfigComissao WHERE CdConfigComissao IN (51, 52)"));
+        QCOMPARE(grade, (QStringList{"Item|Regra da Comissão|% Fração|% Fixo", "51|Sete x Mercado Sol|2,50|0,00",
+                                     "52|Beto x Mercado Sol|0,00|1,25"}));
+    }
+
     // A user who may only look ("Relatórios") moves through every page of a
     // client: no save is tried, nothing is written, and OK is refused.
     void ConsultaPercorrePaginas()
@@ -890,6 +920,73 @@ private slots:
         QCOMPARE(escolhe(true).toInt(), 60);
         QVERIFY(escolhe(false).isNull());
         QVERIFY(!DMClientes);  // the picker made its module and freed it
+    }
+
+    void EscolhaAvanca_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<QString>("chave");
+        QTest::addColumn<bool>("avanca");
+        QTest::newRow("banco") << "CdBanco" << "sbBanco" << "341" << true;
+        QTest::newRow("banco 2") << "CdBanco2" << "sbBanco2" << "341" << true;
+        QTest::newRow("CFOP") << "CdNaturezaFiscal" << "sbNaturezaFiscal" << "5.102" << true;
+        QTest::newRow("modelo") << "CdModeloPadrao" << "sbModeloPadrao" << "3" << true;
+        QTest::newRow("lista de preços") << "CdListaPreco" << "sbListaPreco" << "4" << false;
+    }
+    // A bank, CFOP or proposal model picked in its browse is written and the
+    // focus moves on to the next control; other codes keep the focus.
+    void EscolhaAvanca()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, botao);
+        QFETCH(QString, chave);
+        QFETCH(bool, avanca);
+        RegistraCadastrosGerais();
+        RegistraPrecos();
+        RegistraPropostasObras();
+        ExecutaVarios(QStringLiteral(
+            "INSERT INTO Bancos (CdBanco, DsBanco) VALUES ('341', 'Banco Um') ON CONFLICT DO NOTHING;"
+            "INSERT INTO NaturezasFiscais (CdNaturezaFiscal, DsNaturezaFiscal) VALUES ('5.102', 'Venda')"
+            " ON CONFLICT DO NOTHING;"
+            "INSERT INTO Modeprop (CdModelo, DsModelo, InTipo) VALUES (3, 'Modelo', 0) ON CONFLICT DO NOTHING;"
+            "INSERT INTO ListaPrecos (CdListaPreco, DsListaPreco, InStatus) VALUES (4, 'Lista', 1) ON CONFLICT DO NOTHING;"));
+        Insere(8, QStringLiteral("Escolhe"));
+        TDMClientes &dm = Modulo();
+        TCadClientes cad(nullptr);
+        dm.CdClienteAtual = 8;
+        QString escrito, foco;
+        DefineRoteiroJanelas([&](QDialog &d) {
+            QApplication::setActiveWindow(&d);
+            QCoreApplication::processEvents();
+            if (auto *b = qobject_cast<TBrwPadrao *>(&d)) {
+                TModeloGrade &m = *b->Modelo();
+                m.ContaAgora();
+                for (int i = 0; i < m.rowCount(); ++i)
+                    if (m.Valor(i, 0).toString() == chave)
+                        b->DBGrid1->VaiParaLinha(i);
+                b->DBGrid1DblClick();
+                return d.result();
+            }
+            TCustomDBEdit *e = cad.Edit(campo);
+            cad.MostraPaginaDe(e);
+            e->setFocus();
+            cad.findChild<QToolButton *>(botao)->click();
+            QCoreApplication::processEvents();
+            escrito = e->text();
+            // The picker has gone; the form's own focus is where the clerk is.
+            foco = cad.focusWidget() ? cad.focusWidget()->objectName() : QString();
+            cad.btnCancela->click();
+            return d.result();
+        });
+        cad.Alterar(false);
+        DefineRoteiroJanelas({});
+        QVERIFY2(m_mensagens.isEmpty(), qPrintable(m_mensagens.join(QLatin1Char('|'))));
+        QCOMPARE(escrito, chave);
+        if (avanca)
+            QVERIFY2(foco != campo && !foco.isEmpty(), qPrintable(foco));
+        else
+            QCOMPARE(foco, campo);
     }
 
     // A clerk's keys: Enter moves to the next field, in a memo it breaks the

@@ -4,20 +4,26 @@
 
 #include "UAbreJanela.h"
 #include "UMensagens.h"
+#include "browse/UDBGrid.h"
 #include "data/Conexao.h"
 #include "data/Sql.h"
 #include "params/UDamParametros.h"
+#include "registries/UBrwClientes.h"
+#include "registries/UCadastrosClientes.h"
 #include "registries/UCadastrosClientesRelatorios.h"
 #include "registries/UConAnaliseCredito.h"
 #include "registries/URelFichaCliente.h"
 #include "session/ULoginSQL.h"
 #include "shell/UJanelasMenu.h"
 #include "support/CasaTemporaria.h"
+#include "report/UPreview.h"
 #include "support/PreviewPdf.h"
 #include "support/SessaoTeste.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardItemModel>
@@ -165,8 +171,8 @@ private slots:
         QVERIFY(m_mensagens.isEmpty());
     }
 
-    // The blank sheet: captions, the signature line, and nothing else but
-    // the page header.
+    // The blank sheet: captions, the signature line, the dash between city
+    // and state, and nothing else but the page header.
     void fichaEmBranco()
     {
         const QString texto = TextoDaImpressao([] { JanelasMenu::Abre(QStringLiteral("TRelFichaCliente.Imprimir"), nullptr, {0}); },
@@ -181,7 +187,56 @@ private slots:
         }
         resto.remove(QRegularExpression(QStringLiteral("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d")));
         resto.remove(QRegularExpression(QStringLiteral("Pág\\. 1")));
-        QCOMPARE(resto.simplified(), QString());
+        // Only the dash that parts city and state.
+        QCOMPARE(resto.simplified(), QStringLiteral("-"));
+    }
+
+    // "Ficha Cliente" in the client browse: while a sheet's preview is open
+    // the button is off and a click starts no second sheet; it comes back
+    // when the preview closes.
+    void fichaUmaDeCadaVez()
+    {
+        RegistraCadastrosClientes();
+        TBrwClientes b;
+        bool durante = true, segunda = false, depois = false, mostrou = false;
+        QTimer menu, preview;
+        // The pop-up menu picks "Em Branco"; a second preview is noted and closed.
+        connect(&menu, &QTimer::timeout, this, [&] {
+            if (auto *m = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                m->setActiveAction(m->actions().value(0));
+                QTest::keyClick(m, Qt::Key_Return);
+            }
+            if (TPreview::Abertos().size() > 1) {
+                segunda = true;
+                TPreview::Abertos().last()->close();
+            }
+        });
+        connect(&preview, &QTimer::timeout, this, [&] {
+            if (mostrou || TPreview::Abertos().size() != 1)
+                return;
+            mostrou = true;
+            durante = b.btnFichaCliente->isEnabled();
+            b.btnFichaCliente->click();
+            QTest::qWait(100);
+            TPreview::Abertos().first()->close();
+        });
+        menu.start(10);
+        preview.start(25);
+        DefineRoteiroJanelas([&](QDialog &d) {
+            if (&d != &b)
+                return int(QDialog::Rejected);
+            QCoreApplication::processEvents();
+            b.DBGrid1->VaiParaLinha(0);
+            b.btnFichaCliente->click();
+            depois = b.btnFichaCliente->isEnabled();
+            return int(QDialog::Rejected);
+        });
+        b.Executa(0, true, false);
+        DefineRoteiroJanelas({});
+        QVERIFY(mostrou);
+        QVERIFY(!durante);
+        QVERIFY(!segunda);
+        QVERIFY(depois);
     }
 
     // The texts of the detail for edge rows.

@@ -9,6 +9,7 @@
 #include "data/Erros.h"
 #include "data/Sql.h"
 #include "dialogs/UBrwExclusao.h"
+#include "registries/UCadastrosFornecedores.h"
 #include "registries/UCadastrosPartes.h"
 #include "registries/UFornecedoresClientes.h"
 #include "registries/UPessoasContato.h"
@@ -163,32 +164,49 @@ private slots:
 
     // The agent's commission rules list as the rules do everywhere: "Item",
     // the parties' names joined by " x " in the order firm, agent, product,
-    // client, "% Fração" and "% Fixo".
+    // client, "% Fração" and "% Fixo". Enter and Insert on the list open no
+    // rule window; a double-click opens the row's.
     void RegrasDeComissao()
     {
+        RegistraCadastrosFornecedores();
+        int janelasRegra = 0;
+        QList<int> aposTecla;
+        int aposDuploClique = -1;
         Executa(QStringLiteral("INSERT INTO ConfigComissao (CdConfigComissao, CdFornecedor, CdRepresentante, CdCliente,"
                                " PcComissao, PcComissaoFixo) VALUES (41, 5, 11, 1, 2.5, 0), (42, NULL, 11, 2, 0, 1.25)"));
         ModuloCadastro(DMRepresentantes, nullptr);
         DMRepresentantes->ChaveAtual = 11;
         TCadRepresentantes cad(nullptr);
-        QStringList titulos, linhas;
-        ComRoteiro([&] { return cad.Alterar(false); }, [&](QDialog &) {
+        QStringList grade;
+        ComRoteiro([&] { return cad.Alterar(false); }, [&](QDialog &d) {
+            if (&d != &cad) {
+                ++janelasRegra;
+                static_cast<TCadPadrao &>(d).btnCancela->click();
+                return d.result();
+            }
             TModeloGrade &m = *DMRepresentantes->vwComissoes;
             m.ContaAgora();
-            for (int c = 0; c < m.columnCount(); ++c)
-                titulos << m.headerData(c, Qt::Horizontal).toString();
-            for (int r = 0; r < m.rowCount(); ++r) {
-                QStringList l;
-                for (int c = 0; c < m.columnCount(); ++c)
-                    l << m.data(m.index(r, c)).toString();
-                linhas << l.join(QLatin1Char('|'));
+            grade = TextoGrade(m);
+            auto *lista = cad.findChild<TDBGrid *>(QStringLiteral("grdComissoes"));
+            for (int i = 0; i < cad.Paginas->count(); ++i)
+                if (cad.Paginas->widget(i)->isAncestorOf(lista))
+                    cad.Paginas->setCurrentIndex(i);
+            lista->setFocus();
+            lista->VaiParaLinha(0);
+            for (Qt::Key tecla : {Qt::Key_Return, Qt::Key_Insert}) {
+                QTest::keyClick(lista, tecla);
+                aposTecla << janelasRegra;
             }
+            QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, lista->visualRect(m.index(0, 1)).center());
+            aposDuploClique = janelasRegra;
             cad.btnCancela->click();
             return cad.result();
         });
         Executa(QStringLiteral("DELETE FROM ConfigComissao WHERE CdConfigComissao IN (41, 42)"));
-        QCOMPARE(titulos, (QStringList{"Item", "Regra da Comissão", "% Fração", "% Fixo"}));
-        QCOMPARE(linhas, (QStringList{"41|Cinco x Livre x Alfa|2,50|0,00", "42|Livre x Beta|0,00|1,25"}));
+        QCOMPARE(aposTecla, (QList<int>{0, 0}));
+        QCOMPARE(aposDuploClique, 1);
+        QCOMPARE(grade, (QStringList{"Item|Regra da Comissão|% Fração|% Fixo", "41|Cinco x Livre x Alfa|2,50|0,00",
+                                     "42|Livre x Beta|0,00|1,25"}));
     }
 
     // Deletion: clients of the agent show the dependants and keep it; a

@@ -21,6 +21,21 @@ int ComRoteiro(const std::function<int()> &abre, const std::function<int(QDialog
     return abre();
 }
 
+QStringList TextoGrade(const QAbstractItemModel &modelo)
+{
+    QStringList linhas, titulos;
+    for (int c = 0; c < modelo.columnCount(); ++c)
+        titulos << modelo.headerData(c, Qt::Horizontal).toString();
+    linhas << titulos.join(QLatin1Char('|'));
+    for (int r = 0; r < modelo.rowCount(); ++r) {
+        QStringList l;
+        for (int c = 0; c < modelo.columnCount(); ++c)
+            l << modelo.data(modelo.index(r, c)).toString();
+        linhas << l.join(QLatin1Char('|'));
+    }
+    return linhas;
+}
+
 int EscolheLinhas(TBrwPadrao &browse, const QList<int> &chaves)
 {
     TModeloGrade *m = browse.Modelo();

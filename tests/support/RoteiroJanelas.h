@@ -9,7 +9,12 @@
 #include <QStringList>
 #include <functional>
 
+class QAbstractItemModel;
 class TBrwPadrao;
+
+// A grid as the clerk reads it: its titles, then one line per row, the
+// cells joined by "|".
+QStringList TextoGrade(const QAbstractItemModel &modelo);
 
 // Runs `abre` while every modal window (the first and those it opens) is
 // handed, active, to `roteiro`, whose result is the window's.

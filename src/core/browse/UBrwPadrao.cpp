@@ -529,7 +529,7 @@ void TBrwPadrao::Atualiza()
     if (!m || !m->Aberto())
         return;
     m_modelo = m;
-    OrdenaGrade(DBGrid1, ColunaOrdem, false);
+    OrdenaGrade(DBGrid1, ColunaOrdem, OrdemPropria);
     AtualizaContador();
     int linha = -1;
     if (!ChaveAusente(ChaveAtual))

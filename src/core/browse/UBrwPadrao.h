@@ -54,6 +54,9 @@ public:
     bool InMultiSelecao = false;
     bool CriouDataModule = false;
     QString ColunaPadrao;  // set by the descendant: the screen's default sort column
+    // The list is reopened in its own order (AbreConsulta's); the sort
+    // column only marks its title.
+    bool OrdemPropria = false;
 
     // Shows the window modally: browse (true, false), single pick (false,
     // false) or multi pick (false, true). mrOk when a row was picked or

@@ -377,6 +377,10 @@ void TCadPadrao::Escolhe(const QString &campo)
             Dados->Edit();
         Edit(campo)->setFocus();
         Dados->FieldByName(campo).SetValue(chave);
+        // Leaving the field runs its check, which keeps the focus on a
+        // code that is not registered.
+        if (AvancaAposEscolha.contains(campo.toLower()))
+            focusNextChild();
     } catch (const std::exception &e) {
         MostraErro(e);
     }
@@ -570,7 +574,7 @@ void TCadPadrao::btnCancelaClick()
     } catch (const std::exception &) {
         m_alterado = true;
     }
-    if (CancelaPergunta && m_alterado && btnCancela->text().remove(QLatin1Char('&')) == QLatin1String("Cancela") &&
+    if (CancelaPergunta && (m_alterado || CancelaPerguntaSempre) && btnCancela->text().remove(QLatin1Char('&')) == QLatin1String("Cancela") &&
         !Pergunta(MsgConfirmaCancelamento))
         return;
     Dados->Cancel();

@@ -12,6 +12,7 @@
 #include "data/ModeloGrade.h"
 
 #include <QDialog>
+#include <QSet>
 #include <QIcon>
 #include <QScrollArea>
 #include <QHash>
@@ -151,6 +152,10 @@ public:
     bool EscCancela = false;             // Esc runs Cancela (otherwise ignored)
     bool NivelConsultaSemOK = true;      // levels 2 and 3 find OK disabled
     bool CancelaPergunta = true;         // Cancela asks before dropping changes
+    bool CancelaPerguntaSempre = false;  // ... even when nothing changed
+    // Code fields (lower case) whose pick moves the focus on to the next
+    // control, their check passed; the others keep it.
+    QSet<QString> AvancaAposEscolha;
     bool GlifoFechar = true;             // read-only "&Fechar" takes the Fechar glyph
     QPushButton *btnOK, *btnCancela;
 
