@@ -224,6 +224,42 @@ void SeparaNivelMaster(TConexao *conexao, QStringList &falhas)
         falhas << QStringLiteral("SELECT fnSeparaNivelMaster(...) -> %1").arg(e.Mensagem());
     }
 }
+// The key locks are the writers' alone: a read-only login holding one from
+// psql would stall every workstation's saves. The server's lock functions
+// belong to its superuser, so only a run by a superuser can narrow them (the
+// installation's is); the key draw itself refuses read-only logins anyway.
+void ReservaTravasDeChaves(TConexao *conexao)
+{
+    const QString consulta = QStringLiteral("has_function_privilege(:g, 'pg_catalog.pg_advisory_xact_lock(integer, integer)', "
+                                            "'EXECUTE')");
+    if (!ValorUnico(QStringLiteral("SELECT ") + consulta, {{QStringLiteral("g"), Consulta}}, conexao).toBool())
+        return;
+    if (!ValorUnico(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = session_user"), {}, conexao).toBool()) {
+        qWarning("As travas de chaves continuam ao alcance dos logins de consulta: rode o upgrade como superusuário.");
+        return;
+    }
+    const QString papel = ValorUnico(QStringLiteral("SELECT current_user::text"), {}, conexao).toString();
+    QSqlQuery q = Executa(QStringLiteral("SELECT p.oid::regprocedure::text FROM pg_proc p "
+                                         "WHERE p.pronamespace = 'pg_catalog'::regnamespace "
+                                         "AND p.proname LIKE 'pg\\_%advisory%lock%' AND p.proname NOT LIKE '%unlock%' "
+                                         "ORDER BY 1"),
+                          {}, conexao);
+    QStringList funcoes;
+    while (q.next())
+        funcoes << q.value(0).toString();
+    Executa(QStringLiteral("RESET ROLE"), {}, conexao);
+    try {
+        for (const QString &f : funcoes) {
+            Executa(QStringLiteral("REVOKE EXECUTE ON FUNCTION pg_catalog.%1 FROM PUBLIC").arg(f), {}, conexao);
+            Executa(QStringLiteral("GRANT EXECUTE ON FUNCTION pg_catalog.%1 TO %2, %3").arg(f, Usuarios, Administradores), {},
+                    conexao);
+        }
+    } catch (...) {
+        Executa(QStringLiteral("SET ROLE %1").arg(ExigeIdentificador(papel)), {}, conexao);
+        throw;
+    }
+    Executa(QStringLiteral("SET ROLE %1").arg(ExigeIdentificador(papel)), {}, conexao);
+}
 } // namespace
 
 QStringList ConcedeDireitos(TConexao *conexao)
@@ -347,5 +383,10 @@ QStringList ConcedeDireitos(TConexao *conexao)
     if (ValorUnico(QStringLiteral("SELECT to_regproc('fnsincronizavinculados') IS NOT NULL"), {}, conexao).toBool())
         tenta(QStringLiteral("SELECT fnSincronizaVinculados()"));
     SeparaNivelMaster(conexao, falhas);
+    try {
+        ReservaTravasDeChaves(conexao);
+    } catch (const EErro &e) {
+        falhas << QStringLiteral("Travas de chaves -> %1").arg(e.Mensagem());
+    }
     return falhas;
 }

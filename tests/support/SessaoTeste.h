@@ -33,3 +33,19 @@ private:
     int m_nivelAnterior;
     QString m_papel;
 };
+
+// While it lives, the session acts as a login of the users' group whose
+// profile is tied to sales agent `representante` (0: tied to none), on the
+// server and in the program (Login.CdRepresentante).
+class TUsuarioVinculado {
+public:
+    TUsuarioVinculado(TLogin &login, int representante);
+    ~TUsuarioVinculado();
+    const QString &Papel() const { return m_papel; }
+
+private:
+    TLogin &m_login;
+    int m_representanteAnterior;
+    bool m_administradorAnterior;
+    QString m_papel;
+};
