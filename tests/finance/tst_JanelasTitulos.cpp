@@ -390,12 +390,13 @@ private slots:
             const TUsuarioVinculado vinculado(*Login, 1);
             QCOMPARE(ValorUnico(QStringLiteral("SELECT MAX(CdTitulo) FROM Titulos")).toInt(), 700);
             TCadTitulos cad(nullptr, m_dm.get());
-            m_r->Janelas[QStringLiteral("TCadTitulos")] = [&](QDialog &) {
+            m_r->Janelas[QStringLiteral("TCadTitulos")] = [&](QDialog &d) {
                 Digita(cad.Controle(QStringLiteral("CdCliente")), QStringLiteral("1"));
                 Digita(cad.Controle(QStringLiteral("NrDocumento")), QStringLiteral("nf901"));
                 Digita(cad.Controle(QStringLiteral("DtEmissao")), QStringLiteral("01/03/2026"));
                 Digita(cad.Controle(QStringLiteral("DtVencimento")), QStringLiteral("31/03/2026"));
                 Digita(cad.Controle(QStringLiteral("VlTitulo")), QStringLiteral("80.00"));
+                Captura(d, QStringLiteral("cadtitulos-vinculado"));
                 QTest::mouseClick(cad.btnOK, Qt::LeftButton);
             };
             QCOMPARE(m_r->Roda([&] { return cad.Incluir(0); }), int(QDialog::Accepted));
