@@ -695,6 +695,30 @@ private slots:
         q.Open();
         QCOMPARE(q.RecordCount(), 1);
         QCOMPARE(q.FieldByName(u"CdPedido"_s).AsInteger(), 7001);
+
+        // The rows around a client: agent 8's contact is neither listed nor
+        // found, nor written through a dataset; deleting its own client that
+        // agent 8's order names is refused through the procedure call.
+        TTabela pessoas;
+        pessoas.Conexao = c;
+        pessoas.TableName = u"Pessoas"_s;
+        pessoas.Filter = u"CdPessoa IN (701, 801)"_s;
+        pessoas.Open();
+        QCOMPARE(pessoas.RecordCount(), 1);
+        QVERIFY(!pessoas.Locate(u"CdPessoa"_s, {801}));
+        pessoas.Insert();
+        pessoas.FieldByName(u"CdPessoa"_s).SetValue(899);
+        pessoas.FieldByName(u"DsPessoa"_s).SetValue(u"intruso"_s);
+        pessoas.FieldByName(u"CdCliente"_s).SetValue(801);
+        QVERIFY(Recusado([&] { pessoas.Post(); }));
+        pessoas.Cancel();
+        TStoredProc exclui;
+        exclui.Conexao = c;
+        exclui.ProcedureName = u"SPExcluirCliente"_s;
+        exclui.SetParam(u"@CdCliente"_s, 702);
+        QVERIFY(Recusado([&] { exclui.ExecProc(); }));
+        QCOMPARE(ValorUnico(u"SELECT COUNT(*) FROM HistoricoClientes WHERE CdCliente = 702"_s, {}, Super()).toInt(), 1);
+        QCOMPARE(ValorUnico(u"SELECT COUNT(*) FROM Pessoas WHERE CdPessoa = 899"_s, {}, Super()).toInt(), 0);
     }
 
     // No group reads a stored password; a working login gets its own mail
