@@ -669,13 +669,17 @@ private slots:
     {
         TConexao *c = Como(Nivel::Vinculado);
         TDataSet::VerificaGravacao = nullptr;
+        // A table of agent 7's and agent 8's rows: only the first is seen.
+        const auto abre = [&](TTabela &t, const QString &tabela, const QString &chave, int sete, int oito) {
+            t.Conexao = c;
+            t.TableName = tabela;
+            t.Filter = u"%1 IN (%2, %3)"_s.arg(chave).arg(sete).arg(oito);
+            t.Open();
+            QCOMPARE(t.RecordCount(), 1);
+            QVERIFY(!t.Locate(chave, {oito}));
+        };
         TTabela tab;
-        tab.Conexao = c;
-        tab.TableName = u"Clientes"_s;
-        tab.Filter = u"CdCliente IN (701, 801)"_s;
-        tab.Open();
-        QCOMPARE(tab.RecordCount(), 1);
-        QVERIFY(!tab.Locate(u"CdCliente"_s, {801}));
+        abre(tab, u"Clientes"_s, u"CdCliente"_s, 701, 801);
         QVERIFY(tab.Locate(u"CdCliente"_s, {701}));
         tab.Edit();
         tab.FieldByName(u"CdRepresentante"_s).SetValue(8);
@@ -700,12 +704,7 @@ private slots:
         // found, nor written through a dataset; deleting its own client that
         // agent 8's order names is refused through the procedure call.
         TTabela pessoas;
-        pessoas.Conexao = c;
-        pessoas.TableName = u"Pessoas"_s;
-        pessoas.Filter = u"CdPessoa IN (701, 801)"_s;
-        pessoas.Open();
-        QCOMPARE(pessoas.RecordCount(), 1);
-        QVERIFY(!pessoas.Locate(u"CdPessoa"_s, {801}));
+        abre(pessoas, u"Pessoas"_s, u"CdPessoa"_s, 701, 801);
         pessoas.Insert();
         pessoas.FieldByName(u"CdPessoa"_s).SetValue(899);
         pessoas.FieldByName(u"DsPessoa"_s).SetValue(u"intruso"_s);
