@@ -114,16 +114,22 @@ void CriaGrupos(TConexao *servidor)
     // belongs to the other groups.
     Executa(QStringLiteral("GRANT %1, %2, %3 TO %4 WITH ADMIN OPTION").arg(Usuarios, Consulta, Master, Administradores), {},
             servidor);
-    // The login functions' owner may create roles; administrators may make
-    // it the owner of those functions (and nobody else belongs to it).
+    // The login functions' owner may create roles. Nobody belongs to it: a
+    // member could SET ROLE to it and, with the server's CREATEROLE, change
+    // any login of the server or grant itself the server's own roles. Only a
+    // superuser's run installs those functions as that role.
     if (!ValorUnico(QStringLiteral("SELECT rolcreaterole FROM pg_roles WHERE rolname = :g"), {{QStringLiteral("g"), Gestor}},
                     servidor)
              .toBool())
         Executa(QStringLiteral("ALTER ROLE %1 CREATEROLE").arg(Gestor), {}, servidor);
-    if (!ValorUnico(QStringLiteral("SELECT 1 FROM pg_auth_members WHERE roleid = :g::regrole AND member = :a::regrole"),
-                    {{QStringLiteral("g"), Gestor}, {QStringLiteral("a"), Administradores}}, servidor)
-             .isValid())
-        Executa(QStringLiteral("GRANT %1 TO %2").arg(Gestor, Administradores), {}, servidor);
+    QSqlQuery membros = Executa(QStringLiteral("SELECT m.member::regrole::text FROM pg_auth_members m "
+                                               "WHERE m.roleid = :g::regrole"),
+                                {{QStringLiteral("g"), Gestor}}, servidor);
+    QStringList fora;
+    while (membros.next())
+        fora << membros.value(0).toString();
+    for (const QString &membro : fora)
+        Executa(QStringLiteral("REVOKE %1 FROM %2").arg(Gestor, membro), {}, servidor);
 }
 
 QString GrupoLivres(const QString &banco)
@@ -300,10 +306,20 @@ QStringList ConcedeDireitos(TConexao *conexao)
     // through its functions, which only administrators run.
     if (temGestor)
         tenta(QStringLiteral("GRANT USAGE, CREATE ON SCHEMA public TO %1").arg(Gestor));
+    const bool superusuario =
+        ValorUnico(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = session_user"), {}, conexao).toBool();
     for (const TObjeto &o : objetos) {
         if (o.classe == QLatin1String("ROUTINE") && FuncaoDeLogins(o.nome)) {
-            if (temGestor)
+            // Only a superuser gives a function to a role nobody belongs to.
+            if (temGestor && superusuario &&
+                !ValorUnico(QStringLiteral("SELECT proowner = :g::regrole FROM pg_proc WHERE oid = to_regprocedure(:f)"),
+                            {{QStringLiteral("g"), Gestor}, {QStringLiteral("f"), o.nome}}, conexao)
+                     .toBool()) {
+                const QString papel = ValorUnico(QStringLiteral("SELECT current_user::text"), {}, conexao).toString();
+                tenta(QStringLiteral("RESET ROLE"));
                 tenta(QStringLiteral("ALTER ROUTINE %1 OWNER TO %2").arg(o.nome, Gestor));
+                tenta(QStringLiteral("SET ROLE %1").arg(ExigeIdentificador(papel)));
+            }
         } else if (!o.doGrupo) {
             tenta(QStringLiteral("ALTER %1 %2 OWNER TO %3").arg(o.tipo, o.nome, Administradores));
         }

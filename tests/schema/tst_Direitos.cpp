@@ -746,6 +746,36 @@ private slots:
         QCOMPARE(ValorUnico(u"SELECT DsSenhaFtp FROM Config"_s, {}, Como(Nivel::Administrador)).toString(), u"cifra-ftp"_s);
     }
 
+    // No login of the installation reaches the power to create roles: not
+    // by becoming the role that has it, nor through the login functions on
+    // a login made outside the installation; so none re-passwords another
+    // application's login or grants itself the server's program runner.
+    void semPoderDeCriarPapeis()
+    {
+        const QString externo = u"kexterno"_s + m_sufixo;
+        Executa(u"DROP ROLE IF EXISTS %1"_s.arg(externo), {}, Super());
+        Executa(u"CREATE ROLE %1 LOGIN PASSWORD '%2'"_s.arg(externo, VerificadorScram(Senha)), {}, Super());
+        const QString verificador = VerificadorScram(u"tomada-1"_s);
+        for (const Nivel nivel : {Nivel::Administrador, Nivel::Usuario, Nivel::Consulta, Nivel::Vinculado}) {
+            TConexao *c = Como(nivel);
+            const QString eu = m_logins.at(nivel);
+            for (const QString &sql : {u"SET ROLE korvane_gestor_logins"_s,
+                                       u"ALTER ROLE %1 PASSWORD '%2'"_s.arg(externo, verificador),
+                                       u"GRANT pg_execute_server_program TO %1"_s.arg(eu),
+                                       u"SELECT fnSenhaLogin('%1', '%2')"_s.arg(externo, verificador)})
+                QVERIFY2(Recusado([&] { Executa(sql, {}, c); }), qPrintable(sql));
+            Executa(u"RESET ROLE"_s, {}, c);
+            QVERIFY(!ValorUnico(u"SELECT pg_has_role(:l, 'pg_execute_server_program', 'MEMBER')"_s, {{u"l"_s, eu}}, Super())
+                         .toBool());
+        }
+        // The installation's own management still works for an administrator.
+        const QString novo = u"kgnovo"_s + m_sufixo;
+        Executa(u"SELECT fnCriaLogin(:l, :v, 0)"_s, {{u"l"_s, novo}, {u"v"_s, verificador}}, Como(Nivel::Administrador));
+        QVERIFY(ValorUnico(u"SELECT pg_has_role(:l, 'korvane_usuarios', 'MEMBER')"_s, {{u"l"_s, novo}}, Super()).toBool());
+        Executa(u"SELECT fnExcluiLogin(:l)"_s, {{u"l"_s, novo}}, Como(Nivel::Administrador));
+        Executa(u"DROP ROLE %1"_s.arg(externo), {}, Super());
+    }
+
     void nivelSeguidoPeloServidor()
     {
         const QString usuario = m_logins.at(Nivel::Usuario);
