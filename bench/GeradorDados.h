@@ -139,11 +139,11 @@ inline void GeraFinanceiro(const TVolumesBench &v, TConexao *c)
                                        "CASE WHEN T.CdTitulo % 4 = 1 AND CAST(:parte AS int) = 1 THEN round(T.VlTitulo * 0.6, 2) "
                                        "WHEN T.CdTitulo % 4 = 1 THEN T.VlTitulo - round(T.VlTitulo * 0.6, 2) ELSE T.VlTitulo END, "
                                        "CASE WHEN T.CdTitulo % 7 = 0 THEN 1.5 ELSE 0 END, 0, "
-                                       "CASE WHEN T.CdTitulo % 10 = 3 THEN 1 + T.CdTitulo % CAST(:movimentos AS int) END "
+                                       "CASE WHEN T.CdTitulo % 10 = 3 THEN 1 + T.CdTitulo % NULLIF(CAST(:movimentos AS int), 0) END "
                                        "FROM Titulos T WHERE T.CdTitulo BETWEEN CAST(:de AS int) AND CAST(:ate AS int) "
                                        "AND T.CdTitulo % 5 <> 0 AND T.DtVencimento < now() - interval '60 days' "
                                        "AND (CAST(:parte AS int) = 1 OR T.CdTitulo % 4 = 1)"),
-                        {{QStringLiteral("parte"), parte}, {QStringLiteral("movimentos"), std::max(1, v.Movimentos)},
+                        {{QStringLiteral("parte"), parte}, {QStringLiteral("movimentos"), v.Movimentos},
                          {QStringLiteral("de"), de}, {QStringLiteral("ate"), std::min(titulos, de + fatia - 1)}},
                         c);
         std::printf("  gerados Baixas em %lld ms\n", t.elapsed());

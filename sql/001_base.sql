@@ -178,8 +178,7 @@ BEGIN
             OR pg_has_role(session_user, 'korvane_administradores', 'MEMBER')) THEN
         RAISE EXCEPTION 'Usuário sem permissão para incluir, alterar ou excluir.' USING ERRCODE = '42501';
     END IF;
-    PERFORM pg_advisory_xact_lock(20160905, hashtext('logauditoria'));
-    SELECT COALESCE(MAX(CdAuditoria), 0) + 1 INTO p_cdauditoria FROM LogAuditoria;
+    p_cdauditoria := fnProximoCodigo('LogAuditoria', 'CdAuditoria');
     -- Texts longer than their columns are cut, so the audit never fails on a width.
     INSERT INTO LogAuditoria (CdAuditoria, DtAuditoria, DsTabela, DsChave, DsUsuario, InOperacao, DsAuditoria)
     VALUES (p_cdauditoria,

@@ -89,6 +89,8 @@ AS $$
 $$;
 go
 
+-- Names are compared as fnRepresentanteSessao compares them (both sides in
+-- lower case), so a role whose name has capitals meets the same tie.
 -- Keeps that group in step with the profiles: a working or read-only login
 -- whose profile names no sales agent belongs to it, a tied one leaves it. Row
 -- security spares the group's members the tie's rule; a login outside it
@@ -111,14 +113,14 @@ BEGIN
     FOR r IN
         SELECT L.rolname,
                NOT EXISTS (SELECT 1 FROM Usuarios U
-                            WHERE lower(btrim(U.DsUsuario)) = L.rolname AND COALESCE(U.CdRepresentante, 0) <> 0)
+                            WHERE lower(btrim(U.DsUsuario)) = lower(L.rolname) AND COALESCE(U.CdRepresentante, 0) <> 0)
                    AND (pg_has_role(L.oid, 'korvane_usuarios', 'MEMBER')
                         OR pg_has_role(L.oid, 'korvane_consulta', 'MEMBER')) AS Livre,
                EXISTS (SELECT 1 FROM pg_auth_members m
                         WHERE m.roleid = v_grupo::regrole AND m.member = L.oid) AS Membro
           FROM pg_roles L
          WHERE L.rolcanlogin AND NOT L.rolsuper
-           AND (p_login IS NULL OR L.rolname = lower(btrim(p_login)))
+           AND (p_login IS NULL OR lower(L.rolname) = lower(btrim(p_login)))
     LOOP
         IF r.Livre AND NOT r.Membro THEN
             EXECUTE format('GRANT %I TO %I', v_grupo, r.rolname);

@@ -138,8 +138,54 @@ END
 $$;
 go
 
+-- Installs one of the functions that create, drop and re-password logins.
+-- They belong to korvane_gestor_logins, the one role that may create roles,
+-- which no login of the installation may become (no SET ROLE to it). So only
+-- a run by a superuser replaces them, acting as that role; another run
+-- leaves them as they are and says so.
+CREATE OR REPLACE FUNCTION fnInstalaFuncaoDeLogin(p_nome TEXT, p_definicao TEXT)
+RETURNS VOID
+LANGUAGE plpgsql
+VOLATILE
+AS $$
+DECLARE
+    v_antes TEXT := current_user;
+    v_funcao TEXT;
+    v_dono TEXT := (SELECT P.proowner::regrole::TEXT FROM pg_proc P
+                     WHERE P.proname = lower(p_nome) AND P.pronamespace = 'public'::regnamespace LIMIT 1);
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'korvane_gestor_logins') THEN
+        EXECUTE p_definicao;
+    ELSIF (SELECT rolsuper FROM pg_roles WHERE rolname = session_user) THEN
+        EXECUTE 'GRANT USAGE, CREATE ON SCHEMA public TO korvane_gestor_logins';
+        SET ROLE korvane_gestor_logins;
+        BEGIN
+            EXECUTE p_definicao;
+            -- As their owner: run by the administrators alone.
+            FOR v_funcao IN
+                SELECT P.oid::regprocedure::TEXT FROM pg_proc P
+                 WHERE P.proname = lower(p_nome) AND P.pronamespace = 'public'::regnamespace
+            LOOP
+                EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', v_funcao);
+                EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO korvane_administradores', v_funcao);
+            END LOOP;
+        EXCEPTION WHEN OTHERS THEN
+            EXECUTE format('SET ROLE %I', v_antes);
+            RAISE;
+        END;
+        EXECUTE format('SET ROLE %I', v_antes);
+    ELSIF v_dono IS NULL OR v_dono <> 'korvane_gestor_logins' THEN
+        EXECUTE p_definicao;
+    ELSE
+        RAISE NOTICE 'A função % só é atualizada por um superusuário (korvane-admin upgrade).', p_nome;
+    END IF;
+END
+$$;
+go
+
 -- A new login of the level; p_verificador NULL makes a login without a
 -- password, authenticated by the server's own methods (pg_hba.conf).
+SELECT fnInstalaFuncaoDeLogin('fncrialogin', $def$
 CREATE OR REPLACE FUNCTION fnCriaLogin(p_login TEXT, p_verificador TEXT, p_nivel INTEGER)
 RETURNS VOID
 LANGUAGE plpgsql
@@ -164,11 +210,13 @@ BEGIN
     END IF;
     PERFORM public.fnAplicaNivelLogin(p_login, p_nivel);
 END
-$$;
+$$
+$def$);
 go
 
 -- Drops a user's login; false when the server has no such login (the
 -- profile may still go).
+SELECT fnInstalaFuncaoDeLogin('fnexcluilogin', $def$
 CREATE OR REPLACE FUNCTION fnExcluiLogin(p_login TEXT)
 RETURNS BOOLEAN
 LANGUAGE plpgsql
@@ -184,10 +232,12 @@ BEGIN
     EXECUTE format('DROP ROLE %I', p_login);
     RETURN TRUE;
 END
-$$;
+$$
+$def$);
 go
 
 -- An administrator sets a user's password.
+SELECT fnInstalaFuncaoDeLogin('fnsenhalogin', $def$
 CREATE OR REPLACE FUNCTION fnSenhaLogin(p_login TEXT, p_verificador TEXT)
 RETURNS VOID
 LANGUAGE plpgsql
@@ -202,7 +252,8 @@ BEGIN
     END IF;
     EXECUTE format('ALTER ROLE %I PASSWORD %L', p_login, public.fnExigeVerificador(p_verificador));
 END
-$$;
+$$
+$def$);
 go
 
 -- A login sets its own password (the caller proves the old one first by
@@ -225,6 +276,7 @@ $$;
 go
 
 -- An administrator moves a user's login to the groups of a level.
+SELECT fnInstalaFuncaoDeLogin('fnnivellogin', $def$
 CREATE OR REPLACE FUNCTION fnNivelLogin(p_login TEXT, p_nivel INTEGER)
 RETURNS VOID
 LANGUAGE plpgsql
@@ -239,13 +291,15 @@ BEGIN
     END IF;
     PERFORM public.fnAplicaNivelLogin(p_login, p_nivel);
 END
-$$;
+$$
+$def$);
 go
 
 -- Installations made before level 1 had a group of its own put level-1
 -- users in the administrators' group. Those logins (a level-1 profile in
 -- this database, not "sa", not the maintainer login, not the caller) move
 -- to the users' and master groups.
+SELECT fnInstalaFuncaoDeLogin('fnseparanivelmaster', $def$
 CREATE OR REPLACE FUNCTION fnSeparaNivelMaster(p_manutencao TEXT, p_perfis TEXT[])
 RETURNS INTEGER
 LANGUAGE plpgsql
@@ -272,7 +326,12 @@ BEGIN
     END LOOP;
     RETURN v_movidos;
 END
-$$;
+$$
+$def$);
+go
+
+-- Only the installation's scripts install them.
+DROP FUNCTION fnInstalaFuncaoDeLogin(TEXT, TEXT);
 go
 
 -- Kept for scripts: moves a login to a level and records it in its profile.

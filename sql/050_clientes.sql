@@ -86,6 +86,10 @@ DROP FUNCTION IF EXISTS fnClientesComTexto(VARCHAR, INTEGER);
 go
 
 -- Volatile only because it asks the planner (EXPLAIN); it writes nothing.
+-- The number of keys is the function's own (p_limite is kept for the
+-- callers and not used): a caller's limit would let it count, through the
+-- answer, rows it may not read. For the same reason a tied login gets no
+-- estimate, which the planner makes over every agent's clients.
 CREATE OR REPLACE FUNCTION fnChavesClientesTexto(p_busca VARCHAR, p_limite INTEGER)
 RETURNS INTEGER[]
 LANGUAGE plpgsql
@@ -97,7 +101,7 @@ DECLARE
     v_sql TEXT;
     v_plano JSON;
     v_chaves INTEGER[];
-    v_limite INTEGER := GREATEST(COALESCE(p_limite, 0), 0);
+    v_limite CONSTANT INTEGER := 500;
     v_representante INTEGER := fnRepresentanteSessao();
     v_padrao TEXT;
     v_documento TEXT;
@@ -113,9 +117,11 @@ BEGIN
              -- Documents only for a text with digits, typed with or without punctuation.
              || CASE WHEN p_busca ~ '[0-9]' THEN ' OR C.CdCnpj ILIKE $3 OR C.CdCpf ILIKE $3' ELSE '' END
              || ')';
-    EXECUTE 'EXPLAIN (FORMAT JSON) ' || v_sql INTO v_plano USING v_representante, v_padrao, v_documento;
-    IF (v_plano -> 0 -> 'Plan' ->> 'Plan Rows')::NUMERIC > 4 * v_limite THEN
-        RETURN NULL;
+    IF v_representante IS NULL THEN
+        EXECUTE 'EXPLAIN (FORMAT JSON) ' || v_sql INTO v_plano USING v_representante, v_padrao, v_documento;
+        IF (v_plano -> 0 -> 'Plan' ->> 'Plan Rows')::NUMERIC > 4 * v_limite THEN
+            RETURN NULL;
+        END IF;
     END IF;
     EXECUTE 'SELECT array_agg(K.CdCliente) FROM (' || v_sql || ' LIMIT $4) K'
        INTO v_chaves
@@ -303,13 +309,23 @@ CREATE OR REPLACE FUNCTION SPExcluirCliente(p_cdcliente INTEGER)
 RETURNS INTEGER
 LANGUAGE plpgsql
 VOLATILE
+SET search_path = public, pg_temp
 AS $$
+DECLARE
+    v_n INTEGER;
 BEGIN
-    IF EXISTS (SELECT 1 FROM Pedidos WHERE CdCliente = p_cdcliente)
-       OR EXISTS (SELECT 1 FROM Pedaux WHERE CdClienteEntrega = p_cdcliente OR CdClienteCobranca = p_cdcliente) THEN
+    -- Only a client the session sees is touched; its orders and works are
+    -- looked for over every row, since an order of another agent hidden by
+    -- the session's tie refuses the deletion all the same.
+    IF NOT EXISTS (SELECT 1 FROM Clientes WHERE CdCliente = p_cdcliente FOR UPDATE) THEN
+        RAISE EXCEPTION 'Cliente não cadastrado(a) !' USING ERRCODE = 'P0002';
+    END IF;
+    IF fnContaDependentes('Pedidos', 'CdCliente', p_cdcliente) > 0
+       OR fnContaDependentes('Pedaux', 'CdClienteEntrega', p_cdcliente) > 0
+       OR fnContaDependentes('Pedaux', 'CdClienteCobranca', p_cdcliente) > 0 THEN
         RAISE EXCEPTION 'O cliente % possui pedidos e não pode ser excluído.', p_cdcliente USING ERRCODE = '23503';
     END IF;
-    IF EXISTS (SELECT 1 FROM Obras WHERE CdCliente = p_cdcliente) THEN
+    IF fnContaDependentes('Obras', 'CdCliente', p_cdcliente) > 0 THEN
         RAISE EXCEPTION 'O cliente % possui obras e não pode ser excluído.', p_cdcliente USING ERRCODE = '23503';
     END IF;
     DELETE FROM Clieativ WHERE CdCliente = p_cdcliente;
@@ -320,6 +336,10 @@ BEGIN
     DELETE FROM Pessoas WHERE CdCliente = p_cdcliente;
     DELETE FROM ClientesEspecies WHERE CdCliente = p_cdcliente;
     DELETE FROM Clientes WHERE CdCliente = p_cdcliente;
+    GET DIAGNOSTICS v_n = ROW_COUNT;
+    IF v_n = 0 THEN
+        RAISE EXCEPTION 'O cliente % não pôde ser excluído.', p_cdcliente USING ERRCODE = '42501';
+    END IF;
     RETURN 0;
 END
 $$;

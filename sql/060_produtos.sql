@@ -108,8 +108,7 @@ BEGIN
     IF NOT FOUND THEN
         RETURN;
     END IF;
-    PERFORM pg_advisory_xact_lock(20160905, hashtext(lower('Produtos')));
-    SELECT COALESCE(MAX(CdProduto), 0) + 1 INTO p_cdprodutonovo FROM Produtos;
+    p_cdprodutonovo := fnProximoCodigo('Produtos', 'CdProduto');
 
     CREATE TEMP TABLE IF NOT EXISTS CopiaProduto ON COMMIT DROP AS SELECT * FROM Produtos WITH NO DATA;
     DELETE FROM CopiaProduto;
@@ -133,8 +132,7 @@ BEGIN
     SELECT p_cdprodutonovo, CdInsumo, DsProdutoInsumo, NrOrdem, QtConsumo, VlCusto
       FROM ProdutosInsumos WHERE CdProduto = p_cdproduto;
 
-    PERFORM pg_advisory_xact_lock(20160905, hashtext(lower('ProdutosImagens')));
-    SELECT COALESCE(MAX(CdImagem), 0) INTO v_imagem FROM ProdutosImagens;
+    v_imagem := fnProximoCodigo('ProdutosImagens', 'CdImagem') - 1;
     INSERT INTO ProdutosImagens (CdImagem, CdProduto, DsFigura, DsArquivo)
     SELECT v_imagem + ROW_NUMBER() OVER (ORDER BY CdImagem), p_cdprodutonovo, DsFigura, DsArquivo
       FROM ProdutosImagens WHERE CdProduto = p_cdproduto;

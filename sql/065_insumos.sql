@@ -157,8 +157,7 @@ BEGIN
     END IF;
     -- The same lock the program's key routine takes for the table, so a
     -- copy and an input typed at another workstation never share a key.
-    PERFORM pg_advisory_xact_lock(20160905, hashtext('insumos'));
-    SELECT COALESCE(MAX(CdInsumo), 0) + 1 INTO p_cdinsumonovo FROM Insumos;
+    p_cdinsumonovo := fnProximoCodigo('Insumos', 'CdInsumo');
     INSERT INTO Insumos (CdInsumo, CdReferencia, DsInsumo, VlCusto, InVariavel, CdGrupoProduto, CdUnidadeMedida,
                          QtEstoqueMinimo, QtLoteEconomico, QtSaldo, QtProducao, QtCompras, CdCategoria, InEstoque,
                          CdClassificacaoFiscal, CdSituacaoTributaria)

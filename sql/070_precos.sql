@@ -85,8 +85,7 @@ BEGIN
     IF NOT EXISTS (SELECT 1 FROM ListaPrecos WHERE CdListaPreco = p_cdlistapreco) THEN
         RETURN;
     END IF;
-    PERFORM pg_advisory_xact_lock(20160905, hashtext(lower('ListaPrecos')));
-    SELECT COALESCE(MAX(CdListaPreco), 0) + 1 INTO p_cdlistapreconova FROM ListaPrecos;
+    p_cdlistapreconova := fnProximoCodigo('ListaPrecos', 'CdListaPreco');
     INSERT INTO ListaPrecos (CdListaPreco, DsListaPreco, DtInicial, DtTermino, InStatus, CdFornecedor,
                              CdGrupoProduto, CdGrade, CdColecao, PcReajuste)
     SELECT p_cdlistapreconova,

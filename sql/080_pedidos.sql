@@ -183,10 +183,15 @@ DECLARE
     v_n INTEGER;
 BEGIN
     -- An order the session may not see is not touched, nor are the titles
-    -- and purchase rows that name it.
+    -- and purchase rows that name it; rows that name it and are hidden from
+    -- the session (another agent's) refuse the deletion.
     IF NOT EXISTS (SELECT 1 FROM Pedidos WHERE CdPedido = p_cdpedido FOR UPDATE) THEN
-        RETURN 0;
+        RAISE EXCEPTION 'Pedido % não encontrado.', p_cdpedido USING ERRCODE = 'P0002';
     END IF;
+    PERFORM fnExigeDependentesVisiveis(D.Tabela, 'CdPedido', p_cdpedido,
+                                       format('O pedido %s possui registros de outro vendedor e não pode ser excluído.',
+                                              p_cdpedido))
+       FROM unnest(ARRAY['Titulos', 'ContaCorrenteFornecedores', 'CotacoesCompra']) AS D (Tabela);
     PERFORM fnExcluiDependentesItens(p_cdpedido, NULL);
     DELETE FROM FaturasPedido WHERE CdPedido = p_cdpedido;
     UPDATE CotacoesCompra SET CdPedido = NULL WHERE CdPedido = p_cdpedido;
@@ -203,6 +208,9 @@ BEGIN
     DELETE FROM Pedaux WHERE CdPedido = p_cdpedido;
     DELETE FROM Pedidos WHERE CdPedido = p_cdpedido;
     GET DIAGNOSTICS v_n = ROW_COUNT;
+    IF v_n = 0 THEN
+        RAISE EXCEPTION 'O pedido % não pôde ser excluído.', p_cdpedido USING ERRCODE = '42501';
+    END IF;
     RETURN v_n;
 END
 $$;
@@ -226,14 +234,16 @@ SET search_path = public, pg_temp
 AS $$
 DECLARE
     v_novo INTEGER := COALESCE(p_cdpedidonovo, 0);
+    v_livre INTEGER;
     v_colunas TEXT;
 BEGIN
     IF NOT EXISTS (SELECT 1 FROM Pedidos WHERE CdPedido = p_cdpedidovelho) THEN
         RAISE EXCEPTION 'Pedido % não encontrado.', p_cdpedidovelho USING ERRCODE = 'P0002';
     END IF;
-    PERFORM pg_advisory_xact_lock(20160905, hashtext('pedidos'));
+    -- The draw takes the orders' key lock even when the key is given.
+    v_livre := fnProximoCodigo('Pedidos', 'CdPedido');
     IF v_novo <= 0 THEN
-        SELECT COALESCE(MAX(CdPedido), 0) + 1 INTO v_novo FROM Pedidos;
+        v_novo := v_livre;
     ELSIF EXISTS (SELECT 1 FROM Pedidos WHERE CdPedido = v_novo) THEN
         RAISE EXCEPTION 'Pedido % já existe.', v_novo USING ERRCODE = '23505';
     END IF;
@@ -307,13 +317,14 @@ BEGIN
     IF COALESCE(p_qtproduto, 0) <= 0 THEN
         RAISE EXCEPTION 'Quantidade não informada.' USING ERRCODE = '22023';
     END IF;
+    -- Item numbers are drawn under the lock the items window draws them with,
+    -- and in its order: the key lock first, then the order's row (a saved item
+    -- updates its order), so the two never wait on each other crosswise.
+    v_item := fnProximoCodigo('Itensped', 'CdItem', 'CdPedido', p_cdpedido) - 1;
     SELECT CdListaPreco INTO v_lista FROM Pedidos WHERE CdPedido = p_cdpedido FOR UPDATE;
     IF NOT FOUND THEN
         RAISE EXCEPTION 'Pedido % não encontrado.', p_cdpedido USING ERRCODE = 'P0002';
     END IF;
-    -- Item numbers are drawn under the lock the items window draws them with.
-    PERFORM pg_advisory_xact_lock(20160905, hashtext('itensped'));
-    SELECT COALESCE(MAX(CdItem), 0) INTO v_item FROM Itensped WHERE CdPedido = p_cdpedido;
     FOR r IN
         SELECT PR.CdProduto, PR.NrProdutoFornecedor, PR.PcIpi, PR.CdGrade,
                COALESCE(NULLIF(L.VlUnitarioLista, 0), PR.VlProduto) AS VlProduto

@@ -19,7 +19,17 @@ END
 $$;
 go
 
-CREATE OR REPLACE FUNCTION fnPoliticaVinculo(p_tabela TEXT, p_regra TEXT)
+-- The old form took one rule for reading and writing; the one below may take
+-- a narrower rule for writing, and two forms side by side would make every
+-- two-argument call ambiguous.
+DROP FUNCTION IF EXISTS fnPoliticaVinculo(TEXT, TEXT)
+go
+
+-- Lays the tie's rule on a table: pLivres for the administrators and the
+-- untied logins' group (always true), pVinculo for everybody else with
+-- p_escrita (or p_regra when it is null) for every command, and, when
+-- p_escrita is given, pLeitura with p_regra for reading as well.
+CREATE OR REPLACE FUNCTION fnPoliticaVinculo(p_tabela TEXT, p_regra TEXT, p_escrita TEXT DEFAULT NULL)
 RETURNS VOID
 LANGUAGE plpgsql
 VOLATILE
@@ -28,34 +38,46 @@ AS $$
 DECLARE
     v_livres TEXT := 'korvane_administradores' || COALESCE(', ' || quote_ident(fnGrupoLivres()), '');
     v_tabela REGCLASS := to_regclass(p_tabela);
+    v_escrita TEXT := COALESCE(p_escrita, p_regra);
 BEGIN
     IF v_tabela IS NULL
        OR NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'korvane_administradores') THEN
         RETURN;
     END IF;
-    -- A table that already holds these two policies, and no other, is left
-    -- alone: the statements below lock it against its readers (and once
-    -- deadlocked with one). The rule's text is kept as pVinculo's comment.
-    IF EXISTS (SELECT 1 FROM pg_class WHERE oid = v_tabela AND relrowsecurity)
-       AND (SELECT count(*) FROM pg_policy WHERE polrelid = v_tabela) = 2
-       AND EXISTS (SELECT 1 FROM pg_policy P
+    -- Only what differs is changed: each statement below locks the table
+    -- against its readers (and once deadlocked with one). A rule's text is
+    -- kept as its policy's comment.
+    IF NOT EXISTS (SELECT 1 FROM pg_class WHERE oid = v_tabela AND relrowsecurity) THEN
+        EXECUTE format('ALTER TABLE %I ENABLE ROW LEVEL SECURITY', p_tabela);
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM pg_policy P
                     WHERE P.polrelid = v_tabela AND P.polname = 'plivres' AND P.polcmd = '*' AND P.polpermissive
                       AND pg_get_expr(P.polqual, P.polrelid) = 'true'
                       AND pg_get_expr(P.polwithcheck, P.polrelid) = 'true'
                       AND ARRAY(SELECT unnest(P.polroles) ORDER BY 1)
                           = ARRAY(SELECT R.oid FROM pg_roles R
-                                   WHERE R.rolname IN ('korvane_administradores', fnGrupoLivres()) ORDER BY 1))
-       AND EXISTS (SELECT 1 FROM pg_policy P
-                    WHERE P.polrelid = v_tabela AND P.polname = 'pvinculo' AND P.polcmd = '*' AND P.polpermissive
-                      AND P.polroles = '{0}' AND obj_description(P.oid, 'pg_policy') = p_regra) THEN
-        RETURN;
+                                   WHERE R.rolname IN ('korvane_administradores', fnGrupoLivres()) ORDER BY 1)) THEN
+        EXECUTE format('DROP POLICY IF EXISTS pLivres ON %I', p_tabela);
+        EXECUTE format('CREATE POLICY pLivres ON %I TO %s USING (TRUE) WITH CHECK (TRUE)', p_tabela, v_livres);
     END IF;
-    EXECUTE format('ALTER TABLE %I ENABLE ROW LEVEL SECURITY', p_tabela);
-    EXECUTE format('DROP POLICY IF EXISTS pLivres ON %I', p_tabela);
-    EXECUTE format('DROP POLICY IF EXISTS pVinculo ON %I', p_tabela);
-    EXECUTE format('CREATE POLICY pLivres ON %I TO %s USING (TRUE) WITH CHECK (TRUE)', p_tabela, v_livres);
-    EXECUTE format('CREATE POLICY pVinculo ON %I USING (%s) WITH CHECK (%s)', p_tabela, p_regra, p_regra);
-    EXECUTE format('COMMENT ON POLICY pVinculo ON %I IS %L', p_tabela, p_regra);
+    IF NOT EXISTS (SELECT 1 FROM pg_policy P
+                    WHERE P.polrelid = v_tabela AND P.polname = 'pvinculo' AND P.polcmd = '*' AND P.polpermissive
+                      AND P.polroles = '{0}' AND obj_description(P.oid, 'pg_policy') = v_escrita) THEN
+        EXECUTE format('DROP POLICY IF EXISTS pVinculo ON %I', p_tabela);
+        EXECUTE format('CREATE POLICY pVinculo ON %I USING (%s) WITH CHECK (%s)', p_tabela, v_escrita, v_escrita);
+        EXECUTE format('COMMENT ON POLICY pVinculo ON %I IS %L', p_tabela, v_escrita);
+    END IF;
+    IF p_escrita IS NULL THEN
+        IF EXISTS (SELECT 1 FROM pg_policy P WHERE P.polrelid = v_tabela AND P.polname = 'pleitura') THEN
+            EXECUTE format('DROP POLICY pLeitura ON %I', p_tabela);
+        END IF;
+    ELSIF NOT EXISTS (SELECT 1 FROM pg_policy P
+                       WHERE P.polrelid = v_tabela AND P.polname = 'pleitura' AND P.polcmd = 'r' AND P.polpermissive
+                         AND P.polroles = '{0}' AND obj_description(P.oid, 'pg_policy') = p_regra) THEN
+        EXECUTE format('DROP POLICY IF EXISTS pLeitura ON %I', p_tabela);
+        EXECUTE format('CREATE POLICY pLeitura ON %I FOR SELECT USING (%s)', p_tabela, p_regra);
+        EXECUTE format('COMMENT ON POLICY pLeitura ON %I IS %L', p_tabela, p_regra);
+    END IF;
 END
 $$;
 go
@@ -65,13 +87,126 @@ SELECT fnPoliticaVinculo(T, 'CASE WHEN (SELECT fnRepresentanteSessao()) IS NULL 
   FROM unnest(ARRAY['clientes', 'pedidos']) AS T;
 go
 
--- The rows of an order follow their order: visible and writable only when the
--- order is.
-SELECT fnPoliticaVinculo(T, format('CASE WHEN (SELECT fnRepresentanteSessao()) IS NULL THEN TRUE '
-                                   'ELSE EXISTS (SELECT 1 FROM Pedidos P WHERE P.CdPedido = %I.CdPedido) END', T))
-  FROM unnest(ARRAY['itensped', 'parcpedi', 'pedaux', 'gradepedido', 'entregasitensped', 'parcelasentrega',
-                    'pedidoscomissoes', 'itenspedinsumos', 'pedidosinsumos', 'pedidosvariaveis', 'faturaspedido',
-                    'itensfaturaspedido', 'grupospedido', 'bdicabpedidos', 'ibdipedidos']) AS T;
+-- The one list of the tie: every table whose rows belong to a client, an
+-- order, a title, a contact person or a sales agent, with each column that
+-- names one. A row is seen and written by a tied login only when every row
+-- it names is (a column left empty names nothing), so the rows around a
+-- client or an order follow it as the order's own rows follow their order.
+-- Clients and orders (their agent's) and titles (100_titulos.sql) have rules
+-- of their own; fnVinculoIsentas gives the tables left out and why. A table
+-- added to the schema with such a column belongs in one of the two lists
+-- (a test walks the catalogue).
+CREATE OR REPLACE FUNCTION fnVinculoTabelas()
+RETURNS TABLE (Tabela TEXT, Coluna TEXT, Pai TEXT)
+LANGUAGE sql
+IMMUTABLE
+SET search_path = public, pg_temp
+AS $$
+    VALUES
+        -- the order's own rows
+        ('itensped', 'cdpedido', 'pedidos'), ('parcpedi', 'cdpedido', 'pedidos'), ('parcpedi', 'cdcliente', 'clientes'),
+        ('pedaux', 'cdpedido', 'pedidos'), ('pedaux', 'cdclienteentrega', 'clientes'),
+        ('pedaux', 'cdclientecobranca', 'clientes'), ('gradepedido', 'cdpedido', 'pedidos'),
+        ('entregasitensped', 'cdpedido', 'pedidos'), ('parcelasentrega', 'cdpedido', 'pedidos'),
+        ('pedidoscomissoes', 'cdpedido', 'pedidos'), ('itenspedinsumos', 'cdpedido', 'pedidos'),
+        ('pedidosinsumos', 'cdpedido', 'pedidos'), ('pedidosvariaveis', 'cdpedido', 'pedidos'),
+        ('faturaspedido', 'cdpedido', 'pedidos'), ('itensfaturaspedido', 'cdpedido', 'pedidos'),
+        ('itensfaturaspedido', 'cdcliente', 'clientes'), ('grupospedido', 'cdpedido', 'pedidos'),
+        ('bdicabpedidos', 'cdpedido', 'pedidos'), ('ibdipedidos', 'cdpedido', 'pedidos'),
+        -- rows an order brings about: commission postings, purchases, stock
+        ('contacorrentefornecedores', 'cdpedido', 'pedidos'), ('cotacoescompra', 'cdpedido', 'pedidos'),
+        ('pedidoscompra', 'cdpedido', 'pedidos'), ('ipedidoscompra', 'cdpedido', 'pedidos'),
+        ('pedidoscompravariaveis', 'cdpedido', 'pedidos'), ('inecessidades', 'cdpedido', 'pedidos'),
+        ('ientrada', 'cdpedido', 'pedidos'), ('isaida', 'cdpedido', 'pedidos'),
+        -- the client's own rows
+        ('clieativ', 'cdcliente', 'clientes'), ('clientesforneced', 'cdcliente', 'clientes'),
+        ('clientesespecies', 'cdcliente', 'clientes'), ('historicoclientes', 'cdcliente', 'clientes'),
+        ('obras', 'cdcliente', 'clientes'), ('orcamentos', 'cdcliente', 'clientes'),
+        ('ordensservico', 'cdcliente', 'clientes'), ('processos', 'cdcliente', 'clientes'),
+        ('projetos', 'cdcliente', 'clientes'), ('veiculos', 'cdcliente', 'clientes'),
+        ('notasfiscais', 'cdcliente', 'clientes'), ('entradas', 'cdcliente', 'clientes'),
+        ('saidas', 'cdcliente', 'clientes'), ('adiantamentos', 'cdcliente', 'clientes'),
+        -- contacts, goals and commission rules of a client or of an agent
+        ('pessoas', 'cdcliente', 'clientes'), ('pessoas', 'cdrepresentante', 'represen'),
+        ('pdetails', 'cdpessoa', 'pessoas'),
+        ('metas', 'cdcliente', 'clientes'), ('metas', 'cdrepresentante', 'represen'),
+        ('configcomissao', 'cdcliente', 'clientes'), ('configcomissao', 'cdrepresentante', 'represen'),
+        -- the title's own rows
+        ('baixas', 'cdtitulo', 'titulos'), ('titulosobras', 'cdtitulo', 'titulos'),
+        ('notastitulos', 'cdtitulo', 'titulos')
+$$;
+go
+
+-- Tables that name a client, an order, a title or an agent and stay outside
+-- the tie, with the reason.
+CREATE OR REPLACE FUNCTION fnVinculoIsentas()
+RETURNS TABLE (Tabela TEXT, Motivo TEXT)
+LANGUAGE sql
+IMMUTABLE
+SET search_path = public, pg_temp
+AS $$
+    VALUES
+        ('represen', 'the agents themselves: every login picks an agent by name'),
+        ('regirepr', 'the regions an agent serves: registry data of the agents'),
+        ('usuarios', 'the profiles: only administrators write them; the tie is read from them'),
+        ('fornecedores', 'CdClienteEntrega is a represented firm''s default, cleared when the client goes')
+$$;
+go
+
+-- The rule of one table of the list: every column it names holds for the
+-- session, its parent read under the parent's own rule.
+CREATE OR REPLACE FUNCTION fnRegraVinculo(p_tabela TEXT)
+RETURNS TEXT
+LANGUAGE sql
+STABLE
+SET search_path = public, pg_temp
+AS $$
+    SELECT 'CASE WHEN (SELECT fnRepresentanteSessao()) IS NULL THEN TRUE ELSE '
+           || string_agg(format('(%1$I.%2$I IS NULL OR %3$s)', L.Tabela, L.Coluna,
+                                CASE L.Pai
+                                    WHEN 'represen' THEN format('%I.%I = (SELECT fnRepresentanteSessao())',
+                                                                L.Tabela, L.Coluna)
+                                    ELSE format('EXISTS (SELECT 1 FROM %1$I X WHERE X.%2$I = %3$I.%4$I)', L.Pai,
+                                                CASE L.Pai WHEN 'clientes' THEN 'cdcliente' WHEN 'pedidos' THEN 'cdpedido'
+                                                           WHEN 'titulos' THEN 'cdtitulo' WHEN 'pessoas' THEN 'cdpessoa' END,
+                                                L.Tabela, L.Coluna)
+                                END),
+                         ' AND ' ORDER BY L.Coluna)
+           || ' END'
+      FROM fnVinculoTabelas() L
+     WHERE L.Tabela = lower(p_tabela)
+$$;
+go
+
+SELECT fnPoliticaVinculo(T.Tabela, fnRegraVinculo(T.Tabela))
+  FROM (SELECT DISTINCT Tabela FROM fnVinculoTabelas()) T;
+go
+
+-- Bank movements belong to the office: a tied login reads those that settled
+-- a title it sees (the settlement list shows them) and writes none.
+SELECT fnPoliticaVinculo('movtofinanceiro',
+    'CASE WHEN (SELECT fnRepresentanteSessao()) IS NULL THEN TRUE ELSE EXISTS (SELECT 1 FROM Baixas B '
+    'WHERE B.CdMovtoFinanceiro = movtofinanceiro.CdMovtoFinanceiro) END',
+    '(SELECT fnRepresentanteSessao()) IS NULL');
+go
+
+-- The audit names a record by table and key: a tied login reads the rows of
+-- the clients, orders, titles and movements it sees, none of the other
+-- tables of the tie, and the rest. Only administrators and the audit writer
+-- (with its owner's rights) write it.
+SELECT fnPoliticaVinculo('logauditoria',
+    'CASE WHEN (SELECT fnRepresentanteSessao()) IS NULL THEN TRUE '
+    'WHEN lower(logauditoria.DsTabela) IN (SELECT Tabela FROM fnVinculoTabelas()) THEN FALSE '
+    'WHEN lower(logauditoria.DsTabela) NOT IN (''clientes'', ''pedidos'', ''titulos'', ''movtofinanceiro'') THEN TRUE '
+    'WHEN btrim(logauditoria.DsChave) !~ ''^[0-9]{1,9}$'' THEN FALSE '
+    'WHEN lower(logauditoria.DsTabela) = ''clientes'' THEN '
+    'EXISTS (SELECT 1 FROM Clientes X WHERE X.CdCliente = btrim(logauditoria.DsChave)::INTEGER) '
+    'WHEN lower(logauditoria.DsTabela) = ''pedidos'' THEN '
+    'EXISTS (SELECT 1 FROM Pedidos X WHERE X.CdPedido = btrim(logauditoria.DsChave)::INTEGER) '
+    'WHEN lower(logauditoria.DsTabela) = ''titulos'' THEN '
+    'EXISTS (SELECT 1 FROM Titulos X WHERE X.CdTitulo = btrim(logauditoria.DsChave)::INTEGER) '
+    'ELSE EXISTS (SELECT 1 FROM MovtoFinanceiro X '
+    'WHERE X.CdMovtoFinanceiro = btrim(logauditoria.DsChave)::INTEGER) END');
 go
 
 -- A screen's remembered sort order is its login's own: everyone reads the

@@ -24,7 +24,10 @@ BEGIN
             ('fk_pedaux_clientes_entrega', 'pedaux', 'cdclienteentrega', 'clientes', 'NO ACTION'),
             ('fk_pedaux_clientes_cobranca', 'pedaux', 'cdclientecobranca', 'clientes', 'NO ACTION'),
             ('fk_itensfaturaspedido_clientes', 'itensfaturaspedido', 'cdcliente', 'clientes', 'NO ACTION'),
-            ('fk_clientesespecies_clientes', 'clientesespecies', 'cdcliente', 'clientes', 'CASCADE')
+            ('fk_clientesespecies_clientes', 'clientesespecies', 'cdcliente', 'clientes', 'CASCADE'),
+            -- A settlement names the movement that paid it; the movement's
+            -- deletion removes its settlements first (SPExcluirMovtoFinanceiro).
+            ('fk_baixas_movtofinanceiro', 'baixas', 'cdmovtofinanceiro', 'movtofinanceiro', 'NO ACTION')
         ) AS c (nome, tabela, coluna, referencia, acao)
     LOOP
         IF to_regclass(r.tabela) IS NULL OR to_regclass(r.referencia) IS NULL THEN

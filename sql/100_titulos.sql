@@ -163,30 +163,38 @@ BEGIN
     IF NOT EXISTS (SELECT 1 FROM Titulos WHERE CdTitulo = p_cdtitulo FOR UPDATE) THEN
         RAISE EXCEPTION 'Título não cadastrado(a) !' USING ERRCODE = 'P0002';
     END IF;
-    IF EXISTS (SELECT 1 FROM Baixas WHERE CdTitulo = p_cdtitulo) THEN
+    IF fnContaDependentes('Baixas', 'CdTitulo', p_cdtitulo) > 0 THEN
         RAISE EXCEPTION 'Este título possui Baixas, primeira exclua-as !' USING ERRCODE = '23503';
     END IF;
+    -- Installments of another agent, hidden from the session, would keep
+    -- naming a key a new title may take.
+    PERFORM fnExigeDependentesVisiveis('Titulos', 'CdTituloPai', p_cdtitulo,
+                                       'Este título possui parcelas de outro vendedor e não pode ser excluído !');
     DELETE FROM TitulosObras WHERE CdTitulo = p_cdtitulo;
     DELETE FROM NotasTitulos WHERE CdTitulo = p_cdtitulo;
     UPDATE Titulos SET CdTituloPai = NULL WHERE CdTituloPai = p_cdtitulo;
     DELETE FROM Titulos WHERE CdTitulo = p_cdtitulo;
     GET DIAGNOSTICS v_n = ROW_COUNT;
+    IF v_n = 0 THEN
+        RAISE EXCEPTION 'Não foi possível excluir o título !' USING ERRCODE = '42501';
+    END IF;
     RETURN v_n;
 END
 $$;
 go
 
--- The agent tie: a login tied to a sales agent sees and writes only the
--- titles of that agent, of that agent's clients or of that agent's orders;
--- settlements, works split and invoice links follow their title.
+-- The agent tie: a login tied to a sales agent sees the titles of that
+-- agent, of that agent's clients or of that agent's orders, and writes only
+-- titles of its own clients and orders (naming itself as the agent does not
+-- make another agent's client its own); settlements, works split and invoice
+-- links follow their title (fnVinculoTabelas).
 SELECT fnPoliticaVinculo('titulos',
     'CASE WHEN (SELECT fnRepresentanteSessao()) IS NULL THEN TRUE '
     'ELSE CdRepresentante = (SELECT fnRepresentanteSessao()) '
     'OR EXISTS (SELECT 1 FROM Clientes C WHERE C.CdCliente = titulos.CdCliente) '
-    'OR EXISTS (SELECT 1 FROM Pedidos P WHERE P.CdPedido = titulos.CdPedido) END');
-go
-
-SELECT fnPoliticaVinculo(T, format('CASE WHEN (SELECT fnRepresentanteSessao()) IS NULL THEN TRUE '
-                                   'ELSE EXISTS (SELECT 1 FROM Titulos X WHERE X.CdTitulo = %I.CdTitulo) END', T))
-  FROM unnest(ARRAY['baixas', 'titulosobras', 'notastitulos']) AS T;
+    'OR EXISTS (SELECT 1 FROM Pedidos P WHERE P.CdPedido = titulos.CdPedido) END',
+    'CASE WHEN (SELECT fnRepresentanteSessao()) IS NULL THEN TRUE '
+    'ELSE (titulos.CdCliente IS NOT NULL OR titulos.CdPedido IS NOT NULL) '
+    'AND (titulos.CdCliente IS NULL OR EXISTS (SELECT 1 FROM Clientes C WHERE C.CdCliente = titulos.CdCliente)) '
+    'AND (titulos.CdPedido IS NULL OR EXISTS (SELECT 1 FROM Pedidos P WHERE P.CdPedido = titulos.CdPedido)) END');
 go

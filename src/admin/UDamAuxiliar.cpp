@@ -12,6 +12,7 @@
 #include "session/ULoginSQL.h"
 
 #include <QDateTime>
+#include <QLineEdit>
 #include <libpq-fe.h>
 #include <memory>
 
@@ -224,6 +225,10 @@ void TDMAuxiliar::AlterarSenhaLogin(const QString &Usuario, const QString &Senha
     if (login == atual) {
         ComprovaSenha(login, SenhaAtual);
         Executa(QStringLiteral("SELECT fnSenhaPropria(:verificador)"), {{QStringLiteral("verificador"), verificador}});
+        // The session goes on with the password the server now holds.
+        ConexaoAtual().AssumeSenha(NovaSenha);
+        if (Login && Login->DsUsuario.toLower() == login)
+            Login->EditSenha->setText(NovaSenha);
     } else {
         if (!PodeGerenciarUsuarios())
             throw EErro(QStringLiteral("Somente o administrador do sistema pode alterar a senha de outro usuário."));

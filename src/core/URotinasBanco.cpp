@@ -30,43 +30,53 @@ int CdTela(const QString &nomeTela)
 } // namespace
 
 namespace {
-// Largest key plus one under the table's key lock; `filtro` is built by the
-// caller from checked names, its values bound in `parametros`.
-int SorteiaCodigo(const QString &Tabela, const QString &Coluna, const QString &Filtro, const TParametros &parametros)
+// The server's key draw (fnProximoCodigo): the largest key over every row,
+// whatever the login's tie lets it see, under the table's key lock, which
+// lasts until the outermost transaction ends, i.e. until the inserting
+// transaction has written the key. The procedures that draw keys call it too.
+int SorteiaCodigo(const QString &Tabela, const QString &Coluna, const QString &ColunaPai, const QVariant &Pai)
 {
     ExigeIdentificador(Tabela);
     ExigeIdentificador(Coluna);
+    if (!ColunaPai.isEmpty())
+        ExigeIdentificador(ColunaPai);
     if (ConexaoAtual().ProfundidadeTransacao == 0)
         throw EErro(QStringLiteral("O próximo código de %1 só pode ser obtido dentro da transação que grava o registro.")
                         .arg(Tabela));
     TTransacao transacao;
-    // The lock lasts until the outermost transaction ends, i.e. until the
-    // inserting transaction has written the key. The procedures that draw
-    // keys take the same one (hashtext of the lower-case table name).
-    Executa(QStringLiteral("SELECT pg_advisory_xact_lock(20160905, hashtext(lower(:tabela)))"),
-            {{QStringLiteral("tabela"), Tabela}});
-    QString sql = QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 AS CdMaximo FROM %2").arg(Coluna, Tabela);
-    if (!Filtro.trimmed().isEmpty())
-        sql += QStringLiteral("\nWHERE ") + Filtro;
-    const QVariant v = ValorUnico(sql, parametros);
+    const QVariant v = ValorUnico(QStringLiteral("SELECT fnProximoCodigo(:tabela, :coluna, :pai, CAST(:valor AS BIGINT))"),
+                                  {{QStringLiteral("tabela"), Tabela},
+                                   {QStringLiteral("coluna"), Coluna},
+                                   {QStringLiteral("pai"), ColunaPai.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(ColunaPai)},
+                                   {QStringLiteral("valor"), Pai}});
     transacao.Confirma();
     bool ok = false;
     const qlonglong n = v.toLongLong(&ok);
-    if (!ok || n > INT_MAX)
+    if (!ok || n <= 0 || n > INT_MAX)
         throw EErro(QStringLiteral("Não foi possível obter o próximo código de %1.").arg(Tabela));
     return int(n);
 }
 } // namespace
 
-int ProximoCodigo(const QString &Tabela, const QString &Coluna, const QString &Filtro)
+int ProximoCodigo(const QString &Tabela, const QString &Coluna)
 {
-    return SorteiaCodigo(Tabela, Coluna, Filtro, {});
+    return SorteiaCodigo(Tabela, Coluna, QString(), QVariant(QMetaType(QMetaType::LongLong)));
 }
 
 int ProximoItem(const QString &Tabela, const QString &Coluna, const QString &ColunaPai, int Pai)
 {
-    return SorteiaCodigo(Tabela, Coluna, QStringLiteral("%1 = :pai").arg(ExigeIdentificador(ColunaPai)),
-                         {{QStringLiteral("pai"), Pai}});
+    return SorteiaCodigo(Tabela, Coluna, ColunaPai, Pai);
+}
+
+int ProximoCodigoPrevisto(const QString &Tabela, const QString &Coluna)
+{
+    ExigeIdentificador(Tabela);
+    ExigeIdentificador(Coluna);
+    bool ok = false;
+    const qlonglong n = ValorUnico(QStringLiteral("SELECT fnProximoCodigo(:tabela, :coluna, NULL, NULL, FALSE)"),
+                                   {{QStringLiteral("tabela"), Tabela}, {QStringLiteral("coluna"), Coluna}})
+                            .toLongLong(&ok);
+    return ok && n > 0 && n <= INT_MAX ? int(n) : 0;
 }
 
 bool ExecutaSQL(const QString &Comando)

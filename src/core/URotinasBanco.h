@@ -5,14 +5,19 @@
 
 #include <QString>
 
-// Largest key plus one, read under a transaction-scoped advisory lock on the
+// Largest key plus one over every row of the table (also rows the login's tie
+// hides), drawn by the server under a transaction-scoped advisory lock on the
 // table: call it inside the inserting transaction (BeforePost runs in one) so
 // two workstations never draw the same key. Outside a transaction the lock
-// would end before the insert, so it is refused (EErro). Raises on any error.
-int ProximoCodigo(const QString &Tabela, const QString &Coluna, const QString &Filtro = QString());
+// would end before the insert, so it is refused (EErro). Raises on any error,
+// also for a read-only login, which may not hold the key locks.
+int ProximoCodigo(const QString &Tabela, const QString &Coluna);
 // The next item number within one parent row (the items of an order, the
 // firms of a product): ProximoCodigo's lock for the table, the parent bound.
 int ProximoItem(const QString &Tabela, const QString &Coluna, const QString &ColunaPai, int Pai);
+// The key a new row shows while it is typed (no lock; the post draws again);
+// 0 when it cannot be read.
+int ProximoCodigoPrevisto(const QString &Tabela, const QString &Coluna);
 
 // Runs one statement that returns no rows. A failure does not stop the caller
 // (the upgrade replays statements that already took effect) but is logged

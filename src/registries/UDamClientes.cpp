@@ -152,7 +152,7 @@ TDMClientes::TDMClientes(QObject *dono)
     TabClientes->AddCampoCalculado(QStringLiteral("CdRegiao"), TTipoCampo::Inteiro);
 
     ValoresIniciais = [this](TDataSet &ds) {
-        ds.FieldByName(QStringLiteral("CdCliente")).SetValue(ProximoCodigoVisivel());
+        ds.FieldByName(QStringLiteral("CdCliente")).SetValue(ProximoCodigoPrevisto(QStringLiteral("Clientes"), QStringLiteral("CdCliente")));
         ds.FieldByName(QStringLiteral("InTipoPessoa")).SetValue(1);
         ds.FieldByName(QStringLiteral("InStatus")).SetValue(1);
         ds.FieldByName(QStringLiteral("InTipo")).SetValue(InTipoCliente);
@@ -228,7 +228,7 @@ TDMClientes::TDMClientes(QObject *dono)
     TabHistoricos->AddCampoCalculado(QStringLiteral("DsCliente"), TTipoCampo::Texto);
     TabHistoricos->OnNewRecord = [this](TDataSet &ds) {
         CdHistoricoAtual = 0;
-        ds.FieldByName(QStringLiteral("CdHistorico")).SetValue(ProximoCodigoVisivel(QStringLiteral("HistoricoClientes"),
+        ds.FieldByName(QStringLiteral("CdHistorico")).SetValue(ProximoCodigoPrevisto(QStringLiteral("HistoricoClientes"),
                                                                                     QStringLiteral("CdHistorico")));
         ds.FieldByName(QStringLiteral("DtHistorico")).SetValue(AgoraSemSegundos());
         ds.FieldByName(QStringLiteral("InTipo")).SetValue(0);
@@ -259,12 +259,6 @@ TDMClientes::~TDMClientes()
 {
     if (DMClientes == this)
         DMClientes = nullptr;
-}
-
-int TDMClientes::ProximoCodigoVisivel(const QString &tabela, const QString &coluna)
-{
-    // Only shown while the row is typed; the post draws the key again.
-    return ValorUnico(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2").arg(coluna, tabela)).toInt();
 }
 
 void TDMClientes::AbreLista(int InStatus, const QString &Busca, const QString &ordem)

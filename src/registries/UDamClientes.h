@@ -77,8 +77,5 @@ private:
     // Whether row security applies to this login's client reads (-1 not
     // asked yet): it only chooses how a searched text is planned.
     mutable int m_sobSeguranca = -1;
-    // The key a new row shows while it is typed.
-    static int ProximoCodigoVisivel(const QString &tabela = QStringLiteral("Clientes"),
-                                    const QString &coluna = QStringLiteral("CdCliente"));
 };
 extern TDMClientes *DMClientes;

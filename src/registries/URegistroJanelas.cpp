@@ -17,14 +17,6 @@ void ConfereCodigoTexto(TCadPadrao &cad, TCustomDBEdit *edit, const QString &rot
     cad.CodigoTexto(edit->objectName(), rotulo, std::move(existe));
 }
 
-int ProximoCodigoPrevisto(const QString &tabela, const QString &coluna)
-{
-    TTransacao t;
-    const int n = ProximoCodigo(tabela, coluna);
-    t.Confirma();
-    return n;
-}
-
 void AbreDetalhe(TDataSet &mestre, const QString &campoMestre, TQuery &tab, const QString &parametro,
                  TModeloGrade &grade, const QString &sqlGrade, const QStringList &chave)
 {

@@ -4,6 +4,7 @@
 
 #include "registry/UCadastro.h"
 #include "registry/UEscolhas.h"
+#include "URotinasBanco.h"
 #include "shell/UJanelasMenu.h"
 
 #include <functional>
@@ -38,10 +39,6 @@ void RegistraEscolha(const QString &nome, std::function<void(TBrw &, const QVari
 // not find focuses it and fails with "<rotulo> não cadastrado(a) !".
 void ConfereCodigoTexto(TCadPadrao &cad, TCustomDBEdit *edit, const QString &rotulo,
                         std::function<bool(const QString &)> existe);
-
-// The key a new row will probably get, for a read-only code to show before
-// saving; the key is drawn again, under its lock, when the row is saved.
-int ProximoCodigoPrevisto(const QString &tabela, const QString &coluna);
 
 // The detail rows of the master's current row: the edit dataset `tab` by its
 // parameter `parametro`, and the grid `grade` over `sqlGrade` (":parametro"

@@ -114,16 +114,22 @@ void CriaGrupos(TConexao *servidor)
     // belongs to the other groups.
     Executa(QStringLiteral("GRANT %1, %2, %3 TO %4 WITH ADMIN OPTION").arg(Usuarios, Consulta, Master, Administradores), {},
             servidor);
-    // The login functions' owner may create roles; administrators may make
-    // it the owner of those functions (and nobody else belongs to it).
+    // The login functions' owner may create roles. Nobody belongs to it: a
+    // member could SET ROLE to it and, with the server's CREATEROLE, change
+    // any login of the server or grant itself the server's own roles. Only a
+    // superuser's run installs those functions as that role.
     if (!ValorUnico(QStringLiteral("SELECT rolcreaterole FROM pg_roles WHERE rolname = :g"), {{QStringLiteral("g"), Gestor}},
                     servidor)
              .toBool())
         Executa(QStringLiteral("ALTER ROLE %1 CREATEROLE").arg(Gestor), {}, servidor);
-    if (!ValorUnico(QStringLiteral("SELECT 1 FROM pg_auth_members WHERE roleid = :g::regrole AND member = :a::regrole"),
-                    {{QStringLiteral("g"), Gestor}, {QStringLiteral("a"), Administradores}}, servidor)
-             .isValid())
-        Executa(QStringLiteral("GRANT %1 TO %2").arg(Gestor, Administradores), {}, servidor);
+    QSqlQuery membros = Executa(QStringLiteral("SELECT m.member::regrole::text FROM pg_auth_members m "
+                                               "WHERE m.roleid = :g::regrole"),
+                                {{QStringLiteral("g"), Gestor}}, servidor);
+    QStringList fora;
+    while (membros.next())
+        fora << membros.value(0).toString();
+    for (const QString &membro : fora)
+        Executa(QStringLiteral("REVOKE %1 FROM %2").arg(Gestor, membro), {}, servidor);
 }
 
 QString GrupoLivres(const QString &banco)
@@ -224,6 +230,42 @@ void SeparaNivelMaster(TConexao *conexao, QStringList &falhas)
         falhas << QStringLiteral("SELECT fnSeparaNivelMaster(...) -> %1").arg(e.Mensagem());
     }
 }
+// The key locks are the writers' alone: a read-only login holding one from
+// psql would stall every workstation's saves. The server's lock functions
+// belong to its superuser, so only a run by a superuser can narrow them (the
+// installation's is); the key draw itself refuses read-only logins anyway.
+void ReservaTravasDeChaves(TConexao *conexao)
+{
+    const QString consulta = QStringLiteral("has_function_privilege(:g, 'pg_catalog.pg_advisory_xact_lock(integer, integer)', "
+                                            "'EXECUTE')");
+    if (!ValorUnico(QStringLiteral("SELECT ") + consulta, {{QStringLiteral("g"), Consulta}}, conexao).toBool())
+        return;
+    if (!ValorUnico(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = session_user"), {}, conexao).toBool()) {
+        qWarning("As travas de chaves continuam ao alcance dos logins de consulta: rode o upgrade como superusuário.");
+        return;
+    }
+    const QString papel = ValorUnico(QStringLiteral("SELECT current_user::text"), {}, conexao).toString();
+    QSqlQuery q = Executa(QStringLiteral("SELECT p.oid::regprocedure::text FROM pg_proc p "
+                                         "WHERE p.pronamespace = 'pg_catalog'::regnamespace "
+                                         "AND p.proname LIKE 'pg\\_%advisory%lock%' AND p.proname NOT LIKE '%unlock%' "
+                                         "ORDER BY 1"),
+                          {}, conexao);
+    QStringList funcoes;
+    while (q.next())
+        funcoes << q.value(0).toString();
+    Executa(QStringLiteral("RESET ROLE"), {}, conexao);
+    try {
+        for (const QString &f : funcoes) {
+            Executa(QStringLiteral("REVOKE EXECUTE ON FUNCTION pg_catalog.%1 FROM PUBLIC").arg(f), {}, conexao);
+            Executa(QStringLiteral("GRANT EXECUTE ON FUNCTION pg_catalog.%1 TO %2, %3").arg(f, Usuarios, Administradores), {},
+                    conexao);
+        }
+    } catch (...) {
+        Executa(QStringLiteral("SET ROLE %1").arg(ExigeIdentificador(papel)), {}, conexao);
+        throw;
+    }
+    Executa(QStringLiteral("SET ROLE %1").arg(ExigeIdentificador(papel)), {}, conexao);
+}
 } // namespace
 
 QStringList ConcedeDireitos(TConexao *conexao)
@@ -264,10 +306,20 @@ QStringList ConcedeDireitos(TConexao *conexao)
     // through its functions, which only administrators run.
     if (temGestor)
         tenta(QStringLiteral("GRANT USAGE, CREATE ON SCHEMA public TO %1").arg(Gestor));
+    const bool superusuario =
+        ValorUnico(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = session_user"), {}, conexao).toBool();
     for (const TObjeto &o : objetos) {
         if (o.classe == QLatin1String("ROUTINE") && FuncaoDeLogins(o.nome)) {
-            if (temGestor)
+            // Only a superuser gives a function to a role nobody belongs to.
+            if (temGestor && superusuario &&
+                !ValorUnico(QStringLiteral("SELECT proowner = :g::regrole FROM pg_proc WHERE oid = to_regprocedure(:f)"),
+                            {{QStringLiteral("g"), Gestor}, {QStringLiteral("f"), o.nome}}, conexao)
+                     .toBool()) {
+                const QString papel = ValorUnico(QStringLiteral("SELECT current_user::text"), {}, conexao).toString();
+                tenta(QStringLiteral("RESET ROLE"));
                 tenta(QStringLiteral("ALTER ROUTINE %1 OWNER TO %2").arg(o.nome, Gestor));
+                tenta(QStringLiteral("SET ROLE %1").arg(ExigeIdentificador(papel)));
+            }
         } else if (!o.doGrupo) {
             tenta(QStringLiteral("ALTER %1 %2 OWNER TO %3").arg(o.tipo, o.nome, Administradores));
         }
@@ -347,5 +399,10 @@ QStringList ConcedeDireitos(TConexao *conexao)
     if (ValorUnico(QStringLiteral("SELECT to_regproc('fnsincronizavinculados') IS NOT NULL"), {}, conexao).toBool())
         tenta(QStringLiteral("SELECT fnSincronizaVinculados()"));
     SeparaNivelMaster(conexao, falhas);
+    try {
+        ReservaTravasDeChaves(conexao);
+    } catch (const EErro &e) {
+        falhas << QStringLiteral("Travas de chaves -> %1").arg(e.Mensagem());
+    }
     return falhas;
 }

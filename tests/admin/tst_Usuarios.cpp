@@ -174,6 +174,11 @@ private slots:
             QCOMPARE(texto, u"Senha atual incorreta !"_s);
             dm.AlterarSenhaLogin(joao, u"primeira-1"_s, u"segunda-2"_s);
             QVERIFY(m_mensagens.contains(u"Senha alterada com sucesso !"_s));
+            // The session takes the new password at once: a reconnect and
+            // anything that opens a session of its own (the backup) use it.
+            QCOMPARE(c->GanchoConexao()().Senha, u"segunda-2"_s);
+            c->Fecha();
+            QCOMPARE(ValorUnico(u"SELECT session_user::text"_s, {}, c.get()).toString(), joao);
         }
         QVERIFY(!Entra(joao, u"primeira-1"_s));
         QVERIFY(Entra(joao, u"segunda-2"_s));

@@ -7,6 +7,7 @@
 #include "data/Erros.h"
 #include "data/Sql.h"
 #include "data/Transacao.h"
+#include "schema/UScriptExecutor.h"
 #include "support/BancoTeste.h"
 
 #include <QProcess>
@@ -59,6 +60,10 @@ private slots:
         Executa(QStringLiteral("CREATE TABLE UsuariosTelas (CdUsuario INTEGER, CdTela INTEGER, DsIndicePK VARCHAR(50), "
                                "DsIndiceAtual VARCHAR(50), PRIMARY KEY (CdUsuario, CdTela))"));
         Executa(QStringLiteral("INSERT INTO Telas VALUES (1, 'BrwClientes')"));
+        // The server's key draw, as the upgrade installs it.
+        const TResultadoScript r =
+            ExecutaLotes(SeparaLotes(TextoScript(QStringLiteral(":/sql/015_proximo_codigo.sql")).split(QLatin1Char('\n'))));
+        QVERIFY2(r.Ok(), qPrintable(r.Resumo()));
     }
     void cleanupTestCase() { m_banco.reset(); }
 
@@ -69,11 +74,15 @@ private slots:
         QCOMPARE(ProximoCodigo(QStringLiteral("Chaves"), QStringLiteral("CdChave")), 1);
         Executa(QStringLiteral("INSERT INTO Chaves VALUES (41, 'a', 1), (7, 'b', 2)"));
         QCOMPARE(ProximoCodigo(QStringLiteral("chaves"), QStringLiteral("CDCHAVE")), 42);
-        QCOMPARE(ProximoCodigo(QStringLiteral("Chaves"), QStringLiteral("CdChave"), QStringLiteral("CdGrupo = 2")), 8);
-        QCOMPARE(ProximoCodigo(QStringLiteral("Chaves"), QStringLiteral("CdChave"), QStringLiteral("CdGrupo = 3")), 1);
+        QCOMPARE(ProximoItem(QStringLiteral("Chaves"), QStringLiteral("CdChave"), QStringLiteral("CdGrupo"), 2), 8);
+        QCOMPARE(ProximoItem(QStringLiteral("Chaves"), QStringLiteral("CdChave"), QStringLiteral("CdGrupo"), 3), 1);
+        QCOMPARE(ProximoCodigoPrevisto(QStringLiteral("Chaves"), QStringLiteral("CdChave")), 42);
         // A failure raises; answering 1 would collide with an existing key.
         QVERIFY_THROWS_EXCEPTION(EErroBanco, ProximoCodigo(QStringLiteral("NaoExiste"), QStringLiteral("CdChave")));
+        QVERIFY_THROWS_EXCEPTION(EErroBanco, ProximoCodigo(QStringLiteral("Chaves"), QStringLiteral("NaoExiste")));
         QVERIFY_THROWS_EXCEPTION(EErro, ProximoCodigo(QStringLiteral("Chaves;"), QStringLiteral("CdChave")));
+        QVERIFY_THROWS_EXCEPTION(EErro, ProximoItem(QStringLiteral("Chaves"), QStringLiteral("CdChave"),
+                                                    QStringLiteral("CdGrupo = 2 OR TRUE"), 2));
     }
 
     // Outside a transaction the key's lock would end before the insert: two

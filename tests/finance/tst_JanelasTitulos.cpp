@@ -432,6 +432,38 @@ private slots:
                  *Moeda::DeTexto(QString(valor).replace(',', '.')) - M("100"));
     }
 
+    // A login tied to agent 1 saves a new title for its client while the
+    // newest title is another agent's, which it cannot see: the key is drawn
+    // over every title, so the save neither collides nor reuses it.
+    void NovoTituloVinculadoComChaveDeOutro()
+    {
+        ExecutaVarios(QStringLiteral(
+            "INSERT INTO Represen (CdRepresentante, DsRepresentante, DsFantasia) VALUES (2, 'Agente Dois', 'Dois')"
+            " ON CONFLICT DO NOTHING;"
+            "INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, CdRepresentante) VALUES (3, 'Cliente Tres', 'Tres', 2)"
+            " ON CONFLICT DO NOTHING;"));
+        Titulo(700, "C", 1, "50", QDate(2026, 3, 1));
+        Titulo(900, "C", 3, "70", QDate(2026, 3, 1), QStringLiteral("CdRepresentante = 2"));
+        {
+            const TUsuarioVinculado vinculado(*Login, 1);
+            QCOMPARE(ValorUnico(QStringLiteral("SELECT MAX(CdTitulo) FROM Titulos")).toInt(), 700);
+            TCadTitulos cad(nullptr, m_dm.get());
+            m_r->Janelas[QStringLiteral("TCadTitulos")] = [&](QDialog &d) {
+                Digita(cad.Controle(QStringLiteral("CdCliente")), QStringLiteral("1"));
+                Digita(cad.Controle(QStringLiteral("NrDocumento")), QStringLiteral("nf901"));
+                Digita(cad.Controle(QStringLiteral("DtEmissao")), QStringLiteral("01/03/2026"));
+                Digita(cad.Controle(QStringLiteral("DtVencimento")), QStringLiteral("31/03/2026"));
+                Digita(cad.Controle(QStringLiteral("VlTitulo")), QStringLiteral("80.00"));
+                Captura(d, QStringLiteral("cadtitulos-vinculado"));
+                QTest::mouseClick(cad.btnOK, Qt::LeftButton);
+            };
+            QCOMPARE(m_r->Roda([&] { return cad.Incluir(0); }), int(QDialog::Accepted));
+            QVERIFY2(m_r->Mensagens.isEmpty(), qPrintable(m_r->Mensagens.join('|')));
+        }
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT CdTitulo FROM Titulos WHERE NrDocumento = 'NF901'")).toInt(), 901);
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT CdCliente FROM Titulos WHERE CdTitulo = 900")).toInt(), 3);
+    }
+
     // Codes that do not exist put the focus back with the field's word; the
     // same document for the same client warns and stays.
     void ChecagensDeCampos()
@@ -767,6 +799,8 @@ private slots:
     void ListaBaixas()
     {
         Titulo(710, "C", 1, "100", QDate(2026, 3, 2));
+        Executa(QStringLiteral("INSERT INTO MovtoFinanceiro (CdMovtoFinanceiro, NrDocumento) VALUES (17, 'MV17')"
+                               " ON CONFLICT DO NOTHING"));
         Executa(QStringLiteral("INSERT INTO Baixas (CdTitulo, CdBaixa, DtBaixa, VlBaixado, CdMovtoFinanceiro)"
                                " VALUES (710, 1, '2026-03-02', 30, 17), (710, 2, '2026-03-03', 20, NULL)"));
         m_dm->CdTituloAtual = 710;

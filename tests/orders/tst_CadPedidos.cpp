@@ -235,6 +235,38 @@ private slots:
         QCOMPARE(Conta("SELECT COUNT(*) FROM Pedidos"), 0);
     }
 
+    // A login tied to agent 1 saves a new order while the newest order is
+    // agent 2's, which it cannot see: the key is drawn over every order. Its
+    // cancel then deletes its own order and nothing of the other agent's.
+    void NovoVinculadoComChaveDeOutro()
+    {
+        ExecutaVarios(QStringLiteral(
+            "INSERT INTO Represen (CdRepresentante, DsRepresentante, DsFantasia, InStatus) VALUES (2, 'Vendedor Dois', 'V2', 1)"
+            " ON CONFLICT DO NOTHING;"
+            "INSERT INTO Pedidos (CdPedido, CdRepresentante, CdFornecedor) VALUES (500, 2, 1);"));
+        int gravado = 0, visiveis = -1;
+        Roteiro([&](QDialog &d) {
+            auto *j = Como<TCadPedidos>(d);
+            if (!j)
+                return;
+            Cabecalho(*j);
+            j->PageControl1->setCurrentIndex(1);
+            gravado = Conta("SELECT MAX(CdPedido) FROM Pedidos");
+            visiveis = Conta("SELECT COUNT(*) FROM Pedidos");
+            j->btnCancelaClick();
+        });
+        {
+            const TUsuarioVinculado vinculado(*Login, 1);
+            TCadPedidos j(nullptr, *m_dm);
+            j.NovoPedido(false);
+        }
+        QVERIFY2(!m_mensagens.filter(QStringLiteral("duplicate")).size(), qPrintable(m_mensagens.join('|')));
+        QCOMPARE(gravado, 501);
+        QCOMPARE(visiveis, 1);
+        QCOMPARE(Conta("SELECT COUNT(*) FROM Pedidos"), 1);
+        QCOMPARE(Conta("SELECT CdRepresentante FROM Pedidos WHERE CdPedido = 500"), 2);
+    }
+
     // Ctrl+Tab and Ctrl+Shift+Tab change the page one step, also from the
     // observations memo, which keeps plain Tab for itself.
     void AbasPeloTeclado()

@@ -468,6 +468,39 @@ private slots:
         QVERIFY(m_mensagens.isEmpty());
     }
 
+    // A login tied to agent 1 saves a new client, and a history row of it,
+    // while the newest client and history row are agent 2's, which it cannot
+    // see: both keys are drawn over every row.
+    void NovoVinculadoComChaveDeOutro()
+    {
+        Insere(40, QStringLiteral("Do Beto"), QStringLiteral("CdRepresentante"), QStringLiteral("2"));
+        Executa(QStringLiteral("INSERT INTO HistoricoClientes (CdCliente, CdHistorico, DsHistorico) VALUES (40, 60, 'x')"));
+        {
+            const TUsuarioVinculado vinculado(*m_login, 1);
+            QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM Clientes")), 0);
+            Modulo();
+            TCadClientes cad(nullptr);
+            const int r = Dirige([&] { return cad.Incluir(); }, [&](QDialog &) {
+                QCOMPARE(Modulo().TabClientes->FieldByName(QStringLiteral("CdCliente")).AsInteger(), 41);
+                Digita(cad, QStringLiteral("DsCliente"), QStringLiteral("Casa da Ana"));
+                cad.btnOK->click();
+            });
+            QCOMPARE(r, int(TBrwPadrao::mrOk));
+            QVERIFY2(m_mensagens.isEmpty(), qPrintable(m_mensagens.join('|')));
+            TQuery &h = *Modulo().TabHistoricos;
+            h.Close();
+            h.SetParam(QStringLiteral("CdHistorico"), -1);
+            h.Open();
+            h.Append();
+            h.FieldByName(QStringLiteral("CdCliente")).SetValue(41);
+            h.FieldByName(QStringLiteral("DsHistorico")).SetValue(QStringLiteral("visita"));
+            h.Post();
+        }
+        QCOMPARE(Conta(QStringLiteral("SELECT CdRepresentante FROM Clientes WHERE CdCliente = 41")), 1);
+        QCOMPARE(Valor(QStringLiteral("SELECT DsCliente FROM Clientes WHERE CdCliente = 40")).toString(), QStringLiteral("Do Beto"));
+        QCOMPARE(Conta(QStringLiteral("SELECT CdHistorico FROM HistoricoClientes WHERE CdCliente = 41")), 61);
+    }
+
     // A failing save at a page change keeps the page and shows why.
     void MudancaDePaginaFalha()
     {

@@ -144,6 +144,33 @@ private slots:
                  "INSERT INTO Baixas (CdTitulo, CdBaixa, VlBaixado) VALUES (7101, 1, 5), (8101, 1, 5)",
              })
             Executa(QString::fromUtf8(sql), {}, Super());
+        // The rows around each agent's client, order and title.
+        for (const char *sql : {
+                 "INSERT INTO Pessoas (CdPessoa, DsPessoa, CdCliente) VALUES (701, 'Contato do Sete', 701), "
+                 "(801, 'Contato do Oito', 801)",
+                 "INSERT INTO Pessoas (CdPessoa, DsPessoa, CdRepresentante) VALUES (702, 'Agente Sete', 7), "
+                 "(802, 'Agente Oito', 8)",
+                 "UPDATE Pessoas SET DtNascimento = '1980-05-10' WHERE CdPessoa IN (701, 801)",
+                 "INSERT INTO Pdetails (CdPessoa, NrItem, DsInformacao) VALUES (701, 1, 'x'), (801, 1, 'x')",
+                 "INSERT INTO HistoricoClientes (CdCliente, CdHistorico, DsHistorico) VALUES (701, 701, 'x'), (801, 801, 'x')",
+                 "INSERT INTO ClientesForneced (CdFornecedor, CdCliente) VALUES (71, 701), (81, 801)",
+                 "INSERT INTO Obras (CdObra, DsObra, CdCliente) VALUES (701, 'Obra do Sete', 701), (801, 'Obra do Oito', 801)",
+                 "INSERT INTO MetasHeader (CdMeta) VALUES (1)",
+                 "INSERT INTO Metas (CdMeta, CdItem, CdRepresentante) VALUES (1, 7, 7), (1, 8, 8)",
+                 "INSERT INTO ConfigComissao (CdConfigComissao, CdCliente) VALUES (701, 701), (801, 801)",
+                 "INSERT INTO ContaCorrenteFornecedores (CdContaCorrente, CdFornecedor, CdPedido, CdParcela) VALUES "
+                 "(701, 71, 7001, NULL), (801, 81, 8001, NULL)",
+                 "INSERT INTO MovtoFinanceiro (CdMovtoFinanceiro, NrDocumento) VALUES (710, 'M7'), (810, 'M8')",
+                 // Agent 7's client with an order of agent 8.
+                 "INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, CdRepresentante) VALUES (702, 'Outro do Sete', 'S2', 7)",
+                 "INSERT INTO HistoricoClientes (CdCliente, CdHistorico, DsHistorico) VALUES (702, 702, 'x')",
+                 "INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante) VALUES (8002, 702, 8)",
+                 "UPDATE Baixas SET CdMovtoFinanceiro = CdTitulo / 10 WHERE CdTitulo IN (7101, 8101)",
+                 "INSERT INTO LogAuditoria (CdAuditoria, DsTabela, DsChave, InOperacao, DsAuditoria) VALUES "
+                 "(701, 'Clientes', '701', 'A', 'Cliente do Sete'), (801, 'Clientes', '801', 'A', 'Cliente do Oito'), "
+                 "(802, 'HistoricoClientes', '801', 'A', 'Cliente do Oito')",
+             })
+            Executa(QString::fromUtf8(sql), {}, Super());
         DefineRoteiroMensagens([this](TTipoMensagem, const QString &texto) {
             m_mensagens << texto;
             return true;
@@ -195,6 +222,11 @@ private slots:
             {"tabela de trabalho", "CREATE TEMP TABLE kt_trabalho AS SELECT 1 AS x", true, true, true},
             {"criar tabela permanente", "CREATE TABLE public.kt_intrusa (x int)", true, false, false},
             {"comissoes em massa", "SELECT SPAtualizaComissaoPedidos(0, 0, now()::timestamp, now()::timestamp)", true, true, false},
+            // A read-only login holding a key lock would stall every save.
+            {"trava de chave", "SELECT pg_advisory_xact_lock(20160905, hashtext('clientes'))", true, true, false},
+            {"trava de chave tentada", "SELECT pg_try_advisory_xact_lock(20160905, hashtext('pedidos'))", true, true, false},
+            {"sorteio de chave", "SELECT fnProximoCodigo('Clientes', 'CdCliente')", true, true, false},
+            {"sorteio sobre a coluna de senha", "SELECT fnProximoCodigo('Usuarios', 'DsSenha')", false, false, false},
         };
         for (const auto &c : casos) {
             QTest::addRow("%s, administrador", c.nome) << Nivel::Administrador << QString::fromUtf8(c.sql) << c.adm;
@@ -348,7 +380,7 @@ private slots:
             {"le entregas", Nivel::Vinculado, "SELECT COUNT(*) FROM EntregasItensped WHERE CdPedido IN (7001, 8001)", 1},
             {"le parcelas de entrega", Nivel::Vinculado, "SELECT COUNT(*) FROM ParcelasEntrega WHERE CdPedido IN (7001, 8001)", 1},
             {"le comissoes pagas", Nivel::Vinculado, "SELECT COUNT(*) FROM PedidosComissoes WHERE CdPedido IN (7001, 8001)", 1},
-            {"lista de clientes pede o 8", Nivel::Vinculado, "SELECT COUNT(*) FROM fnConsultaClientes(0, 8, 0, 0, '')", 1},
+            {"lista de clientes pede o 8", Nivel::Vinculado, "SELECT COUNT(*) FROM fnConsultaClientes(0, 8, 0, 0, '')", 2},
             {"lista de pedidos pede o 8", Nivel::Vinculado,
              "SELECT COUNT(*) FROM SPConsultaPedidos(p_instatus := 1, p_cdrepresentante := 8) WHERE CdRepresentante = 8", 0},
             {"lista de pedidos pede o 8, ve o seu", Nivel::Vinculado,
@@ -368,8 +400,9 @@ private slots:
             // The other agent's client counts neither as a key nor against the limit.
             {"busca de texto no limite", Nivel::Vinculado,
              "SELECT SUM(K) FROM unnest(fnChavesClientesTexto('Cliente do', 1)) K", 701},
-            {"busca de texto acima do limite", Nivel::Usuario,
-             "SELECT (fnChavesClientesTexto('Cliente do', 1) IS NULL)::INTEGER", 1},
+            // The limit is the server's: a caller's would count what it may not read.
+            {"busca de texto ignora o limite pedido", Nivel::Usuario,
+             "SELECT cardinality(fnChavesClientesTexto('Cliente do', 1))", 2},
             {"procedimento da lista com texto", Nivel::Vinculado,
              "SELECT SUM(CdCliente) FROM SPConsulta_Clientes(0, 0, 0, 0, 'Cliente do')", 701},
             {"procedimento da lista com texto sem vinculo", Nivel::Usuario,
@@ -411,7 +444,7 @@ private slots:
             {"altera entrega do 8", Nivel::Vinculado, "UPDATE EntregasItensped SET QtEntrega = 9 WHERE CdPedido = 8001", 0},
             {"apaga comissao paga do 8", Nivel::Vinculado, "DELETE FROM PedidosComissoes WHERE CdPedido = 8001", 0},
             {"funcao apaga parcelas do 8", Nivel::Vinculado, "SELECT SPExcluirParcelasPedido(8001)", NadaOuRecusa},
-            {"funcao apaga pedido do 8", Nivel::Vinculado, "SELECT SPExcluirPedido(8001)", NadaOuRecusa},
+            {"funcao apaga pedido do 8", Nivel::Vinculado, "SELECT SPExcluirPedido(8001)", Recusa},
             {"funcao apaga item do 8", Nivel::Vinculado, "SELECT SPExcluirItemPedido(8001, 1)", NadaOuRecusa},
             {"copia pedido do 8", Nivel::Vinculado, "SELECT SPCopiaPedido(8001)", Recusa},
             {"inativacao em massa", Nivel::Vinculado, "SELECT SPInativaAtivaClientes()", Recusa},
@@ -423,15 +456,42 @@ private slots:
             {"item no seu pedido", Nivel::Vinculado, "INSERT INTO Itensped (CdPedido, CdItem) VALUES (7001, 2)", 1},
             {"apaga a sua parcela", Nivel::Vinculado, "DELETE FROM Parcpedi WHERE CdPedido = 7001", 1},
             {"itens do seu pedido", Nivel::Vinculado, "SELECT COUNT(*) FROM SPConsultaItensPed(7001)", 1},
+            // Keys are drawn over every row, also those the tie hides.
+            {"chave sobre todos os clientes", Nivel::Vinculado, "SELECT fnProximoCodigo('Clientes', 'CdCliente')", 802},
+            {"chave sobre todos os pedidos", Nivel::Vinculado, "SELECT fnProximoCodigo('Pedidos', 'CdPedido')", 8003},
             {"le titulos", Nivel::Vinculado, "SELECT COUNT(*) FROM Titulos WHERE CdTitulo IN (7101, 8101)", 1},
             {"le baixas", Nivel::Vinculado, "SELECT COUNT(*) FROM Baixas WHERE CdTitulo IN (7101, 8101)", 1},
             {"baixa no titulo do 8", Nivel::Vinculado,
              "INSERT INTO Baixas (CdTitulo, CdBaixa, VlBaixado) VALUES (8101, 2, 1)", Recusa},
             {"altera titulo do 8", Nivel::Vinculado, "UPDATE Titulos SET VlTitulo = 9 WHERE CdTitulo = 8101", 0},
             {"apaga baixa do 8", Nivel::Vinculado, "DELETE FROM Baixas WHERE CdTitulo = 8101", 0},
-            {"funcao apaga titulo do 8", Nivel::Vinculado, "SELECT SPExcluirTitulo(8101)", NadaOuRecusa},
+            {"funcao apaga titulo do 8", Nivel::Vinculado, "SELECT SPExcluirTitulo(8101)", Recusa},
             {"baixa no seu titulo", Nivel::Vinculado,
              "INSERT INTO Baixas (CdTitulo, CdBaixa, VlBaixado) VALUES (7101, 2, 1)", 1},
+            {"cria titulo do cliente do 8 em seu nome", Nivel::Vinculado,
+             "INSERT INTO Titulos (CdTitulo, CdCliente, CdRepresentante, InNatureza) VALUES (:k, 801, 7, 'C')", Recusa},
+            {"passa o seu titulo ao cliente do 8", Nivel::Vinculado,
+             "UPDATE Titulos SET CdCliente = 801, CdRepresentante = 7 WHERE CdTitulo = 7101", Recusa},
+            {"titulo so em seu nome", Nivel::Vinculado,
+             "INSERT INTO Titulos (CdTitulo, CdRepresentante, InNatureza) VALUES (:k, 7, 'D')", Recusa},
+            {"cria titulo do seu cliente", Nivel::Vinculado,
+             "INSERT INTO Titulos (CdTitulo, CdCliente, InNatureza) VALUES (:k, 701, 'C')", 1},
+            {"le movimentos", Nivel::Vinculado, "SELECT COUNT(*) FROM MovtoFinanceiro WHERE CdMovtoFinanceiro IN (710, 810)", 1},
+            {"altera movimento", Nivel::Vinculado, "UPDATE MovtoFinanceiro SET NrDocumento = 'x' WHERE CdMovtoFinanceiro = 710", 0},
+            {"cria movimento", Nivel::Vinculado, "INSERT INTO MovtoFinanceiro (CdMovtoFinanceiro) VALUES (:k)", Recusa},
+            {"funcao apaga movimento do 8", Nivel::Vinculado, "SELECT SPExcluirMovtoFinanceiro(810)", Recusa},
+            {"funcao apaga o seu movimento", Nivel::Vinculado, "SELECT SPExcluirMovtoFinanceiro(710)", Recusa},
+            {"usuario sem vinculo, movimentos", Nivel::Usuario,
+             "SELECT COUNT(*) FROM MovtoFinanceiro WHERE CdMovtoFinanceiro IN (710, 810)", 2},
+            {"aniversariantes", Nivel::Vinculado,
+             "SELECT COUNT(*) FROM SPAniversariantes('2026-05-01', '2026-05-31') WHERE CdPessoa IN (701, 801)", 1},
+            {"aniversariantes sem vinculo", Nivel::Usuario,
+             "SELECT COUNT(*) FROM SPAniversariantes('2026-05-01', '2026-05-31') WHERE CdPessoa IN (701, 801)", 2},
+            {"le auditoria", Nivel::Vinculado, "SELECT COUNT(*) FROM LogAuditoria WHERE CdAuditoria IN (701, 801, 802)", 1},
+            {"usuario sem vinculo, auditoria", Nivel::Usuario,
+             "SELECT COUNT(*) FROM LogAuditoria WHERE CdAuditoria IN (701, 801, 802)", 3},
+            {"funcao apaga cliente do 8", Nivel::Vinculado, "SELECT SPExcluirCliente(801)", Recusa},
+            {"funcao apaga o seu cliente com pedido do 8", Nivel::Vinculado, "SELECT SPExcluirCliente(702)", Recusa},
             {"usuario sem vinculo, titulos", Nivel::Usuario, "SELECT COUNT(*) FROM Titulos WHERE CdTitulo IN (7101, 8101)", 2},
             {"usuario sem vinculo", Nivel::Usuario, "SELECT COUNT(*) FROM Clientes WHERE CdCliente IN (701, 801)", 2},
             {"usuario sem vinculo, parcelas", Nivel::Usuario, "SELECT COUNT(*) FROM Parcpedi WHERE CdPedido IN (7001, 8001)", 2},
@@ -440,6 +500,44 @@ private slots:
         };
         for (const auto &c : casos)
             QTest::newRow(c.nome) << c.nivel << QString::fromUtf8(c.sql) << c.esperado;
+        // The rows around a client, an order and an agent: the tied login reads
+        // its own agent's and touches none of agent 8's; the untied login
+        // reads both.
+        const struct {
+            const char *tabela, *todos, *coluna, *doOito, *criaDoOito;
+        } aoRedor[] = {
+            {"Pessoas", "CdPessoa IN (701, 702, 801, 802)", "DsPessoa", "CdPessoa IN (801, 802)",
+             "INSERT INTO Pessoas (CdPessoa, DsPessoa, CdCliente) VALUES (:k, 'x', 801)"},
+            {"Pdetails", "CdPessoa IN (701, 801)", "DsInformacao", "CdPessoa = 801",
+             "INSERT INTO Pdetails (CdPessoa, NrItem) VALUES (801, 2)"},
+            {"HistoricoClientes", "CdHistorico IN (701, 801)", "DsHistorico", "CdCliente = 801",
+             "INSERT INTO HistoricoClientes (CdCliente, CdHistorico) VALUES (801, :k)"},
+            {"ClientesForneced", "CdCliente IN (701, 801)", "CdCliente", "CdCliente = 801",
+             "INSERT INTO ClientesForneced (CdFornecedor, CdCliente) VALUES (71, 801)"},
+            {"Obras", "CdObra IN (701, 801)", "DsObra", "CdObra = 801",
+             "INSERT INTO Obras (CdObra, CdCliente) VALUES (:k, 801)"},
+            {"Metas", "CdMeta = 1", "QtProduto", "CdRepresentante = 8",
+             "INSERT INTO Metas (CdMeta, CdItem, CdRepresentante) VALUES (1, :k, 8)"},
+            {"ConfigComissao", "CdConfigComissao IN (701, 801)", "CdCliente", "CdCliente = 801",
+             "INSERT INTO ConfigComissao (CdConfigComissao, CdCliente) VALUES (:k, 801)"},
+            {"ContaCorrenteFornecedores", "CdContaCorrente IN (701, 801)", "CdFornecedor", "CdPedido = 8001",
+             "INSERT INTO ContaCorrenteFornecedores (CdContaCorrente, CdFornecedor, CdPedido) VALUES (:k, 81, 8001)"},
+        };
+        for (const auto &t : aoRedor) {
+            const QString tabela = QString::fromUtf8(t.tabela), todos = QString::fromUtf8(t.todos);
+            const QString coluna = QString::fromUtf8(t.coluna), doOito = QString::fromUtf8(t.doOito);
+            const QString contagem = u"SELECT COUNT(*) FROM %1 WHERE %2"_s.arg(tabela, todos);
+            const int total = ValorUnico(contagem, {}, Super()).toInt();
+            QVERIFY2(total >= 2, t.tabela);
+            const int doSete = total - ValorUnico(u"SELECT COUNT(*) FROM %1 WHERE %2"_s.arg(tabela, doOito), {}, Super()).toInt();
+            QTest::addRow("le %s", t.tabela) << Nivel::Vinculado << contagem << doSete;
+            QTest::addRow("altera %s do 8", t.tabela)
+                << Nivel::Vinculado << u"UPDATE %1 SET %2 = %2 WHERE %3"_s.arg(tabela, coluna, doOito) << 0;
+            QTest::addRow("apaga %s do 8", t.tabela) << Nivel::Vinculado << u"DELETE FROM %1 WHERE %2"_s.arg(tabela, doOito) << 0;
+            QTest::addRow("cria %s do 8", t.tabela) << Nivel::Vinculado << QString::fromUtf8(t.criaDoOito) << Recusa;
+            QTest::addRow("usuario sem vinculo, %s", t.tabela) << Nivel::Usuario << contagem << total;
+            QTest::addRow("administrador, %s", t.tabela) << Nivel::Administrador << contagem << total;
+        }
     }
     void vinculoRepresentante()
     {
@@ -466,10 +564,56 @@ private slots:
                             "(SELECT COUNT(*) FROM Itensped WHERE CdPedido = 8001) + "
                             "(SELECT COUNT(*) FROM Clientes WHERE CdCliente = 801 AND CdRepresentante = 8) + "
                             "(SELECT COUNT(*) FROM Baixas WHERE CdTitulo = 8101 AND VlBaixado = 5) + "
-                            "(SELECT COUNT(*) FROM Titulos WHERE CdTitulo = 8101 AND VlTitulo = 10 AND VlSaldo = 5)"_s,
+                            "(SELECT COUNT(*) FROM Titulos WHERE CdTitulo = 8101 AND VlTitulo = 10 AND VlSaldo = 5) + "
+                            "(SELECT COUNT(*) FROM Baixas WHERE CdMovtoFinanceiro = 810) + "
+                            "(SELECT COUNT(*) FROM MovtoFinanceiro WHERE CdMovtoFinanceiro = 810) + "
+                            "(SELECT COUNT(*) FROM HistoricoClientes WHERE CdCliente IN (801, 702)) + "
+                            "(SELECT COUNT(*) FROM Pessoas WHERE CdPessoa IN (801, 802)) + "
+                            "(SELECT COUNT(*) FROM Pdetails WHERE CdPessoa = 801) + "
+                            "(SELECT COUNT(*) FROM ClientesForneced WHERE CdCliente = 801) + "
+                            "(SELECT COUNT(*) FROM Obras WHERE CdObra = 801) + "
+                            "(SELECT COUNT(*) FROM Metas WHERE CdRepresentante = 8) + "
+                            "(SELECT COUNT(*) FROM ConfigComissao WHERE CdCliente = 801) + "
+                            "(SELECT COUNT(*) FROM ContaCorrenteFornecedores WHERE CdPedido = 8001)"_s,
                             {}, Super())
                      .toInt(),
-                 5);
+                 17);
+    }
+
+    // Every table that names a client, an order, a title or an agent meets
+    // the tie through the one list, or is on the list of those left out.
+    void catalogoDoVinculo()
+    {
+        const auto lista = [&](const QString &sql) {
+            QSqlQuery q = Executa(sql, {}, Super());
+            QStringList r;
+            while (q.next())
+                r << q.value(0).toString();
+            return r;
+        };
+        const QStringList fora = lista(
+            u"SELECT C.relname || '.' || A.attname FROM pg_attribute A JOIN pg_class C ON C.oid = A.attrelid "
+            "WHERE C.relnamespace = 'public'::regnamespace AND C.relkind IN ('r', 'p') AND A.attnum > 0 "
+            "AND NOT A.attisdropped AND A.attname IN ('cdcliente', 'cdclienteentrega', 'cdclientecobranca', "
+            "'cdpedido', 'cdtitulo', 'cdrepresentante') "
+            "AND NOT EXISTS (SELECT 1 FROM fnVinculoIsentas() I WHERE I.Tabela = C.relname) "
+            "AND NOT EXISTS (SELECT 1 FROM fnVinculoTabelas() L WHERE L.Tabela = C.relname AND L.Coluna = A.attname) "
+            "AND NOT (C.relname IN ('clientes', 'pedidos', 'titulos') "
+            "AND EXISTS (SELECT 1 FROM pg_policy P WHERE P.polrelid = C.oid AND P.polname = 'pvinculo')) ORDER BY 1"_s);
+        QVERIFY2(fora.isEmpty(), qPrintable(u"fora do vínculo: "_s + fora.join(u", "_s)));
+        const QStringList semRegra = lista(
+            u"SELECT DISTINCT L.Tabela FROM fnVinculoTabelas() L WHERE to_regclass(L.Tabela) IS NOT NULL "
+            "AND NOT EXISTS (SELECT 1 FROM pg_policy P WHERE P.polrelid = to_regclass(L.Tabela) "
+            "AND P.polname = 'pvinculo' AND obj_description(P.oid, 'pg_policy') = fnRegraVinculo(L.Tabela)) "
+            "OR NOT EXISTS (SELECT 1 FROM pg_class C WHERE C.oid = to_regclass(L.Tabela) AND C.relrowsecurity)"_s);
+        QVERIFY2(semRegra.isEmpty(), qPrintable(u"sem a regra: "_s + semRegra.join(u", "_s)));
+        // A function that runs with its owner's rights finds every name on
+        // its own path, never on the caller's.
+        const QStringList soltas = lista(
+            u"SELECT P.oid::regprocedure::text FROM pg_proc P WHERE P.pronamespace = 'public'::regnamespace "
+            "AND P.prosecdef AND NOT EXISTS (SELECT 1 FROM unnest(P.proconfig) C WHERE C LIKE 'search\\_path=%') "
+            "ORDER BY 1"_s);
+        QVERIFY2(soltas.isEmpty(), qPrintable(soltas.join(u", "_s)));
     }
 
     // The untied logins' group follows the profiles in the same transaction:
@@ -498,18 +642,44 @@ private slots:
         QVERIFY(livre(usuario));
     }
 
+    // A role whose name has capitals is matched to its profile as the tie
+    // matches it, so it neither joins the untied group nor sees agent 8.
+    void vinculoComMaiusculas()
+    {
+        const QString papel = u"KMaiusc"_s + m_sufixo;
+        Executa(u"DROP ROLE IF EXISTS \"%1\""_s.arg(papel), {}, Super());
+        Executa(u"CREATE ROLE \"%1\" LOGIN PASSWORD '%2' IN ROLE korvane_usuarios"_s.arg(papel, VerificadorScram(Senha)), {},
+                Super());
+        Executa(u"INSERT INTO Usuarios (CdUsuario, DsUsuario, InContraSenha, CdRepresentante) VALUES (54, :u, 0, 7)"_s,
+                {{u"u"_s, papel.toLower()}}, Super());
+        Executa(u"SELECT fnSincronizaVinculados()"_s, {}, Super());
+        const bool livre =
+            ValorUnico(u"SELECT pg_has_role(:l, fnGrupoLivres(), 'MEMBER')"_s, {{u"l"_s, papel}}, Super()).toBool();
+        Executa(u"SET SESSION AUTHORIZATION \"%1\""_s.arg(papel), {}, Super());
+        const int visiveis = ValorUnico(u"SELECT COUNT(*) FROM Clientes WHERE CdCliente IN (701, 801)"_s, {}, Super()).toInt();
+        Executa(u"RESET SESSION AUTHORIZATION"_s, {}, Super());
+        Executa(u"DELETE FROM Usuarios WHERE CdUsuario = 54"_s, {}, Super());
+        Executa(u"DROP ROLE \"%1\""_s.arg(papel), {}, Super());
+        QVERIFY(!livre);
+        QCOMPARE(visiveis, 1);
+    }
+
     // The same tie through the data layer's datasets and procedure calls.
     void vinculoNaCamadaDeDados()
     {
         TConexao *c = Como(Nivel::Vinculado);
         TDataSet::VerificaGravacao = nullptr;
+        // A table of agent 7's and agent 8's rows: only the first is seen.
+        const auto abre = [&](TTabela &t, const QString &tabela, const QString &chave, int sete, int oito) {
+            t.Conexao = c;
+            t.TableName = tabela;
+            t.Filter = u"%1 IN (%2, %3)"_s.arg(chave).arg(sete).arg(oito);
+            t.Open();
+            QCOMPARE(t.RecordCount(), 1);
+            QVERIFY(!t.Locate(chave, {oito}));
+        };
         TTabela tab;
-        tab.Conexao = c;
-        tab.TableName = u"Clientes"_s;
-        tab.Filter = u"CdCliente IN (701, 801)"_s;
-        tab.Open();
-        QCOMPARE(tab.RecordCount(), 1);
-        QVERIFY(!tab.Locate(u"CdCliente"_s, {801}));
+        abre(tab, u"Clientes"_s, u"CdCliente"_s, 701, 801);
         QVERIFY(tab.Locate(u"CdCliente"_s, {701}));
         tab.Edit();
         tab.FieldByName(u"CdRepresentante"_s).SetValue(8);
@@ -529,6 +699,25 @@ private slots:
         q.Open();
         QCOMPARE(q.RecordCount(), 1);
         QCOMPARE(q.FieldByName(u"CdPedido"_s).AsInteger(), 7001);
+
+        // The rows around a client: agent 8's contact is neither listed nor
+        // found, nor written through a dataset; deleting its own client that
+        // agent 8's order names is refused through the procedure call.
+        TTabela pessoas;
+        abre(pessoas, u"Pessoas"_s, u"CdPessoa"_s, 701, 801);
+        pessoas.Insert();
+        pessoas.FieldByName(u"CdPessoa"_s).SetValue(899);
+        pessoas.FieldByName(u"DsPessoa"_s).SetValue(u"intruso"_s);
+        pessoas.FieldByName(u"CdCliente"_s).SetValue(801);
+        QVERIFY(Recusado([&] { pessoas.Post(); }));
+        pessoas.Cancel();
+        TStoredProc exclui;
+        exclui.Conexao = c;
+        exclui.ProcedureName = u"SPExcluirCliente"_s;
+        exclui.SetParam(u"@CdCliente"_s, 702);
+        QVERIFY(Recusado([&] { exclui.ExecProc(); }));
+        QCOMPARE(ValorUnico(u"SELECT COUNT(*) FROM HistoricoClientes WHERE CdCliente = 702"_s, {}, Super()).toInt(), 1);
+        QCOMPARE(ValorUnico(u"SELECT COUNT(*) FROM Pessoas WHERE CdPessoa = 899"_s, {}, Super()).toInt(), 0);
     }
 
     // No group reads a stored password; a working login gets its own mail
@@ -555,6 +744,36 @@ private slots:
         QVERIFY(Recusado([&] { ValorUnico(u"SELECT DsSenhaSmtp FROM fnSenhasEnvio()"_s, {}, Como(Nivel::Consulta)); }));
         // Administrators keep the configuration window's access to them.
         QCOMPARE(ValorUnico(u"SELECT DsSenhaFtp FROM Config"_s, {}, Como(Nivel::Administrador)).toString(), u"cifra-ftp"_s);
+    }
+
+    // No login of the installation reaches the power to create roles: not
+    // by becoming the role that has it, nor through the login functions on
+    // a login made outside the installation; so none re-passwords another
+    // application's login or grants itself the server's program runner.
+    void semPoderDeCriarPapeis()
+    {
+        const QString externo = u"kexterno"_s + m_sufixo;
+        Executa(u"DROP ROLE IF EXISTS %1"_s.arg(externo), {}, Super());
+        Executa(u"CREATE ROLE %1 LOGIN PASSWORD '%2'"_s.arg(externo, VerificadorScram(Senha)), {}, Super());
+        const QString verificador = VerificadorScram(u"tomada-1"_s);
+        for (const Nivel nivel : {Nivel::Administrador, Nivel::Usuario, Nivel::Consulta, Nivel::Vinculado}) {
+            TConexao *c = Como(nivel);
+            const QString eu = m_logins.at(nivel);
+            for (const QString &sql : {u"SET ROLE korvane_gestor_logins"_s,
+                                       u"ALTER ROLE %1 PASSWORD '%2'"_s.arg(externo, verificador),
+                                       u"GRANT pg_execute_server_program TO %1"_s.arg(eu),
+                                       u"SELECT fnSenhaLogin('%1', '%2')"_s.arg(externo, verificador)})
+                QVERIFY2(Recusado([&] { Executa(sql, {}, c); }), qPrintable(sql));
+            Executa(u"RESET ROLE"_s, {}, c);
+            QVERIFY(!ValorUnico(u"SELECT pg_has_role(:l, 'pg_execute_server_program', 'MEMBER')"_s, {{u"l"_s, eu}}, Super())
+                         .toBool());
+        }
+        // The installation's own management still works for an administrator.
+        const QString novo = u"kgnovo"_s + m_sufixo;
+        Executa(u"SELECT fnCriaLogin(:l, :v, 0)"_s, {{u"l"_s, novo}, {u"v"_s, verificador}}, Como(Nivel::Administrador));
+        QVERIFY(ValorUnico(u"SELECT pg_has_role(:l, 'korvane_usuarios', 'MEMBER')"_s, {{u"l"_s, novo}}, Super()).toBool());
+        Executa(u"SELECT fnExcluiLogin(:l)"_s, {{u"l"_s, novo}}, Como(Nivel::Administrador));
+        Executa(u"DROP ROLE %1"_s.arg(externo), {}, Super());
     }
 
     void nivelSeguidoPeloServidor()
@@ -700,8 +919,18 @@ private slots:
         };
         const QStringList antes = politicas();
         QCOMPARE(antes.size(), 8);
+        // Every policy of the schema, by its identity: none is made again.
+        const auto todas = [&] {
+            QStringList p;
+            QSqlQuery q = Executa(u"SELECT oid::text FROM pg_policy ORDER BY 1"_s, {}, Super());
+            while (q.next())
+                p << q.value(0).toString();
+            return p;
+        };
+        const QStringList todasAntes = todas();
         m_banco->AplicaUpgrade();
         QCOMPARE(politicas(), antes);
+        QCOMPARE(todas(), todasAntes);
 
         Executa(u"DROP POLICY pVinculo ON Itensped"_s, {}, Super());
         Executa(u"DROP POLICY pLivres ON Pedidos"_s, {}, Super());
@@ -713,11 +942,14 @@ private slots:
         m_banco->AplicaUpgrade();
         const QStringList depois = politicas();
         QCOMPARE(depois.size(), 8);
-        for (const char *refeita : {"clientes.plivres", "clientes.pvinculo", "itensped.pvinculo", "pedidos.plivres",
-                                    "pedidos.pvinculo", "usuariostelas.ppropriologin"}) {
+        for (const char *refeita : {"clientes.pvinculo", "itensped.pvinculo", "pedidos.plivres",
+                                    "usuariostelas.ppropriologin"}) {
             const QString nome = QLatin1String(refeita) + u'=';
             QVERIFY2(!depois.filter(nome).isEmpty() && depois.filter(nome) != antes.filter(nome), refeita);
         }
+        // Only what differs is made again: each change locks its table.
+        for (const char *mantida : {"clientes.plivres", "pedidos.pvinculo"})
+            QCOMPARE(depois.filter(QLatin1String(mantida) + u'='), antes.filter(QLatin1String(mantida) + u'='));
         QCOMPARE(ValorUnico(u"SELECT array_to_string(ARRAY(SELECT unnest(polroles)::regrole::text ORDER BY 1), ',') "
                             "FROM pg_policy WHERE polrelid = 'pedidos'::regclass AND polname = 'plivres'"_s,
                             {}, Super()).toString(),

@@ -185,7 +185,7 @@ private slots:
         QVERIFY(chaves > 350);
         // Besides them only the keys the scripts add for columns the catalogue
         // leaves without one.
-        QCOMPARE(Numero(QStringLiteral("SELECT COUNT(*) FROM pg_constraint WHERE contype = 'f'")), chaves + 9);
+        QCOMPARE(Numero(QStringLiteral("SELECT COUNT(*) FROM pg_constraint WHERE contype = 'f'")), chaves + 10);
         QCOMPARE(Numero(QStringLiteral("SELECT COUNT(*) FROM DicTabelas")), 1);
         QCOMPARE(Numero(QStringLiteral("SELECT COUNT(*) FROM DicCampos")), 2);
         // The database itself refuses to delete a client that an order names.

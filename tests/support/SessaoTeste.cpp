@@ -45,25 +45,28 @@ TUsuarioConsulta::~TUsuarioConsulta()
     }
 }
 
-TUsuarioVinculado::TUsuarioVinculado(TLogin &login, int cdRepresentante)
-    : m_login(login), m_representanteAnterior(login.CdRepresentante),
+TUsuarioVinculado::TUsuarioVinculado(TLogin &login, int representante)
+    : m_login(login), m_representanteAnterior(login.CdRepresentante), m_administradorAnterior(login.InAdministrador),
       m_papel(QStringLiteral("kvinculado_%1").arg(QCoreApplication::applicationPid()))
 {
     Executa(QStringLiteral("DROP ROLE IF EXISTS %1").arg(m_papel));
     Executa(QStringLiteral("CREATE ROLE %1 NOLOGIN IN ROLE korvane_usuarios").arg(m_papel));
-    Executa(QStringLiteral("DELETE FROM Usuarios WHERE CdUsuario = 79"));
-    Executa(QStringLiteral("INSERT INTO Usuarios (CdUsuario, DsUsuario, InContraSenha, CdRepresentante) VALUES (79, :u, 0, :r)"),
-            {{QStringLiteral("u"), m_papel.toUpper()}, {QStringLiteral("r"), cdRepresentante}});
+    Executa(QStringLiteral("DELETE FROM Usuarios WHERE CdUsuario = 77"));
+    Executa(QStringLiteral("INSERT INTO Usuarios (CdUsuario, DsUsuario, InContraSenha, CdRepresentante) "
+                           "VALUES (77, :u, 0, NULLIF(:r, 0))"),
+            {{QStringLiteral("u"), m_papel}, {QStringLiteral("r"), representante}});
     Executa(QStringLiteral("SET SESSION AUTHORIZATION %1").arg(m_papel));
-    m_login.CdRepresentante = cdRepresentante;
+    m_login.CdRepresentante = representante;
+    m_login.InAdministrador = false;
 }
 
 TUsuarioVinculado::~TUsuarioVinculado()
 {
     m_login.CdRepresentante = m_representanteAnterior;
+    m_login.InAdministrador = m_administradorAnterior;
     try {
         Executa(QStringLiteral("RESET SESSION AUTHORIZATION"));
-        Executa(QStringLiteral("DELETE FROM Usuarios WHERE CdUsuario = 79"));
+        Executa(QStringLiteral("DELETE FROM Usuarios WHERE CdUsuario = 77"));
         Executa(QStringLiteral("DROP ROLE IF EXISTS %1").arg(m_papel));
     } catch (const std::exception &e) {
         qWarning("%s", e.what());

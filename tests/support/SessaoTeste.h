@@ -34,17 +34,18 @@ private:
     QString m_papel;
 };
 
-// While it lives, the session acts as an ordinary user tied to the agent
-// `cdRepresentante`: the program's tie, and on the server a role of the
-// users' group whose profile names the agent, so the server's rules on the
-// agent's data apply as they would for such a user.
+// While it lives, the session acts as a login of the users' group whose
+// profile is tied to sales agent `representante` (0: tied to none), on the
+// server and in the program (Login.CdRepresentante).
 class TUsuarioVinculado {
 public:
-    TUsuarioVinculado(TLogin &login, int cdRepresentante);
+    TUsuarioVinculado(TLogin &login, int representante);
     ~TUsuarioVinculado();
+    const QString &Papel() const { return m_papel; }
 
 private:
     TLogin &m_login;
     int m_representanteAnterior;
+    bool m_administradorAnterior;
     QString m_papel;
 };

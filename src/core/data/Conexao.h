@@ -49,6 +49,16 @@ public:
     using Gancho = std::function<TParametrosConexao()>;
     void DefineGancho(Gancho gancho) { m_gancho = std::move(gancho); }
     const Gancho &GanchoConexao() const { return m_gancho; }
+    // The login's password changed on the server: every later connect (a
+    // reconnect, a backup's own session) uses the new one.
+    void AssumeSenha(const QString &senha)
+    {
+        m_gancho = [anterior = m_gancho, senha] {
+            TParametrosConexao p = anterior ? anterior() : TParametrosConexao{};
+            p.Senha = senha;
+            return p;
+        };
+    }
 
     // Opens on demand (connect hook first); throws EErroBanco on failure.
     QSqlDatabase Banco();

@@ -3064,11 +3064,11 @@ DELETE FROM PedidosCompraVariaveis V
         WHERE NOT EXISTS (SELECT 1 FROM PedidosCompra P WHERE P.CdPedido = V.CdPedido)
 -- tique 199
 -- passo Finalizacao
+ALTER TABLE Adiantamentos ALTER COLUMN CdCliente TYPE INTEGER USING CdCliente::INTEGER
+ALTER TABLE Adiantamentos ALTER COLUMN CdFornecedor TYPE INTEGER USING CdFornecedor::INTEGER
 -- scripts do sistema
 -- tique 200
 -- passo ChavesIndices
-ALTER TABLE Adiantamentos ALTER COLUMN CdCliente TYPE INTEGER USING CdCliente::INTEGER
-ALTER TABLE Adiantamentos ALTER COLUMN CdFornecedor TYPE INTEGER USING CdFornecedor::INTEGER
 ALTER TABLE Adiantamentos ADD CONSTRAINT FK_Adiantamentos_Clientes FOREIGN KEY (CdCliente) REFERENCES Clientes
 ALTER TABLE Adiantamentos ADD CONSTRAINT FK_Adiantamentos_Fornecedores FOREIGN KEY (CdFornecedor) REFERENCES Fornecedores
 ALTER TABLE Alertas ADD CONSTRAINT FK_Alertas_Usuarios_Origem FOREIGN KEY (CdUsuarioOrigem) REFERENCES Usuarios
