@@ -1,6 +1,8 @@
 #include "UImportaClientes.h"
 
 #include "URotinas.h"
+#include "params/UDamParametros.h"
+#include "widgets/UDBCnpjCpf.h"
 #include "data/Erros.h"
 #include "data/Sql.h"
 
@@ -91,8 +93,8 @@ void TImportaClientes::Prepara()
 {
     m_clientes.clear();
     m_cidades.clear();
-    m_proximaCidade = m_proximaPessoa = 0;
-    m_proximoCliente = ReservaChaves(QStringLiteral("Clientes"), QStringLiteral("CdCliente"));
+    ConfirmaLote();
+    ValidaDocumento = DMParametros && DMParametros->InValidaCpfCnpj;
     {
         // The first client holding the document, as a look-up by it finds.
         QSqlQuery q = Executa(QStringLiteral(
@@ -157,7 +159,25 @@ int TImportaClientes::ImportaLinha(const TLeitorPlanilha &planilha, int linha)
     AdicionaLog(QStringLiteral("Cliente: ") + l.Documento + QStringLiteral(": ") + planilha.Celula(linha, 1).trimmed());
     if (l.Documento.isEmpty())
         return -1;
+    if (const QString recusa = Recusa(l, linha); !recusa.isEmpty()) {
+        AdicionaLog(recusa);
+        return 0;
+    }
     return GravarCliente(l) ? 1 : 0;
+}
+
+QString TImportaClientes::Recusa(const TLinhaCliente &l, int linha) const
+{
+    if (l.DsCliente.isEmpty())
+        return QStringLiteral("Linha %1 não importada: Razão (coluna B) não informada.").arg(linha + 1);
+    if (ValidaDocumento) {
+        const bool cpf = l.Documento.size() <= 11;
+        if (cpf ? !TDBCnpjCpf::CpfCorreto(l.Documento) : !TDBCnpjCpf::CnpjCorreto(l.Documento))
+            return QStringLiteral("Linha %1 não importada: %2 %3 inválido (dígitos verificadores).")
+                .arg(linha + 1)
+                .arg(cpf ? QStringLiteral("CPF") : QStringLiteral("CNPJ"), l.Documento);
+    }
+    return QString();
 }
 
 int TImportaClientes::Cidade(const TLinhaCliente &l)
@@ -216,6 +236,8 @@ bool TImportaClientes::GravarCliente(const TLinhaCliente &l)
 
     // Column A keys a new client only: a client found by its document keeps
     // its key (its orders, titles and history hang on it).
+    if (existente == 0 && l.CdCliente == 0 && m_proximoCliente == 0)
+        m_proximoCliente = ReservaChaves(QStringLiteral("Clientes"), QStringLiteral("CdCliente"));
     const int cdCliente = existente > 0 ? existente : (l.CdCliente > 0 ? l.CdCliente : m_proximoCliente);
     TParametros p{{QStringLiteral("CdCliente"), cdCliente},
                   {QStringLiteral("DsCliente"), Texto(l.DsCliente)},
@@ -238,14 +260,21 @@ bool TImportaClientes::GravarCliente(const TLinhaCliente &l)
         p.Adiciona(QStringLiteral("DtClienteDesde"), QDate::currentDate());
     }
     const bool ok = Grava([&] { (existente > 0 ? qAlteraCliente : qInsereCliente)->Executa(p); });
-    if (!ok)
+    if (!ok) {
+        // A drawn key another writer took meanwhile: the next row draws anew.
+        if (existente == 0 && l.CdCliente == 0)
+            m_proximoCliente = 0;
         return false;
+    }
     if (existente == 0) {
         AoDesfazer([this, antes = m_proximoCliente, chave = Chave(l.Documento)] {
             m_proximoCliente = antes;
             m_clientes.remove(chave);
         });
-        m_proximoCliente = std::max(m_proximoCliente, cdCliente + 1);
+        // A key typed in column A moves the batch's next key past it, once
+        // the batch has drawn one.
+        if (m_proximoCliente > 0)
+            m_proximoCliente = std::max(m_proximoCliente, cdCliente + 1);
         m_clientes.insert(Chave(l.Documento), cdCliente);
     }
     if (!l.DsPessoa.isEmpty())

@@ -37,11 +37,18 @@ public:
     // Writes one row's client, city and contact; true when the client was
     // written. Runs inside the import (after Prepara).
     bool GravarCliente(const TLinhaCliente &l);
+    // Why the row is not written before it reaches the server (no name, a
+    // document failing its check digits while the check is on); empty when
+    // it may be written.
+    QString Recusa(const TLinhaCliente &l, int linha) const;
+    bool ValidaDocumento = false;  // "3. Valida CPF/CNPJ"
 
 protected:
     void Prepara() override;
     int ImportaLinha(const TLeitorPlanilha &planilha, int linha) override;
     void Libera() override;
+    int Colunas() const override { return int(Titulos.size()); }
+    void ConfirmaLote() override { m_proximoCliente = m_proximaCidade = m_proximaPessoa = 0; }
 
 private:
     int Cidade(const TLinhaCliente &l);

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -31,6 +32,8 @@
 #include <QTextStream>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 // ---------------------------------------------------------------------------
 
@@ -92,8 +95,12 @@ int TImportacaoPlanilha::InsereComChave(const QString &tabela, const QString &co
     if (proximo == 0)
         proximo = ReservaChaves(tabela, coluna);
     const int cd = proximo;
-    if (!Grava([&] { insere(cd); }))
+    if (!Grava([&] { insere(cd); })) {
+        // A key another writer took meanwhile is not tried again: the next
+        // row draws anew.
+        proximo = 0;
         return 0;
+    }
     AoDesfazer([&proximo, antes] { proximo = antes; });
     proximo = cd + 1;
     return cd;
@@ -147,8 +154,22 @@ bool TImportacaoPlanilha::Grava(const std::function<void()> &escrita)
 
 int TImportacaoPlanilha::ReservaChaves(const QString &tabela, const QString &coluna)
 {
-    // The same lock the key routine takes, held to the end of the import.
+    // The key routine's lock lasts until the batch that wrote the key commits.
     return ProximoCodigo(tabela, coluna);
+}
+
+QString TImportacaoPlanilha::FormulaSemValor(const TLeitorPlanilha &planilha, int linha) const
+{
+    QStringList celulas;
+    for (int c = 0; c < Colunas(); ++c)
+        if (planilha.SemValor(linha, c))
+            celulas << TLeitorPlanilha::NomeCelula(linha, c);
+    if (celulas.isEmpty())
+        return QString();
+    return QStringLiteral("Linha %1 não importada: a célula %2 tem fórmula sem valor calculado"
+                          " (abra a planilha no Excel e salve-a de novo).")
+        .arg(linha + 1)
+        .arg(celulas.join(QStringLiteral(", ")));
 }
 
 void TImportacaoPlanilha::ImportarPlanilha(const QString &arquivo)
@@ -163,74 +184,126 @@ void TImportacaoPlanilha::ImportarPlanilha(const QString &arquivo)
 
     AdicionaLog(QStringLiteral("Arquivo utilizado: ") + arquivo + QStringLiteral("..."));
     TLeitorPlanilha planilha;
+    planilha.Colunas = Colunas();
+    // Column A ends the sheet; a formula there without its value is a row
+    // to report, not the end.
+    const auto fim = [&planilha](int linha) {
+        return planilha.Celula(linha, 0).trimmed().isEmpty() && !planilha.SemValor(linha, 0);
+    };
     int total = 0;
     try {
         planilha.Abre(arquivo);
-        while (total < planilha.Linhas() && !planilha.Celula(total, 0).trimmed().isEmpty())
+        while (total < planilha.Linhas() && !fim(total))
             ++total;
     } catch (const EErro &e) {
         throw EErro(QStringLiteral("Não foi possível abrir o arquivo ! (") + e.Mensagem() + u')');
+    } catch (const std::bad_alloc &) {
+        throw EErro(QStringLiteral("Não foi possível abrir o arquivo ! (falta memória para ler a planilha)"));
     }
+    const int primeira = PularPrimeiraLinha ? 1 : 0;
     if (OnMaximo)
-        OnMaximo(total);
+        OnMaximo(std::max(total - primeira, 0));
 
     AdicionaLog(QStringLiteral("Importando Arquivo..."));
-    TTransacao transacao;
+    if (fim(primeira)) {
+        // Say why nothing is read rather than report an empty success.
+        AdicionaLog(planilha.Linhas() > primeira
+                        ? QStringLiteral("A coluna A (Código) da linha %1 está vazia: a importação termina na primeira"
+                                         " linha com a coluna A vazia, e nenhuma linha foi lida.")
+                              .arg(primeira + 1)
+                        : QStringLiteral("A planilha não tem linhas a importar."));
+    }
+    Prepara();
+    // Rows are written in batches, each batch one transaction: the keys drawn
+    // for it stay locked only until it commits, so the other workstations'
+    // saves wait a batch at most, never the whole import.
+    std::optional<TTransacao> lote;
+    QElapsedTimer relogioLote;
+    int linhasLote = 0;
+    const auto confirmaLote = [&] {
+        if (!lote)
+            return;
+        lote->Confirma();
+        lote.reset();
+        AoConfirmarLote();
+    };
     try {
-        Prepara();
         // Each row is first tried with all its writes under one savepoint;
         // only a row the server refuses in part is undone and written again
         // step by step, so that each refused write is logged and the rest
         // kept. This spares two round trips per write on the usual rows.
         const QString salvaLinha = QStringLiteral("RELEASE SAVEPOINT importa_linha; SAVEPOINT importa_linha");
-        ExecutaVarios(QStringLiteral("SAVEPOINT importa_linha"));
         int posicao = 0;
-        for (int linha = PularPrimeiraLinha ? 1 : 0; !planilha.Celula(linha, 0).trimmed().isEmpty(); ++linha) {
+        for (int linha = primeira; !fim(linha); ++linha) {
+            if (!lote) {
+                lote.emplace();
+                ExecutaVarios(QStringLiteral("SAVEPOINT importa_linha"));
+                relogioLote.start();
+                linhasLote = 0;
+            }
             int r = 0;
             m_desfazer.clear();
             m_logPendente.clear();
-            m_linhaInteira = true;
-            try {
-                r = ImportaLinha(planilha, linha);
-                m_linhaInteira = false;
-                for (const QString &l : std::exchange(m_logPendente, {}))
-                    AdicionaLog(l);
-            } catch (const EErroBanco &e) {
-                m_linhaInteira = false;
-                if (LigacaoCaiu(e))
+            const QString semValor = FormulaSemValor(planilha, linha);
+            if (!semValor.isEmpty()) {
+                AdicionaLog(semValor);
+            } else {
+                m_linhaInteira = true;
+                try {
+                    r = ImportaLinha(planilha, linha);
+                    m_linhaInteira = false;
+                    for (const QString &l : std::exchange(m_logPendente, {}))
+                        AdicionaLog(l);
+                } catch (const EErroBanco &e) {
+                    m_linhaInteira = false;
+                    if (LigacaoCaiu(e))
+                        throw;
+                    ExecutaVarios(QStringLiteral("ROLLBACK TO SAVEPOINT importa_linha"));
+                    for (auto it = m_desfazer.rbegin(); it != m_desfazer.rend(); ++it)
+                        (*it)();
+                    m_logPendente.clear();
+                    r = ImportaLinha(planilha, linha);
+                } catch (...) {
+                    m_linhaInteira = false;
                     throw;
-                ExecutaVarios(QStringLiteral("ROLLBACK TO SAVEPOINT importa_linha"));
-                for (auto it = m_desfazer.rbegin(); it != m_desfazer.rend(); ++it)
-                    (*it)();
-                m_logPendente.clear();
-                r = ImportaLinha(planilha, linha);
-            } catch (...) {
-                m_linhaInteira = false;
-                throw;
+                }
+                ExecutaVarios(salvaLinha);
             }
-            ExecutaVarios(salvaLinha);
             if (r > 0)
                 ++QtImportados;
             else if (r == 0)
                 ++QtErros;
+            if (++linhasLote >= LinhasPorLote || relogioLote.elapsed() >= MsPorLote)
+                confirmaLote();
             if (OnProgresso && !OnProgresso(++posicao)) {
                 Cancelada = true;
                 break;
             }
         }
         if (Cancelada) {
+            // The batch under way is undone; the batches before it stay.
+            if (lote)
+                lote->Desfaz();
+            lote.reset();
             Libera();
-            transacao.Desfaz();
-            AdicionaLog(QStringLiteral("Importação cancelada: nenhum registro foi gravado."));
+            AdicionaLog(QStringLiteral("Importação cancelada: %1 linha(s) gravada(s) até o último lote confirmado.")
+                            .arg(m_gravadosConfirmados));
             return;
         }
+        confirmaLote();
         Libera();
-        transacao.Confirma();
     } catch (...) {
+        lote.reset();
         Libera();
         throw;
     }
     AdicionaLog(QStringLiteral("Concluído: %1 importado(s), %2 erro(s).").arg(QtImportados).arg(QtErros));
+}
+
+void TImportacaoPlanilha::AoConfirmarLote()
+{
+    m_gravadosConfirmados = QtImportados;
+    ConfirmaLote();
 }
 
 // ---------------------------------------------------------------------------
@@ -318,6 +391,9 @@ TSelImportacaoPlanilha::TSelImportacaoPlanilha(QWidget *dono, const QString &tit
     hProgresso->addWidget(pbStatus, 1);
     hProgresso->addWidget(btnCancelar);
     vStatus->addLayout(hProgresso);
+    lbEstimativa = new QLabel(gbStatus);
+    lbEstimativa->setObjectName(QStringLiteral("lbEstimativa"));
+    vStatus->addWidget(lbEstimativa);
     mmLog = new QPlainTextEdit(gbStatus);
     mmLog->setObjectName(QStringLiteral("mmLog"));
     mmLog->setReadOnly(true);
@@ -344,7 +420,7 @@ TSelImportacaoPlanilha::TSelImportacaoPlanilha(QWidget *dono, const QString &tit
     connect(btnCancelar, &QPushButton::clicked, this, [this] { m_cancelar = true; });
     connect(sbArquivo, &QToolButton::clicked, this, [this] {
         const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Planilha"), EditArquivo->text(),
-                                                       QStringLiteral("Planilhas do Excel (*.xlsx *.xls)"));
+                                                       QStringLiteral("Planilhas (*.xlsx *.xls *.csv)"));
         if (!f.isEmpty())
             EditArquivo->setText(QDir::toNativeSeparators(f));
     });
@@ -398,8 +474,23 @@ void TSelImportacaoPlanilha::btnProcessarClick()
             pbStatus->setRange(0, maximo);
             pbStatus->setValue(0);
         };
-        imp->OnProgresso = [this](int posicao) {
+        QElapsedTimer relogio;
+        relogio.start();
+        imp->OnProgresso = [this, &relogio](int posicao) {
             pbStatus->setValue(std::min(posicao, pbStatus->maximum()));
+            // The estimate follows the pace so far, once there is a pace.
+            const qint64 ms = relogio.elapsed();
+            const int faltam = pbStatus->maximum() - posicao;
+            if (posicao > 0 && ms >= 500 && faltam > 0) {
+                const qint64 restam = (ms * faltam / posicao + 999) / 1000;
+                lbEstimativa->setText(QStringLiteral("%1 de %2 linhas, cerca de %3 restante(s)")
+                                          .arg(posicao)
+                                          .arg(pbStatus->maximum())
+                                          .arg(restam >= 60 ? QStringLiteral("%1 min %2 s").arg(restam / 60).arg(restam % 60)
+                                                            : QStringLiteral("%1 s").arg(restam)));
+            } else {
+                lbEstimativa->setText(QStringLiteral("%1 de %2 linhas").arg(posicao).arg(pbStatus->maximum()));
+            }
             QApplication::processEvents();
             return !m_cancelar;
         };
@@ -408,10 +499,16 @@ void TSelImportacaoPlanilha::btnProcessarClick()
         concluida = true;
     } catch (const EErro &e) {
         MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
+    } catch (const std::bad_alloc &) {
+        MostraMensagem(QStringLiteral("Não há memória para esta importação: nada mais foi gravado."), TTipoMensagem::Erro);
+    } catch (const std::exception &e) {
+        MostraMensagem(QStringLiteral("A importação parou: %1").arg(QString::fromLocal8Bit(e.what())),
+                       TTipoMensagem::Erro);
     }
+    lbEstimativa->clear();
     if (concluida) {
         ZeraProgresso();
-        MostraMensagem(cancelada ? QStringLiteral("Importação cancelada ! Nada foi gravado.")
+        MostraMensagem(cancelada ? QStringLiteral("Importação cancelada ! O lote em andamento foi desfeito.")
                                  : QStringLiteral("Importação concluída !"));
     }
     HabilitaBotoes(true);

@@ -75,8 +75,14 @@ void TImportaProdutos::Prepara()
     m_produtos.clear();
     m_grupos.clear();
     m_unidades.clear();
-    m_proximoGrupo = m_proximaUnidade = 0;
-    m_proximoProduto = ReservaChaves(QStringLiteral("Produtos"), QStringLiteral("CdProduto"));
+    ConfirmaLote();
+    // An unknown firm would refuse every row after its groups and units were
+    // written: it stops the import before the first row.
+    if (m_cdFornecedor <= 0
+        || ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Fornecedores WHERE CdFornecedor = :CdFornecedor"),
+                      {{QStringLiteral("CdFornecedor"), m_cdFornecedor}})
+                   .toLongLong() == 0)
+        throw EErro(FormataMsg(MsgNaoCadastrado, {QStringLiteral("Representada")}));
     {
         QSqlQuery q = Executa(QStringLiteral("SELECT CdProduto, NrProdutoFornecedor FROM Produtos"
                                              " WHERE CdFornecedor = :CdFornecedor ORDER BY CdProduto DESC"),
@@ -197,6 +203,8 @@ bool TImportaProdutos::GravarProduto(const TLinhaProduto &l)
                   {QStringLiteral("QtEmbalagem"), Valor(l.QtEmbalagem)},
                   {QStringLiteral("DsDescricaoComplementar"), Texto(l.DsDescricaoComplementar)},
                   {QStringLiteral("DtAtualizacaoPreco"), agora}};
+    if (existente == 0 && m_proximoProduto == 0)
+        m_proximoProduto = ReservaChaves(QStringLiteral("Produtos"), QStringLiteral("CdProduto"));
     const int cdProduto = existente > 0 ? existente : m_proximoProduto;
     p.Adiciona(QStringLiteral("CdProduto"), cdProduto);
     if (existente == 0) {
@@ -217,8 +225,11 @@ bool TImportaProdutos::GravarProduto(const TLinhaProduto &l)
         p.Adiciona(QStringLiteral("PcComissoes"), padrao(&TDMParametros::PcComissoes));
         p.Adiciona(QStringLiteral("PcMargem"), padrao(&TDMParametros::PcMargem));
     }
-    if (!Grava([&] { (existente > 0 ? qAlteraProduto : qInsereProduto)->Executa(p); }))
+    if (!Grava([&] { (existente > 0 ? qAlteraProduto : qInsereProduto)->Executa(p); })) {
+        if (existente == 0)
+            m_proximoProduto = 0;
         return false;
+    }
     if (existente == 0) {
         AoDesfazer([this, antes = m_proximoProduto, chave = Chave(l.Referencia)] {
             m_proximoProduto = antes;
@@ -317,6 +328,10 @@ void TSelImportacaoProdutos::Confere()
     if (CdFornecedor() == 0) {
         EditCdFornecedor->setFocus();
         throw EErro(QStringLiteral("Representada não informada !"));
+    }
+    if (DMParametros && !DMParametros->ExisteFornecedor(CdFornecedor())) {
+        EditCdFornecedor->setFocus();
+        throw EErro(FormataMsg(MsgNaoCadastrado, {QStringLiteral("Representada")}));
     }
 }
 

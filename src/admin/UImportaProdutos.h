@@ -36,6 +36,8 @@ protected:
     void Prepara() override;
     int ImportaLinha(const TLeitorPlanilha &planilha, int linha) override;
     void Libera() override;
+    int Colunas() const override { return int(Titulos.size()); }
+    void ConfirmaLote() override { m_proximoProduto = m_proximoGrupo = m_proximaUnidade = 0; }
 
 private:
     int Grupo(const QString &nome);
