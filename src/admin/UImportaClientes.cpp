@@ -236,8 +236,11 @@ bool TImportaClientes::GravarCliente(const TLinhaCliente &l)
 
     // Column A keys a new client only: a client found by its document keeps
     // its key (its orders, titles and history hang on it).
-    if (existente == 0 && l.CdCliente == 0 && m_proximoCliente == 0)
+    if (existente == 0 && l.CdCliente == 0 && m_proximoCliente == 0) {
         m_proximoCliente = ReservaChaves(QStringLiteral("Clientes"), QStringLiteral("CdCliente"));
+        // A row undone lets the lock go with it: the key is drawn again.
+        AoDesfazer([this] { m_proximoCliente = 0; });
+    }
     const int cdCliente = existente > 0 ? existente : (l.CdCliente > 0 ? l.CdCliente : m_proximoCliente);
     TParametros p{{QStringLiteral("CdCliente"), cdCliente},
                   {QStringLiteral("DsCliente"), Texto(l.DsCliente)},

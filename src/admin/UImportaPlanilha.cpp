@@ -92,8 +92,10 @@ int TImportacaoPlanilha::InsereComChave(const QString &tabela, const QString &co
     // A row tried again undoes the key lock taken inside it, so the first
     // key is read again then.
     const int antes = proximo;
-    if (proximo == 0)
+    if (proximo == 0) {
         proximo = ReservaChaves(tabela, coluna);
+        AoDesfazer([&proximo] { proximo = 0; });
+    }
     const int cd = proximo;
     if (!Grava([&] { insere(cd); })) {
         // A key another writer took meanwhile is not tried again: the next
@@ -175,7 +177,7 @@ QString TImportacaoPlanilha::FormulaSemValor(const TLeitorPlanilha &planilha, in
 void TImportacaoPlanilha::ImportarPlanilha(const QString &arquivo)
 {
     Log.clear();
-    QtImportados = QtErros = 0;
+    QtImportados = QtErros = m_gravadosConfirmados = 0;
     Cancelada = false;
     if (OnMaximo)
         OnMaximo(0);
@@ -214,88 +216,132 @@ void TImportacaoPlanilha::ImportarPlanilha(const QString &arquivo)
                         : QStringLiteral("A planilha não tem linhas a importar."));
     }
     Prepara();
+    // A row as the import tries it alone: all its writes under one savepoint;
+    // a row the server refuses in part is undone and written again step by
+    // step, so that each refused write is logged and the rest kept.
+    const auto linhaSozinha = [&](int linha) {
+        const QString semValor = FormulaSemValor(planilha, linha);
+        if (!semValor.isEmpty()) {
+            AdicionaLog(semValor);
+            return 0;
+        }
+        ExecutaVarios(QStringLiteral("SAVEPOINT importa_linha"));
+        m_desfazer.clear();
+        m_logPendente.clear();
+        m_linhaInteira = true;
+        int r = 0;
+        try {
+            r = ImportaLinha(planilha, linha);
+            m_linhaInteira = false;
+            for (const QString &l : std::exchange(m_logPendente, {}))
+                AdicionaLog(l);
+        } catch (const EErroBanco &e) {
+            m_linhaInteira = false;
+            if (LigacaoCaiu(e))
+                throw;
+            ExecutaVarios(QStringLiteral("ROLLBACK TO SAVEPOINT importa_linha"));
+            for (auto it = m_desfazer.rbegin(); it != m_desfazer.rend(); ++it)
+                (*it)();
+            m_logPendente.clear();
+            r = ImportaLinha(planilha, linha);
+        } catch (...) {
+            m_linhaInteira = false;
+            throw;
+        }
+        ExecutaVarios(QStringLiteral("RELEASE SAVEPOINT importa_linha"));
+        return r;
+    };
     // Rows are written in batches, each batch one transaction: the keys drawn
     // for it stay locked only until it commits, so the other workstations'
-    // saves wait a batch at most, never the whole import.
-    std::optional<TTransacao> lote;
+    // saves wait a batch at most, never the whole import. A batch is first
+    // written whole, with no savepoint per row; only a batch the server
+    // refuses is undone and written again row by row up to the refused row.
     QElapsedTimer relogioLote;
-    int linhasLote = 0;
-    const auto confirmaLote = [&] {
-        if (!lote)
-            return;
-        lote->Confirma();
-        lote.reset();
-        AoConfirmarLote();
-    };
+    int posicao = 0;
     try {
-        // Each row is first tried with all its writes under one savepoint;
-        // only a row the server refuses in part is undone and written again
-        // step by step, so that each refused write is logged and the rest
-        // kept. This spares two round trips per write on the usual rows.
-        const QString salvaLinha = QStringLiteral("RELEASE SAVEPOINT importa_linha; SAVEPOINT importa_linha");
-        int posicao = 0;
-        for (int linha = primeira; !fim(linha); ++linha) {
-            if (!lote) {
-                lote.emplace();
-                ExecutaVarios(QStringLiteral("SAVEPOINT importa_linha"));
-                relogioLote.start();
-                linhasLote = 0;
-            }
-            int r = 0;
+        for (int linha = primeira; !fim(linha) && !Cancelada;) {
+            TTransacao lote;
+            // Undoing a batch goes back to this point: rolling the whole
+            // transaction back would also drop the prepared statements.
+            ExecutaVarios(QStringLiteral("SAVEPOINT importa_lote"));
+            const int inicio = linha;
+            int importados = 0, erros = 0, recusada = -1;
+            const auto conta = [&](int r) {
+                if (r > 0)
+                    ++importados;
+                else if (r == 0)
+                    ++erros;
+            };
             m_desfazer.clear();
             m_logPendente.clear();
-            const QString semValor = FormulaSemValor(planilha, linha);
-            if (!semValor.isEmpty()) {
-                AdicionaLog(semValor);
-            } else {
-                m_linhaInteira = true;
-                try {
-                    r = ImportaLinha(planilha, linha);
-                    m_linhaInteira = false;
-                    for (const QString &l : std::exchange(m_logPendente, {}))
-                        AdicionaLog(l);
-                } catch (const EErroBanco &e) {
-                    m_linhaInteira = false;
-                    if (LigacaoCaiu(e))
-                        throw;
-                    ExecutaVarios(QStringLiteral("ROLLBACK TO SAVEPOINT importa_linha"));
-                    for (auto it = m_desfazer.rbegin(); it != m_desfazer.rend(); ++it)
-                        (*it)();
-                    m_logPendente.clear();
-                    r = ImportaLinha(planilha, linha);
-                } catch (...) {
-                    m_linhaInteira = false;
-                    throw;
+            m_linhaInteira = true;
+            relogioLote.start();
+            try {
+                for (; !fim(linha) && linha - inicio < LinhasPorLote && relogioLote.elapsed() < MsPorLote;) {
+                    const QString semValor = FormulaSemValor(planilha, linha);
+                    if (semValor.isEmpty()) {
+                        conta(ImportaLinha(planilha, linha));
+                    } else {
+                        AdicionaLog(semValor);
+                        conta(0);
+                    }
+                    ++linha;
+                    if (OnProgresso && !OnProgresso(++posicao)) {
+                        Cancelada = true;
+                        break;
+                    }
                 }
-                ExecutaVarios(salvaLinha);
+            } catch (const EErroBanco &e) {
+                m_linhaInteira = false;
+                if (LigacaoCaiu(e))
+                    throw;
+                recusada = linha;
+                if (OnProgresso && !OnProgresso(++posicao))
+                    Cancelada = true;
+            } catch (...) {
+                m_linhaInteira = false;
+                throw;
             }
-            if (r > 0)
-                ++QtImportados;
-            else if (r == 0)
-                ++QtErros;
-            if (++linhasLote >= LinhasPorLote || relogioLote.elapsed() >= MsPorLote)
-                confirmaLote();
-            if (OnProgresso && !OnProgresso(++posicao)) {
-                Cancelada = true;
+            m_linhaInteira = false;
+            if (Cancelada) {
+                // The rows read are logged; their batch is undone with its
+                // transaction.
+                for (const QString &l : std::exchange(m_logPendente, {}))
+                    AdicionaLog(l);
                 break;
             }
+            if (recusada < 0) {
+                for (const QString &l : std::exchange(m_logPendente, {}))
+                    AdicionaLog(l);
+                lote.Confirma();
+            } else {
+                ExecutaVarios(QStringLiteral("ROLLBACK TO SAVEPOINT importa_lote"));
+                for (auto it = m_desfazer.rbegin(); it != m_desfazer.rend(); ++it)
+                    (*it)();
+                m_desfazer.clear();
+                m_logPendente.clear();
+                ConfirmaLote();  // the keys drawn went with the batch
+                importados = erros = 0;
+                for (int l = inicio; l <= recusada; ++l)
+                    conta(linhaSozinha(l));
+                lote.Confirma();
+                linha = recusada + 1;
+            }
+            QtImportados += importados;
+            QtErros += erros;
+            AoConfirmarLote();
         }
-        if (Cancelada) {
-            // The batch under way is undone; the batches before it stay.
-            if (lote)
-                lote->Desfaz();
-            lote.reset();
-            Libera();
-            AdicionaLog(QStringLiteral("Importação cancelada: %1 linha(s) gravada(s) até o último lote confirmado.")
-                            .arg(m_gravadosConfirmados));
-            return;
-        }
-        confirmaLote();
         Libera();
     } catch (...) {
-        lote.reset();
+        m_linhaInteira = false;
         Libera();
         throw;
+    }
+    if (Cancelada) {
+        // The batches committed before stay.
+        AdicionaLog(QStringLiteral("Importação cancelada: %1 linha(s) gravada(s) até o último lote confirmado.")
+                        .arg(m_gravadosConfirmados));
+        return;
     }
     AdicionaLog(QStringLiteral("Concluído: %1 importado(s), %2 erro(s).").arg(QtImportados).arg(QtErros));
 }

@@ -5,7 +5,7 @@
 // "Cancelar", the log and its saving, "Fechar").
 //
 // Rows are written in batches, each one transaction committed after a few
-// hundred rows or a quarter of a second, so the import holds no key lock
+// hundred rows or a tenth of a second, so the import holds no key lock
 // longer than a batch and the office goes on saving meanwhile. "Cancelar"
 // undoes the batch under way; the batches committed before it stay. Each
 // write (a row's client or product, a city, group, unit or contact) runs under
@@ -73,7 +73,7 @@ public:
 
     // A batch commits after this many rows or this many milliseconds.
     int LinhasPorLote = 500;
-    int MsPorLote = 250;
+    int MsPorLote = 100;
 
 protected:
     void AdicionaLog(const QString &linha);

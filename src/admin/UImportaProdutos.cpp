@@ -203,8 +203,11 @@ bool TImportaProdutos::GravarProduto(const TLinhaProduto &l)
                   {QStringLiteral("QtEmbalagem"), Valor(l.QtEmbalagem)},
                   {QStringLiteral("DsDescricaoComplementar"), Texto(l.DsDescricaoComplementar)},
                   {QStringLiteral("DtAtualizacaoPreco"), agora}};
-    if (existente == 0 && m_proximoProduto == 0)
+    if (existente == 0 && m_proximoProduto == 0) {
         m_proximoProduto = ReservaChaves(QStringLiteral("Produtos"), QStringLiteral("CdProduto"));
+        // A row undone lets the lock go with it: the key is drawn again.
+        AoDesfazer([this] { m_proximoProduto = 0; });
+    }
     const int cdProduto = existente > 0 ? existente : m_proximoProduto;
     p.Adiciona(QStringLiteral("CdProduto"), cdProduto);
     if (existente == 0) {
