@@ -115,7 +115,7 @@ int main(int argc, char **argv)
         Executa(QStringLiteral("DELETE FROM LogAuditoria"));
         Executa(QStringLiteral(
                     "INSERT INTO LogAuditoria (CdAuditoria, DtAuditoria, DsTabela, DsChave, DsUsuario, InOperacao, DsAuditoria)"
-                    " SELECT g, :ini + (g % (27 * 86400)) * interval '1 second', 'Clientes', (g % 5000)::text,"
+                    " SELECT g, CAST(:ini AS timestamp) + (g % (27 * 86400)) * interval '1 second', 'Clientes', (g % 5000)::text,"
                     " 'usuario' || (g % 7), 'A', repeat('alteracao de cadastro ', 20) FROM generate_series(1, 100000) g"),
                 {{QStringLiteral("ini"), QDateTime(QDate(hoje.year(), hoje.month(), 1), QTime(0, 0))}});
         Executa(QStringLiteral("ANALYZE LogAuditoria"));

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
@@ -21,6 +22,12 @@ namespace {
 const QString NsRelacoes = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
 constexpr int MaxLinhas = 1048576;
 constexpr int MaxColunas = 16384;
+
+// A count as the clerk reads it: "2.000.000".
+QString Numero(qint64 n)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(n);
+}
 
 QString Mb(qint64 bytes)
 {
@@ -253,7 +260,7 @@ void TLeitorPlanilha::Conta(qint64 caracteres)
 {
     m_caracteres += caracteres;
     if (m_caracteres > Limites.Caracteres)
-        throw EErro(QStringLiteral("a planilha passa do limite de %1 caracteres de texto").arg(Limites.Caracteres));
+        throw EErro(QStringLiteral("a planilha passa do limite de %1 caracteres de texto").arg(Numero(Limites.Caracteres)));
 }
 
 void TLeitorPlanilha::Poe(int linha, int coluna, const QString &texto)
@@ -263,7 +270,7 @@ void TLeitorPlanilha::Poe(int linha, int coluna, const QString &texto)
         return;
     const quint64 chave = quint64(linha) << 16 | quint64(coluna);
     if (!m_celulas.contains(chave) && m_celulas.size() >= Limites.Celulas)
-        throw EErro(QStringLiteral("a planilha passa do limite de %1 células").arg(Limites.Celulas));
+        throw EErro(QStringLiteral("a planilha passa do limite de %1 células").arg(Numero(Limites.Celulas)));
     Conta(texto.size());
     m_celulas.insert(chave, texto);
     m_linhas = std::max(m_linhas, linha + 1);
@@ -417,15 +424,15 @@ void TLeitorPlanilha::AbreXlsx(const QString &arquivo)
                 case QXmlStreamReader::StartElement:
                     if (x.name() == QLatin1String("si")) {
                         if (qint64(compartilhados.size()) >= Limites.Textos)
-                            throw EErro(QStringLiteral("a planilha passa do limite de %1 textos").arg(Limites.Textos));
+                            throw EErro(QStringLiteral("a planilha passa do limite de %1 textos").arg(Numero(Limites.Textos)));
                         dentroSi = true;
                         atual.clear();
                     } else if (x.name() == QLatin1String("sst")) {
                         const qint64 n = x.attributes().value(QLatin1String("uniqueCount")).toLongLong();
                         if (n > Limites.Textos)
                             throw EErro(QStringLiteral("a planilha declara %1 textos, acima do limite de %2")
-                                            .arg(n)
-                                            .arg(Limites.Textos));
+                                            .arg(Numero(n))
+                                            .arg(Numero(Limites.Textos)));
                     } else if (x.name() == QLatin1String("rPh")) {
                         ++fonetica;
                     } else if (x.name() == QLatin1String("t")) {
@@ -504,9 +511,9 @@ void TLeitorPlanilha::AbreXlsx(const QString &arquivo)
                         const qint64 celulas = (qint64(std::abs(l2 - l1)) + 1) * colunas;
                         if (celulas > Limites.Celulas)
                             throw EErro(QStringLiteral("a planilha declara %1 células (%2), acima do limite de %3")
-                                            .arg(celulas)
+                                            .arg(Numero(celulas))
                                             .arg(ref.toString())
-                                            .arg(Limites.Celulas));
+                                            .arg(Numero(Limites.Celulas)));
                     }
                 } else if (nome == QLatin1String("row")) {
                     bool ok = false;
@@ -554,7 +561,7 @@ void TLeitorPlanilha::AbreXlsx(const QString &arquivo)
                     // no value to read, which is not an empty cell.
                     if (temFormula && !temValor) {
                         if (m_semValor.size() >= Limites.Celulas)
-                            throw EErro(QStringLiteral("a planilha passa do limite de %1 células").arg(Limites.Celulas));
+                            throw EErro(QStringLiteral("a planilha passa do limite de %1 células").arg(Numero(Limites.Celulas)));
                         m_semValor.insert(quint64(linha) << 16 | quint64(coluna));
                         m_linhas = std::max(m_linhas, linha + 1);
                         break;
@@ -768,12 +775,12 @@ void TLeitorPlanilha::AbreXls(const QString &arquivo)
         const TDeclaradoXls d = LeDeclaradoXls(f.readAll(), 0);
         if (d.Celulas > Limites.Celulas)
             throw EErro(QStringLiteral("a planilha declara %1 células, acima do limite de %2")
-                            .arg(d.Celulas)
-                            .arg(Limites.Celulas));
+                            .arg(Numero(d.Celulas))
+                            .arg(Numero(Limites.Celulas)));
         if (d.Textos > Limites.Textos)
             throw EErro(QStringLiteral("a planilha declara %1 textos, acima do limite de %2")
-                            .arg(d.Textos)
-                            .arg(Limites.Textos));
+                            .arg(Numero(d.Textos))
+                            .arg(Numero(Limites.Textos)));
     }
     const void *h = nullptr;
     const int r = freexl_open(QFile::encodeName(arquivo).constData(), &h);
