@@ -35,6 +35,8 @@ int main(int argc, char **argv)
         login.ADOConexao.DefineGancho([banco] { return ParametrosBench(banco); });
         login.DsUsuario = QStringLiteral("sa");
         new TDMParametros(&login);
+        // The generated documents carry no check digits.
+        DMParametros->InValidaCpfCnpj = false;
 
         QTemporaryDir dir;
         const QString arq = dir.filePath(QStringLiteral("clientes.xlsx"));

@@ -550,6 +550,8 @@ void TSelImportacaoPlanilha::btnProcessarClick()
     } catch (const std::exception &e) {
         MostraMensagem(QStringLiteral("A importação parou: %1").arg(QString::fromLocal8Bit(e.what())),
                        TTipoMensagem::Erro);
+    } catch (...) {
+        MostraMensagem(QStringLiteral("A importação parou por uma falha inesperada."), TTipoMensagem::Erro);
     }
     lbEstimativa->clear();
     if (concluida) {
