@@ -8,6 +8,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 
 namespace {
 QString ChaveCidade(const QString &cidade, const QString &estado)
@@ -18,7 +21,97 @@ QString ChavePessoa(int cdCliente, const QString &nome)
 {
     return QString::number(cdCliente) + QChar(0x1f) + nome;
 }
+QJsonValue Json(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QJsonValue(QJsonValue::Null);
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return QJsonValue(v.toLongLong());
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    default:
+        return v.toString();
+    }
+}
+
+// The columns of a gathered client row, as the statements read them.
+const QString ColunasCliente = QStringLiteral(
+    "CdCliente int, DsCliente text, DsFantasia text, CdCpf text, CdCnpj text, InTipoPessoa int, CdCidade int,"
+    " DsTelefone text, DsFax text, DsCelular text, DsEmail text, DsEndereco text, DsComplemento text, CdCep text,"
+    " CdIE text, DsObservacoes text, DtInclusao timestamp, DtClienteDesde date");
 } // namespace
+
+void TImportaClientes::TAcumulado::Poe(int chave, const TParametros &p, const QStringList &mantidos)
+{
+    // Keys in lower case: the record's column names fold to it.
+    QJsonObject o;
+    if (const auto it = Posicao.constFind(chave); it != Posicao.cend())
+        o = Linhas.at(it.value()).toObject();
+    for (const auto &[nome, valor] : p.Itens()) {
+        const QString k = nome.toLower();
+        // Kept when the later row leaves them empty (the other document,
+        // an unnamed city), as the update of a single row does.
+        if (mantidos.contains(nome) && (!valor.isValid() || valor.isNull()) && o.contains(k))
+            continue;
+        o.insert(k, Json(valor));
+    }
+    if (const auto it = Posicao.constFind(chave); it != Posicao.cend()) {
+        Linhas.replace(it.value(), o);
+    } else {
+        Posicao.insert(chave, int(Linhas.size()));
+        Linhas.append(o);
+    }
+}
+
+void TImportaClientes::DescartaLote()
+{
+    m_insereClientes.Limpa();
+    m_alteraClientes.Limpa();
+    m_inserePessoas.Limpa();
+    m_alteraPessoas.Limpa();
+}
+
+void TImportaClientes::DescarregaLote()
+{
+    const auto lista = [](const TAcumulado &a) {
+        return QString::fromUtf8(QJsonDocument(a.Linhas).toJson(QJsonDocument::Compact));
+    };
+    if (!m_insereClientes.Linhas.isEmpty())
+        Executa(QStringLiteral(
+                    "INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, CdCpf, CdCnpj, InTipoPessoa, CdCidade, InStatus,"
+                    " DsTelefone, DsFax, DsCelular, DsEmail, DsEndereco, DsComplemento, CdCep, CdIE, DsObservacoes,"
+                    " DtInclusao, InTipo, DtClienteDesde)"
+                    " SELECT r.CdCliente, r.DsCliente, r.DsFantasia, r.CdCpf, r.CdCnpj, r.InTipoPessoa, r.CdCidade, 1,"
+                    " r.DsTelefone, r.DsFax, r.DsCelular, r.DsEmail, r.DsEndereco, r.DsComplemento, r.CdCep, r.CdIE,"
+                    " r.DsObservacoes, r.DtInclusao, 0, r.DtClienteDesde"
+                    " FROM json_to_recordset(CAST(:linhas AS json)) AS r(")
+                    + ColunasCliente + u')',
+                {{QStringLiteral("linhas"), lista(m_insereClientes)}});
+    if (!m_alteraClientes.Linhas.isEmpty())
+        Executa(QStringLiteral(
+                    "UPDATE Clientes c SET DsCliente = r.DsCliente, DsFantasia = r.DsFantasia,"
+                    " CdCpf = COALESCE(r.CdCpf, c.CdCpf), CdCnpj = COALESCE(r.CdCnpj, c.CdCnpj), InTipoPessoa = r.InTipoPessoa,"
+                    " CdCidade = COALESCE(r.CdCidade, c.CdCidade), DsTelefone = r.DsTelefone, DsFax = r.DsFax,"
+                    " DsCelular = r.DsCelular, DsEmail = r.DsEmail, DsEndereco = r.DsEndereco, DsComplemento = r.DsComplemento,"
+                    " CdCep = r.CdCep, CdIE = r.CdIE, DsObservacoes = r.DsObservacoes"
+                    " FROM json_to_recordset(CAST(:linhas AS json)) AS r(")
+                    + ColunasCliente + QStringLiteral(") WHERE c.CdCliente = r.CdCliente"),
+                {{QStringLiteral("linhas"), lista(m_alteraClientes)}});
+    if (!m_inserePessoas.Linhas.isEmpty())
+        Executa(QStringLiteral("INSERT INTO Pessoas (CdPessoa, CdCliente, DsPessoa)"
+                               " SELECT r.CdPessoa, r.CdCliente, r.DsPessoa"
+                               " FROM json_to_recordset(CAST(:linhas AS json)) AS r(CdPessoa int, CdCliente int, DsPessoa text)"),
+                {{QStringLiteral("linhas"), lista(m_inserePessoas)}});
+    if (!m_alteraPessoas.Linhas.isEmpty())
+        Executa(QStringLiteral("UPDATE Pessoas p SET CdCliente = r.CdCliente, DsPessoa = r.DsPessoa"
+                               " FROM json_to_recordset(CAST(:linhas AS json)) AS r(CdPessoa int, CdCliente int, DsPessoa text)"
+                               " WHERE p.CdPessoa = r.CdPessoa"),
+                {{QStringLiteral("linhas"), lista(m_alteraPessoas)}});
+}
 
 const QStringList TImportaClientes::Titulos = {
     QStringLiteral("Código"),   QStringLiteral("Razão"),    QStringLiteral("Fantasia"),   QStringLiteral("Cnpj/Cpf"),
@@ -207,9 +300,13 @@ void TImportaClientes::Contato(int cdCliente, const QString &nome)
         if (atual == nome)
             return;
         if (Grava([&] {
-                qAlteraPessoa->Executa({{QStringLiteral("CdCliente"), cdCliente},
-                                        {QStringLiteral("DsPessoa"), nome},
-                                        {QStringLiteral("CdPessoa"), cdPessoa}});
+                const TParametros p{{QStringLiteral("CdCliente"), cdCliente},
+                                    {QStringLiteral("DsPessoa"), nome},
+                                    {QStringLiteral("CdPessoa"), cdPessoa}};
+                if (!EmLote())
+                    qAlteraPessoa->Executa(p);
+                else
+                    (m_inserePessoas.Tem(cdPessoa) ? m_inserePessoas : m_alteraPessoas).Poe(cdPessoa, p, {});
             })) {
             AoDesfazer([this, chave, antes = it.value()] { m_pessoas.insert(chave, antes); });
             m_pessoas.insert(chave, {cdPessoa, nome});
@@ -218,9 +315,13 @@ void TImportaClientes::Contato(int cdCliente, const QString &nome)
     }
     const int cd =
         InsereComChave(QStringLiteral("Pessoas"), QStringLiteral("CdPessoa"), m_proximaPessoa, [&](int cd) {
-            qInserePessoa->Executa({{QStringLiteral("CdPessoa"), cd},
-                                    {QStringLiteral("CdCliente"), cdCliente},
-                                    {QStringLiteral("DsPessoa"), nome}});
+            const TParametros p{{QStringLiteral("CdPessoa"), cd},
+                                {QStringLiteral("CdCliente"), cdCliente},
+                                {QStringLiteral("DsPessoa"), nome}};
+            if (EmLote())
+                m_inserePessoas.Poe(cd, p, {});
+            else
+                qInserePessoa->Executa(p);
         });
     if (cd > 0) {
         AoDesfazer([this, chave] { m_pessoas.remove(chave); });
@@ -262,7 +363,14 @@ bool TImportaClientes::GravarCliente(const TLinhaCliente &l)
         p.Adiciona(QStringLiteral("DtInclusao"), AgoraSemSegundos());
         p.Adiciona(QStringLiteral("DtClienteDesde"), QDate::currentDate());
     }
-    const bool ok = Grava([&] { (existente > 0 ? qAlteraCliente : qInsereCliente)->Executa(p); });
+    const bool ok = Grava([&] {
+        if (!EmLote())
+            (existente > 0 ? qAlteraCliente : qInsereCliente)->Executa(p);
+        else if (existente == 0 || m_insereClientes.Tem(cdCliente))
+            m_insereClientes.Poe(cdCliente, p, {QStringLiteral("CdCpf"), QStringLiteral("CdCnpj"), QStringLiteral("CdCidade")});
+        else
+            m_alteraClientes.Poe(cdCliente, p, {QStringLiteral("CdCpf"), QStringLiteral("CdCnpj"), QStringLiteral("CdCidade")});
+    });
     if (!ok) {
         // A drawn key another writer took meanwhile: the next row draws anew.
         if (existente == 0 && l.CdCliente == 0)

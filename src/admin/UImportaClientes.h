@@ -6,6 +6,7 @@
 #include "UImportaPlanilha.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QString>
 
 // One row of the sheet after its conversions.
@@ -49,11 +50,28 @@ protected:
     void Libera() override;
     int Colunas() const override { return int(Titulos.size()); }
     void ConfirmaLote() override { m_proximoCliente = m_proximaCidade = m_proximaPessoa = 0; }
+    // A batch's clients and contacts in four statements at most.
+    void DescarregaLote() override;
+    void DescartaLote() override;
 
 private:
     int Cidade(const TLinhaCliente &l);
     void Contato(int cdCliente, const QString &nome);
 
+    // What a batch gathers: rows as the statements take them, by key, a
+    // later row of the same key taking the place of the earlier.
+    struct TAcumulado {
+        QJsonArray Linhas;
+        QHash<int, int> Posicao;  // key -> index in Linhas
+        void Poe(int chave, const TParametros &p, const QStringList &mantidos);
+        bool Tem(int chave) const { return Posicao.contains(chave); }
+        void Limpa()
+        {
+            Linhas = QJsonArray();
+            Posicao.clear();
+        }
+    };
+    TAcumulado m_insereClientes, m_alteraClientes, m_inserePessoas, m_alteraPessoas;
     QHash<QString, int> m_clientes;  // document -> client
     QHash<QString, int> m_cidades;   // name + state -> city
     QHash<QString, std::pair<int, QString>> m_pessoas;  // client + name -> contact and its name

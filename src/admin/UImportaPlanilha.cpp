@@ -275,6 +275,7 @@ void TImportacaoPlanilha::ImportarPlanilha(const QString &arquivo)
             m_desfazer.clear();
             m_logPendente.clear();
             m_linhaInteira = true;
+            m_emLote = true;
             relogioLote.start();
             try {
                 for (; !fim(linha) && linha - inicio < LinhasPorLote && relogioLote.elapsed() < MsPorLote;) {
@@ -291,18 +292,32 @@ void TImportacaoPlanilha::ImportarPlanilha(const QString &arquivo)
                         break;
                     }
                 }
+                if (!Cancelada) {
+                    try {
+                        DescarregaLote();
+                    } catch (const EErroBanco &e) {
+                        if (LigacaoCaiu(e))
+                            throw;
+                        // Which row the server refused is not known: the
+                        // whole batch is written again row by row.
+                        recusada = linha - 1;
+                    }
+                }
             } catch (const EErroBanco &e) {
-                m_linhaInteira = false;
+                m_linhaInteira = m_emLote = false;
+                DescartaLote();
                 if (LigacaoCaiu(e))
                     throw;
                 recusada = linha;
                 if (OnProgresso && !OnProgresso(++posicao))
                     Cancelada = true;
             } catch (...) {
-                m_linhaInteira = false;
+                m_linhaInteira = m_emLote = false;
+                DescartaLote();
                 throw;
             }
-            m_linhaInteira = false;
+            m_linhaInteira = m_emLote = false;
+            DescartaLote();
             if (Cancelada) {
                 // The rows read are logged; their batch is undone with its
                 // transaction.

@@ -89,6 +89,13 @@ protected:
     // After a batch committed: the keys drawn under its lock are let go, so
     // the next batch draws again.
     virtual void ConfirmaLote() = 0;
+    // While a batch is written whole (EmLote), an import may gather its rows'
+    // writes and send them here in few statements; a refusal throws
+    // EErroBanco and the batch is written again row by row. DescartaLote
+    // forgets what was gathered.
+    virtual void DescarregaLote() {}
+    virtual void DescartaLote() {}
+    bool EmLote() const { return m_emLote; }
     // Runs one write under its own savepoint. A refusal of the server is
     // undone, its message logged, and false returned; a lost link propagates.
     // While a row is tried whole (see ImportarPlanilha) the write runs bare
@@ -109,6 +116,7 @@ private:
     QString FormulaSemValor(const TLeitorPlanilha &planilha, int linha) const;
     void AoConfirmarLote();
     int m_gravadosConfirmados = 0;
+    bool m_emLote = false;
     // True while a row is tried under one savepoint for all its writes.
     bool m_linhaInteira = false;
     std::vector<std::function<void()>> m_desfazer;

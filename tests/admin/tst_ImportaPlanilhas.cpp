@@ -827,6 +827,25 @@ private slots:
         QCOMPARE(log.last(), u"Concluído: 0 importado(s), 0 erro(s)."_s);
     }
 
+    // One document twice in a sheet: the second row updates what the first
+    // created, its contact named again, as when each row is written alone.
+    void MesmoDocumentoDuasVezes()
+    {
+        const QString arq = Arquivo(u"duas.xlsx"_s);
+        EscreveXlsx(arq, {{T("Código")},
+                          {T("n"), T("Primeiro"), V, T("33.222.111/0001-00"), T("Lages"), T("SC"), V, V, V, V, V, V, V, V,
+                           T("Ana"), V},
+                          {T("n"), T("Segundo"), V, T("33222111000100"), V, V, V, V, V, V, V, V, V, V, T("ANA"), V}});
+        TSelImportacaoClientes janela;
+        QCOMPARE(Importa(janela, arq).last(), u"Concluído: 2 importado(s), 0 erro(s)."_s);
+        QCOMPARE(Linha(u"SELECT COUNT(*), MIN(c.DsCliente), upper(MIN(d.DsCidade)) FROM Clientes c"
+                       " LEFT JOIN Cidades d ON d.CdCidade = c.CdCidade WHERE c.CdCnpj = '33222111000100'"_s),
+                 u"1|Segundo|LAGES"_s);
+        QCOMPARE(Linha(u"SELECT COUNT(*), MIN(p.DsPessoa) FROM Pessoas p JOIN Clientes c ON c.CdCliente = p.CdCliente"
+                       " WHERE c.CdCnpj = '33222111000100'"_s),
+                 u"1|ANA"_s);
+    }
+
     // An unknown firm stops the product import before its first row: no
     // product, group or unit is left behind.
     void RepresentadaDesconhecida()
