@@ -91,6 +91,9 @@ int main(int argc, char **argv)
             EscreveXlsx(arqProdutos, p, true);
         }
         Executa(QStringLiteral("DELETE FROM Produtos WHERE NrProdutoFornecedor LIKE 'BX-%'"));
+        // What an earlier run imported.
+        Executa(QStringLiteral("DELETE FROM Pessoas WHERE CdCliente IN (SELECT CdCliente FROM Clientes"
+                               " WHERE DsCliente LIKE 'BENCH %')"));
         Executa(QStringLiteral("DELETE FROM Clientes WHERE DsCliente LIKE 'BENCH %'"));
         {
             TImportaClientes imp;

@@ -21,51 +21,12 @@ QString ChavePessoa(int cdCliente, const QString &nome)
 {
     return QString::number(cdCliente) + QChar(0x1f) + nome;
 }
-QJsonValue Json(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return QJsonValue(QJsonValue::Null);
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return QJsonValue(v.toLongLong());
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    default:
-        return v.toString();
-    }
-}
-
 // The columns of a gathered client row, as the statements read them.
 const QString ColunasCliente = QStringLiteral(
     "CdCliente int, DsCliente text, DsFantasia text, CdCpf text, CdCnpj text, InTipoPessoa int, CdCidade int,"
     " DsTelefone text, DsFax text, DsCelular text, DsEmail text, DsEndereco text, DsComplemento text, CdCep text,"
     " CdIE text, DsObservacoes text, DtInclusao timestamp, DtClienteDesde date");
 } // namespace
-
-void TImportaClientes::TAcumulado::Poe(int chave, const TParametros &p, const QStringList &mantidos)
-{
-    // Keys in lower case: the record's column names fold to it.
-    QJsonObject o;
-    if (const auto it = Posicao.constFind(chave); it != Posicao.cend())
-        o = Linhas.at(it.value()).toObject();
-    for (const auto &[nome, valor] : p.Itens()) {
-        const QString k = nome.toLower();
-        // Kept when the later row leaves them empty (the other document,
-        // an unnamed city), as the update of a single row does.
-        if (mantidos.contains(nome) && (!valor.isValid() || valor.isNull()) && o.contains(k))
-            continue;
-        o.insert(k, Json(valor));
-    }
-    if (const auto it = Posicao.constFind(chave); it != Posicao.cend()) {
-        Linhas.replace(it.value(), o);
-    } else {
-        Posicao.insert(chave, int(Linhas.size()));
-        Linhas.append(o);
-    }
-}
 
 void TImportaClientes::DescartaLote()
 {
@@ -77,9 +38,6 @@ void TImportaClientes::DescartaLote()
 
 void TImportaClientes::DescarregaLote()
 {
-    const auto lista = [](const TAcumulado &a) {
-        return QString::fromUtf8(QJsonDocument(a.Linhas).toJson(QJsonDocument::Compact));
-    };
     if (!m_insereClientes.Linhas.isEmpty())
         Executa(QStringLiteral(
                     "INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, CdCpf, CdCnpj, InTipoPessoa, CdCidade, InStatus,"
@@ -90,7 +48,7 @@ void TImportaClientes::DescarregaLote()
                     " r.DsObservacoes, r.DtInclusao, 0, r.DtClienteDesde"
                     " FROM json_to_recordset(CAST(:linhas AS json)) AS r(")
                     + ColunasCliente + u')',
-                {{QStringLiteral("linhas"), lista(m_insereClientes)}});
+                {{QStringLiteral("linhas"), m_insereClientes.Texto()}});
     if (!m_alteraClientes.Linhas.isEmpty())
         Executa(QStringLiteral(
                     "UPDATE Clientes c SET DsCliente = r.DsCliente, DsFantasia = r.DsFantasia,"
@@ -100,17 +58,17 @@ void TImportaClientes::DescarregaLote()
                     " CdCep = r.CdCep, CdIE = r.CdIE, DsObservacoes = r.DsObservacoes"
                     " FROM json_to_recordset(CAST(:linhas AS json)) AS r(")
                     + ColunasCliente + QStringLiteral(") WHERE c.CdCliente = r.CdCliente"),
-                {{QStringLiteral("linhas"), lista(m_alteraClientes)}});
+                {{QStringLiteral("linhas"), m_alteraClientes.Texto()}});
     if (!m_inserePessoas.Linhas.isEmpty())
         Executa(QStringLiteral("INSERT INTO Pessoas (CdPessoa, CdCliente, DsPessoa)"
                                " SELECT r.CdPessoa, r.CdCliente, r.DsPessoa"
                                " FROM json_to_recordset(CAST(:linhas AS json)) AS r(CdPessoa int, CdCliente int, DsPessoa text)"),
-                {{QStringLiteral("linhas"), lista(m_inserePessoas)}});
+                {{QStringLiteral("linhas"), m_inserePessoas.Texto()}});
     if (!m_alteraPessoas.Linhas.isEmpty())
         Executa(QStringLiteral("UPDATE Pessoas p SET CdCliente = r.CdCliente, DsPessoa = r.DsPessoa"
                                " FROM json_to_recordset(CAST(:linhas AS json)) AS r(CdPessoa int, CdCliente int, DsPessoa text)"
                                " WHERE p.CdPessoa = r.CdPessoa"),
-                {{QStringLiteral("linhas"), lista(m_alteraPessoas)}});
+                {{QStringLiteral("linhas"), m_alteraPessoas.Texto()}});
 }
 
 const QStringList TImportaClientes::Titulos = {

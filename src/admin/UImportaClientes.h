@@ -58,19 +58,6 @@ private:
     int Cidade(const TLinhaCliente &l);
     void Contato(int cdCliente, const QString &nome);
 
-    // What a batch gathers: rows as the statements take them, by key, a
-    // later row of the same key taking the place of the earlier.
-    struct TAcumulado {
-        QJsonArray Linhas;
-        QHash<int, int> Posicao;  // key -> index in Linhas
-        void Poe(int chave, const TParametros &p, const QStringList &mantidos);
-        bool Tem(int chave) const { return Posicao.contains(chave); }
-        void Limpa()
-        {
-            Linhas = QJsonArray();
-            Posicao.clear();
-        }
-    };
     TAcumulado m_insereClientes, m_alteraClientes, m_inserePessoas, m_alteraPessoas;
     QHash<QString, int> m_clientes;  // document -> client
     QHash<QString, int> m_cidades;   // name + state -> city

@@ -17,6 +17,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -61,6 +64,55 @@ QSqlQuery &TComandoImportacao::Executa(const TParametros &parametros)
         throw EErroBanco(texto, m_sql, e.nativeErrorCode());
     }
     return m_q;
+}
+
+namespace {
+QJsonValue Json(const QVariant &valor)
+{
+    // Amounts as their exact text, dates as the server reads them.
+    const QVariant v = ValorParaBanco(valor);
+    if (!v.isValid() || v.isNull())
+        return QJsonValue(QJsonValue::Null);
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return QJsonValue(v.toLongLong());
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    default:
+        return v.toString();
+    }
+}
+
+} // namespace
+
+void TImportacaoPlanilha::TAcumulado::Poe(int chave, const TParametros &p, const QStringList &mantidos)
+{
+    // Keys in lower case: the record's column names fold to it.
+    QJsonObject o;
+    if (const auto it = Posicao.constFind(chave); it != Posicao.cend())
+        o = Linhas.at(it.value()).toObject();
+    for (const auto &[nome, valor] : p.Itens()) {
+        const QString k = nome.toLower();
+        // Kept when the later row leaves them empty (the other document,
+        // an unnamed city), as the update of a single row does.
+        if (mantidos.contains(nome) && (!valor.isValid() || valor.isNull()) && o.contains(k))
+            continue;
+        o.insert(k, Json(valor));
+    }
+    if (const auto it = Posicao.constFind(chave); it != Posicao.cend()) {
+        Linhas.replace(it.value(), o);
+    } else {
+        Posicao.insert(chave, int(Linhas.size()));
+        Linhas.append(o);
+    }
+}
+
+QString TImportacaoPlanilha::TAcumulado::Texto() const
+{
+    return QString::fromUtf8(QJsonDocument(Linhas).toJson(QJsonDocument::Compact));
 }
 
 // ---------------------------------------------------------------------------

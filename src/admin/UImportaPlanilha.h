@@ -15,7 +15,11 @@
 #include "LeitorPlanilha.h"
 
 #include <QDialog>
+#include <QHash>
+#include <QJsonArray>
 #include <QSqlQuery>
+
+#include "data/Sql.h"
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -96,6 +100,23 @@ protected:
     virtual void DescarregaLote() {}
     virtual void DescartaLote() {}
     bool EmLote() const { return m_emLote; }
+    // What a batch gathers: rows as the statements take them, by key, a
+    // later row of the same key taking the place of the earlier.
+    struct TAcumulado {
+        QJsonArray Linhas;
+        QHash<int, int> Posicao;  // key -> index in Linhas
+        // `mantidos`: columns a later row leaves as they were when empty.
+        void Poe(int chave, const TParametros &p, const QStringList &mantidos);
+        // The rows as one JSON text, for json_to_recordset.
+        QString Texto() const;
+        bool Tem(int chave) const { return Posicao.contains(chave); }
+        void Limpa()
+        {
+            Linhas = QJsonArray();
+            Posicao.clear();
+        }
+    };
+
     // Runs one write under its own savepoint. A refusal of the server is
     // undone, its message logged, and false returned; a lost link propagates.
     // While a row is tried whole (see ImportarPlanilha) the write runs bare

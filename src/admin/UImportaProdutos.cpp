@@ -152,6 +152,42 @@ int TImportaProdutos::ImportaLinha(const TLeitorPlanilha &planilha, int linha)
     return GravarProduto(l) ? 1 : 0;
 }
 
+void TImportaProdutos::DescarregaLote()
+{
+    const QString colunas = QStringLiteral(
+        "CdProduto int, NrProdutoFornecedor text, DsProduto text, CdFornecedor int, VlProduto numeric,"
+        " VlProdutoPrazo numeric, PcIpi numeric, CdGrupoProduto int, CdUnidadeMedida int, DtInclusao timestamp,"
+        " PcCustosFixos numeric, PcTransporte numeric, PcImpostos numeric, PcComissoes numeric, PcMargem numeric,"
+        " QtPesoBruto numeric, QtPesoLiquido numeric, NrCodigoBarras text, QtEmbalagem numeric,"
+        " DsDescricaoComplementar text, DtAtualizacaoPreco timestamp");
+    if (!m_insereProdutos.Linhas.isEmpty())
+        Executa(QStringLiteral(
+                    "INSERT INTO Produtos (CdProduto, NrProdutoFornecedor, DsProduto, InStatus, CdFornecedor, VlProduto,"
+                    " VlProdutoPrazo, PcIpi, CdGrupoProduto, CdUnidadeMedida, DtInclusao, PcCustosFixos, PcTransporte,"
+                    " PcImpostos, PcComissoes, PcMargem, QtPesoBruto, QtPesoLiquido, NrCodigoBarras, QtEmbalagem,"
+                    " DsDescricaoComplementar, DtAtualizacaoPreco)"
+                    " SELECT r.CdProduto, r.NrProdutoFornecedor, r.DsProduto, 1, r.CdFornecedor, r.VlProduto,"
+                    " r.VlProdutoPrazo, r.PcIpi, r.CdGrupoProduto, r.CdUnidadeMedida, r.DtInclusao, r.PcCustosFixos,"
+                    " r.PcTransporte, r.PcImpostos, r.PcComissoes, r.PcMargem, r.QtPesoBruto, r.QtPesoLiquido,"
+                    " r.NrCodigoBarras, r.QtEmbalagem, r.DsDescricaoComplementar, r.DtAtualizacaoPreco"
+                    " FROM json_to_recordset(CAST(:linhas AS json)) AS r(")
+                    + colunas + u')',
+                {{QStringLiteral("linhas"), m_insereProdutos.Texto()}});
+    if (!m_alteraProdutos.Linhas.isEmpty())
+        Executa(QStringLiteral(
+                    "UPDATE Produtos p SET DsProduto = COALESCE(r.DsProduto, p.DsProduto),"
+                    " VlProduto = COALESCE(r.VlProduto, p.VlProduto), VlProdutoPrazo = COALESCE(r.VlProdutoPrazo, p.VlProdutoPrazo),"
+                    " PcIpi = COALESCE(r.PcIpi, p.PcIpi), QtPesoBruto = COALESCE(r.QtPesoBruto, p.QtPesoBruto),"
+                    " QtPesoLiquido = COALESCE(r.QtPesoLiquido, p.QtPesoLiquido),"
+                    " NrCodigoBarras = COALESCE(r.NrCodigoBarras, p.NrCodigoBarras),"
+                    " QtEmbalagem = COALESCE(r.QtEmbalagem, p.QtEmbalagem),"
+                    " DsDescricaoComplementar = COALESCE(r.DsDescricaoComplementar, p.DsDescricaoComplementar),"
+                    " DtAtualizacaoPreco = r.DtAtualizacaoPreco"
+                    " FROM json_to_recordset(CAST(:linhas AS json)) AS r(")
+                    + colunas + QStringLiteral(") WHERE p.CdProduto = r.CdProduto"),
+                {{QStringLiteral("linhas"), m_alteraProdutos.Texto()}});
+}
+
 int TImportaProdutos::Grupo(const QString &nome)
 {
     if (const auto it = m_grupos.constFind(Chave(nome)); it != m_grupos.cend())
@@ -228,7 +264,20 @@ bool TImportaProdutos::GravarProduto(const TLinhaProduto &l)
         p.Adiciona(QStringLiteral("PcComissoes"), padrao(&TDMParametros::PcComissoes));
         p.Adiciona(QStringLiteral("PcMargem"), padrao(&TDMParametros::PcMargem));
     }
-    if (!Grava([&] { (existente > 0 ? qAlteraProduto : qInsereProduto)->Executa(p); })) {
+    // What an update leaves as it was when the cell is empty.
+    static const QStringList mantidos{QStringLiteral("DsProduto"),      QStringLiteral("VlProduto"),
+                                      QStringLiteral("VlProdutoPrazo"), QStringLiteral("PcIpi"),
+                                      QStringLiteral("QtPesoBruto"),    QStringLiteral("QtPesoLiquido"),
+                                      QStringLiteral("NrCodigoBarras"), QStringLiteral("QtEmbalagem"),
+                                      QStringLiteral("DsDescricaoComplementar")};
+    if (!Grava([&] {
+            if (!EmLote())
+                (existente > 0 ? qAlteraProduto : qInsereProduto)->Executa(p);
+            else if (existente == 0 || m_insereProdutos.Tem(cdProduto))
+                m_insereProdutos.Poe(cdProduto, p, mantidos);
+            else
+                m_alteraProdutos.Poe(cdProduto, p, mantidos);
+        })) {
         if (existente == 0)
             m_proximoProduto = 0;
         return false;
