@@ -269,7 +269,7 @@ void TLeitorPlanilha::Poe(int linha, int coluna, const QString &texto)
         || (Colunas > 0 && coluna >= Colunas))
         return;
     const quint64 chave = quint64(linha) << 16 | quint64(coluna);
-    if (!m_celulas.contains(chave) && m_celulas.size() >= Limites.Celulas)
+    if (m_celulas.size() >= Limites.Celulas && !m_celulas.contains(chave))
         throw EErro(QStringLiteral("a planilha passa do limite de %1 células").arg(Numero(Limites.Celulas)));
     Conta(texto.size());
     m_celulas.insert(chave, texto);
