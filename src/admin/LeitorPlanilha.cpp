@@ -52,7 +52,7 @@ struct TArquivoZip {
     }
 };
 
-// Streams one part of the package through `aoLer`, piece by piece: the part's
+// Streams one part of the package through `aoLer`, chunk by chunk: the part's
 // declared size is checked before it is opened and the bytes read are counted
 // against the same limit, so nothing is allocated by what the file claims.
 // False when the part is absent and not required.
@@ -101,7 +101,7 @@ bool LeParte(zip_t *z, const QString &nome, bool obrigatoria, qint64 limite,
 }
 
 // Reads the tokens available so far; stops where the data ends, to go on
-// when the next piece arrives.
+// when the next chunk arrives.
 template <class F>
 void Tokens(QXmlStreamReader &x, F &&aoToken)
 {

@@ -4,7 +4,7 @@
 // (decimal comma, no thousands separator, whole numbers without decimals),
 // dates as "dd/mm/yyyy" (with "hh:mm:ss" when they carry a time).
 // ".xlsx" is read with libzip and our own XML reading of the shared strings,
-// styles and sheet parts, each part streamed in pieces; ".xls" (BIFF) with
+// styles and sheet parts, each part streamed in chunks; ".xls" (BIFF) with
 // libfreexl after its declared size was checked; ".csv" (";" or "," between
 // fields, UTF-8 or Latin-1) as text. The kind is told by the file's first
 // bytes, not by its name.

@@ -36,7 +36,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <optional>
 
 // ---------------------------------------------------------------------------
 
