@@ -35,6 +35,8 @@ int main(int argc, char **argv)
         login.ADOConexao.DefineGancho([banco] { return ParametrosBench(banco); });
         login.DsUsuario = QStringLiteral("sa");
         new TDMParametros(&login);
+        // The generated documents carry no check digits.
+        DMParametros->InValidaCpfCnpj = false;
 
         QTemporaryDir dir;
         const QString arq = dir.filePath(QStringLiteral("clientes.xlsx"));
@@ -103,7 +105,16 @@ int main(int argc, char **argv)
             });
             limpa();
         }
+        // The reading of the sheet alone, part of what the import costs.
+        TMedida leitura;
+        for (int i = 0; i < 5; ++i)
+            leitura.Mede([&] {
+                TLeitorPlanilha p;
+                p.Colunas = 16;
+                p.Abre(arq);
+            });
         novos.Mostra("importar 10.000 clientes novos", 10000);
+        leitura.Mostra("  dos quais: ler a planilha", 10000);
         atualizados.Mostra("importar 10.000 clientes ja cadastrados", 10000);
         bruto.Mostra("o mesmo em SQL puro (piso)", 10000);
         std::vector<double> a = novos.ms, b = bruto.ms;

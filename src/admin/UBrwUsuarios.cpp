@@ -188,7 +188,7 @@ void TCadAlteraSenha::btnOKClick()
     try {
         DMAuxiliar->AlterarSenhaLogin(EditUsuario->text(), EditSenhaAtual->text(), EditNovaSenha->text());
     } catch (const EErro &e) {
-        MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
+        MostraMensagem(TextoRecusa(e), TTipoMensagem::Erro);
     }
     accept();
 }

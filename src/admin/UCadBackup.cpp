@@ -1,5 +1,7 @@
 #include "UCadBackup.h"
 
+#include "UDamAuxiliar.h"
+
 #include "UAbreJanela.h"
 #include "UBackup.h"
 #include "UMensagens.h"
@@ -375,7 +377,7 @@ void TCadBackup::btnFecharClick()
     try {
         GravaConfiguracoes();
     } catch (const EErro &erro) {
-        MostraMensagem(erro.Mensagem(), TTipoMensagem::Erro);
+        MostraMensagem(TextoRecusa(erro), TTipoMensagem::Erro);
     }
     accept();
 }

@@ -261,7 +261,9 @@ TCadUsuarios::TCadUsuarios(QWidget *dono) : QDialog(dono)
         return r;
     };
     EditUsuario = Edit(this, QStringLiteral("EditUsuario"), 20);
-    EditUsuario->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[a-z0-9_]*")), EditUsuario));
+    // What is typed is lowered; what a server login cannot hold is refused
+    // with a word, never dropped in silence.
+    connect(EditUsuario, &QLineEdit::textEdited, this, &TCadUsuarios::EditUsuarioEdited);
     EditSenha = Edit(this, QStringLiteral("EditSenha"), 128);
     EditConfirmacao = Edit(this, QStringLiteral("EditConfirmacao"), 128);
     EditSenha->setEchoMode(QLineEdit::Password);
@@ -488,7 +490,7 @@ void TCadUsuarios::Excluir()
         DMAuxiliar->ExcluirLogin(t.FieldByName(QStringLiteral("DsUsuario")).AsString(),
                                  t.FieldByName(QStringLiteral("InTipo")).AsInteger(), CdUsuario());
     } catch (const EErro &e) {
-        MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
+        MostraMensagem(TextoRecusa(e), TTipoMensagem::Erro);
     }
 }
 
@@ -637,11 +639,11 @@ bool TCadUsuarios::GaranteGravado()
     } catch (const EErroValidacao &e) {
         if (e.Campo().compare(QStringLiteral("DsUsuario"), Qt::CaseInsensitive) == 0)
             EditUsuario->setFocus();
-        MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
+        MostraMensagem(TextoRecusa(e), TTipoMensagem::Erro);
         return false;
     } catch (const EErro &e) {
         EditUsuario->setFocus();
-        MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
+        MostraMensagem(TextoRecusa(e), TTipoMensagem::Erro);
         return false;
     }
     // The password went to the server as a verifier; nothing keeps it here.
@@ -677,7 +679,7 @@ void TCadUsuarios::btnOKClick()
                 DMAuxiliar->DefineNivel(t.FieldByName(QStringLiteral("DsUsuario")).AsString(), nivel);
             tr.Confirma();
         } catch (const EErroValidacao &e) {
-            MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
+            MostraMensagem(TextoRecusa(e), TTipoMensagem::Erro);
             if (t.State() == TEstadoDataSet::dsBrowse)
                 t.Refresh();
             return;
@@ -689,7 +691,7 @@ void TCadUsuarios::btnOKClick()
                 t.Edit();
                 GravaCampos();
             }
-            MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
+            MostraMensagem(TextoRecusa(e), TTipoMensagem::Erro);
             return;
         }
     }
@@ -721,10 +723,36 @@ void TCadUsuarios::closeEvent(QCloseEvent *e)
         e->ignore();
 }
 
+void TCadUsuarios::EditUsuarioEdited(const QString &texto)
+{
+    QString aceito, recusados;
+    int cursor = EditUsuario->cursorPosition();
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i).toLower();
+        if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_') {
+            aceito += c;
+        } else {
+            if (!recusados.contains(texto.at(i)))
+                recusados += texto.at(i);
+            if (i < cursor)
+                --cursor;
+        }
+    }
+    if (aceito != texto) {
+        EditUsuario->setText(aceito);
+        EditUsuario->setCursorPosition(std::max(cursor, 0));
+    }
+    if (!recusados.isEmpty())
+        MostraMensagem(QStringLiteral("O nome de usuário não aceita \"%1\": use letras sem acento, números e \"_\","
+                                      " começando por uma letra (até 20).")
+                           .arg(recusados),
+                       TTipoMensagem::Aviso);
+}
+
 bool TCadUsuarios::eventFilter(QObject *o, QEvent *e)
 {
     if (e->type() == QEvent::FocusOut && QApplication::focusWidget() != btnCancela) {
-        if (o == EditUsuario && m_novo && EditNome->text().isEmpty())
+        if (o == EditUsuario && m_novo)
             EditNome->setText(EditUsuario->text());
         else if (o == cbAutenticacao && cbAutenticacao->currentIndex() == 1) {
             EditSenha->clear();
@@ -772,7 +800,7 @@ void TCadUsuarios::LeRestricoes()
         gradeRestricoes->setColumnWidth(DMAuxiliar->vwRestricoes->IndiceCampo(QStringLiteral("DsTela")), 340);
         gradeRestricoes->setColumnWidth(DMAuxiliar->vwRestricoes->IndiceCampo(QStringLiteral("DsAcessos")), 200);
     } catch (const EErro &e) {
-        MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
+        MostraMensagem(TextoRecusa(e), TTipoMensagem::Erro);
     }
 }
 
@@ -787,7 +815,7 @@ void TCadUsuarios::btnIncluirRestricaoClick()
         try {
             DMAuxiliar->IncluirRestricao(CdUsuario(), sel.CdTela);
         } catch (const EErro &e) {
-            MostraMensagem(QStringLiteral("Erro: ") + e.Mensagem(), TTipoMensagem::Erro);
+            MostraMensagem(QStringLiteral("Erro: ") + TextoRecusa(e), TTipoMensagem::Erro);
         }
         DMAuxiliar->CdUsuarioAtual = CdUsuario();
         LeRestricoes();
@@ -805,7 +833,7 @@ void TCadUsuarios::btnExcluirRestricaoClick()
     try {
         DMAuxiliar->ExcluirRestricao(CdUsuario(), tela);
     } catch (const EErro &e) {
-        MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
+        MostraMensagem(TextoRecusa(e), TTipoMensagem::Erro);
     }
     LeRestricoes();
 }
@@ -817,7 +845,7 @@ void TCadUsuarios::AcaoTodasTelas(const QString &pergunta, void (TDMAuxiliar::*a
     try {
         (DMAuxiliar->*acao)(CdUsuario());
     } catch (const EErro &e) {
-        MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
+        MostraMensagem(TextoRecusa(e), TTipoMensagem::Erro);
     }
     LeRestricoes();
 }
@@ -844,7 +872,7 @@ void TCadUsuarios::btnClonarClick()
         try {
             DMAuxiliar->ClonarAcessos(CdUsuario(), sel.CdUsuarioOrigem, sel.InParametros);
         } catch (const EErro &e) {
-            MostraMensagem(QStringLiteral("Erro: ") + e.Mensagem(), TTipoMensagem::Erro);
+            MostraMensagem(QStringLiteral("Erro: ") + TextoRecusa(e), TTipoMensagem::Erro);
         }
     }
     LeRestricoes();

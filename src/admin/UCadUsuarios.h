@@ -90,6 +90,9 @@ public slots:
     void btnBloquearTudoClick();
     void btnLiberarTudoClick();
     void btnClonarClick();
+    // Lowers the typed user name and refuses, with a message, what a login
+    // cannot hold.
+    void EditUsuarioEdited(const QString &texto);
 
 protected:
     void showEvent(QShowEvent *e) override;

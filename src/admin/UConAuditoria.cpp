@@ -71,10 +71,7 @@ TConAuditoria::TConAuditoria(QWidget *dono)
     g->setColumnStretch(4, 1);
     v->addLayout(g);
 
-    mdAuditoria = new QStandardItemModel(0, 7, this);
-    mdAuditoria->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Data"), QStringLiteral("Tabela"),
-                                            QStringLiteral("Chave"), QStringLiteral("Usuário"), QStringLiteral("OP"),
-                                            QStringLiteral("Observações")});
+    mdAuditoria = new TModeloGrade(this);
     // The base browse's grid: whole rows, read-only, painted alternately.
     grdAuditoria = new TDBGrid(this);
     grdAuditoria->setObjectName(QStringLiteral("grdAuditoria"));
@@ -160,7 +157,7 @@ void TConAuditoria::Prepara()
     edtDtFinal->SetDate(UltimoDiaMes(hoje));
     PreencheLista(cbUsuario, Todos, QStringLiteral("DsUsuario"));
     PreencheLista(cbTabela, Todas, QStringLiteral("DsTabela"));
-    mdAuditoria->removeRows(0, mdAuditoria->rowCount());
+    mdAuditoria->Fecha();
 }
 
 void TConAuditoria::Pesquisar()
@@ -181,55 +178,40 @@ void TConAuditoria::Pesquisar()
     btnPesquisar->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    mdAuditoria->removeRows(0, mdAuditoria->rowCount());
+    // The grid pages through the server like the other browses: the first
+    // rows on screen, the count after them.
     QString sql = QStringLiteral(
-        "SELECT CdAuditoria, DtAuditoria, DsTabela, DsChave, DsUsuario, InOperacao, DsAuditoria FROM LogAuditoria"
-        " WHERE DtAuditoria BETWEEN :DtInicial AND :DtFinal");
-    qAuditoria.Close();
-    qAuditoria.Conexao = Conexao;
-    qAuditoria.ClearParams();
-    qAuditoria.SetParam(QStringLiteral("DtInicial"), QDateTime(edtDtInicial->GetDate(), QTime(0, 0)));
-    qAuditoria.SetParam(QStringLiteral("DtFinal"), FimDoDia(edtDtFinal->GetDate()));
+        "SELECT CdAuditoria, DtAuditoria,"
+        " CASE DsTabela WHEN 'ApoProdutosOP' THEN 'Apontamento da Producao'"
+        " WHEN 'OrdensProducao' THEN 'Ordem de Producao' ELSE DsTabela END AS DsTabelaCalc,"
+        " DsChave, DsUsuario, left(InOperacao, 5) AS InOperacao, left(DsAuditoria, 255) AS DsAuditoria"
+        " FROM LogAuditoria WHERE DtAuditoria BETWEEN :DtInicial AND :DtFinal");
+    TParametros p{{QStringLiteral("DtInicial"), QDateTime(edtDtInicial->GetDate(), QTime(0, 0))},
+                  {QStringLiteral("DtFinal"), FimDoDia(edtDtFinal->GetDate())}};
     if (cbUsuario->currentIndex() > 0) {
         sql += QStringLiteral(" AND lower(DsUsuario) = lower(:DsUsuario)");
-        qAuditoria.SetParam(QStringLiteral("DsUsuario"), cbUsuario->currentText());
+        p.Adiciona(QStringLiteral("DsUsuario"), cbUsuario->currentText());
     }
     if (cbTabela->currentIndex() > 0) {
         sql += QStringLiteral(" AND lower(DsTabela) = lower(:DsTabela)");
-        qAuditoria.SetParam(QStringLiteral("DsTabela"), cbTabela->currentText());
+        p.Adiciona(QStringLiteral("DsTabela"), cbTabela->currentText());
     }
     // The key is compared as typed, blanks included.
     if (!edtChave->text().isEmpty()) {
         sql += QStringLiteral(" AND DsChave = :DsChave");
-        qAuditoria.SetParam(QStringLiteral("DsChave"), edtChave->text());
+        p.Adiciona(QStringLiteral("DsChave"), edtChave->text());
     }
-    qAuditoria.SQL = sql + QStringLiteral(" ORDER BY DtAuditoria, CdAuditoria");
     try {
-        qAuditoria.Open();
-        for (qAuditoria.First(); !qAuditoria.Eof(); qAuditoria.Next()) {
-            const auto campo = [this](const char *nome) -> const TField & {
-                return qAuditoria.FieldByName(QString::fromLatin1(nome));
-            };
-            const auto texto = [&](const char *nome) {
-                const TField &f = campo(nome);
-                return f.IsNull() ? QString() : f.AsString();
-            };
-            const TField &dt = campo("DtAuditoria");
-            mdAuditoria->appendRow({
-                new QStandardItem(texto("CdAuditoria")),
-                new QStandardItem(dt.IsNull() ? QString() : FormataDataHora(QStringLiteral("dd/mm/yy hh:nn"), dt.AsDateTime())),
-                new QStandardItem(NomeTabela(texto("DsTabela"))),
-                // The whole key: keys of six digits and more are stored in full.
-                new QStandardItem(texto("DsChave")),
-                new QStandardItem(texto("DsUsuario")),
-                new QStandardItem(texto("InOperacao").left(5)),
-                new QStandardItem(texto("DsAuditoria").left(255)),
-            });
-        }
+        mdAuditoria->Abre(sql, {QStringLiteral("CdAuditoria")}, {{QStringLiteral("DtAuditoria")}}, p, Conexao);
+        const QStringList titulos{QStringLiteral("Código"),  QStringLiteral("Data"), QStringLiteral("Tabela"),
+                                  QStringLiteral("Chave"),   QStringLiteral("Usuário"), QStringLiteral("OP"),
+                                  QStringLiteral("Observações")};
+        for (int c = 0; c < titulos.size(); ++c)
+            mdAuditoria->DefineTitulo(mdAuditoria->NomeCampo(c), titulos.at(c));
+        mdAuditoria->DefineFormato(QStringLiteral("DtAuditoria"), QStringLiteral("dd/mm/yy hh:nn"));
     } catch (const EErro &e) {
         MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
     }
-    qAuditoria.Close();
     QApplication::restoreOverrideCursor();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     btnPesquisar->setEnabled(true);

@@ -3,13 +3,13 @@
 // server's audit function) by period, login, table and record key. Reads only.
 
 #include "data/DataSet.h"
+#include "data/ModeloGrade.h"
 
 #include <QDialog>
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QStandardItemModel;
 class QTableView;
 class TConexao;
 class TDateEdt;
@@ -22,7 +22,7 @@ public:
 
     // Fills the login and table lists and sets the period to the current month.
     void Prepara();
-    // Runs the search with the filters on screen and fills the grid.
+    // Runs the search with the filters on screen; the grid reads its pages.
     void Pesquisar();
     // The table name as the grid shows it.
     static QString NomeTabela(const QString &DsTabela);
@@ -32,7 +32,7 @@ public:
     QComboBox *cbUsuario, *cbTabela;
     QLineEdit *edtChave;
     QTableView *grdAuditoria;
-    QStandardItemModel *mdAuditoria;
+    TModeloGrade *mdAuditoria;  // pages through the server
     QPushButton *btnPesquisar, *btnFechar;
 
 protected:
@@ -40,5 +40,4 @@ protected:
 
 private:
     void PreencheLista(QComboBox *cb, const QString &todos, const QString &coluna);
-    TQuery qAuditoria;
 };

@@ -1,5 +1,7 @@
 #include "UDamAuxiliar.h"
 
+#include <QRegularExpression>
+
 #include "UMensagens.h"
 #include "URotinasBanco.h"
 #include "data/Conexao.h"
@@ -59,6 +61,32 @@ void ComprovaSenha(const QString &usuario, const QString &senha)
                                    "Configure a autenticação por senha no servidor (pg_hba.conf)."));
 }
 } // namespace
+
+QString TextoRecusa(const EErro &e)
+{
+    const auto *banco = dynamic_cast<const EErroBanco *>(&e);
+    if (!banco)
+        return e.Mensagem();
+    const QString estado = banco->CodigoEstado();
+    if (estado == QLatin1String("23505"))
+        return QStringLiteral("Gravação recusada: já existe um registro com este código ou nome.");
+    if (estado == QLatin1String("23503"))
+        return QStringLiteral("Gravação recusada: o registro está em uso ou aponta um cadastro que não existe.");
+    if (estado == QLatin1String("42501"))
+        return QStringLiteral("Gravação recusada: o seu usuário não tem permissão para esta operação.");
+    if (estado == QLatin1String("22001"))
+        return QStringLiteral("Gravação recusada: um texto é maior do que o campo aceita.");
+    // The server's sentence: its first line, without the level word.
+    QString t = e.Mensagem();
+    for (const QLatin1String corte : {QLatin1String("\nCONTEXT:"), QLatin1String("CONTEXT:"), QLatin1String("\nDETAIL:"),
+                                      QLatin1String("\nHINT:"), QLatin1String("(SQLSTATE")})
+        if (const qsizetype p = t.indexOf(corte); p > 0)
+            t.truncate(p);
+    static const QRegularExpression nivel(QStringLiteral("^\\s*(ERRO|ERROR|FATAL|FATAL\\S*)\\s*:\\s*"));
+    t.remove(nivel);
+    t = t.simplified();
+    return t.isEmpty() ? e.Mensagem().simplified() : t;
+}
 
 TDMAuxiliar::TDMAuxiliar(QObject *dono)
     : QObject(dono), TabUsuarios(new TTabela(this)), vwUsuarios(new TModeloGrade(this)),

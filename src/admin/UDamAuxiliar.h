@@ -11,6 +11,13 @@
 #include <QObject>
 
 class TConexao;
+class EErro;
+
+// What a refused save shows in the administration windows: the server's own
+// sentence without its "ERROR:" prefix, SQLSTATE and the function context it
+// came from, or the refusal in words for the kinds a clerk meets (a name or
+// key already in use, a row still in use, no right to write).
+QString TextoRecusa(const EErro &e);
 
 class TDMAuxiliar : public QObject {
     Q_OBJECT

@@ -1,11 +1,16 @@
 #include "UImportaClientes.h"
 
 #include "URotinas.h"
+#include "params/UDamParametros.h"
+#include "widgets/UDBCnpjCpf.h"
 #include "data/Erros.h"
 #include "data/Sql.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 
 namespace {
 QString ChaveCidade(const QString &cidade, const QString &estado)
@@ -16,7 +21,55 @@ QString ChavePessoa(int cdCliente, const QString &nome)
 {
     return QString::number(cdCliente) + QChar(0x1f) + nome;
 }
+// The columns of a gathered client row, as the statements read them.
+const QString ColunasCliente = QStringLiteral(
+    "CdCliente int, DsCliente text, DsFantasia text, CdCpf text, CdCnpj text, InTipoPessoa int, CdCidade int,"
+    " DsTelefone text, DsFax text, DsCelular text, DsEmail text, DsEndereco text, DsComplemento text, CdCep text,"
+    " CdIE text, DsObservacoes text, DtInclusao timestamp, DtClienteDesde date");
 } // namespace
+
+void TImportaClientes::DescartaLote()
+{
+    m_insereClientes.Limpa();
+    m_alteraClientes.Limpa();
+    m_inserePessoas.Limpa();
+    m_alteraPessoas.Limpa();
+}
+
+void TImportaClientes::DescarregaLote()
+{
+    if (!m_insereClientes.Linhas.isEmpty())
+        Executa(QStringLiteral(
+                    "INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, CdCpf, CdCnpj, InTipoPessoa, CdCidade, InStatus,"
+                    " DsTelefone, DsFax, DsCelular, DsEmail, DsEndereco, DsComplemento, CdCep, CdIE, DsObservacoes,"
+                    " DtInclusao, InTipo, DtClienteDesde)"
+                    " SELECT r.CdCliente, r.DsCliente, r.DsFantasia, r.CdCpf, r.CdCnpj, r.InTipoPessoa, r.CdCidade, 1,"
+                    " r.DsTelefone, r.DsFax, r.DsCelular, r.DsEmail, r.DsEndereco, r.DsComplemento, r.CdCep, r.CdIE,"
+                    " r.DsObservacoes, r.DtInclusao, 0, r.DtClienteDesde"
+                    " FROM json_to_recordset(CAST(:linhas AS json)) AS r(")
+                    + ColunasCliente + u')',
+                {{QStringLiteral("linhas"), m_insereClientes.Texto()}});
+    if (!m_alteraClientes.Linhas.isEmpty())
+        Executa(QStringLiteral(
+                    "UPDATE Clientes c SET DsCliente = r.DsCliente, DsFantasia = r.DsFantasia,"
+                    " CdCpf = COALESCE(r.CdCpf, c.CdCpf), CdCnpj = COALESCE(r.CdCnpj, c.CdCnpj), InTipoPessoa = r.InTipoPessoa,"
+                    " CdCidade = COALESCE(r.CdCidade, c.CdCidade), DsTelefone = r.DsTelefone, DsFax = r.DsFax,"
+                    " DsCelular = r.DsCelular, DsEmail = r.DsEmail, DsEndereco = r.DsEndereco, DsComplemento = r.DsComplemento,"
+                    " CdCep = r.CdCep, CdIE = r.CdIE, DsObservacoes = r.DsObservacoes"
+                    " FROM json_to_recordset(CAST(:linhas AS json)) AS r(")
+                    + ColunasCliente + QStringLiteral(") WHERE c.CdCliente = r.CdCliente"),
+                {{QStringLiteral("linhas"), m_alteraClientes.Texto()}});
+    if (!m_inserePessoas.Linhas.isEmpty())
+        Executa(QStringLiteral("INSERT INTO Pessoas (CdPessoa, CdCliente, DsPessoa)"
+                               " SELECT r.CdPessoa, r.CdCliente, r.DsPessoa"
+                               " FROM json_to_recordset(CAST(:linhas AS json)) AS r(CdPessoa int, CdCliente int, DsPessoa text)"),
+                {{QStringLiteral("linhas"), m_inserePessoas.Texto()}});
+    if (!m_alteraPessoas.Linhas.isEmpty())
+        Executa(QStringLiteral("UPDATE Pessoas p SET CdCliente = r.CdCliente, DsPessoa = r.DsPessoa"
+                               " FROM json_to_recordset(CAST(:linhas AS json)) AS r(CdPessoa int, CdCliente int, DsPessoa text)"
+                               " WHERE p.CdPessoa = r.CdPessoa"),
+                {{QStringLiteral("linhas"), m_alteraPessoas.Texto()}});
+}
 
 const QStringList TImportaClientes::Titulos = {
     QStringLiteral("Código"),   QStringLiteral("Razão"),    QStringLiteral("Fantasia"),   QStringLiteral("Cnpj/Cpf"),
@@ -91,8 +144,8 @@ void TImportaClientes::Prepara()
 {
     m_clientes.clear();
     m_cidades.clear();
-    m_proximaCidade = m_proximaPessoa = 0;
-    m_proximoCliente = ReservaChaves(QStringLiteral("Clientes"), QStringLiteral("CdCliente"));
+    ConfirmaLote();
+    ValidaDocumento = DMParametros && DMParametros->InValidaCpfCnpj;
     {
         // The first client holding the document, as a look-up by it finds.
         QSqlQuery q = Executa(QStringLiteral(
@@ -157,7 +210,25 @@ int TImportaClientes::ImportaLinha(const TLeitorPlanilha &planilha, int linha)
     AdicionaLog(QStringLiteral("Cliente: ") + l.Documento + QStringLiteral(": ") + planilha.Celula(linha, 1).trimmed());
     if (l.Documento.isEmpty())
         return -1;
+    if (const QString recusa = Recusa(l, linha); !recusa.isEmpty()) {
+        AdicionaLog(recusa);
+        return 0;
+    }
     return GravarCliente(l) ? 1 : 0;
+}
+
+QString TImportaClientes::Recusa(const TLinhaCliente &l, int linha) const
+{
+    if (l.DsCliente.isEmpty())
+        return QStringLiteral("Linha %1 não importada: Razão (coluna B) não informada.").arg(linha + 1);
+    if (ValidaDocumento) {
+        const bool cpf = l.Documento.size() <= 11;
+        if (cpf ? !TDBCnpjCpf::CpfCorreto(l.Documento) : !TDBCnpjCpf::CnpjCorreto(l.Documento))
+            return QStringLiteral("Linha %1 não importada: %2 %3 inválido (dígitos verificadores).")
+                .arg(linha + 1)
+                .arg(cpf ? QStringLiteral("CPF") : QStringLiteral("CNPJ"), l.Documento);
+    }
+    return QString();
 }
 
 int TImportaClientes::Cidade(const TLinhaCliente &l)
@@ -187,9 +258,13 @@ void TImportaClientes::Contato(int cdCliente, const QString &nome)
         if (atual == nome)
             return;
         if (Grava([&] {
-                qAlteraPessoa->Executa({{QStringLiteral("CdCliente"), cdCliente},
-                                        {QStringLiteral("DsPessoa"), nome},
-                                        {QStringLiteral("CdPessoa"), cdPessoa}});
+                const TParametros p{{QStringLiteral("CdCliente"), cdCliente},
+                                    {QStringLiteral("DsPessoa"), nome},
+                                    {QStringLiteral("CdPessoa"), cdPessoa}};
+                if (!EmLote())
+                    qAlteraPessoa->Executa(p);
+                else
+                    (m_inserePessoas.Tem(cdPessoa) ? m_inserePessoas : m_alteraPessoas).Poe(cdPessoa, p, {});
             })) {
             AoDesfazer([this, chave, antes = it.value()] { m_pessoas.insert(chave, antes); });
             m_pessoas.insert(chave, {cdPessoa, nome});
@@ -198,9 +273,13 @@ void TImportaClientes::Contato(int cdCliente, const QString &nome)
     }
     const int cd =
         InsereComChave(QStringLiteral("Pessoas"), QStringLiteral("CdPessoa"), m_proximaPessoa, [&](int cd) {
-            qInserePessoa->Executa({{QStringLiteral("CdPessoa"), cd},
-                                    {QStringLiteral("CdCliente"), cdCliente},
-                                    {QStringLiteral("DsPessoa"), nome}});
+            const TParametros p{{QStringLiteral("CdPessoa"), cd},
+                                {QStringLiteral("CdCliente"), cdCliente},
+                                {QStringLiteral("DsPessoa"), nome}};
+            if (EmLote())
+                m_inserePessoas.Poe(cd, p, {});
+            else
+                qInserePessoa->Executa(p);
         });
     if (cd > 0) {
         AoDesfazer([this, chave] { m_pessoas.remove(chave); });
@@ -216,6 +295,11 @@ bool TImportaClientes::GravarCliente(const TLinhaCliente &l)
 
     // Column A keys a new client only: a client found by its document keeps
     // its key (its orders, titles and history hang on it).
+    if (existente == 0 && l.CdCliente == 0 && m_proximoCliente == 0) {
+        m_proximoCliente = ReservaChaves(QStringLiteral("Clientes"), QStringLiteral("CdCliente"));
+        // A row undone lets the lock go with it: the key is drawn again.
+        AoDesfazer([this] { m_proximoCliente = 0; });
+    }
     const int cdCliente = existente > 0 ? existente : (l.CdCliente > 0 ? l.CdCliente : m_proximoCliente);
     TParametros p{{QStringLiteral("CdCliente"), cdCliente},
                   {QStringLiteral("DsCliente"), Texto(l.DsCliente)},
@@ -237,15 +321,29 @@ bool TImportaClientes::GravarCliente(const TLinhaCliente &l)
         p.Adiciona(QStringLiteral("DtInclusao"), AgoraSemSegundos());
         p.Adiciona(QStringLiteral("DtClienteDesde"), QDate::currentDate());
     }
-    const bool ok = Grava([&] { (existente > 0 ? qAlteraCliente : qInsereCliente)->Executa(p); });
-    if (!ok)
+    const bool ok = Grava([&] {
+        if (!EmLote())
+            (existente > 0 ? qAlteraCliente : qInsereCliente)->Executa(p);
+        else if (existente == 0 || m_insereClientes.Tem(cdCliente))
+            m_insereClientes.Poe(cdCliente, p, {QStringLiteral("CdCpf"), QStringLiteral("CdCnpj"), QStringLiteral("CdCidade")});
+        else
+            m_alteraClientes.Poe(cdCliente, p, {QStringLiteral("CdCpf"), QStringLiteral("CdCnpj"), QStringLiteral("CdCidade")});
+    });
+    if (!ok) {
+        // A drawn key another writer took meanwhile: the next row draws anew.
+        if (existente == 0 && l.CdCliente == 0)
+            m_proximoCliente = 0;
         return false;
+    }
     if (existente == 0) {
         AoDesfazer([this, antes = m_proximoCliente, chave = Chave(l.Documento)] {
             m_proximoCliente = antes;
             m_clientes.remove(chave);
         });
-        m_proximoCliente = std::max(m_proximoCliente, cdCliente + 1);
+        // A key typed in column A moves the batch's next key past it, once
+        // the batch has drawn one.
+        if (m_proximoCliente > 0)
+            m_proximoCliente = std::max(m_proximoCliente, cdCliente + 1);
         m_clientes.insert(Chave(l.Documento), cdCliente);
     }
     if (!l.DsPessoa.isEmpty())

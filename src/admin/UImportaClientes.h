@@ -6,6 +6,7 @@
 #include "UImportaPlanilha.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QString>
 
 // One row of the sheet after its conversions.
@@ -37,16 +38,27 @@ public:
     // Writes one row's client, city and contact; true when the client was
     // written. Runs inside the import (after Prepara).
     bool GravarCliente(const TLinhaCliente &l);
+    // Why the row is not written before it reaches the server (no name, a
+    // document failing its check digits while the check is on); empty when
+    // it may be written.
+    QString Recusa(const TLinhaCliente &l, int linha) const;
+    bool ValidaDocumento = false;  // "3. Valida CPF/CNPJ"
 
 protected:
     void Prepara() override;
     int ImportaLinha(const TLeitorPlanilha &planilha, int linha) override;
     void Libera() override;
+    int Colunas() const override { return int(Titulos.size()); }
+    void ConfirmaLote() override { m_proximoCliente = m_proximaCidade = m_proximaPessoa = 0; }
+    // A batch's clients and contacts in four statements at most.
+    void DescarregaLote() override;
+    void DescartaLote() override;
 
 private:
     int Cidade(const TLinhaCliente &l);
     void Contato(int cdCliente, const QString &nome);
 
+    TAcumulado m_insereClientes, m_alteraClientes, m_inserePessoas, m_alteraPessoas;
     QHash<QString, int> m_clientes;  // document -> client
     QHash<QString, int> m_cidades;   // name + state -> city
     QHash<QString, std::pair<int, QString>> m_pessoas;  // client + name -> contact and its name

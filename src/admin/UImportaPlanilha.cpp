@@ -13,9 +13,13 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -31,6 +35,7 @@
 #include <QTextStream>
 #include <QToolButton>
 #include <QVBoxLayout>
+
 
 // ---------------------------------------------------------------------------
 
@@ -58,6 +63,55 @@ QSqlQuery &TComandoImportacao::Executa(const TParametros &parametros)
         throw EErroBanco(texto, m_sql, e.nativeErrorCode());
     }
     return m_q;
+}
+
+namespace {
+QJsonValue Json(const QVariant &valor)
+{
+    // Amounts as their exact text, dates as the server reads them.
+    const QVariant v = ValorParaBanco(valor);
+    if (!v.isValid() || v.isNull())
+        return QJsonValue(QJsonValue::Null);
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return QJsonValue(v.toLongLong());
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    default:
+        return v.toString();
+    }
+}
+
+} // namespace
+
+void TImportacaoPlanilha::TAcumulado::Poe(int chave, const TParametros &p, const QStringList &mantidos)
+{
+    // Keys in lower case: the record's column names fold to it.
+    QJsonObject o;
+    if (const auto it = Posicao.constFind(chave); it != Posicao.cend())
+        o = Linhas.at(it.value()).toObject();
+    for (const auto &[nome, valor] : p.Itens()) {
+        const QString k = nome.toLower();
+        // Kept when the later row leaves them empty (the other document,
+        // an unnamed city), as the update of a single row does.
+        if (mantidos.contains(nome) && (!valor.isValid() || valor.isNull()) && o.contains(k))
+            continue;
+        o.insert(k, Json(valor));
+    }
+    if (const auto it = Posicao.constFind(chave); it != Posicao.cend()) {
+        Linhas.replace(it.value(), o);
+    } else {
+        Posicao.insert(chave, int(Linhas.size()));
+        Linhas.append(o);
+    }
+}
+
+QString TImportacaoPlanilha::TAcumulado::Texto() const
+{
+    return QString::fromUtf8(QJsonDocument(Linhas).toJson(QJsonDocument::Compact));
 }
 
 // ---------------------------------------------------------------------------
@@ -89,11 +143,17 @@ int TImportacaoPlanilha::InsereComChave(const QString &tabela, const QString &co
     // A row tried again undoes the key lock taken inside it, so the first
     // key is read again then.
     const int antes = proximo;
-    if (proximo == 0)
+    if (proximo == 0) {
         proximo = ReservaChaves(tabela, coluna);
+        AoDesfazer([&proximo] { proximo = 0; });
+    }
     const int cd = proximo;
-    if (!Grava([&] { insere(cd); }))
+    if (!Grava([&] { insere(cd); })) {
+        // A key another writer took meanwhile is not tried again: the next
+        // row draws anew.
+        proximo = 0;
         return 0;
+    }
     AoDesfazer([&proximo, antes] { proximo = antes; });
     proximo = cd + 1;
     return cd;
@@ -147,14 +207,28 @@ bool TImportacaoPlanilha::Grava(const std::function<void()> &escrita)
 
 int TImportacaoPlanilha::ReservaChaves(const QString &tabela, const QString &coluna)
 {
-    // The same lock the key routine takes, held to the end of the import.
+    // The key routine's lock lasts until the batch that wrote the key commits.
     return ProximoCodigo(tabela, coluna);
+}
+
+QString TImportacaoPlanilha::FormulaSemValor(const TLeitorPlanilha &planilha, int linha) const
+{
+    QStringList celulas;
+    for (int c = 0; c < Colunas(); ++c)
+        if (planilha.SemValor(linha, c))
+            celulas << TLeitorPlanilha::NomeCelula(linha, c);
+    if (celulas.isEmpty())
+        return QString();
+    return QStringLiteral("Linha %1 não importada: a célula %2 tem fórmula sem valor calculado"
+                          " (abra a planilha no Excel e salve-a de novo).")
+        .arg(linha + 1)
+        .arg(celulas.join(QStringLiteral(", ")));
 }
 
 void TImportacaoPlanilha::ImportarPlanilha(const QString &arquivo)
 {
     Log.clear();
-    QtImportados = QtErros = 0;
+    QtImportados = QtErros = m_gravadosConfirmados = 0;
     Cancelada = false;
     if (OnMaximo)
         OnMaximo(0);
@@ -163,74 +237,185 @@ void TImportacaoPlanilha::ImportarPlanilha(const QString &arquivo)
 
     AdicionaLog(QStringLiteral("Arquivo utilizado: ") + arquivo + QStringLiteral("..."));
     TLeitorPlanilha planilha;
+    planilha.Colunas = Colunas();
+    // Column A ends the sheet; a formula there without its value is a row
+    // to report, not the end.
+    const auto fim = [&planilha](int linha) {
+        return planilha.Celula(linha, 0).trimmed().isEmpty() && !planilha.SemValor(linha, 0);
+    };
     int total = 0;
     try {
         planilha.Abre(arquivo);
-        while (total < planilha.Linhas() && !planilha.Celula(total, 0).trimmed().isEmpty())
+        while (total < planilha.Linhas() && !fim(total))
             ++total;
     } catch (const EErro &e) {
         throw EErro(QStringLiteral("Não foi possível abrir o arquivo ! (") + e.Mensagem() + u')');
+    } catch (const std::bad_alloc &) {
+        throw EErro(QStringLiteral("Não foi possível abrir o arquivo ! (falta memória para ler a planilha)"));
     }
+    const int primeira = PularPrimeiraLinha ? 1 : 0;
     if (OnMaximo)
-        OnMaximo(total);
+        OnMaximo(std::max(total - primeira, 0));
 
     AdicionaLog(QStringLiteral("Importando Arquivo..."));
-    TTransacao transacao;
-    try {
-        Prepara();
-        // Each row is first tried with all its writes under one savepoint;
-        // only a row the server refuses in part is undone and written again
-        // step by step, so that each refused write is logged and the rest
-        // kept. This spares two round trips per write on the usual rows.
-        const QString salvaLinha = QStringLiteral("RELEASE SAVEPOINT importa_linha; SAVEPOINT importa_linha");
+    if (fim(primeira)) {
+        // Say why nothing is read rather than report an empty success.
+        AdicionaLog(planilha.Linhas() > primeira
+                        ? QStringLiteral("A coluna A (Código) da linha %1 está vazia: a importação termina na primeira"
+                                         " linha com a coluna A vazia, e nenhuma linha foi lida.")
+                              .arg(primeira + 1)
+                        : QStringLiteral("A planilha não tem linhas a importar."));
+    }
+    Prepara();
+    // A row as the import tries it alone: all its writes under one savepoint;
+    // a row the server refuses in part is undone and written again step by
+    // step, so that each refused write is logged and the rest kept.
+    const auto linhaSozinha = [&](int linha) {
+        const QString semValor = FormulaSemValor(planilha, linha);
+        if (!semValor.isEmpty()) {
+            AdicionaLog(semValor);
+            return 0;
+        }
         ExecutaVarios(QStringLiteral("SAVEPOINT importa_linha"));
-        int posicao = 0;
-        for (int linha = PularPrimeiraLinha ? 1 : 0; !planilha.Celula(linha, 0).trimmed().isEmpty(); ++linha) {
-            int r = 0;
+        m_desfazer.clear();
+        m_logPendente.clear();
+        m_linhaInteira = true;
+        int r = 0;
+        try {
+            r = ImportaLinha(planilha, linha);
+            m_linhaInteira = false;
+            for (const QString &l : std::exchange(m_logPendente, {}))
+                AdicionaLog(l);
+        } catch (const EErroBanco &e) {
+            m_linhaInteira = false;
+            if (LigacaoCaiu(e))
+                throw;
+            ExecutaVarios(QStringLiteral("ROLLBACK TO SAVEPOINT importa_linha"));
+            for (auto it = m_desfazer.rbegin(); it != m_desfazer.rend(); ++it)
+                (*it)();
+            m_logPendente.clear();
+            r = ImportaLinha(planilha, linha);
+        } catch (...) {
+            m_linhaInteira = false;
+            throw;
+        }
+        ExecutaVarios(QStringLiteral("RELEASE SAVEPOINT importa_linha"));
+        return r;
+    };
+    // Rows are written in batches, each batch one transaction: the keys drawn
+    // for it stay locked only until it commits, so the other workstations'
+    // saves wait a batch at most, never the whole import. A batch is first
+    // written whole, with no savepoint per row; only a batch the server
+    // refuses is undone and written again row by row up to the refused row.
+    QElapsedTimer relogioLote;
+    int posicao = 0;
+    try {
+        for (int linha = primeira; !fim(linha) && !Cancelada;) {
+            TTransacao lote;
+            // Undoing a batch goes back to this point: rolling the whole
+            // transaction back would also drop the prepared statements.
+            ExecutaVarios(QStringLiteral("SAVEPOINT importa_lote"));
+            const int inicio = linha;
+            int importados = 0, erros = 0, recusada = -1;
+            const auto conta = [&](int r) {
+                if (r > 0)
+                    ++importados;
+                else if (r == 0)
+                    ++erros;
+            };
             m_desfazer.clear();
             m_logPendente.clear();
             m_linhaInteira = true;
+            m_emLote = true;
+            relogioLote.start();
             try {
-                r = ImportaLinha(planilha, linha);
-                m_linhaInteira = false;
-                for (const QString &l : std::exchange(m_logPendente, {}))
-                    AdicionaLog(l);
+                for (; !fim(linha) && linha - inicio < LinhasPorLote && relogioLote.elapsed() < MsPorLote;) {
+                    const QString semValor = FormulaSemValor(planilha, linha);
+                    if (semValor.isEmpty()) {
+                        conta(ImportaLinha(planilha, linha));
+                    } else {
+                        AdicionaLog(semValor);
+                        conta(0);
+                    }
+                    ++linha;
+                    if (OnProgresso && !OnProgresso(++posicao)) {
+                        Cancelada = true;
+                        break;
+                    }
+                }
+                if (!Cancelada) {
+                    try {
+                        DescarregaLote();
+                    } catch (const EErroBanco &e) {
+                        if (LigacaoCaiu(e))
+                            throw;
+                        // Which row the server refused is not known: the
+                        // whole batch is written again row by row.
+                        recusada = linha - 1;
+                    }
+                }
             } catch (const EErroBanco &e) {
-                m_linhaInteira = false;
+                m_linhaInteira = m_emLote = false;
+                DescartaLote();
                 if (LigacaoCaiu(e))
                     throw;
-                ExecutaVarios(QStringLiteral("ROLLBACK TO SAVEPOINT importa_linha"));
-                for (auto it = m_desfazer.rbegin(); it != m_desfazer.rend(); ++it)
-                    (*it)();
-                m_logPendente.clear();
-                r = ImportaLinha(planilha, linha);
+                recusada = linha;
+                if (OnProgresso && !OnProgresso(++posicao))
+                    Cancelada = true;
             } catch (...) {
-                m_linhaInteira = false;
+                m_linhaInteira = m_emLote = false;
+                DescartaLote();
                 throw;
             }
-            ExecutaVarios(salvaLinha);
-            if (r > 0)
-                ++QtImportados;
-            else if (r == 0)
-                ++QtErros;
-            if (OnProgresso && !OnProgresso(++posicao)) {
-                Cancelada = true;
+            m_linhaInteira = m_emLote = false;
+            DescartaLote();
+            if (Cancelada) {
+                // The rows read are logged; their batch is undone with its
+                // transaction.
+                for (const QString &l : std::exchange(m_logPendente, {}))
+                    AdicionaLog(l);
                 break;
             }
-        }
-        if (Cancelada) {
-            Libera();
-            transacao.Desfaz();
-            AdicionaLog(QStringLiteral("Importação cancelada: nenhum registro foi gravado."));
-            return;
+            if (recusada < 0) {
+                for (const QString &l : std::exchange(m_logPendente, {}))
+                    AdicionaLog(l);
+                lote.Confirma();
+            } else {
+                ExecutaVarios(QStringLiteral("ROLLBACK TO SAVEPOINT importa_lote"));
+                for (auto it = m_desfazer.rbegin(); it != m_desfazer.rend(); ++it)
+                    (*it)();
+                m_desfazer.clear();
+                m_logPendente.clear();
+                ConfirmaLote();  // the keys drawn went with the batch
+                importados = erros = 0;
+                for (int l = inicio; l <= recusada; ++l)
+                    conta(linhaSozinha(l));
+                lote.Confirma();
+                linha = recusada + 1;
+            }
+            QtImportados += importados;
+            QtErros += erros;
+            AoConfirmarLote();
         }
         Libera();
-        transacao.Confirma();
     } catch (...) {
+        m_linhaInteira = false;
         Libera();
         throw;
     }
+    if (Cancelada) {
+        // The batches committed before stay.
+        AdicionaLog(QStringLiteral("Importação cancelada: %1 linha(s) gravada(s) até o último lote confirmado.")
+                        .arg(m_gravadosConfirmados));
+        return;
+    }
     AdicionaLog(QStringLiteral("Concluído: %1 importado(s), %2 erro(s).").arg(QtImportados).arg(QtErros));
+}
+
+void TImportacaoPlanilha::AoConfirmarLote()
+{
+    m_gravadosConfirmados = QtImportados;
+    ConfirmaLote();
 }
 
 // ---------------------------------------------------------------------------
@@ -318,6 +503,9 @@ TSelImportacaoPlanilha::TSelImportacaoPlanilha(QWidget *dono, const QString &tit
     hProgresso->addWidget(pbStatus, 1);
     hProgresso->addWidget(btnCancelar);
     vStatus->addLayout(hProgresso);
+    lbEstimativa = new QLabel(gbStatus);
+    lbEstimativa->setObjectName(QStringLiteral("lbEstimativa"));
+    vStatus->addWidget(lbEstimativa);
     mmLog = new QPlainTextEdit(gbStatus);
     mmLog->setObjectName(QStringLiteral("mmLog"));
     mmLog->setReadOnly(true);
@@ -344,7 +532,7 @@ TSelImportacaoPlanilha::TSelImportacaoPlanilha(QWidget *dono, const QString &tit
     connect(btnCancelar, &QPushButton::clicked, this, [this] { m_cancelar = true; });
     connect(sbArquivo, &QToolButton::clicked, this, [this] {
         const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Planilha"), EditArquivo->text(),
-                                                       QStringLiteral("Planilhas do Excel (*.xlsx *.xls)"));
+                                                       QStringLiteral("Planilhas (*.xlsx *.xls *.csv)"));
         if (!f.isEmpty())
             EditArquivo->setText(QDir::toNativeSeparators(f));
     });
@@ -398,8 +586,23 @@ void TSelImportacaoPlanilha::btnProcessarClick()
             pbStatus->setRange(0, maximo);
             pbStatus->setValue(0);
         };
-        imp->OnProgresso = [this](int posicao) {
+        QElapsedTimer relogio;
+        relogio.start();
+        imp->OnProgresso = [this, &relogio](int posicao) {
             pbStatus->setValue(std::min(posicao, pbStatus->maximum()));
+            // The estimate follows the pace so far, once there is a pace.
+            const qint64 ms = relogio.elapsed();
+            const int faltam = pbStatus->maximum() - posicao;
+            if (posicao > 0 && ms >= 500 && faltam > 0) {
+                const qint64 restam = (ms * faltam / posicao + 999) / 1000;
+                lbEstimativa->setText(QStringLiteral("%1 de %2 linhas, cerca de %3 restante(s)")
+                                          .arg(posicao)
+                                          .arg(pbStatus->maximum())
+                                          .arg(restam >= 60 ? QStringLiteral("%1 min %2 s").arg(restam / 60).arg(restam % 60)
+                                                            : QStringLiteral("%1 s").arg(restam)));
+            } else {
+                lbEstimativa->setText(QStringLiteral("%1 de %2 linhas").arg(posicao).arg(pbStatus->maximum()));
+            }
             QApplication::processEvents();
             return !m_cancelar;
         };
@@ -408,10 +611,18 @@ void TSelImportacaoPlanilha::btnProcessarClick()
         concluida = true;
     } catch (const EErro &e) {
         MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
+    } catch (const std::bad_alloc &) {
+        MostraMensagem(QStringLiteral("Não há memória para esta importação: nada mais foi gravado."), TTipoMensagem::Erro);
+    } catch (const std::exception &e) {
+        MostraMensagem(QStringLiteral("A importação parou: %1").arg(QString::fromLocal8Bit(e.what())),
+                       TTipoMensagem::Erro);
+    } catch (...) {
+        MostraMensagem(QStringLiteral("A importação parou por uma falha inesperada."), TTipoMensagem::Erro);
     }
+    lbEstimativa->clear();
     if (concluida) {
         ZeraProgresso();
-        MostraMensagem(cancelada ? QStringLiteral("Importação cancelada ! Nada foi gravado.")
+        MostraMensagem(cancelada ? QStringLiteral("Importação cancelada ! O lote em andamento foi desfeito.")
                                  : QStringLiteral("Importação concluída !"));
     }
     HabilitaBotoes(true);

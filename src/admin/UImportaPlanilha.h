@@ -4,8 +4,10 @@
 // primeira linha", the expected columns, "PROCESSAR / IMPORTAR", progress with
 // "Cancelar", the log and its saving, "Fechar").
 //
-// The whole import is one transaction: "Cancelar" undoes every row written so
-// far, so a cancelled import leaves the database as it was. Inside it each
+// Rows are written in batches, each one transaction committed after a few
+// hundred rows or a tenth of a second, so the import holds no key lock
+// longer than a batch and the office goes on saving meanwhile. "Cancelar"
+// undoes the batch under way; the batches committed before it stay. Each
 // write (a row's client or product, a city, group, unit or contact) runs under
 // its own savepoint, so a write the server refuses is logged and undone alone
 // and the import goes on with the next step or row.
@@ -13,7 +15,11 @@
 #include "LeitorPlanilha.h"
 
 #include <QDialog>
+#include <QHash>
+#include <QJsonArray>
 #include <QSqlQuery>
+
+#include "data/Sql.h"
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -22,6 +28,7 @@
 class TParametros;
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
@@ -68,14 +75,48 @@ public:
     // characters when above 0.
     static QString Corta(const QString &texto, int largura);
 
+    // A batch commits after this many rows or this many milliseconds.
+    int LinhasPorLote = 500;
+    int MsPorLote = 100;
+
 protected:
     void AdicionaLog(const QString &linha);
-    // Called inside the import's transaction before the first row.
+    // Called before the first row, before anything is written; an EErro
+    // here stops the import with nothing written.
     virtual void Prepara() = 0;
     // Converts, logs and writes one row: 1 imported, 0 refused, -1 skipped.
     virtual int ImportaLinha(const TLeitorPlanilha &planilha, int linha) = 0;
-    // Frees the prepared statements before the transaction ends.
+    // Frees the prepared statements when the import ends.
     virtual void Libera() = 0;
+    // Columns of the layout (A to ...); the reader keeps no others.
+    virtual int Colunas() const = 0;
+    // After a batch committed: the keys drawn under its lock are let go, so
+    // the next batch draws again.
+    virtual void ConfirmaLote() = 0;
+    // While a batch is written whole (EmLote), an import may gather its rows'
+    // writes and send them here in few statements; a refusal throws
+    // EErroBanco and the batch is written again row by row. DescartaLote
+    // forgets what was gathered.
+    virtual void DescarregaLote() {}
+    virtual void DescartaLote() {}
+    bool EmLote() const { return m_emLote; }
+    // What a batch gathers: rows as the statements take them, by key, a
+    // later row of the same key taking the place of the earlier.
+    struct TAcumulado {
+        QJsonArray Linhas;
+        QHash<int, int> Posicao;  // key -> index in Linhas
+        // `mantidos`: columns a later row leaves as they were when empty.
+        void Poe(int chave, const TParametros &p, const QStringList &mantidos);
+        // The rows as one JSON text, for json_to_recordset.
+        QString Texto() const;
+        bool Tem(int chave) const { return Posicao.contains(chave); }
+        void Limpa()
+        {
+            Linhas = QJsonArray();
+            Posicao.clear();
+        }
+    };
+
     // Runs one write under its own savepoint. A refusal of the server is
     // undone, its message logged, and false returned; a lost link propagates.
     // While a row is tried whole (see ImportarPlanilha) the write runs bare
@@ -84,13 +125,19 @@ protected:
     // What undoes a change of the import's own memory (a key handed out, a
     // name added to a look-up) when the row it belongs to is tried again.
     void AoDesfazer(std::function<void()> desfaz);
-    // Holds the key lock of the table for the rest of the import and returns
-    // the largest key plus one; the caller hands out the following keys.
+    // Holds the key lock of the table until the batch commits and returns
+    // the largest key plus one; the caller hands out the following keys of
+    // the batch.
     static int ReservaChaves(const QString &tabela, const QString &coluna);
     // Upper case without trailing blanks: how typed names are compared.
     static QString Chave(const QString &texto);
 
 private:
+    // The row's cells holding a formula without value, as a log line.
+    QString FormulaSemValor(const TLeitorPlanilha &planilha, int linha) const;
+    void AoConfirmarLote();
+    int m_gravadosConfirmados = 0;
+    bool m_emLote = false;
     // True while a row is tried under one savepoint for all its writes.
     bool m_linhaInteira = false;
     std::vector<std::function<void()>> m_desfazer;
@@ -118,6 +165,7 @@ public:
     QTableWidget *gdFormato;
     QPushButton *btnProcessar, *btnCancelar, *btnSalvarLog, *btnFechar;
     QProgressBar *pbStatus;
+    QLabel *lbEstimativa;  // rows done and the time left
     QPlainTextEdit *mmLog;
     QGroupBox *gbParametros;  // hidden unless the import has parameters
 

@@ -75,8 +75,14 @@ void TImportaProdutos::Prepara()
     m_produtos.clear();
     m_grupos.clear();
     m_unidades.clear();
-    m_proximoGrupo = m_proximaUnidade = 0;
-    m_proximoProduto = ReservaChaves(QStringLiteral("Produtos"), QStringLiteral("CdProduto"));
+    ConfirmaLote();
+    // An unknown firm would refuse every row after its groups and units were
+    // written: it stops the import before the first row.
+    if (m_cdFornecedor <= 0
+        || ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Fornecedores WHERE CdFornecedor = :CdFornecedor"),
+                      {{QStringLiteral("CdFornecedor"), m_cdFornecedor}})
+                   .toLongLong() == 0)
+        throw EErro(FormataMsg(MsgNaoCadastrado, {QStringLiteral("Representada")}));
     {
         QSqlQuery q = Executa(QStringLiteral("SELECT CdProduto, NrProdutoFornecedor FROM Produtos"
                                              " WHERE CdFornecedor = :CdFornecedor ORDER BY CdProduto DESC"),
@@ -146,6 +152,42 @@ int TImportaProdutos::ImportaLinha(const TLeitorPlanilha &planilha, int linha)
     return GravarProduto(l) ? 1 : 0;
 }
 
+void TImportaProdutos::DescarregaLote()
+{
+    const QString colunas = QStringLiteral(
+        "CdProduto int, NrProdutoFornecedor text, DsProduto text, CdFornecedor int, VlProduto numeric,"
+        " VlProdutoPrazo numeric, PcIpi numeric, CdGrupoProduto int, CdUnidadeMedida int, DtInclusao timestamp,"
+        " PcCustosFixos numeric, PcTransporte numeric, PcImpostos numeric, PcComissoes numeric, PcMargem numeric,"
+        " QtPesoBruto numeric, QtPesoLiquido numeric, NrCodigoBarras text, QtEmbalagem numeric,"
+        " DsDescricaoComplementar text, DtAtualizacaoPreco timestamp");
+    if (!m_insereProdutos.Linhas.isEmpty())
+        Executa(QStringLiteral(
+                    "INSERT INTO Produtos (CdProduto, NrProdutoFornecedor, DsProduto, InStatus, CdFornecedor, VlProduto,"
+                    " VlProdutoPrazo, PcIpi, CdGrupoProduto, CdUnidadeMedida, DtInclusao, PcCustosFixos, PcTransporte,"
+                    " PcImpostos, PcComissoes, PcMargem, QtPesoBruto, QtPesoLiquido, NrCodigoBarras, QtEmbalagem,"
+                    " DsDescricaoComplementar, DtAtualizacaoPreco)"
+                    " SELECT r.CdProduto, r.NrProdutoFornecedor, r.DsProduto, 1, r.CdFornecedor, r.VlProduto,"
+                    " r.VlProdutoPrazo, r.PcIpi, r.CdGrupoProduto, r.CdUnidadeMedida, r.DtInclusao, r.PcCustosFixos,"
+                    " r.PcTransporte, r.PcImpostos, r.PcComissoes, r.PcMargem, r.QtPesoBruto, r.QtPesoLiquido,"
+                    " r.NrCodigoBarras, r.QtEmbalagem, r.DsDescricaoComplementar, r.DtAtualizacaoPreco"
+                    " FROM json_to_recordset(CAST(:linhas AS json)) AS r(")
+                    + colunas + u')',
+                {{QStringLiteral("linhas"), m_insereProdutos.Texto()}});
+    if (!m_alteraProdutos.Linhas.isEmpty())
+        Executa(QStringLiteral(
+                    "UPDATE Produtos p SET DsProduto = COALESCE(r.DsProduto, p.DsProduto),"
+                    " VlProduto = COALESCE(r.VlProduto, p.VlProduto), VlProdutoPrazo = COALESCE(r.VlProdutoPrazo, p.VlProdutoPrazo),"
+                    " PcIpi = COALESCE(r.PcIpi, p.PcIpi), QtPesoBruto = COALESCE(r.QtPesoBruto, p.QtPesoBruto),"
+                    " QtPesoLiquido = COALESCE(r.QtPesoLiquido, p.QtPesoLiquido),"
+                    " NrCodigoBarras = COALESCE(r.NrCodigoBarras, p.NrCodigoBarras),"
+                    " QtEmbalagem = COALESCE(r.QtEmbalagem, p.QtEmbalagem),"
+                    " DsDescricaoComplementar = COALESCE(r.DsDescricaoComplementar, p.DsDescricaoComplementar),"
+                    " DtAtualizacaoPreco = r.DtAtualizacaoPreco"
+                    " FROM json_to_recordset(CAST(:linhas AS json)) AS r(")
+                    + colunas + QStringLiteral(") WHERE p.CdProduto = r.CdProduto"),
+                {{QStringLiteral("linhas"), m_alteraProdutos.Texto()}});
+}
+
 int TImportaProdutos::Grupo(const QString &nome)
 {
     if (const auto it = m_grupos.constFind(Chave(nome)); it != m_grupos.cend())
@@ -197,6 +239,11 @@ bool TImportaProdutos::GravarProduto(const TLinhaProduto &l)
                   {QStringLiteral("QtEmbalagem"), Valor(l.QtEmbalagem)},
                   {QStringLiteral("DsDescricaoComplementar"), Texto(l.DsDescricaoComplementar)},
                   {QStringLiteral("DtAtualizacaoPreco"), agora}};
+    if (existente == 0 && m_proximoProduto == 0) {
+        m_proximoProduto = ReservaChaves(QStringLiteral("Produtos"), QStringLiteral("CdProduto"));
+        // A row undone lets the lock go with it: the key is drawn again.
+        AoDesfazer([this] { m_proximoProduto = 0; });
+    }
     const int cdProduto = existente > 0 ? existente : m_proximoProduto;
     p.Adiciona(QStringLiteral("CdProduto"), cdProduto);
     if (existente == 0) {
@@ -217,8 +264,24 @@ bool TImportaProdutos::GravarProduto(const TLinhaProduto &l)
         p.Adiciona(QStringLiteral("PcComissoes"), padrao(&TDMParametros::PcComissoes));
         p.Adiciona(QStringLiteral("PcMargem"), padrao(&TDMParametros::PcMargem));
     }
-    if (!Grava([&] { (existente > 0 ? qAlteraProduto : qInsereProduto)->Executa(p); }))
+    // What an update leaves as it was when the cell is empty.
+    static const QStringList mantidos{QStringLiteral("DsProduto"),      QStringLiteral("VlProduto"),
+                                      QStringLiteral("VlProdutoPrazo"), QStringLiteral("PcIpi"),
+                                      QStringLiteral("QtPesoBruto"),    QStringLiteral("QtPesoLiquido"),
+                                      QStringLiteral("NrCodigoBarras"), QStringLiteral("QtEmbalagem"),
+                                      QStringLiteral("DsDescricaoComplementar")};
+    if (!Grava([&] {
+            if (!EmLote())
+                (existente > 0 ? qAlteraProduto : qInsereProduto)->Executa(p);
+            else if (existente == 0 || m_insereProdutos.Tem(cdProduto))
+                m_insereProdutos.Poe(cdProduto, p, mantidos);
+            else
+                m_alteraProdutos.Poe(cdProduto, p, mantidos);
+        })) {
+        if (existente == 0)
+            m_proximoProduto = 0;
         return false;
+    }
     if (existente == 0) {
         AoDesfazer([this, antes = m_proximoProduto, chave = Chave(l.Referencia)] {
             m_proximoProduto = antes;
@@ -317,6 +380,10 @@ void TSelImportacaoProdutos::Confere()
     if (CdFornecedor() == 0) {
         EditCdFornecedor->setFocus();
         throw EErro(QStringLiteral("Representada não informada !"));
+    }
+    if (DMParametros && !DMParametros->ExisteFornecedor(CdFornecedor())) {
+        EditCdFornecedor->setFocus();
+        throw EErro(FormataMsg(MsgNaoCadastrado, {QStringLiteral("Representada")}));
     }
 }
 

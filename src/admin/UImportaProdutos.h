@@ -36,11 +36,21 @@ protected:
     void Prepara() override;
     int ImportaLinha(const TLeitorPlanilha &planilha, int linha) override;
     void Libera() override;
+    int Colunas() const override { return int(Titulos.size()); }
+    void ConfirmaLote() override { m_proximoProduto = m_proximoGrupo = m_proximaUnidade = 0; }
+    // A batch's products in two statements at most.
+    void DescarregaLote() override;
+    void DescartaLote() override
+    {
+        m_insereProdutos.Limpa();
+        m_alteraProdutos.Limpa();
+    }
 
 private:
     int Grupo(const QString &nome);
     int Unidade(const QString &nome);
 
+    TAcumulado m_insereProdutos, m_alteraProdutos;
     int m_cdFornecedor;
     QHash<QString, int> m_produtos, m_grupos, m_unidades;  // upper-case name -> key
     int m_proximoProduto = 0, m_proximoGrupo = 0, m_proximaUnidade = 0;

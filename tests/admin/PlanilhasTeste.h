@@ -12,6 +12,8 @@
 
 #include <xlsxwriter.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -239,4 +241,63 @@ inline void EscreveXls(const QString &caminho, const TLinhasPlanilha &linhas)
     QFile f(caminho);
     if (!f.open(QIODevice::WriteOnly) || f.write(arq) != arq.size())
         throw std::runtime_error("xls");
+}
+
+#include <zip.h>
+
+// A workbook written part by part from the XML given: the sheet as
+// `folha`, the shared texts part (its whole "sst" element) when `textos` is
+// not empty. For cells no writer
+// makes (formulas saved without their value) and hostile files.
+inline void EscreveXlsxBruto(const QString &caminho, const QByteArray &folha, const QByteArray &textos = {})
+{
+    int erro = 0;
+    zip_t *z = zip_open(QFile::encodeName(caminho).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
+    if (!z)
+        throw std::runtime_error("zip_open");
+    const auto poe = [z](const char *nome, const QByteArray &dados) {
+        // The source keeps its own copy, freed by libzip.
+        void *copia = std::malloc(size_t(std::max<qsizetype>(dados.size(), 1)));
+        std::memcpy(copia, dados.constData(), size_t(dados.size()));
+        zip_source_t *s = zip_source_buffer(z, copia, zip_uint64_t(dados.size()), 1);
+        if (!s || zip_file_add(z, nome, s, ZIP_FL_OVERWRITE) < 0)
+            throw std::runtime_error("zip_file_add");
+    };
+    QByteArray rels =
+        "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\""
+        " Target=\"worksheets/sheet1.xml\"/>";
+    if (!textos.isEmpty())
+        rels += "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                "sharedStrings\" Target=\"sharedStrings.xml\"/>";
+    rels += "</Relationships>";
+    poe("xl/_rels/workbook.xml.rels", rels);
+    poe("xl/workbook.xml",
+        "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\""
+        " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+        "<sheet name=\"P\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+    poe("xl/worksheets/sheet1.xml",
+        "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+            + folha + "</worksheet>");
+    if (!textos.isEmpty())
+        poe("xl/sharedStrings.xml", "<?xml version=\"1.0\"?>" + textos);
+    if (zip_close(z) != 0)
+        throw std::runtime_error("zip_close");
+}
+
+// Rewrites, in the zip's central directory, the unpacked size the file
+// declares for part `nome`: a file that lies about its size.
+inline void DeclaraTamanhoParte(const QString &caminho, const QByteArray &nome, quint32 tamanho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadWrite))
+        throw std::runtime_error("open");
+    QByteArray b = f.readAll();
+    for (qsizetype p = b.indexOf("PK\x01\x02"); p >= 0; p = b.indexOf("PK\x01\x02", p + 4)) {
+        const quint16 tamNome = qFromLittleEndian<quint16>(b.constData() + p + 28);
+        if (b.mid(p + 46, tamNome) == nome)
+            qToLittleEndian(tamanho, b.data() + p + 24);
+    }
+    f.seek(0);
+    f.write(b);
 }

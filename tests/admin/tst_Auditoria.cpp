@@ -43,11 +43,21 @@ class TestAuditoria : public QObject {
             l << cb->itemText(i);
         return l;
     }
+    // The grid's rows once its count, which follows the first page, is in.
+    static int Linhas(TConAuditoria &j)
+    {
+        j.mdAuditoria->ContaAgora();
+        return j.mdAuditoria->rowCount();
+    }
+    static QString Celula(TConAuditoria &j, int r, int c)
+    {
+        return j.mdAuditoria->data(j.mdAuditoria->index(r, c)).toString();
+    }
     static QStringList Codigos(TConAuditoria &j)
     {
         QStringList l;
-        for (int r = 0; r < j.mdAuditoria->rowCount(); ++r)
-            l << j.mdAuditoria->item(r, 0)->text();
+        for (int r = 0; r < Linhas(j); ++r)
+            l << Celula(j, r, 0);
         return l;
     }
 
@@ -75,9 +85,9 @@ private slots:
         QCOMPARE(Itens(j.cbTabela), QStringList{u"[Todas]"_s});
         QCOMPARE(j.edtDtInicial->GetDate(), QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1));
         QCOMPARE(j.edtDtFinal->GetDate().addDays(1).day(), 1);
-        QCOMPARE(j.mdAuditoria->rowCount(), 0);
+        QCOMPARE(Linhas(j), 0);
         j.Pesquisar();
-        QCOMPARE(j.mdAuditoria->rowCount(), 0);
+        QCOMPARE(Linhas(j), 0);
     }
 
     void filtros_data()
@@ -146,18 +156,18 @@ private slots:
         ComRoteiro([] { return JanelasMenu::Abre(u"TConAuditoria"_s, nullptr); },
                    [&](QDialog &d) {
                        auto &j = static_cast<TConAuditoria &>(d);
-                       if (j.mdAuditoria->rowCount() != 0)
+                       if (Linhas(j) != 0)
                            return 0;  // the grid stays empty until the first search
                        QTest::mouseClick(j.btnPesquisar, Qt::LeftButton);
-                       linhas = j.mdAuditoria->rowCount();
+                       linhas = Linhas(j);
                        for (int c = 0; linhas > 0 && c < 7; ++c)
-                           linha1 << j.mdAuditoria->item(0, c)->text();
+                           linha1 << Celula(j, 0, c);
                        // Leaving "Chave" after typing a key searches again.
                        j.edtChave->setFocus();
                        QTest::keyClicks(j.edtChave, u"9"_s);
                        QTest::keyClick(j.edtChave, Qt::Key_Tab);
-                       for (int r = 0; r < j.mdAuditoria->rowCount(); ++r)
-                           porChave << j.mdAuditoria->item(r, 0)->text();
+                       for (int r = 0; r < Linhas(j); ++r)
+                           porChave << Celula(j, r, 0);
                        if (const QByteArray destino = qgetenv("KORVANE_CAPTURA"); !destino.isEmpty())
                            d.grab().save(QString::fromLocal8Bit(destino));
                        d.reject();

@@ -12,8 +12,13 @@
 #include "data/Sql.h"
 #include "dialogs/UCaixaTexto.h"
 #include "params/UDamParametros.h"
+#include "URotinasBanco.h"
+#include "data/Transacao.h"
+#include "session/ULoginSQL.h"
+#include "support/BancoTeste.h"
 #include "shell/UJanelasMenu.h"
 #include "support/CasaTemporaria.h"
+#include "support/MemoriaProcesso.h"
 #include "support/SessaoTeste.h"
 #include "PlanilhasTeste.h"
 
@@ -25,8 +30,17 @@
 #include <QLabel>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QtEndian>
+
+#include <cstdio>
+#include <cstring>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 QVariant T(const char *s)
@@ -49,6 +63,55 @@ QString Linha(const QString &sql, const TParametros &p = {})
 int Conta(const QString &sql)
 {
     return ValorUnico(sql).toInt();
+}
+
+// Another workstation (argv: database, table): once an import has written a
+// thousand "Lote" rows of the table and goes on, saves a new client and a new
+// product through the key routine and prints the milliseconds each took and
+// the import's rows committed by then.
+int Trabalhador(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    TLogin login;
+    const TParametrosConexao p = TBancoTeste::ParametrosDe(a.value(1));
+    login.ADOConexao.DefineGancho([p] { return p; });
+    const QString tabela = a.value(2) == QLatin1String("Produtos") ? QStringLiteral("Produtos") : QStringLiteral("Clientes");
+    const QString coluna = tabela == QLatin1String("Produtos") ? QStringLiteral("DsProduto") : QStringLiteral("DsCliente");
+    const QString contagem = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 LIKE 'Lote %'").arg(tabela, coluna);
+    try {
+        QElapsedTimer espera;
+        espera.start();
+        while (ValorUnico(contagem).toInt() < 1000) {
+            if (espera.elapsed() > 120000)
+                return 3;
+            QThread::msleep(20);
+        }
+        QElapsedTimer t;
+        t.start();
+        {
+            TTransacao tr;
+            const int cd = ProximoCodigo(QStringLiteral("Clientes"), QStringLiteral("CdCliente"));
+            Executa(QStringLiteral("INSERT INTO Clientes (CdCliente, DsCliente, InStatus) VALUES (:cd, 'Outra Estação', 1)"),
+                    {{QStringLiteral("cd"), cd}});
+            tr.Confirma();
+        }
+        const qint64 msCliente = t.restart();
+        {
+            TTransacao tr;
+            const int cd = ProximoCodigo(QStringLiteral("Produtos"), QStringLiteral("CdProduto"));
+            Executa(QStringLiteral("INSERT INTO Produtos (CdProduto, DsProduto, InStatus, CdFornecedor)"
+                                   " VALUES (:cd, 'Outra Estação', 1, 1)"),
+                    {{QStringLiteral("cd"), cd}});
+            tr.Confirma();
+        }
+        const qint64 msProduto = t.elapsed();
+        std::printf("%lld %lld %d\n", msCliente, msProduto, ValorUnico(contagem).toInt());
+    } catch (const EErro &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.Mensagem()));
+        return 1;
+    }
+    return 0;
 }
 } // namespace
 
@@ -106,6 +169,9 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         m_sessao = std::make_unique<TSessaoTeste>(QStringLiteral("importa"));
+        // The fixtures' documents are made up: the check-digit switch is
+        // tested on its own (LinhasRecusadas).
+        DMParametros->InValidaCpfCnpj = false;
         DefineRoteiroMensagens([this](TTipoMensagem, const QString &texto) {
             m_mensagens << texto;
             return true;
@@ -343,9 +409,9 @@ private slots:
             janela.btnCancelar->click();
         }, Qt::QueuedConnection);
         const QStringList log = Importa(janela, arq);
-        QCOMPARE(log.last(), QStringLiteral("Importação cancelada: nenhum registro foi gravado."));
+        QCOMPARE(log.last(), QStringLiteral("Importação cancelada: 0 linha(s) gravada(s) até o último lote confirmado."));
         QVERIFY(log.contains(QStringLiteral("Cliente: 77700001000: Cancelado 0")));
-        QCOMPARE(m_mensagens, QStringList{QStringLiteral("Importação cancelada ! Nada foi gravado.")});
+        QCOMPARE(m_mensagens, QStringList{QStringLiteral("Importação cancelada ! O lote em andamento foi desfeito.")});
         QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM Clientes")), clientes);
         QVERIFY(janela.btnFechar->isEnabled());
         QVERIFY(!janela.btnCancelar->isEnabled());
@@ -422,7 +488,7 @@ private slots:
         QFile f(destino);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(f.readAll()), janela.LinhasLog().join(u'\n') + u'\n');
-        QCOMPARE(janela.LinhasLog().size(), 3);
+        QCOMPARE(janela.LinhasLog().size(), 4);
     }
 
     void ImportaProdutos()
@@ -560,6 +626,302 @@ private slots:
                  QStringLiteral("Teclado Ltda"));
     }
 
+    // Hostile files, through the window: each refused with a message before
+    // it can take time or memory, whatever it declares.
+    void PlanilhasHostis_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<int>("maximoKb");   // the file's own size
+        QTest::addColumn<QString>("motivo"); // part of the message
+
+        QTest::newRow("1 KB: dimensão de um milhão de linhas") << u"dimensao.xlsx"_s << 1 << u"declara"_s;
+        QTest::newRow("1 KB: dois bilhões de textos") << u"textos.xlsx"_s << 1 << u"textos"_s;
+        QTest::newRow("1 KB: parte que declara 4 GB") << u"tamanho.xlsx"_s << 1 << u"declara"_s;
+        QTest::newRow("11 KB: células esparsas até XFD1048576") << u"esparsas.xlsx"_s << 11 << u"declara"_s;
+        QTest::newRow("11 KB: células esparsas sem dimensão") << u"esparsas2.xlsx"_s << 11 << u"coluna A"_s;
+        QTest::newRow(".xls: 65536 x 256 declaradas") << u"dimensao.xls"_s << 6 << u"declara"_s;
+        QTest::newRow(".xls: textos declarados") << u"textos.xls"_s << 6 << u"textos"_s;
+    }
+    void PlanilhasHostis()
+    {
+        QFETCH(QString, nome);
+        QFETCH(int, maximoKb);
+        QFETCH(QString, motivo);
+        const QString arq = Arquivo(nome);
+        const QByteArray um = "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Código</t></is></c></row>"
+                              "<row r=\"2\"><c r=\"A2\"><v>1</v></c></row></sheetData>";
+        // Cells far apart, to the last column and down to the last row.
+        const auto esparsas = [](bool dimensao) {
+            QByteArray f = dimensao ? "<dimension ref=\"A1:XFD1048576\"/>" : "";
+            f += "<sheetData>";
+            for (int k = 1; k <= 850; ++k) {
+                const QByteArray r = QByteArray::number(k * 1233);
+                f += "<row r=\"" + r + "\"><c r=\"XFD" + r + "\"><v>" + QByteArray::number(k) + "</v></c><c r=\"B" + r
+                     + "\" t=\"inlineStr\"><is><t>x</t></is></c></row>";
+            }
+            return f + "<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row></sheetData>";
+        };
+        if (nome == u"dimensao.xlsx"_s) {
+            EscreveXlsxBruto(arq, "<dimension ref=\"A1:XFD1048576\"/>" + um);
+        } else if (nome == u"textos.xlsx"_s) {
+            EscreveXlsxBruto(arq, "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData>",
+                             "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"2000000000\""
+                             " uniqueCount=\"2000000000\"><si><t>a</t></si></sst>");
+        } else if (nome == u"tamanho.xlsx"_s) {
+            EscreveXlsxBruto(arq, um);
+            DeclaraTamanhoParte(arq, "xl/worksheets/sheet1.xml", 0xFFFFFFF0u);
+        } else if (nome.startsWith(u"esparsas"_s)) {
+            EscreveXlsxBruto(arq, esparsas(nome == u"esparsas.xlsx"_s));
+        } else {
+            EscreveXls(arq, {{T("Código"), T("Razão")}, {1, T("um")}});
+            QFile f(arq);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QByteArray b = f.readAll();
+            if (nome == u"dimensao.xls"_s) {
+                const qsizetype p = b.indexOf(QByteArray("\x00\x02\x0e\x00", 4));
+                QVERIFY(p > 0);
+                qToLittleEndian(quint32(65536), b.data() + p + 8);
+                qToLittleEndian(quint16(256), b.data() + p + 14);
+            } else {
+                // The shared texts record: its count of distinct texts.
+                const qsizetype p = b.indexOf(QByteArray("\xfc\x00", 2));
+                QVERIFY(p > 0);
+                QCOMPARE(qFromLittleEndian<quint32>(b.constData() + p + 8), quint32(3));
+                qToLittleEndian(quint32(0x7fffffff), b.data() + p + 8);
+            }
+            f.seek(0);
+            f.write(b);
+        }
+        QVERIFY2(QFileInfo(arq).size() <= maximoKb * 1024 + 512, qPrintable(QString::number(QFileInfo(arq).size())));
+
+        TSelImportacaoClientes janela;
+        janela.show();
+        const int clientes = Conta(u"SELECT COUNT(*) FROM Clientes"_s);
+        const qint64 antes = KbStatus("VmRSS:");
+        ZeraPico();
+        QElapsedTimer relogio;
+        relogio.start();
+        const QStringList log = Importa(janela, arq);
+        const qint64 ms = relogio.elapsed();
+        const qint64 picoMb = (KbStatus("VmHWM:") - antes) / 1024;
+        QVERIFY2(ms < 1000, qPrintable(QString::number(ms)));
+        QVERIFY2(picoMb < 50, qPrintable(QString::number(picoMb)));
+        QCOMPARE(Conta(u"SELECT COUNT(*) FROM Clientes"_s), clientes);
+        if (motivo == u"coluna A"_s) {
+            // Read, and nothing to import: the log says why.
+            QVERIFY2(log.join(u'\n').contains(motivo), qPrintable(log.join(u'\n')));
+            QCOMPARE(log.last(), u"Concluído: 0 importado(s), 0 erro(s)."_s);
+        } else {
+            QCOMPARE(m_mensagens.size(), 1);
+            QVERIFY2(m_mensagens.first().startsWith(u"Não foi possível abrir o arquivo ! ("_s) && m_mensagens.first().contains(motivo),
+                     qPrintable(m_mensagens.first()));
+        }
+        QVERIFY(janela.btnProcessar->isEnabled());
+    }
+
+    // Formula cells give their stored value; one saved without its value is
+    // reported by cell and the import goes on.
+    void Formulas()
+    {
+        const QString arq = Arquivo(u"formulas.xlsx"_s);
+        const auto texto = [](const char *ref, const char *t) {
+            return QByteArray("<c r=\"") + ref + "\" t=\"inlineStr\"><is><t>" + t + "</t></is></c>";
+        };
+        EscreveXlsxBruto(arq, "<sheetData>"
+                              "<row r=\"1\">" + texto("A1", "Código") + texto("B1", "Razão") + "</row>"
+                              "<row r=\"2\"><c r=\"A2\" t=\"str\"><f>\"8\"&amp;\"01\"</f><v>801</v></c>" + texto("B2", "Fórmula Ltda")
+                              + "<c r=\"D2\"><f>11222333000100+81</f><v>11222333000181</v></c></row>"
+                              "<row r=\"3\"><c r=\"A3\"><f>A2+1</f></c>" + texto("B3", "Sem Valor") + texto("D3", "55666777000299") + "</row>"
+                              "<row r=\"4\">" + texto("A4", "x") + "<c r=\"B4\" t=\"str\"><f>UPPER(\"quarta\")</f></c>"
+                              + texto("D4", "66777888000299") + "</row>"
+                              "<row r=\"5\">" + texto("A5", "y") + texto("B5", "Quinta Formula") + texto("D5", "77888999000100") + "</row>"
+                              "</sheetData>");
+        TSelImportacaoClientes janela;
+        const QStringList log = Importa(janela, arq);
+        QCOMPARE(Linha(u"SELECT DsCliente, CdCnpj FROM Clientes WHERE CdCliente = 801"_s),
+                 u"Fórmula Ltda|11222333000181"_s);
+        QVERIFY2(log.contains(u"Linha 3 não importada: a célula A3 tem fórmula sem valor calculado"
+                              " (abra a planilha no Excel e salve-a de novo)."_s), qPrintable(log.join(u'\n')));
+        QVERIFY(log.contains(u"Linha 4 não importada: a célula B4 tem fórmula sem valor calculado"
+                             " (abra a planilha no Excel e salve-a de novo)."_s));
+        QCOMPARE(Conta(u"SELECT COUNT(*) FROM Clientes WHERE CdCnpj IN ('55666777000299', '66777888000299')"_s), 0);
+        QCOMPARE(Conta(u"SELECT COUNT(*) FROM Clientes WHERE DsCliente = 'Quinta Formula'"_s), 1);
+        QCOMPARE(log.last(), u"Concluído: 2 importado(s), 2 erro(s)."_s);
+    }
+
+    // A CSV in either separator and either encoding reads like a sheet.
+    void Csv_data()
+    {
+        QTest::addColumn<QString>("separador");
+        QTest::addColumn<bool>("latin1");
+        QTest::addColumn<int>("codigo");
+        QTest::newRow("; UTF-8") << u";"_s << false << 911;
+        QTest::newRow("; Latin-1") << u";"_s << true << 912;
+        QTest::newRow(", UTF-8") << u","_s << false << 913;
+        QTest::newRow(", Latin-1") << u","_s << true << 914;
+    }
+    void Csv()
+    {
+        QFETCH(QString, separador);
+        QFETCH(bool, latin1);
+        QFETCH(int, codigo);
+        const QString s = separador;
+        // The other separator inside a quoted name, quotes doubled inside.
+        const QString conteudo =
+            u"Código"_s + s + u"Razão"_s + s + u"Fantasia"_s + s + u"Cnpj/Cpf"_s + s + u"Cidade"_s + s + u"Estado\r\n"_s
+            + QString::number(codigo) + s + u"\"Ação "_s + (s == u";"_s ? u","_s : u";"_s) + u" \"\"Comércio\"\"\""_s + s
+            + u"Ação Loja"_s + s + u"12.345.678/0001-"_s + QString::number(codigo) + s + u"São Paulo"_s + s + u"SP\r\n"_s;
+        const QString arq = Arquivo(u"clientes%1.csv"_s.arg(codigo));
+        QFile f(arq);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(latin1 ? conteudo.toLatin1() : conteudo.toUtf8());
+        f.close();
+        TSelImportacaoClientes janela;
+        const QStringList log = Importa(janela, arq);
+        QCOMPARE(log.last(), u"Concluído: 1 importado(s), 0 erro(s)."_s);
+        QCOMPARE(Linha(u"SELECT c.DsCliente, c.DsFantasia, c.CdCnpj, d.DsCidade FROM Clientes c"
+                       " LEFT JOIN Cidades d ON d.CdCidade = c.CdCidade WHERE c.CdCliente = :c"_s,
+                       {{u"c"_s, codigo}}),
+                 u"Ação %1 \"Comércio\"|Ação Loja|123456780001%2|SAO PAULO"_s.arg(s == u";"_s ? u","_s : u";"_s).arg(codigo));
+    }
+
+    // Rows the import refuses before the server: no name; with "3. Valida
+    // CPF/CNPJ" on, a document failing its check digits. Each logged by row.
+    void LinhasRecusadas()
+    {
+        const QString arq = Arquivo(u"recusadas.xlsx"_s);
+        EscreveXlsx(arq, {{T("Código"), T("Razão"), T("Fantasia"), T("Cnpj/Cpf")},
+                          {T("n"), V, V, T("529.982.247-25")},
+                          {T("n"), T("CPF Ruim"), V, T("123.456.789-00")},
+                          {T("n"), T("CNPJ Ruim"), V, T("11.222.333/0001-82")},
+                          {T("n"), T("CPF Bom"), V, T("529.982.247-25")}});
+        const bool antes = DMParametros->InValidaCpfCnpj;
+        DMParametros->InValidaCpfCnpj = true;
+        TSelImportacaoClientes janela;
+        QStringList log = Importa(janela, arq);
+        QVERIFY2(log.contains(u"Linha 2 não importada: Razão (coluna B) não informada."_s), qPrintable(log.join(u'\n')));
+        QVERIFY(log.contains(u"Linha 3 não importada: CPF 12345678900 inválido (dígitos verificadores)."_s));
+        QVERIFY(log.contains(u"Linha 4 não importada: CNPJ 11222333000182 inválido (dígitos verificadores)."_s));
+        QCOMPARE(log.last(), u"Concluído: 1 importado(s), 3 erro(s)."_s);
+        QCOMPARE(Conta(u"SELECT COUNT(*) FROM Clientes WHERE CdCpf = '12345678900' OR CdCnpj = '11222333000182'"
+                       " OR COALESCE(DsCliente, '') = ''"_s), 0);
+        QCOMPARE(Linha(u"SELECT DsCliente FROM Clientes WHERE CdCpf = '52998224725'"_s), u"CPF Bom"_s);
+        // With the check off the documents pass; the nameless row still not.
+        DMParametros->InValidaCpfCnpj = false;
+        log = Importa(janela, arq);
+        DMParametros->InValidaCpfCnpj = antes;
+        QCOMPARE(log.last(), u"Concluído: 3 importado(s), 1 erro(s)."_s);
+        QCOMPARE(Conta(u"SELECT COUNT(*) FROM Clientes WHERE CdCpf = '12345678900'"_s), 1);
+    }
+
+    // A sheet whose column A is empty on the first data row says so.
+    void ColunaAVazia()
+    {
+        const QString arq = Arquivo(u"semcodigo.xlsx"_s);
+        EscreveXlsx(arq, {{T("Código"), T("Razão")}, {V, T("Sem código"), V, T("52998224725")}});
+        TSelImportacaoClientes janela;
+        const QStringList log = Importa(janela, arq);
+        QVERIFY2(log.contains(u"A coluna A (Código) da linha 2 está vazia: a importação termina na primeira linha com a"
+                              " coluna A vazia, e nenhuma linha foi lida."_s),
+                 qPrintable(log.join(u'\n')));
+        QCOMPARE(log.last(), u"Concluído: 0 importado(s), 0 erro(s)."_s);
+    }
+
+    // One document twice in a sheet: the second row updates what the first
+    // created, its contact named again, as when each row is written alone.
+    void MesmoDocumentoDuasVezes()
+    {
+        const QString arq = Arquivo(u"duas.xlsx"_s);
+        EscreveXlsx(arq, {{T("Código")},
+                          {T("n"), T("Primeiro"), V, T("33.222.111/0001-00"), T("Lages"), T("SC"), V, V, V, V, V, V, V, V,
+                           T("Ana"), V},
+                          {T("n"), T("Segundo"), V, T("33222111000100"), V, V, V, V, V, V, V, V, V, V, T("ANA"), V}});
+        TSelImportacaoClientes janela;
+        QCOMPARE(Importa(janela, arq).last(), u"Concluído: 2 importado(s), 0 erro(s)."_s);
+        QCOMPARE(Linha(u"SELECT COUNT(*), MIN(c.DsCliente), upper(MIN(d.DsCidade)) FROM Clientes c"
+                       " LEFT JOIN Cidades d ON d.CdCidade = c.CdCidade WHERE c.CdCnpj = '33222111000100'"_s),
+                 u"1|Segundo|LAGES"_s);
+        QCOMPARE(Linha(u"SELECT COUNT(*), MIN(p.DsPessoa) FROM Pessoas p JOIN Clientes c ON c.CdCliente = p.CdCliente"
+                       " WHERE c.CdCnpj = '33222111000100'"_s),
+                 u"1|ANA"_s);
+    }
+
+    // An unknown firm stops the product import before its first row: no
+    // product, group or unit is left behind.
+    void RepresentadaDesconhecida()
+    {
+        const QString arq = Arquivo(u"firma.xlsx"_s);
+        EscreveXlsx(arq, {{T("Referência"), T("Descrição")},
+                          {T("z-1"), T("Novo"), V, V, V, T("Grupo Órfão"), T("Unidade Órfã")}});
+        const auto contagem = [] {
+            return Conta(u"SELECT (SELECT COUNT(*) FROM Produtos) + (SELECT COUNT(*) FROM GruposProduto)"
+                         " + (SELECT COUNT(*) FROM Unidmed)"_s);
+        };
+        const int antes = contagem();
+        TSelImportacaoProdutos janela;
+        janela.EditCdFornecedor->setText(u"99"_s);
+        QCOMPARE(Importa(janela, arq), QStringList());
+        QCOMPARE(m_mensagens, QStringList{u"Representada não cadastrado(a) !"_s});
+        QCOMPARE(contagem(), antes);
+        // The import itself refuses too, whatever window runs it.
+        TImportaProdutos importacao(99);
+        QVERIFY_THROWS_EXCEPTION(EErro, importacao.ImportarPlanilha(arq));
+        QCOMPARE(contagem(), antes);
+    }
+
+    // During a 20.000-row import another workstation saves a new client and
+    // a new product, each within a second: the import holds no key lock
+    // longer than one of its batches.
+    void OutraEstacaoDuranteImportacao_data()
+    {
+        QTest::addColumn<QString>("tabela");
+        QTest::newRow("clientes") << u"Clientes"_s;
+        QTest::newRow("produtos") << u"Produtos"_s;
+    }
+    void OutraEstacaoDuranteImportacao()
+    {
+        QFETCH(QString, tabela);
+        const bool produtos = tabela == u"Produtos"_s;
+        constexpr int Linhas = 20000;
+        TLinhasPlanilha linhas{{T("Código")}};
+        linhas.reserve(Linhas + 1);
+        for (int i = 0; i < Linhas; ++i) {
+            if (produtos)
+                linhas.push_back({QString(u"L%1"_s).arg(i), QString(u"Lote %1"_s).arg(i), T("1,5"), V, V, T("Lote"), T("pc")});
+            else
+                linhas.push_back({T("n"), QString(u"Lote %1"_s).arg(i), V, QString(u"%1"_s).arg(50000000000LL + i),
+                                  T("Cidade do Lote"), T("SP"), V, V, V, V, V, V, V, V, T("Contato")});
+        }
+        const QString arq = Arquivo(u"lote%1.xlsx"_s.arg(tabela));
+        EscreveXlsx(arq, linhas, true);
+        linhas.clear();
+        auto outra = TBancoTeste::IniciaTrabalhador({m_sessao->Banco.NomeBanco(), tabela});
+        std::unique_ptr<TSelImportacaoPlanilha> janela;
+        if (produtos) {
+            auto *j = new TSelImportacaoProdutos;
+            j->EditCdFornecedor->setText(u"2"_s);
+            janela.reset(j);
+        } else {
+            janela = std::make_unique<TSelImportacaoClientes>();
+        }
+        janela->show();
+        const QStringList log = Importa(*janela, arq);
+        QCOMPARE(log.last(), u"Concluído: %1 importado(s), 0 erro(s)."_s.arg(Linhas));
+        // It may have finished while the import still ran.
+        QVERIFY(outra->state() == QProcess::NotRunning || outra->waitForFinished(120000));
+        QCOMPARE(outra->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(outra->exitCode(), 0);
+        const QList<QByteArray> r = outra->readAllStandardOutput().trimmed().split(' ');
+        QCOMPARE(r.size(), 3);
+        qInfo("outra estação: cliente em %s ms, produto em %s ms, com %s linhas da importação gravadas", r.at(0).constData(),
+              r.at(1).constData(), r.at(2).constData());
+        QVERIFY2(r.at(0).toInt() < 1000, r.at(0).constData());
+        QVERIFY2(r.at(1).toInt() < 1000, r.at(1).constData());
+        // Saved while the import was writing.
+        QVERIFY2(r.at(2).toInt() < Linhas, r.at(2).constData());
+        QCOMPARE(Conta(u"SELECT COUNT(*) FROM Clientes WHERE DsCliente = 'Outra Estação'"_s), produtos ? 2 : 1);
+    }
+
     // Only "Fechar" closes the window.
     void Fechamento()
     {
@@ -577,6 +939,8 @@ private slots:
 int main(int argc, char *argv[])
 {
     TCasaTemporaria casa;
+    if (TBancoTeste::EhTrabalhador())
+        return Trabalhador(argc, argv);
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     TestImportaPlanilhas t;

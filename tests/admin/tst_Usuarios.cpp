@@ -560,6 +560,56 @@ private slots:
         QCOMPARE(ValorUnico(u"SELECT InContraSenha FROM Usuarios WHERE CdUsuario = :c"_s, {{u"c"_s, cdMaria}}, Super()).toInt(), 1);
     }
 
+    // The user-name box lowers what is typed and refuses, with a message,
+    // what a login cannot hold; the full name follows the user name; a save
+    // the server refuses is told in words, without the server's context.
+    void nomeDigitado()
+    {
+        auto adm = Como(m_adm, SenhaAdm);
+        TDMParametros parametros;
+        TDMAuxiliar dm;
+        struct Caso {
+            QString digitado, caixa;
+            bool avisa;
+        };
+        const QList<Caso> casos{{u"Joao"_s, u"joao"_s, false},
+                                {u"ana.paula"_s, u"anapaula"_s, true},
+                                {u"JOSÉ_2"_s, u"jos_2"_s, true}};
+        TRoteiroPorClasse r;
+        for (const Caso &c : casos) {
+            m_mensagens.clear();
+            r.Roteiros[u"TCadUsuarios"_s] = [&](QDialog &d) {
+                auto &cad = static_cast<TCadUsuarios &>(d);
+                QTest::keyClicks(cad.EditUsuario, c.digitado);
+                QCOMPARE(cad.EditUsuario->text(), c.caixa);
+                QTest::keyClick(cad.EditUsuario, Qt::Key_Return);
+                QCOMPARE(cad.EditNome->text(), c.caixa);
+                cad.btnCancela->click();
+            };
+            r.Roda([&] { return TCadUsuarios(nullptr).Incluir(); });
+            // Cancela asks its own question; the refusals are the box's.
+            const QStringList avisos = m_mensagens.filter(u"O nome de usuário não aceita"_s);
+            QVERIFY2(avisos.isEmpty() != c.avisa, qPrintable(m_mensagens.join(u'|')));
+        }
+        // A name the server refuses (it starts with a digit).
+        m_mensagens.clear();
+        r.Roteiros[u"TCadUsuarios"_s] = [&](QDialog &d) {
+            auto &cad = static_cast<TCadUsuarios &>(d);
+            QTest::keyClicks(cad.EditUsuario, u"1abc"_s);
+            cad.EditSenha->setText(u"x-1"_s);
+            cad.EditConfirmacao->setText(u"x-1"_s);
+            cad.btnOK->click();
+            cad.btnCancela->click();
+        };
+        r.Roda([&] { return TCadUsuarios(nullptr).Incluir(); });
+        const QStringList recusas = m_mensagens.filter(u"login"_s, Qt::CaseInsensitive);
+        QVERIFY2(!recusas.isEmpty(), qPrintable(m_mensagens.join(u'|')));
+        const QString recusa = recusas.first();
+        QVERIFY2(recusa.startsWith(u"Nome de login inválido"_s), qPrintable(recusa));
+        QVERIFY2(!recusa.contains(u"CONTEXT"_s) && !recusa.contains(u"ERRO"_s) && !recusa.contains(u"PL/pgSQL"_s),
+                 qPrintable(recusa));
+    }
+
     // The browse: a fresh one offers Alterar, Alterar Senha and Fechar; delete
     // through it removes the login.
     void browseDeUsuarios()

@@ -3491,6 +3491,7 @@ CREATE INDEX iTextoProdutos ON Produtos (UPPER(RTRIM(NrProdutoFornecedor)), CdFo
 CREATE INDEX iTextoInsumos ON Insumos (UPPER(RTRIM(CdReferencia)))
 CREATE INDEX iTextoTitulos ON Titulos (UPPER(RTRIM(NrDocumento)))
 CREATE INDEX iTextoMovtoFinanceiro ON MovtoFinanceiro (UPPER(RTRIM(NrConta)), DtVencimento)
+CREATE INDEX iDtAuditoria ON LogAuditoria (DtAuditoria, CdAuditoria)
 -- tique 201
 -- passo DicionarioDados
 INSERT INTO DicTabelas (CdTabela, DsTabela, DsDescricaoTabela) VALUES (1, 'Atividades', 'Cidades') ON CONFLICT DO NOTHING
