@@ -150,6 +150,10 @@ TDMClientes::TDMClientes(QObject *dono)
                           "CdEstado", "CdEstadoEntrega", "CdEstadoCobranca"})
         TabClientes->AddCampoCalculado(QString::fromLatin1(c), TTipoCampo::Texto);
     TabClientes->AddCampoCalculado(QStringLiteral("CdRegiao"), TTipoCampo::Inteiro);
+    // The form shows the limit as an amount, as the list does.
+    TabClientes->AfterOpen = [](TDataSet &ds) {
+        ds.FieldByName(QStringLiteral("VlLimite")).DisplayFormat = QStringLiteral("#,##0.00");
+    };
 
     ValoresIniciais = [this](TDataSet &ds) {
         ds.FieldByName(QStringLiteral("CdCliente")).SetValue(ProximoCodigoVisivel());
