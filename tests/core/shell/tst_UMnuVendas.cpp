@@ -384,6 +384,8 @@ private slots:
                                    u"Administração/Personalização do Sistema"_s, u"Administração/Auditoria"_s,
                                    u"Administração/Backup"_s};
         const QStringList gerenciador{u"Administração/Gerenciador de Usuários/Senhas"_s};
+        // Only the administrators' group can dump the database.
+        const QString backup = u"Administração/Backup"_s;
 
         QTest::newRow("administrador, tudo ligado") << 1 << true << int(Todas) << QStringList() << QStringList();
         QTest::newRow("nível 1 sem login de administrador")
@@ -442,12 +444,13 @@ private slots:
                             u"Outros Relatórios/Gerenciais/*"_s,
                             u"Outros Relatórios/Movimento Financeiro"_s,
                             u"ToolBar1/Propostas"_s}
-                << gerenciador);
+                << gerenciador << backup);
         QTest::newRow("nível 1 sem ser administrador")
             << 1 << false << int(Todas) << QStringList() << (gerenciador + adminWts);
         QTest::newRow("nível 0 sem a chave de acesso remoto")
             << 0 << false << int(Todas & ~Wts) << QStringList()
-            << (QStringList{u"Consultas/Fluxo de Caixa"_s, u"Outros Relatórios/Gerenciais/*"_s} << gerenciador);
+            << (QStringList{u"Consultas/Fluxo de Caixa"_s, u"Outros Relatórios/Gerenciais/*"_s} << gerenciador
+                << backup);
         for (int nivel : {2, 3})
             QTest::newRow(qPrintable(u"nível %1"_s.arg(nivel)))
                 << nivel << false << int(Todas) << QStringList()
@@ -586,18 +589,26 @@ private slots:
         QTest::addColumn<int>("dias");
         QTest::addColumn<QDateTime>("ultimo");
         QTest::addColumn<bool>("pergunta");
+        QTest::addColumn<int>("nivel");
+        QTest::addColumn<bool>("administrador");
         const QDate hoje = QDate::currentDate();
-        QTest::newRow("0 dias, feito hoje") << 0 << QDateTime(hoje, QTime(0, 0, 1)) << false;
-        QTest::newRow("0 dias, feito ontem") << 0 << QDateTime(hoje.addDays(-1), QTime(23, 59)) << true;
-        QTest::newRow("nunca feito") << 7 << DataHoraZero() << true;
-        QTest::newRow("7 dias, há 7 dias") << 7 << QDateTime(hoje.addDays(-7), QTime(8, 0)) << false;
-        QTest::newRow("7 dias, há 8 dias") << 7 << QDateTime(hoje.addDays(-8), QTime(8, 0)) << true;
+        QTest::newRow("0 dias, feito hoje") << 0 << QDateTime(hoje, QTime(0, 0, 1)) << false << 1 << true;
+        QTest::newRow("0 dias, feito ontem") << 0 << QDateTime(hoje.addDays(-1), QTime(23, 59)) << true << 1 << true;
+        QTest::newRow("nunca feito") << 7 << DataHoraZero() << true << 1 << true;
+        QTest::newRow("7 dias, há 7 dias") << 7 << QDateTime(hoje.addDays(-7), QTime(8, 0)) << false << 1 << true;
+        QTest::newRow("7 dias, há 8 dias") << 7 << QDateTime(hoje.addDays(-8), QTime(8, 0)) << true << 1 << true;
+        // The logins that cannot dump the database are never asked.
+        QTest::newRow("nível 0, nunca feito") << 7 << DataHoraZero() << false << 0 << false;
+        QTest::newRow("nível 1 sem ser administrador") << 7 << DataHoraZero() << false << 1 << false;
     }
     void lembreteDeBackup()
     {
         QFETCH(int, dias);
         QFETCH(QDateTime, ultimo);
         QFETCH(bool, pergunta);
+        QFETCH(int, nivel);
+        QFETCH(bool, administrador);
+        Usuario(nivel, administrador);
         Dm().QtDiasBackup = dias;
         Dm().DtUltimoBackup = ultimo;
         m_resposta = true;  // "Sim": the backup window opens once it exists
@@ -655,6 +666,7 @@ private slots:
     // The reminder as the clerk gets it: a box with the warning icon.
     void lembreteDeBackupComAviso()
     {
+        Usuario(1, true);
         Dm().QtDiasBackup = 7;
         Dm().DtUltimoBackup = DataHoraZero();
         auto j = NovaJanela();
