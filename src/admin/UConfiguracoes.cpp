@@ -55,6 +55,12 @@ const QStringList TCadConfiguracoes::Paginas = {
 };
 
 namespace {
+const QString MsgSemPermissaoConfiguracao =
+    QStringLiteral("Seu usuário não tem permissão para alterar a configuração do sistema.\n"
+                   "Somente o administrador ou um usuário Master pode gravar esta tela.");
+} // namespace
+
+namespace {
 const QString Prompt = QStringLiteral("Fontes...");
 const QString Isento = QStringLiteral("Isento");
 const QString MsgCodigoDesconhecido = QStringLiteral("%1 não cadastrado(a) !");
@@ -1261,7 +1267,14 @@ void TCadConfiguracoes::btnOKClick()
     const bool ok = Tenta([this] {
         TFieldDataLink::AtualizaRegistro(*m_ds);
         CopiaControles();
-        m_ds->Post();
+        try {
+            m_ds->Post();
+        } catch (const EErroBanco &e) {
+            // The server refuses the row to this login's group: said in words.
+            if (e.CodigoEstado() == QLatin1String("42501"))
+                throw EErro(MsgSemPermissaoConfiguracao);
+            throw;
+        }
     });
     if (!ok)
         return;

@@ -189,7 +189,7 @@ private slots:
     void cleanupTestCase()
     {
         DefineRoteiroMensagens({});
-        for (const char *base : {"kcfg_usu", "kcfg_adm", "kcfg_vin"})
+        for (const char *base : {"kcfg_usu", "kcfg_adm", "kcfg_vin", "kcfg_mst"})
             Executa(u"DROP ROLE IF EXISTS %1"_s.arg(QLatin1String(base) + m_sufixo));
         m_sessao.reset();
     }
@@ -582,9 +582,9 @@ private slots:
         }
     }
 
-    // The server decides who saves: a level-0 login is refused with the
-    // server's message and keeps the window and the typing; an
-    // administrators' login saves.
+    // The server decides who saves: a level-0 login is refused, told so in
+    // words, and keeps the window and the typing; level 1 and an
+    // administrators' login save.
     void somenteAdministradorGrava()
     {
         Executa(u"UPDATE Config SET DsNome = 'Antes'"_s);
@@ -601,14 +601,29 @@ private slots:
             QVERIFY(w->isVisible());
             QCOMPARE(m_mensagens.size(), 1);
             QCOMPARE(m_mensagens.first().first, TTipoMensagem::Erro);
-            QVERIFY2(m_mensagens.first().second.contains(u"permission denied"_s, Qt::CaseInsensitive)
-                         || m_mensagens.first().second.contains(u"permissão negada"_s, Qt::CaseInsensitive),
-                     qPrintable(m_mensagens.first().second));
+            // Told in words, without the server's text.
+            QCOMPARE(m_mensagens.first().second,
+                     u"Seu usuário não tem permissão para alterar a configuração do sistema.\n"
+                     "Somente o administrador ou um usuário Master pode gravar esta tela."_s);
             QCOMPARE(static_cast<QLineEdit *>(w->Controle(u"DsNome"_s))->text(), u"Do usuario"_s);
             Responde(true);
             w->btnCancelaClick();
         });
         QCOMPARE(Coluna(u"DsNome"_s).toString(), u"Antes"_s);
+        // Level 1 ("Master") saves through the window, though it may not
+        // read the stored passwords of the row it writes.
+        const QString master = CriaLogin(u"kcfg_mst"_s, TLogin::GrupoUsuarios);
+        Executa(u"GRANT %1 TO %2"_s.arg(QLatin1String(TLogin::GrupoMaster), master));
+        Como(master, [&] {
+            auto w = Abre();
+            QVERIFY(w->Aberta());
+            Login->DsUsuario = master;
+            Digita(w->Controle(u"DsNome"_s), u"Do master"_s);
+            Responde(true);
+            w->btnOKClick();
+            QVERIFY2(!w->isVisible(), qPrintable(Textos().join(u" | "_s)));
+        });
+        QCOMPARE(Coluna(u"DsNome"_s).toString(), u"Do master"_s);
         Como(administrador, [&] {
             auto w = Abre();
             Digita(w->Controle(u"DsNome"_s), u"Do administrador"_s);
