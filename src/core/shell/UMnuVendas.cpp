@@ -888,8 +888,16 @@ void TMnuVendas::AtivaItem(QAction *acao)
             return;
         JanelasMenu::Abre(m.Janela, this, m.Argumentos);
     });
-    if (m.Tipo == TTipoItem::Personalizacao)
+    if (m.Tipo == TTipoItem::Personalizacao) {
         AtualizaAparencia();
+        // Modules switched on or off show in the menus at once.
+        try {
+            ConfiguraMenu();
+        } catch (const std::exception &e) {
+            qCWarning(lcMenu) << "menu:" << e.what();
+        }
+        HabilitaItens();
+    }
 }
 
 void TMnuVendas::NovoRegistro(const TItemMapa &mapa)

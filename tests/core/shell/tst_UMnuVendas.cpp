@@ -3,6 +3,7 @@
 // messages, the alert grid and its refresh, the open-report guard, the about
 // box and the log-off command.
 
+#include "admin/UConfiguracoes.h"
 #include "params/UDamParametros.h"
 #include "session/ULoginSQL.h"
 #include "shell/UBarraMenus.h"
@@ -17,6 +18,7 @@
 #include "support/BancoTeste.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -661,6 +663,42 @@ private slots:
         QTest::keyClick(j->windowHandle(), Qt::Key_I, Qt::AltModifier);
         QTRY_VERIFY(j->mnuInfo->isVisible());
         j->mnuInfo->close();
+    }
+
+    // A module switched on in "Personalização do Sistema" shows its items in
+    // the menus as soon as the screen closes, without a new start.
+    void moduloLigadoAparece()
+    {
+        Usuario(1, true);
+        m_login->DsUsuario = u"sa"_s;  // the modules page is the administrator logins'
+        auto volta = qScopeGuard([this] { m_login->DsUsuario = u"menu"_s; });
+        TConexao *c = Banco();
+        Executa(u"INSERT INTO Config (CdConfiguracao) SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM Config)"_s, {}, c);
+        Executa(u"UPDATE Config SET InUtilizaFinanceiro = 0, DsVersaoBase = :v, DtUltimoBackup = LOCALTIMESTAMP"_s,
+                {{u"v"_s, QString::fromLatin1(TLogin::Versao)}}, c);
+        Dm().CarregaConfiguracoes();
+        RegistraConfiguracoes();
+        auto j = NovaJanela();
+        j->FormShow();
+        QAction *pagar = j->Item(u"Operacional/Contas a Pagar"_s);
+        QVERIFY(!pagar->isVisible());
+        bool marcada = false;
+        DefineRoteiroJanelas([&](QDialog &d) {
+            auto &cfg = static_cast<TCadConfiguracoes &>(d);
+            if (auto *caixa = cfg.findChild<QCheckBox *>(u"chkInUtilizaFinanceiro"_s)) {
+                caixa->setChecked(true);
+                marcada = true;
+            }
+            cfg.btnOKClick();
+            return d.result();
+        });
+        j->Item(u"Administração/Personalização do Sistema"_s)->trigger();
+        DefineRoteiroJanelas(nullptr);
+        Executa(u"UPDATE Config SET InUtilizaFinanceiro = 0"_s, {}, c);
+        QVERIFY(marcada);
+        QVERIFY2(m_mensagens.isEmpty(), qPrintable(m_mensagens.join(u" | "_s)));
+        QVERIFY(pagar->isVisible());
+        QVERIFY(j->Item(u"Operacional/Contas a Receber"_s)->isVisible());
     }
 
     // The reminder as the clerk gets it: a box with the warning icon.
