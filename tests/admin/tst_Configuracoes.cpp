@@ -659,7 +659,7 @@ private slots:
     {
         TServidorSmtp smtp({});
         QSettings().remove(QLatin1String(ChaveEmailSemTls));
-        Executa(u"UPDATE Config SET DsSmtp = '127.0.0.1', NrPortaSmtp = :p, DsUsuarioSmtp = NULL"_s,
+        Executa(u"UPDATE Config SET DsSmtp = '127.0.0.1', NrPortaSmtp = :p, DsUsuarioSmtp = NULL, DsEmail = 'loja@firma.com.br'"_s,
                 {{u"p"_s, smtp.Porta()}});
         DMParametros->CarregaConfiguracoes();
         const auto envia = [] {
