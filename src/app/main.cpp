@@ -7,6 +7,7 @@
 #include "shell/UMnuVendas.h"
 #include "UAbreJanela.h"
 #include "UIcones.h"
+#include "URotIdiomas.h"
 #include "app/RegistraJanelas.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(IconePrograma());
     // Brazilian formats for this process only; the machine's settings stay.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    InstalaTraducoesQt();
     // Every report preview offers the e-mail paths.
     TEmailPreview::Instala();
 
