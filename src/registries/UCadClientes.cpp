@@ -927,7 +927,8 @@ void TCadClientes::btnOKClick()
         done(TBrwPadrao::mrOk);
         return;
     }
-    const QString operacao = Dados->State() == TEstadoDataSet::dsInsert ? QStringLiteral("I") : QStringLiteral("A");
+    const QString operacao =
+        m_inclusao || Dados->State() == TEstadoDataSet::dsInsert ? QStringLiteral("I") : QStringLiteral("A");
     QString textoLimite, textoBloqueio;
     try {
         TFieldDataLink::AtualizaRegistro(*Dados);

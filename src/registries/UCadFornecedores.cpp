@@ -605,6 +605,7 @@ bool TCadFornecedores::Editavel() const
 int TCadFornecedores::Incluir()
 {
     DMF.CdFornecedorAtual = 0;
+    m_inclusao = true;
     DMF.AbreRegistro();
     Dados->Append();
     PodeFechar = false;
@@ -947,7 +948,7 @@ void TCadFornecedores::btnOKClick()
 {
     const TEstadoDataSet estado = Dados->State();
     if (estado == TEstadoDataSet::dsEdit || estado == TEstadoDataSet::dsInsert) {
-        const QString operacao = estado == TEstadoDataSet::dsEdit ? QStringLiteral("A") : QStringLiteral("I");
+        const QString operacao = estado == TEstadoDataSet::dsEdit && !m_inclusao ? QStringLiteral("A") : QStringLiteral("I");
         try {
             TFieldDataLink::AtualizaRegistro(*Dados);
             if (!ConfereCodigos())

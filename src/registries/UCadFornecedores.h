@@ -64,6 +64,9 @@ public slots:
     void btnCancelaClick() override;
 
 protected:
+    // Opened by Incluir: a new row saved at a change of page is still
+    // audited as an insert.
+    bool m_inclusao = false;
     void AoMostrar() override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 

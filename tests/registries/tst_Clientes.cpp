@@ -537,12 +537,19 @@ private slots:
         const QString antes = Valor(QStringLiteral("SELECT row_to_json(c)::text FROM Clientes c")).toString();
         TDMClientes &dm = Modulo();
         QList<int> visitadas, esperadas;
-        bool okHabilitado = true, aberta = false;
+        bool okHabilitado = true, aberta = false, soLeitura = false;
+        QString depoisDeDigitar;
         {
             TUsuarioConsulta consulta(*m_login);
             TCadClientes cad(nullptr);
             dm.CdClienteAtual = 8;
             Dirige([&] { return cad.Alterar(false); }, [&](QDialog &) {
+                // The fields show they take no typing, and take none.
+                auto *fantasia = cad.findChild<QLineEdit *>(QStringLiteral("DsFantasia"));
+                soLeitura = fantasia->isReadOnly();
+                fantasia->setFocus(Qt::TabFocusReason);
+                QTest::keyClicks(fantasia, QStringLiteral("xyz"));
+                depoisDeDigitar = fantasia->text();
                 for (int i = 1; i <= cad.PageControl1->count(); ++i) {
                     const int p = i % cad.PageControl1->count();
                     if (!cad.PageControl1->isTabVisible(p))
@@ -560,6 +567,8 @@ private slots:
         QCOMPARE(visitadas, esperadas);
         QCOMPARE(esperadas.size(), 10);
         QVERIFY(!okHabilitado);
+        QVERIFY(soLeitura);
+        QCOMPARE(depoisDeDigitar, QStringLiteral("Olhado"));
         QVERIFY(aberta);
         QVERIFY2(m_mensagens.isEmpty(), qPrintable(m_mensagens.join(QLatin1Char('|'))));
         QCOMPARE(Valor(QStringLiteral("SELECT row_to_json(c)::text FROM Clientes c")).toString(), antes);
@@ -1020,8 +1029,9 @@ private slots:
         QCOMPARE(memo, QStringLiteral("um\ndois"));
         QCOMPARE(Valor(QStringLiteral("SELECT DsObservacoes FROM Clientes WHERE DsCliente = 'Bazar Central Ltda'")).toString(),
                  QStringLiteral("um\ndois"));
-        // Saved at the page change, so OK audits an alteration.
-        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM LogAuditoria WHERE InOperacao = 'A'")), 1);
+        // Saved at the page change, and still audited as the insert it is.
+        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM LogAuditoria WHERE InOperacao = 'I'")), 1);
+        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM LogAuditoria WHERE InOperacao = 'A'")), 0);
     }
 
     // For looking, not asserting: KORVANE_CAPTURAS names a folder.

@@ -284,7 +284,7 @@ private slots:
         QStringList linhas;
         while (q.next())
             linhas << q.value(0).toString() + QLatin1Char(':') + q.value(1).toString();
-        QCOMPARE(linhas, QStringList({"CANCELADA:", "PRIMEIRA:I", "SEGUNDA:A"}));
+        QCOMPARE(linhas, QStringList({"CANCELADA:", "PRIMEIRA:I", "SEGUNDA:I"}));
         QVERIFY(enterAvanca);
         QVERIFY(m_mensagens.isEmpty());
     }

@@ -532,8 +532,12 @@ void TCadPadrao::showEvent(QShowEvent *e)
         f.setFamily(DMParametros->DsLetraSistema);
         setFont(f);
     }
-    if (NivelConsultaSemOK && NivelConsulta())
+    if (NivelConsultaSemOK && NivelConsulta()) {
         btnOK->setEnabled(false);
+        // Who may only look sees fields that take no typing.
+        for (TCustomDBEdit *e : findChildren<TCustomDBEdit *>())
+            e->SetReadOnly(true);
+    }
     AoMostrar();
     m_alterado = false;
     if (Dados == DM.Tab)
