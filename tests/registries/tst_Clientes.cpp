@@ -322,6 +322,11 @@ private slots:
         dm.vwClientes->ContaAgora();
         QCOMPARE(dm.vwClientes->rowCount(), 2);
         QCOMPARE(dm.vwClientes->Valor(0, QStringLiteral("CdCliente")).toInt(), 2);
+        // The CNPJ shows with its punctuation (stored as digits); none shows empty.
+        const int cnpj = dm.vwClientes->IndiceCampo(QStringLiteral("CdCnpj"));
+        QCOMPARE(dm.vwClientes->data(dm.vwClientes->index(1, cnpj)).toString(), QStringLiteral("12.345.678/0001-95"));
+        QCOMPARE(dm.vwClientes->data(dm.vwClientes->index(0, cnpj)).toString(), QString());
+        QCOMPARE(dm.vwClientes->Valor(1, QStringLiteral("CdCnpj")).toString(), QStringLiteral("12345678000195"));
     }
 
     // A user tied to an agent lists only that agent's clients, whatever agent
