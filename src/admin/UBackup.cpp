@@ -14,6 +14,7 @@
 #include <QTemporaryFile>
 #include <QUrl>
 #include <curl/curl.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -56,6 +57,29 @@ QByteArray LinhaSenha(const QString &senha)
 
 } // namespace
 
+// The reason of a failed dump in words, from pg_dump's own message.
+static QString MotivoFalhaBackup(const QString &saida)
+{
+    const QString t = saida.toLower();
+    QString motivo;
+    if (t.contains(u"permission denied"_s) || t.contains(u"must be owner"_s))
+        motivo = u"este usuário não tem permissão para ler todo o banco de dados; o backup é feito por um "
+                 "administrador do sistema."_s;
+    else if (t.contains(u"password authentication failed"_s) || t.contains(u"no password supplied"_s))
+        motivo = u"o servidor recusou a senha deste usuário."_s;
+    else if (t.contains(u"does not exist"_s) && t.contains(u"database"_s))
+        motivo = u"o banco de dados não existe no servidor."_s;
+    else if (t.contains(u"server version"_s) && t.contains(u"mismatch"_s))
+        motivo = u"o pg_dump desta estação é mais antigo que o servidor."_s;
+    else if (t.contains(u"connection to server"_s) || t.contains(u"could not connect"_s))
+        motivo = u"não foi possível conectar ao servidor de banco de dados."_s;
+    else if (t.contains(u"no space left"_s))
+        motivo = u"não há espaço no disco da pasta de backup."_s;
+    else
+        motivo = u"o pg_dump não conseguiu copiar o banco de dados."_s;
+    return u"O backup não foi gerado: "_s + motivo;
+}
+
 void GeraBackup(const TParametrosConexao &p, int versaoServidor, const QString &arquivo,
                 const std::function<void()> &espera)
 {
@@ -85,11 +109,23 @@ void GeraBackup(const TParametrosConexao &p, int versaoServidor, const QString &
     amb.insert(u"PGDATABASE"_s, p.Banco);
     amb.insert(u"PGPASSFILE"_s, senhas.fileName());
     amb.insert(u"PGAPPNAME"_s, u"Korvane backup"_s);
+    // Its messages in one language, so the reason can be told in words.
+    amb.remove(u"LC_ALL"_s);
+    amb.remove(u"LANGUAGE"_s);
+    amb.insert(u"LC_MESSAGES"_s, u"C"_s);
 
     // The previous backup stays until this one is complete.
     const QString parcial = arquivo + u".parcial"_s;
     QFile::remove(parcial);
+    // A dump holds every row of the firm: only its owner reads it. pg_dump
+    // writes into the file made here, and makes nothing wider itself.
+    {
+        QFile f(parcial);
+        if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            throw EErro(u"Não foi possível gravar o arquivo "_s + parcial);
+    }
     QProcess pg;
+    pg.setChildProcessModifier([] { ::umask(077); });
     pg.setProcessEnvironment(amb);
     pg.setProgram(programa);
     pg.setArguments({u"--format=custom"_s, u"--no-password"_s, u"--file"_s, parcial});
@@ -103,7 +139,9 @@ void GeraBackup(const TParametrosConexao &p, int versaoServidor, const QString &
     const QString saida = QString::fromLocal8Bit(pg.readAllStandardError()).trimmed();
     if (pg.exitStatus() != QProcess::NormalExit || pg.exitCode() != 0) {
         QFile::remove(parcial);
-        throw EErro(saida.isEmpty() ? u"O pg_dump terminou com erro (%1)."_s.arg(pg.exitCode()) : saida);
+        throw EErro(MotivoFalhaBackup(saida) +
+                    (saida.isEmpty() ? u"\nDetalhe: o pg_dump terminou com o código %1."_s.arg(pg.exitCode())
+                                     : u"\nDetalhe: "_s + saida));
     }
     QFile::remove(arquivo);
     if (!QFile::rename(parcial, arquivo)) {

@@ -212,6 +212,9 @@ void TCadBackup::showEvent(QShowEvent *e)
             const QString guardada = ValorUnico(u"SELECT fnSenhaFtp()"_s).toString();
             if (!guardada.isEmpty())
                 senha = AbreSenha(guardada, LocalSenhaFtp());
+        } catch (const EErroBanco &) {
+            // The server keeps it from this login: said in words, not in its text.
+            Log(u"Senha FTP não disponível para este usuário."_s);
         } catch (const EErro &erro) {
             Log(u"Senha FTP não disponível: "_s + erro.Mensagem());
         }
@@ -279,7 +282,9 @@ void TCadBackup::btnBackupClick()
     } catch (const EErro &erro) {
         QFile::remove(ArquivoBackup + u".parcial"_s);
         ArquivoEnvio.clear();
+        Log(u"Backup não gerado."_s);
         MostraMensagem(erro.Mensagem(), TTipoMensagem::Erro);
+        return;
     }
     Log(u"Concluído."_s);
 }
@@ -290,12 +295,25 @@ void TCadBackup::btnCompactarClick()
     Log(u"Compactando arquivo... aguarde!"_s);
     QApplication::processEvents();
     QString destino = ArquivoCompactado;
+    // The zip is written over a file only its owner reads, whose mode the
+    // library keeps.
+    const bool novo = !QFileInfo::exists(destino);
+    {
+        QFile f(destino);
+        if (f.open(QIODevice::Append))
+            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
     if (CompactaArquivo(ArquivoBackup, destino) && QFileInfo::exists(destino)) {
         ArquivoCompactado = destino;
         ArquivoEnvio = destino;
         MostraMensagem(u"Arquivo compactado com sucesso em "_s + destino);
     } else {
+        if (novo)
+            QFile::remove(destino);
+        Log(u"Arquivo não compactado."_s);
         MostraMensagem(u"Arquivo não pode ser compactado !"_s, TTipoMensagem::Erro);
+        btnCompactar->setEnabled(true);
+        return;
     }
     Log(u"Concluído."_s);
     btnCompactar->setEnabled(true);

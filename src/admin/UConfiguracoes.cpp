@@ -20,6 +20,7 @@
 #include "registries/UTransportadoras.h"
 #include "registry/UEscolhas.h"
 #include "session/UDamConfiguracoes.h"
+#include "mail/UContaEmail.h"
 #include "session/ULoginSQL.h"
 #include "shell/UJanelasMenu.h"
 #include "widgets/CustomDBEdit.h"
@@ -29,6 +30,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QSettings>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -53,6 +55,12 @@ const QStringList TCadConfiguracoes::Paginas = {
     QStringLiteral("Outras Configurações"), QStringLiteral("Impressão"),
     QStringLiteral("Textos"),               QStringLiteral("Comissões"),
 };
+
+namespace {
+const QString MsgSemPermissaoConfiguracao =
+    QStringLiteral("Seu usuário não tem permissão para alterar a configuração do sistema.\n"
+                   "Somente o administrador ou um usuário Master pode gravar esta tela.");
+} // namespace
 
 namespace {
 const QString Prompt = QStringLiteral("Fontes...");
@@ -941,6 +949,16 @@ void TCadConfiguracoes::CriaOutras()
     g->addWidget(Caixa(QStringLiteral("InConfirmacaoEmail"), QStringLiteral("Confirmação de Leitura")), 5, 1);
     linha(g, 6, QStringLiteral("Componente"),
           NovaLista(QStringLiteral("InComponenteEmail"), {QStringLiteral("INDY"), QStringLiteral("ICS")}));
+    chkSemTls = new QCheckBox(QStringLiteral("Permitir envio sem criptografia (TLS) nesta estação"), p);
+    chkSemTls->setObjectName(QStringLiteral("chkSemTls"));
+    chkSemTls->setChecked(QSettings().value(QLatin1String(ChaveEmailSemTls), false).toBool());
+    g->addWidget(chkSemTls, 7, 1);
+    auto *aviso = Rotulo(this, QStringLiteral("Atenção: sem criptografia, a senha e as mensagens passam abertas pela "
+                                              "rede. Use somente com um servidor de e-mail da rede local, de confiança."));
+    aviso->setObjectName(QStringLiteral("lblAvisoSemTls"));
+    aviso->setWordWrap(true);
+    aviso->setStyleSheet(QStringLiteral("color: #a00000;"));
+    g->addWidget(aviso, 8, 1);
 
     g = grupo(QStringLiteral(" Pastas Padrão "));
     Pasta(g, 0, QStringLiteral("Imagens"), QStringLiteral("DsPastaImagens"), QStringLiteral("sbPastasImagens"));
@@ -1261,10 +1279,20 @@ void TCadConfiguracoes::btnOKClick()
     const bool ok = Tenta([this] {
         TFieldDataLink::AtualizaRegistro(*m_ds);
         CopiaControles();
-        m_ds->Post();
+        try {
+            m_ds->Post();
+        } catch (const EErroBanco &e) {
+            // The server refuses the row to this login's group: said in words.
+            if (e.CodigoEstado() == QLatin1String("42501"))
+                throw EErro(MsgSemPermissaoConfiguracao);
+            throw;
+        }
     });
     if (!ok)
         return;
+    QSettings configuracao;
+    if (configuracao.value(QLatin1String(ChaveEmailSemTls), false).toBool() != chkSemTls->isChecked())
+        configuracao.setValue(QLatin1String(ChaveEmailSemTls), chkSemTls->isChecked());
     PodeFechar = true;
     done(QDialog::Accepted);
 }

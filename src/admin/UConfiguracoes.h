@@ -53,6 +53,9 @@ public:
     QComboBox *ComboBox1;  // font ("Letra Sistema")
     QComboBox *ComboBox2;  // state registration ("Inscr.Est.")
     QLineEdit *edtSenhaSmtp;
+    // This workstation may send mail over a plain connection (a setting of
+    // the workstation, off by default).
+    QCheckBox *chkSemTls;
     // The choice lists, each with its column.
     QComboBox *Lista(const QString &campo) const;
     QLabel *imgMenu, *imgRelatorio;

@@ -120,6 +120,18 @@ TBrwConsultas::TBrwConsultas(QWidget *dono)
 void TBrwConsultas::FormShow()
 {
     TBrwCadastro::FormShow();
+    // The statement is no column of the list: its description names it.
+    if (TModeloGrade *m = DBGrid1->Modelo()) {
+        const auto ocultaSql = [this, m] {
+            const int c = m->IndiceCampo(u"SQLConsulta"_s);
+            if (c >= 0)
+                DBGrid1->setColumnHidden(c, true);
+        };
+        ocultaSql();
+        connect(m, &QAbstractItemModel::modelReset, this, ocultaSql);
+        connect(m, &QAbstractItemModel::layoutChanged, this, ocultaSql);
+        connect(m, &QAbstractItemModel::columnsInserted, this, ocultaSql);
+    }
     // The statements run with the rights of whoever opens them: only the
     // administrators write them (the server refuses anyone else too).
     if (!Login || !Login->InLoginAdministrador)

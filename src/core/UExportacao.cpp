@@ -218,12 +218,13 @@ bool PastaGravavel(const QString &pasta)
 
 QString PastaExportacao()
 {
-    const QString programa = PastaPrograma();
-    if (PastaGravavel(programa))
-        return programa;
-    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QDir().mkpath(documentos);
-    return documentos;
+    // Where the user looks for his files, never the program's own folder.
+    QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documentos.isEmpty())
+        documentos = QDir::homePath();
+    const QString pasta = QDir(documentos).filePath(QStringLiteral("Korvane"));
+    QDir().mkpath(pasta);
+    return pasta;
 }
 
 bool PerguntaNomeArquivo(const QString &Titulo, const QString &Rotulo, const QString &Proposto, QString &Nome)

@@ -63,9 +63,8 @@ void DefinePastaPrograma(const QString &pasta);
 // Whether files can be created in `pasta`: it exists and a probe file can be
 // written there.
 bool PastaGravavel(const QString &pasta);
-// The folder that exports propose when none is configured: the program's
-// folder, or the user's documents folder (created when missing) when the
-// program's cannot be written, as an installed program's never can.
+// The folder that exports propose when none is configured: "Korvane" in the
+// user's documents folder (created when missing).
 QString PastaExportacao();
 
 // Asks for a file name with a proposed one. False when the user cancelled:

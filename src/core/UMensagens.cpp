@@ -7,9 +7,26 @@
 namespace {
 TRoteiroMensagens g_roteiro;
 
+// The window a message belongs over, so it never opens behind the others:
+// the modal window in front, else the active one, else (the program not yet
+// given the keyboard by the window manager) a shown modal dialog or the main
+// window.
 QWidget *Janela()
 {
-    return QApplication::activeWindow();
+    if (QWidget *w = QApplication::activeModalWidget())
+        return w;
+    if (QWidget *w = QApplication::activeWindow())
+        return w;
+    QWidget *principal = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || w->windowType() == Qt::ToolTip || w->windowType() == Qt::Popup)
+            continue;
+        if (w->isModal())
+            return w;
+        if (!principal && w->inherits("QMainWindow"))
+            principal = w;
+    }
+    return principal;
 }
 } // namespace
 

@@ -1,5 +1,10 @@
 #include "URotIdiomas.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 namespace Idiomas {
 
 QString Localizar;
@@ -19,4 +24,15 @@ void CarregaIdiomas()
     Idiomas::Excluir = QStringLiteral("Excluir");
     Idiomas::Fechar = QStringLiteral("Fechar");
     Idiomas::SelecionarFechar = QStringLiteral("Selecionar e Fechar");
+}
+
+bool InstalaTraducoesQt()
+{
+    auto *traducao = new QTranslator(QCoreApplication::instance());
+    if (!traducao->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete traducao;
+        return false;
+    }
+    return QCoreApplication::installTranslator(traducao);
 }

@@ -16,3 +16,9 @@ extern QString SelecionarFechar;  // close button, multiple pick
 } // namespace Idiomas
 
 void CarregaIdiomas();
+
+// Qt's own dialogs and buttons (print, file chooser, standard buttons) in
+// Brazilian Portuguese, from the Qt translations the system installs
+// (Debian's qt6-translations-l10n). False when they are not found: the
+// dialogs then stay in English.
+bool InstalaTraducoesQt();

@@ -23,6 +23,11 @@
 TRelPedidoExcel *RelPedidoExcel = nullptr;
 
 const QString MsgPlanilhaGerada = QStringLiteral("Planilha gerada no seu computador !");
+
+QString MensagemPlanilhaGerada(const QString &arquivo)
+{
+    return MsgPlanilhaGerada + QStringLiteral("\nArquivo: ") + QDir::toNativeSeparators(arquivo);
+}
 const QString TRelPedidoExcelBase::FormatoNumero = QStringLiteral("#,##0.00");
 const QString TRelPedidoExcelBase::FormatoTexto = QStringLiteral("@");
 const QString TRelPedidoExcelBase::FormatoData = QStringLiteral("dd/mm/yyyy");
@@ -306,7 +311,7 @@ void TRelPedidoExcelBase::Exporta(int InExibirCores, double logoX, double logoY)
     Arquivo = ArquivoPedido(DM.CdPedidoAtual);
     Planilha.Grava(Arquivo);
     hide();
-    MostraMensagem(MsgPlanilhaGerada);
+    MostraMensagem(MensagemPlanilhaGerada(Arquivo));
 }
 
 // ---------------------------------------------------------------------------

@@ -139,6 +139,8 @@ extern TRelPedidoExcel *RelPedidoExcel;
 
 // The texts the layout choice and the windows show.
 extern const QString MsgPlanilhaGerada;  // "Planilha gerada no seu computador !"
+// The message after an export: the text above and the file written.
+QString MensagemPlanilhaGerada(const QString &arquivo);
 // A represented firm whose format has no sheet.
 QString MsgFormatoPlanilhaSemLayout(int formato);
 

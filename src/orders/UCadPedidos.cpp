@@ -1494,6 +1494,20 @@ void TCadPedidos::btnGerarParcelasClick()
         }
         DM.GeraParcelas();
         AbreParcelas();
+        // A term of several installments gave one: the firm is paid its
+        // commission once, at invoicing. Said, so the clerk knows why.
+        if (!DMParametros || p.FieldByName(QStringLiteral("CdCondicao")).IsNull())
+            return;
+        const int condicao = p.FieldByName(QStringLiteral("CdCondicao")).AsInteger();
+        bool entrada = false;
+        int parcelas = 0, primeira = 0, intervalo = 0;
+        QString descricao;
+        DMParametros->DadosCondicao(condicao, {}, entrada, parcelas, primeira, intervalo, descricao);
+        if (parcelas > 1 && DMParametros->ExisteCondicao(condicao, {}) &&
+            DMParametros->PagtoComissaoFornecedor(p.FieldByName(QStringLiteral("CdFornecedor")).AsInteger()) == 0)
+            MostraMensagem(QStringLiteral("Foi gerada uma só parcela: a representada deste pedido recebe a comissão "
+                                          "de uma vez, no faturamento (Pagamento das Comissões: \"Único - no "
+                                          "Faturamento\" no cadastro da representada)."));
     });
 }
 

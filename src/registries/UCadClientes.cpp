@@ -469,8 +469,13 @@ TCadClientes::TCadClientes(QWidget *dono)
         m_pagina = nova;
     });
     connect(Dados, &TDataSet::CampoMudou, this, [this](TField *f) {
-        if (f->FieldName().compare(QLatin1String("CdCidade"), Qt::CaseInsensitive) == 0)
+        // The city's name and state are worked out after its code is stored.
+        const QString nome = f->FieldName();
+        if (nome.compare(QLatin1String("CdCidade"), Qt::CaseInsensitive) == 0 ||
+            nome.compare(QLatin1String("DsCidade"), Qt::CaseInsensitive) == 0)
             MostraCidade();
+        if (nome.compare(QLatin1String("CdEstado"), Qt::CaseInsensitive) == 0)
+            ConfereInscricao();
     });
     connect(chkStatus, &QCheckBox::toggled, this, [this](bool v) { GravaMarca(QStringLiteral("InStatus"), v); });
     connect(chkConferencia, &QCheckBox::toggled, this, [this](bool v) { GravaMarca(QStringLiteral("InConferencia"), v); });
@@ -812,22 +817,9 @@ void TCadClientes::ConfereDocumento(bool cnpj)
 
 void TCadClientes::ConfereInscricao()
 {
-    if (QApplication::focusWidget() == btnCancela || !Editando(*Dados))
+    if (QApplication::focusWidget() == btnCancela)
         return;
-    TField &ie = Dados->FieldByName(QStringLiteral("CdIe"));
-    QString texto = ie.AsString().trimmed();
-    if (texto.isEmpty())
-        return;
-    if (texto.toUpper().contains(QLatin1String("ISENT")))
-        texto = QStringLiteral("ISENTO");
-    if (texto != ie.AsString())
-        ie.SetValue(texto);
-    const QString uf = Dados->FieldByName(QStringLiteral("CdEstado")).AsString().trimmed();
-    const int r = ConsisteInscricaoEstadualDll(texto, uf);
-    if (r == 1)
-        MostraMensagem(QStringLiteral("Inscrição inválida para o Estado de %1 !").arg(uf), TTipoMensagem::Aviso);
-    else if (r != 0)
-        MostraMensagem(QStringLiteral("Parâmetros inválidos !"), TTipoMensagem::Erro);
+    ConfereInscricaoEstadual(*Dados, QStringLiteral("CdIe"), QStringLiteral("CdEstado"), false);
 }
 
 void TCadClientes::EnviaEmail()
@@ -939,12 +931,14 @@ void TCadClientes::btnOKClick()
         done(TBrwPadrao::mrOk);
         return;
     }
-    const QString operacao = Dados->State() == TEstadoDataSet::dsInsert ? QStringLiteral("I") : QStringLiteral("A");
+    const QString operacao =
+        m_inclusao || Dados->State() == TEstadoDataSet::dsInsert ? QStringLiteral("I") : QStringLiteral("A");
     QString textoLimite, textoBloqueio;
     try {
         TFieldDataLink::AtualizaRegistro(*Dados);
         if (!ConfereCodigos())
             return;
+        ConfereInscricaoEstadual(*Dados, QStringLiteral("CdIe"), QStringLiteral("CdEstado"), true);
         GravaControles();
         const QString nome = Dados->FieldByName(QStringLiteral("DsCliente")).AsString();
         const auto tamanho = [this](const char *c) {

@@ -65,6 +65,13 @@ public slots:
     void btnCancelaClick() override;
 
 protected:
+    // A new row saved at a change of page is still audited as an insert.
+    void PreparaInclusao() override
+    {
+        m_inclusao = true;
+        TCadPadrao::PreparaInclusao();
+    }
+    bool m_inclusao = false;
     bool PosicionaLinha() override;
     void AoMostrar() override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;

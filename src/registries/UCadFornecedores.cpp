@@ -153,6 +153,12 @@ TCadFornecedores::TCadFornecedores(QWidget *dono)
     CampoCodigo("CdCidade", "Cidade", [](int cd) { return DMParametros && DMParametros->ExisteCidade(cd); },
                 [this] { return EscolheCadastro<TBrwCidades>(this); }, QStringLiteral("sbCidades"),
                 QStringLiteral("Consulta Cidades"), QStringLiteral("DsCidade"));
+    // The registration typed before the city is checked once the city gives its state.
+    connect(Dados, &TDataSet::CampoMudou, this, [this](TField *f) {
+        if (f->FieldName().compare(QLatin1String("CdEstado"), Qt::CaseInsensitive) == 0 &&
+            QApplication::focusWidget() != btnCancela)
+            VerificaInscricao();
+    });
     Campo("DsEndereco", "Endereço");
     Campo("DsComplemento", "Bairro/Complem.");
     Campo("CdCep", "CEP", {.Largura = 90})->SetEditMask(QStringLiteral("99999\\-999;0; "));
@@ -599,6 +605,7 @@ bool TCadFornecedores::Editavel() const
 int TCadFornecedores::Incluir()
 {
     DMF.CdFornecedorAtual = 0;
+    m_inclusao = true;
     DMF.AbreRegistro();
     Dados->Append();
     PodeFechar = false;
@@ -877,24 +884,11 @@ bool TCadFornecedores::VerificaCnpjCpf()
     return continua;
 }
 
-void TCadFornecedores::VerificaInscricao()
+void TCadFornecedores::VerificaInscricao(bool gravando)
 {
     if (!Editavel() || Dados->FieldByName(QStringLiteral("InTipoPessoa")).AsInteger() != 1)
         return;
-    TField &ie = Dados->FieldByName(QStringLiteral("CdIe"));
-    if (ie.AsString().trimmed().isEmpty())
-        return;
-    QString valor = ie.AsString().trimmed();
-    if (valor.contains(QLatin1String("ISENT")))
-        valor = QStringLiteral("ISENTO");
-    if (valor != ie.AsString())
-        ie.SetValue(valor);
-    const QString uf = Dados->FieldByName(QStringLiteral("CdEstado")).AsString();
-    const int r = ConsisteInscricaoEstadualDll(valor, uf);
-    if (r == 1)
-        MostraMensagem(QStringLiteral("Inscrição inválida para o Estado de ") + uf + QStringLiteral(" !"), TTipoMensagem::Aviso);
-    else if (r != 0)
-        MostraMensagem(QStringLiteral("Parâmetros inválidos !"), TTipoMensagem::Erro);
+    ConfereInscricaoEstadual(*Dados, QStringLiteral("CdIe"), QStringLiteral("CdEstado"), gravando);
 }
 
 void TCadFornecedores::PreencheClienteEntrega()
@@ -954,7 +948,7 @@ void TCadFornecedores::btnOKClick()
 {
     const TEstadoDataSet estado = Dados->State();
     if (estado == TEstadoDataSet::dsEdit || estado == TEstadoDataSet::dsInsert) {
-        const QString operacao = estado == TEstadoDataSet::dsEdit ? QStringLiteral("A") : QStringLiteral("I");
+        const QString operacao = estado == TEstadoDataSet::dsEdit && !m_inclusao ? QStringLiteral("A") : QStringLiteral("I");
         try {
             TFieldDataLink::AtualizaRegistro(*Dados);
             if (!ConfereCodigos())
@@ -968,6 +962,7 @@ void TCadFornecedores::btnOKClick()
             for (const auto &[l, campo] : std::as_const(m_listas))
                 if (l->currentIndex() >= 0)
                     guarda(campo, l->currentIndex());
+            VerificaInscricao(true);
             Dados->Post();
             if (DMParametros)
                 DMParametros->GravarAuditoria(QStringLiteral("Fornecedores"), QString::number(DMF.CdFornecedorAtual),

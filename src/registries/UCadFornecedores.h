@@ -50,7 +50,8 @@ public:
     // Runs the duplicate-document question; false when the user said No.
     bool VerificaCnpjCpf();
     // The state registration of a legal person, checked for the city's state.
-    void VerificaInscricao();
+    // `gravando`: the save's check, which refuses an invalid number.
+    void VerificaInscricao(bool gravando = false);
     // Copies the client's address and documents into the order-print client field.
     void PreencheClienteEntrega();
     // Before a tab change: a new record is posted; the sub-lists reopen.
@@ -63,6 +64,9 @@ public slots:
     void btnCancelaClick() override;
 
 protected:
+    // Opened by Incluir: a new row saved at a change of page is still
+    // audited as an insert.
+    bool m_inclusao = false;
     void AoMostrar() override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 

@@ -142,6 +142,8 @@ TDMClientes::TDMClientes(QObject *dono)
     for (const auto &[campo, titulo] : titulos)
         vwClientes->DefineTitulo(QString::fromLatin1(campo), QString::fromUtf8(titulo));
     vwClientes->DefineFormato(QStringLiteral("VlLimite"), QStringLiteral("#,##0.00"));
+    vwClientes->DefineFormato(QStringLiteral("CdCnpj"), QStringLiteral("CNPJ"));
+    vwClientes->DefineFormato(QStringLiteral("CdCpf"), QStringLiteral("CPF"));
 
     // ---- the client row
     for (const TDescricao &d : Descricoes)
@@ -150,6 +152,10 @@ TDMClientes::TDMClientes(QObject *dono)
                           "CdEstado", "CdEstadoEntrega", "CdEstadoCobranca"})
         TabClientes->AddCampoCalculado(QString::fromLatin1(c), TTipoCampo::Texto);
     TabClientes->AddCampoCalculado(QStringLiteral("CdRegiao"), TTipoCampo::Inteiro);
+    // The form shows the limit as an amount, as the list does.
+    TabClientes->AfterOpen = [](TDataSet &ds) {
+        ds.FieldByName(QStringLiteral("VlLimite")).DisplayFormat = QStringLiteral("#,##0.00");
+    };
 
     ValoresIniciais = [this](TDataSet &ds) {
         ds.FieldByName(QStringLiteral("CdCliente")).SetValue(ProximoCodigoPrevisto(QStringLiteral("Clientes"), QStringLiteral("CdCliente")));

@@ -174,6 +174,14 @@ private slots:
         QCOMPARE(m_mensagens.value(0), u"Arquivo compactado com sucesso em "_s + pasta.filePath(u"BkpKorvaneab.zip"_s));
         QCOMPARE(zip, pasta.filePath(u"BkpKorvaneab.zip"_s));
         QVERIFY(!QFileInfo::exists(arquivo + u".parcial"_s));
+        // The dump and its zip are for their owner's eyes only.
+        const QFileDevice::Permissions alheias = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                 QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                 QFileDevice::WriteOther | QFileDevice::ExeOther;
+        for (const QString &f : {arquivo, zip}) {
+            QCOMPARE(QFileInfo(f).permissions() & alheias, QFileDevice::Permissions());
+            QVERIFY(QFileInfo(f).permissions() & QFileDevice::ReadOwner);
+        }
         // Closing saved the folder without its separator.
         QCOMPARE(ValorUnico(u"SELECT DsPastaBackup FROM Config"_s).toString(), pasta.path());
 
@@ -227,8 +235,45 @@ private slots:
         QVERIFY(QDir(pasta.path()).entryList(QDir::Files).isEmpty());
         QVERIFY(!j.btnBackup->isEnabled());
         QVERIFY(!j.btnCompactar->isEnabled());
-        QCOMPARE(j.memLog->toPlainText(), u"Gerando arquivo... aguarde!\nConcluído."_s);
+        QCOMPARE(j.memLog->toPlainText(), u"Gerando arquivo... aguarde!\nBackup não gerado."_s);
         QCOMPARE(ValorUnico(u"SELECT DtUltimoBackup::date FROM Config"_s).toDate(), QDate(2001, 5, 2));
+    }
+
+    // A login of the daily work (level 0) may not read every table: the
+    // dump is refused, the clerk is told why in words (pg_dump's own text
+    // only as the detail) and the log never says it was done.
+    void backupDeBalconista()
+    {
+        QTemporaryDir pasta;
+        Config(u"DsPastaBackup"_s, pasta.path());
+        const QString papel = u"kbalcao%1"_s.arg(QCoreApplication::applicationPid());
+        Executa(u"DROP ROLE IF EXISTS %1"_s.arg(papel));
+        Executa(u"CREATE ROLE %1 LOGIN PASSWORD 'balcao-123' IN ROLE korvane_usuarios"_s.arg(papel));
+        Executa(u"GRANT CONNECT ON DATABASE %1 TO %2"_s.arg(m_sessao->Banco.NomeBanco(), papel));
+        TConexao &c = m_sessao->Login->ADOConexao;
+        const auto gancho = c.GanchoConexao();
+        TParametrosConexao balcao = gancho();
+        balcao.Usuario = papel;
+        balcao.Senha = u"balcao-123"_s;
+        c.DefineGancho([balcao] { return balcao; });
+        QString log;
+        {
+            TCadBackup j;
+            j.show();
+            QTest::mouseClick(j.btnBackup, Qt::LeftButton);
+            log = j.memLog->toPlainText();
+        }
+        c.DefineGancho(gancho);
+        Executa(u"DROP OWNED BY %1"_s.arg(papel));
+        Executa(u"DROP ROLE %1"_s.arg(papel));
+        QCOMPARE(m_mensagens.size(), 1);
+        QVERIFY2(m_mensagens[0].startsWith(u"O backup não foi gerado: este usuário não tem permissão para ler todo o "
+                                           "banco de dados; o backup é feito por um administrador do sistema.\n"
+                                           "Detalhe: "_s),
+                 qPrintable(m_mensagens[0]));
+        QVERIFY(log.endsWith(u"Backup não gerado."_s));
+        QVERIFY(!log.contains(u"Concluído."_s));
+        QVERIFY(QDir(pasta.path()).entryList(QDir::Files).isEmpty());
     }
 
     // Esc saves the settings like "Fechar"; the FTP password is kept

@@ -13,6 +13,8 @@
 #include "data/Erros.h"
 #include "data/Scram.h"
 #include "data/Sql.h"
+#include "mail/UContaEmail.h"
+#include "mail/USmtp.h"
 #include "params/UDamParametros.h"
 #include "session/UCriptografia.h"
 #include "session/UDamConfiguracoes.h"
@@ -20,6 +22,7 @@
 #include "shell/UJanelasMenu.h"
 #include "shell/UMnuVendas.h"
 #include "support/RoteiroJanelas.h"
+#include "support/ServidorSmtp.h"
 #include "support/SessaoTeste.h"
 #include "widgets/CustomDBEdit.h"
 #include "widgets/UDBCnpjCpf.h"
@@ -39,6 +42,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTest>
@@ -189,7 +193,7 @@ private slots:
     void cleanupTestCase()
     {
         DefineRoteiroMensagens({});
-        for (const char *base : {"kcfg_usu", "kcfg_adm", "kcfg_vin"})
+        for (const char *base : {"kcfg_usu", "kcfg_adm", "kcfg_vin", "kcfg_mst"})
             Executa(u"DROP ROLE IF EXISTS %1"_s.arg(QLatin1String(base) + m_sufixo));
         m_sessao.reset();
     }
@@ -582,9 +586,9 @@ private slots:
         }
     }
 
-    // The server decides who saves: a level-0 login is refused with the
-    // server's message and keeps the window and the typing; an
-    // administrators' login saves.
+    // The server decides who saves: a level-0 login is refused, told so in
+    // words, and keeps the window and the typing; level 1 and an
+    // administrators' login save.
     void somenteAdministradorGrava()
     {
         Executa(u"UPDATE Config SET DsNome = 'Antes'"_s);
@@ -601,14 +605,29 @@ private slots:
             QVERIFY(w->isVisible());
             QCOMPARE(m_mensagens.size(), 1);
             QCOMPARE(m_mensagens.first().first, TTipoMensagem::Erro);
-            QVERIFY2(m_mensagens.first().second.contains(u"permission denied"_s, Qt::CaseInsensitive)
-                         || m_mensagens.first().second.contains(u"permissão negada"_s, Qt::CaseInsensitive),
-                     qPrintable(m_mensagens.first().second));
+            // Told in words, without the server's text.
+            QCOMPARE(m_mensagens.first().second,
+                     u"Seu usuário não tem permissão para alterar a configuração do sistema.\n"
+                     "Somente o administrador ou um usuário Master pode gravar esta tela."_s);
             QCOMPARE(static_cast<QLineEdit *>(w->Controle(u"DsNome"_s))->text(), u"Do usuario"_s);
             Responde(true);
             w->btnCancelaClick();
         });
         QCOMPARE(Coluna(u"DsNome"_s).toString(), u"Antes"_s);
+        // Level 1 ("Master") saves through the window, though it may not
+        // read the stored passwords of the row it writes.
+        const QString master = CriaLogin(u"kcfg_mst"_s, TLogin::GrupoUsuarios);
+        Executa(u"GRANT %1 TO %2"_s.arg(QLatin1String(TLogin::GrupoMaster), master));
+        Como(master, [&] {
+            auto w = Abre();
+            QVERIFY(w->Aberta());
+            Login->DsUsuario = master;
+            Digita(w->Controle(u"DsNome"_s), u"Do master"_s);
+            Responde(true);
+            w->btnOKClick();
+            QVERIFY2(!w->isVisible(), qPrintable(Textos().join(u" | "_s)));
+        });
+        QCOMPARE(Coluna(u"DsNome"_s).toString(), u"Do master"_s);
         Como(administrador, [&] {
             auto w = Abre();
             Digita(w->Controle(u"DsNome"_s), u"Do administrador"_s);
@@ -630,6 +649,50 @@ private slots:
         QVERIFY(w->BotaoPagina(1)->isVisible());
         w->btnCancelaClick();
         Login->DsUsuario = u"sa"_s;
+    }
+
+    // The plain-connection switch of this workstation: off at first, with
+    // its warning, and a local server without TLS is then refused in words
+    // with its reply as the detail; switched on through the screen, the same
+    // server takes the message.
+    void envioSemTls()
+    {
+        TServidorSmtp smtp({});
+        QSettings().remove(QLatin1String(ChaveEmailSemTls));
+        Executa(u"UPDATE Config SET DsSmtp = '127.0.0.1', NrPortaSmtp = :p, DsUsuarioSmtp = NULL, DsEmail = 'loja@firma.com.br'"_s,
+                {{u"p"_s, smtp.Porta()}});
+        DMParametros->CarregaConfiguracoes();
+        const auto envia = [] {
+            TContaSmtp conta = EnvioConfigurado().Conta;
+            conta.TempoLimiteSeg = 20;
+            return EnviaSmtp(conta, u"loja@firma.com.br"_s, {u"cliente@loja.com.br"_s}, "Subject: x\r\n\r\nx\r\n");
+        };
+        TResultadoEnvio r = envia();
+        QVERIFY(!r.Ok);
+        QVERIFY2(r.Erro.startsWith(u"O servidor de e-mail não oferece conexão segura (STARTTLS)."_s), qPrintable(r.Erro));
+        QVERIFY2(r.Erro.contains(u"\nResposta do servidor: "_s), qPrintable(r.Erro));
+        {
+            auto w = Abre();
+            QVERIFY(!w->chkSemTls->isChecked());
+            const auto *aviso = w->findChild<QLabel *>(u"lblAvisoSemTls"_s);
+            QVERIFY(aviso);
+            QVERIFY(aviso->text().startsWith(u"Atenção: sem criptografia, a senha e as mensagens passam abertas"_s));
+            w->chkSemTls->setChecked(true);
+            Responde(true);
+            w->btnOKClick();
+            QVERIFY2(!w->isVisible(), qPrintable(Textos().join(u" | "_s)));
+        }
+        QCOMPARE(QSettings().value(QLatin1String(ChaveEmailSemTls)).toBool(), true);
+        r = envia();
+        QSettings().remove(QLatin1String(ChaveEmailSemTls));
+        QVERIFY2(r.Ok, qPrintable(r.Erro));
+        QCOMPARE(smtp.Recebidas(), 1);
+        // Shown as saved when the screen opens again.
+        QSettings().setValue(QLatin1String(ChaveEmailSemTls), true);
+        auto w = Abre();
+        QVERIFY(w->chkSemTls->isChecked());
+        w->btnCancelaClick();
+        QSettings().remove(QLatin1String(ChaveEmailSemTls));
     }
 
     // Firm 11 (5 %) and agent 11 (20 %) with a 30/60 term: orders 101 and

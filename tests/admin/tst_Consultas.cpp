@@ -133,7 +133,7 @@ private slots:
         Executa(u"UPDATE Config SET DsPastaDocumentos = :p"_s, {{u"p"_s, documentos.path() + u"/"_s}});
         DMParametros->CarregaConfiguracoes();
         QString titulo, vazioDescricao;
-        QStringList colunas, linha2;
+        QStringList colunas, linha2, titulosLista;
         int colunaDepoisDeEnter = -1;
         bool relatorioVazio = false;
         int passo = 0;
@@ -144,6 +144,10 @@ private slots:
                            QTest::mouseClick(b->btnRelatorio, Qt::LeftButton);
                            relatorioVazio = m_mensagens.isEmpty();
                            QTest::mouseClick(b->btnIncluir, Qt::LeftButton);
+                           // The list shows captions, never the stored statement.
+                           for (int i = 0; i < b->DBGrid1->model()->columnCount(); ++i)
+                               if (!b->DBGrid1->isColumnHidden(i))
+                                   titulosLista << b->DBGrid1->model()->headerData(i, Qt::Horizontal).toString();
                            QTest::mouseClick(b->btnRelatorio, Qt::LeftButton);
                            b->reject();
                        } else if (auto *c = qobject_cast<TCadConsultas *>(&d)) {
@@ -177,6 +181,7 @@ private slots:
                        return 0;
                    });
         QVERIFY(relatorioVazio);
+        QCOMPARE(titulosLista, (QStringList{u"Código"_s, u"Descrição da Consulta"_s}));
         QCOMPARE(vazioDescricao, u"Descrição da Consulta não informado(a) !"_s);
         QSqlQuery q = Executa(u"SELECT CdConsulta, DsConsulta, SQLConsulta FROM ConsultasSQL"_s);
         QVERIFY(q.next());

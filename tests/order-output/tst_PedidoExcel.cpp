@@ -273,7 +273,7 @@ private slots:
         Dm().InImprimirTotalIPI = totalIpi;
         const auto x = Exporta(701);
         QVERIFY2(x, qPrintable(Mensagens().join(u'|')));
-        QCOMPARE(Mensagens(), QStringList{MsgPlanilhaGerada});
+        QCOMPARE(Mensagens(), QStringList{MensagemPlanilhaGerada(Arquivo(701))});
         QCOMPARE(x->NomeFolha, u"Pedido"_s);
         // header
         Compara(*x, u"E1"_s, u"Pedido - Nr. 701"_s);
@@ -471,7 +471,7 @@ private slots:
         Dm().InNumeracaoPropPed = 1;  // on, but the order has no number: its key
         const auto x = Exporta(711);
         QVERIFY2(x, qPrintable(Mensagens().join(u'|')));
-        QCOMPARE(Mensagens(), QStringList{MsgPlanilhaGerada});
+        QCOMPARE(Mensagens(), QStringList{MensagemPlanilhaGerada(Arquivo(711))});
         QVERIFY(x->Mesclada(u"E1:F1"_s) && x->Mesclada(u"G1:J1"_s) && x->Mesclada(u"A2:D2"_s));
         QVERIFY(!x->EmMescla(u"A1"_s));
         Compara(*x, u"G1"_s, u"Korvane Representações"_s);
@@ -547,7 +547,7 @@ private slots:
     {
         const auto x = Exporta(721);
         QVERIFY2(x, qPrintable(Mensagens().join(u'|')));
-        QCOMPARE(Mensagens(), QStringList{MsgPlanilhaGerada});
+        QCOMPARE(Mensagens(), QStringList{MensagemPlanilhaGerada(Arquivo(721))});
         QVERIFY(x->Mesclada(u"G1:M1"_s) && x->Mesclada(u"B8:M8"_s) && x->Mesclada(u"G15:M15"_s));
         Compara(*x, u"G2"_s, u"Fone/Fax: (47)3035-1000/99999-0000"_s);
         Compara(*x, u"G14"_s, u"FOB (a pagar)"_s);
@@ -646,7 +646,7 @@ private slots:
         Dm().DsLogotipoRelatorio = m_amb->Pasta.filePath(u"nao-existe.png"_s);
         x = Exporta(701);
         QCOMPARE(x->ImagemColuna, -1);
-        QCOMPARE(Mensagens(), QStringList{MsgPlanilhaGerada});
+        QCOMPARE(Mensagens(), QStringList{MensagemPlanilhaGerada(Arquivo(701))});
     }
 
     // A firm whose format has no sheet: the user is told and no file is
@@ -667,6 +667,18 @@ private slots:
         QVERIFY(Mensagens().isEmpty());
         QVERIFY(!RelPedidoExcel);
         QVERIFY(!m_dm->TabPedidos->Active());
+
+        // no PDF folder set: "Korvane" in the user's documents, and the
+        // message names the file
+        Dm().DsPastaPdf.clear();
+        m_amb->Mensagens.clear();
+        const QString documentos =
+            QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(u"Korvane/Pedido701.xlsx"_s);
+        QFile::remove(documentos);
+        ExportarExcel(nullptr, 701, u"F"_s);
+        QVERIFY(QFileInfo(documentos).size() > 0);
+        QCOMPARE(Mensagens(), QStringList{u"Planilha gerada no seu computador !\nArquivo: "_s + documentos});
+        QFile::remove(documentos);
         Dm().DsPastaPdf = Pasta();
 
         TAmbienteEmail::Grava(Arquivo(701), "not a workbook");
@@ -738,7 +750,7 @@ private slots:
         QCOMPARE(rotulo, u"Aguarde... exportando dados para Excel"_s);
         QVERIFY(!ligadoDurante);
         QVERIFY(!RelPedidoExcel);
-        QCOMPARE(Mensagens(), QStringList{MsgPlanilhaGerada});
+        QCOMPARE(Mensagens(), QStringList{MensagemPlanilhaGerada(Arquivo(701))});
         TLeitorXlsx x(Arquivo(701));
         Compara(x, u"A10"_s, u"Código Cliente:"_s);  // the client's copy
         QVERIFY(b.btnExcel->isEnabled());

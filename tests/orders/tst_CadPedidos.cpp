@@ -1202,6 +1202,22 @@ private slots:
         QCOMPARE(p.value(0).toInt(), 10);
         QCOMPARE(Moeda::DeVariant(p.value(1)), M("0.01"));
         QCOMPARE(Moeda::DeVariant(p.value(2)), M("0.10"));
+
+        // A firm paid its commission once, at invoicing: the term of 12
+        // gives one installment, and the window says why.
+        Executa("UPDATE Fornecedores SET InPagtoComissao = 0 WHERE CdFornecedor = 2");
+        m_mensagens.clear();
+        QCOMPARE(abre(2, [&](TCadPedidos &j) {
+                     QTest::mouseClick(botao(j, "Gerar Parcelas"), Qt::LeftButton);
+                     j.btnCancelaClick();
+                 }),
+                 2);
+        Executa("UPDATE Fornecedores SET InPagtoComissao = 1 WHERE CdFornecedor = 2");
+        QCOMPARE(Conta("SELECT COUNT(*) FROM Parcpedi WHERE CdPedido = 2"), 1);
+        QVERIFY2(m_mensagens.contains(QStringLiteral("Foi gerada uma só parcela: a representada deste pedido recebe a "
+                                                     "comissão de uma vez, no faturamento (Pagamento das Comissões: "
+                                                     "\"Único - no Faturamento\" no cadastro da representada).")),
+                 qPrintable(m_mensagens.join(u'|')));
     }
 
     // The item list's columns: item number, type marking a bonus line,

@@ -22,6 +22,7 @@
 #include "registry/UEscolhas.h"
 #include "session/ULoginSQL.h"
 #include "shell/UJanelasMenu.h"
+#include "CasosInscricao.h"
 #include "support/ReceptorUrl.h"
 #include "support/RoteiroJanelas.h"
 #include "support/SessaoTeste.h"
@@ -326,6 +327,11 @@ private slots:
         dm.vwClientes->ContaAgora();
         QCOMPARE(dm.vwClientes->rowCount(), 2);
         QCOMPARE(dm.vwClientes->Valor(0, QStringLiteral("CdCliente")).toInt(), 2);
+        // The CNPJ shows with its punctuation (stored as digits); none shows empty.
+        const int cnpj = dm.vwClientes->IndiceCampo(QStringLiteral("CdCnpj"));
+        QCOMPARE(dm.vwClientes->data(dm.vwClientes->index(1, cnpj)).toString(), QStringLiteral("12.345.678/0001-95"));
+        QCOMPARE(dm.vwClientes->data(dm.vwClientes->index(0, cnpj)).toString(), QString());
+        QCOMPARE(dm.vwClientes->Valor(1, QStringLiteral("CdCnpj")).toString(), QStringLiteral("12345678000195"));
     }
 
     // A user tied to an agent lists only that agent's clients, whatever agent
@@ -599,12 +605,19 @@ private slots:
         const QString antes = Valor(QStringLiteral("SELECT row_to_json(c)::text FROM Clientes c")).toString();
         TDMClientes &dm = Modulo();
         QList<int> visitadas, esperadas;
-        bool okHabilitado = true, aberta = false;
+        bool okHabilitado = true, aberta = false, soLeitura = false;
+        QString depoisDeDigitar;
         {
             TUsuarioConsulta consulta(*m_login);
             TCadClientes cad(nullptr);
             dm.CdClienteAtual = 8;
             Dirige([&] { return cad.Alterar(false); }, [&](QDialog &) {
+                // The fields show they take no typing, and take none.
+                auto *fantasia = cad.findChild<QLineEdit *>(QStringLiteral("DsFantasia"));
+                soLeitura = fantasia->isReadOnly();
+                fantasia->setFocus(Qt::TabFocusReason);
+                QTest::keyClicks(fantasia, QStringLiteral("xyz"));
+                depoisDeDigitar = fantasia->text();
                 for (int i = 1; i <= cad.PageControl1->count(); ++i) {
                     const int p = i % cad.PageControl1->count();
                     if (!cad.PageControl1->isTabVisible(p))
@@ -622,6 +635,8 @@ private slots:
         QCOMPARE(visitadas, esperadas);
         QCOMPARE(esperadas.size(), 10);
         QVERIFY(!okHabilitado);
+        QVERIFY(soLeitura);
+        QCOMPARE(depoisDeDigitar, QStringLiteral("Olhado"));
         QVERIFY(aberta);
         QVERIFY2(m_mensagens.isEmpty(), qPrintable(m_mensagens.join(QLatin1Char('|'))));
         QCOMPARE(Valor(QStringLiteral("SELECT row_to_json(c)::text FROM Clientes c")).toString(), antes);
@@ -801,11 +816,12 @@ private slots:
         QTest::addColumn<QString>("digitada");
         QTest::addColumn<QString>("gravada");
         QTest::addColumn<QString>("mensagem");
-        QTest::newRow("inválida") << "123" << "123" << "Inscrição inválida para o Estado de SP !";
+        // Warned on leaving, refused at OK: the row keeps what it had.
+        QTest::newRow("inválida") << "123" << "" << "Inscrição inválida para o Estado de SP !";
         QTest::newRow("isenta") << "isenta" << "ISENTO" << "";
     }
     // The state registration is checked for the city's state: a wrong one
-    // warns with the state and stays; any "ISENT..." becomes "ISENTO".
+    // warns with the state and is not saved; any "ISENT..." becomes "ISENTO".
     void Inscricao()
     {
         QFETCH(QString, digitada);
@@ -823,6 +839,104 @@ private slots:
         });
         QCOMPARE(m_mensagens.value(0), mensagem);
         QCOMPARE(Valor(QStringLiteral("SELECT CdIe FROM Clientes WHERE CdCliente = 30")).toString(), gravada);
+    }
+
+    void Digitacao_data()
+    {
+        QTest::addColumn<QString>("campo");    // the control typed into
+        QTest::addColumn<QString>("entrada");  // how the clerk gets there: tab, clique, ctrl+a
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("coluna");   // what the row holds afterwards
+        QTest::addColumn<QString>("gravado");
+        QTest::addColumn<QString>("mostrado"); // the control's text when the client is opened again
+        QTest::newRow("limite por Tab") << "VlLimite" << "tab" << "900" << "VlLimite" << "900.0000" << "900,00";
+        QTest::newRow("limite clicado") << "VlLimite" << "clique" << "900" << "VlLimite" << "900.0000" << "900,00";
+        QTest::newRow("limite Ctrl+A") << "VlLimite" << "ctrl+a" << "900,00" << "VlLimite" << "900.0000" << "900,00";
+        QTest::newRow("CNPJ") << "CdCnpj" << "tab" << "11222333000181" << "CdCnpj" << "11222333000181"
+                              << "11.222.333/0001-81";
+        QTest::newRow("CNPJ sobre outro") << "CdCnpj" << "ctrl+a" << "11.222.333/0001-81" << "CdCnpj"
+                                          << "11222333000181" << "11.222.333/0001-81";
+        QTest::newRow("cidade pelo código") << "CdCidade" << "tab" << "800" << "CdCidade" << "800" << "800";
+    }
+    // What is typed is what is kept: a value shown formatted is replaced
+    // whichever way the clerk enters the box, and shows as stored when the
+    // client is opened again.
+    void Digitacao()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, entrada);
+        QFETCH(QString, texto);
+        QFETCH(QString, coluna);
+        QFETCH(QString, gravado);
+        QFETCH(QString, mostrado);
+        Executa(QStringLiteral("INSERT INTO Cidades (CdCidade, DsCidade, CdEstado) VALUES (800, 'Campinas', 'SP') "
+                               "ON CONFLICT DO NOTHING"));
+        Insere(31, QStringLiteral("Digitado"), QStringLiteral("CdCnpj"), QStringLiteral("'99888777000100'"));
+        Executa(QStringLiteral("UPDATE Clientes SET VlLimite = 0 WHERE CdCliente = 31"));
+        Modulo();
+        QString cidade;
+        {
+            TCadClientes cad(nullptr);
+            DMClientes->CdClienteAtual = 31;
+            const int r = Dirige([&] { return cad.Alterar(false); }, [&](QDialog &) {
+                auto *e = cad.findChild<QLineEdit *>(campo);
+                QVERIFY2(e, qPrintable(campo));
+                cad.MostraPaginaDe(e);
+                if (entrada == QLatin1String("tab")) {
+                    e->setFocus(Qt::TabFocusReason);
+                } else {
+                    QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() / 2, e->height() / 2));
+                    QCoreApplication::processEvents();
+                    if (entrada == QLatin1String("ctrl+a"))
+                        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+                }
+                QTest::keyClicks(e, texto);
+                QTest::keyClick(e, Qt::Key_Tab);
+                cidade = cad.edCidade->text();
+                cad.btnOK->click();
+            });
+            QCOMPARE(r, int(TBrwPadrao::mrOk));
+        }
+        QCOMPARE(Valor(QStringLiteral("SELECT CAST(%1 AS TEXT) FROM Clientes WHERE CdCliente = 31").arg(coluna)).toString(),
+                 gravado);
+        if (campo == QLatin1String("CdCidade"))
+            QCOMPARE(cidade, QStringLiteral("Campinas/SP/BRASIL"));
+        TCadClientes cad(nullptr);
+        DMClientes->CdClienteAtual = 31;
+        QString visto;
+        Dirige([&] { return cad.Alterar(false); }, [&](QDialog &) {
+            visto = cad.findChild<QLineEdit *>(campo)->text().trimmed();
+            cad.btnCancela->click();
+        });
+        QCOMPARE(visto, mostrado);
+        QVERIFY2(m_mensagens.isEmpty(), qPrintable(m_mensagens.join(u'|')));
+    }
+
+    void InscricaoAntesDaCidade_data() { CasosInscricaoAntesDaCidade(); }
+    // The form asks the registration before the city: typed in that order,
+    // nothing is said until the city gives the state, then the number is
+    // checked, and again at OK, which refuses a wrong one.
+    void InscricaoAntesDaCidade()
+    {
+        QFETCH(QString, ie);
+        QFETCH(QString, gravada);
+        CidadeParaInscricao();
+        Modulo();
+        TCadClientes cad(nullptr);
+        QStringList antesDaCidade;
+        QString foco;
+        const int r = Dirige([&] { return cad.Incluir(); }, [&](QDialog &) {
+            Digita(cad, QStringLiteral("DsCliente"), QStringLiteral("Ordem do Form"));
+            Digita(cad, QStringLiteral("CdIe"), ie);
+            antesDaCidade = m_mensagens;
+            Digita(cad, QStringLiteral("CdCidade"), QStringLiteral("800"));
+            cad.btnOK->click();
+            foco = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            if (cad.isVisible())
+                cad.btnCancela->click();
+        });
+        ConfereInscricaoAntesDaCidade(antesDaCidade, m_mensagens, foco, r == int(TBrwPadrao::mrOk));
+        QCOMPARE(Valor(QStringLiteral("SELECT CdIe FROM Clientes WHERE DsCliente = 'Ordem do Form'")).toString(), gravada);
     }
 
     // A client named by an order is not deleted and the dependent list is
@@ -1050,8 +1164,9 @@ private slots:
         QCOMPARE(memo, QStringLiteral("um\ndois"));
         QCOMPARE(Valor(QStringLiteral("SELECT DsObservacoes FROM Clientes WHERE DsCliente = 'Bazar Central Ltda'")).toString(),
                  QStringLiteral("um\ndois"));
-        // Saved at the page change, so OK audits an alteration.
-        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM LogAuditoria WHERE InOperacao = 'A'")), 1);
+        // Saved at the page change, and still audited as the insert it is.
+        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM LogAuditoria WHERE InOperacao = 'I'")), 1);
+        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM LogAuditoria WHERE InOperacao = 'A'")), 0);
     }
 
     // For looking, not asserting: KORVANE_CAPTURAS names a folder.

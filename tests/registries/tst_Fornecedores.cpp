@@ -21,6 +21,7 @@
 #include "report/UExportaRelatorio.h"
 #include "session/ULoginSQL.h"
 #include "shell/UJanelasMenu.h"
+#include "CasosInscricao.h"
 #include "support/ReceptorUrl.h"
 #include "support/RoteiroJanelas.h"
 #include "support/SessaoTeste.h"
@@ -283,7 +284,7 @@ private slots:
         QStringList linhas;
         while (q.next())
             linhas << q.value(0).toString() + QLatin1Char(':') + q.value(1).toString();
-        QCOMPARE(linhas, QStringList({"CANCELADA:", "PRIMEIRA:I", "SEGUNDA:A"}));
+        QCOMPARE(linhas, QStringList({"CANCELADA:", "PRIMEIRA:I", "SEGUNDA:I"}));
         QVERIFY(enterAvanca);
         QVERIFY(m_mensagens.isEmpty());
     }
@@ -705,6 +706,40 @@ private slots:
         // Asked again on the next exit (Sim), and nothing about "ISENTO".
         QCOMPARE(int(m_mensagens.size()), 2);
         QCOMPARE(m_mensagens.value(1), m_mensagens.value(0));
+    }
+
+    void InscricaoAntesDaCidade_data() { CasosInscricaoAntesDaCidade(); }
+    // The form asks the registration before the city: typed in that order,
+    // nothing is said until the city gives the state; then the number is
+    // checked, and again at OK, which refuses a wrong one.
+    void InscricaoAntesDaCidade()
+    {
+        QFETCH(QString, ie);
+        QFETCH(QString, gravada);
+        CidadeParaInscricao();
+        QStringList antesDaCidade;
+        QString foco;
+        TCadFornecedores cad(nullptr);
+        const int r = ComRoteiro([&] { return cad.Incluir(); }, [&](QDialog &) {
+            const auto digita = [&](const char *campo, const QString &texto) {
+                TCustomDBEdit *e = cad.Edit(QString::fromLatin1(campo));
+                e->setFocus(Qt::TabFocusReason);
+                QTest::keyClicks(e, texto);
+                QTest::keyClick(e, Qt::Key_Tab);
+            };
+            digita("DsFantasia", QStringLiteral("ORDEM"));
+            digita("DsFornecedor", QStringLiteral("ORDEM DO FORM SA"));
+            digita("CdIe", ie);
+            antesDaCidade = m_mensagens;
+            digita("CdCidade", QStringLiteral("800"));
+            cad.btnOK->click();
+            foco = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            if (cad.isVisible())
+                cad.btnCancela->click();
+            return cad.result();
+        });
+        ConfereInscricaoAntesDaCidade(antesDaCidade, m_mensagens, foco, r == int(TBrwPadrao::mrOk));
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT CdIe FROM Fornecedores WHERE DsFantasia = 'ORDEM'")).toString(), gravada);
     }
 
     // The menu's entries: the module of "Nova" and the window it repeats

@@ -880,6 +880,20 @@ QStringList TQuery::CamposChaveAtuais()
     return ChaveTabela();
 }
 
+// The written row comes back with the dataset's own columns only: a login
+// may write a table whose other columns (stored passwords) it may not read.
+static QString ColunasDevolvidas(const std::vector<std::unique_ptr<TField>> &campos, int quantidade,
+                                 const QSet<QString> &colunas)
+{
+    QStringList r;
+    for (int i = 0; i < quantidade; ++i) {
+        const QString nome = campos[size_t(i)]->FieldName().toLower();
+        if (colunas.contains(nome) && IdentificadorValido(nome) && !r.contains(nome))
+            r << nome;
+    }
+    return r.isEmpty() ? QStringLiteral("1") : r.join(QStringLiteral(", "));
+}
+
 void TQuery::GravaInsercao(Registro &registro)
 {
     if (UpdateTable.isEmpty())
@@ -897,9 +911,10 @@ void TQuery::GravaInsercao(Registro &registro)
         p.Adiciona(QStringLiteral("v%1").arg(i), registro[i]);
     }
     const QString sql = nomes.isEmpty()
-        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING *").arg(UpdateTable)
-        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING *")
-              .arg(UpdateTable, nomes.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING %2").arg(UpdateTable, ColunasDevolvidas(Fields(), QuantidadeCamposDados(), colunas))
+        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+              .arg(UpdateTable, nomes.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")),
+                   ColunasDevolvidas(Fields(), QuantidadeCamposDados(), colunas));
     QSqlQuery q = Executa(sql, p, Conexao);
     if (q.next()) {
         const QSqlRecord rec = q.record();
@@ -974,8 +989,8 @@ void TQuery::GravaAlteracao(const Registro &antigo, Registro &novo)
     // these columns is never overwritten unseen.
     ConfereRegistro(chave, antigo, alterados);
     const QString onde = CondicaoChave(chave, antigo, p);
-    QSqlQuery q = Executa(QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING *")
-                              .arg(UpdateTable, sets.join(QStringLiteral(", ")), onde),
+    QSqlQuery q = Executa(QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING %4")
+                              .arg(UpdateTable, sets.join(QStringLiteral(", ")), onde, ColunasDevolvidas(Fields(), QuantidadeCamposDados(), colunas)),
                           p, Conexao);
     if (!q.next())
         throw EErroRegistroAlterado(MsgRegistroMudou);

@@ -2,6 +2,7 @@
 
 #include "data/Erros.h"
 #include "Formatos.h"
+#include "URotinas.h"
 
 #include "data/Conexao.h"
 
@@ -36,6 +37,17 @@ QString FormataPadrao(const QVariant &v, TTipoCampo tipo, const QString &mascara
         return FormataDataHora(mascara.isEmpty() ? QStringLiteral("dd/mm/yyyy") : mascara, v.toDate());
     case TTipoCampo::DataHora:
         return FormataDataHora(mascara.isEmpty() ? QStringLiteral("dd/mm/yyyy hh:mm") : mascara, v.toDateTime());
+    case TTipoCampo::Texto: {
+        // A CNPJ or CPF kept as its digits shows with its punctuation; any
+        // other text in the column shows as it is.
+        const QString t = v.toString().trimmed();
+        static const QRegularExpression digitos(QStringLiteral("^[0-9]+$"));
+        if (mascara == QLatin1String("CNPJ") && t.size() == 14 && digitos.match(t).hasMatch())
+            return FormataCnpj(t);
+        if (mascara == QLatin1String("CPF") && t.size() == 11 && digitos.match(t).hasMatch())
+            return FormataCpf(t);
+        return v.toString();
+    }
     default:
         return v.toString();
     }

@@ -192,12 +192,47 @@ TResultadoEnvio EnviaSmtp(const TContaSmtp &conta, const QString &remetente, con
         r.Ok = true;
         return r;
     }
-    if (res == CURLE_ABORTED_BY_CALLBACK)
+    if (res == CURLE_ABORTED_BY_CALLBACK) {
         r.Erro = QStringLiteral("Envio cancelado.");
-    else if (!estado.ultimoErro.isEmpty())
-        r.Erro = estado.ultimoErro.join(QLatin1Char('\n'));
-    else
-        r.Erro = QString::fromUtf8(erro[0] ? erro : curl_easy_strerror(res));
+        return r;
+    }
+    // What went wrong in words; the server's own reply as the detail.
+    const QString detalhe = !estado.ultimoErro.isEmpty() ? estado.ultimoErro.join(QLatin1Char('\n'))
+                                                         : QString::fromUtf8(erro[0] ? erro : curl_easy_strerror(res));
+    QString motivo;
+    switch (res) {
+    case CURLE_USE_SSL_FAILED:
+        motivo = QStringLiteral("O servidor de e-mail não oferece conexão segura (STARTTLS). Se ele é um servidor "
+                                "da rede local, de confiança, ligue \"Permitir envio sem criptografia (TLS)\" em "
+                                "Personalização do Sistema.");
+        break;
+    case CURLE_LOGIN_DENIED:
+        motivo = QStringLiteral("O servidor de e-mail recusou o usuário ou a senha.");
+        break;
+    case CURLE_PEER_FAILED_VERIFICATION:
+        motivo = QStringLiteral("O certificado do servidor de e-mail não foi aceito.");
+        break;
+    case CURLE_SSL_CONNECT_ERROR:
+        motivo = QStringLiteral("Não foi possível estabelecer a conexão segura com o servidor de e-mail.");
+        break;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+        motivo = QStringLiteral("Não foi possível conectar ao servidor de e-mail %1 (porta %2).")
+                     .arg(conta.Servidor.trimmed())
+                     .arg(porta);
+        break;
+    case CURLE_OPERATION_TIMEDOUT:
+        motivo = QStringLiteral("O servidor de e-mail não respondeu a tempo.");
+        break;
+    default:
+        if (codigo == 535)
+            motivo = QStringLiteral("O servidor de e-mail recusou o usuário ou a senha.");
+        else if (codigo >= 400)
+            motivo = QStringLiteral("O servidor de e-mail recusou a mensagem.");
+        else
+            motivo = QStringLiteral("Não foi possível enviar o e-mail.");
+    }
+    r.Erro = motivo + QStringLiteral("\nResposta do servidor: ") + detalhe;
     return r;
 }
 

@@ -6,6 +6,7 @@
 #include "URotinasBanco.h"
 #include "browse/UDBGrid.h"
 #include "browse/UDBGridEdicao.h"
+#include "checks/UInscricaoEstadual.h"
 #include "data/Erros.h"
 #include "params/UDamParametros.h"
 #include "session/ULoginSQL.h"
@@ -535,8 +536,12 @@ void TCadPadrao::showEvent(QShowEvent *e)
         f.setFamily(DMParametros->DsLetraSistema);
         setFont(f);
     }
-    if (NivelConsultaSemOK && NivelConsulta())
+    if (NivelConsultaSemOK && NivelConsulta()) {
         btnOK->setEnabled(false);
+        // Who may only look sees fields that take no typing.
+        for (TCustomDBEdit *e : findChildren<TCustomDBEdit *>())
+            e->SetReadOnly(true);
+    }
     AoMostrar();
     m_alterado = false;
     if (Dados == DM.Tab)
@@ -679,4 +684,31 @@ void TBrwCadastro::Excluir(const QVariant &Chave)
 {
     DM.ChaveAtual = Chave;
     m_criaCad(this)->Excluir();
+}
+
+void ConfereInscricaoEstadual(TDataSet &dados, const QString &campoIE, const QString &campoUF, bool gravando)
+{
+    if (dados.State() != TEstadoDataSet::dsEdit && dados.State() != TEstadoDataSet::dsInsert)
+        return;
+    TField &ie = dados.FieldByName(campoIE);
+    QString texto = ie.AsString().trimmed();
+    const QString uf = dados.FieldByName(campoUF).AsString().trimmed();
+    // The city not given yet: its state will check the number when it is.
+    if (texto.isEmpty() || uf.isEmpty())
+        return;
+    if (texto.toUpper().contains(QLatin1String("ISENT")))
+        texto = QStringLiteral("ISENTO");
+    if (texto != ie.AsString())
+        ie.SetValue(texto);
+    const int r = ConsisteInscricaoEstadualDll(texto, uf);
+    const QString invalida = QStringLiteral("Inscrição inválida para o Estado de %1 !").arg(uf);
+    if (gravando) {
+        if (r == IEInvalida)
+            throw EErroValidacao(campoIE, invalida);
+        return;
+    }
+    if (r == IEInvalida)
+        MostraMensagem(invalida, TTipoMensagem::Aviso);
+    else if (r != IEAceita)
+        MostraMensagem(QStringLiteral("Parâmetros inválidos !"), TTipoMensagem::Erro);
 }

@@ -117,6 +117,13 @@ QIcon GlifoBotao(const QString &legenda, const QWidget *janela);
 // A clickable caption shows itself as a link while the pointer is over it.
 void RealcaRotulo(QLabel *rotulo, QEvent *evento);
 
+// The state registration of a party's row checked against the state of its
+// city, once both are known, whichever was typed first: a value with
+// "ISENT" is stored as "ISENTO", the verdict shown as the registration
+// windows show it. With `gravando` (the save), a number the state's rule
+// refuses raises EErroValidacao on `campoIE` instead, so it is never stored.
+void ConfereInscricaoEstadual(TDataSet &dados, const QString &campoIE, const QString &campoUF, bool gravando);
+
 // How the form builder makes a field's control.
 struct TOpcoesCampo {
     bool Maiusculas = false;  // stored in upper case

@@ -334,20 +334,29 @@ void TPreview::RetornaClick() { Protegido([this] { IrPara(m_pagina - 1); }); }
 void TPreview::AvancaClick() { Protegido([this] { IrPara(m_pagina + 1); }); }
 void TPreview::UltimaClick() { Protegido([this] { IrPara(QuantidadePaginas()); }); }
 
+// The print dialog on the preview's printer; true when the user confirmed.
+static bool EscolheImpressora(QPrinter &impressora, const QPageLayout &layout, int paginas, QWidget *dono)
+{
+    impressora.setPageLayout(layout);
+    impressora.setFromTo(1, paginas);
+    QPrintDialog dialogo(&impressora, dono);
+    dialogo.setMinMax(1, paginas);
+    return AbreModal(dialogo) == QDialog::Accepted;
+}
+
 void TPreview::SetupImpressoraClick()
 {
-    Protegido([this] {
-        m_impressora.setPageLayout(m_paginas->Layout);
-        m_impressora.setFromTo(1, QuantidadePaginas());
-        QPrintDialog dialogo(&m_impressora, this);
-        dialogo.setMinMax(1, QuantidadePaginas());
-        AbreModal(dialogo);
-    });
+    Protegido([this] { EscolheImpressora(m_impressora, m_paginas->Layout, QuantidadePaginas(), this); });
 }
 
 void TPreview::PrintClick()
 {
     Protegido([this] {
+        // No printer to print on (none installed, none chosen): the print
+        // dialog first, which also prints to a PDF file.
+        if (m_impressora.printerName().isEmpty() && m_impressora.outputFileName().isEmpty() &&
+            !EscolheImpressora(m_impressora, m_paginas->Layout, QuantidadePaginas(), this))
+            return;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
             ImprimeRelatorio(*m_paginas, m_impressora);

@@ -529,6 +529,9 @@ void TMnuVendas::FormShow()
     // Administrator items follow the built-in administrator login, not level 1.
     const bool administrador = Login && Login->InLoginAdministrador;
     Item(QStringLiteral("Administração/Gerenciador de Usuários/Senhas"))->setVisible(administrador);
+    // A dump reads every table, which only the administrators' group may:
+    // the backup and its reminder are theirs.
+    Item(QStringLiteral("Administração/Backup"))->setVisible(administrador);
     if (DMParametros && DMParametros->InWTS)
         for (const QString &c : itensWts)
             Item(c)->setVisible(administrador);
@@ -572,7 +575,7 @@ void TMnuVendas::AvisoVersao()
 
 void TMnuVendas::LembreteBackup()
 {
-    if (!DMParametros)
+    if (!DMParametros || !Login || !Login->InLoginAdministrador)
         return;
     const QDateTime limite = QDateTime(QDate::currentDate(), QTime(0, 0)).addDays(-DMParametros->QtDiasBackup);
     if (!(limite > DMParametros->DtUltimoBackup))
@@ -885,8 +888,16 @@ void TMnuVendas::AtivaItem(QAction *acao)
             return;
         JanelasMenu::Abre(m.Janela, this, m.Argumentos);
     });
-    if (m.Tipo == TTipoItem::Personalizacao)
+    if (m.Tipo == TTipoItem::Personalizacao) {
         AtualizaAparencia();
+        // Modules switched on or off show in the menus at once.
+        try {
+            ConfiguraMenu();
+        } catch (const std::exception &e) {
+            qCWarning(lcMenu) << "menu:" << e.what();
+        }
+        HabilitaItens();
+    }
 }
 
 void TMnuVendas::NovoRegistro(const TItemMapa &mapa)

@@ -745,6 +745,14 @@ bool TCustomDBEdit::event(QEvent *e)
     if (TeclaDeEdicao(e))
         return true;
     const bool tratado = TCustomMaskEdit::event(e);
+    // A number entered with a click is selected once the click ends, so
+    // typing replaces the amount shown instead of going into it.
+    if (e->type() == QEvent::MouseButtonRelease && m_selecionaNoClique) {
+        m_selecionaNoClique = false;
+        if (!hasSelectedText())
+            selectAll();
+        return tratado;
+    }
     // A click in the blank part of a masked box puts the caret right after
     // what is typed: typing goes on from there, and nothing typed falls off
     // the mask's end.
@@ -804,6 +812,8 @@ void TCustomDBEdit::focusInEvent(QFocusEvent *e)
     if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason
         || e->reason() == Qt::ShortcutFocusReason)
         selectAll();
+    const TField *f = Field();
+    m_selecionaNoClique = e->reason() == Qt::MouseFocusReason && f && EhNumero(f->Tipo()) && !IsMasked();
     if (OnEnter)
         OnEnter();
 }

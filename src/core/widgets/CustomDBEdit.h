@@ -237,5 +237,6 @@ private:
     TFieldDataLink *m_dataLink;
     bool m_focado = false;
     bool m_mostrando = false;
+    bool m_selecionaNoClique = false;
     QString m_mascaraJanela;
 };

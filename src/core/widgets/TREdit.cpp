@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMouseEvent>
 
 namespace {
 
@@ -148,6 +149,11 @@ void TRealEdit::keyPressEvent(QKeyEvent *e)
         return;
     }
     const QString texto = e->text();
+    // Selecting and copying type nothing: they keep their usual keys.
+    if (e->matches(QKeySequence::SelectAll) || e->matches(QKeySequence::Copy)) {
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
     if (texto.isEmpty() || e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete) {
         // Navigation, deleting and the keys that type nothing.
         QLineEdit::keyPressEvent(e);
@@ -175,8 +181,19 @@ void TRealEdit::focusInEvent(QFocusEvent *e)
         return;  // back from a pop-up or another window
     m_focado = true;
     selectAll();
+    // A click puts the caret where it lands once released: the value shown
+    // is then selected all the same, so typing replaces it.
+    m_entrouComClique = e->reason() == Qt::MouseFocusReason;
     if (OnEnter)
         OnEnter();
+}
+
+void TRealEdit::mouseReleaseEvent(QMouseEvent *e)
+{
+    QLineEdit::mouseReleaseEvent(e);
+    if (m_entrouComClique && !hasSelectedText())
+        selectAll();
+    m_entrouComClique = false;
 }
 
 void TRealEdit::focusOutEvent(QFocusEvent *e)

@@ -40,6 +40,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
 
 private:
     QString Formata(const QString &numero, bool negativo) const;
@@ -49,4 +50,5 @@ private:
     TRealFormat m_formatReal = fNumber;
     QString m_formatSize = QStringLiteral("10.2");
     bool m_focado = false;
+    bool m_entrouComClique = false;  // the click that gave the focus selects all when it ends
 };

@@ -535,11 +535,12 @@ private slots:
     }
 
     // The grid's exports: the name box proposes the screen's name in the
-    // program's folder; Cancela writes nothing; the spreadsheet goes to the
+    // user's "Korvane" documents folder; Cancela writes nothing; the spreadsheet goes to the
     // documents folder; under terminal services no export is offered.
     void Exportacoes()
     {
-        const QString pastaPrograma = QCoreApplication::applicationDirPath();
+        const QString pastaPadrao =
+            QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("Korvane"));
         QStringList propostos;
         const QString html = QDir(m_pasta.path()).filePath("amostra.htm");
         Abre(true, false, [&](TBrwAmostra &j) {
@@ -564,12 +565,12 @@ private slots:
             j.ExportarMSExcel1->trigger();
             j.done(QDialog::Rejected);
         });
-        QCOMPARE(propostos, QStringList({"Salvar arquivo HTML|" + QDir(pastaPrograma).filePath("BrwAmostra.htm"),
-                                         "Salvar arquivo TXT|" + QDir(pastaPrograma).filePath("BrwAmostra.txt"),
-                                         "Salvar arquivo XML|" + QDir(pastaPrograma).filePath("BrwAmostra.xml"),
-                                         "Salvar arquivo HTML|" + QDir(pastaPrograma).filePath("BrwAmostra.htm")}));
+        QCOMPARE(propostos, QStringList({"Salvar arquivo HTML|" + QDir(pastaPadrao).filePath("BrwAmostra.htm"),
+                                         "Salvar arquivo TXT|" + QDir(pastaPadrao).filePath("BrwAmostra.txt"),
+                                         "Salvar arquivo XML|" + QDir(pastaPadrao).filePath("BrwAmostra.xml"),
+                                         "Salvar arquivo HTML|" + QDir(pastaPadrao).filePath("BrwAmostra.htm")}));
         for (const char *ext : {".htm", ".txt", ".xml"})
-            QVERIFY(!QFile::exists(QDir(pastaPrograma).filePath(QStringLiteral("BrwAmostra") + ext)));
+            QVERIFY(!QFile::exists(QDir(pastaPadrao).filePath(QStringLiteral("BrwAmostra") + ext)));
         QVERIFY(QFile::exists(html));
         const QString planilha = QDir(m_pasta.path()).filePath("consulta.xlsx");
         QVERIFY(QFile::exists(planilha));
@@ -590,8 +591,8 @@ private slots:
     }
 
     // Without a configured documents folder the exports propose and write
-    // into the program's folder, or, when that cannot be written (as an
-    // installed program's), into the user's documents folder.
+    // into "Korvane" in the user's documents folder, whether the program's
+    // own folder can be written or not.
     void ExportacoesSemPastaConfigurada_data()
     {
         QTest::addColumn<bool>("gravavel");
@@ -607,8 +608,8 @@ private slots:
         arquivo.close();
         // Below a plain file no folder can be made or written, even as root.
         const QString programa = gravavel ? raiz.path() : raiz.filePath(QStringLiteral("arquivo/programa"));
-        const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        const QString esperada = gravavel ? programa : documentos;
+        const QString esperada =
+            QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("Korvane"));
         const QString configurada = DMParametros->DsPastaDocumentos;
         DefinePastaPrograma(programa);
         DMParametros->DsPastaDocumentos.clear();

@@ -19,7 +19,12 @@
 #include <unistd.h>
 
 namespace {
-QString PastaPrograma() { return QCoreApplication::applicationDirPath() + '/'; }
+// Where files go when no usable folder is given: "Korvane" in the user's documents.
+QString PastaPadrao()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("Korvane")) +
+           '/';
+}
 
 // Runs `executa`; once the dialog is up, `acao` drives it.
 int Roda(QDialog &dialogo, const std::function<void()> &acao, const std::function<int()> &executa)
@@ -75,10 +80,10 @@ private slots:
         QTest::newRow("pasta com separador") << m_raiz + '/' << "vendas.xlsx" << m_raiz + '/' << "vendas.xlsx";
         QTest::newRow("pasta com acento") << m_raiz + "/Relatórios/pdf" << "a.txt" << m_raiz + "/Relatórios/pdf/"
                                           << "a.txt";
-        QTest::newRow("pasta vazia") << "" << "b.pdf" << PastaPrograma() << "b.pdf";
-        QTest::newRow("pasta inexistente") << m_raiz + "/nao/existe" << "c.pdf" << PastaPrograma() << "c.pdf";
+        QTest::newRow("pasta vazia") << "" << "b.pdf" << PastaPadrao() << "b.pdf";
+        QTest::newRow("pasta inexistente") << m_raiz + "/nao/existe" << "c.pdf" << PastaPadrao() << "c.pdf";
         QTest::newRow("arquivo em vez de pasta")
-            << QCoreApplication::applicationFilePath() << "d.pdf" << PastaPrograma() << "d.pdf";
+            << QCoreApplication::applicationFilePath() << "d.pdf" << PastaPadrao() << "d.pdf";
         QTest::newRow("nome vazio") << m_raiz << "" << m_raiz + '/' << "relatorio.pdf";
     }
 

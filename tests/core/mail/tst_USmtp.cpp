@@ -146,16 +146,24 @@ private slots:
         QTest::addColumn<bool>("autoAssinado");
         QTest::addColumn<QString>("senha");
         QTest::addColumn<QString>("para");
-        QTest::addColumn<QString>("erro");
+        QTest::addColumn<QString>("erro");    // the server's reply, as the detail
+        QTest::addColumn<QString>("motivo");  // the first line: what went wrong, in words
         QTest::newRow("destinatario recusado") << 1 << false << true << Senha << u"nao.existe@loja.com.br"_s
-                                               << u"550 5.1.1 <nao.existe@loja.com.br>: Recipient address rejected"_s;
+                                               << u"550 5.1.1 <nao.existe@loja.com.br>: Recipient address rejected"_s
+                                               << u"O servidor de e-mail recusou a mensagem."_s;
         QTest::newRow("senha errada") << 1 << false << true << u"errada"_s << u"cliente@loja.com.br"_s
-                                      << u"535 5.7.8 Authentication credentials invalid"_s;
+                                      << u"535 5.7.8 Authentication credentials invalid"_s
+                                      << u"O servidor de e-mail recusou o usuário ou a senha."_s;
         QTest::newRow("autoassinado recusado") << 1 << false << false << Senha << u"cliente@loja.com.br"_s
-                                               << u"self-signed certificate"_s;
+                                               << u"self-signed certificate"_s
+                                               << u"O certificado do servidor de e-mail não foi aceito."_s;
         QTest::newRow("autoassinado recusado mesmo sem exigir TLS")
-            << 1 << true << false << Senha << u"cliente@loja.com.br"_s << u"self-signed certificate"_s;
-        QTest::newRow("servidor sem TLS") << 0 << false << true << Senha << u"cliente@loja.com.br"_s << u"STARTTLS"_s;
+            << 1 << true << false << Senha << u"cliente@loja.com.br"_s << u"self-signed certificate"_s
+            << u"O certificado do servidor de e-mail não foi aceito."_s;
+        QTest::newRow("servidor sem TLS")
+            << 0 << false << true << Senha << u"cliente@loja.com.br"_s << u"STARTTLS"_s
+            << u"O servidor de e-mail não oferece conexão segura (STARTTLS). Se ele é um servidor da rede local, de "
+               "confiança, ligue \"Permitir envio sem criptografia (TLS)\" em Personalização do Sistema."_s;
     }
     void recusas()
     {
@@ -165,6 +173,7 @@ private slots:
         QFETCH(QString, senha);
         QFETCH(QString, para);
         QFETCH(QString, erro);
+        QFETCH(QString, motivo);
         TServidorSmtp s({Usuario, Senha, {u"nao.existe@loja.com.br"_s}, servidor == 1, false});
         TContaSmtp conta = Conta(s);
         conta.PermiteSemTls = semTls;
@@ -174,7 +183,9 @@ private slots:
         m.Para = {para, u"cliente2@loja.com.br"_s};
         const TResultadoEnvio r = EnviaSmtp(conta, m.De, Destinatarios(m), MontaMensagem(m));
         QVERIFY(!r.Ok);
-        QVERIFY2(r.Erro.contains(erro, Qt::CaseInsensitive), qPrintable(r.Erro));
+        QCOMPARE(r.Erro.section(u'\n', 0, 0), motivo);
+        QVERIFY2(r.Erro.section(u'\n', 1).startsWith(u"Resposta do servidor: "_s), qPrintable(r.Erro));
+        QVERIFY2(r.Erro.section(u'\n', 1).contains(erro, Qt::CaseInsensitive), qPrintable(r.Erro));
         QCOMPARE(s.Recebidas(), 0);
     }
 

@@ -761,6 +761,14 @@ private slots:
             p->SetupImpressora->trigger();
             p->Print->trigger();
             QVERIFY2(m_mensagens.isEmpty(), qPrintable(m_mensagens.join(u'|')));
+            // No printer to print on: Imprimir itself offers the print
+            // dialog, where the PDF file is chosen.
+            QVERIFY(QFile::remove(impresso));
+            p->Impressora().setOutputFileName(QString());
+            p->Impressora().setPrinterName(QString());
+            p->Print->trigger();
+            QVERIFY2(m_mensagens.isEmpty(), qPrintable(m_mensagens.join(u'|')));
+            QVERIFY(QFileInfo(impresso).size() > 0);
 
             // The names proposed from the attachment name; Cancela saves nothing.
             p->SalvarPDF1->trigger();

@@ -3,6 +3,7 @@
 // messages, the alert grid and its refresh, the open-report guard, the about
 // box and the log-off command.
 
+#include "admin/UConfiguracoes.h"
 #include "params/UDamParametros.h"
 #include "session/ULoginSQL.h"
 #include "shell/UBarraMenus.h"
@@ -17,6 +18,7 @@
 #include "support/BancoTeste.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -384,6 +386,8 @@ private slots:
                                    u"Administração/Personalização do Sistema"_s, u"Administração/Auditoria"_s,
                                    u"Administração/Backup"_s};
         const QStringList gerenciador{u"Administração/Gerenciador de Usuários/Senhas"_s};
+        // Only the administrators' group can dump the database.
+        const QString backup = u"Administração/Backup"_s;
 
         QTest::newRow("administrador, tudo ligado") << 1 << true << int(Todas) << QStringList() << QStringList();
         QTest::newRow("nível 1 sem login de administrador")
@@ -442,12 +446,13 @@ private slots:
                             u"Outros Relatórios/Gerenciais/*"_s,
                             u"Outros Relatórios/Movimento Financeiro"_s,
                             u"ToolBar1/Propostas"_s}
-                << gerenciador);
+                << gerenciador << backup);
         QTest::newRow("nível 1 sem ser administrador")
             << 1 << false << int(Todas) << QStringList() << (gerenciador + adminWts);
         QTest::newRow("nível 0 sem a chave de acesso remoto")
             << 0 << false << int(Todas & ~Wts) << QStringList()
-            << (QStringList{u"Consultas/Fluxo de Caixa"_s, u"Outros Relatórios/Gerenciais/*"_s} << gerenciador);
+            << (QStringList{u"Consultas/Fluxo de Caixa"_s, u"Outros Relatórios/Gerenciais/*"_s} << gerenciador
+                << backup);
         for (int nivel : {2, 3})
             QTest::newRow(qPrintable(u"nível %1"_s.arg(nivel)))
                 << nivel << false << int(Todas) << QStringList()
@@ -586,18 +591,26 @@ private slots:
         QTest::addColumn<int>("dias");
         QTest::addColumn<QDateTime>("ultimo");
         QTest::addColumn<bool>("pergunta");
+        QTest::addColumn<int>("nivel");
+        QTest::addColumn<bool>("administrador");
         const QDate hoje = QDate::currentDate();
-        QTest::newRow("0 dias, feito hoje") << 0 << QDateTime(hoje, QTime(0, 0, 1)) << false;
-        QTest::newRow("0 dias, feito ontem") << 0 << QDateTime(hoje.addDays(-1), QTime(23, 59)) << true;
-        QTest::newRow("nunca feito") << 7 << DataHoraZero() << true;
-        QTest::newRow("7 dias, há 7 dias") << 7 << QDateTime(hoje.addDays(-7), QTime(8, 0)) << false;
-        QTest::newRow("7 dias, há 8 dias") << 7 << QDateTime(hoje.addDays(-8), QTime(8, 0)) << true;
+        QTest::newRow("0 dias, feito hoje") << 0 << QDateTime(hoje, QTime(0, 0, 1)) << false << 1 << true;
+        QTest::newRow("0 dias, feito ontem") << 0 << QDateTime(hoje.addDays(-1), QTime(23, 59)) << true << 1 << true;
+        QTest::newRow("nunca feito") << 7 << DataHoraZero() << true << 1 << true;
+        QTest::newRow("7 dias, há 7 dias") << 7 << QDateTime(hoje.addDays(-7), QTime(8, 0)) << false << 1 << true;
+        QTest::newRow("7 dias, há 8 dias") << 7 << QDateTime(hoje.addDays(-8), QTime(8, 0)) << true << 1 << true;
+        // The logins that cannot dump the database are never asked.
+        QTest::newRow("nível 0, nunca feito") << 7 << DataHoraZero() << false << 0 << false;
+        QTest::newRow("nível 1 sem ser administrador") << 7 << DataHoraZero() << false << 1 << false;
     }
     void lembreteDeBackup()
     {
         QFETCH(int, dias);
         QFETCH(QDateTime, ultimo);
         QFETCH(bool, pergunta);
+        QFETCH(int, nivel);
+        QFETCH(bool, administrador);
+        Usuario(nivel, administrador);
         Dm().QtDiasBackup = dias;
         Dm().DtUltimoBackup = ultimo;
         m_resposta = true;  // "Sim": the backup window opens once it exists
@@ -652,9 +665,46 @@ private slots:
         j->mnuInfo->close();
     }
 
+    // A module switched on in "Personalização do Sistema" shows its items in
+    // the menus as soon as the screen closes, without a new start.
+    void moduloLigadoAparece()
+    {
+        Usuario(1, true);
+        m_login->DsUsuario = u"sa"_s;  // the modules page is the administrator logins'
+        auto volta = qScopeGuard([this] { m_login->DsUsuario = u"menu"_s; });
+        TConexao *c = Banco();
+        Executa(u"INSERT INTO Config (CdConfiguracao) SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM Config)"_s, {}, c);
+        Executa(u"UPDATE Config SET InUtilizaFinanceiro = 0, DsVersaoBase = :v, DtUltimoBackup = LOCALTIMESTAMP"_s,
+                {{u"v"_s, QString::fromLatin1(TLogin::Versao)}}, c);
+        Dm().CarregaConfiguracoes();
+        RegistraConfiguracoes();
+        auto j = NovaJanela();
+        j->FormShow();
+        QAction *pagar = j->Item(u"Operacional/Contas a Pagar"_s);
+        QVERIFY(!pagar->isVisible());
+        bool marcada = false;
+        DefineRoteiroJanelas([&](QDialog &d) {
+            auto &cfg = static_cast<TCadConfiguracoes &>(d);
+            if (auto *caixa = cfg.findChild<QCheckBox *>(u"chkInUtilizaFinanceiro"_s)) {
+                caixa->setChecked(true);
+                marcada = true;
+            }
+            cfg.btnOKClick();
+            return d.result();
+        });
+        j->Item(u"Administração/Personalização do Sistema"_s)->trigger();
+        DefineRoteiroJanelas(nullptr);
+        Executa(u"UPDATE Config SET InUtilizaFinanceiro = 0"_s, {}, c);
+        QVERIFY(marcada);
+        QVERIFY2(m_mensagens.isEmpty(), qPrintable(m_mensagens.join(u" | "_s)));
+        QVERIFY(pagar->isVisible());
+        QVERIFY(j->Item(u"Operacional/Contas a Receber"_s)->isVisible());
+    }
+
     // The reminder as the clerk gets it: a box with the warning icon.
     void lembreteDeBackupComAviso()
     {
+        Usuario(1, true);
         Dm().QtDiasBackup = 7;
         Dm().DtUltimoBackup = DataHoraZero();
         auto j = NovaJanela();

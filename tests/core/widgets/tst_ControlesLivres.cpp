@@ -349,6 +349,44 @@ private slots:
         QCOMPARE(n.text(), resultado);
     }
 
+    void numeroSobreOMostrado_data()
+    {
+        QTest::addColumn<QString>("entrada");  // how the clerk gets into the box
+        QTest::addColumn<QString>("teclas");
+        QTest::addColumn<QString>("saida");    // the text once left
+        QTest::newRow("Tab") << "tab" << "900" << "    900,00";
+        QTest::newRow("clique") << "clique" << "900" << "    900,00";
+        QTest::newRow("clique e Ctrl+A") << "ctrl+a" << "900,00" << "    900,00";
+        QTest::newRow("clique, Ctrl+A e traço") << "ctrl+a" << "-12,5" << "    -12,50";
+    }
+    // Whichever way the box is entered, typing replaces the value shown.
+    void numeroSobreOMostrado()
+    {
+        QFETCH(QString, entrada);
+        QFETCH(QString, teclas);
+        QFETCH(QString, saida);
+        auto *n = new TRealEdit;
+        Janela j(n);
+        QVERIFY(j.Ativa());
+        j.outro->setFocus(Qt::TabFocusReason);
+        n->SetValue(0.0);
+        if (entrada == QLatin1String("tab")) {
+            n->setFocus(Qt::TabFocusReason);
+        } else {
+            QTest::mouseClick(n, Qt::LeftButton, {}, QPoint(n->width() / 3, n->height() / 2));
+            QVERIFY(n->hasFocus());
+            if (entrada == QLatin1String("ctrl+a")) {
+                n->deselect();
+                QTest::keyClick(n, Qt::Key_A, Qt::ControlModifier);
+                QCOMPARE(n->selectedText(), n->text());
+            }
+        }
+        QTest::keyClicks(n, teclas);
+        j.outro->setFocus(Qt::TabFocusReason);
+        QCOMPARE(n->text(), saida);
+        ExigeMensagem(QString());
+    }
+
     void numeroSemColar()
     {
         TRealEdit n;
