@@ -3,7 +3,6 @@
 #include "Formatos.h"
 #include "URotinas.h"
 #include "USelPedidos.h"
-#include "URelResumoPropostas.h"
 #include "URelResumoVendasDiario.h"
 #include "URelVendasSql.h"
 #include "data/Erros.h"
@@ -716,10 +715,6 @@ void RegistraRelatoriosCruzados()
     });
     RegistraRelatorioVendas(11, [](const QStringList &cabecalho, const TFiltroVendas &filtro) {
         TRelResumoVendasDiario rel;
-        rel.Imprimir(cabecalho, filtro);
-    });
-    RegistraRelatorioVendas(13, [](const QStringList &cabecalho, const TFiltroVendas &filtro) {
-        TRelResumoPropostas rel;
         rel.Imprimir(cabecalho, filtro);
     });
 }

@@ -1,7 +1,6 @@
 #include "URelVendasSintetico.h"
 
 #include "Formatos.h"
-#include "URelVendasSinteticoProdutos.h"
 #include "URotinas.h"
 #include "USelPedidos.h"
 #include "params/UDamParametros.h"
@@ -371,10 +370,6 @@ void RegistraRelatoriosSinteticos()
 {
     RegistraRelatorioVendas(1, [](const QStringList &cabecalho, const TFiltroVendas &filtro) {
         TRelVendasSintetico rel;
-        rel.Imprimir(cabecalho, filtro);
-    });
-    RegistraRelatorioVendas(19, [](const QStringList &cabecalho, const TFiltroVendas &filtro) {
-        TRelVendasSinteticoProdutos rel;
         rel.Imprimir(cabecalho, filtro);
     });
 }

@@ -14,13 +14,6 @@
 #include "UMensagens.h"
 #include "UPeriodoFiltro.h"
 #include "registries/URegioes.h"
-#include "URelBonificacoesTrocas.h"
-#include "URelComissoes.h"
-#include "URelEntregas.h"
-#include "URelCurvaVendas.h"
-#include "URelVendas.h"
-#include "URelVendasCruzadas.h"
-#include "URelVendasSintetico.h"
 #include "registries/URepresentantes.h"
 #include "URotinas.h"
 #include "registries/UTabelasGerais.h"
@@ -838,23 +831,4 @@ bool TSelPedidos::eventFilter(QObject *objeto, QEvent *evento)
         }
     }
     return QDialog::eventFilter(objeto, evento);
-}
-
-void RegistraRelatoriosVendas()
-{
-    RegistraRelatoriosRanking();
-    RegistraRelatorioBonificacoes();
-    RegistraRelatoriosSinteticos();
-    for (int kind : {0, 12})
-        RegistraRelatorioVendas(kind, [](const QStringList &cabecalho, const TFiltroVendas &filtro) {
-            TRelVendas rel;
-            rel.Imprimir(cabecalho, filtro);
-        });
-    RegistraRelatoriosCruzados();
-    RegistraRelatoriosComissoes();
-    RegistraRelatoriosEntregas();
-    JanelasMenu::Registra(QStringLiteral("TSelPedidos"), [](QWidget *dono, const QVariantList &a) {
-        TSelPedidos s(dono);
-        return s.Executar(a.value(0).toInt());
-    });
 }

@@ -81,5 +81,6 @@ using TRelatorioVendas = std::function<void(const QStringList &Cabecalho, const 
 void RegistraRelatorioVendas(int Relatorio, TRelatorioVendas imprime);
 
 // Registers the order-report filter with the main menu and the reports of
-// this subsystem with the filter.
+// this subsystem with the filter (URegistraRelatoriosVendas.cpp, which sits
+// above the reports; this unit includes none of them).
 void RegistraRelatoriosVendas();

@@ -2,6 +2,7 @@
 
 #include "UCadItensComissao.h"
 #include "UContaCorrenteFornecedores.h"
+#include "URepresentadasComPedidos.h"
 #include "UMensagens.h"
 #include "URotinas.h"
 #include "browse/UDBGrid.h"
@@ -27,20 +28,6 @@ int CodigoEntrada(const QString &t)
     return a >= 0 && f > a ? t.mid(a + 1, f - a - 1).toInt() : 0;
 }
 } // namespace
-
-// The firms that have orders, as "trade name [code]" after "[Todas]".
-void CarregaRepresentadasComPedidos(QComboBox *lista)
-{
-    lista->clear();
-    lista->addItem(QStringLiteral("[Todas]"));
-    QSqlQuery q = ExecutaPreparado(QStringLiteral(
-        "SELECT F.CdFornecedor, F.DsFantasia FROM Fornecedores F"
-        " WHERE EXISTS (SELECT 1 FROM Pedidos P WHERE P.CdFornecedor = F.CdFornecedor)"
-        " ORDER BY F.DsFantasia, F.CdFornecedor"));
-    while (q.next())
-        lista->addItem(QStringLiteral("%1 [%2]").arg(q.value(1).toString().trimmed(), q.value(0).toString()),
-                       q.value(0).toInt());
-}
 
 TBrwComissoes::TBrwComissoes(QWidget *dono)
     : TBrwPadrao(dono, QStringLiteral("BrwComissoes"))

@@ -50,10 +50,6 @@ private:
     int m_pedidoMantido = 0;
 };
 
-// Fills a list with "[Todas]" and every represented firm that has orders,
-// as "trade name [code]" (the code also as the entry's data).
-void CarregaRepresentadasComPedidos(QComboBox *lista);
-
 // The commission control and the current account with the represented
 // firms on the main menu.
 void RegistraComissoes();

@@ -23,14 +23,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-void CancelaJanela(TJanelaPedido &janela, TDataSet &dados)
-{
-    if (Editando(dados))
-        dados.Cancel();
-    janela.PodeFechar = true;
-    static_cast<QDialog &>(janela).reject();
-}
-
 TDMTitulos &ModuloTitulos(TDMTitulos *dado, std::unique_ptr<TDMTitulos> &proprio)
 {
     if (dado)
@@ -41,8 +33,6 @@ TDMTitulos &ModuloTitulos(TDMTitulos *dado, std::unique_ptr<TDMTitulos> &proprio
     DMTitulos = proprio.get();
     return *proprio;
 }
-
-const QString MsgValorBaixadoMaior = QStringLiteral("O Valor Baixado é maior que o Saldo do Título !");
 
 QLabel *RotuloFinanceiro(const QString &texto, QWidget *pai, bool negrito)
 {
@@ -57,39 +47,11 @@ QLabel *RotuloFinanceiro(const QString &texto, QWidget *pai, bool negrito)
 
 void NaoCadastrado(const QString &palavra) { throw EErro(FormataMsg(MsgNaoCadastrado, {palavra})); }
 
-bool BaixadoAcimaDoSaldo(bool Novo, const Moeda &Baixado, const Moeda &Anterior, const Moeda &Saldo)
-{
-    return Novo ? Baixado > Saldo : Baixado - Anterior > Saldo;
-}
-
-void SegueTotalBaixa(TDataSet &b)
-{
-    if (!Editando(b))
-        return;
-    b.FieldByName(QStringLiteral("VlBaixa")) =
-        (b.FieldByName(QStringLiteral("VlBaixado")).AsMoeda() + b.FieldByName(QStringLiteral("VlAcrescimo")).AsMoeda() -
-         b.FieldByName(QStringLiteral("VlDesconto")).AsMoeda())
-            .ParaVariant();
-}
-
-void ConsisteValoresBaixa(TDataSet &b, const QString &rotuloBaixado)
-{
-    const std::pair<const char *, QString> valores[] = {{"VlBaixado", rotuloBaixado},
-                                                        {"VlAcrescimo", QStringLiteral("Juros/Multa")},
-                                                        {"VlDesconto", QStringLiteral("Desconto/Devolução")}};
-    for (const auto &[campo, rotulo] : valores)
-        if (b.FieldByName(QLatin1String(campo)).AsMoeda() < Moeda(0))
-            throw EErroValidacao(QLatin1String(campo), QStringLiteral("O valor de %1 não pode ser negativo !").arg(rotulo));
-    SegueTotalBaixa(b);
-    if (b.FieldByName(QStringLiteral("VlBaixa")).AsMoeda() < Moeda(0))
-        throw EErroValidacao(QStringLiteral("VlDesconto"), QStringLiteral("O Valor Total da Baixa não pode ser negativo !"));
-}
-
 // ---------------------------------------------------------------------------
 // One settlement
 
 TCadBaixas::TCadBaixas(QWidget *dono, TDMTitulos *dm)
-    : TJanelaPedido(dono, QStringLiteral("CadBaixas"), QStringLiteral("Cadastro de Baixa")),
+    : TJanelaBaixa(dono, QStringLiteral("CadBaixas"), QStringLiteral("Cadastro de Baixa")),
       DM(ModuloTitulos(dm, m_proprio))
 {
     EscCancela = true;
@@ -119,18 +81,7 @@ TCadBaixas::TCadBaixas(QWidget *dono, TDMTitulos *dm)
     data->setFixedWidth(120);
     Nomeia(data, QStringLiteral("DtBaixa"));
     linha(QStringLiteral("Data"), data);
-    EditVlBaixado = Edit(DM.TabBaixas, QStringLiteral("VlBaixado"), true, false, 120);
-    EditVlAcrescimo = Edit(DM.TabBaixas, QStringLiteral("VlAcrescimo"), true, false, 120);
-    EditVlDesconto = Edit(DM.TabBaixas, QStringLiteral("VlDesconto"), true, false, 120);
-    EditVlBaixa = Edit(DM.TabBaixas, QStringLiteral("VlBaixa"), false, false, 120);
-    EditVlBaixa->SetReadOnly(true);
-    EditVlBaixa->setFocusPolicy(Qt::NoFocus);
-    linha(QStringLiteral("Vl.Baixado"), EditVlBaixado);
-    linha(QStringLiteral("Juros/Multa"), EditVlAcrescimo);
-    linha(QStringLiteral("Desconto/Devolução"), EditVlDesconto);
-    linha(QStringLiteral("Vl.Total"), EditVlBaixa);
-    for (TCustomDBEdit *e : {EditVlBaixado, EditVlAcrescimo, EditVlDesconto})
-        Saida(e, [this] { ValoresExit(); });
+    LinhasValores(g, lin, DM.TabBaixas, 120, QStringLiteral("Vl.Baixado"));
     linha(QStringLiteral("Documento"), Edit(DM.TabBaixas, QStringLiteral("NrCheque"), false, false, 200),
           QStringLiteral("(dinheiro, cheque, nr.depósito etc.)"));
     g->addWidget(new QLabel(QStringLiteral("Observações"), this), lin, 0);
@@ -138,15 +89,7 @@ TCadBaixas::TCadBaixas(QWidget *dono, TDMTitulos *dm)
     obs->setFixedHeight(60);
     Nomeia(obs, QStringLiteral("DsObservacoes"));
     g->addWidget(obs, lin++, 1);
-    g->setColumnStretch(1, 1);
-    auto *hb = new QHBoxLayout;
-    hb->addStretch();
-    hb->addWidget(btnOK);
-    hb->addWidget(btnCancela);
-    auto *v = new QVBoxLayout(this);
-    v->addLayout(g);
-    v->addStretch();
-    v->addLayout(hb);
+    GradeSobreBotoes(*this, g);
     resize(520, 330);
 }
 
@@ -161,21 +104,15 @@ int TCadBaixas::Incluir()
 {
     m_novo = true;
     DM.AbreBaixa(0);
-    VlBaixadoOriginal = Moeda(0);
-    btnOK->setEnabled(!TDMTitulos::NivelSomenteConsulta());
-    return AbreModal(*this);
+    VlBaixadoAnterior = Moeda(0);
+    return Mostra();
 }
 
 int TCadBaixas::Alterar()
 {
     m_novo = false;
     DM.AbreBaixa(DM.CdBaixaAtual);
-    if (DM.TabBaixas->IsEmpty())
-        return 0;
-    DM.TabBaixas->Edit();
-    VlBaixadoOriginal = DM.TabBaixas->FieldByName(QStringLiteral("VlBaixado")).AsMoeda();
-    btnOK->setEnabled(!TDMTitulos::NivelSomenteConsulta());
-    return AbreModal(*this);
+    return AbreAlteracao();
 }
 
 void TCadBaixas::Excluir()
@@ -185,22 +122,15 @@ void TCadBaixas::Excluir()
     DM.ExcluirBaixa(DM.CdBaixaAtual);
 }
 
-void TCadBaixas::ValoresExit() { SegueTotalBaixa(*DM.TabBaixas); }
-
 void TCadBaixas::btnOKClick()
 {
     try {
         TFieldDataLink::AtualizaRegistro(*DM.TabBaixas);
-        TQuery &b = *DM.TabBaixas;
-        ConsisteValoresBaixa(b, QStringLiteral("Vl.Baixado"));
-        const Moeda baixado = b.FieldByName(QStringLiteral("VlBaixado")).AsMoeda();
         // The balance as it is now on the server, not as the window read it.
-        DM.AbreTitulo(DM.CdTituloAtual);
-        const Moeda saldo = DM.TabTitulos->FieldByName(QStringLiteral("VlSaldo")).AsMoeda();
-        if (BaixadoAcimaDoSaldo(m_novo, baixado, VlBaixadoOriginal, saldo))
-            throw EErroValidacao(QStringLiteral("VlBaixado"), MsgValorBaixadoMaior);
-        if (Editando(b))
-            b.Post();
+        GravaBaixa([this] {
+            DM.AbreTitulo(DM.CdTituloAtual);
+            return DM.TabTitulos->FieldByName(QStringLiteral("VlSaldo")).AsMoeda();
+        });
     } catch (const std::exception &e) {
         MostraErro(e);
         return;
@@ -208,8 +138,6 @@ void TCadBaixas::btnOKClick()
     PodeFechar = true;
     accept();
 }
-
-void TCadBaixas::btnCancelaClick() { CancelaJanela(*this, *DM.TabBaixas); }
 
 // ---------------------------------------------------------------------------
 // The settlements of a title
@@ -351,15 +279,7 @@ TCadBaixaCheque::TCadBaixaCheque(QWidget *dono, TDMTitulos *dm)
     g->addWidget(data, 0, 1, Qt::AlignLeft);
     g->addWidget(new QLabel(QStringLiteral("Destino"), this), 1, 0);
     g->addWidget(Edit(DM.TabTitulos, QStringLiteral("DsDestino")), 1, 1);
-    g->setColumnStretch(1, 1);
-    auto *hb = new QHBoxLayout;
-    hb->addStretch();
-    hb->addWidget(btnOK);
-    hb->addWidget(btnCancela);
-    auto *v = new QVBoxLayout(this);
-    v->addLayout(g);
-    v->addStretch();
-    v->addLayout(hb);
+    GradeSobreBotoes(*this, g);
     resize(460, 140);
 }
 

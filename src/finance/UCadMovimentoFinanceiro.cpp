@@ -587,7 +587,7 @@ void TCadMovimentoFinanceiro::btnCancelaClick()
 // One settlement of the movement
 
 TCadBaixaMovtoFinanceiro::TCadBaixaMovtoFinanceiro(QWidget *dono, TDMMovimentoFinanceiro &dm)
-    : TJanelaPedido(dono, QStringLiteral("CadBaixaMovtoFinanceiro"), QStringLiteral("Cadastro de Baixa Movto. Financeiro")),
+    : TJanelaBaixa(dono, QStringLiteral("CadBaixaMovtoFinanceiro"), QStringLiteral("Cadastro de Baixa Movto. Financeiro")),
       DM(dm)
 {
     EscCancela = true;
@@ -618,35 +618,13 @@ TCadBaixaMovtoFinanceiro::TCadBaixaMovtoFinanceiro(QWidget *dono, TDMMovimentoFi
     ht->addWidget(EditDescricao, 1);
     g->addWidget(rotulo, lin, 0);
     g->addLayout(ht, lin++, 1);
-    EditVlBaixado = Edit(b, QStringLiteral("VlBaixado"), true, false, 130);
-    EditVlAcrescimo = Edit(b, QStringLiteral("VlAcrescimo"), true, false, 130);
-    EditVlDesconto = Edit(b, QStringLiteral("VlDesconto"), true, false, 130);
-    EditVlBaixa = Edit(b, QStringLiteral("VlBaixa"), false, false, 130);
-    EditVlBaixa->SetReadOnly(true);
-    EditVlBaixa->setFocusPolicy(Qt::NoFocus);
-    const std::pair<const char *, TCustomDBEdit *> valores[] = {
-        {"Valor", EditVlBaixado}, {"Juros/Multa", EditVlAcrescimo}, {"Desconto/Devolução", EditVlDesconto},
-        {"Vl.Total", EditVlBaixa}};
-    for (const auto &[r, e] : valores) {
-        g->addWidget(RotuloFinanceiro(QString::fromUtf8(r), this), lin, 0);
-        g->addWidget(e, lin++, 1, Qt::AlignLeft);
-    }
-    for (TCustomDBEdit *e : {EditVlBaixado, EditVlAcrescimo, EditVlDesconto})
-        Saida(e, [this] { ValoresExit(); });
+    LinhasValores(g, lin, b, 130, QStringLiteral("Valor"));
     g->addWidget(RotuloFinanceiro(QStringLiteral("Observações"), this), lin, 0, Qt::AlignTop);
     auto *obs = Memo(this, b, QStringLiteral("DsObservacoes"));
     obs->setFixedHeight(70);
     Nomeia(obs, QStringLiteral("DsObservacoes"));
     g->addWidget(obs, lin++, 1);
-    g->setColumnStretch(1, 1);
-    auto *hb = new QHBoxLayout;
-    hb->addStretch();
-    hb->addWidget(btnOK);
-    hb->addWidget(btnCancela);
-    auto *v = new QVBoxLayout(this);
-    v->addLayout(g);
-    v->addStretch();
-    v->addLayout(hb);
+    GradeSobreBotoes(*this, g);
     resize(600, 330);
     ConfiguraForm(this, DMParametros ? DMParametros->DsLetraSistema : QString(), height());
 }
@@ -695,8 +673,7 @@ int TCadBaixaMovtoFinanceiro::NovaBaixa()
     f("DtBaixa") = m.FieldByName(QStringLiteral("DtEmissao")).Value();
     f("CdBanco") = m.FieldByName(QStringLiteral("CdBanco")).Value();
     f("NrConta") = m.FieldByName(QStringLiteral("NrConta")).Value();
-    btnOK->setEnabled(!TDMTitulos::NivelSomenteConsulta());
-    return AbreModal(*this);
+    return Mostra();
 }
 
 int TCadBaixaMovtoFinanceiro::AlteraBaixa(int CdTitulo, int CdBaixa)
@@ -704,13 +681,7 @@ int TCadBaixaMovtoFinanceiro::AlteraBaixa(int CdTitulo, int CdBaixa)
     m_novo = false;
     CdTituloSelecionado = 0;
     DM.AbreBaixa(CdTitulo, CdBaixa);
-    TQuery &b = *DM.TabBaixasTitulos;
-    if (b.IsEmpty())
-        return 0;
-    b.Edit();
-    VlBaixadoAnterior = b.FieldByName(QStringLiteral("VlBaixado")).AsMoeda();
-    btnOK->setEnabled(!TDMTitulos::NivelSomenteConsulta());
-    return AbreModal(*this);
+    return AbreAlteracao();
 }
 
 void TCadBaixaMovtoFinanceiro::ExcluiBaixa(int CdTitulo, int CdBaixa)
@@ -798,8 +769,6 @@ void TCadBaixaMovtoFinanceiro::btnTituloClick()
         EditVlBaixado->setFocus();
 }
 
-void TCadBaixaMovtoFinanceiro::ValoresExit() { SegueTotalBaixa(*DM.TabBaixasTitulos); }
-
 void TCadBaixaMovtoFinanceiro::btnOKClick()
 {
     TQuery &b = *DM.TabBaixasTitulos;
@@ -807,17 +776,10 @@ void TCadBaixaMovtoFinanceiro::btnOKClick()
         TFieldDataLink::AtualizaRegistro(b);
         if (b.FieldByName(QStringLiteral("CdTitulo")).IsNull())
             throw EErroValidacao(QStringLiteral("CdTitulo"), FormataMsg(MsgNaoInformado, {QStringLiteral("Título")}));
-        ConsisteValoresBaixa(b, QStringLiteral("Valor"));
-        if (BaixadoAcimaDoSaldo(m_novo, b.FieldByName(QStringLiteral("VlBaixado")).AsMoeda(), VlBaixadoAnterior,
-                                VlSaldoTitulo))
-            throw EErroValidacao(QStringLiteral("VlBaixado"), MsgValorBaixadoMaior);
-        if (Editando(b))
-            b.Post();
+        GravaBaixa([this] { return VlSaldoTitulo; });
     });
     if (!gravou)
         return;
     PodeFechar = true;
     accept();
 }
-
-void TCadBaixaMovtoFinanceiro::btnCancelaClick() { CancelaJanela(*this, *DM.TabBaixasTitulos); }

@@ -4,7 +4,7 @@
 // un-reconcile a movement without showing it, and the window of one
 // settlement made by the movement (TCadBaixaMovtoFinanceiro).
 
-#include "orders/UJanelaPedido.h"
+#include "UJanelaBaixa.h"
 
 #include "data/Moeda.h"
 
@@ -86,14 +86,14 @@ private:
     bool m_baixasMudaram = false;
 };
 
-class TCadBaixaMovtoFinanceiro : public TJanelaPedido {
+class TCadBaixaMovtoFinanceiro : public TJanelaBaixa {
     Q_OBJECT
 public:
     TCadBaixaMovtoFinanceiro(QWidget *dono, TDMMovimentoFinanceiro &dm);
     ~TCadBaixaMovtoFinanceiro() override;
 
     TDMMovimentoFinanceiro &DM;
-    Moeda VlSaldoTitulo, VlBaixadoAnterior;
+    Moeda VlSaldoTitulo;
     int CdTituloSelecionado = 0;
     QString NrDocumentoAnterior;
 
@@ -104,21 +104,17 @@ public:
     // ---- handlers
     void EditTituloExit();
     void btnTituloClick();
-    void ValoresExit();
 
     TCustomMaskEdit *EditTitulo;
     QLineEdit *EditDescricao;
-    TCustomDBEdit *EditVlBaixado, *EditVlAcrescimo, *EditVlDesconto, *EditVlBaixa;
 
 public slots:
     void btnOKClick() override;
-    void btnCancelaClick() override;
 
 protected:
     void showEvent(QShowEvent *e) override;
 
 private:
     void TomaTitulo(int CdTitulo);
-    bool m_novo = false;
     QString m_textoConferido;  // the document text last checked
 };

@@ -1,8 +1,8 @@
 #include "UContaCorrenteFornecedores.h"
 
 #include "Formatos.h"
-#include "UBrwComissoes.h"
 #include "UMensagens.h"
+#include "URepresentadasComPedidos.h"
 #include "URotinas.h"
 #include "browse/UDBGrid.h"
 #include "data/Erros.h"

@@ -1,5 +1,6 @@
 #include "UDamMovimentoFinanceiro.h"
 
+#include "UDamTitulos.h"
 #include "UPaginaCaracteres.h"
 
 #include "Formatos.h"
@@ -86,13 +87,7 @@ TDMMovimentoFinanceiro::~TDMMovimentoFinanceiro()
         DMMovimentoFinanceiro = nullptr;
 }
 
-void TDMMovimentoFinanceiro::ExigeGravacao()
-{
-    if (TDataSet::VerificaGravacao)
-        TDataSet::VerificaGravacao();
-    if (Login && (Login->InContraSenha == 2 || Login->InContraSenha == 3))
-        throw EErro(QStringLiteral("Usuário sem permissão para incluir, alterar ou excluir."));
-}
+void TDMMovimentoFinanceiro::ExigeGravacao() { TDMTitulos::ExigeGravacao(); }
 
 // ---------------------------------------------------------------------------
 // The movement
@@ -226,17 +221,7 @@ Moeda TDMMovimentoFinanceiro::TotalBaixas(int CdMovtoFinanceiro)
     return v;
 }
 
-void TDMMovimentoFinanceiro::AntesGravarBaixa(TDataSet &ds)
-{
-    ExigeGravacao();
-    auto f = [&ds](const char *c) -> TField & { return ds.FieldByName(QLatin1String(c)); };
-    f("VlBaixado") = Arredonda(f("VlBaixado").AsMoeda(), 2).ParaVariant();
-    // Settlement numbers count per title, across every movement; drawn
-    // under the table's lock in the saving transaction.
-    if (ds.State() == TEstadoDataSet::dsInsert)
-        f("CdBaixa") = ProximoItem(QStringLiteral("Baixas"), QStringLiteral("CdBaixa"), QStringLiteral("CdTitulo"),
-                                   f("CdTitulo").AsInteger());
-}
+void TDMMovimentoFinanceiro::AntesGravarBaixa(TDataSet &ds) { PreparaGravacaoBaixa(ds); }
 
 // ---------------------------------------------------------------------------
 // Prints

@@ -441,18 +441,26 @@ void TDMTitulos::NovaBaixa(TDataSet &ds)
     qCdBaixa->Close();
 }
 
-void TDMTitulos::AntesGravarBaixa(TDataSet &ds)
+void PreparaGravacaoBaixa(TDataSet &ds)
 {
-    ExigeGravacao();
+    TDMTitulos::ExigeGravacao();
     auto f = [&ds](const char *c) -> TField & { return ds.FieldByName(QLatin1String(c)); };
-    // What is paid is always the settled part with interest, less the
-    // discount (the server recomputes it too).
-    const Moeda baixado = Arredonda(f("VlBaixado").AsMoeda(), 2);
-    f("VlBaixado") = baixado.ParaVariant();
-    f("VlBaixa") = Arredonda(baixado + f("VlAcrescimo").AsMoeda() - f("VlDesconto").AsMoeda(), 2).ParaVariant();
+    f("VlBaixado") = Arredonda(f("VlBaixado").AsMoeda(), 2).ParaVariant();
+    // Settlement numbers count per title, across every movement; drawn
+    // under the table's lock in the saving transaction.
     if (ds.State() == TEstadoDataSet::dsInsert)
         f("CdBaixa") = ProximoItem(QStringLiteral("Baixas"), QStringLiteral("CdBaixa"), QStringLiteral("CdTitulo"),
                                    f("CdTitulo").AsInteger());
+}
+
+void TDMTitulos::AntesGravarBaixa(TDataSet &ds)
+{
+    PreparaGravacaoBaixa(ds);
+    auto f = [&ds](const char *c) -> TField & { return ds.FieldByName(QLatin1String(c)); };
+    // What is paid is always the settled part with interest, less the
+    // discount (the server recomputes it too).
+    f("VlBaixa") = Arredonda(f("VlBaixado").AsMoeda() + f("VlAcrescimo").AsMoeda() - f("VlDesconto").AsMoeda(), 2)
+                       .ParaVariant();
     CdBaixaAtual = f("CdBaixa").AsInteger();
 }
 

@@ -139,3 +139,8 @@ private:
     void AntesGravarParcela(TDataSet &ds);
 };
 extern TDMTitulos *DMTitulos;
+
+// Before a settlement is written, whether by its title or by a financial
+// movement: the level checked, the settled part rounded to the cent and a new
+// settlement's number drawn.
+void PreparaGravacaoBaixa(TDataSet &ds);
