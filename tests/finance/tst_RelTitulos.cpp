@@ -564,7 +564,9 @@ private slots:
         const QString c = Imprime("Outros Relatórios/Movimento Financeiro", [](QDialog &d) {
             Periodo(d, QDate(2026, 6, 1), QDate(2026, 6, 30));
             Digita(Edit(d, "EditNrConta"), QStringLiteral("1001"));
-            QTest::mouseClick(d.findChild<QAbstractButton *>(QStringLiteral("rbConciliacao1")), Qt::LeftButton);
+            // On the button's mark: a stretched button's middle may lie past its caption.
+            auto *rb = d.findChild<QAbstractButton *>(QStringLiteral("rbConciliacao1"));
+            QTest::mouseClick(rb, Qt::LeftButton, {}, QPoint(6, rb->height() / 2));
             Marca(Caixa(d, "cbxTitulos"), false);
         }, &cab);
         QCOMPARE(cab, (QStringList{QStringLiteral("Período: 01/06/2026 até 30/06/2026"),
