@@ -15,6 +15,7 @@
 #include "shell/UJanelasMenu.h"
 #include "support/CasaTemporaria.h"
 #include "support/PreviewPdf.h"
+#include "support/VerificaPagina.h"
 #include "support/SessaoTeste.h"
 #include "widgets/UDateEdt.h"
 
@@ -25,6 +26,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <set>
@@ -202,6 +205,69 @@ private slots:
         QVERIFY(paginas[1].contains(QStringLiteral("Vendedor: 2 - BRUNO COSTA")));
         QVERIFY(paginas[2].contains(QStringLiteral("RESUMO por VENDEDOR:")));
         QVERIFY(!paginas[2].contains(QStringLiteral("Total do Pedido:")));
+    }
+
+    // Three agents of three firms, each over more than a page: every agent's
+    // header, repeated or not, names him, and the summary gives each agent
+    // his own figures. Worked by hand: agent 31 has 40 orders of 1 x 10,00,
+    // agent 32 40 of 1 x 20,00, agent 33 40 of 1 x 30,00.
+    void nomesDoResumoPorVendedor()
+    {
+        const QStringList nomes{QStringLiteral("AGENTE UM"), QStringLiteral("AGENTE DOIS"), QStringLiteral("AGENTE TRES")};
+        Executa(QStringLiteral("INSERT INTO Represen (CdRepresentante, DsRepresentante, DsFantasia) VALUES"
+                               " (31, 'AGENTE UM', 'UM'), (32, 'AGENTE DOIS', 'DOIS'), (33, 'AGENTE TRES', 'TRES')"));
+        Executa(QStringLiteral("INSERT INTO Fornecedores (CdFornecedor, DsFornecedor, DsFantasia) VALUES"
+                               " (31, 'FIRMA UM', 'F1'), (32, 'FIRMA DOIS', 'F2'), (33, 'FIRMA TRES', 'F3')"));
+        for (int a = 1; a <= 3; ++a)
+            for (int n = 1; n <= 40; ++n) {
+                const int pedido = 3000 + a * 100 + n;
+                Executa(QStringLiteral("INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus,"
+                                       " DtProposta, DtFechamento, PcComissao, InBonificacao) VALUES"
+                                       " (:p, 10, :a, :a, 1, '2026-05-01', '2026-05-10', 0, 0)"),
+                        {{QStringLiteral("p"), pedido}, {QStringLiteral("a"), 30 + a}});
+                Executa(QStringLiteral("INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto) VALUES"
+                                       " (:p, 1, 100, 1, :v)"),
+                        {{QStringLiteral("p"), pedido}, {QStringLiteral("v"), a * 10}});
+            }
+        TFiltroVendas f;
+        f.DtInicial = QDateTime(QDate(2026, 5, 1), QTime(0, 0));
+        f.DtFinal = QDateTime(QDate(2026, 5, 31), QTime(23, 59, 59));
+        f.InQuebrarVendedor = true;
+        f.InResumoVendedor = true;
+        const QString pdf = m_pasta.filePath(QStringLiteral("tres-vendedores.pdf"));
+        const auto paginas = PaginasDaImpressao(
+            [&] {
+                TRelVendas r;
+                r.Imprimir({}, f);
+            },
+            pdf);
+        QVERIFY(paginas);
+        QVERIFY(paginas->Paginas.size() >= 7);
+        TRegrasPagina regras;
+        regras.NomeGrupo = [&nomes](int nivel, const QVariant &chave) {
+            return nivel == 0 ? nomes.value(chave.toInt() - 31) : QString();
+        };
+        const QStringList falhas = VerificaPaginas(*paginas, regras);
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QLatin1Char('\n'))));
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        p.waitForFinished(60000);
+        const QStringList folhas = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        const QString resumo = folhas.last();
+        QVERIFY2(resumo.contains(QStringLiteral("RESUMO por VENDEDOR:")), qPrintable(resumo));
+        for (const auto &[nome, total] : {std::pair{"AGENTE UM", "400,00"}, {"AGENTE DOIS", "800,00"},
+                                          {"AGENTE TRES", "1.200,00"}})
+            QVERIFY2(resumo.contains(QRegularExpression(QStringLiteral("%1\\s+40(,00)?\\s+%2").arg(QLatin1String(nome),
+                                                                                         QRegularExpression::escape(QLatin1String(total))))),
+                     qPrintable(QLatin1String(nome) + QStringLiteral("\n") + resumo));
+        // A page starts each agent; none holds two.
+        for (const QString &folha : folhas) {
+            int quantos = 0;
+            for (const QString &n : nomes)
+                quantos += folha.contains(QStringLiteral("Vendedor: ") + QString::number(31 + nomes.indexOf(n)) +
+                                          QStringLiteral(" - ") + n);
+            QVERIFY2(quantos <= 1, qPrintable(folha));
+        }
     }
 
     // A fully discounted line: no commission and an empty rate.
