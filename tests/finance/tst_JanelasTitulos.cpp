@@ -66,6 +66,26 @@ int Titulo(int cd, const char *natureza, int parte, const char *valor, QDate ven
 QString Texto(const QString &sql, const TParametros &p = {}) { return ValorUnico(sql, p).toString(); }
 Moeda Valor(const QString &sql, const TParametros &p = {}) { return Moeda::DeVariant(ValorUnico(sql, p)); }
 
+// The forms' settings: slip and bill/receipt at the pitches of those codes.
+TDMParametros &Formularios(int InCppBoleto, int InCppDuplicata)
+{
+    TDMParametros &p = *DMParametros;
+    p.QtLinhasBoleto = 30;
+    p.QtColunasBoleto = 120;
+    p.InCppBoleto = InCppBoleto;
+    p.InLppBoleto = 0;
+    p.VlMargemBoleto = Moeda(0);
+    p.QtLinhasDuplicata = 32;
+    p.QtColunasDuplicata = 96;
+    p.InCppDuplicata = InCppDuplicata;
+    p.InLppDuplicata = 1;
+    p.VlMargemDuplicata = Moeda(0);
+    p.InModeloNF = QStringLiteral("KQ");
+    p.DsCidade = QStringLiteral("Campinas");
+    TDMTitulos::DiaImpressao = QDate(2026, 3, 10);
+    return p;
+}
+
 // Picks an item of a filter list by keyboard, as the clerk does.
 void EscolheItem(QComboBox *c, int indice)
 {
@@ -950,20 +970,7 @@ private slots:
 
     void Impressoes()
     {
-        TDMParametros &p = *DMParametros;
-        p.QtLinhasBoleto = 30;
-        p.QtColunasBoleto = 120;
-        p.InCppBoleto = 3;
-        p.InLppBoleto = 0;
-        p.VlMargemBoleto = Moeda(0);
-        p.QtLinhasDuplicata = 32;
-        p.QtColunasDuplicata = 96;
-        p.InCppDuplicata = 2;
-        p.InLppDuplicata = 1;
-        p.VlMargemDuplicata = Moeda(0);
-        p.InModeloNF = QStringLiteral("KQ");
-        p.DsCidade = QStringLiteral("Campinas");
-        TDMTitulos::DiaImpressao = QDate(2026, 3, 10);
+        TDMParametros &p = Formularios(3, 2);
         Titulo(900, "C", 1, "1234.50", QDate(2026, 4, 30),
                QStringLiteral("NrDocumento = 'NF555/1', CdBanco = '001', DtEmissao = '2026-03-02',"
                               " DsObservacoes = 'Venda de mercadorias conforme pedido 4411,\r\nentrega em duas etapas no"
@@ -1037,18 +1044,7 @@ private slots:
     // printing with a message naming the field that does not fit.
     void ImpressoesEmCadaPasso()
     {
-        TDMParametros &p = *DMParametros;
-        p.QtLinhasBoleto = 30;
-        p.QtColunasBoleto = 120;
-        p.InLppBoleto = 0;
-        p.VlMargemBoleto = Moeda(0);
-        p.QtLinhasDuplicata = 32;
-        p.QtColunasDuplicata = 96;
-        p.InLppDuplicata = 1;
-        p.VlMargemDuplicata = Moeda(0);
-        p.InModeloNF = QStringLiteral("KQ");
-        p.DsCidade = QStringLiteral("Campinas");
-        TDMTitulos::DiaImpressao = QDate(2026, 3, 10);
+        TDMParametros &p = Formularios(1, 1);
         Titulo(910, "C", 1, "1234567.89", QDate(2026, 4, 30),
                QStringLiteral("NrDocumento = 'NF910/1', CdBanco = '001', DtEmissao = '2026-03-02'"));
         m_dm->CdTituloAtual = 910;
