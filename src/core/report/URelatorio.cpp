@@ -242,6 +242,25 @@ void RegistraFontesRelatorio()
     }
 }
 
+namespace {
+// The element's font, smaller step by step until the amount fits its box
+// (down to a size still legible); the report is told when even that is not
+// enough.
+TFonteElemento FonteQueCabe(TRelatorio &rel, const TFonteElemento &fonte, const QString &texto, double larguraMm)
+{
+    constexpr double Menor = 4.5;
+    TFonteElemento f = fonte;
+    double tamanho = f.Tamanho > 0 ? f.Tamanho : rel.TamanhoFonte;
+    do {
+        tamanho -= 0.25;
+        f.Tamanho = tamanho;
+    } while (tamanho > Menor && !rel.CabeNaLargura(f, texto, larguraMm));
+    if (!rel.CabeNaLargura(f, texto, larguraMm))
+        rel.Avisa(QStringLiteral("O valor \"%1\" não cabe em seu espaço na página %2.").arg(texto).arg(rel.PaginaAtual()));
+    return f;
+}
+} // namespace
+
 double TRelTextoBase::AlturaNecessaria(const TRelatorio &rel) const
 {
     if (!Quebrar)
@@ -262,15 +281,7 @@ void TRelTextoBase::Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens, QP
     }
     if (TextoEhValor(texto)) {
         // An amount is shown whole: a smaller size of the same face.
-        TFonteElemento f = Fonte;
-        double tamanho = f.Tamanho > 0 ? f.Tamanho : rel.TamanhoFonte;
-        constexpr double Menor = 4.5;
-        do {
-            tamanho -= 0.25;
-            f.Tamanho = tamanho;
-        } while (tamanho > Menor && !rel.CabeNaLargura(f, texto, Ret.width()));
-        if (!rel.CabeNaLargura(f, texto, Ret.width()))
-            rel.Avisa(QStringLiteral("O valor \"%1\" não cabe em seu espaço na página %2.").arg(texto).arg(rel.PaginaAtual()));
+        const TFonteElemento f = FonteQueCabe(rel, Fonte, texto, Ret.width());
         TItemPagina item = ItemTexto(rel, origem, texto);
         item.Fonte = rel.FonteDe(f);
         // Kept on the line the full-size text stood on.
@@ -367,14 +378,25 @@ void TRelMemo::Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens, QPointF
     const QStringList linhas = LinhasQuebradas(rel, &alturaLinha);
     const double altura = Esticar ? std::max(Ret.height(), linhas.size() * alturaLinha) : Ret.height();
     const QFont fonte = rel.FonteDe(Fonte);
-    for (int i = 0; i < linhas.size(); ++i) {
+    const int cabem = Esticar ? int(linhas.size()) : std::max(1, int((altura + 0.01) / alturaLinha));
+    for (int i = 0; i < linhas.size() && i < cabem; ++i) {
         const double y = i * alturaLinha;
-        if (y + alturaLinha > altura + 0.01)
-            break;  // a memo that does not stretch shows what fits
         TItemPagina item;
         item.Ret = QRectF(Ret.x() + origem.x(), Ret.y() + origem.y() + y, Ret.width(), alturaLinha);
         item.Texto = linhas[i];
         item.Fonte = fonte;
+        // A line that does not fit its box, or the last one shown of a memo
+        // that does not stretch, is never left to run over its neighbours:
+        // an amount shrinks, a text is cut at a word and marked.
+        const bool ultimaVisivel = i == cabem - 1 && linhas.size() > cabem;
+        if (ultimaVisivel || !rel.CabeNaLargura(Fonte, item.Texto, Ret.width())) {
+            if (TextoEhValor(item.Texto) && !ultimaVisivel) {
+                item.Fonte = rel.FonteDe(FonteQueCabe(rel, Fonte, item.Texto, Ret.width()));
+            } else {
+                item.Texto = CortaComReticencias(rel.MedidasDe(Fonte), ultimaVisivel ? item.Texto + QStringLiteral(" …") : item.Texto,
+                                                 Ret.width());
+            }
+        }
         item.Alinhamento = quint16((Alinhamento & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
         TDesenhoItem d;
         d.Cor = Cor;

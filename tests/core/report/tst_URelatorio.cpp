@@ -591,6 +591,32 @@ private slots:
         }
     }
 
+    // A memo that may not grow shows what fits and marks the rest; a line of
+    // a memo that does not wrap is cut at a word, an amount in it shrinks.
+    void memoQueNaoCresce()
+    {
+        TRelatorio rel;
+        TRelBanda *b = rel.BandaTitulo(20);
+        auto *fixo = b->Adiciona<TRelMemo>(0, 0, 40, 7);
+        fixo->Esticar = false;
+        fixo->Linhas = QStringList{u"PRIMEIRA LINHA"_s, u"SEGUNDA LINHA"_s, u"TERCEIRA LINHA"_s, u"QUARTA"_s};
+        auto *lista = b->Adiciona<TRelMemo>(50, 0, 25, 12);
+        lista->QuebraLinha = false;
+        lista->Linhas = QStringList{u"NOME DO VENDEDOR MUITO COMPRIDO"_s, u"R$ 1.234.567.890,12"_s};
+        b->Rotulo(76, 0, 30, 4, u"Vizinho"_s);
+        auto paginas = rel.Prepara();
+        const QStringList falhas = VerificaPaginas(*paginas);
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(u'\n')));
+        QStringList mostrados;
+        for (const TItemPagina &i : paginas->Paginas.at(0).Itens)
+            mostrados << i.Texto;
+        QCOMPARE(mostrados.size(), 5);
+        QCOMPARE(mostrados[0], u"PRIMEIRA LINHA"_s);
+        QVERIFY2(mostrados[1].startsWith(u"SEGUNDA"_s) && mostrados[1].endsWith(u"…"_s), qPrintable(mostrados[1]));
+        QVERIFY2(mostrados[2].startsWith(u"NOME DO"_s) && mostrados[2].endsWith(u"…"_s), qPrintable(mostrados[2]));
+        QCOMPARE(mostrados[3], u"R$ 1.234.567.890,12"_s);
+    }
+
     // The page check fails on what a customer would reject: a band moved over
     // another, a text wider than its box, a text off the paper, a header that
     // names another group. The sound report passes it.
