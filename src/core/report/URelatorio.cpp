@@ -668,7 +668,13 @@ bool TRelatorio::ImprimeBanda(TRelBanda *banda, bool quebraPermitida)
     if (!banda->Visivel)
         return false;
     const double h = AlturaBanda(*banda);
-    if (quebraPermitida && !m_corpoVazio && (banda->NovaPaginaAntes || m_y + h > LimiteCorpo() + 1e-6)) {
+    // A group header opening keeps room for a row below it: it never stands
+    // alone at the foot of a page.
+    const double reserva = m_capturando && banda->Tipo == TTipoBanda::CabecalhoGrupo && m_detalhe && m_detalhe->Visivel
+                               ? m_detalhe->Altura
+                               : 0;
+    if (quebraPermitida && !m_corpoVazio &&
+        (banda->NovaPaginaAntes || m_y + h + reserva > LimiteCorpo() + 1e-6)) {
         NovaPagina();
     }
     const QPointF origem(Margens.left(), m_y);

@@ -693,7 +693,8 @@ private slots:
     }
 
     // A group whose footer is pushed to a new page after the rows moved on to
-    // the next group: the header repeated over that footer is its own.
+    // the next group: the header repeated over that footer is its own. A
+    // header never stands alone at a page's foot.
     void cabecalhoRepetidoDoGrupo()
     {
         const QStringList nomes{u"PRIMEIRA"_s, u"SEGUNDA"_s};
@@ -710,6 +711,11 @@ private slots:
             regras.NomeGrupo = [&nomes](int, const QVariant &chave) { return nomes[chave.toInt()]; };
             const QStringList falhas = VerificaPaginas(*paginas, regras);
             QVERIFY2(falhas.isEmpty(), qPrintable(u"%1 linhas: "_s.arg(linhas) + falhas.join(u'\n')));
+            // No page ends with a header whose rows all went to the next page.
+            for (const auto &pg : paginas->Paginas) {
+                QVERIFY(!pg.Bandas.empty());
+                QVERIFY2(pg.Bandas.back().Tipo != TTipoBanda::CabecalhoGrupo, qPrintable(u"%1 linhas"_s.arg(linhas)));
+            }
         }
     }
 
