@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -589,6 +590,29 @@ private slots:
         } else {
             QCOMPARE(mostrados, QStringList({esperado, esperado}));
         }
+    }
+
+    // The faces the layouts name are found: Tahoma (registered from Wine's
+    // folder by the engine), Arial, Times New Roman and Courier New (mapped
+    // by fontconfig to Liberation's metric-compatible faces).
+    void fontesDosLayouts_data()
+    {
+        QTest::addColumn<QString>("pedida");
+        QTest::addColumn<QString>("encontrada");
+        QTest::newRow("Tahoma") << u"Tahoma"_s << u"Tahoma"_s;
+        QTest::newRow("Arial") << u"Arial"_s << u"Liberation Sans"_s;
+        QTest::newRow("Times New Roman") << u"Times New Roman"_s << u"Liberation Serif"_s;
+        QTest::newRow("Courier New") << u"Courier New"_s << u"Liberation Mono"_s;
+    }
+    void fontesDosLayouts()
+    {
+        QFETCH(QString, pedida);
+        QFETCH(QString, encontrada);
+        TRelatorio rel;
+        rel.NomeFonte = pedida;
+        rel.BandaTitulo(5)->Rotulo(0, 0, 50, 4, u"Texto"_s);
+        rel.Prepara();
+        QCOMPARE(QFontInfo(rel.FonteDe({})).family(), encontrada);
     }
 
     // A memo that may not grow shows what fits and marks the rest; a line of
