@@ -213,22 +213,7 @@ private slots:
     // agent 32 40 of 1 x 20,00, agent 33 40 of 1 x 30,00.
     void nomesDoResumoPorVendedor()
     {
-        const QStringList nomes{QStringLiteral("AGENTE UM"), QStringLiteral("AGENTE DOIS"), QStringLiteral("AGENTE TRES")};
-        Executa(QStringLiteral("INSERT INTO Represen (CdRepresentante, DsRepresentante, DsFantasia) VALUES"
-                               " (31, 'AGENTE UM', 'UM'), (32, 'AGENTE DOIS', 'DOIS'), (33, 'AGENTE TRES', 'TRES')"));
-        Executa(QStringLiteral("INSERT INTO Fornecedores (CdFornecedor, DsFornecedor, DsFantasia) VALUES"
-                               " (31, 'FIRMA UM', 'F1'), (32, 'FIRMA DOIS', 'F2'), (33, 'FIRMA TRES', 'F3')"));
-        for (int a = 1; a <= 3; ++a)
-            for (int n = 1; n <= 40; ++n) {
-                const int pedido = 3000 + a * 100 + n;
-                Executa(QStringLiteral("INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus,"
-                                       " DtProposta, DtFechamento, PcComissao, InBonificacao) VALUES"
-                                       " (:p, 10, :a, :a, 1, '2026-05-01', '2026-05-10', 0, 0)"),
-                        {{QStringLiteral("p"), pedido}, {QStringLiteral("a"), 30 + a}});
-                Executa(QStringLiteral("INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto) VALUES"
-                                       " (:p, 1, 100, 1, :v)"),
-                        {{QStringLiteral("p"), pedido}, {QStringLiteral("v"), a * 10}});
-            }
+        const QStringList nomes = TresVendedoresComPedidos(30, 40, 10);
         TFiltroVendas f;
         f.DtInicial = QDateTime(QDate(2026, 5, 1), QTime(0, 0));
         f.DtFinal = QDateTime(QDate(2026, 5, 31), QTime(23, 59, 59));
@@ -243,16 +228,9 @@ private slots:
             pdf);
         QVERIFY(paginas);
         QVERIFY(paginas->Paginas.size() >= 7);
-        TRegrasPagina regras;
-        regras.NomeGrupo = [&nomes](int nivel, const QVariant &chave) {
-            return nivel == 0 ? nomes.value(chave.toInt() - 31) : QString();
-        };
-        const QStringList falhas = VerificaPaginas(*paginas, regras);
+        const QStringList falhas = VerificaPaginas(*paginas, NomesNoPrimeiroNivel(nomes, 31));
         QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QLatin1Char('\n'))));
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        p.waitForFinished(60000);
-        const QStringList folhas = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        const QStringList folhas = TextoDasPaginas(pdf);
         const QString resumo = folhas.last();
         QVERIFY2(resumo.contains(QStringLiteral("RESUMO por VENDEDOR:")), qPrintable(resumo));
         for (const auto &[nome, total] : {std::pair{"AGENTE UM", "400,00"}, {"AGENTE DOIS", "800,00"},
@@ -261,13 +239,11 @@ private slots:
                                                                                          QRegularExpression::escape(QLatin1String(total))))),
                      qPrintable(QLatin1String(nome) + QStringLiteral("\n") + resumo));
         // A page starts each agent; none holds two.
-        for (const QString &folha : folhas) {
-            int quantos = 0;
-            for (const QString &n : nomes)
-                quantos += folha.contains(QStringLiteral("Vendedor: ") + QString::number(31 + nomes.indexOf(n)) +
-                                          QStringLiteral(" - ") + n);
-            QVERIFY2(quantos <= 1, qPrintable(folha));
-        }
+        QStringList marcas;
+        for (int i = 0; i < nomes.size(); ++i)
+            marcas << QStringLiteral("Vendedor: %1 - %2").arg(31 + i).arg(nomes[i]);
+        const QStringList juntas = PaginasComMaisDeUm(folhas, marcas);
+        QVERIFY2(juntas.isEmpty(), qPrintable(juntas.join(QLatin1Char('\f'))));
     }
 
     // A fully discounted line: no commission and an empty rate.

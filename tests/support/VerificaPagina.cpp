@@ -1,5 +1,6 @@
 #include "support/VerificaPagina.h"
 
+#include "data/Sql.h"
 #include "report/UPreview.h"
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTimer>
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -108,6 +110,15 @@ QStringList VerificaPaginas(const TPaginasRelatorio &paginas, const TRegrasPagin
     return falhas;
 }
 
+TRegrasPagina NomesNoPrimeiroNivel(const QStringList &nomes, int primeiroCodigo, const QString &prefixo)
+{
+    TRegrasPagina r;
+    r.NomeGrupo = [=](int nivel, const QVariant &chave) {
+        return nivel == 0 ? prefixo + nomes.value(chave.toInt() - primeiroCodigo) : QString();
+    };
+    return r;
+}
+
 std::shared_ptr<const TPaginasRelatorio> PaginasDaImpressao(const std::function<void()> &imprime,
                                                             const QString &arquivoPdf)
 {
@@ -137,4 +148,52 @@ bool PaginasEmImagens(const QString &arquivoPdf, const QString &pasta, const QSt
     p.start(QStringLiteral("pdftoppm"),
             {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), arquivoPdf, QDir(pasta).filePath(prefixo)});
     return p.waitForFinished(120000) && p.exitCode() == 0;
+}
+
+QStringList TextoDasPaginas(const QString &arquivoPdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivoPdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+}
+
+QStringList PaginasComMaisDeUm(const QStringList &paginas, const QStringList &marcas)
+{
+    QStringList r;
+    for (const QString &pagina : paginas)
+        if (std::count_if(marcas.begin(), marcas.end(), [&](const QString &m) { return pagina.contains(m); }) > 1)
+            r << pagina;
+    return r;
+}
+
+QStringList TresVendedoresComPedidos(int base, int pedidos, int cliente)
+{
+    const QStringList nomes{QStringLiteral("UM"), QStringLiteral("DOIS"), QStringLiteral("TRES")};
+    for (int i = 0; i < 3; ++i) {
+        const int codigo = base + 1 + i;
+        Executa(QStringLiteral("INSERT INTO Represen (CdRepresentante, DsRepresentante, DsFantasia) VALUES (:c, :n, :f)"),
+                {{QStringLiteral("c"), codigo}, {QStringLiteral("n"), QStringLiteral("AGENTE ") + nomes[i]},
+                 {QStringLiteral("f"), nomes[i]}});
+        Executa(QStringLiteral("INSERT INTO Fornecedores (CdFornecedor, DsFornecedor, DsFantasia) VALUES (:c, :n, :f)"),
+                {{QStringLiteral("c"), codigo}, {QStringLiteral("n"), QStringLiteral("FIRMA ") + nomes[i]},
+                 {QStringLiteral("f"), QStringLiteral("F-") + nomes[i]}});
+        for (int n = 1; n <= pedidos; ++n) {
+            const int pedido = base * 1000 + (i + 1) * 100 + n;
+            const int valor = (i + 1) * 10;
+            if (cliente == 0)
+                Executa(QStringLiteral("INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, InStatus, InTipo) VALUES"
+                                       " (:c, :n, :n, 1, 0)"),
+                        {{QStringLiteral("c"), pedido}, {QStringLiteral("n"), QStringLiteral("CLIENTE %1").arg(pedido)}});
+            Executa(QStringLiteral("INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus,"
+                                   " DtProposta, DtFechamento, PcComissao, PcFaturamento, VlLiquido, InBonificacao)"
+                                   " VALUES (:p, :c, :a, :a, 1, '2026-05-01', '2026-05-10', 0, 100, :v, 0)"),
+                    {{QStringLiteral("p"), pedido}, {QStringLiteral("c"), cliente == 0 ? pedido : cliente},
+                     {QStringLiteral("a"), codigo}, {QStringLiteral("v"), valor}});
+            Executa(QStringLiteral("INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto) VALUES"
+                                   " (:p, 1, 100, 1, :v)"),
+                    {{QStringLiteral("p"), pedido}, {QStringLiteral("v"), valor}});
+        }
+    }
+    return {QStringLiteral("AGENTE UM"), QStringLiteral("AGENTE DOIS"), QStringLiteral("AGENTE TRES")};
 }
