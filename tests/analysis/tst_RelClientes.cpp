@@ -63,14 +63,24 @@ class TestRelClientes : public QObject {
     QString Imprime(const std::function<void()> &imprime, const QString &nome)
     {
         const QString pdf = m_pasta.filePath(nome + QStringLiteral(".pdf"));
-        const QString texto = TextoDaImpressao(imprime, pdf);
+        // Every page printed passes the page check; what fails is reported
+        // when the test ends.
+        const auto paginas = PaginasDaImpressao(imprime, pdf);
+        if (paginas)
+            for (const QString &f : VerificaPaginas(*paginas))
+                m_falhasPagina << nome + QStringLiteral(": ") + f;
+        const QString texto = paginas ? TextoDasPaginas(pdf).join(QLatin1Char('\f')) : QString();
         const QString guarda = qEnvironmentVariable("KORVANE_GUARDA_PDF");
         if (!guarda.isEmpty())
             QFile::copy(pdf, guarda + QLatin1Char('/') + nome + QStringLiteral(".pdf"));
         return texto;
     }
 
+    QStringList m_falhasPagina;
+
 private slots:
+    void init() { m_falhasPagina.clear(); }
+    void cleanup() { QVERIFY2(m_falhasPagina.isEmpty(), qPrintable(m_falhasPagina.join(QLatin1Char('\n')))); }
     void initTestCase()
     {
         QVERIFY(m_pasta.isValid());
