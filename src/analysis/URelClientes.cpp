@@ -309,6 +309,7 @@ TRelClientesSintetico::TRelClientesSintetico(QObject *dono)
     m_ie = col(cIe);
     TRelRotulo *fone = col(cFone), *contato = col(cContato), *visita = col(cVisita), *compra = col(cCompra),
                *fatura = col(cFatura), *email = col(cEmail);
+    email->Quebrar = true;  // a long address goes on below, inside its column
     det->AntesImprimir = [=, this](TRelBanda &) {
         ++QtClientes;
         const bool semCliente = qClientes.FieldByName(QStringLiteral("CdCliente")).IsNull();

@@ -259,7 +259,7 @@ void TRelVendas::MontaBandas()
     };
 
     // Footers: order, client, agent.
-    auto rodape = [this, dir](TRelBanda *b, const QString &titulo, TSoma &s, bool bruto) {
+    auto rodape = [this, dir, gVendedor](TRelBanda *b, const QString &titulo, TSoma &s, bool bruto) {
         b->Adiciona<TRelLinha>(cQtde.X, 0.3, cVlCom.X + cVlCom.L - cQtde.X, 0);
         auto *t = b->Rotulo(cDescricao.X, 1, cDescricao.L, 4, titulo, dir);
         t->Fonte.Negrito = true;
@@ -278,8 +278,9 @@ void TRelVendas::MontaBandas()
             vl->Texto = Formata(FormatoValor(), s.Comissao);
             pc->Visivel = vl->Visivel = m_exibirComissoes;
             if (bruto) {
-                // One line of the summary per agent.
-                const int cd = F(fCdRepresentante).AsInteger();
+                // One line of the summary per agent: the footer's own agent,
+                // since the rows have moved on to the next one by now.
+                const int cd = gVendedor->ValorAtual.toInt();
                 QRMemo1->Linhas << (cd < 1 ? QStringLiteral("Vendedor: Todos/Agrupado") : NomeVendedor(cd).trimmed());
                 QRMemo2->Linhas << Formata(FormatoQuantidade(), s.Qt);
                 QRMemo3->Linhas << Formata(FormatoValor(), s.Liquido);

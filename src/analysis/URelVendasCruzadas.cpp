@@ -410,6 +410,7 @@ void TRelVendasCruzado::MontaBandas()
     gExterno->Cabecalho->Adiciona<TRelForma>(0, 0.5, largura, 5)->Preenchimento = QColor(0xE0, 0xE0, 0xE0);
     TRelRotulo *QRExterno = gExterno->Cabecalho->Rotulo(1, 1, largura - 2, 4, QString());
     QRExterno->Fonte.Negrito = true;
+    gExterno->Cabecalho->NovaPaginaAntes = !porFirma;  // each agent on pages of his own
     TRelRotulo *tc5 = nullptr;
     if (porFirma) {
         auto [t0, tc] = titulos(gExterno->Cabecalho.get(), 7);
@@ -510,6 +511,7 @@ void TRelVendasCruzado::MontaBandas()
 
     // Summary per agent, in a fixed-pitch font.
     TRelBanda *res = QuickRep1.Resumo(16);
+    res->NovaPaginaAntes = true;
     auto fixa = [](TFonteElemento &f) { f.Nome = QStringLiteral("Courier New"); };
     auto *tr = res->Rotulo(0, 1, 80, 5, QStringLiteral("RESUMO por VENDEDOR:"));
     tr->Fonte.Negrito = true;

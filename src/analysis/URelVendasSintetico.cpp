@@ -294,7 +294,19 @@ void TRelVendasSintetico::MontaBandas()
     QRMemo1->QuebraLinha = false;
     QRMemo1->Fonte.Nome = QStringLiteral("Courier New");
     QRMemo1->Fonte.Negrito = true;
+    // Captions over the memo's columns: net ends at character 75, rate at 87,
+    // commission at 99, in the memo's fixed-pitch face.
+    const double letra = LarguraTextoMm(QuickRep1.FonteDe(QRMemo1->Fonte), QStringLiteral("0"));
+    auto titulo = [&](int fim, int largura, const QString &texto) {
+        TRelRotulo *r = res->Rotulo((fim - largura) * letra, 1, largura * letra, 4, texto, Qt::AlignRight);
+        r->Fonte = QRMemo1->Fonte;
+        return r;
+    };
+    QRLabel3 = titulo(75, 15, QStringLiteral("Vl.Líquido"));
+    QRLabelPcComissao2 = titulo(87, 12, QStringLiteral("% Com."));
+    QRLabelVlComissao2 = titulo(99, 12, QStringLiteral("Comissão"));
     res->AntesImprimir = [this](TRelBanda &) {
+        QRLabelPcComissao2->Visivel = QRLabelVlComissao2->Visivel = InExibirComissoes;
         QStringList &m = QRMemo1->Linhas;
         m << Replica(80, QLatin1Char('-'));
         auto linha = [this, &m](const QString &nome, const TResumo &r) {
@@ -315,8 +327,7 @@ void TRelVendasSintetico::MontaBandas()
             total.Liquido += i.value().Liquido;
             total.Comissao += i.value().Comissao;
         }
-        if (InResumoVendedor)
-            m << QString();
+        m << QString();
         linha(QStringLiteral("*** TOTAL GERAL"), total);
         return true;
     };

@@ -37,6 +37,7 @@ public:
 
     TQuery qVendas;
     TRelMemo *QRMemo1;
+    TRelRotulo *QRLabel3, *QRLabelPcComissao2, *QRLabelVlComissao2;  // the summary's captions
 
 private:
     struct TSoma {

@@ -285,24 +285,24 @@ std::unique_ptr<TPaginaCaracteres> TDMMovimentoFinanceiro::PaginaCopiaCheque()
         QString extenso1, extenso2;
         Extenso(valor, 140, 70, extenso1, extenso2);
         const QString finalidade = SemQuebras(f("DsObservacoes").AsString().left(120));
-        g.ImprimeDireita(5, 91, Valor(valor), negrito);
+        g.ImprimeInteiroDireita(5, 91, Valor(valor), QStringLiteral("Valor"), negrito);
         g.Imprime(7, 21, extenso1);
         g.Imprime(8, 21, extenso2);
         g.Imprime(10, 21, f("DsFavorecido").AsString());
-        g.Imprime(12, 61, LinhaDatada(cidade, emissao));
+        g.ImprimeInteiro(12, 61, LinhaDatada(cidade, emissao), QStringLiteral("Data"));
         g.Imprime(15, 21, Replica(75, QLatin1Char('-')));
         g.Imprime(17, 21, QStringLiteral("COPIA DE CHEQUE Nr.: ") + f("NrDocumento").AsString(), true);
         g.Imprime(19, 21, QStringLiteral("Banco:"));
         g.Imprime(19, 36, f("DsBanco").AsString());
         g.Imprime(21, 21, QStringLiteral("Data:"));
-        g.Imprime(21, 36, FormataDataHora(QStringLiteral("dd/mm/yy"), emissao));
+        g.ImprimeInteiro(21, 36, FormataDataHora(QStringLiteral("dd/mm/yy"), emissao), QStringLiteral("Data"));
         g.Imprime(23, 21, QStringLiteral("Finalidade:"));
         g.Imprime(23, 36, finalidade.left(60));
         g.Imprime(24, 36, finalidade.mid(60, 60));
         g.Imprime(26, 21, QStringLiteral("Favorecido:"));
         g.Imprime(26, 36, f("DsFavorecido").AsString());
         g.Imprime(28, 21, QStringLiteral("Valor:"));
-        g.Imprime(28, 36, Valor(valor));
+        g.ImprimeInteiro(28, 36, Valor(valor), QStringLiteral("Valor"));
     });
 }
 
@@ -314,14 +314,14 @@ std::unique_ptr<TPaginaCaracteres> TDMMovimentoFinanceiro::PaginaCheque()
         const QDate vencimento = f("DtVencimento").AsDate();
         QString extenso1, extenso2;
         Extenso(valor, 140, 65, extenso1, extenso2);
-        g.ImprimeDireita(1, 76, Valor(valor), negrito);
+        g.ImprimeInteiroDireita(1, 76, Valor(valor), QStringLiteral("Valor"), negrito);
         g.Imprime(3, 16, extenso1);
         g.Imprime(5, 6, extenso2);
         g.Imprime(7, 8, f("DsFavorecido").AsString());
         g.Imprime(10, 41, (DMParametros ? DMParametros->DsCidade : QString()) + QStringLiteral(", ")
                               + FormataDataHora(QStringLiteral("dd"), vencimento));
-        g.Imprime(10, 61, MesPorExtenso(vencimento));
-        g.Imprime(10, 76, FormataDataHora(QStringLiteral("yyyy"), vencimento) + QLatin1Char('.'));
+        g.ImprimeInteiro(10, 61, MesPorExtenso(vencimento), QStringLiteral("Data"));
+        g.ImprimeInteiro(10, 76, FormataDataHora(QStringLiteral("yyyy"), vencimento) + QLatin1Char('.'), QStringLiteral("Data"));
     });
 }
 
@@ -334,7 +334,7 @@ std::unique_ptr<TPaginaCaracteres> TDMMovimentoFinanceiro::PaginaRecibo()
         const QString filial = f("DsFilial").AsString();
         g.Imprime(5, 21, filial);
         g.Imprime(7, 21, QStringLiteral("RECIBO Nr.: ") + f("NrDocumento").AsString(), true);
-        g.ImprimeDireita(7, 81, Valor(valor), negrito);
+        g.ImprimeInteiroDireita(7, 81, Valor(valor), QStringLiteral("Valor"), negrito);
         g.Imprime(9, 21, QStringLiteral("Recebi(emos) a quantia de:"));
         QString extenso1, extenso2;
         Extenso(valor, 130, 65, extenso1, extenso2);
@@ -345,7 +345,7 @@ std::unique_ptr<TPaginaCaracteres> TDMMovimentoFinanceiro::PaginaRecibo()
             referencia = f("DsClasse").AsString();
         g.Imprime(13, 21, QStringLiteral("Correspondente a: ") + referencia.left(45));
         g.Imprime(14, 21, referencia.mid(45, 70));
-        g.Imprime(16, 21, LinhaDatada(p ? p->DsCidade : QString(), f("DtEmissao").AsDate()));
+        g.ImprimeInteiro(16, 21, LinhaDatada(p ? p->DsCidade : QString(), f("DtEmissao").AsDate()), QStringLiteral("Data"));
         const QString traco = Replica(50, QLatin1Char('-'));
         const auto ouTraco = [&traco](const QString &s) { return s.trimmed().isEmpty() ? traco : s; };
         if (f("InNatureza").AsString() != QLatin1String("S")) {

@@ -64,11 +64,11 @@ std::unique_ptr<TPaginaCaracteres> TDMTitulos::PaginaBoleto()
     }
     CarregaSacado();
     TPaginaCaracteres &g = *pagina;
-    g.Imprime(3, 106, Data(t("DtVencimento"), "dd/mm/yy"));
-    g.Imprime(7, 8, Data(t("DtEmissao"), "dd/mm/yy"));
+    g.ImprimeInteiro(3, 106, Data(t("DtVencimento"), "dd/mm/yy"), QStringLiteral("Vencimento"));
+    g.ImprimeInteiro(7, 8, Data(t("DtEmissao"), "dd/mm/yy"), QStringLiteral("Emissão"));
     g.Imprime(7, 23, t("NrDocumento").AsString());
     g.Imprime(9, 41, QStringLiteral("NF"));
-    g.Imprime(9, 106, FormataNumero(QStringLiteral("#,##0.00"), t("VlTitulo").AsMoeda()));
+    g.ImprimeInteiro(9, 106, FormataNumero(QStringLiteral("#,##0.00"), t("VlTitulo").AsMoeda()), QStringLiteral("Valor"));
     g.Imprime(21, 16, SacadoNome);
     g.Imprime(22, 16, SacadoEndereco);
     g.Imprime(23, 16, SacadoCidade);
@@ -106,25 +106,25 @@ std::unique_ptr<TPaginaCaracteres> TDMTitulos::PaginaDuplicata()
     QString extenso1, extenso2;
     QuebraTexto(ValorPorExtenso(valor, 110, QLatin1Char('*')), 55, extenso1, extenso2);
     TPaginaCaracteres &g = *pagina;
-    g.Imprime(8, 63, FormataDataHora(QStringLiteral("dd"), hoje));
-    g.Imprime(8, 68, NomeMes(hoje));
-    g.Imprime(8, 83, FormataDataHora(QStringLiteral("yyyy"), hoje));
-    g.ImprimeDireita(12, 29, Valor(valor));
+    g.ImprimeInteiro(8, 63, FormataDataHora(QStringLiteral("dd"), hoje), QStringLiteral("Data de Emissão"));
+    g.ImprimeInteiro(8, 68, NomeMes(hoje), QStringLiteral("Data de Emissão"));
+    g.ImprimeInteiro(8, 83, FormataDataHora(QStringLiteral("yyyy"), hoje), QStringLiteral("Data de Emissão"));
+    g.ImprimeInteiroDireita(12, 29, Valor(valor), QStringLiteral("Valor da Fatura"));
     g.Imprime(12, 32, documento);
-    g.ImprimeDireita(12, 54, Valor(valor));
+    g.ImprimeInteiroDireita(12, 54, Valor(valor), QStringLiteral("Valor da Duplicata"));
     g.Imprime(12, 57, documento);
-    g.Imprime(12, 67, Data(t("DtProrrogacao"), "dd/mm/yy"));
+    g.ImprimeInteiro(12, 67, Data(t("DtProrrogacao"), "dd/mm/yy"), QStringLiteral("Vencimento"));
     g.Imprime(18, 28, SacadoNome);
     g.Imprime(19, 28, SacadoEndereco.left(50));
     g.Imprime(20, 30, SacadoCidade.left(50));
     g.Imprime(20, 67, SacadoEstado);
-    g.Imprime(20, 76, SacadoCep);
+    g.ImprimeInteiro(20, 76, SacadoCep, QStringLiteral("CEP"));
     g.Imprime(21, 28, SacadoCidade.left(50));
     g.Imprime(23, 28, SacadoDocumento);
     g.Imprime(23, 68, SacadoInscricao);
     g.Imprime(25, 28, extenso1);
     g.Imprime(26, 28, extenso2.left(60));
-    g.Imprime(30, 6, FormataDataHora(QStringLiteral("dd/mm/yyyy"), hoje));
+    g.ImprimeInteiro(30, 6, FormataDataHora(QStringLiteral("dd/mm/yyyy"), hoje), QStringLiteral("Data do Aceite"));
     TabTitulos->Close();
     return pagina;
 }
@@ -148,7 +148,7 @@ std::unique_ptr<TPaginaCaracteres> TDMTitulos::PaginaRecibo()
     TPaginaCaracteres &g = *pagina;
     g.Imprime(5, 21, filial);
     g.Imprime(7, 21, QStringLiteral("RECIBO Nr.: ") + t("NrDocumento").AsString(), true);
-    g.ImprimeDireita(7, 81, Valor(valor));
+    g.ImprimeInteiroDireita(7, 81, Valor(valor), QStringLiteral("Valor"));
     g.Imprime(9, 21, QStringLiteral("Recebi(emos) a quantia de:"));
     QString extenso1, extenso2;
     QuebraTexto(ValorPorExtenso(valor, 130, QLatin1Char('*')), 65, extenso1, extenso2);
@@ -164,7 +164,7 @@ std::unique_ptr<TPaginaCaracteres> TDMTitulos::PaginaRecibo()
     g.Imprime(14, 21, referencia.mid(45, 70));
 
     const QDate emissao = t("DtEmissao").AsDate();
-    g.Imprime(16, 21, LinhaDatada(p.DsCidade, emissao));
+    g.ImprimeInteiro(16, 21, LinhaDatada(p.DsCidade, emissao), QStringLiteral("Data"));
     const QString traco = Replica(50, QLatin1Char('-'));
     const auto ouTraco = [&traco](const QString &s) { return s.trimmed().isEmpty() ? traco : s; };
     if (t("InNatureza").AsString() != QLatin1String("D")) {

@@ -105,6 +105,31 @@ void TPaginaCaracteres::ImprimeValor(int Linha, int ColunaFinal, Moeda Valor, bo
     ImprimeDireita(Linha, ColunaFinal, FormataNumero(Mascara, Valor), Negrito);
 }
 
+void TPaginaCaracteres::ImprimeInteiro(int Linha, int Coluna, const QString &Texto, const QString &Campo, bool Negrito)
+{
+    const QString t = TextoImprimivel(Texto).trimmed();
+    if (t.isEmpty())
+        return;
+    const int fim = Coluna + int(t.size()) - 1;
+    if (Linha < 1 || Linha > m_linhas || Coluna < 1 || fim > m_colunas)
+        throw EErro(QStringLiteral("O campo \"%1\" (%2) não cabe na página a %3 caracteres por polegada: ele iria da "
+                                   "coluna %4 à %5, e a linha tem %6 colunas. Escolha um passo menor (mais "
+                                   "caracteres por polegada) na configuração da impressão.")
+                        .arg(Campo, t)
+                        .arg(m_cpp)
+                        .arg(Coluna)
+                        .arg(fim)
+                        .arg(m_colunas));
+    Imprime(Linha, Coluna, t, Negrito);
+}
+
+void TPaginaCaracteres::ImprimeInteiroDireita(int Linha, int ColunaFinal, const QString &Texto, const QString &Campo,
+                                              bool Negrito)
+{
+    const QString t = TextoImprimivel(Texto).trimmed();
+    ImprimeInteiro(Linha, ColunaFinal - int(t.size()) + 1, t, Campo, Negrito);
+}
+
 QStringList TPaginaCaracteres::LinhasPagina(int Pagina) const
 {
     QStringList l;

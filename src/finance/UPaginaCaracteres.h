@@ -54,6 +54,12 @@ public:
     // An amount in the display mask ("#,##0.00"), ending at `ColunaFinal`.
     void ImprimeValor(int Linha, int ColunaFinal, Moeda Valor, bool Negrito = false,
                       const QString &Mascara = QStringLiteral("#,##0.00"));
+    // A field that must print whole (an amount, a date, a postal code): when
+    // it would pass the line at this pitch the print is refused with EErro
+    // naming the field, instead of being cut.
+    void ImprimeInteiro(int Linha, int Coluna, const QString &Texto, const QString &Campo, bool Negrito = false);
+    void ImprimeInteiroDireita(int Linha, int ColunaFinal, const QString &Texto, const QString &Campo,
+                               bool Negrito = false);
     // Starts a new page; the following text goes there.
     void NovaPagina();
 

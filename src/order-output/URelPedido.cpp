@@ -398,13 +398,7 @@ void TRelPedido::PreencheCabecalho()
     qFornecedor.Close();
 
     // ---- seller
-    QRVendedor->Texto = QStringLiteral("-");
-    if (CdFilial == QLatin1String("1")) {
-        const int cdRep = InteiroPedido("CdRepresentante");
-        const QString codigo = TextoPedido("CdRepresentante");
-        QRVendedor->Texto = (p.ExibeVendedorFornecedor(cdFornecedor) == 1 ? p.NomeRepresentante(cdRep) : p.DsNome) +
-                            QStringLiteral(" (") + codigo + QStringLiteral(")");
-    }
+    QRVendedor->Texto = Vendedor();
     QRDataEntrega->Texto = FormataDataHora(QStringLiteral("dd/mm/yy"), Pedido().FieldByName(QStringLiteral("DtEntrega")).AsDateTime());
     QRPedidoFabrica->Texto = TextoPedido("NrPedidoFabrica");
     QREmissao->Texto = QStringLiteral("Emissão: ") +

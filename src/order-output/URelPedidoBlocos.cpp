@@ -99,17 +99,6 @@ TBlocoFornecedor TRelPedidoBlocos::LeFornecedor()
     return r;
 }
 
-QString TRelPedidoBlocos::Vendedor()
-{
-    if (CdFilial != QLatin1String("1"))
-        return QStringLiteral("-");
-    TDMParametros &p = *DMParametros;
-    const QString codigo = TextoPedido("CdRepresentante");
-    return (p.ExibeVendedorFornecedor(InteiroPedido("CdFornecedor")) == 1 ? p.NomeRepresentante(InteiroPedido("CdRepresentante"))
-                                                                         : p.DsNome) +
-           QStringLiteral(" (") + codigo + QLatin1Char(')');
-}
-
 void TRelPedidoBlocos::Transportadora(QString &nome, QString &fone)
 {
     nome = fone = QStringLiteral("-");

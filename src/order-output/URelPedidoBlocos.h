@@ -70,7 +70,6 @@ protected:
     TBlocoCliente LeCliente();
     TBlocoFornecedor LeFornecedor();
     // The agent line: "-" but for branch "1".
-    QString Vendedor();
     // "Nome (código)" and "(DDD) phone" of the order's carrier; "-" without.
     void Transportadora(QString &nome, QString &fone);
     // The taxes text of the conditions box.

@@ -330,3 +330,18 @@ void TRelPedidoBase::Imprime(QWidget *dono, const QString &via)
     Abre(via);
     Visualiza(dono);
 }
+
+QString TRelPedidoBase::Vendedor()
+{
+    // The firm's "Imprime Vendedor no Pedido" decides, whatever the branch;
+    // an order of the head office (no branch, or branch 1) that does not
+    // print the agent names this business.
+    TDMParametros &p = *DMParametros;
+    const QString codigo = TextoPedido("CdRepresentante");
+    const QString filial = CdFilial.trimmed();
+    if (p.ExibeVendedorFornecedor(InteiroPedido("CdFornecedor")) == 1)
+        return p.NomeRepresentante(InteiroPedido("CdRepresentante")) + QStringLiteral(" (") + codigo + QLatin1Char(')');
+    if (filial.isEmpty() || filial == QLatin1String("1"))
+        return p.DsNome + QStringLiteral(" (") + codigo + QLatin1Char(')');
+    return QStringLiteral("-");
+}

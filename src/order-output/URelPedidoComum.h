@@ -101,6 +101,8 @@ public:
     static Moeda Soma(const QList<TDescontoPedido> &descontos);
     // "CIF (pago)", "FOB (a pagar)" or nothing, by the order's freight.
     QString TextoFrete();
+    // The "Vendedor:" text: the agent when the represented firm prints it.
+    QString Vendedor();
     // The mark that stands for the prices of a bonus (1) or exchange (2) item.
     static QString MarcaBonificacao(int InBonificacao);
     // The amount with the currency symbol, as the totals print it.

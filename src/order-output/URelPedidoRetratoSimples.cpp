@@ -81,42 +81,79 @@ void TRelPedidoRetratoSimples::MontaPagina()
         return true;
     };
 
-    // ---- the letter, once
-    QRGroup1 = QuickRep1.Resumo(150);
+    // ---- the letter's opening, once
+    QRTitulo = QuickRep1.BandaTitulo(60);
     double y = 3;
+    TRelBanda *banda = QRTitulo;
     auto par = [&](const QString &cap, double w = 150, bool negrito = false) {
-        Rotulo(QRGroup1, 0, y, 30, 4.5, cap);
-        Rotulo(QRGroup1, 30, y, 3, 4.5, QStringLiteral(":"));
-        TRelRotulo *v = Rotulo(QRGroup1, 34, y, w, 4.5, QString(), negrito);
+        Rotulo(banda, 0, y, 30, 4.5, cap);
+        Rotulo(banda, 30, y, 3, 4.5, QStringLiteral(":"));
+        TRelRotulo *v = Rotulo(banda, 34, y, w, 4.5, QString(), negrito);
         y += 5.5;
         return v;
     };
-    QRData = Rotulo(QRGroup1, 0, y, Largura, 4.5, QString(), true);
+    QRData = Rotulo(QRTitulo, 0, y, Largura, 4.5, QString(), true);
     y += 9;
     QRDe = par(QStringLiteral("De"));
     QRPara = par(QStringLiteral("Para"));
     QRAt = par(QStringLiteral("At."));
     y += 3;
-    Sublinhado(QRGroup1, 0, y, 100, QStringLiteral("Solicitamos o seguinte pedido:"));
+    Sublinhado(QRTitulo, 0, y, 100, QStringLiteral("Solicitamos o seguinte pedido:"));
     y += 8;
     QRNumero = par(QStringLiteral("Nr. Pedido"), 150, true);
-    QRRotContraparte = Rotulo(QRGroup1, 0, y, 30, 4.5, QString());
-    Rotulo(QRGroup1, 30, y, 3, 4.5, QStringLiteral(":"));
-    QRContraparte = QRGroup1->Adiciona<TRelMemo>(34, y, 156, 4.5);
+    QRRotContraparte = Rotulo(QRTitulo, 0, y, 30, 4.5, QString());
+    Rotulo(QRTitulo, 30, y, 3, 4.5, QStringLiteral(":"));
+    QRContraparte = QRTitulo->Adiciona<TRelMemo>(34, y, 156, 4.5);
     QRContraparte->Fonte.Negrito = true;
+    y += 6.5;
+    QRTitulo->Altura = y;
+    QRTitulo->AntesImprimir = [this](TRelBanda &) {
+        Carta();
+        VlTotalCarta = Moeda();
+        return true;
+    };
+
+    // ---- one block per item; an order without items shows an empty one
+    auto item = [&](TRelBanda *b) {
+        banda = b;
+        y = 0;
+        TItemCarta i;
+        const double yProduto = y;
+        i.Produto = par(QStringLiteral("Produto"), 90);
+        i.Produto->Quebrar = true;
+        Rotulo(b, 128, yProduto, 14, 4.5, QStringLiteral("Marca:"), true);
+        i.Marca = Rotulo(b, 142, yProduto, 48, 4.5);
+        i.Marca->Quebrar = true;
+        b->Altura = y;
+        // A long description grows its band and pushes these lines down.
+        banda = b->AdicionaFilha(0);
+        y = 0;
+        i.Quantidade = par(QStringLiteral("Qtde."), 60);
+        i.RotPreco = Rotulo(banda, 0, y, 30, 4.5, QString());
+        Rotulo(banda, 30, y, 3, 4.5, QStringLiteral(":"));
+        i.Preco = Rotulo(banda, 34, y, 90, 4.5);
+        y += 6.5;
+        banda->Altura = y;
+        return i;
+    };
+    ItemCarta = item(QuickRep1.Detalhe(0));
+    QuickRep1.Detalhe()->AntesImprimir = [this](TRelBanda &) {
+        PreencheItem(ItemCarta, false);
+        return true;
+    };
+    ItemVazio = item(QRTitulo->AdicionaFilha(0));
+    QRTitulo->Filha()->AntesImprimir = [this](TRelBanda &) {
+        PreencheItem(ItemVazio, true);
+        return Itens().IsEmpty();
+    };
+
+    // ---- the order's total, conditions, addresses
+    QRGroup1 = QuickRep1.Resumo(150);
+    banda = QRGroup1;
+    y = 1;
+    Rotulo(QRGroup1, 0, y, 35, 4.5, QStringLiteral("Total do Pedido:"), true);
+    QRTotal = Rotulo(QRGroup1, 36, y, 60, 4.5);
     y += 5.5;
-    const double yProduto = y;
-    QRProduto = par(QStringLiteral("Produto"), 90);
-    Rotulo(QRGroup1, 128, yProduto, 14, 4.5, QStringLiteral("Marca:"), true);
-    QRMarca = Rotulo(QRGroup1, 142, yProduto, 48, 4.5);
-    QRQuantidade = par(QStringLiteral("Qtde."), 60);
-    const double yPreco = y;
-    QRRotPreco = Rotulo(QRGroup1, 0, y, 30, 4.5, QString());
-    Rotulo(QRGroup1, 30, y, 3, 4.5, QStringLiteral(":"));
-    QRPreco = Rotulo(QRGroup1, 34, y, 60, 4.5);
-    y += 5.5;
-    Rotulo(QRGroup1, 100, yPreco, 35, 4.5, QStringLiteral("Total do Pedido:"), true);
-    QRTotal = Rotulo(QRGroup1, 136, yPreco, 54, 4.5);
     QRCondicao = par(QStringLiteral("Cond.Pagto."));
     QREmbarque = par(QStringLiteral("Embarque"));
     y += 3;
@@ -159,7 +196,7 @@ void TRelPedidoRetratoSimples::MontaPagina()
     }
     QRGroup1->Altura = y + 8;
     QRGroup1->AntesImprimir = [this](TRelBanda &) {
-        Carta();
+        QRTotal->Texto = SimboloMoeda + QStringLiteral(" ") + FormataValor(VlTotalCarta);
         return true;
     };
 
@@ -167,9 +204,15 @@ void TRelPedidoRetratoSimples::MontaPagina()
     ChildBandTransp = QRGroup1->AdicionaFilha(12);
     Sublinhado(ChildBandTransp, 0, 1, 60, QStringLiteral("Transportadora:"));
     QRTransportadora = ChildBandTransp->Adiciona<TRelMemo>(0, 6.5, Largura, 4.5);
-    ChildBandTransp->AntesImprimir = [this](TRelBanda &) {
+    ChildBandTransp->AntesImprimir = [this](TRelBanda &b) {
         QRTransportadora->Linhas = QStringList{TextoPedido("DsTransportadora")};
-        return !Pedido().FieldByName(QStringLiteral("CdTransportadora")).IsNull();
+        // Without a carrier the band takes no room but still prints, so the
+        // remarks that hang from it print too.
+        const bool tem = !Pedido().FieldByName(QStringLiteral("CdTransportadora")).IsNull();
+        for (const auto &e : b.Elementos)
+            e->Visivel = tem;
+        b.Altura = tem ? 12 : 0;
+        return true;
     };
     ChildBandObs = ChildBandTransp->AdicionaFilha(12);
     Sublinhado(ChildBandObs, 0, 1, 60, QStringLiteral("Observações:"));
@@ -247,7 +290,9 @@ void TRelPedidoRetratoSimples::PreencheEndereco(TEndereco &e, const QString &tip
         TField *f = a.Active() && !a.IsEmpty() ? a.FindField(n + tipo) : nullptr;
         return f ? f->AsString() : QString();
     };
-    const bool proprio = !c(QStringLiteral("CdCliente")).isEmpty();
+    // The order entry may keep an address of its own without a client code.
+    const bool proprio = !c(QStringLiteral("CdCliente")).isEmpty() || !c(QStringLiteral("DsCliente")).trimmed().isEmpty() ||
+                         !c(QStringLiteral("DsEndereco")).trimmed().isEmpty();
     for (TRelRotulo *r : {e.Nome, e.Endereco, e.Bairro, e.Cep, e.Cnpj, e.Ie})
         r->Texto.clear();
     for (TRelRotulo *r : {e.RotBairro, e.RotCep, e.RotCnpj, e.RotIe})
@@ -263,6 +308,28 @@ void TRelPedidoRetratoSimples::PreencheEndereco(TEndereco &e, const QString &tip
     e.Cep->Texto = MascaraCep(c(QStringLiteral("CdCep"))) + QStringLiteral("  -  Fone: ") + c(QStringLiteral("DsTelefone"));
     e.Cnpj->Texto = FormataMascara(QStringLiteral("##.###.###/####-##"), c(QStringLiteral("CdCnpj")));
     e.Ie->Texto = c(QStringLiteral("CdIe"));
+}
+
+void TRelPedidoRetratoSimples::PreencheItem(TItemCarta &i, bool vazio)
+{
+    TDataSet &it = Itens();
+    const auto campo = [&](const char *n) { return vazio ? QString() : it.FieldByName(QLatin1String(n)).AsString(); };
+    const auto valor = [&](const char *n) {
+        return vazio ? Moeda() : Moeda::DeVariant(it.FieldByName(QLatin1String(n)).Value());
+    };
+    const bool bonificacao = !vazio && it.FieldByName(QStringLiteral("InBonificacao")).AsInteger() == 1;
+    i.Produto->Texto = campo("DsProduto");
+    i.Marca->Texto = campo("DsCorVariacao");
+    const Moeda quantidade = valor("QtProduto");
+    i.Quantidade->Texto = FormataQuantidade(quantidade);
+    i.RotPreco->Texto = Via != QLatin1String("C") ? QStringLiteral("Preço Forn.") : QStringLiteral("Preço Cliente");
+    const Moeda preco = PrecoVia(Via, valor("VlProduto"), valor("PcDesconto"));
+    i.Preco->Texto = SimboloMoeda + QStringLiteral(" ") + FormataNumero(QStringLiteral("#,##0.000"), preco);
+    // A bonus item is sent free: it adds nothing to the order's total.
+    if (bonificacao)
+        i.Preco->Texto += QStringLiteral("  (Bonificação)");
+    else
+        VlTotalCarta += preco * quantidade;
 }
 
 void TRelPedidoRetratoSimples::Carta()
@@ -283,22 +350,14 @@ void TRelPedidoRetratoSimples::Carta()
                           .toString();
         QRRotContraparte->Texto = QStringLiteral("Cliente");
         QRContraparte->Linhas = QStringList{TextoPedido("DsClienteCalc")};
-        QRRotPreco->Texto = QStringLiteral("Preço Forn.");
     } else {
         QRPara->Texto = TextoPedido("DsClienteCalc");
         QRAt->Texto = TextoPedido("DsPessoaContato");
         QRRotContraparte->Texto = QStringLiteral("Fornecedor");
         QRContraparte->Linhas = QStringList{TextoPedido("DsFornecedor")};
-        QRRotPreco->Texto = QStringLiteral("Preço Cliente");
     }
     const QString nr = TextoPedido("NrPedido");
     QRNumero->Texto = nr.isEmpty() ? TextoPedido("CdPedido") : nr;
-    QRProduto->Texto = DsProduto;
-    QRMarca->Texto = DsMarca;
-    QRQuantidade->Texto = FormataQuantidade(QtProduto);
-    const Moeda preco = PrecoVia(Via, VlProduto, PcDesconto);
-    QRPreco->Texto = SimboloMoeda + QStringLiteral(" ") + FormataNumero(QStringLiteral("#,##0.000"), preco);
-    QRTotal->Texto = SimboloMoeda + QStringLiteral(" ") + FormataValor(preco * QtProduto);
     QRCondicao->Texto = TextoPedido("DsCondicaoCalc");
     QREmbarque->Texto = DataPedido("DtEntrega", QStringLiteral("dd/mm/yyyy"));
 

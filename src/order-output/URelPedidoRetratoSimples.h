@@ -1,10 +1,9 @@
 #pragma once
-// Order layout 2: a one-product order as a short business letter on A4
-// portrait, addressed to the represented firm ("F", the firm's price) or to
-// the client ("C", the client's price after the item discount): the first
-// item's product, quantity, unit price and total, the payment term, the
-// shipping date, then invoicing, delivery and billing data, carrier and
-// remarks.
+// Order layout 2: an order as a short business letter on A4 portrait,
+// addressed to the represented firm ("F", the firm's price) or to the client
+// ("C", the client's price after the item discount): each item's product,
+// quantity and unit price, the order's total, the payment term, the shipping
+// date, then invoicing, delivery and billing data, carrier and remarks.
 
 #include "order-output/URelPedidoBlocos.h"
 
@@ -23,11 +22,14 @@ public:
     // The unit price as printed: the client's copy takes off the discount.
     static Moeda PrecoVia(const QString &Via, Moeda Preco, Moeda Desconto);
 
-    TRelBanda *QRBand1, *QRGroup1, *ChildBandTransp, *ChildBandObs;
+    TRelBanda *QRBand1, *QRTitulo, *QRGroup1, *ChildBandTransp, *ChildBandObs;
     TRelImagem *QRImage1;
     TRelRotulo *QREmpresa, *QREndereco, *QRBairro, *QRCep, *QREmail1, *QREmail2;
-    TRelRotulo *QRData, *QRDe, *QRPara, *QRAt, *QRNumero, *QRRotContraparte, *QRProduto, *QRMarca,
-        *QRQuantidade, *QRRotPreco, *QRPreco, *QRTotal, *QRCondicao, *QREmbarque;
+    TRelRotulo *QRData, *QRDe, *QRPara, *QRAt, *QRNumero, *QRRotContraparte, *QRTotal, *QRCondicao, *QREmbarque;
+    struct TItemCarta {
+        TRelRotulo *Produto, *Marca, *Quantidade, *RotPreco, *Preco;
+    } ItemCarta, ItemVazio;
+    Moeda VlTotalCarta;  // the items' prices as printed times their quantities
     TRelMemo *QRContraparte;
     TRelRotulo *QRFatNome, *QRFatEndereco, *QRFatBairro, *QRFatCep, *QRFatCnpj, *QRFatIe;
     struct TEndereco {
@@ -35,7 +37,7 @@ public:
     } Entrega, Cobranca;
     TRelMemo *QRTransportadora, *QRObservacoes;
 
-    // the first item, as the letter reads it
+    // the first item, as the subject reads it
     QString DsProduto, DsMarca;
     Moeda QtProduto, VlProduto, PcDesconto;
 
@@ -49,6 +51,7 @@ private:
     void CabecalhoPagina();
     void Carta();
     void LeProduto();
+    void PreencheItem(TItemCarta &i, bool vazio);
     void PreencheEndereco(TEndereco &e, const QString &tipo);
 };
 

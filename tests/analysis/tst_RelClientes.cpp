@@ -21,6 +21,7 @@
 #include "session/ULoginSQL.h"
 #include "support/CasaTemporaria.h"
 #include "support/PreviewPdf.h"
+#include "support/VerificaPagina.h"
 #include "support/RoteiroJanelas.h"
 #include "shell/UMnuVendas.h"
 #include "support/SessaoTeste.h"
@@ -63,14 +64,24 @@ class TestRelClientes : public QObject {
     QString Imprime(const std::function<void()> &imprime, const QString &nome)
     {
         const QString pdf = m_pasta.filePath(nome + QStringLiteral(".pdf"));
-        const QString texto = TextoDaImpressao(imprime, pdf);
+        // Every page printed passes the page check; what fails is reported
+        // when the test ends.
+        const auto paginas = PaginasDaImpressao(imprime, pdf);
+        if (paginas)
+            for (const QString &f : VerificaPaginas(*paginas))
+                m_falhasPagina << nome + QStringLiteral(": ") + f;
+        const QString texto = paginas ? TextoDasPaginas(pdf).join(QLatin1Char('\f')) : QString();
         const QString guarda = qEnvironmentVariable("KORVANE_GUARDA_PDF");
         if (!guarda.isEmpty())
             QFile::copy(pdf, guarda + QLatin1Char('/') + nome + QStringLiteral(".pdf"));
         return texto;
     }
 
+    QStringList m_falhasPagina;
+
 private slots:
+    void init() { m_falhasPagina.clear(); }
+    void cleanup() { QVERIFY2(m_falhasPagina.isEmpty(), qPrintable(m_falhasPagina.join(QLatin1Char('\n')))); }
     void initTestCase()
     {
         QVERIFY(m_pasta.isValid());
@@ -354,6 +365,56 @@ private slots:
             QStringLiteral("ibge-bilhoes-acima"));
         QVERIFY(acima.isEmpty());
         QCOMPARE(m_mensagens, QStringList{QStringLiteral("Não houve resultado para o relatório !")});
+    }
+
+    // Every firm over several pages: each page's repeated firm header names
+    // the firm of its rows, and each firm's total is its own. Worked by hand:
+    // 80 cities of 1.000 x n inhabitants (n = 1..80) make 3.240.000.
+    void resumoIBGEEmVariasPaginas()
+    {
+        QString sql = QStringLiteral("INSERT INTO Estados (CdEstado, DsEstado) VALUES ('TX', 'OUTRO TESTE');"
+                                     "INSERT INTO Cidades (CdCidade, DsCidade, CdEstado, QtPopulacao, VlLatitude, VlLongitude) VALUES ");
+        for (int i = 1; i <= 80; ++i)
+            sql += QStringLiteral("%1(%2, 'CIDADE %3', 'TX', %4, -26, -49)")
+                       .arg(i > 1 ? QStringLiteral(", ") : QString())
+                       .arg(9100 + i)
+                       .arg(i, 3, 10, QLatin1Char('0'))
+                       .arg(1000 * i);
+        ExecutaVarios(sql);
+        TFiltroIBGE f;
+        f.NrDias = 30;
+        f.Ordenacao = 0;
+        f.CidadesPopulacao = true;
+        f.FiltrarCidades = true;
+        f.CdEstado = QStringLiteral("TX");
+        const QString pdf = m_pasta.filePath(QStringLiteral("ibge-paginas.pdf"));
+        const auto paginas = PaginasDaImpressao(
+            [&] {
+                TRelClientesIBGE r;
+                r.Imprimir({}, f);
+            },
+            pdf);
+        QVERIFY(paginas);
+        const int firmas = ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Fornecedores")).toInt();
+        QVERIFY(firmas >= 2);
+        QVERIFY(int(paginas->Paginas.size()) >= firmas + 1);  // every firm runs over a page break
+        TRegrasPagina regras;
+        regras.NomeGrupo = [](int, const QVariant &chave) {
+            return QStringLiteral("Representada: ") +
+                   ValorUnico(QStringLiteral("SELECT DsFornecedor FROM Fornecedores WHERE CdFornecedor = :c"),
+                              {{QStringLiteral("c"), chave}})
+                       .toString()
+                       .trimmed();
+        };
+        const QStringList falhas = VerificaPaginas(*paginas, regras);
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QLatin1Char('\n'))));
+        const QString texto = Imprime(
+            [&] {
+                TRelClientesIBGE r;
+                r.Imprimir({}, f);
+            },
+            QStringLiteral("ibge-paginas-texto"));
+        QCOMPARE(texto.simplified().count(QStringLiteral("Total: 3.240.000")), firmas);
     }
 
     // The dialog's header lines and values, typed by keyboard.

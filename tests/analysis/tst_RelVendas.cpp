@@ -15,6 +15,7 @@
 #include "shell/UJanelasMenu.h"
 #include "support/CasaTemporaria.h"
 #include "support/PreviewPdf.h"
+#include "support/VerificaPagina.h"
 #include "support/SessaoTeste.h"
 #include "widgets/UDateEdt.h"
 
@@ -26,6 +27,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <set>
@@ -203,6 +206,45 @@ private slots:
         QVERIFY(paginas[1].contains(QStringLiteral("Vendedor: 2 - BRUNO COSTA")));
         QVERIFY(paginas[2].contains(QStringLiteral("RESUMO por VENDEDOR:")));
         QVERIFY(!paginas[2].contains(QStringLiteral("Total do Pedido:")));
+    }
+
+    // Three agents of three firms, each over more than a page: every agent's
+    // header, repeated or not, names him, and the summary gives each agent
+    // his own figures. Worked by hand: agent 31 has 40 orders of 1 x 10,00,
+    // agent 32 40 of 1 x 20,00, agent 33 40 of 1 x 30,00.
+    void nomesDoResumoPorVendedor()
+    {
+        const QStringList nomes = TresVendedoresComPedidos(30, 40, 10);
+        TFiltroVendas f;
+        f.DtInicial = QDateTime(QDate(2026, 5, 1), QTime(0, 0));
+        f.DtFinal = QDateTime(QDate(2026, 5, 31), QTime(23, 59, 59));
+        f.InQuebrarVendedor = true;
+        f.InResumoVendedor = true;
+        const QString pdf = m_pasta.filePath(QStringLiteral("tres-vendedores.pdf"));
+        const auto paginas = PaginasDaImpressao(
+            [&] {
+                TRelVendas r;
+                r.Imprimir({}, f);
+            },
+            pdf);
+        QVERIFY(paginas);
+        QVERIFY(paginas->Paginas.size() >= 7);
+        const QStringList falhas = VerificaPaginas(*paginas, NomesNoPrimeiroNivel(nomes, 31));
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QLatin1Char('\n'))));
+        const QStringList folhas = TextoDasPaginas(pdf);
+        const QString resumo = folhas.last();
+        QVERIFY2(resumo.contains(QStringLiteral("RESUMO por VENDEDOR:")), qPrintable(resumo));
+        for (const auto &[nome, total] : {std::pair{"AGENTE UM", "400,00"}, {"AGENTE DOIS", "800,00"},
+                                          {"AGENTE TRES", "1.200,00"}})
+            QVERIFY2(resumo.contains(QRegularExpression(QStringLiteral("%1\\s+40(,00)?\\s+%2").arg(QLatin1String(nome),
+                                                                                         QRegularExpression::escape(QLatin1String(total))))),
+                     qPrintable(QLatin1String(nome) + QStringLiteral("\n") + resumo));
+        // A page starts each agent; none holds two.
+        QStringList marcas;
+        for (int i = 0; i < nomes.size(); ++i)
+            marcas << QStringLiteral("Vendedor: %1 - %2").arg(31 + i).arg(nomes[i]);
+        const QStringList juntas = PaginasComMaisDeUm(folhas, marcas);
+        QVERIFY2(juntas.isEmpty(), qPrintable(juntas.join(QLatin1Char('\f'))));
     }
 
     // A fully discounted line: no commission and an empty rate.

@@ -13,10 +13,12 @@
 #include "report/UPreview.h"
 #include "support/CasaTemporaria.h"
 #include "support/PreviewPdf.h"
+#include "support/VerificaPagina.h"
 #include "support/SessaoTeste.h"
 #include "widgets/UDateEdt.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
@@ -208,6 +210,40 @@ private slots:
         f.InComissao = 2;
         ConfereSequencia(Cruzado(4, f), {QStringLiteral("LOJA A LTDA [10] 14,00 225,00 43,31 181,69 12,72"),
                                          QStringLiteral("LOJA B LTDA [20] 2,00 100,00 0,00 100,00 -35,00")});
+    }
+
+    // Three agents of three firms, 60 clients each, over page breaks: each
+    // agent's pages name him, a page holds one agent, the summary has its own
+    // page and gives each agent his own net. Worked by hand: one order of
+    // 1 x 10,00 (agent 41), 20,00 (42) or 30,00 (43) per client: 600,00,
+    // 1.200,00 and 1.800,00, 3.600,00 in all.
+    void tresVendedoresEmVariasPaginas()
+    {
+        const QStringList nomes = TresVendedoresComPedidos(40, 60, 0);
+        TFiltroVendas f = Periodo(5);
+        f.InQuebrarVendedor = f.InResumoVendedor = true;
+        const QString pdf = m_pasta.filePath(QStringLiteral("cruzado-tres.pdf"));
+        const auto paginas = PaginasDaImpressao(
+            [&] {
+                TRelVendasCruzado r(4);
+                r.Imprimir({}, f);
+            },
+            pdf);
+        QVERIFY(paginas);
+        QVERIFY(paginas->Paginas.size() >= 7);
+        const QStringList falhas = VerificaPaginas(*paginas, NomesNoPrimeiroNivel(nomes, 41, QStringLiteral("Vendedor: ")));
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QLatin1Char('\n'))));
+        const QStringList folhas = TextoDasPaginas(pdf);
+        const QString resumo = folhas.last().simplified();
+        QVERIFY2(resumo.contains(QStringLiteral("RESUMO por VENDEDOR:")), qPrintable(resumo));
+        QVERIFY2(!resumo.contains(QStringLiteral("CLIENTE ")), qPrintable(resumo));
+        for (const char *l : {"AGENTE UM 600,00", "AGENTE DOIS 1.200,00", "AGENTE TRES 1.800,00", "3.600,00"})
+            QVERIFY2(resumo.contains(QLatin1String(l)), qPrintable(QLatin1String(l) + QStringLiteral("\n") + resumo));
+        QStringList marcas;
+        for (const QString &n : nomes)
+            marcas << QStringLiteral("Vendedor: ") + n + QStringLiteral(" [");
+        const QStringList juntas = PaginasComMaisDeUm(folhas, marcas);
+        QVERIFY2(juntas.isEmpty(), qPrintable(juntas.join(QLatin1Char('\f'))));
     }
 
     // All agents together; the totals come from the client section, so the

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -106,10 +107,14 @@ private slots:
 
     void pelaJanelaDoFiltro()
     {
-        const QString t = PelaJanela(1, 0, QStringLiteral("sintetico.pdf")).simplified();
+        const QString bruto = PelaJanela(1, 0, QStringLiteral("sintetico.pdf"));
+        const QString t = bruto.simplified();
+        // An empty line stands before the grand total.
+        QVERIFY2(bruto.contains(QRegularExpression(QStringLiteral("\\n[ \\t]*\\n[ \\t]*\\*\\*\\* TOTAL GERAL"))), qPrintable(bruto));
         for (const char *e : {"Relatório de Vendas - Sintético", "Vendedor: ANA LIMA [1]", "LOJA A LTDA [10]",
                               "12,50+10%+5%", "Total por Vendedor: 14,00 225,00 181,69 7,18 13,04",
-                              "Vendedor: BRUNO COSTA [2]", "RESUMO:", "ANA LIMA 181,69 7,18 13,04",
+                              "Vendedor: BRUNO COSTA [2]", "RESUMO: Vl.Líquido % Com. Comissão",
+                              "ANA LIMA 181,69 7,18 13,04",
                               "BRUNO COSTA 100,00 5,00 5,00", "*** TOTAL GERAL 281,69 6,40 18,04"})
             QVERIFY2(t.contains(QString::fromUtf8(e)), qPrintable(QString::fromUtf8(e) + QStringLiteral(" in ") + t));
         QVERIFY(!t.contains(QStringLiteral("999")));

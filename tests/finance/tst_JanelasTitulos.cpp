@@ -66,6 +66,26 @@ int Titulo(int cd, const char *natureza, int parte, const char *valor, QDate ven
 QString Texto(const QString &sql, const TParametros &p = {}) { return ValorUnico(sql, p).toString(); }
 Moeda Valor(const QString &sql, const TParametros &p = {}) { return Moeda::DeVariant(ValorUnico(sql, p)); }
 
+// The forms' settings: slip and bill/receipt at the pitches of those codes.
+TDMParametros &Formularios(int InCppBoleto, int InCppDuplicata)
+{
+    TDMParametros &p = *DMParametros;
+    p.QtLinhasBoleto = 30;
+    p.QtColunasBoleto = 120;
+    p.InCppBoleto = InCppBoleto;
+    p.InLppBoleto = 0;
+    p.VlMargemBoleto = Moeda(0);
+    p.QtLinhasDuplicata = 32;
+    p.QtColunasDuplicata = 96;
+    p.InCppDuplicata = InCppDuplicata;
+    p.InLppDuplicata = 1;
+    p.VlMargemDuplicata = Moeda(0);
+    p.InModeloNF = QStringLiteral("KQ");
+    p.DsCidade = QStringLiteral("Campinas");
+    TDMTitulos::DiaImpressao = QDate(2026, 3, 10);
+    return p;
+}
+
 // Picks an item of a filter list by keyboard, as the clerk does.
 void EscolheItem(QComboBox *c, int indice)
 {
@@ -103,6 +123,8 @@ QList<int> Chaves(TBrwTitulos &b)
     return r;
 }
 } // namespace
+
+using namespace Qt::StringLiterals;
 
 class TestJanelasTitulos : public TTesteCadastros {
     Q_OBJECT
@@ -1103,20 +1125,7 @@ private slots:
 
     void Impressoes()
     {
-        TDMParametros &p = *DMParametros;
-        p.QtLinhasBoleto = 30;
-        p.QtColunasBoleto = 120;
-        p.InCppBoleto = 3;
-        p.InLppBoleto = 0;
-        p.VlMargemBoleto = Moeda(0);
-        p.QtLinhasDuplicata = 32;
-        p.QtColunasDuplicata = 96;
-        p.InCppDuplicata = 2;
-        p.InLppDuplicata = 1;
-        p.VlMargemDuplicata = Moeda(0);
-        p.InModeloNF = QStringLiteral("KQ");
-        p.DsCidade = QStringLiteral("Campinas");
-        TDMTitulos::DiaImpressao = QDate(2026, 3, 10);
+        TDMParametros &p = Formularios(3, 2);
         Titulo(900, "C", 1, "1234.50", QDate(2026, 4, 30),
                QStringLiteral("NrDocumento = 'NF555/1', CdBanco = '001', DtEmissao = '2026-03-02',"
                               " DsObservacoes = 'Venda de mercadorias conforme pedido 4411,\r\nentrega em duas etapas no"
@@ -1183,6 +1192,59 @@ private slots:
         QCOMPARE(m_r->Mensagens, (QStringList{QStringLiteral("Escolha um Banco para emissão do Boleto !"),
                                               QStringLiteral("Não há modelo de Boleto para o banco 237 !")}));
         QCOMPARE(Texto(QStringLiteral("SELECT CdBanco FROM Titulos WHERE CdTitulo = 900")), QStringLiteral("001"));
+    }
+
+    // A title of 1.234.567,89 at 10, 12, 17 and 20 cpi: the slip, the bill
+    // and the receipt carry the whole amount and dates, or refuse before
+    // printing with a message naming the field that does not fit.
+    void ImpressoesEmCadaPasso()
+    {
+        TDMParametros &p = Formularios(1, 1);
+        Titulo(910, "C", 1, "1234567.89", QDate(2026, 4, 30),
+               QStringLiteral("NrDocumento = 'NF910/1', CdBanco = '001', DtEmissao = '2026-03-02'"));
+        m_dm->CdTituloAtual = 910;
+        struct TCaso {
+            const char *nome;
+            std::function<std::unique_ptr<TPaginaCaracteres>()> pagina;
+            QStringList inteiros;  // what must print whole
+        };
+        const TCaso casos[] = {
+            {"boleto", [this] { return m_dm->PaginaBoleto(); }, {u"1.234.567,89"_s, u"30/04/26"_s, u"02/03/26"_s}},
+            {"duplicata", [this] { return m_dm->PaginaDuplicata(); }, {u"1.234.567,89"_s, u"2026"_s, u"30/04/26"_s}},
+            {"recibo", [this] { return m_dm->PaginaRecibo(); }, {u"1.234.567,89"_s, u"2026."_s}},
+        };
+        int recusas = 0, inteiras = 0;
+        for (int codigo = 1; codigo <= 4; ++codigo) {
+            p.InCppBoleto = p.InCppDuplicata = codigo;
+            for (const TCaso &c : casos) {
+                const QString onde = u"%1 a %2 cpi"_s.arg(QLatin1String(c.nome)).arg(TPaginaCaracteres::CppDoCodigo(codigo));
+                try {
+                    const auto pagina = c.pagina();
+                    QVERIFY(pagina);
+                    const QString texto = QString::fromLatin1(pagina->Texto());
+                    for (const QString &e : c.inteiros)
+                        QVERIFY2(texto.contains(e), qPrintable(onde + u": "_s + e + u"\n"_s + texto));
+                    ++inteiras;
+                } catch (const EErro &e) {
+                    QVERIFY2(e.Mensagem().startsWith(u"O campo \""_s) &&
+                                 e.Mensagem().contains(u"%1 caracteres por polegada"_s.arg(TPaginaCaracteres::CppDoCodigo(codigo))),
+                             qPrintable(onde + u": "_s + e.Mensagem()));
+                    ++recusas;
+                }
+            }
+        }
+        TDMTitulos::DiaImpressao = QDate();
+        // The slip's columns reach 106: at 10 cpi (80 columns) it refuses;
+        // at 20 cpi everything fits.
+        QVERIFY(recusas > 0);
+        QVERIFY(inteiras > 0);
+        p.InCppBoleto = 1;
+        try {
+            m_dm->PaginaBoleto();
+            QFAIL("a 10 cpi slip cannot hold column 106");
+        } catch (const EErro &e) {
+            QVERIFY2(e.Mensagem().startsWith(u"O campo \"Vencimento\""_s), qPrintable(e.Mensagem()));
+        }
     }
 };
 

@@ -20,6 +20,7 @@
 #include "shell/UMnuVendas.h"
 #include "support/CadastrosMinimos.h"
 #include "support/PreviewPdf.h"
+#include "support/VerificaPagina.h"
 #include "widgets/UDateEdt.h"
 
 #include <QAction>
@@ -127,13 +128,20 @@ class TestRelTitulos : public TTesteCadastros {
         m_r->Janelas[QStringLiteral("TSelTitulos")] = roteiro;
         m_r->Janelas[QStringLiteral("TSelMovimentoFinanceiro")] = roteiro;
         const QString pdf = m_pasta.filePath(QStringLiteral("r%1.pdf").arg(++m_pdf));
-        return TextoDaImpressao([&] { m_r->Roda([&] {
-                                      a->trigger();
-                                      return 0;
-                                  }); },
-                                pdf)
-            .simplified();
+        // Every page printed passes the page check; what fails is reported
+        // when the test ends.
+        const auto paginas = PaginasDaImpressao([&] { m_r->Roda([&] {
+                                                     a->trigger();
+                                                     return 0;
+                                                 }); },
+                                                pdf);
+        if (!paginas)
+            return QString();
+        for (const QString &f : VerificaPaginas(*paginas))
+            m_falhasPagina << QString::fromUtf8(item) + QStringLiteral(": ") + f;
+        return TextoDasPaginas(pdf).join(QLatin1Char('\f')).simplified();
     }
+    QStringList m_falhasPagina;
     static void Periodo(QDialog &d, const QDate &de, const QDate &ate)
     {
         Data(d.findChild<TDateEdt *>(QStringLiteral("DateEdt1")), de);
@@ -216,7 +224,12 @@ private slots:
         TRelTitulos::DiaReferencia = QDate();
         Termina();
     }
-    void init() { m_r->Limpa(); }
+    void init()
+    {
+        m_r->Limpa();
+        m_falhasPagina.clear();
+    }
+    void cleanup() { QVERIFY2(m_falhasPagina.isEmpty(), qPrintable(m_falhasPagina.join(QLatin1Char('\n')))); }
 
     void SaldosDoServidor()
     {
@@ -564,7 +577,9 @@ private slots:
         const QString c = Imprime("Outros Relatórios/Movimento Financeiro", [](QDialog &d) {
             Periodo(d, QDate(2026, 6, 1), QDate(2026, 6, 30));
             Digita(Edit(d, "EditNrConta"), QStringLiteral("1001"));
-            QTest::mouseClick(d.findChild<QAbstractButton *>(QStringLiteral("rbConciliacao1")), Qt::LeftButton);
+            // On the button's mark: a stretched button's middle may lie past its caption.
+            auto *rb = d.findChild<QAbstractButton *>(QStringLiteral("rbConciliacao1"));
+            QTest::mouseClick(rb, Qt::LeftButton, {}, QPoint(6, rb->height() / 2));
             Marca(Caixa(d, "cbxTitulos"), false);
         }, &cab);
         QCOMPARE(cab, (QStringList{QStringLiteral("Período: 01/06/2026 até 30/06/2026"),

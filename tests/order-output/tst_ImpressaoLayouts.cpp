@@ -26,11 +26,13 @@
 #include "support/AmbienteEmail.h"
 #include "support/PreviewPdf.h"
 #include "support/RoteiroJanelas.h"
+#include "support/VerificaPagina.h"
 #include "widgets/UDateEdt.h"
 #include "browse/UDBGrid.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -142,6 +144,57 @@ class TestImpressaoLayouts : public QObject {
             QVERIFY2(texto.contains(e), qPrintable(e + u"\n--- em ---\n"_s + texto));
     }
 
+    // Order 720: names, descriptions and remarks as wide as their columns, no
+    // carrier, a delivery address without a client code, 45 items; order
+    // 721: the same header without items.
+    void CriaPedidoLargo()
+    {
+        static bool criado = false;
+        if (criado)
+            return;
+        criado = true;
+        // Words of ordinary length up to the column's width.
+        const auto nome = [](const QString &inicio, int largura) {
+            static const QStringList palavras{u"COMERCIO"_s, u"DISTRIBUICAO"_s, u"DE"_s, u"MATERIAIS"_s,
+                                              u"ELETRICOS"_s, u"E"_s, u"HIDRAULICOS"_s, u"SANTA"_s, u"LUZIA"_s};
+            QString r = inicio;
+            for (int i = 0; r.size() < largura; ++i)
+                r += u' ' + palavras[i % palavras.size()];
+            return r.left(largura).trimmed();
+        };
+        const QString cliente = nome(u"CLIENTE"_s, 100), firma = nome(u"REPRESENTADA"_s, 100),
+                      obs = nome(u"OBSERVACOES"_s, 600), endereco = nome(u"RUA"_s, 100);
+        Executa(u"INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, InStatus, InTipoPessoa, CdCnpj, CdIe,"
+                " DsEndereco, DsComplemento, CdCep, CdCidade, DsEmail, DsTelefone) VALUES (720, :n, :f, 1, 1,"
+                " '12345678000195', '250.111.222', :e, 'CENTRO', '89010000', 901, 'compras@cliente.com.br',"
+                " '3333-2222')"_s,
+                {{u"n"_s, cliente}, {u"f"_s, nome(u"FANTASIA"_s, 50)}, {u"e"_s, endereco}});
+        Executa(u"INSERT INTO Fornecedores (CdFornecedor, DsFornecedor, DsFantasia, InStatus, DsTelefone, CdCidade,"
+                " DsEmail, DsEndereco) VALUES (720, :n, :f, 1, '3333-1000', 901, 'pedidos@firma.com.br', :e)"_s,
+                {{u"n"_s, firma}, {u"f"_s, nome(u"FIRMA"_s, 50)}, {u"e"_s, endereco}});
+        Executa(u"INSERT INTO Represen (CdRepresentante, DsRepresentante, DsFantasia, InStatus) VALUES"
+                " (720, :n, :f, 1)"_s, {{u"n"_s, nome(u"VENDEDOR"_s, 50)}, {u"f"_s, nome(u"VEND"_s, 30)}});
+        for (int pd : {720, 721})
+            Executa(u"INSERT INTO Pedidos (CdPedido, NrPedido, NrProposta, InStatus, CdCliente, CdFornecedor,"
+                    " CdRepresentante, CdTransportadora, DtProposta, DtFechamento, DtEntrega, DtValidade, InFrete,"
+                    " InIpiIncluso, InDestino, DsTelefone, NrOrdemCompra, NrPedidoFabrica, DsObservacoes) VALUES"
+                    " (:p, NULL, 'PR-720', 1, 720, 720, 720, NULL, '2026-03-01', '2026-03-05', '2026-04-10',"
+                    " '2026-03-31', 1, 1, 1, '(47) 3333-2222', 'OC-123456789', 'F-123456789', :o)"_s,
+                    {{u"p"_s, pd}, {u"o"_s, obs}});
+        Executa(u"INSERT INTO Pedaux (CdPedido, DsEnderecoEntrega, DsComplementoEntrega, CdCidadeEntrega,"
+                " CdCepEntrega) VALUES (720, :e, 'GALPAO 3', 901, '89010200')"_s, {{u"e"_s, endereco}});
+        for (int i = 1; i <= 45; ++i) {
+            Executa(u"INSERT INTO Produtos (CdProduto, DsProduto, NrProdutoFornecedor, CdFornecedor, InStatus,"
+                    " CdUnidadeMedida, DsDescricaoComplementar) VALUES (:c, :d, :r, 720, 1, 1, :x)"_s,
+                    {{u"c"_s, 7200 + i}, {u"d"_s, nome(u"PRODUTO %1"_s.arg(i), 200)},
+                     {u"r"_s, u"REF-%1-ABCDEFGHIJ"_s.arg(i)}, {u"x"_s, nome(u"COMPLEMENTO"_s, 200)}});
+            Executa(u"INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, PcDesconto,"
+                    " PcDesconto2, PcDesconto3, PcIpi, InBonificacao, DsCorVariacao) VALUES"
+                    " (720, :i, :c, 12345, 98765.43, 12.5, 7.5, 0, 15, :b, :v)"_s,
+                    {{u"i"_s, i}, {u"c"_s, 7200 + i}, {u"b"_s, i % 10 == 0 ? 1 : 0}, {u"v"_s, nome(u"MARCA"_s, 50)}});
+        }
+    }
+
 private slots:
     void initTestCase()
     {
@@ -186,9 +239,10 @@ private slots:
     }
     void cleanup() { m_dm.reset(); }
 
-    // Layout 2, the letter: the first item only, the client's copy at the
-    // price less the item's discount to three places, the firm's copy to
-    // the firm's first contact; two e-mails on two lines.
+    // Layout 2, the letter: every item, the client's copy at the price less
+    // the item's discount to three places, the firm's copy to the firm's
+    // first contact; the order's total leaves the bonus item out; two
+    // e-mails on two lines.
     void layout2_data()
     {
         QTest::addColumn<QString>("via");
@@ -196,11 +250,15 @@ private slots:
         QTest::newRow("F") << u"F"_s
                            << QStringList{u"Para : Malhas Norte Ltda"_s, u"At. : Ana Vendas"_s,
                                           u"Cliente : Loja Azul Comércio Ltda"_s, u"Preço Forn. : R$ 100,000"_s,
-                                          u"Total do Pedido: R$ 1.000,00"_s};
-        // 100 less 10 % is 90,000; times 10 is 900,00
+                                          u"Produto : Bermuda Sarja"_s,
+                                          u"Preço Forn. : R$ 100,000 (Bonificação)"_s,
+                                          // 10 x 100,00 + 1 x 100,00
+                                          u"Total do Pedido: R$ 1.100,00"_s};
+        // 100 less 10 % is 90,000; 10 x 90,000 + 1 x 100,000 is 1.000,00
         QTest::newRow("C") << u"C"_s
                            << QStringList{u"Para : Loja Azul Comércio Ltda"_s, u"Fornecedor : Malhas Norte Ltda"_s,
-                                          u"Preço Cliente : R$ 90,000"_s, u"Total do Pedido: R$ 900,00"_s};
+                                          u"Preço Cliente : R$ 90,000"_s, u"Preço Cliente : R$ 100,000"_s,
+                                          u"Total do Pedido: R$ 1.000,00"_s};
     }
     void layout2()
     {
@@ -215,7 +273,8 @@ private slots:
                         u"E-mail: contato@korvane.com.br\nvendas@korvane.com.br"_s, u"Dados para Faturamento:"_s,
                         u"12.345.678/0001-95"_s, u"O mesmo do faturamento"_s, u"Transportadora:"_s,
                         u"Entregar pela manhã"_s});
-        QVERIFY2(!t.contains(u"Bermuda"_s), qPrintable(t));
+        QCOMPARE(t.count(u"Produto : "_s), 3);
+        QCOMPARE(t.count(u"Total do Pedido"_s), 1);
         QVERIFY(Mensagens().isEmpty());
     }
 
@@ -227,6 +286,18 @@ private slots:
         const QString t = Imprime(2, 710, u"C"_s, u"carta-vazia"_s);
         ContemTodas(t, {u"Nr. Pedido : 710"_s, u"Qtde. : 0"_s, u"Preço Cliente : R$ 0,000"_s,
                         u"Total do Pedido: R$ 0,00"_s, u"Blumenau, 15 de Março de 2026"_s});
+    }
+
+    // An order with no carrier still prints its remarks; a delivery address
+    // the order keeps without a client code is printed, not "the same".
+    void cartaSemTransportadora()
+    {
+        CriaPedidoLargo();
+        const QString t = Imprime(2, 720, u"F"_s, u"carta-720"_s);
+        ContemTodas(t, {u"Local de Entrega:"_s, u"RUA COMERCIO"_s, u"GALPAO 3 - Blumenau/SC"_s, u"89010-200"_s,
+                        u"Observações:"_s, u"OBSERVACOES COMERCIO"_s});
+        QCOMPARE(t.count(u"O mesmo do faturamento"_s), 1);  // the billing box only
+        QVERIFY2(!t.contains(u"Transportadora:"_s), qPrintable(t));
     }
 
     void precoDaCarta()
@@ -363,8 +434,8 @@ private slots:
     }
 
     // Layouts 5 and 6 take the whole own-firm header from branch "1" and
-    // only the name and e-mail from any other branch; the agent shows only
-    // on branch "1".
+    // only the name and e-mail from any other branch; another branch names
+    // no agent unless the firm prints it.
     void filiais_data()
     {
         QTest::addColumn<int>("formato");
@@ -395,6 +466,42 @@ private slots:
         QVERIFY2(!t.contains(u"Av. Três"_s) && !t.contains(u"3333-3333"_s), qPrintable(t));
         if (formato == 5)
             QVERIFY2(t.contains(u"Vendedor: -"_s), qPrintable(t));
+    }
+
+    // The firm that ticks "Imprime Vendedor no Pedido" gets the agent in
+    // every layout with an agent box, on an order of the head office or of
+    // a branch; without the tick the head office's name stands there.
+    void vendedor_data()
+    {
+        QTest::addColumn<int>("formato");
+        QTest::addColumn<int>("pedido");
+        QTest::newRow("layout 0") << 0 << 701;
+        QTest::newRow("layout 1") << 1 << 701;
+        QTest::newRow("layout 3") << 3 << 703;
+        QTest::newRow("layout 4") << 4 << 703;
+        QTest::newRow("layout 5") << 5 << 701;
+    }
+    void vendedor()
+    {
+        QFETCH(int, formato);
+        QFETCH(int, pedido);
+        const auto agente = [&](const QString &nome) {
+            const QString t = Imprime(formato, pedido, u"F"_s, u"vendedor-%1"_s.arg(formato));
+            QVERIFY2(t.contains(nome), qPrintable(nome + u"\n--- em ---\n"_s + t));
+            QVERIFY2(!QString(t).remove(u"Cód. Vendedor: -"_s).contains(u"Vendedor: -"_s), qPrintable(t));
+        };
+        Executa(u"UPDATE Fornecedores SET InExibeVendedor = 1 WHERE CdFornecedor = 1"_s);
+        auto volta = qScopeGuard([] {
+            Executa(u"UPDATE Fornecedores SET InExibeVendedor = 0 WHERE CdFornecedor = 1"_s);
+            Executa(u"UPDATE Pedidos SET CdFilial = NULL WHERE CdPedido IN (701, 703)"_s);
+        });
+        agente(formato == 1 ? u"Representante: V1"_s : u"Vendedor: Vendedor Um (1)"_s);
+        Executa(u"UPDATE Pedidos SET CdFilial = '3' WHERE CdPedido IN (701, 703)"_s);
+        agente(formato == 1 ? u"Representante: V1"_s : u"Vendedor: Vendedor Um (1)"_s);
+        Executa(u"UPDATE Fornecedores SET InExibeVendedor = 0 WHERE CdFornecedor = 1"_s);
+        Executa(u"UPDATE Pedidos SET CdFilial = NULL WHERE CdPedido IN (701, 703)"_s);
+        if (formato != 1)
+            agente(u"Vendedor: Korvane Representações (1)"_s);
     }
 
     // ykt's full-width logo: layout 5 hides the header's texts and its
@@ -487,6 +594,54 @@ private slots:
         const QString t = Proposta(704, u"proposta-varodine"_s);
         ContemTodas(t, {u"Total\nItem Código Qtde. U.M. Descrição Unit. S/ IPI % IPI Unit. C/ IPI C/ IPI"_s, u"1 CM-100 2 PC Camiseta Básica 50,00 10,00 55,00 110,00"_s,
                         u"P R O P O S T A Nr.704"_s});
+    }
+
+    // Every layout and the quote, on an order whose names, descriptions and
+    // remarks fill their columns, with no carrier and enough items to cross a
+    // page break, and on an order with no items: no text over another, none
+    // out of its box or off the paper.
+    void paginasSemSobreposicao_data()
+    {
+        QTest::addColumn<int>("formato");
+        QTest::addColumn<int>("pedido");
+        QTest::addColumn<QString>("via");
+        for (int f = 0; f <= 6; ++f)
+            for (int pedido : {720, 721})
+                for (const QString via : {u"F"_s, u"C"_s})
+                    QTest::addRow("layout %d pedido %d via %s", f, pedido, qPrintable(via)) << f << pedido << via;
+        QTest::newRow("proposta 720") << -1 << 720 << QString();
+        QTest::newRow("proposta 721") << -1 << 721 << QString();
+    }
+    void paginasSemSobreposicao()
+    {
+        QFETCH(int, formato);
+        QFETCH(int, pedido);
+        QFETCH(QString, via);
+        CriaPedidoLargo();
+        Dm().InImprimirTotalIPI = 2;
+        Dm().DsNome = u"KORVANE REPRESENTACOES COMERCIAIS E DISTRIBUICAO DE MATERIAIS LTDA"_s;
+        m_dm->CdPedidoAtual = pedido;
+        const QString pdf = Pdf(u"pagina-%1-%2-%3"_s.arg(formato).arg(pedido).arg(via));
+        const auto paginas = PaginasDaImpressao([&] {
+            if (formato < 0) {
+                ImpressaoPedido::ImprimeProposta(nullptr);
+            } else {
+                Dm().InFormatoPedido = formato;
+                ImprimirPedidoConfigurado(nullptr, via);
+            }
+        }, pdf);
+        if (pedido == 721 && (formato == 3 || formato == 4)) {
+            // The size-grid layouts have nothing to spread without items.
+            QVERIFY(!paginas);
+            QCOMPARE(Mensagens(), QStringList{u"Não houve resultado para o relatório !"_s});
+            return;
+        }
+        QVERIFY(paginas);
+        if (pedido == 720)
+            QVERIFY(paginas->Paginas.size() >= 2);
+        const QStringList falhas = VerificaPaginas(*paginas);
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(u'\n')));
+        QVERIFY2(paginas->Avisos.isEmpty(), qPrintable(paginas->Avisos.join(u'\n')));
     }
 
     // Every configured format and the quote print their own window from the

@@ -4,8 +4,12 @@
 #include "data/DataSet.h"
 #include "data/Moeda.h"
 
+#include <QDir>
+#include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QPageSize>
 #include <cmath>
 #include <optional>
@@ -149,20 +153,158 @@ TItemPagina TRelTextoBase::ItemTexto(const TRelatorio &rel, QPointF origem, cons
     return item;
 }
 
+bool TextoEhValor(const QString &texto)
+{
+    static const QRegularExpression valor(
+        QStringLiteral("^\\s*(\\*+\\s*)?([A-Z]{0,3}\\$\\s*)?[-+(]?\\s*\\d[\\d.,:/ ]*%?\\)?\\s*[CD]?\\s*$"));
+    return valor.match(texto).hasMatch();
+}
+
+QStringList QuebraTexto(const QFontMetricsF &fm, const QString &texto, double larguraMm)
+{
+    const double largura = larguraMm * DpiMedida / MmPorPolegada;
+    QStringList r;
+    const QStringList partes = texto.split(u'\n');
+    for (const QString &parte : partes) {
+        if (fm.horizontalAdvance(parte) <= largura) {
+            r << parte;
+            continue;
+        }
+        QString linha;
+        for (QString palavra : parte.split(u' ')) {
+            const QString tentativa = linha.isEmpty() ? palavra : linha + u' ' + palavra;
+            if (fm.horizontalAdvance(tentativa) <= largura) {
+                linha = tentativa;
+                continue;
+            }
+            if (!linha.isEmpty())
+                r << linha;
+            // A word wider than the box is cut where it no longer fits.
+            while (palavra.size() > 1 && fm.horizontalAdvance(palavra) > largura) {
+                int n = palavra.size() - 1;
+                while (n > 1 && fm.horizontalAdvance(palavra.left(n)) > largura)
+                    --n;
+                r << palavra.left(n);
+                palavra = palavra.mid(n);
+            }
+            linha = palavra;
+        }
+        r << linha;
+    }
+    return r;
+}
+
+QString CortaComReticencias(const QFontMetricsF &fm, const QString &texto, double larguraMm)
+{
+    const double largura = larguraMm * DpiMedida / MmPorPolegada;
+    const QString reticencias = QStringLiteral("…");
+    const QString t = texto.trimmed();
+    if (fm.horizontalAdvance(t) <= largura)
+        return t;
+    // The longest start that fits, then back to the last blank in it.
+    int n = int(t.size());
+    while (n > 0 && fm.horizontalAdvance(t.left(n) + reticencias) > largura)
+        n = std::min(n - 1, int(n * largura / fm.horizontalAdvance(t.left(n) + reticencias)));
+    if (n <= 0)
+        return QString();
+    const int branco = t.left(n + 1).lastIndexOf(u' ');
+    if (branco > 0)
+        n = branco;
+    QString r = t.left(n);
+    while (!r.isEmpty() && (r.back().isSpace() || r.back() == u',' || r.back() == u'-' || r.back() == u'/'))
+        r.chop(1);
+    return r + reticencias;
+}
+
+double LarguraTextoMm(const QFont &fonte, const QString &texto)
+{
+    return PxParaMm(QFontMetricsF(fonte, const_cast<QPaintDevice *>(DispositivoMedida())).horizontalAdvance(texto));
+}
+
+void RegistraFontesRelatorio()
+{
+    static bool feito = false;
+    if (feito || !QGuiApplication::instance())
+        return;
+    feito = true;
+    // Wine's faces are metric-compatible with the ones the layouts name,
+    // but Debian keeps them out of fontconfig's folders.
+    QStringList pastas{QStringLiteral("/usr/share/wine/fonts")};
+    const QString extra = qEnvironmentVariable("KORVANE_PASTA_FONTES");
+    if (!extra.isEmpty())
+        pastas.prepend(extra);
+    if (extra.isEmpty() && QFontDatabase::families().contains(QStringLiteral("Tahoma")))
+        return;  // the machine has it already
+    for (const QString &pasta : pastas) {
+        const QDir d(pasta);
+        for (const QString &arquivo : d.entryList({QStringLiteral("tahoma*.ttf")}, QDir::Files))
+            QFontDatabase::addApplicationFont(d.filePath(arquivo));
+    }
+}
+
+namespace {
+// The element's font, smaller step by step until the amount fits its box
+// (down to a size still legible); the report is told when even that is not
+// enough.
+TFonteElemento FonteQueCabe(TRelatorio &rel, const TFonteElemento &fonte, const QString &texto, double larguraMm)
+{
+    constexpr double Menor = 4.5;
+    TFonteElemento f = fonte;
+    double tamanho = f.Tamanho > 0 ? f.Tamanho : rel.TamanhoFonte;
+    do {
+        tamanho -= 0.25;
+        f.Tamanho = tamanho;
+    } while (tamanho > Menor && !rel.CabeNaLargura(f, texto, larguraMm));
+    if (!rel.CabeNaLargura(f, texto, larguraMm))
+        rel.Avisa(QStringLiteral("O valor \"%1\" não cabe em seu espaço na página %2.").arg(texto).arg(rel.PaginaAtual()));
+    return f;
+}
+} // namespace
+
+double TRelTextoBase::AlturaNecessaria(const TRelatorio &rel) const
+{
+    if (!Quebrar)
+        return Ret.height();
+    const QString texto = TextoAtual();
+    if (texto.isEmpty() || (!texto.contains(u'\n') && rel.CabeNaLargura(Fonte, texto, Ret.width())))
+        return Ret.height();
+    const QFontMetricsF &fm = rel.MedidasDe(Fonte);
+    return std::max(Ret.height(), QuebraTexto(fm, texto, Ret.width()).size() * PxParaMm(fm.lineSpacing()));
+}
+
 void TRelTextoBase::Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens, QPointF origem)
 {
     QString texto = TextoAtual();
-    if (Cortar && !texto.isEmpty()) {
-        if (!rel.CabeNaLargura(Fonte, texto, Ret.width())) {
-            const QFontMetricsF &fm = rel.MedidasDe(Fonte);
-            const double largura = Ret.width() * DpiMedida / MmPorPolegada;
-            int n = int(texto.size());
-            while (n > 0 && fm.horizontalAdvance(texto.left(n)) > largura)
-                n = std::min(n - 1, int(n * largura / fm.horizontalAdvance(texto.left(n))));
-            texto.truncate(std::max(n, 0));
-        }
+    if (texto.isEmpty() || (!texto.contains(u'\n') && rel.CabeNaLargura(Fonte, texto, Ret.width()))) {
+        itens.push_back(ItemTexto(rel, origem, texto));
+        return;
     }
-    itens.push_back(ItemTexto(rel, origem, texto));
+    if (TextoEhValor(texto)) {
+        // An amount is shown whole: a smaller size of the same face.
+        const TFonteElemento f = FonteQueCabe(rel, Fonte, texto, Ret.width());
+        TItemPagina item = ItemTexto(rel, origem, texto);
+        item.Fonte = rel.FonteDe(f);
+        // Kept on the line the full-size text stood on.
+        const QFontMetricsF &grande = rel.MedidasDe(Fonte);
+        const QFontMetricsF &pequena = rel.MedidasDe(f);
+        item.Ret.translate(0, PxParaMm(grande.ascent() - pequena.ascent()));
+        itens.push_back(std::move(item));
+        return;
+    }
+    const QFontMetricsF &fm = rel.MedidasDe(Fonte);
+    if (Quebrar) {
+        const QStringList linhas = QuebraTexto(fm, texto, Ret.width());
+        const double alturaLinha = PxParaMm(fm.lineSpacing());
+        for (int i = 0; i < linhas.size(); ++i) {
+            TItemPagina item = ItemTexto(rel, origem, linhas[i]);
+            item.Ret = QRectF(item.Ret.x(), item.Ret.y() + i * alturaLinha, item.Ret.width(),
+                              i == 0 ? std::max(item.Ret.height(), alturaLinha) : alturaLinha);
+            itens.push_back(std::move(item));
+        }
+        return;
+    }
+    texto.replace(u'\n', u' ');
+    itens.push_back(ItemTexto(rel, origem, CortaComReticencias(fm, texto, Ret.width())));
 }
 
 QString TRelTexto::TextoAtual() const
@@ -215,37 +357,9 @@ QStringList TRelMemo::LinhasQuebradas(const TRelatorio &rel, double *alturaLinha
         *alturaLinha = PxParaMm(fm.lineSpacing());
     if (!QuebraLinha)
         return Linhas;
-    const double largura = Ret.width() * DpiMedida / MmPorPolegada;
     QStringList r;
-    for (const QString &paragrafo : Linhas) {
-        const QStringList partes = paragrafo.split(u'\n');
-        for (const QString &parte : partes) {
-            if (fm.horizontalAdvance(parte) <= largura) {
-                r << parte;
-                continue;
-            }
-            QString linha;
-            for (QString palavra : parte.split(u' ')) {
-                const QString tentativa = linha.isEmpty() ? palavra : linha + u' ' + palavra;
-                if (fm.horizontalAdvance(tentativa) <= largura) {
-                    linha = tentativa;
-                    continue;
-                }
-                if (!linha.isEmpty())
-                    r << linha;
-                // A word wider than the box is cut where it no longer fits.
-                while (palavra.size() > 1 && fm.horizontalAdvance(palavra) > largura) {
-                    int n = palavra.size() - 1;
-                    while (n > 1 && fm.horizontalAdvance(palavra.left(n)) > largura)
-                        --n;
-                    r << palavra.left(n);
-                    palavra = palavra.mid(n);
-                }
-                linha = palavra;
-            }
-            r << linha;
-        }
-    }
+    for (const QString &paragrafo : Linhas)
+        r << QuebraTexto(fm, paragrafo, Ret.width());
     return r;
 }
 
@@ -264,14 +378,25 @@ void TRelMemo::Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens, QPointF
     const QStringList linhas = LinhasQuebradas(rel, &alturaLinha);
     const double altura = Esticar ? std::max(Ret.height(), linhas.size() * alturaLinha) : Ret.height();
     const QFont fonte = rel.FonteDe(Fonte);
-    for (int i = 0; i < linhas.size(); ++i) {
+    const int cabem = Esticar ? int(linhas.size()) : std::max(1, int((altura + 0.01) / alturaLinha));
+    for (int i = 0; i < linhas.size() && i < cabem; ++i) {
         const double y = i * alturaLinha;
-        if (y + alturaLinha > altura + 0.01)
-            break;  // a memo that does not stretch shows what fits
         TItemPagina item;
         item.Ret = QRectF(Ret.x() + origem.x(), Ret.y() + origem.y() + y, Ret.width(), alturaLinha);
         item.Texto = linhas[i];
         item.Fonte = fonte;
+        // A line that does not fit its box, or the last one shown of a memo
+        // that does not stretch, is never left to run over its neighbours:
+        // an amount shrinks, a text is cut at a word and marked.
+        const bool ultimaVisivel = i == cabem - 1 && linhas.size() > cabem;
+        if (ultimaVisivel || !rel.CabeNaLargura(Fonte, item.Texto, Ret.width())) {
+            if (TextoEhValor(item.Texto) && !ultimaVisivel) {
+                item.Fonte = rel.FonteDe(FonteQueCabe(rel, Fonte, item.Texto, Ret.width()));
+            } else {
+                item.Texto = CortaComReticencias(rel.MedidasDe(Fonte), ultimaVisivel ? item.Texto + QStringLiteral(" …") : item.Texto,
+                                                 Ret.width());
+            }
+        }
         item.Alinhamento = quint16((Alinhamento & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
         TDesenhoItem d;
         d.Cor = Cor;
@@ -543,7 +668,13 @@ bool TRelatorio::ImprimeBanda(TRelBanda *banda, bool quebraPermitida)
     if (!banda->Visivel)
         return false;
     const double h = AlturaBanda(*banda);
-    if (quebraPermitida && !m_corpoVazio && (banda->NovaPaginaAntes || m_y + h > LimiteCorpo() + 1e-6)) {
+    // A group header opening keeps room for a row below it: it never stands
+    // alone at the foot of a page.
+    const double reserva = m_capturando && banda->Tipo == TTipoBanda::CabecalhoGrupo && m_detalhe && m_detalhe->Visivel
+                               ? m_detalhe->Altura
+                               : 0;
+    if (quebraPermitida && !m_corpoVazio &&
+        (banda->NovaPaginaAntes || m_y + h + reserva > LimiteCorpo() + 1e-6)) {
         NovaPagina();
     }
     const QPointF origem(Margens.left(), m_y);
@@ -562,13 +693,23 @@ bool TRelatorio::ImprimeBanda(TRelBanda *banda, bool quebraPermitida)
         fundo.DefineDesenho(d, m_fundos);
         itens.push_back(std::move(fundo));
     }
+    if (banda->Tipo != TTipoBanda::Filha)
+        m_tipoCadeia = banda->Tipo;
+    if (m_capturando && m_capPagina < 0) {
+        m_capPagina = int(m_paginas.size()) - 1;
+        m_capItem = int(m_paginas.back().Itens.size());
+        m_capY = m_y;
+    }
+    const int primeiro = int(itens.size());
     for (const auto &e : banda->Elementos)
         if (e->Visivel)
             e->Imprime(*this, itens, origem);
-    if (cabe)
+    if (cabe) {
+        AnotaBanda(m_paginas.back(), primeiro, int(itens.size()));
         m_y += h;
-    else
+    } else {
         m_y = Distribui(std::move(separados), m_y + h);
+    }
     if (!m_naQuebra)
         m_corpoVazio = false;
     if (banda->DepoisImprimir)
@@ -588,6 +729,7 @@ double TRelatorio::Distribui(std::vector<TItemPagina> itens, double fundoBanda)
     while (i < itens.size()) {
         const double limite = LimiteCorpo() + 1e-6;
         auto &pagina = m_paginas.back().Itens;
+        const int primeiro = int(pagina.size());
         bool algum = false;
         for (; i < itens.size(); ++i) {
             TItemPagina &item = itens[i];
@@ -601,12 +743,24 @@ double TRelatorio::Distribui(std::vector<TItemPagina> itens, double fundoBanda)
             algum = true;
             m_corpoVazio = false;
         }
+        AnotaBanda(m_paginas.back(), primeiro, int(pagina.size()));
         if (i < itens.size()) {
             NovaPagina();
             deslocamento = itens[i].Ret.top() - m_y;
         }
     }
     return fundoBanda - deslocamento;
+}
+
+void TRelatorio::AnotaBanda(TPaginaRelatorio &pagina, int primeiro, int fim)
+{
+    TBandaImpressa b;
+    b.Tipo = m_tipoCadeia;
+    b.Nivel = qint8(m_nivelBanda);
+    b.PrimeiroItem = primeiro;
+    b.FimItem = fim;
+    std::copy(std::begin(m_grupoAtual), std::end(m_grupoAtual), std::begin(b.Grupos));
+    pagina.Bandas.push_back(b);
 }
 
 void TRelatorio::FechaPagina()
@@ -625,6 +779,20 @@ void TRelatorio::FechaPagina()
 void TRelatorio::NovaPagina()
 {
     const bool primeira = m_paginas.empty();
+    // The bands of the page's top belong to no group and are not the header
+    // being opened; what was printing goes on after them.
+    const bool capturando = m_capturando;
+    const int nivel = m_nivelBanda;
+    const TTipoBanda cadeia = m_tipoCadeia;
+    m_capturando = false;
+    m_nivelBanda = -1;
+    struct TRestaura {
+        TRelatorio &r;
+        bool c;
+        int n;
+        TTipoBanda t;
+        ~TRestaura() { r.m_capturando = c; r.m_nivelBanda = n; r.m_tipoCadeia = t; }
+    } restaura{*this, capturando, nivel, cadeia};
     FechaPagina();
     const size_t anterior = primeira ? 0 : m_paginas.back().Itens.size();
     m_paginas.emplace_back();
@@ -638,13 +806,64 @@ void TRelatorio::NovaPagina()
         ImprimeBanda(m_titulo.get(), false);
     ImprimeBanda(m_cabecalhoColunas.get(), false);
     if (!primeira) {
+        // The rows have moved on by now: a header prints again what it
+        // printed when its group opened, never the next group's values.
         m_repetindo = true;
-        for (int i = 0; i < m_gruposAbertos && i < int(m_grupos.size()); ++i)
-            if (m_grupos[i]->RepeteNovaPagina)
-                ImprimeBanda(m_grupos[i]->Cabecalho.get(), false);
+        for (int i = 0; i < m_gruposAbertos && i < int(m_grupos.size()); ++i) {
+            if (!m_grupos[i]->RepeteNovaPagina || i >= int(m_cabecalhos.size()) || !m_cabecalhos[i].Impresso)
+                continue;
+            auto &itens = m_paginas.back().Itens;
+            const int inicio = int(itens.size());
+            for (TItemPagina item : m_cabecalhos[i].Itens) {
+                item.Ret.translate(0, m_y);
+                itens.push_back(std::move(item));
+            }
+            m_nivelBanda = i;
+            m_tipoCadeia = TTipoBanda::CabecalhoGrupo;
+            AnotaBanda(m_paginas.back(), inicio, int(itens.size()));
+            m_y += m_cabecalhos[i].Altura;
+        }
+        m_nivelBanda = -1;
         m_repetindo = false;
     }
     m_naQuebra = false;
+}
+
+void TRelatorio::AbreGrupo(int nivel)
+{
+    TCabecalhoGuardado &g = m_cabecalhos[nivel];
+    g = {};
+    m_nivelBanda = nivel;
+    m_capturando = true;
+    m_capPagina = -1;
+    const bool impresso = ImprimeBanda(m_grupos[nivel]->Cabecalho.get());
+    m_capturando = false;
+    m_nivelBanda = -1;
+    if (!impresso || m_capPagina < 0)
+        return;
+    const auto &itens = m_paginas[m_capPagina].Itens;
+    double fundo = m_capY;
+    for (size_t n = m_capItem; n < itens.size(); ++n) {
+        TItemPagina item = itens[n];
+        fundo = std::max(fundo, item.Ret.bottom());
+        item.Ret.translate(0, -m_capY);
+        g.Itens.push_back(std::move(item));
+    }
+    // A header whose children went on to the next page keeps its first part.
+    g.Altura = m_capPagina == int(m_paginas.size()) - 1 ? m_y - m_capY : fundo - m_capY;
+    g.Impresso = true;
+}
+
+void TRelatorio::FechaGrupos(int ate)
+{
+    for (int i = int(m_grupos.size()) - 1; i >= ate; --i) {
+        m_nivelBanda = i;
+        ImprimeBanda(m_grupos[i]->Rodape.get());
+        m_nivelBanda = -1;
+        m_gruposAbertos = i;
+        if (i < TBandaImpressa::MaxNiveis)
+            m_grupoAtual[i] = -1;
+    }
 }
 
 void TRelatorio::ImprimeSubDetalhes()
@@ -673,6 +892,12 @@ std::shared_ptr<const TPaginasRelatorio> TRelatorio::Prepara()
     m_momento = QDateTime::currentDateTime();
     m_alturaPagina = TamanhoPaginaMm().height();
     m_fontes.clear();
+    m_avisos.clear();
+    m_cabecalhos.assign(m_grupos.size(), {});
+    m_chavesGrupos.assign(m_grupos.size(), {});
+    std::fill(std::begin(m_grupoAtual), std::end(m_grupoAtual), -1);
+    m_nivelBanda = -1;
+    RegistraFontesRelatorio();
     NovaPagina();
 
     const int niveis = int(m_grupos.size());
@@ -687,16 +912,16 @@ std::shared_ptr<const TPaginasRelatorio> TRelatorio::Prepara()
                 if (mudou == niveis && (primeiraLinha || chaves[i] != anteriores[i]))
                     mudou = i;
             }
-            if (!primeiraLinha) {
-                for (int i = niveis - 1; i >= mudou; --i) {
-                    ImprimeBanda(m_grupos[i]->Rodape.get());
-                    m_gruposAbertos = i;
-                }
-            }
+            if (!primeiraLinha)
+                FechaGrupos(mudou);
             for (int i = mudou; i < niveis; ++i) {
                 m_grupos[i]->ValorAtual = chaves[i];
                 m_gruposAbertos = i;
-                ImprimeBanda(m_grupos[i]->Cabecalho.get());
+                if (i < TBandaImpressa::MaxNiveis) {
+                    m_grupoAtual[i] = int(m_chavesGrupos[i].size());
+                    m_chavesGrupos[i].push_back(chaves[i]);
+                }
+                AbreGrupo(i);
                 m_gruposAbertos = i + 1;
             }
             if (ImprimeBanda(m_detalhe.get()))
@@ -704,12 +929,8 @@ std::shared_ptr<const TPaginasRelatorio> TRelatorio::Prepara()
             anteriores.swap(chaves);
             primeiraLinha = false;
         }
-        if (!primeiraLinha) {
-            for (int i = niveis - 1; i >= 0; --i) {
-                ImprimeBanda(m_grupos[i]->Rodape.get());
-                m_gruposAbertos = i;
-            }
-        }
+        if (!primeiraLinha)
+            FechaGrupos(0);
     }
     ImprimeBanda(m_resumo.get());
     if (RodapeUltimaPagina)
@@ -720,6 +941,10 @@ std::shared_ptr<const TPaginasRelatorio> TRelatorio::Prepara()
     r->Layout = LayoutPagina();
     r->TamanhoMm = TamanhoPaginaMm();
     r->Paginas = std::move(m_paginas);
+    r->ChavesGrupos = std::move(m_chavesGrupos);
+    r->Avisos = m_avisos;
+    m_chavesGrupos.clear();
+    m_cabecalhos.clear();
     m_paginas.clear();
     m_alturaPagina = 0;
     const QString total = QString::number(r->Paginas.size());

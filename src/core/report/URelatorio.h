@@ -73,8 +73,23 @@ private:
     QExplicitlySharedDataPointer<const TDesenhoItem> m_desenho;  // null: black text, no fill
 };
 
+enum class TTipoBanda;
+
+// One print of a band on a page: which items it drew and, for every group
+// level, the number of the group it belongs to (from 0, in print order; -1
+// outside any group of that level). What a check of the page reads to tell a
+// group header that names another group than its rows.
+struct TBandaImpressa {
+    static constexpr int MaxNiveis = 4;
+    TTipoBanda Tipo;
+    qint8 Nivel = -1;  // a group's header or footer: its level
+    int PrimeiroItem = 0, FimItem = 0;
+    int Grupos[MaxNiveis] = {-1, -1, -1, -1};
+};
+
 struct TPaginaRelatorio {
     std::vector<TItemPagina> Itens;
+    std::vector<TBandaImpressa> Bandas;
 };
 
 // What Prepara produces; shared by the preview and the exports.
@@ -83,6 +98,11 @@ struct TPaginasRelatorio {
     QPageLayout Layout;  // paper size and orientation, no printer margins
     QSizeF TamanhoMm;    // the page in its orientation
     std::vector<TPaginaRelatorio> Paginas;
+    // The key of each group printed, by level and group number.
+    std::vector<std::vector<QVariant>> ChavesGrupos;
+    // Texts that could not be shown whole in their box even at the least
+    // font size (an amount is shrunk, never cut).
+    QStringList Avisos;
 };
 
 // Draws one page at `pxPorMm` onto a device whose origin is the paper's corner.
@@ -120,15 +140,34 @@ public:
     int Alinhamento = Qt::AlignLeft;
     QColor Cor = Qt::black;
     QColor Fundo;  // invalid: transparent
-    // A text wider than its box is cut at the box's edge instead of running
-    // over its neighbours.
+    // A text wider than its box never runs over its neighbours: where the
+    // element may grow (Quebrar) it wraps onto more lines and its band grows;
+    // else it is cut at a word with an ellipsis. An amount or a date is never
+    // cut: its font shrinks until it fits.
+    bool Quebrar = false;
+    // Kept for the layouts that asked for a cut before every text was fitted.
     bool Cortar = false;
     virtual QString TextoAtual() const = 0;
+    double AlturaNecessaria(const TRelatorio &rel) const override;
     void Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens, QPointF origem) override;
 
 protected:
     TItemPagina ItemTexto(const TRelatorio &rel, QPointF origem, const QString &texto) const;
 };
+
+// Whether a text is an amount, a quantity, a percentage or a date: what a
+// box may shrink but never cut.
+bool TextoEhValor(const QString &texto);
+// Lines of `texto` that fit `larguraMm` in that font, broken at blanks (a word
+// wider than the box at the letter where it no longer fits).
+QStringList QuebraTexto(const QFontMetricsF &fm, const QString &texto, double larguraMm);
+// The longest start of `texto`, ended at a word, that fits with an ellipsis.
+QString CortaComReticencias(const QFontMetricsF &fm, const QString &texto, double larguraMm);
+// The width of a text in mm, measured as the engine measures.
+double LarguraTextoMm(const QFont &fonte, const QString &texto);
+// Makes the report faces installed outside fontconfig's folders (Wine's
+// Tahoma) known to the program; once, after the application exists.
+void RegistraFontesRelatorio();
 
 class TRelRotulo : public TRelTextoBase {
 public:
@@ -346,6 +385,8 @@ public:
     // Renders every page once; callbacks run in print order.
     std::shared_ptr<const TPaginasRelatorio> Prepara();
     std::shared_ptr<const TPaginasRelatorio> Paginas() const { return m_resultado; }
+    // While rendering: a text the engine could not show whole.
+    void Avisa(const QString &aviso) { m_avisos << aviso; }
     int QuantidadePaginas() const { return m_resultado ? int(m_resultado->Paginas.size()) : 0; }
     // While rendering: the page being filled, from 1.
     int PaginaAtual() const { return int(m_paginas.size()); }
@@ -366,6 +407,9 @@ private:
     double Distribui(std::vector<TItemPagina> itens, double fundoBanda);
     double LimiteCorpo() const;
     void ImprimeSubDetalhes();
+    void AbreGrupo(int nivel);
+    void FechaGrupos(int ate);  // footers from the innermost level up to `ate`
+    void AnotaBanda(TPaginaRelatorio &pagina, int primeiro, int fim);
 
     std::unique_ptr<TRelBanda> m_cabecalhoPagina, m_titulo, m_cabecalhoColunas, m_detalhe, m_resumo, m_rodapePagina;
     std::vector<std::unique_ptr<TRelGrupo>> m_grupos;
@@ -382,6 +426,23 @@ private:
     bool m_repetindo = false;    // groups whose header printed and footer did not
     QDateTime m_momento;
     std::shared_ptr<TPaginasRelatorio> m_resultado;
+    QStringList m_avisos;
+    // What each group header drew when its group opened (its children too),
+    // placed from the top of the header: a header repeated on a new page
+    // prints these, since the rows have moved on by then.
+    struct TCabecalhoGuardado {
+        std::vector<TItemPagina> Itens;
+        double Altura = 0;
+        bool Impresso = false;
+    };
+    std::vector<TCabecalhoGuardado> m_cabecalhos;
+    std::vector<std::vector<QVariant>> m_chavesGrupos;
+    int m_grupoAtual[TBandaImpressa::MaxNiveis] = {-1, -1, -1, -1};
+    int m_nivelBanda = -1;  // the group level of the header or footer printing
+    TTipoBanda m_tipoCadeia{};  // the band a chain of children hangs from
+    bool m_capturando = false;  // a group header opening: where it starts
+    int m_capPagina = -1, m_capItem = 0;
+    double m_capY = 0;
 
     struct TFonteGuardada {
         QString Nome;

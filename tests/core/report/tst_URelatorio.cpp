@@ -19,9 +19,11 @@
 #include "dialogs/USelArquivo.h"
 #include "params/UDamParametros.h"
 #include "support/BancoTeste.h"
+#include "support/VerificaPagina.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -516,15 +518,229 @@ private slots:
                 if (i.Texto != longo)
                     QVERIFY2(fm.horizontalAdvance(i.Texto) * 25.4 / fm.fontDpi() <= 20.5, qPrintable(i.Texto));
             }
+        // Every text that does not fit is cut at a word and marked, whether
+        // or not the layout asked for the cut.
         QCOMPARE(textos.size(), 2);
-        QVERIFY(longo.startsWith(textos.at(0)) && textos.at(0).size() > 5 && textos.at(0).size() < longo.size());
-        QCOMPARE(textos.at(1), longo);
+        for (const QString &t : textos) {
+            QVERIFY2(t.endsWith(u"…"_s) && t.size() > 5, qPrintable(t));
+            QVERIFY2(longo.startsWith(t.chopped(1) + u' '), qPrintable(t));
+        }
 
         TRelPadrao padrao;
         padrao.DefineOrientacao(TOrientacaoPapel::Paisagem);
         QCOMPARE(padrao.LarguraUtil(), 297.0 - 20);
         QCOMPARE(padrao.qrPaginas->Ret.right(), padrao.LarguraUtil());
         QCOMPARE(padrao.gtQRShape1->Ret.width(), padrao.LarguraUtil());
+    }
+
+    // A box never shows text over its neighbours: a name is cut at a word with
+    // an ellipsis, a text that may grow wraps and pushes what follows, an
+    // amount or a date is shown whole in a smaller size.
+    void ajusteDeTexto_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("quebrar");
+        QTest::addColumn<QString>("esperado");  // "*": cut; "+": wrapped; else the text itself
+        const QString nome = u"COMERCIAL DISTRIBUIDORA DE FERRAGENS E MATERIAIS DE CONSTRUCAO SANTA LUZIA LTDA"_s;
+        QTest::newRow("nome cortado") << nome << false << u"*"_s;
+        QTest::newRow("nome quebrado") << nome << true << u"+"_s;
+        QTest::newRow("valor") << u"R$ 1.234.567.890,12"_s << false << u"R$ 1.234.567.890,12"_s;
+        QTest::newRow("valor onde pode crescer") << u"1.234.567.890,12"_s << true << u"1.234.567.890,12"_s;
+        QTest::newRow("data") << u"31/12/2026 23:59"_s << false << u"31/12/2026 23:59"_s;
+        QTest::newRow("porcentagem") << u"-1.234,56%"_s << false << u"-1.234,56%"_s;
+        QTest::newRow("cabe") << u"CURTO"_s << false << u"CURTO"_s;
+    }
+
+    void ajusteDeTexto()
+    {
+        QFETCH(QString, texto);
+        QFETCH(bool, quebrar);
+        QFETCH(QString, esperado);
+        TRelatorio rel;
+        int linha = 0;
+        rel.Linhas = LinhasContadas(2, linha);
+        TRelBanda *det = rel.Detalhe(4);
+        det->Rotulo(0, 0, 14, 4, u"Antes:"_s);
+        auto *t = det->Rotulo(15, 0, 22, 4, texto, Qt::AlignRight);
+        t->Quebrar = quebrar;
+        det->Rotulo(38, 0, 30, 4, u"Vizinho"_s);
+        auto paginas = rel.Prepara();
+        const QStringList falhas = VerificaPaginas(*paginas);
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(u'\n')));
+        QVERIFY(paginas->Avisos.isEmpty());
+        QStringList mostrados;
+        std::vector<double> tops;
+        for (const TItemPagina &i : paginas->Paginas.at(0).Itens)
+            if (i.Ret.left() == 15 + rel.Margens.left()) {
+                mostrados << i.Texto;
+                tops.push_back(i.Ret.top());
+            }
+        if (esperado == u"*"_s) {
+            QCOMPARE(mostrados.size(), 2);
+            QVERIFY(mostrados[0].endsWith(u"…"_s));
+            QVERIFY(texto.startsWith(mostrados[0].chopped(1) + u' '));
+        } else if (esperado == u"+"_s) {
+            // Every word once, in order, and the second row starts below the first's lines.
+            QVERIFY(mostrados.size() > 4);
+            const int porLinha = int(mostrados.size() / 2);
+            QCOMPARE(mostrados.mid(0, porLinha).join(u' '), texto);
+            QVERIFY(tops[1] - tops[0] > 2);
+            QVERIFY2(tops[porLinha] >= tops[porLinha - 1] + (tops[1] - tops[0]) - 1e-6,
+                     qPrintable(u"%1 %2 %3"_s.arg(mostrados.join(u'|')).arg(tops[porLinha]).arg(tops[porLinha - 1])));
+        } else {
+            QCOMPARE(mostrados, QStringList({esperado, esperado}));
+        }
+    }
+
+    // The faces the layouts name are found: Tahoma (registered from Wine's
+    // folder by the engine), Arial, Times New Roman and Courier New (mapped
+    // by fontconfig to Liberation's metric-compatible faces).
+    void fontesDosLayouts_data()
+    {
+        QTest::addColumn<QString>("pedida");
+        QTest::addColumn<QString>("encontrada");
+        QTest::newRow("Tahoma") << u"Tahoma"_s << u"Tahoma"_s;
+        QTest::newRow("Arial") << u"Arial"_s << u"Liberation Sans"_s;
+        QTest::newRow("Times New Roman") << u"Times New Roman"_s << u"Liberation Serif"_s;
+        QTest::newRow("Courier New") << u"Courier New"_s << u"Liberation Mono"_s;
+    }
+    void fontesDosLayouts()
+    {
+        QFETCH(QString, pedida);
+        QFETCH(QString, encontrada);
+        TRelatorio rel;
+        rel.NomeFonte = pedida;
+        rel.BandaTitulo(5)->Rotulo(0, 0, 50, 4, u"Texto"_s);
+        rel.Prepara();
+        QCOMPARE(QFontInfo(rel.FonteDe({})).family(), encontrada);
+    }
+
+    // A memo that may not grow shows what fits and marks the rest; a line of
+    // a memo that does not wrap is cut at a word, an amount in it shrinks.
+    void memoQueNaoCresce()
+    {
+        TRelatorio rel;
+        TRelBanda *b = rel.BandaTitulo(20);
+        auto *fixo = b->Adiciona<TRelMemo>(0, 0, 40, 7);
+        fixo->Esticar = false;
+        fixo->Linhas = QStringList{u"PRIMEIRA LINHA"_s, u"SEGUNDA LINHA"_s, u"TERCEIRA LINHA"_s, u"QUARTA"_s};
+        auto *lista = b->Adiciona<TRelMemo>(50, 0, 25, 12);
+        lista->QuebraLinha = false;
+        lista->Linhas = QStringList{u"NOME DO VENDEDOR MUITO COMPRIDO"_s, u"R$ 1.234.567.890,12"_s};
+        b->Rotulo(76, 0, 30, 4, u"Vizinho"_s);
+        auto paginas = rel.Prepara();
+        const QStringList falhas = VerificaPaginas(*paginas);
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(u'\n')));
+        QStringList mostrados;
+        for (const TItemPagina &i : paginas->Paginas.at(0).Itens)
+            mostrados << i.Texto;
+        QCOMPARE(mostrados.size(), 5);
+        QCOMPARE(mostrados[0], u"PRIMEIRA LINHA"_s);
+        QVERIFY2(mostrados[1].startsWith(u"SEGUNDA"_s) && mostrados[1].endsWith(u"…"_s), qPrintable(mostrados[1]));
+        QVERIFY2(mostrados[2].startsWith(u"NOME DO"_s) && mostrados[2].endsWith(u"…"_s), qPrintable(mostrados[2]));
+        QCOMPARE(mostrados[3], u"R$ 1.234.567.890,12"_s);
+    }
+
+    // The page check fails on what a customer would reject: a band moved over
+    // another, a text wider than its box, a text off the paper, a header that
+    // names another group. The sound report passes it.
+    void verificaPagina_data()
+    {
+        QTest::addColumn<QString>("defeito");
+        QTest::addColumn<QString>("falha");
+        QTest::newRow("sem defeito") << QString() << QString();
+        QTest::newRow("banda sobre a outra") << u"banda"_s << u"sobre"_s;
+        QTest::newRow("texto fora da caixa") << u"caixa"_s << u"passa de sua caixa"_s;
+        QTest::newRow("texto fora do papel") << u"papel"_s << u"sai do papel"_s;
+        QTest::newRow("cabeçalho de outro grupo") << u"grupo"_s << u"o cabeçalho do grupo"_s;
+    }
+
+    void verificaPagina()
+    {
+        QFETCH(QString, defeito);
+        QFETCH(QString, falha);
+        const QStringList nomes{u"ALFA COMERCIO"_s, u"BETA INDUSTRIA"_s, u"GAMA SERVICOS"_s};
+        TRelatorio rel;
+        int linha = 0;
+        rel.Linhas = LinhasContadas(3 * 40, linha);
+        TRelGrupo *g = rel.AdicionaGrupo([&linha] { return linha / 40; }, 6, 6);
+        auto *cab = g->Cabecalho->Rotulo(0, 1, 100, 4, QString());
+        g->Cabecalho->AntesImprimir = [&](TRelBanda &) {
+            // The faulty header names the group after this one.
+            const int grupo = defeito == u"grupo"_s ? (linha / 40 + 1) % 3 : linha / 40;
+            cab->Texto = u"Firma: "_s + nomes[grupo];
+            return true;
+        };
+        auto *total = g->Rodape->Rotulo(0, 1, 100, 4, u"Total da firma"_s);
+        TRelBanda *det = rel.Detalhe(4.5);
+        auto *desc = det->Rotulo(0, 0.2, 60, 4, QString());
+        auto *valor = det->Rotulo(60, 0.2, 30, 4, QString(), Qt::AlignRight);
+        det->AntesImprimir = [&](TRelBanda &) {
+            desc->Texto = u"Item %1 de %2"_s.arg(linha).arg(nomes[linha / 40]);
+            valor->Texto = FormataNumero(u"#,##0.00"_s, linha * 1000.5);
+            return true;
+        };
+        TRelBanda *filha = det->AdicionaFilha(4);
+        auto *obs = filha->Rotulo(10, 0, 80, 4, u"Observação do item"_s);
+        if (defeito == u"banda"_s)
+            obs->Ret.translate(0, -4);  // the child band drawn over its detail
+        Q_UNUSED(total);
+        auto paginas = rel.Prepara();
+        QVERIFY(paginas->Paginas.size() >= 3);
+        TPaginasRelatorio copia = *paginas;
+        if (defeito == u"caixa"_s || defeito == u"papel"_s)
+            for (TItemPagina &i : copia.Paginas[1].Itens)
+                if (i.Texto.startsWith(u"Item"_s)) {
+                    if (defeito == u"caixa"_s)
+                        i.Texto += u" e mais um tanto de texto que não cabe"_s;
+                    else
+                        i.Ret.moveLeft(-30);
+                    break;
+                }
+        TRegrasPagina regras;
+        regras.NomeGrupo = [&nomes](int, const QVariant &chave) { return nomes[chave.toInt()]; };
+        const QStringList falhas = VerificaPaginas(copia, regras);
+        if (falha.isEmpty()) {
+            QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(u'\n')));
+            // Every page after the first opens with its group's own name, the
+            // footer's page included.
+            int repetidos = 0;
+            for (const auto &pg : paginas->Paginas)
+                for (const auto &b : pg.Bandas)
+                    if (b.Tipo == TTipoBanda::CabecalhoGrupo && &pg != &paginas->Paginas.front())
+                        ++repetidos;
+            QVERIFY(repetidos >= 2);
+        } else {
+            QVERIFY(!falhas.isEmpty());
+            QVERIFY2(!falhas.filter(falha).isEmpty(), qPrintable(falhas.join(u'\n')));
+        }
+    }
+
+    // A group whose footer is pushed to a new page after the rows moved on to
+    // the next group: the header repeated over that footer is its own. A
+    // header never stands alone at a page's foot.
+    void cabecalhoRepetidoDoGrupo()
+    {
+        const QStringList nomes{u"PRIMEIRA"_s, u"SEGUNDA"_s};
+        for (int linhas = 50; linhas < 75; ++linhas) {
+            TRelatorio rel;
+            int linha = 0;
+            rel.Linhas = LinhasContadas(2 * linhas, linha);
+            TRelGrupo *g = rel.AdicionaGrupo([&] { return linha / linhas; }, 6, 12);
+            g->Cabecalho->Adiciona<TRelTexto>(0, 1, 60, 4)->Valor = [&] { return nomes[linha / linhas]; };
+            g->Rodape->Adiciona<TRelTexto>(0, 1, 60, 4)->Valor = [] { return u"Total"_s; };
+            rel.Detalhe(4)->Adiciona<TRelTexto>(0, 0, 60, 4)->Valor = [&] { return u"L%1"_s.arg(linha); };
+            auto paginas = rel.Prepara();
+            TRegrasPagina regras;
+            regras.NomeGrupo = [&nomes](int, const QVariant &chave) { return nomes[chave.toInt()]; };
+            const QStringList falhas = VerificaPaginas(*paginas, regras);
+            QVERIFY2(falhas.isEmpty(), qPrintable(u"%1 linhas: "_s.arg(linhas) + falhas.join(u'\n')));
+            // No page ends with a header whose rows all went to the next page.
+            for (const auto &pg : paginas->Paginas) {
+                QVERIFY(!pg.Bandas.empty());
+                QVERIFY2(pg.Bandas.back().Tipo != TTipoBanda::CabecalhoGrupo, qPrintable(u"%1 linhas"_s.arg(linhas)));
+            }
+        }
     }
 
     void bandas()
