@@ -382,9 +382,14 @@ void TRelPedidoExcel::Quadros()
     FaixaCinza(8, 6, 10, QStringLiteral("Representada"));
 
     // The client party: the firm's delivery party ("F") or the order's client ("C").
+    // A firm that keeps no delivery party gets the order's client: a sheet
+    // without any client would not tell the firm whom the order is for.
+    const bool semEntrega = Inteiro(ent, "CdClienteEntrega") <= 0 && Campo(ent, "DsEnderecoEntrega").isEmpty() &&
+                            Campo(ent, "CdCnpjEntrega").isEmpty() && Campo(ent, "CdCpfEntrega").isEmpty();
+    const bool doCliente = viaC || semEntrega;
     QString nome, endereco, complemento, postal, documento, email;
     int codigo = 0;
-    if (viaC) {
+    if (doCliente) {
         nome = Campo(Pedido(), "DsClienteCalc");
         codigo = Inteiro(Pedido(), "CdCliente");
         endereco = Campo(cli, "DsEndereco");
@@ -431,7 +436,7 @@ void TRelPedidoExcel::Quadros()
     const QString telefone = fax.trimmed().isEmpty() ? Campo(Pedido(), "DsTelefone")
                                                      : Campo(Pedido(), "DsTelefone") + QStringLiteral(" / ") + fax;
     const QList<std::pair<QString, QString>> esquerda{
-        {viaC ? QStringLiteral("Código Cliente:") : QStringLiteral("Nosso Código:"), QString()},
+        {doCliente ? QStringLiteral("Código Cliente:") : QStringLiteral("Nosso Código:"), QString()},
         {QStringLiteral("Endereço:"), endereco},
         {QStringLiteral("Complemento:"), complemento},
         {QStringLiteral("Cep/Cidade/UF:"), postal},

@@ -431,9 +431,9 @@ private slots:
     }
 
     // An order without items: heads in row 20, totals in 21 written as 0
-    // (a sum over rows 21 to 20 would take in its own cell); the firm
-    // without delivery party leaves the client box empty but its
-    // separators; an order with only its second discount still shows and
+    // (a sum over rows 21 to 20 would take in its own cell); a firm
+    // without delivery party gets the order's client in the client box; an
+    // order with only its second discount still shows and
     // deducts it (200,00 - 10,00 = 190,00).
     void padraoSemItensEDescontos()
     {
@@ -448,8 +448,20 @@ private slots:
             Compara(*x, u"I21"_s, u"Sub-Total:"_s);
             ComparaNumero(*x, u"J21"_s, 0);
             ComparaNumero(*x, u"J23"_s, 0);
-            QVERIFY(x->Texto(u"A9"_s).isEmpty() && x->Texto(u"B11"_s).isEmpty());
-            Compara(*x, u"B13"_s, u" - "_s);
+            // The firm keeps no delivery party: the box carries the order's client.
+            const QList<std::pair<QString, QString>> cliente{
+                {u"A9"_s, u"Loja Azul Comércio Ltda"_s},
+                {u"A10"_s, u"Código Cliente:"_s},
+                {u"B11"_s, u"Rua das Flores, 10"_s},
+                {u"B12"_s, u"Centro"_s},
+                {u"B13"_s, u"89010-000 - Blumenau - SC"_s},
+                {u"B14"_s, u"12.345.678/0001-95 - Insc.Est.: 250.111.222"_s},
+                {u"B16"_s, u"compras@lojaazul.com.br"_s},
+            };
+            for (const auto &[ref, texto] : cliente)
+                Compara(*x, ref, texto);
+            ComparaNumero(*x, u"B10"_s, 1);
+            QVERIFY(x->Texto(u"B15"_s).isEmpty() && x->Texto(u"B17"_s).isEmpty());
             QVERIFY(x->Texto(u"G27"_s).isEmpty());  // freight 2: nothing
             Compara(*x, u"A35"_s, u"Observações"_s);
             QCOMPARE(x->QuebrasLinha, QList<int>{37});
