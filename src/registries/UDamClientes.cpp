@@ -142,8 +142,6 @@ TDMClientes::TDMClientes(QObject *dono)
     for (const auto &[campo, titulo] : titulos)
         vwClientes->DefineTitulo(QString::fromLatin1(campo), QString::fromUtf8(titulo));
     vwClientes->DefineFormato(QStringLiteral("VlLimite"), QStringLiteral("#,##0.00"));
-    vwClientes->DefineFormato(QStringLiteral("CdCnpj"), QStringLiteral("CNPJ"));
-    vwClientes->DefineFormato(QStringLiteral("CdCpf"), QStringLiteral("CPF"));
 
     // ---- the client row
     for (const TDescricao &d : Descricoes)

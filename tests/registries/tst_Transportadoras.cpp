@@ -8,6 +8,7 @@
 #include "UMensagens.h"
 #include "browse/UDBGrid.h"
 #include "data/Erros.h"
+#include "data/ModeloGrade.h"
 #include "data/Sql.h"
 #include "dialogs/UBrwExclusao.h"
 #include "registries/UCidades.h"
@@ -239,6 +240,37 @@ private slots:
             return int(QDialog::Rejected);
         });
         QCOMPARE(achadas, (QStringList{QStringLiteral("Alfa"), QString()}));
+        QCOMPARE(m_mensagens, QStringList{});
+    }
+
+    // The carriers' list shows CNPJ and CPF with their punctuation; a value
+    // that is not a whole number of that kind shows as it is stored.
+    void DocumentosNaLista()
+    {
+        Executa(QStringLiteral("DELETE FROM UsuariosTelas"));
+        Executa(QStringLiteral("INSERT INTO Transpor (CdTransportadora, DsFantasia, DsTransportadora, InStatus, InTipo,"
+                               " CdCnpj, CdCpf) VALUES (60, 'Doc A', 'Doc A Ltda', 1, 0, '12345678000195', NULL),"
+                               " (61, 'Doc B', 'Doc B', 1, 0, NULL, '12345678909'),"
+                               " (62, 'Doc C', 'Doc C', 1, 0, '1234', '123.456.789-09')"));
+        const QMap<int, QStringList> esperado{
+            {60, {QStringLiteral("12.345.678/0001-95"), QString()}},
+            {61, {QString(), QStringLiteral("123.456.789-09")}},
+            {62, {QStringLiteral("1234"), QStringLiteral("123.456.789-09")}},
+        };
+        TBrwTransportadoras brw(nullptr);
+        QMap<int, QStringList> visto;
+        ComRoteiro([&] { return brw.Executa(true, false); }, [&](QDialog &) {
+            TModeloGrade *m = brw.Modelo();
+            m->ContaAgora();
+            const int cnpj = m->IndiceCampo(QStringLiteral("CdCnpj")), cpf = m->IndiceCampo(QStringLiteral("CdCpf"));
+            for (int i = 0; i < m->rowCount(); ++i)
+                if (const int k = m->Valor(i, QStringLiteral("CdTransportadora")).toInt(); esperado.contains(k))
+                    visto.insert(k, {m->data(m->index(i, cnpj)).toString(), m->data(m->index(i, cpf)).toString()});
+            brw.done(QDialog::Rejected);
+            return int(QDialog::Rejected);
+        });
+        Executa(QStringLiteral("DELETE FROM Transpor WHERE CdTransportadora IN (60, 61, 62)"));
+        QCOMPARE(visto, esperado);
         QCOMPARE(m_mensagens, QStringList{});
     }
 

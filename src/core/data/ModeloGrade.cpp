@@ -1268,7 +1268,16 @@ QVariant TModeloGrade::data(const QModelIndex &indice, int papel) const
         return v.metaType() == QMetaType::fromType<Moeda>() ? QVariant(v.value<Moeda>().ParaDouble()) : v;
     if (v.isNull())
         return QString();
-    const QString mascara = m_formatos.value(NomeCampo(indice.column()).toLower());
+    const QString nome = NomeCampo(indice.column()).toLower();
+    QString mascara = m_formatos.value(nome);
+    // CNPJ and CPF columns (CdCnpj, CdCpfEntrega...) show their punctuation
+    // in every grid unless the column has a format of its own.
+    if (mascara.isEmpty() && tipo == TTipoCampo::Texto) {
+        if (nome.startsWith(QLatin1String("cdcnpj")))
+            mascara = QStringLiteral("CNPJ");
+        else if (nome.startsWith(QLatin1String("cdcpf")))
+            mascara = QStringLiteral("CPF");
+    }
     return Formatador ? Formatador(v, tipo, mascara) : v.toString();
 }
 
