@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QToolButton>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -272,6 +273,51 @@ private slots:
         Executa(QStringLiteral("DELETE FROM Transpor WHERE CdTransportadora IN (60, 61, 62)"));
         QCOMPARE(visto, esperado);
         QCOMPARE(m_mensagens, QStringList{});
+    }
+
+    // Column titles cut beside unused grid width are widened, left to right,
+    // as far as the width goes; a grid without room keeps its widths.
+    void TitulosCabem_data()
+    {
+        QTest::addColumn<int>("largura");
+        QTest::addColumn<bool>("sobra");
+        QTest::newRow("larga") << 1800 << true;
+        QTest::newRow("estreita") << 600 << false;
+    }
+    void TitulosCabem()
+    {
+        QFETCH(int, largura);
+        QFETCH(bool, sobra);
+        Executa(QStringLiteral("DELETE FROM UsuariosTelas"));
+        TBrwTransportadoras brw(nullptr);
+        QStringList cortados;
+        int usada = 0, vista = 0, padrao = 0;
+        ComRoteiro([&] { return brw.Executa(true, false); }, [&](QDialog &) {
+            brw.resize(largura, 600);
+            QTest::qWait(50);
+            QHeaderView *h = brw.DBGrid1->horizontalHeader();
+            QFont negrito = h->font();
+            negrito.setBold(true);
+            for (int c = 0; c < h->count(); ++c) {
+                if (h->isSectionHidden(c))
+                    continue;
+                const QString t = brw.DBGrid1->model()->headerData(c, Qt::Horizontal).toString();
+                if (QFontMetrics(negrito).horizontalAdvance(t) >= h->sectionSize(c))
+                    cortados << t;
+                padrao += h->defaultSectionSize();
+            }
+            usada = h->length();
+            vista = brw.DBGrid1->viewport()->width();
+            brw.done(QDialog::Rejected);
+            return int(QDialog::Rejected);
+        });
+        if (sobra) {
+            QCOMPARE(cortados, QStringList());
+            QVERIFY2(usada > padrao && usada <= vista, qPrintable(QStringLiteral("%1 %2 %3").arg(usada).arg(padrao).arg(vista)));
+        } else {
+            QCOMPARE(usada, padrao);
+            QVERIFY(cortados.contains(QStringLiteral("Razão/Nome da Transportadora")));
+        }
     }
 
     // Currency 1 is refused always; one used by an order shows the orders;

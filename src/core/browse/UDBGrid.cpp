@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QStyleOptionHeader>
 #include <utility>
 
@@ -195,6 +196,60 @@ void TDBGrid::setModel(QAbstractItemModel *modelo)
     };
     m_ligacoes << connect(modelo, &QAbstractItemModel::rowsInserted, this, desloca);
     m_ligacoes << connect(modelo, &QAbstractItemModel::rowsRemoved, this, desloca);
+    m_ligacoes << connect(modelo, &QAbstractItemModel::modelReset, this, &TDBGrid::PedeAjusteTitulos);
+    m_ligacoes << connect(modelo, &QAbstractItemModel::columnsInserted, this, &TDBGrid::PedeAjusteTitulos);
+    m_ligacoes << connect(modelo, &QAbstractItemModel::headerDataChanged, this, &TDBGrid::PedeAjusteTitulos);
+    PedeAjusteTitulos();
+}
+
+void TDBGrid::PedeAjusteTitulos()
+{
+    if (std::exchange(m_ajustePendente, true))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        m_ajustePendente = false;
+        AjustaTitulos();
+    });
+}
+
+void TDBGrid::AjustaTitulos()
+{
+    QAbstractItemModel *m = model();
+    QHeaderView *h = horizontalHeader();
+    if (!m || !isVisible())
+        return;
+    int livre = viewport()->width() - h->length();
+    if (livre <= 0)
+        return;
+    const int margem = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + 6;
+    for (int v = 0; v < h->count() && livre > 0; ++v) {
+        const int c = h->logicalIndex(v);
+        if (h->isSectionHidden(c))
+            continue;
+        // Measured bold: the sort column's title is drawn bold.
+        QFont fonte = FonteTitulo(c);
+        fonte.setBold(true);
+        const int precisa =
+            QFontMetrics(fonte).horizontalAdvance(m->headerData(c, Qt::Horizontal).toString()) + margem;
+        const int falta = precisa - h->sectionSize(c);
+        if (falta <= 0)
+            continue;
+        const int ganho = std::min(falta, livre);
+        h->resizeSection(c, h->sectionSize(c) + ganho);
+        livre -= ganho;
+    }
+}
+
+void TDBGrid::showEvent(QShowEvent *e)
+{
+    QTableView::showEvent(e);
+    PedeAjusteTitulos();
+}
+
+void TDBGrid::resizeEvent(QResizeEvent *e)
+{
+    QTableView::resizeEvent(e);
+    PedeAjusteTitulos();
 }
 
 void TDBGrid::mouseDoubleClickEvent(QMouseEvent *e)

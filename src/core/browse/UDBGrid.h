@@ -43,12 +43,19 @@ public:
     // Background of odd and even records, and of the selected rows.
     static const QColor CorImpar, CorPar, CorSelecionada;
 
+    // Widens the columns whose title is cut, left to right, as far as the
+    // grid has unused width; never narrows a column. Runs by itself when the
+    // grid shows, grows or gets new columns or titles.
+    void AjustaTitulos();
+
 signals:
     void DblClick();
     void TitleClick(int coluna);
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
     // Ctrl+End reaches the last row by its own page, without waiting for a
     // pending count.
     QModelIndex moveCursor(CursorAction acao, Qt::KeyboardModifiers modificadores) override;
@@ -60,6 +67,9 @@ private:
     QList<QMetaObject::Connection> m_ligacoes;
     int m_linhaVista = -1;  // the current row when shown, as the rows are about to move
     int m_deslocaTopo = 0;  // rows going in (or out) above the first row shown
+    bool m_ajustePendente = false;
+    // After the caller's own widths (set once the data is open) are in place.
+    void PedeAjusteTitulos();
 };
 
 // Sorts the grid's dataset by a column (unless SoTitulos) and goes to its
