@@ -308,6 +308,8 @@ private slots:
             }
             usada = h->length();
             vista = brw.DBGrid1->viewport()->width();
+            if (const QString pasta = qEnvironmentVariable("KORVANE_CAPTURAS"); !pasta.isEmpty())
+                brw.grab().save(pasta + QStringLiteral("/BrwTransportadoras%1.png").arg(largura));
             brw.done(QDialog::Rejected);
             return int(QDialog::Rejected);
         });
