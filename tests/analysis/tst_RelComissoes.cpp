@@ -326,10 +326,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&s));
         s.DateEdt1->SetDate(QDate(2026, 3, 1));
         s.DateEdt2->SetDate(QDate(2026, 3, 31));
-        for (TCampoCodigo *c : {&s.Vendedor, &s.Cliente, &s.Fornecedor}) {
-            c->Codigo->setText(QStringLiteral("%1").arg(c == &s.Cliente ? 10 : 1));
-            QVERIFY(s.Sai(c->Codigo));
-        }
+        // No code filter: the period line stands right above "Comissão: …".
         s.ckbResumoVendedor->setChecked(true);
         for (const auto &[kind, base] : {std::pair{6, "(Data da Parcela)"}, {7, "(Data da Comissão)"}}) {
             s.Relatorio = kind;

@@ -575,7 +575,7 @@ private slots:
         for (const TItemPagina &i : paginas->Paginas.front().Itens)
             for (const char *inicio : {"Período:", "Cliente:", "Representada:", "Vendedor:", "Comissão:", "Bonif./Trocas:",
                                        "Filtrar Pedidos:"})
-                if (i.Texto.startsWith(QString::fromUtf8(inicio)) && i.Ret.top() < 40)
+                if (i.Texto.startsWith(QString::fromUtf8(inicio)) && i.Ret.left() > 30)  // the header memo only
                     cabecalho << i.Texto.left(20);
         QCOMPARE(cabecalho.size(), 7);
         QCOMPARE(cabecalho.front(), QStringLiteral("Período: 01/03/2026 "));
