@@ -26,10 +26,17 @@ public:
             m_modelo = ItemTexto(rel, QPointF(), QString());
             m_pronto = true;
         }
+        QString texto = Texto();
+        // A text wider than its column (a long client name) is fitted as
+        // any other: cut at a word, or an amount shrunk.
+        if (!rel.CabeNaLargura(Fonte, texto, Ret.width())) {
+            TRelTextoBase::Imprime(rel, itens, origem);
+            return;
+        }
         // Copied straight into the page: no item in between.
         TItemPagina &item = itens.emplace_back(m_modelo);
         item.Ret = Ret.translated(origem);
-        item.Texto = Texto();
+        item.Texto = std::move(texto);
     }
 
 private:

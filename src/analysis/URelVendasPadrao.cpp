@@ -29,6 +29,8 @@ TRelVendasPadrao::TRelVendasPadrao(const QString &nome, TOrientacaoPapel orienta
     QRLabel1->Fonte.Negrito = true;
     QRMemoHeader = bndCabecalho->Adiciona<TRelMemo>(35, 7, largura - 35 - 45, 4);
     QRMemoHeader->Fonte.Tamanho = 7;
+    // The filter's lines stack up: "Período: … (…)" over "Comissão: ESCRITÓRIO".
+    QRMemoHeader->PassoPelaTinta = true;
     QRSysData2 = bndCabecalho->Adiciona<TRelNumeroPagina>(largura - 40, 0, 40, 4);
     QRSysData2->Formato = QStringLiteral("Pág. %1");
     QRSysData2->Alinhamento = Qt::AlignRight;

@@ -663,11 +663,15 @@ QStringList TSelPedidos::Cabecalho() const
 {
     static const char *const bases[] = {"Data do Pedido", "Data da Entrega", "Data da Parcela", "Entrada no Status",
                                         "Saída do Status"};
+    // The commission reports select by their own date whatever the basis
+    // chosen: the installment's due date, or the date the commission is passed on.
+    const char *base = Relatorio == 6   ? "Data da Parcela"
+                       : Relatorio == 7 ? "Data da Comissão"
+                                        : bases[std::clamp(cbData->currentIndex(), 0, 4)];
     QStringList l;
     l << QStringLiteral("Período: %1 até %2 (%3)")
              .arg(DateEdt1->GetDate().toString(QStringLiteral("dd/MM/yyyy")),
-                  DateEdt2->GetDate().toString(QStringLiteral("dd/MM/yyyy")),
-                  QString::fromUtf8(bases[std::clamp(cbData->currentIndex(), 0, 4)]));
+                  DateEdt2->GetDate().toString(QStringLiteral("dd/MM/yyyy")), QString::fromUtf8(base));
     auto ativo = [](const QWidget *w) { return w->isEnabled() && w->isVisible(); };
     if (ativo(cbVisao))
         l << QStringLiteral("Visão: ") + cbVisao->currentText();

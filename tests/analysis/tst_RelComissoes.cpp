@@ -14,11 +14,13 @@
 #include "support/CasaTemporaria.h"
 #include "support/PreviewPdf.h"
 #include "support/SessaoTeste.h"
+#include "support/VerificaPagina.h"
 #include "widgets/UDateEdt.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -288,6 +290,61 @@ private slots:
         m_mensagens.clear();
         QVERIFY(Imprime(s, QStringLiteral("vazio2.pdf")).isEmpty());
         QCOMPARE(m_mensagens, QStringList{QStringLiteral("Não houve resultado para o relatório !")});
+    }
+
+    // Kinds 6 and 7 through the window with names as wide as their columns:
+    // no text over another or past its box, the header included, and the
+    // period line names the date each report selects by (the installment's
+    // due date, the date the commission is passed on), whatever the basis
+    // shown in the window. The names are put back at the end.
+    void paginasComNomesCheios()
+    {
+        auto cheio = [](const char *tabela, const char *coluna) {
+            return NomeCheio(QString::fromUtf8(tabela), QString::fromUtf8(coluna));
+        };
+        const QStringList trocas = {
+            QStringLiteral("UPDATE Represen SET DsRepresentante = '%1' WHERE CdRepresentante = 1").arg(cheio("Represen", "DsRepresentante")),
+            QStringLiteral("UPDATE Clientes SET DsCliente = '%1', DsFantasia = '%2' WHERE CdCliente = 10")
+                .arg(cheio("Clientes", "DsCliente"), cheio("Clientes", "DsFantasia")),
+            QStringLiteral("UPDATE Fornecedores SET DsFornecedor = '%1', DsFantasia = '%2' WHERE CdFornecedor = 1")
+                .arg(cheio("Fornecedores", "DsFornecedor"), cheio("Fornecedores", "DsFantasia"))};
+        for (const QString &sql : trocas)
+            Executa(sql);
+        struct TVolta {
+            ~TVolta()
+            {
+                Executa(QStringLiteral("UPDATE Represen SET DsRepresentante = 'ANA LIMA' WHERE CdRepresentante = 1"));
+                Executa(QStringLiteral("UPDATE Clientes SET DsCliente = 'LOJA A LTDA', DsFantasia = 'LOJA A' WHERE CdCliente = 10"));
+                Executa(QStringLiteral("UPDATE Fornecedores SET DsFornecedor = 'FIRMA A LTDA', DsFantasia = 'FIRMA A'"
+                                       " WHERE CdFornecedor = 1"));
+            }
+        } volta;
+
+        TSelPedidos s;
+        s.Relatorio = 6;
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        s.DateEdt1->SetDate(QDate(2026, 3, 1));
+        s.DateEdt2->SetDate(QDate(2026, 3, 31));
+        // No code filter: the period line stands right above "Comissão: …".
+        s.ckbResumoVendedor->setChecked(true);
+        for (const auto &[kind, base] : {std::pair{6, "(Data da Parcela)"}, {7, "(Data da Comissão)"}}) {
+            s.Relatorio = kind;
+            s.cbData->setCurrentIndex(0);
+            const auto paginas = PaginasDaImpressao([&] { s.btnImprimir->click(); });
+            QVERIFY2(paginas, qPrintable(m_mensagens.join(u'|')));
+            const QStringList falhas = VerificaPaginas(*paginas);
+            QVERIFY2(falhas.isEmpty(), qPrintable(QString::number(kind) + u'\n' + falhas.join(u'\n')));
+            QStringList periodo;
+            for (const TItemPagina &i : paginas->Paginas.front().Itens)
+                if (i.Texto.startsWith(QStringLiteral("Período:")))
+                    periodo << i.Texto;
+            QCOMPARE(periodo, QStringList{QStringLiteral("Período: 01/03/2026 até 31/03/2026 ") + QString::fromUtf8(base)});
+            bool nomeNaPagina = false;
+            for (const TItemPagina &i : paginas->Paginas.front().Itens)
+                nomeNaPagina = nomeNaPagina || i.Texto.contains(QStringLiteral("MAGAZINE WALMOR"));
+            QVERIFY(nomeNaPagina);
+        }
     }
 };
 

@@ -527,6 +527,59 @@ private slots:
         QVERIFY(TPreview::Abertos().isEmpty());
         RegistraRelatoriosComissoes();
     }
+
+    // The analytic report through the window, with names as wide as their
+    // columns and every code filter set, so the header holds seven lines:
+    // no text over another or past its box, the header's lines included.
+    // The names are put back at the end.
+    void paginasPelaJanelaComNomesCheios()
+    {
+        const QStringList nomes = {NomeCheio(QStringLiteral("Represen"), QStringLiteral("DsRepresentante")),
+                                   NomeCheio(QStringLiteral("Clientes"), QStringLiteral("DsCliente")),
+                                   NomeCheio(QStringLiteral("Fornecedores"), QStringLiteral("DsFornecedor")),
+                                   NomeCheio(QStringLiteral("Produtos"), QStringLiteral("DsProduto"))};
+        for (const QString &n : nomes)
+            QVERIFY(n.size() >= 30);
+        Executa(QStringLiteral("UPDATE Represen SET DsRepresentante = :n WHERE CdRepresentante = 1"), {{QStringLiteral("n"), nomes[0]}});
+        Executa(QStringLiteral("UPDATE Clientes SET DsCliente = :n WHERE CdCliente = 10"), {{QStringLiteral("n"), nomes[1]}});
+        Executa(QStringLiteral("UPDATE Fornecedores SET DsFornecedor = :n WHERE CdFornecedor = 5"), {{QStringLiteral("n"), nomes[2]}});
+        Executa(QStringLiteral("UPDATE Produtos SET DsProduto = :n WHERE CdProduto = 100"), {{QStringLiteral("n"), nomes[3]}});
+        struct TVolta {
+            ~TVolta()
+            {
+                Executa(QStringLiteral("UPDATE Represen SET DsRepresentante = 'ANA LIMA' WHERE CdRepresentante = 1"));
+                Executa(QStringLiteral("UPDATE Clientes SET DsCliente = 'LOJA A LTDA' WHERE CdCliente = 10"));
+                Executa(QStringLiteral("UPDATE Fornecedores SET DsFornecedor = 'FIRMA CINCO' WHERE CdFornecedor = 5"));
+                Executa(QStringLiteral("UPDATE Produtos SET DsProduto = 'CANETA AZUL' WHERE CdProduto = 100"));
+            }
+        } volta;
+
+        TSelPedidos s;
+        s.Relatorio = 0;
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        s.DateEdt1->SetDate(QDate(2026, 3, 1));
+        s.DateEdt2->SetDate(QDate(2026, 3, 31));
+        for (auto [campo, codigo] : {std::pair{&s.Vendedor, 1}, {&s.Cliente, 10}, {&s.Fornecedor, 5}}) {
+            campo->Codigo->setText(QString::number(codigo));
+            QVERIFY(s.Sai(campo->Codigo));
+        }
+        s.ckbExibirComissoes->setChecked(true);
+        s.ckbResumoVendedor->setChecked(true);
+        const auto paginas = PaginasDaImpressao([&] { s.btnImprimir->click(); },
+                                                m_pasta.filePath(QStringLiteral("nomes-cheios.pdf")));
+        QVERIFY2(paginas, qPrintable(m_mensagens.join(u'|')));
+        const QStringList falhas = VerificaPaginas(*paginas);
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(u'\n')));
+        QStringList cabecalho;
+        for (const TItemPagina &i : paginas->Paginas.front().Itens)
+            for (const char *inicio : {"Período:", "Cliente:", "Representada:", "Vendedor:", "Comissão:", "Bonif./Trocas:",
+                                       "Filtrar Pedidos:"})
+                if (i.Texto.startsWith(QString::fromUtf8(inicio)) && i.Ret.left() > 30)  // the header memo only
+                    cabecalho << i.Texto.left(20);
+        QCOMPARE(cabecalho.size(), 7);
+        QCOMPARE(cabecalho.front(), QStringLiteral("Período: 01/03/2026 "));
+    }
 };
 
 int main(int argc, char **argv)

@@ -197,3 +197,13 @@ QStringList TresVendedoresComPedidos(int base, int pedidos, int cliente)
     }
     return {QStringLiteral("AGENTE UM"), QStringLiteral("AGENTE DOIS"), QStringLiteral("AGENTE TRES")};
 }
+
+QString NomeCheio(const QString &tabela, const QString &coluna)
+{
+    const int n = ValorUnico(QStringLiteral("SELECT character_maximum_length FROM information_schema.columns"
+                                            " WHERE table_name = lower(:t) AND column_name = lower(:c)"),
+                             {{QStringLiteral("t"), tabela}, {QStringLiteral("c"), coluna}})
+                      .toInt();
+    const QString palavras = QStringLiteral("MAGAZINE WALMOR COMERCIO ");
+    return n < 2 ? QString() : palavras.repeated(n / int(palavras.size()) + 1).left(n - 1) + u'M';
+}

@@ -44,3 +44,7 @@ QStringList PaginasComMaisDeUm(const QStringList &paginas, const QStringList &ma
 // `cliente`, or to a client of their own ("CLIENTE <order>") when it is 0.
 // Gives the agents' names.
 QStringList TresVendedoresComPedidos(int base, int pedidos, int cliente);
+
+// A name as wide as the column `tabela`.`coluna` holds: words up to its
+// declared length, for pages printed with names of the full column width.
+QString NomeCheio(const QString &tabela, const QString &coluna);

@@ -354,7 +354,7 @@ QStringList TRelMemo::LinhasQuebradas(const TRelatorio &rel, double *alturaLinha
 {
     const QFontMetricsF &fm = rel.MedidasDe(Fonte);
     if (alturaLinha)
-        *alturaLinha = PxParaMm(fm.lineSpacing());
+        *alturaLinha = PassoPelaTinta ? rel.PassoLinha(Fonte) : PxParaMm(fm.lineSpacing());
     if (!QuebraLinha)
         return Linhas;
     QStringList r;
@@ -632,6 +632,19 @@ bool TRelatorio::CabeNaLargura(const TFonteElemento &f, const QString &texto, do
     if (latin && soma <= largura * 0.95)
         return true;
     return fm.horizontalAdvance(texto) <= largura;
+}
+
+double TRelatorio::PassoLinha(const TFonteElemento &f) const
+{
+    TFonteGuardada &g = Guardada(f);
+    if (g.Passo < 0) {
+        const QFontMetricsF &fm = MedidasDe(f);
+        // The tallest accent over a capital and the deepest descender, with a
+        // hair of space between them.
+        const QRectF tinta = fm.tightBoundingRect(QStringLiteral("ÁÉÍÓÚÂÊÔÃÕÀÇÑçgjpqy()[]/|"));
+        g.Passo = PxParaMm(std::max(fm.lineSpacing(), tinta.height() + fm.height() * 0.05));
+    }
+    return g.Passo;
 }
 
 const QFontMetricsF &TRelatorio::MedidasDe(const TFonteElemento &f) const

@@ -211,6 +211,9 @@ public:
     QStringList Linhas;
     bool QuebraLinha = true;
     bool Esticar = true;
+    // Lines spaced so accented capitals clear the descenders of the line
+    // above (PassoLinha), for faces without a line gap.
+    bool PassoPelaTinta = false;
     double AlturaNecessaria(const TRelatorio &rel) const override;
     void Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens, QPointF origem) override;
     // The lines as printed (wrapped), with the height of one line in mm.
@@ -381,6 +384,10 @@ public:
     // Whether the text fits the width (mm) in that font; a short text is
     // told from the widths of its letters without laying it out.
     bool CabeNaLargura(const TFonteElemento &f, const QString &texto, double larguraMm) const;
+    // The distance between the lines of a text in this font, in mm: the
+    // font's line spacing, or more when its accented capitals and
+    // descenders would touch those of the next line (faces without a gap).
+    double PassoLinha(const TFonteElemento &f) const;
 
     // Renders every page once; callbacks run in print order.
     std::shared_ptr<const TPaginasRelatorio> Prepara();
@@ -451,6 +458,7 @@ private:
         QFont Fonte;
         std::shared_ptr<QFontMetricsF> Medidas;
         std::shared_ptr<std::vector<double>> Letras;  // advance of the Latin-1 letters, in measuring units
+        double Passo = -1;  // PassoLinha, mm; below 0 until measured
     };
     TFonteGuardada &Guardada(const TFonteElemento &f) const;
     mutable std::vector<TFonteGuardada> m_fontes;
