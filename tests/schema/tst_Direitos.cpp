@@ -957,7 +957,8 @@ private slots:
             p.Banco = banco;
             p.Usuario = login;
             p.Senha = Senha;
-            auto c = std::make_unique<TConexao>(u"inst_"_s + login + banco);
+            // One name per session: a reused name would close the earlier one.
+            auto c = std::make_unique<TConexao>(u"inst_%1_"_s.arg(sessoes.size()) + login + banco);
             c->DefineGancho([p] { return p; });
             TConexao *r = c.get();
             sessoes.push_back(std::move(c));
