@@ -75,17 +75,53 @@ END
 $$;
 go
 
--- The group of this database's logins tied to no sales agent, named after
--- the database (roles are the server's, profiles each database's); NULL
--- when the server has none for it.
-CREATE OR REPLACE FUNCTION fnGrupoLivres()
+-- A group of this database named after it (roles are the server's,
+-- profiles each database's): the prefix, '_' and the database's name; NULL
+-- when the server has none.
+CREATE OR REPLACE FUNCTION fnGrupoDoBanco(p_prefixo TEXT)
 RETURNS TEXT
 LANGUAGE sql
 STABLE
 SET search_path = public, pg_temp
 AS $$
     SELECT R.rolname::TEXT FROM pg_roles R
-     WHERE R.rolname = 'korvane_livres_' || lower(current_database()) AND NOT R.rolcanlogin
+     WHERE R.rolname = p_prefixo || '_' || lower(current_database()) AND NOT R.rolcanlogin
+$$;
+go
+
+-- The group of this database's logins tied to no sales agent.
+CREATE OR REPLACE FUNCTION fnGrupoLivres()
+RETURNS TEXT
+LANGUAGE sql
+STABLE
+SET search_path = public, pg_temp
+AS $$
+    SELECT fnGrupoDoBanco('korvane_livres')
+$$;
+go
+
+-- The group of this database's own logins; only it may connect here.
+CREATE OR REPLACE FUNCTION fnGrupoInstalacao()
+RETURNS TEXT
+LANGUAGE sql
+STABLE
+SET search_path = public, pg_temp
+AS $$
+    SELECT fnGrupoDoBanco('korvane_logins')
+$$;
+go
+
+-- Whether fnAdmiteLogin (025) is there as the login functions' owner, the
+-- one role that may hand out the group of this database's own logins.
+CREATE OR REPLACE FUNCTION fnAdmissaoInstalada()
+RETURNS BOOLEAN
+LANGUAGE sql
+STABLE
+SET search_path = public, pg_temp
+AS $$
+    SELECT EXISTS (SELECT 1 FROM pg_proc P
+                    WHERE P.proname = 'fnadmitelogin' AND P.pronamespace = 'public'::regnamespace
+                      AND P.proowner::regrole::TEXT = 'korvane_gestor_logins')
 $$;
 go
 
@@ -95,6 +131,10 @@ go
 -- whose profile names no sales agent belongs to it, a tied one leaves it. Row
 -- security spares the group's members the tie's rule; a login outside it
 -- meets the rule, which costs it only time when it is tied to nobody.
+-- A working or read-only login with a profile here (and, on a full pass, the
+-- login that runs it) joins this database's own logins; only those are
+-- looked at for the untied group, so another installation's logins on the
+-- same server get neither.
 -- Without p_login every login is looked at.
 CREATE OR REPLACE FUNCTION fnSincronizaVinculados(p_login TEXT DEFAULT NULL)
 RETURNS VOID
@@ -105,8 +145,23 @@ SET search_path = public, pg_temp
 AS $$
 DECLARE
     v_grupo TEXT := fnGrupoLivres();
+    v_proprios TEXT := fnGrupoInstalacao();
     r RECORD;
 BEGIN
+    IF v_proprios IS NOT NULL AND fnAdmissaoInstalada() THEN
+        FOR r IN
+            SELECT L.rolname FROM pg_roles L
+             WHERE L.rolcanlogin AND NOT L.rolsuper
+               AND (p_login IS NULL OR lower(L.rolname) = lower(btrim(p_login)))
+               AND (pg_has_role(L.oid, 'korvane_usuarios', 'MEMBER') OR pg_has_role(L.oid, 'korvane_consulta', 'MEMBER'))
+               AND (EXISTS (SELECT 1 FROM Usuarios U WHERE lower(btrim(U.DsUsuario)) = lower(L.rolname))
+                    OR (p_login IS NULL AND L.rolname = session_user))
+               AND NOT EXISTS (SELECT 1 FROM pg_auth_members m
+                                WHERE m.roleid = v_proprios::regrole AND m.member = L.oid)
+        LOOP
+            EXECUTE 'SELECT fnAdmiteLogin($1)' USING r.rolname;
+        END LOOP;
+    END IF;
     IF v_grupo IS NULL THEN
         RETURN;
     END IF;
@@ -117,14 +172,18 @@ BEGIN
                    AND (pg_has_role(L.oid, 'korvane_usuarios', 'MEMBER')
                         OR pg_has_role(L.oid, 'korvane_consulta', 'MEMBER')) AS Livre,
                EXISTS (SELECT 1 FROM pg_auth_members m
-                        WHERE m.roleid = v_grupo::regrole AND m.member = L.oid) AS Membro
+                        WHERE m.roleid = v_grupo::regrole AND m.member = L.oid) AS Membro,
+               v_proprios IS NULL OR pg_has_role(L.oid, v_proprios, 'MEMBER') AS Proprio
           FROM pg_roles L
          WHERE L.rolcanlogin AND NOT L.rolsuper
            AND (p_login IS NULL OR lower(L.rolname) = lower(btrim(p_login)))
+           AND (v_proprios IS NULL OR pg_has_role(L.oid, v_proprios, 'MEMBER')
+                OR EXISTS (SELECT 1 FROM pg_auth_members m
+                            WHERE m.roleid = v_grupo::regrole AND m.member = L.oid))
     LOOP
-        IF r.Livre AND NOT r.Membro THEN
+        IF r.Livre AND r.Proprio AND NOT r.Membro THEN
             EXECUTE format('GRANT %I TO %I', v_grupo, r.rolname);
-        ELSIF r.Membro AND NOT r.Livre THEN
+        ELSIF r.Membro AND NOT (r.Livre AND r.Proprio) THEN
             EXECUTE format('REVOKE %I FROM %I', v_grupo, r.rolname);
         END IF;
     END LOOP;

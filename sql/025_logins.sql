@@ -209,6 +209,36 @@ BEGIN
                        p_login, public.fnExigeVerificador(p_verificador));
     END IF;
     PERFORM public.fnAplicaNivelLogin(p_login, p_nivel);
+    -- Only this database's own logins connect to it.
+    IF public.fnGrupoInstalacao() IS NOT NULL THEN
+        EXECUTE format('GRANT %I TO %I', public.fnGrupoInstalacao(), p_login);
+    END IF;
+END
+$$
+$def$);
+go
+
+-- Makes a working or read-only login one of this database's own (the group
+-- that may connect here); the profiles' sync calls it.
+SELECT fnInstalaFuncaoDeLogin('fnadmitelogin', $def$
+CREATE OR REPLACE FUNCTION fnAdmiteLogin(p_login TEXT)
+RETURNS VOID
+LANGUAGE plpgsql
+VOLATILE
+SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp
+AS $$
+DECLARE
+    v_grupo TEXT := public.fnGrupoInstalacao();
+BEGIN
+    IF v_grupo IS NULL OR NOT EXISTS (
+        SELECT 1 FROM pg_roles L
+         WHERE L.rolname = p_login AND L.rolcanlogin AND NOT L.rolsuper AND NOT L.rolcreaterole
+           AND NOT L.rolreplication AND NOT L.rolbypassrls
+           AND (pg_has_role(L.oid, 'korvane_usuarios', 'MEMBER') OR pg_has_role(L.oid, 'korvane_consulta', 'MEMBER'))) THEN
+        RETURN;
+    END IF;
+    EXECUTE format('GRANT %I TO %I', v_grupo, p_login);
 END
 $$
 $def$);

@@ -14,17 +14,19 @@ const QString Usuarios = QString::fromLatin1(TLogin::GrupoUsuarios);
 const QString Consulta = QString::fromLatin1(TLogin::GrupoConsulta);
 const QString Master = QString::fromLatin1(TLogin::GrupoMaster);
 const QString Gestor = QString::fromLatin1(TLogin::GrupoGestorLogins);
+// Prefix of each database's group of its own logins (fnGrupoInstalacao).
+const char *const PrefixoInstalacao = "korvane_logins";
 
 // Functions that create, drop and re-password logins: owned by the group
 // that may create roles, run by administrators alone.
 const QStringList FuncoesDeLogins = {QStringLiteral("fncrialogin"), QStringLiteral("fnexcluilogin"),
                                      QStringLiteral("fnsenhalogin"), QStringLiteral("fnnivellogin"),
-                                     QStringLiteral("fnseparanivelmaster")};
+                                     QStringLiteral("fnseparanivelmaster"), QStringLiteral("fnadmitelogin")};
 // What they call, which their owner must be allowed to run.
 const QStringList FuncoesAuxiliaresDeLogins = {
     QStringLiteral("fnexigeadministradorsistema"), QStringLiteral("fnnomeloginvalido"),
     QStringLiteral("fnexigeverificador"), QStringLiteral("fnconferelogingerido"),
-    QStringLiteral("fnaplicanivellogin")};
+    QStringLiteral("fnaplicanivellogin"), QStringLiteral("fngrupoinstalacao"), QStringLiteral("fngrupodobanco")};
 
 QString NomeRotina(const QString &assinatura) { return assinatura.section(QLatin1Char('('), 0, 0).toLower(); }
 bool FuncaoDeLogins(const QString &assinatura) { return FuncoesDeLogins.contains(NomeRotina(assinatura)); }
@@ -132,20 +134,30 @@ void CriaGrupos(TConexao *servidor)
         Executa(QStringLiteral("REVOKE %1 FROM %2").arg(Gestor, membro), {}, servidor);
 }
 
-QString GrupoLivres(const QString &banco)
+namespace {
+QString GrupoDoBanco(const char *prefixo, const QString &banco)
 {
-    const QString nome = QString::fromLatin1(TLogin::GrupoLivres) + QLatin1Char('_') + banco.toLower();
+    const QString nome = QString::fromLatin1(prefixo) + QLatin1Char('_') + banco.toLower();
     return IdentificadorValido(nome) && nome.size() <= 63 ? nome : QString();
 }
+} // namespace
+
+QString GrupoLivres(const QString &banco) { return GrupoDoBanco(TLogin::GrupoLivres, banco); }
+QString GrupoInstalacao(const QString &banco) { return GrupoDoBanco(PrefixoInstalacao, banco); }
 
 void CriaGrupoLivres(const QString &banco, TConexao *servidor)
 {
-    const QString grupo = GrupoLivres(banco);
-    if (grupo.isEmpty())
-        return;
-    CriaPapelSeFalta(grupo, servidor);
-    // The server's functions, run as the administrators' group, keep its members.
-    Executa(QStringLiteral("GRANT %1 TO %2 WITH ADMIN OPTION").arg(grupo, Administradores), {}, servidor);
+    const QString livres = GrupoLivres(banco);
+    if (!livres.isEmpty()) {
+        CriaPapelSeFalta(livres, servidor);
+        // The server's functions, run as the administrators' group, keep its members.
+        Executa(QStringLiteral("GRANT %1 TO %2 WITH ADMIN OPTION").arg(livres, Administradores), {}, servidor);
+    }
+    // Not handed to the administrators' group: its members would all become
+    // logins of every installation. The login functions' owner hands it out.
+    const QString proprios = GrupoInstalacao(banco);
+    if (!proprios.isEmpty())
+        CriaPapelSeFalta(proprios, servidor);
 }
 
 void CriaInstalacao(const QString &banco, const QString &senhaAdministrador, TConexao *servidor)
@@ -168,6 +180,10 @@ void CriaInstalacao(const QString &banco, const QString &senhaAdministrador, TCo
         Executa(QStringLiteral("CREATE DATABASE %1 OWNER %2 ENCODING 'UTF8' TEMPLATE template0").arg(banco.toLower(), Administradores),
                 {}, servidor);
     CriaGrupoLivres(banco, servidor);
+    // The first administrator is a login of every installation made with it.
+    const QString proprios = GrupoInstalacao(banco);
+    if (!proprios.isEmpty())
+        Executa(QStringLiteral("GRANT %1 TO sa").arg(proprios), {}, servidor);
 }
 
 void AssumePapelAdministrador(TConexao *conexao)
@@ -293,7 +309,6 @@ QStringList ConcedeDireitos(TConexao *conexao)
     const QString banco = ValorUnico(QStringLiteral("SELECT current_database()"), {}, conexao).toString();
     ExigeIdentificador(banco);
     tenta(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC").arg(banco));
-    tenta(QStringLiteral("GRANT CONNECT, TEMPORARY ON DATABASE %1 TO %2, %3").arg(banco, Usuarios, Consulta));
     tenta(QStringLiteral("REVOKE ALL ON SCHEMA public FROM PUBLIC"));
     tenta(QStringLiteral("GRANT USAGE ON SCHEMA public TO %1, %2").arg(Usuarios, Consulta));
 
@@ -396,8 +411,24 @@ QStringList ConcedeDireitos(TConexao *conexao)
     tenta(QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %1 REVOKE EXECUTE ON ROUTINES FROM PUBLIC").arg(Administradores));
     // Logins made or renamed outside the profile window join or leave the
     // untied logins' group here.
-    if (ValorUnico(QStringLiteral("SELECT to_regproc('fnsincronizavinculados') IS NOT NULL"), {}, conexao).toBool())
+    // The groups are the server's: with a group of the database's own logins,
+    // only its members connect, so a login of another installation on the
+    // same server (or an administrator of one) stays out. The pass above
+    // gathered them, so the logins of an older installation move over.
+    const bool sincronizados =
+        ValorUnico(QStringLiteral("SELECT to_regproc('fnsincronizavinculados') IS NOT NULL"), {}, conexao).toBool() &&
         tenta(QStringLiteral("SELECT fnSincronizaVinculados()"));
+    const QString proprios = GrupoInstalacao(banco);
+    if (sincronizados && !proprios.isEmpty() && ExistePapel(proprios, conexao) &&
+        ValorUnico(QStringLiteral("SELECT fnAdmissaoInstalada()"), {}, conexao).toBool()) {
+        // Temporary tables stay the groups' right: without CONNECT it reaches nothing.
+        tenta(QStringLiteral("REVOKE CONNECT ON DATABASE %1 FROM %2, %3").arg(banco, Usuarios, Consulta));
+        tenta(QStringLiteral("GRANT TEMPORARY ON DATABASE %1 TO %2, %3").arg(banco, Usuarios, Consulta));
+        tenta(QStringLiteral("REVOKE CONNECT ON DATABASE %1 FROM %2").arg(banco, Administradores));
+        tenta(QStringLiteral("GRANT CONNECT, TEMPORARY ON DATABASE %1 TO %2").arg(banco, proprios));
+    } else {
+        tenta(QStringLiteral("GRANT CONNECT, TEMPORARY ON DATABASE %1 TO %2, %3").arg(banco, Usuarios, Consulta));
+    }
     SeparaNivelMaster(conexao, falhas);
     try {
         ReservaTravasDeChaves(conexao);

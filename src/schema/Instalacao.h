@@ -24,8 +24,11 @@ bool PodeCriarPapeis(TConexao *conexao);
 // spares them the tie's rule), named after the database: roles are the
 // server's, profiles are each database's. Empty when the name would not fit.
 QString GrupoLivres(const QString &banco);
-// Creates it when missing, with the administrators allowed to hand it out.
-// Needs a login that may create roles.
+// The group of a database's own logins: only it may connect to the
+// database, so a login of another installation on the server cannot.
+QString GrupoInstalacao(const QString &banco);
+// Creates both groups when missing, with the administrators allowed to hand
+// them out. Needs a login that may create roles.
 void CriaGrupoLivres(const QString &banco, TConexao *servidor);
 
 // On a connection to the installation's database: objects created from now

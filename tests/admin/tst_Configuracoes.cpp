@@ -14,6 +14,7 @@
 #include "data/Scram.h"
 #include "data/Sql.h"
 #include "mail/UContaEmail.h"
+#include "schema/Instalacao.h"
 #include "mail/USmtp.h"
 #include "params/UDamParametros.h"
 #include "session/UCriptografia.h"
@@ -151,8 +152,9 @@ class TestConfiguracoes : public QObject {
         const QString nome = base + m_sufixo;
         ExigeIdentificador(nome);
         Executa(u"DROP ROLE IF EXISTS %1"_s.arg(nome));
-        Executa(u"CREATE ROLE %1 LOGIN PASSWORD '%2' IN ROLE %3"_s.arg(nome, VerificadorScram(SenhaLogin),
-                                                                        QLatin1String(grupo)));
+        Executa(u"CREATE ROLE %1 LOGIN PASSWORD '%2' IN ROLE %3, %4"_s.arg(nome, VerificadorScram(SenhaLogin),
+                                                                            QLatin1String(grupo),
+                                                                            GrupoInstalacao(m_sessao->Banco.NomeBanco())));
         return nome;
     }
     // Runs `acao` with the program's connection logged in as `login`.

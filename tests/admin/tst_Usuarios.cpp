@@ -124,6 +124,8 @@ private slots:
         Executa(u"CREATE ROLE %1 LOGIN PASSWORD '%2' IN ROLE korvane_usuarios"_s.arg(m_adm, VerificadorScram(SenhaAdm)), {},
                 Super());
         Executa(u"GRANT korvane_administradores TO %1 WITH ADMIN OPTION"_s.arg(m_adm), {}, Super());
+        // A login of this database (it has no profile of its own).
+        Executa(u"GRANT %1 TO %2"_s.arg(GrupoInstalacao(m_banco->NomeBanco()), m_adm), {}, Super());
         Executa(u"INSERT INTO Config (CdConfiguracao) VALUES (1) ON CONFLICT DO NOTHING"_s, {}, Super());
         Executa(u"INSERT INTO Setores (CdSetor, DsSetor, InStatus) VALUES (1, 'Vendas', 1), (2, 'Antigo', 0)"_s, {}, Super());
         DefineRoteiroMensagens([this](TTipoMensagem, const QString &texto) {

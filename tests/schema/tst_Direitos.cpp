@@ -57,6 +57,8 @@ class TestDireitos : public QObject {
         const bool administrador = qstrcmp(grupo, TLogin::GrupoAdministradores) == 0;
         Executa(u"GRANT %1 TO %2%3"_s.arg(QLatin1String(grupo), nome, administrador ? u" WITH ADMIN OPTION"_s : QString()), {},
                 Super());
+        // A login of this database, as its profile or the login functions make it.
+        Executa(u"GRANT %1 TO %2"_s.arg(GrupoInstalacao(m_banco->NomeBanco()), nome), {}, Super());
         return nome;
     }
 
@@ -834,7 +836,8 @@ private slots:
                  0);
         // A login in no group cannot even connect.
         const QString sem = CriaLogin(u"ksem"_s, TLogin::GrupoUsuarios);
-        Executa(u"REVOKE %1 FROM %2"_s.arg(QLatin1String(TLogin::GrupoUsuarios), sem), {}, c);
+        Executa(u"REVOKE %1, %2 FROM %3"_s.arg(QLatin1String(TLogin::GrupoUsuarios), GrupoInstalacao(m_banco->NomeBanco()), sem),
+                {}, c);
         QVERIFY(Recusado([&] { ValorUnico(u"SELECT 1"_s, {}, Como(sem)); }));
         m_conexoes.erase(sem);
         Executa(u"DROP ROLE %1"_s.arg(sem), {}, c);
@@ -900,6 +903,138 @@ private slots:
         QVERIFY(admin.waitForFinished(300000));
         QVERIFY2(admin.exitCode() == 0, admin.readAllStandardError().constData());
         Executa(u"DROP ROLE %1"_s.arg(outro), {}, Super());
+    }
+
+    // Two installations on one server: the groups are the server's, but a
+    // login of one installation cannot connect to the other's database,
+    // whether the login functions, a profile or the upgrade made it one of
+    // its own; administrators included.
+    void duasInstalacoes()
+    {
+        const QString sufixo = m_sufixo;
+        const QString bancoA = u"kt_insta"_s + sufixo, bancoB = u"kt_instb"_s + sufixo;
+        const TParametrosConexao servidor = TBancoTeste::ParametrosServidor();
+        QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
+        amb.insert(u"PGHOST"_s, servidor.Servidor);
+        amb.insert(u"PGPORT"_s, QString::number(servidor.Porta));
+        amb.insert(u"PGDATABASE"_s, u"postgres"_s);
+        amb.insert(u"PGUSER"_s, servidor.Usuario);
+        if (!servidor.Senha.isEmpty())
+            amb.insert(u"PGPASSWORD"_s, servidor.Senha);
+        amb.insert(u"KORVANE_ADMIN_PASSWORD"_s, Senha);
+        const auto admin = [&](const QStringList &args, const QString &banco = QString()) {
+            QProcess p;
+            QProcessEnvironment e = amb;
+            if (!banco.isEmpty())
+                e.insert(u"PGDATABASE"_s, banco);
+            p.setProcessEnvironment(e);
+            p.start(QCoreApplication::applicationDirPath() + u"/../korvane-admin"_s, args);
+            return p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0
+                       ? QString()
+                       : QString::fromUtf8(p.readAllStandardError());
+        };
+        for (const QString &banco : {bancoA, bancoB}) {
+            const QString erro = admin({u"instala"_s, banco});
+            QVERIFY2(erro.isEmpty(), qPrintable(erro));
+        }
+
+        QStringList logins;
+        std::map<QString, std::unique_ptr<TConexao>> superNo;
+        const auto super = [&](const QString &banco) {
+            auto &c = superNo[banco];
+            if (!c) {
+                c = std::make_unique<TConexao>(u"inst_super_"_s + banco);
+                TParametrosConexao p = servidor;
+                p.Banco = banco;
+                c->DefineGancho([p] { return p; });
+            }
+            return c.get();
+        };
+        std::vector<std::unique_ptr<TConexao>> sessoes;
+        const auto conecta = [&](const QString &login, const QString &banco) {
+            TParametrosConexao p = servidor;
+            p.Servidor = u"127.0.0.1"_s;
+            p.Banco = banco;
+            p.Usuario = login;
+            p.Senha = Senha;
+            // One name per session: a reused name would close the earlier one.
+            auto c = std::make_unique<TConexao>(u"inst_%1_"_s.arg(sessoes.size()) + login + banco);
+            c->DefineGancho([p] { return p; });
+            TConexao *r = c.get();
+            sessoes.push_back(std::move(c));
+            return r;
+        };
+        const auto entra = [&](const QString &login, const QString &banco) {
+            TConexao *c = conecta(login, banco);
+            return !Recusado([&] { ValorUnico(u"SELECT COUNT(*) FROM Clientes"_s, {}, c); });
+        };
+        const auto cria = [&](const QString &nome, const QString &grupos) {
+            logins << nome;
+            Executa(u"DROP ROLE IF EXISTS %1"_s.arg(nome), {}, Super());
+            Executa(u"CREATE ROLE %1 LOGIN PASSWORD '%2' IN ROLE %3"_s.arg(nome, VerificadorScram(Senha), grupos), {}, Super());
+        };
+        // Each installation's administrator, made a login of its own database.
+        const QString admA = u"kt_adma"_s + sufixo, admB = u"kt_admb"_s + sufixo;
+        cria(admA, QString::fromLatin1(TLogin::GrupoAdministradores));
+        cria(admB, QString::fromLatin1(TLogin::GrupoAdministradores));
+        Executa(u"GRANT %1 TO %2"_s.arg(GrupoInstalacao(bancoA), admA), {}, Super());
+        Executa(u"GRANT %1 TO %2"_s.arg(GrupoInstalacao(bancoB), admB), {}, Super());
+
+        // Through the login functions, as the users' window makes them.
+        const QString deA = u"kt_dea"_s + sufixo, deB = u"kt_deb"_s + sufixo;
+        logins << deA << deB;
+        Executa(u"SELECT fnCriaLogin(:l, :v, 0)"_s, {{u"l"_s, deA}, {u"v"_s, VerificadorScram(Senha)}}, conecta(admA, bancoA));
+        Executa(u"SELECT fnCriaLogin(:l, :v, 2)"_s, {{u"l"_s, deB}, {u"v"_s, VerificadorScram(Senha)}}, conecta(admB, bancoB));
+        // Made outside, a profile in A makes it one of A's.
+        const QString perfilA = u"kt_perfila"_s + sufixo;
+        cria(perfilA, QString::fromLatin1(TLogin::GrupoUsuarios));
+        Executa(u"INSERT INTO Usuarios (CdUsuario, DsUsuario, InContraSenha) VALUES (90, :u, 0)"_s, {{u"u"_s, perfilA.toUpper()}},
+                super(bancoA));
+        // A login of an installation made before the groups: it has a profile
+        // in A and no group; the upgrade moves it over.
+        const QString antigoA = u"kt_antigoa"_s + sufixo;
+        cria(antigoA, QString::fromLatin1(TLogin::GrupoUsuarios));
+        Executa(u"ALTER TABLE Usuarios DISABLE TRIGGER tUsuariosVinculados"_s, {}, super(bancoA));
+        Executa(u"INSERT INTO Usuarios (CdUsuario, DsUsuario, InContraSenha) VALUES (91, :u, 0)"_s, {{u"u"_s, antigoA}},
+                super(bancoA));
+        Executa(u"ALTER TABLE Usuarios ENABLE TRIGGER tUsuariosVinculados"_s, {}, super(bancoA));
+        QVERIFY(!entra(antigoA, bancoA));
+        {
+            QProcessEnvironment e = amb;
+            amb.insert(u"PGHOST"_s, u"127.0.0.1"_s);
+            amb.insert(u"PGUSER"_s, admA);
+            amb.insert(u"PGPASSWORD"_s, Senha);
+            const QString erro = admin({u"upgrade"_s}, bancoA);
+            amb = e;
+            QVERIFY2(erro.isEmpty(), qPrintable(erro));
+        }
+
+        struct Caso {
+            QString login;
+            bool emA, emB;
+        };
+        for (const Caso &caso : {Caso{admA, true, false}, Caso{admB, false, true}, Caso{deA, true, false},
+                                 Caso{deB, false, true}, Caso{perfilA, true, false}, Caso{antigoA, true, false}}) {
+            QVERIFY2(entra(caso.login, bancoA) == caso.emA, qPrintable(caso.login + u" em A"_s));
+            QVERIFY2(entra(caso.login, bancoB) == caso.emB, qPrintable(caso.login + u" em B"_s));
+        }
+        // B's full pass over the server's logins takes none of A's in.
+        Executa(u"SELECT fnSincronizaVinculados()"_s, {}, conecta(admB, bancoB));
+        QVERIFY(!entra(deA, bancoB));
+        QVERIFY(!ValorUnico(u"SELECT pg_has_role(:l, :g, 'MEMBER')"_s, {{u"l"_s, deA}, {u"g"_s, GrupoLivres(bancoB)}}, Super())
+                     .toBool());
+
+        sessoes.clear();
+        superNo.clear();
+        TConexao limpa(u"inst_limpa"_s);
+        limpa.DefineGancho([servidor] { return servidor; });
+        for (const QString &banco : {bancoA, bancoB}) {
+            Executa(u"DROP DATABASE IF EXISTS %1 WITH (FORCE)"_s.arg(banco), {}, &limpa);
+            Executa(u"DROP ROLE IF EXISTS %1"_s.arg(GrupoLivres(banco)), {}, &limpa);
+            Executa(u"DROP ROLE IF EXISTS %1"_s.arg(GrupoInstalacao(banco)), {}, &limpa);
+        }
+        for (const QString &login : logins)
+            Executa(u"DROP ROLE IF EXISTS %1"_s.arg(login), {}, &limpa);
     }
 
     // A replay of the upgrade leaves policies that are as they should be (no

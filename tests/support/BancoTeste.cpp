@@ -89,6 +89,7 @@ TBancoTeste::~TBancoTeste()
         admin.DefineGancho([] { return ParametrosServidor(); });
         Executa(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_banco), {}, &admin);
         Executa(QStringLiteral("DROP ROLE IF EXISTS %1").arg(GrupoLivres(m_banco)), {}, &admin);
+        Executa(QStringLiteral("DROP ROLE IF EXISTS %1").arg(GrupoInstalacao(m_banco)), {}, &admin);
     } catch (const std::exception &e) {
         qWarning("Não foi possível remover o banco de teste: %s", e.what());
     }

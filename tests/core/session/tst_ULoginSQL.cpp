@@ -29,6 +29,10 @@ void CriaLogin(const QString &nome, const char *grupo, TConexao *c)
     Executa(QStringLiteral("DO $$ BEGIN CREATE ROLE %1 LOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END $$").arg(nome), {}, c);
     Executa(QStringLiteral("ALTER ROLE %1 PASSWORD '%2'").arg(nome, VerificadorScram(SenhaTeste)), {}, c);
     Executa(QStringLiteral("GRANT %1 TO %2").arg(QString::fromLatin1(grupo), nome), {}, c);
+    // A login of this database, as the login functions make it (with or without a profile).
+    Executa(QStringLiteral("GRANT %1 TO %2")
+                .arg(GrupoInstalacao(ValorUnico(QStringLiteral("SELECT current_database()"), {}, c).toString()), nome),
+            {}, c);
 }
 } // namespace
 
@@ -221,7 +225,9 @@ private slots:
         const QString usuario = QStringLiteral("simbolos") + m_sufixo;
         TConexao *c = &m_banco->Conexao();
         Executa(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(usuario, VerificadorScram(senha, c)), {}, c);
-        Executa(QStringLiteral("GRANT %1 TO %2").arg(QString::fromLatin1(TLogin::GrupoUsuarios), usuario), {}, c);
+        Executa(QStringLiteral("GRANT %1, %2 TO %3")
+                    .arg(QString::fromLatin1(TLogin::GrupoUsuarios), GrupoInstalacao(m_banco->NomeBanco()), usuario),
+                {}, c);
         TLogin login;
         QCOMPARE(Entra(login, [&] {
                      Preenche(login, usuario, senha);
