@@ -32,16 +32,21 @@ struct TVolumesBench {
 
 namespace GeradorDados {
 
-// The agent of generated row `g`: agent 1 (the one a bench's tied login is
-// tied to) gets one row in ten, as a busy agent of a firm would; the others
-// share the rest. Clients, orders and titles take it alike.
-inline QString AgenteDe(const char *g, int vendedores)
+// The agent of generated client `g`: agent 1 (the one a bench's tied login
+// is tied to) gets one client in ten, as a busy agent of a firm would; the
+// others share the rest.
+inline QString AgenteDe(const QString &g, int vendedores)
 {
     if (vendedores <= 1)
         return QStringLiteral("1");
-    return QStringLiteral("(CASE WHEN %1 % 10 = 1 THEN 1 ELSE 2 + %1 % %2 END)")
-        .arg(QLatin1String(g))
-        .arg(vendedores - 1);
+    return QStringLiteral("(CASE WHEN %1 % 10 = 1 THEN 1 ELSE 2 + %1 % %2 END)").arg(g).arg(vendedores - 1);
+}
+
+// The client of generated order or title `g`, and so its agent: an order
+// and its titles are its client's agent's.
+inline QString ClienteDe(int clientes)
+{
+    return QStringLiteral("(1 + (g * 7) % %1)").arg(std::max(1, clientes));
 }
 
 inline int Maximo(const QString &tabela, const QString &chave, TConexao *c)
@@ -131,7 +136,7 @@ inline void GeraFinanceiro(const TVolumesBench &v, TConexao *c)
                             "FROM generate_series(CAST(:de AS int), CAST(:ate AS int)) g")
                  .replace(QLatin1String(":clientes"), QString::number(std::max(1, v.Clientes)))
                  .replace(QLatin1String(":firmas"), QString::number(std::max(1, v.Firmas)))
-                 .replace(QLatin1String(":agente"), AgenteDe("g", v.Vendedores))
+                 .replace(QLatin1String(":agente"), AgenteDe(ClienteDe(v.Clientes), v.Vendedores))
                  .replace(QLatin1String(":pedidos"), QString::number(v.Pedidos)),
              c);
     const int titulos = Maximo(QStringLiteral("Titulos"), QStringLiteral("CdTitulo"), c);
@@ -235,7 +240,7 @@ inline void Gera(const TVolumesBench &v, TConexao *c)
                             "'RUA ' || g, lpad((g % 99999999)::text, 8, '0'), now(), now() - (g % 3000) * interval '1 day' "
                             "FROM generate_series(CAST(:de AS int), CAST(:ate AS int)) g")
                  .replace(QLatin1String(":cidades"), QString::number(v.Cidades))
-                 .replace(QLatin1String(":agente"), AgenteDe("g", v.Vendedores))
+                 .replace(QLatin1String(":agente"), AgenteDe(QStringLiteral("g"), v.Vendedores))
                  .replace(QLatin1String(":condicoes"), QString::number(v.Condicoes)),
              c);
     Completa(QStringLiteral("Produtos"), QStringLiteral("CdProduto"), v.Produtos,
@@ -282,7 +287,7 @@ inline void Gera(const TVolumesBench &v, TConexao *c)
                             "FROM generate_series(CAST(:de AS int), CAST(:ate AS int)) g")
                  .replace(QLatin1String(":clientes"), QString::number(v.Clientes))
                  .replace(QLatin1String(":firmas"), QString::number(v.Firmas))
-                 .replace(QLatin1String(":agente"), AgenteDe("g", v.Vendedores))
+                 .replace(QLatin1String(":agente"), AgenteDe(ClienteDe(v.Clientes), v.Vendedores))
                  .replace(QLatin1String(":condicoes"), QString::number(v.Condicoes)),
              c);
     if (v.ItensPorPedido > 0 && Maximo(QStringLiteral("Pedidos"), QStringLiteral("CdPedido"), c) > pedidosAntes) {

@@ -95,6 +95,14 @@ const int ColunasGrade = int(std::size(Colunas));
 const char *const Cores[] = {"Vermelha", "Azul", "Amarela", "Verde", "Laranja", "Roxa"};
 // Lines of the client list read at a time: the drop-down and each search.
 constexpr int LinhasListaClientes = 200;
+} // namespace
+
+const QString TBrwPedidos::SqlBuscaClientes =
+    QStringLiteral("SELECT CdCliente, DsCliente FROM fnClientesPedidos(:f, :r) "
+                   "WHERE lower(DsCliente) LIKE lower(:t) ORDER BY DsCliente, CdCliente LIMIT %1")
+        .arg(LinhasListaClientes);
+
+namespace {
 
 // The priority's colour over the cell, after the grid's own drawing.
 class TDesenhoPrioridade : public QStyledItemDelegate {
@@ -443,9 +451,7 @@ TBrwPedidos::TBrwPedidos(QWidget *dono, TDMPedidos &dm)
     };
     cbCliente->AtivaBusca([this](const QString &texto) {
         QStringList linhas;
-        QSqlQuery q = ::Executa(QStringLiteral("SELECT CdCliente, DsCliente FROM fnClientesPedidos(:f, :r) "
-                                               "WHERE lower(DsCliente) LIKE lower(:t) ORDER BY DsCliente, CdCliente LIMIT %1")
-                                    .arg(LinhasListaClientes),
+        QSqlQuery q = ::Executa(SqlBuscaClientes,
                                 {{QStringLiteral("f"), DM.CdFornecedorFiltro},
                                  {QStringLiteral("r"), DM.CdRepresentanteFiltro},
                                  {QStringLiteral("t"), QLatin1Char('%') + EscapaCuringas(texto) + QLatin1Char('%')}});

@@ -86,6 +86,9 @@ public:
     // The grid's model and its SQL.
     TModeloGrade *vwPedidos;
     static const QString SqlPedidos;
+    // The clients with orders whose name holds :t (wildcards escaped, in
+    // '%'), for firm :f and agent :r (0 any), the first ones by name.
+    static const QString SqlBuscaClientes;
     // Background of a priority 1..6; invalid for any other.
     static QColor CorPrioridade(int InPrioridade);
     // Whether the refresh timer runs now (it is paused during actions).
