@@ -105,6 +105,8 @@ int main(int argc, char **argv)
             });
             TParametros p;
             const QString s = brw.SqlLista(p) + QStringLiteral(" ORDER BY T.DtProrrogacao, T.CdTitulo LIMIT 200");
+            if (i == 0)
+                MostraSql("1a pagina", s, p);
             sql.Mede([&] {
                 QSqlQuery q = Executa(s, p);
                 while (q.next()) {

@@ -1,19 +1,18 @@
--- The agents a title reaches through its client and through its order, kept
--- on the title by the server. A login tied to an agent sees a title when any
--- of the three is its agent; with the three on the row and an index on each,
+-- The agents a title reaches through its client and through its order
+-- (CdRepresentanteCliente, CdRepresentantePedido), kept on the title by the
+-- server. A login tied to an agent sees a title when any of the three is its
+-- agent; with the three on the row and an index on each,
 -- the title list finds that login's titles by index instead of looking up
 -- every title's client and order. The program never writes them. Runs after
 -- the upgrade on every install and upgrade; one statement per batch.
-ALTER TABLE Titulos
-    ADD COLUMN IF NOT EXISTS CdRepresentanteCliente INTEGER,
-    ADD COLUMN IF NOT EXISTS CdRepresentantePedido INTEGER;
-go
 
-CREATE INDEX IF NOT EXISTS iTitulosRepresentante ON Titulos (CdRepresentante);
+-- With the list's first order after the agent, a page or a count from a
+-- row on reads only that agent's range.
+CREATE INDEX IF NOT EXISTS iTitulosRepresentante ON Titulos (CdRepresentante, DtProrrogacao, CdTitulo);
 go
-CREATE INDEX IF NOT EXISTS iTitulosRepresentanteCliente ON Titulos (CdRepresentanteCliente);
+CREATE INDEX IF NOT EXISTS iTitulosRepresentanteCliente ON Titulos (CdRepresentanteCliente, DtProrrogacao, CdTitulo);
 go
-CREATE INDEX IF NOT EXISTS iTitulosRepresentantePedido ON Titulos (CdRepresentantePedido);
+CREATE INDEX IF NOT EXISTS iTitulosRepresentantePedido ON Titulos (CdRepresentantePedido, DtProrrogacao, CdTitulo);
 go
 -- The title side of a client's or an order's change of agent.
 CREATE INDEX IF NOT EXISTS iTitulosCliente ON Titulos (CdCliente);
