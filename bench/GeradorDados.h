@@ -32,6 +32,23 @@ struct TVolumesBench {
 
 namespace GeradorDados {
 
+// The agent of generated client `g`: agent 1 (the one a bench's tied login
+// is tied to) gets one client in ten, as a busy agent of a firm would; the
+// others share the rest.
+inline QString AgenteDe(const QString &g, int vendedores)
+{
+    if (vendedores <= 1)
+        return QStringLiteral("1");
+    return QStringLiteral("(CASE WHEN %1 % 10 = 1 THEN 1 ELSE 2 + %1 % %2 END)").arg(g).arg(vendedores - 1);
+}
+
+// The client of generated order or title `g`, and so its agent: an order
+// and its titles are its client's agent's.
+inline QString ClienteDe(int clientes)
+{
+    return QStringLiteral("(1 + (g * 7) % %1)").arg(std::max(1, clientes));
+}
+
 inline int Maximo(const QString &tabela, const QString &chave, TConexao *c)
 {
     return ValorUnico(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(chave, tabela), {}, c).toInt();
@@ -114,12 +131,12 @@ inline void GeraFinanceiro(const TVolumesBench &v, TConexao *c)
                             "round((20 + (g * 53) % 19980)::numeric / 1, 2), round((20 + (g * 53) % 19980)::numeric / 1, 2), "
                             "CASE WHEN g % 12 = 5 THEN 1 ELSE 0 END, 1 + g % 4, "
                             "CASE WHEN g % 3 = 0 THEN '2.01' ELSE '1.01' END, 0, CASE WHEN g % 3 = 0 THEN 'D' ELSE 'C' END, "
-                            "CASE WHEN g % 3 <> 0 THEN 2 END, 0, 0, 1 + g % :vendedores, "
+                            "CASE WHEN g % 3 <> 0 THEN 2 END, 0, 0, :agente, "
                             "CASE WHEN g % 3 <> 0 AND g <= :pedidos THEN g END, '1' "
                             "FROM generate_series(CAST(:de AS int), CAST(:ate AS int)) g")
                  .replace(QLatin1String(":clientes"), QString::number(std::max(1, v.Clientes)))
                  .replace(QLatin1String(":firmas"), QString::number(std::max(1, v.Firmas)))
-                 .replace(QLatin1String(":vendedores"), QString::number(std::max(1, v.Vendedores)))
+                 .replace(QLatin1String(":agente"), AgenteDe(ClienteDe(v.Clientes), v.Vendedores))
                  .replace(QLatin1String(":pedidos"), QString::number(v.Pedidos)),
              c);
     const int titulos = Maximo(QStringLiteral("Titulos"), QStringLiteral("CdTitulo"), c);
@@ -218,12 +235,12 @@ inline void Gera(const TVolumesBench &v, TConexao *c)
                             "'NOVA ERA','MODELO','AMERICA'])[1 + (g / 6) % 8] || ' ' || g || ' LTDA', "
                             "(ARRAY['ALFA','BETA','GAMA','DELTA','OMEGA','SIGMA','ZETA','KAPPA','LAMBDA','TETA'])"
                             "[1 + g % 10] || ' ' || g, 0, 0, CASE WHEN g % 10 = 0 THEN 0 ELSE 1 END, "
-                            "1 + g % :cidades, 1 + g % :vendedores, 1 + g % :condicoes, lpad(g::text, 14, '0'), "
+                            "1 + g % :cidades, :agente, 1 + g % :condicoes, lpad(g::text, 14, '0'), "
                             "'(11) 5555-' || lpad((g % 10000)::text, 4, '0'), 'cliente' || g || '@exemplo.com.br', "
                             "'RUA ' || g, lpad((g % 99999999)::text, 8, '0'), now(), now() - (g % 3000) * interval '1 day' "
                             "FROM generate_series(CAST(:de AS int), CAST(:ate AS int)) g")
                  .replace(QLatin1String(":cidades"), QString::number(v.Cidades))
-                 .replace(QLatin1String(":vendedores"), QString::number(v.Vendedores))
+                 .replace(QLatin1String(":agente"), AgenteDe(QStringLiteral("g"), v.Vendedores))
                  .replace(QLatin1String(":condicoes"), QString::number(v.Condicoes)),
              c);
     Completa(QStringLiteral("Produtos"), QStringLiteral("CdProduto"), v.Produtos,
@@ -260,7 +277,7 @@ inline void Gera(const TVolumesBench &v, TConexao *c)
              QStringLiteral("INSERT INTO Pedidos (CdPedido, CdCliente, CdFornecedor, CdRepresentante, CdCondicao, "
                             "DsCliente, DtProposta, DtFechamento, DtEntrega, InStatus, PcComissao, PcComissao2, "
                             "NrPedido, NrPedidoSeq, VlAcrescimo, VlDesconto, InPrioridade, PcFaturamento) "
-                            "SELECT g, 1 + (g * 7) % :clientes, 1 + g % CAST(:firmas AS int), 1 + g % :vendedores, "
+                            "SELECT g, 1 + (g * 7) % :clientes, 1 + g % CAST(:firmas AS int), :agente, "
                             "1 + g % :condicoes, 'CLIENTE ' || (1 + (g * 7) % :clientes), "
                             "date_trunc('day', now()) - ((g % 1825) * interval '1 day'), "
                             "CASE WHEN (g / 3) % 4 = 0 THEN NULL ELSE date_trunc('day', now()) - ((g % 1825) * interval '1 day') END, "
@@ -270,7 +287,7 @@ inline void Gera(const TVolumesBench &v, TConexao *c)
                             "FROM generate_series(CAST(:de AS int), CAST(:ate AS int)) g")
                  .replace(QLatin1String(":clientes"), QString::number(v.Clientes))
                  .replace(QLatin1String(":firmas"), QString::number(v.Firmas))
-                 .replace(QLatin1String(":vendedores"), QString::number(v.Vendedores))
+                 .replace(QLatin1String(":agente"), AgenteDe(ClienteDe(v.Clientes), v.Vendedores))
                  .replace(QLatin1String(":condicoes"), QString::number(v.Condicoes)),
              c);
     if (v.ItensPorPedido > 0 && Maximo(QStringLiteral("Pedidos"), QStringLiteral("CdPedido"), c) > pedidosAntes) {

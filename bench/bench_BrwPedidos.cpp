@@ -20,7 +20,9 @@
 #include "widgets/UDateEdt.h"
 
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -230,6 +232,29 @@ int main(int argc, char **argv)
             b.cbCliente->hidePopup();
             std::printf("%-50s %8.2f ms  (%d clientes)\n", "lista de clientes aberta pela 1a vez", double(t.nsecsElapsed()) / 1e6,
                         b.cbCliente->count() - 1);
+            {
+                // The client box searched as typed (the suggestions a moment
+                // after the last key), beside its statement alone.
+                TMedida busca, buscaCru;
+                int sugestoes = 0;
+                for (const char *texto : {"MERCADO SAO", "LOJAS CENTRAL 1", "DISTRIB", "SUPERMERCADO NOVA ERA 7", "CASA 999",
+                                          "LTDA"}) {
+                    busca.Mede([&] {
+                        b.cbCliente->lineEdit()->setText(QLatin1String(texto));
+                        b.cbCliente->BuscaAgora();
+                    });
+                    sugestoes += b.cbCliente->Sugestoes()->model()->rowCount();
+                    const TParametros p{{QStringLiteral("f"), dm.CdFornecedorFiltro},
+                                        {QStringLiteral("r"), dm.CdRepresentanteFiltro},
+                                        {QStringLiteral("t"), QStringLiteral("%%%1%%").arg(QLatin1String(texto))}};
+                    buscaCru.Mede([&] { LeTudo(TBrwPedidos::SqlBuscaClientes, p, cl); });
+                }
+                b.cbCliente->lineEdit()->clear();
+                busca.Mostra("cliente buscado ao digitar (sugestoes)", 300);
+                buscaCru.Mostra("a mesma busca em SQL puro", 300);
+                std::printf("razao busca / SQL puro: %.2f  (%d sugestoes em 6 buscas)\n",
+                            busca.Mediana() / std::max(0.001, buscaCru.Mediana()), sugestoes);
+            }
             TMedida todas, todasCru;
             for (const TCaso &caso : casos) {
                 if (std::string_view(caso.Nome) == "vendedor" && !b.cbVendedor->isEnabled()) {

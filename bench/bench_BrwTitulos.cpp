@@ -33,17 +33,28 @@ int main(int argc, char **argv)
     v.Pedidos = 200000;
     try {
         auto conexao = GeradorDados::AbreBancoGerado(banco, v);
+        // KORVANE_BENCH_LOGIN picks the login (AmbienteBench.h); a tied one
+        // knows its agent as the program's session does.
+        const auto comoLogin = ConexaoDoLoginBench(banco, conexao.get());
         TLogin login;
-        login.ADOConexao.DefineGancho([banco] { return ParametrosBench(banco); });
+        if (comoLogin) {
+            login.ADOConexao.DefineGancho([&comoLogin] { return comoLogin->GanchoConexao()(); });
+            login.CdRepresentante =
+                ValorUnico(QStringLiteral("SELECT COALESCE(fnRepresentanteSessao(), 0)"), {}, &login.ADOConexao).toInt();
+        } else {
+            login.ADOConexao.DefineGancho([banco] { return ParametrosBench(banco); });
+        }
         login.DsUsuario = QStringLiteral("sa");
         new TDMParametros(&login);
         DefineRoteiroMensagens([](TTipoMensagem, const QString &t) {
             std::fprintf(stderr, "mensagem: %s\n", qPrintable(t));
             return true;
         });
-        std::printf("titulos %d\n", ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Titulos")).toInt());
+        std::printf("titulos %d (visiveis a este login: %d)\n",
+                    ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Titulos"), {}, conexao.get()).toInt(),
+                    ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Titulos")).toInt());
 
-        TMedida abre, pagina, visao, periodo, sql, total, totalVisao;
+        TMedida abre, pagina, visao, periodo, sql, total, totalVisao, sqlTotal;
         // The total line follows the first page from the event loop.
         const auto esperaTotal = [](TBrwTitulos &b) {
             b.LabelTotal->clear();
@@ -73,6 +84,18 @@ int main(int argc, char **argv)
                 brw.vwTitulos->Valor(0, 0);
             });
             totalVisao.Mede([&] { esperaTotal(brw); });
+            {
+                // The new view's total line statement (the count with the
+                // sums) alone, with the same filters.
+                TParametros pv;
+                brw.SqlLista(pv);
+                const QString st = brw.vwTitulos->SqlContagem;
+                sqlTotal.Mede([&] {
+                    QSqlQuery q = Executa(st, pv);
+                    while (q.next()) {
+                    }
+                });
+            }
             periodo.Mede([&] {
                 brw.DateEdt1->SetDate(hoje.addMonths(-3 - i));
                 brw.DateEdt2->SetDate(hoje);
@@ -82,11 +105,14 @@ int main(int argc, char **argv)
             });
             TParametros p;
             const QString s = brw.SqlLista(p) + QStringLiteral(" ORDER BY T.DtProrrogacao, T.CdTitulo LIMIT 200");
+            if (i == 0)
+                MostraSql("1a pagina", s, p);
             sql.Mede([&] {
                 QSqlQuery q = Executa(s, p);
                 while (q.next()) {
                 }
             });
+
             std::printf("execucao %d: %d linhas abertas; %s\n", i + 1, linhas, qPrintable(brw.LabelTotal->text()));
             brw.hide();
         }
@@ -97,7 +123,10 @@ int main(int argc, char **argv)
         totalVisao.Mostra("linha de total da nova visao", 300);
         periodo.Mostra("troca de periodo (1a pagina e total)", 300);
         sql.Mostra("a mesma 1a pagina em SQL puro", 150);
+        sqlTotal.Mostra("a mesma linha de total em SQL puro", 300);
         std::printf("razao 1a pagina / SQL puro: %.2f\n", pagina.Mediana() / std::max(0.001, sql.Mediana()));
+        std::printf("razao linha de total da nova visao / SQL puro: %.2f\n",
+                    totalVisao.Mediana() / std::max(0.001, sqlTotal.Mediana()));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "falhou: %s\n", e.what());
         return 1;

@@ -45,6 +45,8 @@ int main(int argc, char **argv)
         v.Cidades = 10;
         v.Clientes = 0;
         v.Pedidos = 0;
+        // No finance either: its receivables need clients.
+        v.Titulos = v.Movimentos = v.Comissoes = 0;
         v.CodigosPorProduto = 0;
         v.Produtos = QtProdutos;
         const auto conexao = GeradorDados::AbreBancoGerado(QStringLiteral("korvane_bench_precos"), v);

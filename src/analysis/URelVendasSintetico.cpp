@@ -1,6 +1,7 @@
 #include "URelVendasSintetico.h"
 
 #include "Formatos.h"
+#include "URelVendasSql.h"
 #include "URotinas.h"
 #include "USelPedidos.h"
 #include "params/UDamParametros.h"
@@ -89,10 +90,10 @@ QString TRelVendasSintetico::Sql(const TFiltroVendas &f, bool Produtos, TParamet
     if (f.CdGrupoEmpresa > 0)
         c.Adiciona(QStringLiteral("C.CdGrupoEmpresa = :CdGrupoEmpresa"), QStringLiteral("CdGrupoEmpresa"),
                    f.CdGrupoEmpresa);
-    if (f.InTrocas == 0)
-        c.Adiciona(QStringLiteral("COALESCE(P.InBonificacao, 0) + COALESCE(I.InBonificacao, 0) = 0"));
-    else if (f.InTrocas == 1)
-        c.Adiciona(QStringLiteral("COALESCE(P.InBonificacao, 0) + COALESCE(I.InBonificacao, 0) > 0"));
+    // Per column, so the planner estimates the lines it keeps (the sum of
+    // both flags was taken for 1 line in 200 and the joins planned for it).
+    if (const QString trocas = SqlCondicaoTrocas(f.InTrocas); !trocas.isEmpty())
+        c.Adiciona(trocas.mid(int(qstrlen(" AND "))));
     if (f.InComissoesAberto)
         c.Adiciona(QStringLiteral("(EXISTS (SELECT 1 FROM Parcpedi PA WHERE PA.CdPedido = P.CdPedido"
                                   " AND COALESCE(PA.VlComissao, 0) - COALESCE(PA.VlComissaoPaga, 0) > 0.01)"

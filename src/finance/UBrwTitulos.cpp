@@ -145,12 +145,29 @@ QVariant DataOuNulo(const QDate &d, const QTime &t)
 }
 } // namespace
 
+namespace {
+const char *const SqlSomas = "SUM(COALESCE(VlTitulo, 0)), SUM(COALESCE(VlSaldo, 0)),"
+                             " SUM(COALESCE(VlComissao, 0)), SUM(COALESCE(VlComissaoPaga, 0))";
+
+// The four sums from `valores`, beginning at `de`.
+TBrwTitulos::TTotais TotaisDe(const QVariantList &valores, int de)
+{
+    TBrwTitulos::TTotais t;
+    t.Titulo = Moeda::DeVariant(valores.value(de));
+    t.Saldo = Moeda::DeVariant(valores.value(de + 1));
+    t.Comissao = Moeda::DeVariant(valores.value(de + 2));
+    t.ComissaoPaga = Moeda::DeVariant(valores.value(de + 3));
+    return t;
+}
+} // namespace
+
 TBrwTitulos::TBrwTitulos(QWidget *dono, TDMTitulos *dm)
     : TBrwPadrao(dono, QStringLiteral("BrwTitulos")), DM(ModuloTitulos(dm, m_proprio)), vwTitulos(new TModeloGrade(this))
 {
     CriouDataModule = m_proprio != nullptr;
     setWindowTitle(QStringLiteral("Consulta de Títulos"));
     DBGrid1->setModel(vwTitulos);
+    connect(vwTitulos, &TModeloGrade::Contado, this, [this] { MostraTotal(TotaisDe(vwTitulos->ValoresContagem(), 1)); });
     ColunaPadrao = QStringLiteral("DtProrrogacao");
     ColunaOrdem = ColunaPadrao;
 
@@ -392,30 +409,39 @@ QString TBrwTitulos::SqlLista(TParametros &p) const
         sql += QStringLiteral(" AND COALESCE(T.CdRevenda, 1) = :CdRevenda");
         p.Adiciona(QStringLiteral("CdRevenda"), Login->CdRevenda);
     }
+    // A login tied to an agent: its titles found by index through the
+    // agents the server keeps on each title (its own, its client's, its
+    // order's), the same rows the tie lets it see, which still holds.
+    if (Login && Login->CdRepresentante > 0) {
+        sql += QStringLiteral(" AND (T.CdRepresentante = :CdVinculo1 OR T.CdRepresentanteCliente = :CdVinculo2"
+                              " OR T.CdRepresentantePedido = :CdVinculo3)");
+        for (const char *n : {"CdVinculo1", "CdVinculo2", "CdVinculo3"})
+            p.Adiciona(QLatin1String(n), Login->CdRepresentante);
+    }
     return sql;
 }
+
 
 TBrwTitulos::TTotais TBrwTitulos::Totais() const
 {
     TParametros p;
-    const QString sql = QStringLiteral("SELECT SUM(COALESCE(VlTitulo, 0)), SUM(COALESCE(VlSaldo, 0)),"
-                                       " SUM(COALESCE(VlComissao, 0)), SUM(COALESCE(VlComissaoPaga, 0)) FROM (")
-                        + SqlLista(p) + QStringLiteral(") AS k_total");
+    const QString sql = QStringLiteral("SELECT %1 FROM (").arg(QLatin1String(SqlSomas)) + SqlLista(p)
+                        + QStringLiteral(") AS k_total");
     QSqlQuery q = ::Executa(sql, p);
-    TTotais t;
-    if (q.next()) {
-        t.Titulo = Moeda::DeVariant(q.value(0));
-        t.Saldo = Moeda::DeVariant(q.value(1));
-        t.Comissao = Moeda::DeVariant(q.value(2));
-        t.ComissaoPaga = Moeda::DeVariant(q.value(3));
-    }
-    return t;
+    QVariantList valores;
+    if (q.next())
+        for (int i = 0; i < 4; ++i)
+            valores << q.value(i);
+    return TotaisDe(valores, 0);
 }
 
 void TBrwTitulos::AbreConsulta()
 {
     TParametros p;
     const QString sql = SqlLista(p);
+    // The grid's count brings the sums of the total line in the same pass.
+    vwTitulos->SqlContagem = QStringLiteral("SELECT COUNT(*), %1 FROM (").arg(QLatin1String(SqlSomas)) + sql
+                             + QStringLiteral(") AS k_contagem");
     AbreGrade(*vwTitulos, sql, {QStringLiteral("CdTitulo")}, p);
 }
 
@@ -423,14 +449,16 @@ void TBrwTitulos::Atualiza()
 {
     TBrwPadrao::Atualiza();
     AplicaColunas();
-    // The sum reads every listed title: it follows the first page, which
-    // the clerk sees first; a later refresh supersedes a pending one.
     const int geracao = ++m_geracaoTotal;
+    // A list longer than its first page has its count pending: the sums
+    // come with it (Contado). A shorter one is summed after it is drawn.
+    if (vwTitulos->ContagemPendente())
+        return;
     DepoisDaPintura(this, [this, geracao] {
         if (geracao != m_geracaoTotal)
             return;
         try {
-            AtualizaTotal();
+            MostraTotal(Totais());
         } catch (const EErro &e) {
             MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
         }
@@ -470,9 +498,8 @@ void TBrwTitulos::AplicaColunas()
         DBGrid1->setColumnHidden(c, !visiveis.contains(vwTitulos->NomeCampo(c).toLower()));
 }
 
-void TBrwTitulos::AtualizaTotal()
+void TBrwTitulos::MostraTotal(const TTotais &t)
 {
-    const TTotais t = Totais();
     const QString mascara = DMParametros ? DMParametros->FormatoValor : QStringLiteral("#,##0.00");
     const auto f = [&mascara](const Moeda &m) { return FormataNumero(mascara, m); };
     // Every view states its own figure; none keeps the previous view's.

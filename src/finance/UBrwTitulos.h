@@ -87,7 +87,7 @@ protected:
 
 private:
     void AplicaColunas();
-    void AtualizaTotal();
+    void MostraTotal(const TTotais &t);
     void MostraImprimir();
     void Legenda();
     int CdTituloLinha() const;

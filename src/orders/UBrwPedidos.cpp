@@ -15,7 +15,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCursor>
+#include <QLineEdit>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -91,6 +93,16 @@ const TColuna Colunas[] = {
 const int ColunasGrade = int(std::size(Colunas));
 
 const char *const Cores[] = {"Vermelha", "Azul", "Amarela", "Verde", "Laranja", "Roxa"};
+// Lines of the client list read at a time: the drop-down and each search.
+constexpr int LinhasListaClientes = 200;
+} // namespace
+
+const QString TBrwPedidos::SqlBuscaClientes =
+    QStringLiteral("SELECT CdCliente, DsCliente FROM fnClientesPedidos(:f, :r) "
+                   "WHERE lower(DsCliente) LIKE lower(:t) ORDER BY DsCliente, CdCliente LIMIT %1")
+        .arg(LinhasListaClientes);
+
+namespace {
 
 // The priority's colour over the cell, after the grid's own drawing.
 class TDesenhoPrioridade : public QStyledItemDelegate {
@@ -176,6 +188,64 @@ void TComboPreguicoso::showPopup()
     if (AoPrecisar)
         AoPrecisar();
     QComboBox::showPopup();
+}
+
+void TComboPreguicoso::AtivaBusca(std::function<QStringList(const QString &)> busca)
+{
+    m_busca = std::move(busca);
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    // The box's own completer would finish the typed text from the lines
+    // loaded, and a new list set on the box would become the suggestions'.
+    lineEdit()->setCompleter(nullptr);
+    m_modeloSugestoes = new QStringListModel(this);
+    m_sugestoes = new QCompleter(m_modeloSugestoes, this);
+    m_sugestoes->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    m_sugestoes->setWidget(lineEdit());
+    m_espera = new QTimer(this);
+    m_espera->setSingleShot(true);
+    m_espera->setInterval(250);
+    connect(m_espera, &QTimer::timeout, this, &TComboPreguicoso::BuscaAgora);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_espera->start(); });
+    connect(m_sugestoes, qOverload<const QString &>(&QCompleter::activated), this,
+            [this](const QString &linha) { Escolhe(linha); });
+    connect(lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        if (currentText().trimmed().isEmpty())
+            Escolhe(QString());
+    });
+    // Text typed and left unpicked gives way to the chosen line.
+    connect(lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (!m_sugestoes->popup()->isVisible() && !currentText().trimmed().isEmpty()
+            && lineEdit()->text() != itemText(currentIndex()))
+            lineEdit()->setText(itemText(currentIndex()));
+    });
+}
+
+void TComboPreguicoso::BuscaAgora()
+{
+    m_espera->stop();
+    const QString texto = lineEdit()->text().trimmed();
+    m_modeloSugestoes->setStringList(texto.isEmpty() ? QStringList() : m_busca(texto));
+    if (m_modeloSugestoes->rowCount() > 0 && lineEdit()->hasFocus())
+        m_sugestoes->complete();
+}
+
+void TComboPreguicoso::Escolhe(const QString &linha)
+{
+    int i = 0;
+    if (!linha.isEmpty()) {
+        i = findText(linha, Qt::MatchExactly);
+        if (i < 0) {
+            // The list holds what was read before: the picked line joins it.
+            auto *m = qobject_cast<QStringListModel *>(model());
+            QStringList itens = m ? m->stringList() : QStringList{itemText(0)};
+            itens.insert(1, linha);
+            setModel(new QStringListModel(itens, this));
+            i = 1;
+        }
+    }
+    setCurrentIndex(i);
+    emit activated(i);
 }
 
 void TComboPreguicoso::focusInEvent(QFocusEvent *e)
@@ -356,17 +426,39 @@ TBrwPedidos::TBrwPedidos(QWidget *dono, TDMPedidos &dm)
             DM.InFiltroData = rbEntrega->isChecked() ? 1 : 0;
             Tenta([this] { Atualiza(); });
         });
+    // A client base of many thousands is searched as typed; the drop-down
+    // holds the first names only.
     cbCliente->AoPrecisar = [this] {
         if (m_clientesLidos)
             return;
         m_clientesLidos = true;
         QList<std::pair<int, QString>> linhas;
-        QSqlQuery q = ::Executa(QStringLiteral("SELECT CdCliente, DsCliente FROM fnClientesPedidos(:f, :r) ORDER BY DsCliente"),
+        QSqlQuery q = ::Executa(QStringLiteral("SELECT CdCliente, DsCliente FROM fnClientesPedidos(:f, :r) "
+                                               "ORDER BY DsCliente, CdCliente LIMIT %1").arg(LinhasListaClientes),
                               {{QStringLiteral("f"), DM.CdFornecedorFiltro}, {QStringLiteral("r"), DM.CdRepresentanteFiltro}});
         while (q.next())
             linhas.append({q.value(0).toInt(), q.value(1).toString()});
-        Preenche(cbCliente, QStringLiteral("[Todos]"), linhas, DM.CdClienteFiltro);
+        int filtro = DM.CdClienteFiltro;
+        const QString escolhida = cbCliente->itemText(cbCliente->currentIndex());
+        Preenche(cbCliente, QStringLiteral("[Todos]"), linhas, filtro);
+        // The chosen client stays chosen though beyond the first names.
+        if (filtro == 0 && DM.CdClienteFiltro != 0) {
+            auto *m = static_cast<QStringListModel *>(cbCliente->model());
+            m->insertRows(1, 1);
+            m->setData(m->index(1), escolhida);
+            cbCliente->setCurrentIndex(1);
+        }
     };
+    cbCliente->AtivaBusca([this](const QString &texto) {
+        QStringList linhas;
+        QSqlQuery q = ::Executa(SqlBuscaClientes,
+                                {{QStringLiteral("f"), DM.CdFornecedorFiltro},
+                                 {QStringLiteral("r"), DM.CdRepresentanteFiltro},
+                                 {QStringLiteral("t"), QLatin1Char('%') + EscapaCuringas(texto) + QLatin1Char('%')}});
+        while (q.next())
+            linhas << q.value(1).toString() + QStringLiteral(" [") + QString::number(q.value(0).toInt()) + QLatin1Char(']');
+        return linhas;
+    });
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

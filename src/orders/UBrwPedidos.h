@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+class QCompleter;
+class QStringListModel;
 class QGroupBox;
 class QLabel;
 class QRadioButton;
@@ -28,9 +30,24 @@ public:
     explicit TComboPreguicoso(QWidget *pai = nullptr);
     std::function<void()> AoPrecisar;
     void showPopup() override;
+    // Makes the box take typed text: a moment after the last key `busca`
+    // answers the lines that hold it (from the server, a few at a time) and
+    // they are offered below the box; a line picked becomes the box's
+    // chosen line (`activated` with its index). Empty text picks line 0.
+    void AtivaBusca(std::function<QStringList(const QString &)> busca);
+    // Runs the pending search now (otherwise it runs from its timer).
+    void BuscaAgora();
+    QCompleter *Sugestoes() const { return m_sugestoes; }
 
 protected:
     void focusInEvent(QFocusEvent *e) override;
+
+private:
+    void Escolhe(const QString &linha);
+    std::function<QStringList(const QString &)> m_busca;
+    QCompleter *m_sugestoes = nullptr;
+    QStringListModel *m_modeloSugestoes = nullptr;
+    QTimer *m_espera = nullptr;
 };
 
 class TBrwPedidos : public TBrwPadrao {
@@ -69,6 +86,9 @@ public:
     // The grid's model and its SQL.
     TModeloGrade *vwPedidos;
     static const QString SqlPedidos;
+    // The clients with orders whose name holds :t (wildcards escaped, in
+    // '%'), for firm :f and agent :r (0 any), the first ones by name.
+    static const QString SqlBuscaClientes;
     // Background of a priority 1..6; invalid for any other.
     static QColor CorPrioridade(int InPrioridade);
     // Whether the refresh timer runs now (it is paused during actions).

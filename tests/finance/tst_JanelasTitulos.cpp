@@ -180,6 +180,7 @@ private slots:
         Login->CdRevenda = 0;
         Login->InContraSenha = 0;
         Login->InAdministrador = true;
+        Login->CdRepresentante = 0;
         DMParametros->InModuloObras = false;
         DMParametros->CdFilialPadrao = QStringLiteral("01");
     }
@@ -940,27 +941,87 @@ private slots:
         QFETCH(QString, total);
         CarregaLista();
         m_dm->InNatureza = natureza;
-        TBrwTitulos brw(nullptr, m_dm.get());
-        QList<int> obtidos;
-        QString texto;
-        m_r->Janelas[QStringLiteral("TBrwTitulos")] = [&](QDialog &) {
-            // First another view, so a stale figure would show.
-            EscolheItem(brw.cbFiltro, 6);
-            EscolheItem(brw.cbFiltro, brw.cbFiltro->findText(visao));
-            EscolheItem(brw.cbFiltroData, data);
-            Digita(brw.DateEdt1, inicio);
-            Digita(brw.DateEdt2, fim);
-            brw.DateEdt1->setFocus();
-            brw.DateEdt2->setFocus();
-            obtidos = Chaves(brw);
-            texto = Total(brw);
-            Captura(brw, QStringLiteral("brwtitulos"));
-            brw.reject();
+        // A list within its first page is summed apart; a longer one gets
+        // its sums with the grid's count.
+        for (const int pagina : {200, 1}) {
+            TBrwTitulos brw(nullptr, m_dm.get());
+            brw.vwTitulos->TamanhoPagina = pagina;
+            QList<int> obtidos;
+            QString texto;
+            m_r->Janelas[QStringLiteral("TBrwTitulos")] = [&](QDialog &) {
+                // First another view, so a stale figure would show.
+                EscolheItem(brw.cbFiltro, 6);
+                EscolheItem(brw.cbFiltro, brw.cbFiltro->findText(visao));
+                EscolheItem(brw.cbFiltroData, data);
+                Digita(brw.DateEdt1, inicio);
+                Digita(brw.DateEdt2, fim);
+                brw.DateEdt1->setFocus();
+                brw.DateEdt2->setFocus();
+                texto = Total(brw);
+                obtidos = Chaves(brw);
+                if (pagina == 200)
+                    Captura(brw, QStringLiteral("brwtitulos"));
+                brw.reject();
+            };
+            m_r->Roda([&] { return brw.Executa(true, false); });
+            QVERIFY2(m_r->Mensagens.isEmpty(), qPrintable(m_r->Mensagens.join('|')));
+            QCOMPARE(obtidos, titulos);
+            QCOMPARE(texto, total);
+        }
+    }
+
+    // A login tied to agent 1 lists the titles of its agent, of its
+    // agent's clients and of its agent's orders, and follows a client or an
+    // order moved to another agent (the server keeps both on the title).
+    void ListaVinculado()
+    {
+        ExecutaVarios(QStringLiteral(
+            "INSERT INTO Represen (CdRepresentante, DsRepresentante) VALUES (2, 'Agente Dois') ON CONFLICT DO NOTHING;"
+            "INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, InStatus) VALUES (4701, 2, 1, 1), (4702, 2, 2, 1)"
+            " ON CONFLICT DO NOTHING;"));
+        Titulo(820, "C", 2, "10", QDate(2026, 2, 1), QStringLiteral("CdRepresentante = 1"));
+        Titulo(821, "C", 1, "20", QDate(2026, 2, 2));
+        Titulo(822, "C", 2, "30", QDate(2026, 2, 3), QStringLiteral("CdPedido = 4701"));
+        Titulo(823, "C", 2, "40", QDate(2026, 2, 4), QStringLiteral("CdPedido = 4702, CdRepresentante = 2"));
+        const auto lista = [&] {
+            TBrwTitulos brw(nullptr, m_dm.get());
+            QList<int> r;
+            m_r->Janelas[QStringLiteral("TBrwTitulos")] = [&](QDialog &) {
+                EscolheItem(brw.cbFiltro, brw.cbFiltro->findText(QStringLiteral("Todos")));
+                r = Chaves(brw);
+                brw.reject();
+            };
+            m_r->Roda([&] { return brw.Executa(true, false); });
+            return r;
         };
-        m_r->Roda([&] { return brw.Executa(true, false); });
+        // Titles whose kept agents differ from their client's and order's.
+        const auto divergentes = [] {
+            return Valor(QStringLiteral(
+                "SELECT COUNT(*) FROM Titulos T WHERE T.CdRepresentanteCliente IS DISTINCT FROM"
+                " (SELECT C.CdRepresentante FROM Clientes C WHERE C.CdCliente = T.CdCliente)"
+                " OR T.CdRepresentantePedido IS DISTINCT FROM"
+                " (SELECT P.CdRepresentante FROM Pedidos P WHERE P.CdPedido = T.CdPedido)"));
+        };
+        Login->CdRepresentante = 1;
+        const QList<int> antes = lista();
+        // Written by hand, the kept agent is put back.
+        Executa(QStringLiteral("UPDATE Titulos SET CdRepresentantePedido = 1 WHERE CdTitulo = 823"));
+        const Moeda divergenciaManual = divergentes();
+        Executa(QStringLiteral("UPDATE Clientes SET CdRepresentante = 2 WHERE CdCliente = 1"));
+        Executa(QStringLiteral("UPDATE Pedidos SET CdRepresentante = 1 WHERE CdPedido = 4702"));
+        const Moeda divergenciaMovidos = divergentes();
+        const QList<int> depois = lista();
+        Executa(QStringLiteral("UPDATE Clientes SET CdRepresentante = 1 WHERE CdCliente = 1"));
+        Executa(QStringLiteral("UPDATE Pedidos SET CdRepresentante = 2 WHERE CdPedido = 4702"));
+        Login->CdRepresentante = 0;
+        const QList<int> livre = lista();
         QVERIFY2(m_r->Mensagens.isEmpty(), qPrintable(m_r->Mensagens.join('|')));
-        QCOMPARE(obtidos, titulos);
-        QCOMPARE(texto, total);
+        QCOMPARE(antes, (QList<int>{820, 821, 822}));
+        QCOMPARE(depois, (QList<int>{820, 822, 823}));
+        QCOMPARE(livre, (QList<int>{820, 821, 822, 823}));
+        QCOMPARE(divergenciaManual, M("0"));
+        QCOMPARE(divergenciaMovidos, M("0"));
+        QCOMPARE(divergentes(), M("0"));
     }
 
     // Filters: a client hides the party columns; a branch; the user's

@@ -19,7 +19,10 @@
 #include "widgets/UDBDate.h"
 #include "widgets/UDateEdt.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -353,6 +356,54 @@ private slots:
         QVERIFY(!habilitado);
         QVERIFY(oculto);
         QCOMPARE(dm.CdRepresentanteFiltro, 3);
+    }
+
+    // The client box searches as typed, among the clients with orders the
+    // login may see; a suggestion picked by keyboard filters the list.
+    void cliente_buscado_data()
+    {
+        QTest::addColumn<int>("vinculado");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QStringList>("sugestoes");
+        QTest::addColumn<QList<int>>("pedidos");  // after the first suggestion is picked
+        QTest::newRow("livre") << 0 << "cli"
+                               << QStringList{"Cliente Dois [2]", "Cliente Tres [3]", "Cliente Um [1]"} << QList<int>{2, 6};
+        QTest::newRow("meio do nome, outra caixa") << 0 << "TRES" << QStringList{"Cliente Tres [3]"} << QList<int>{3};
+        QTest::newRow("curinga é texto") << 0 << "%" << QStringList{} << QList<int>{1, 2, 3, 6};
+        QTest::newRow("vinculado ao 1") << 1 << "cli" << QStringList{"Cliente Dois [2]", "Cliente Um [1]"}
+                                        << QList<int>{6};
+        QTest::newRow("vinculado ao 3") << 3 << "e" << QStringList{"Cliente Tres [3]"} << QList<int>{3};
+    }
+    void cliente_buscado()
+    {
+        QFETCH(int, vinculado);
+        QFETCH(QString, texto);
+        QFETCH(QStringList, sugestoes);
+        QFETCH(QList<int>, pedidos);
+        Login->CdRepresentante = vinculado;
+        m_dm = std::make_unique<TDMPedidos>();
+        QStringList vistas;
+        QList<int> filtrados;
+        Abre(1, [&](TBrwPedidos &b) {
+            // Reached by Tab, the chosen line is selected and typing replaces it.
+            b.cbCliente->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(b.cbCliente->lineEdit(), texto);
+            QCOMPARE(b.cbCliente->lineEdit()->text(), texto);
+            b.cbCliente->BuscaAgora();
+            auto *m = b.cbCliente->Sugestoes()->model();
+            for (int i = 0; i < m->rowCount(); ++i)
+                vistas << m->index(i, 0).data().toString();
+            if (!vistas.isEmpty()) {
+                QTRY_VERIFY(b.cbCliente->Sugestoes()->popup()->isVisible());
+                QTest::keyClick(b.cbCliente->Sugestoes()->popup(), Qt::Key_Down);
+                QTest::keyClick(b.cbCliente->Sugestoes()->popup(), Qt::Key_Return);
+            }
+            filtrados = Chaves(b);
+        });
+        Login->CdRepresentante = 0;
+        QCOMPARE(vistas, sugestoes);
+        QCOMPARE(filtrados, pedidos);
+        QCOMPARE(m_dm->CdClienteFiltro, sugestoes.isEmpty() ? 0 : sugestoes.first().section(u'[', 1).chopped(1).toInt());
     }
 
     void cliente_lembrado_data()

@@ -159,12 +159,14 @@ QSqlDatabase TConexao::Banco()
     db.setPassword(p.Senha);
     QString aplicacao = QString::fromLatin1(NomeAplicacao);
     // Values bound through the driver are quoted by rules that depend on
-    // standard_conforming_strings: the session starts with it on.
+    // standard_conforming_strings: the session starts with it on. JIT is
+    // off: under row security the planner costs small pages past its
+    // thresholds and compiling took seconds where the query took 0.1 s.
     db.setConnectOptions(
         QStringLiteral("connect_timeout=%1;application_name=%2;options=%3")
             .arg(TempoLimiteConexaoSeg)
             .arg(Aspas(aplicacao))
-            .arg(Aspas(QStringLiteral("-c statement_timeout=%1 -c standard_conforming_strings=on")
+            .arg(Aspas(QStringLiteral("-c statement_timeout=%1 -c standard_conforming_strings=on -c jit=off")
                            .arg(qint64(m_tempoLimiteSeg) * 1000))));
     const bool ok = db.open();
     // The password is not kept in the connection object longer than needed.

@@ -931,7 +931,11 @@ int TModeloGrade::ContaTotal() const
     QSqlQuery q = ExecutaPreparado(SqlContagem.isEmpty() ? QStringLiteral("SELECT COUNT(*) FROM (%1) AS k_contagem").arg(m_sql)
                                                          : SqlContagem,
                                    m_parametros, m_conexao);
-    const qlonglong total = q.next() ? q.value(0).toLongLong() : 0;
+    m_valoresContagem.clear();
+    if (q.next())
+        for (int i = 0, n = ColunasDoResultado(q); i < n; ++i)
+            m_valoresContagem << q.value(i);
+    const qlonglong total = m_valoresContagem.value(0).toLongLong();
     return int(std::min<qlonglong>(total, INT_MAX));
 }
 
@@ -939,6 +943,7 @@ void TModeloGrade::Conta()
 {
     m_contagemPendente = false;
     int n = ContaTotal();
+    emit Contado();
     if (m_fimAncorado && !m_janela.isEmpty()) {
         // The window holds the last rows: the count tells how many come
         // before them, and they go in above (a view's current row moves
@@ -1064,7 +1069,8 @@ int TModeloGrade::Posiciona(const QVariantList &posicao, bool sinais)
         m_linhas = fim;
         if (sinais)
             endInsertRows();
-        m_haDepois = mais;
+        // A pending count tells the rows after it anyway.
+        m_haDepois = mais && !m_contagemPendente;
     }
     if (m_inicioEstimado || m_haDepois || (m_ultimaReal && fim < m_linhas))
         AgendaCorrecao();
@@ -1161,13 +1167,21 @@ int TModeloGrade::Atualiza(int linhaAtual)
         if (posicao.isEmpty()) {
             CarregaInicio();
         } else {
+            // The row is found by its key and the rows before it (counted
+            // up to LimiteContagem); the total follows from the event loop,
+            // the former one standing for it meanwhile.
             LimpaJanela();
-            m_linhas = ContaTotal();
+            m_contagemPendente = true;
             indice = Posiciona(posicao, false);
-            if (indice < 0 && m_linhas > 0) {
+            if (indice < 0) {
                 // The row and every one after it are gone: the last row.
-                indice = m_linhas - 1;
-                Ancora(indice);
+                m_contagemPendente = false;
+                m_linhas = ContaTotal();
+                emit Contado();
+                if (m_linhas > 0) {
+                    indice = m_linhas - 1;
+                    Ancora(indice);
+                }
             }
         }
     } catch (...) {

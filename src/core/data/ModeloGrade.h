@@ -121,6 +121,9 @@ public:
 
     // Runs the pending count now (otherwise it runs from the event loop).
     void ContaAgora();
+    // The whole row the last count answered: a SqlContagem may bring
+    // totals with the count in the same pass (`Contado` tells when).
+    const QVariantList &ValoresContagem() const { return m_valoresContagem; }
     bool ContagemPendente() const { return m_contagemPendente; }
     // Applies now the row-count corrections found while reading (rows that
     // others deleted or inserted at either end, or a found row's estimated
@@ -165,6 +168,8 @@ signals:
     // rows others deleted or inserted at an end, or the grid was reopened.
     // For the window's record counter.
     void LinhasMudaram(int linhas);
+    // The count ran (ValoresContagem holds its row).
+    void Contado();
 
 public:
     // Rows held in memory, in pages of TamanhoPagina.
@@ -243,4 +248,5 @@ private:
     mutable bool m_inicioEstimado = false; // m_inicio is the server's estimate, not a count
     mutable bool m_correcaoAgendada = false;
     mutable bool m_fimAncorado = false;    // the window holds the last rows, placed before the count
+    mutable QVariantList m_valoresContagem;
 };

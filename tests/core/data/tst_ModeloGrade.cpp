@@ -671,14 +671,17 @@ private slots:
         const int nova = modelo.Atualiza(linha);
         QCOMPARE(modelo.Valor(nova, 0).toInt(), chave);
         QCOMPARE(nova, linha + 1);
-        QCOMPARE(modelo.rowCount(), 2001);
+        // The row is placed before the total is counted: that follows.
+        QVERIFY(modelo.ContagemPendente());
+        QTRY_COMPARE(modelo.rowCount(), 2001);
+        QCOMPARE(modelo.Valor(nova, 0).toInt(), chave);
 
         // Deleted by another workstation: the row that followed it.
         const int seguinte = modelo.Valor(nova + 1, 0).toInt();
         Executa(QStringLiteral("DELETE FROM Precos WHERE CdPreco = :cd"), {{QStringLiteral("cd"), chave}});
         QCOMPARE(modelo.Atualiza(nova), nova);
         QCOMPARE(modelo.Valor(nova, 0).toInt(), seguinte);
-        QCOMPARE(modelo.rowCount(), 2000);
+        QTRY_COMPARE(modelo.rowCount(), 2000);
         QCOMPARE(modelo.LocalizaChave({chave}), -1);
 
         // The last row gone: the new last row.

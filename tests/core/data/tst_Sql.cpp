@@ -123,6 +123,8 @@ private slots:
         QVERIFY(ValorUnico(QStringLiteral("SELECT pg_backend_pid()")).toInt() != pid);
         QCOMPARE(ValorUnico(QStringLiteral("SHOW statement_timeout")).toString(), QStringLiteral("5min"));
         QCOMPARE(ValorUnico(QStringLiteral("SHOW application_name")).toString(), QStringLiteral("Korvane_05.09.2016"));
+        // The server's default compiles browse pages under row security for seconds.
+        QCOMPARE(ValorUnico(QStringLiteral("SHOW jit")).toString(), QStringLiteral("off"));
     }
 
     // A connection of the same database that kills a session.

@@ -2383,6 +2383,8 @@ UPDATE Titulos SET InFormaPagamento = 0 WHERE InFormaPagamento = -1
 UPDATE Titulos SET InNatureza = 'C' WHERE CdCliente IS NOT NULL
 UPDATE Titulos SET InNatureza = 'D' WHERE CdFornecedor IS NOT NULL
 UPDATE Titulos SET VlAutorizado = NULL WHERE VlSaldo > 0 AND VlAutorizado IS NOT NULL
+ALTER TABLE Titulos ADD CdRepresentanteCliente INTEGER
+ALTER TABLE Titulos ADD CdRepresentantePedido INTEGER
 -- tique 130
 CREATE TABLE Baixas (CdTitulo INTEGER NOT NULL, CdBaixa INTEGER NOT NULL, CONSTRAINT PK_Baixas PRIMARY KEY (CdTitulo, CdBaixa))
 ALTER TABLE Baixas ADD DtBaixa TIMESTAMP(3)

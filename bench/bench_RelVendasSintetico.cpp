@@ -1,0 +1,65 @@
+// The synthetic sales report of a year over the bench volumes (about
+// 1,000,000 orders over five years), broken by agent with the agents'
+// summary: its statement run alone on the same connection, the report read
+// (statement and rows), and its pages built, each the median of five runs,
+// with the ratio of the read to the statement. With an argument the year is
+// one month (the short form). Needs the KORVANE_PG* variables.
+
+#include "AmbienteBench.h"
+#include "GeradorDados.h"
+#include "MedidaBench.h"
+#include "analysis/URelVendasSintetico.h"
+#include "params/UDamParametros.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir casa;
+    qputenv("XDG_CONFIG_HOME", casa.path().toUtf8());
+    QApplication app(argc, argv);
+    try {
+        const auto conexao = GeradorDados::AbreBancoGerado(QStringLiteral("korvane_bench_dados"), TVolumesBench{});
+        TConexao *c = conexao.get();
+        new TDMParametros(nullptr);
+        std::printf("carga da maquina: %s", qPrintable(CargaMaquina()));
+
+        // The twelve months before the newest order's month.
+        const QDate ultima = ValorUnico(QStringLiteral("SELECT MAX(DtFechamento)::date FROM Pedidos"), {}, c).toDate();
+        const QDate fim = QDate(ultima.year(), ultima.month(), 1).addDays(-1);
+        const QDate inicio = argc > 1 ? QDate(fim.year(), fim.month(), 1) : fim.addDays(1).addYears(-1);
+        TFiltroVendas f;
+        f.DtInicial = QDateTime(inicio, QTime(0, 0));
+        f.DtFinal = QDateTime(fim, QTime(23, 59, 59));
+        f.InQuebrarVendedor = true;
+        f.InExibirComissoes = true;
+        f.InResumoVendedor = true;
+
+        TMedida consulta, leitura, paginas;
+        int linhas = 0, nPaginas = 0;
+        for (int i = 0; i < 5; ++i) {
+            TParametros p;
+            const QString sql = TRelVendasSintetico::Sql(f, false, p);
+            if (i == 0)
+                MostraSql("sintetico", sql, p);
+            consulta.Mede([&] { linhas = LeTudo(sql, p, c); });
+            TRelVendasSintetico r;
+            r.Conexao = c;
+            leitura.Mede([&] { r.Monta({QStringLiteral("bench")}, f); });
+            paginas.Mede([&] { nPaginas = int(r.Prepara(r.qVendas)->Paginas.size()); });
+        }
+        std::printf("%s a %s: %d linhas, %d paginas\n", qPrintable(inicio.toString(QStringLiteral("dd/MM/yyyy"))),
+                    qPrintable(fim.toString(QStringLiteral("dd/MM/yyyy"))), linhas, nPaginas);
+        consulta.Mostra("consulta do relatorio, sozinha", 1000);
+        leitura.Mostra("relatorio lido (consulta e linhas)", 1000);
+        paginas.Mostra("paginas montadas", 500);
+        std::printf("razao leitura/consulta: %.2f; relatorio inteiro %.0f ms\n",
+                    leitura.Mediana() / std::max(0.001, consulta.Mediana()), leitura.Mediana() + paginas.Mediana());
+        return 0;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "falhou: %s\n", e.what());
+        return 1;
+    }
+}
