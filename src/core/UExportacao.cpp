@@ -320,6 +320,7 @@ struct TTipoXml {
 TTipoXml TipoXml(TTipoCampo tipo)
 {
     switch (tipo) {
+    case TTipoCampo::InteiroCurto:
     case TTipoCampo::Inteiro: return {"int", nullptr, 4, 10, true};
     case TTipoCampo::Numerico: return {"number", "currency", 8, 19, true};
     case TTipoCampo::Real: return {"float", nullptr, 8, 15, true};
@@ -486,6 +487,7 @@ void GravaTXT(TFonteExportacao &DataSet, const QString &Arquivo, bool ComCabecal
             if (v.isNull())
                 continue;
             switch (campos[i].Tipo) {
+            case TTipoCampo::InteiroCurto:
             case TTipoCampo::Inteiro: s << v.toLongLong(); break;
             case TTipoCampo::Real:
             case TTipoCampo::Numerico: s << NumeroSimples(v, campos[i].Tipo, casas); break;
@@ -661,6 +663,8 @@ void GravaExcel(const QStringList &Cabecalho, TFonteExportacao &DataSet, const Q
                     mede(k, int(mascaraData.size()));
                     break;
                 }
+                // Small integers, like dates, times and Booleans, go as
+                // text cells: codes such as 007 sort and read as typed.
                 default: {
                     const QString t = TextoCampo(v, tipo);
                     Verifica(worksheet_write_string(folha, linha, col, TextoCelula(t).constData(), texto), Arquivo);

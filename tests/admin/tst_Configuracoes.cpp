@@ -236,6 +236,7 @@ private slots:
                 }()));
                 QString texto;
                 switch (f->Tipo()) {
+                case TTipoCampo::InteiroCurto:
                 case TTipoCampo::Inteiro: texto = QString::number(2 + (n % 2)); break;
                 case TTipoCampo::Numerico:
                 case TTipoCampo::Real: texto = u"1,5"_s; break;

@@ -12,6 +12,7 @@
 #include "dialogs/UCaixaTexto.h"
 #include "support/BancoTeste.h"
 #include "support/CasaTemporaria.h"
+#include "widgets/CustomDBEdit.h"
 
 #include <QApplication>
 #include <QFile>
@@ -251,6 +252,45 @@ TLinhas LeXlsx(const QString &arquivo, QStringList &mesclas, QString &nomeFolha)
     return linhas;
 }
 
+// Kind ("t" attribute, "n" when absent) and number format of every cell of
+// the first sheet, by reference ("B3"); the format through styles.xml.
+QHash<QString, std::pair<QString, QString>> EstilosXlsx(const QString &arquivo)
+{
+    int erro = 0;
+    zip_t *z = zip_open(QFile::encodeName(arquivo).constData(), ZIP_RDONLY, &erro);
+    if (!z)
+        return {};
+    QHash<int, QString> formatos{{0, QStringLiteral("General")}, {49, QStringLiteral("@")}};
+    QList<int> estilos;  // cellXfs: numFmtId by style index
+    {
+        QXmlStreamReader x(LeDoZip(z, "xl/styles.xml"));
+        bool emXfs = false;
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.isEndElement() && x.name() == QLatin1String("cellXfs"))
+                emXfs = false;
+            if (!x.isStartElement())
+                continue;
+            if (x.name() == QLatin1String("numFmt"))
+                formatos[x.attributes().value("numFmtId").toInt()] = x.attributes().value("formatCode").toString();
+            else if (x.name() == QLatin1String("cellXfs"))
+                emXfs = true;
+            else if (emXfs && x.name() == QLatin1String("xf"))
+                estilos << x.attributes().value("numFmtId").toInt();
+        }
+    }
+    QHash<QString, std::pair<QString, QString>> celulas;
+    QXmlStreamReader x(LeDoZip(z, "xl/worksheets/sheet1.xml"));
+    zip_close(z);
+    while (!x.atEnd())
+        if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("c")) {
+            const auto a = x.attributes();
+            const QString t = a.hasAttribute("t") ? a.value("t").toString() : QStringLiteral("n");
+            celulas[a.value("r").toString()] = {t, formatos.value(estilos.value(a.value("s").toInt()), "?")};
+        }
+    return celulas;
+}
+
 double SerialPlanilha(const QDateTime &d)
 {
     return QDate(1899, 12, 30).daysTo(d.date()) + d.time().msecsSinceStartOfDay() / 86400000.0;
@@ -482,6 +522,64 @@ private slots:
         QVERIFY(lidas.value(2).value(0).isNull());
         QCOMPARE(lidas.value(3).value(0).toString(), QStringLiteral("cdamostra"));
         QCOMPARE(lidas.value(4).value(0).toDouble(), 1.0);
+    }
+
+    // A SMALLINT column goes to the workbook as a text cell with the "@"
+    // format, an INTEGER one as a number; every other export and the edit
+    // still treat the small integer as a number.
+    void PlanilhaInteiroCurto_data()
+    {
+        QTest::addColumn<bool>("deModelo");
+        QTest::newRow("dataset") << false;
+        QTest::newRow("grade") << true;
+    }
+
+    void PlanilhaInteiroCurto()
+    {
+        QFETCH(bool, deModelo);
+        Executa(QStringLiteral("CREATE TABLE IF NOT EXISTS Curtos (CdInteiro INTEGER PRIMARY KEY, CdCurto SMALLINT)"));
+        Executa(QStringLiteral("DELETE FROM Curtos"));
+        Executa(QStringLiteral("INSERT INTO Curtos VALUES (7, 7), (70000, -3), (8, NULL)"));
+        const QString sql = QStringLiteral("SELECT CdInteiro, CdCurto FROM Curtos ORDER BY CdInteiro");
+        TQuery consulta;
+        consulta.SQL = sql;
+        TModeloGrade modelo;
+        modelo.Abre(sql, {"CdInteiro"});
+        TFonteDataSet fonteDataSet(consulta);
+        TFonteModelo fonteModelo(modelo);
+        TFonteExportacao &fonte = deModelo ? static_cast<TFonteExportacao &>(fonteModelo) : fonteDataSet;
+        const QVector<TCampoExportacao> campos = fonte.Campos();
+        QVERIFY(CampoInteiro(campos[0].Tipo) && CampoInteiro(campos[1].Tipo));
+        QVERIFY(campos[0].Tipo != campos[1].Tipo);
+
+        QVERIFY(ExportaExcel({}, fonte, m_pasta.path(), "curtos.xlsx"));
+        QStringList mesclas;
+        QString folha;
+        const TLinhas lidas = LeXlsx(Arquivo("curtos.xlsx"), mesclas, folha);
+        QCOMPARE(lidas.value(1).value(0), QVariant(7.0));
+        QCOMPARE(lidas.value(1).value(1), QVariant(QStringLiteral("7")));
+        QCOMPARE(lidas.value(2).value(0), QVariant(8.0));
+        QVERIFY(lidas.value(2).value(1).isNull());
+        QCOMPARE(lidas.value(3).value(0), QVariant(70000.0));
+        QCOMPARE(lidas.value(3).value(1), QVariant(QStringLiteral("-3")));
+        const auto estilos = EstilosXlsx(Arquivo("curtos.xlsx"));
+        for (const char *ref : {"A2", "A4"}) {
+            QCOMPARE(estilos.value(ref).first, QStringLiteral("n"));
+            QVERIFY(estilos.value(ref).second != QStringLiteral("@"));
+        }
+        for (const char *ref : {"B2", "B4"}) {
+            QVERIFY2(estilos.value(ref).first == QStringLiteral("s") || estilos.value(ref).first == QStringLiteral("inlineStr"),
+                     qPrintable(estilos.value(ref).first));
+            QCOMPARE(estilos.value(ref).second, QStringLiteral("@"));
+        }
+
+        GravaTXT(fonte, Arquivo("curtos.txt"), false, ",", "\r\n", "\"", {}, {});
+        QCOMPARE(Le(Arquivo("curtos.txt")), QByteArray("7,7\r\n8,\r\n70000,-3\r\n"));
+        if (!deModelo) {
+            consulta.First();
+            QVERIFY(!CaractereValidoCampo(*consulta.Fields()[1], u'a'));
+            QVERIFY(CaractereValidoCampo(*consulta.Fields()[1], u'5'));
+        }
     }
 
     // The same rows give the same files from a dataset and from a grid model.

@@ -305,7 +305,7 @@ std::vector<TConsultaLote::TTabelaJuncao> TConsultaLote::LeJuncoes(QStringList &
     std::vector<TTabelaJuncao> tabelas;
     for (const TJuncao &j : Juncoes) {
         const int chave = Indice(nomes, j.Coluna);
-        if (tipos[chave] != TTipoCampo::Inteiro)
+        if (!CampoInteiro(tipos[chave]))
             throw EErro(QStringLiteral("O campo '%1' não é número inteiro.").arg(j.Coluna));
         QSqlQuery q = Executa(j.SQL, {}, Conexao);
         QStringList seus;
@@ -369,7 +369,7 @@ void TConsultaLote::Ordena(const QStringList &nomes, const QVector<TTipoCampo> &
     std::vector<int> colunas;
     for (const QString &nome : Ordem) {
         const int i = Indice(nomes, nome);
-        if (tipos[i] != TTipoCampo::Inteiro && tipos[i] != TTipoCampo::Numerico && tipos[i] != TTipoCampo::Data
+        if (!CampoInteiro(tipos[i]) && tipos[i] != TTipoCampo::Numerico && tipos[i] != TTipoCampo::Data
             && tipos[i] != TTipoCampo::DataHora)
             throw EErro(QStringLiteral("O campo '%1' não é número nem data.").arg(nome));
         colunas.push_back(i);

@@ -440,7 +440,7 @@ bool TDataSet::Locate(const QString &campos, const QVariantList &valores, bool i
                              : v.toString().compare(alvo.toString(), cs) == 0;
             } else if (tipo == TTipoCampo::Numerico) {
                 ok = Moeda::DeVariant(v) == Moeda::DeVariant(alvo);
-            } else if (tipo == TTipoCampo::Inteiro) {
+            } else if (CampoInteiro(tipo)) {
                 ok = v.toLongLong() == alvo.toLongLong();
             } else {
                 ok = Iguais(v, alvo);
@@ -680,7 +680,8 @@ TTipoCampo TDataSet::TipoCampoDoBanco(int oid, QMetaType tipoQt, int casasDecima
         return TTipoCampo::Real;
     switch (oid) {
     case 16: return TTipoCampo::Logico;
-    case 20: case 21: case 23: case 26: return TTipoCampo::Inteiro;
+    case 21: return TTipoCampo::InteiroCurto;
+    case 20: case 23: case 26: return TTipoCampo::Inteiro;
     case 700: case 701: return TTipoCampo::Real;
     case 790: case 1700: return TTipoCampo::Numerico;
     case 18: case 19: case 25: case 1042: case 1043: return TTipoCampo::Texto;

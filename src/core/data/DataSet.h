@@ -24,7 +24,11 @@ class TDataSet;
 
 enum class TEstadoDataSet { dsInactive, dsBrowse, dsEdit, dsInsert };
 
-enum class TTipoCampo { Desconhecido, Inteiro, Numerico, Real, Texto, Logico, Data, DataHora, Hora, Binario };
+// InteiroCurto is a SMALLINT column: an integer everywhere except in the
+// spreadsheet export, which writes it as a text cell.
+enum class TTipoCampo { Desconhecido, Inteiro, Numerico, Real, Texto, Logico, Data, DataHora, Hora, Binario, InteiroCurto };
+
+inline bool CampoInteiro(TTipoCampo t) { return t == TTipoCampo::Inteiro || t == TTipoCampo::InteiroCurto; }
 
 class TField {
 public:

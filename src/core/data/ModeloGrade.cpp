@@ -32,6 +32,7 @@ QString FormataPadrao(const QVariant &v, TTipoCampo tipo, const QString &mascara
     case TTipoCampo::Real:
         return FormataNumero(mascara.isEmpty() ? QStringLiteral("#,##0.00") : mascara, v.toDouble());
     case TTipoCampo::Inteiro:
+    case TTipoCampo::InteiroCurto:
         return mascara.isEmpty() ? v.toString() : FormataNumero(mascara, v.toDouble());
     case TTipoCampo::Data:
         return FormataDataHora(mascara.isEmpty() ? QStringLiteral("dd/mm/yyyy") : mascara, v.toDate());
@@ -1266,7 +1267,7 @@ QVariant TModeloGrade::data(const QModelIndex &indice, int papel) const
         return QVariant();
     const TTipoCampo tipo = TipoCampo(indice.column());
     if (papel == Qt::TextAlignmentRole) {
-        const bool numero = tipo == TTipoCampo::Inteiro || tipo == TTipoCampo::Numerico || tipo == TTipoCampo::Real;
+        const bool numero = CampoInteiro(tipo) || tipo == TTipoCampo::Numerico || tipo == TTipoCampo::Real;
         return int((numero ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
     QVariant v;

@@ -148,7 +148,7 @@ QVariant TModeloAlertas::data(const QModelIndex &indice, int papel) const
         return QVariant();
     const TTipoCampo tipo = campo->Tipo();
     if (papel == Qt::TextAlignmentRole) {
-        const bool numero = tipo == TTipoCampo::Inteiro || tipo == TTipoCampo::Numerico || tipo == TTipoCampo::Real;
+        const bool numero = CampoInteiro(tipo) || tipo == TTipoCampo::Numerico || tipo == TTipoCampo::Real;
         return int((numero ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
     const QVariant v = m_dataSet->ValorNaLinha(indice.row(), campo->Indice());

@@ -39,7 +39,7 @@ bool EntradaDeMascara(QChar c)
 
 bool EhNumero(TTipoCampo t)
 {
-    return t == TTipoCampo::Inteiro || t == TTipoCampo::Numerico || t == TTipoCampo::Real;
+    return CampoInteiro(t) || t == TTipoCampo::Numerico || t == TTipoCampo::Real;
 }
 
 } // namespace
@@ -127,6 +127,7 @@ QString TextoEdicaoCampo(const TField &Campo)
         return QString();
     switch (Campo.Tipo()) {
     case TTipoCampo::Inteiro:
+    case TTipoCampo::InteiroCurto:
         return QString::number(Campo.AsLargeInt());
     case TTipoCampo::Numerico:
         return Campo.AsMoeda().ParaTexto().replace(u'.', u',');
@@ -162,6 +163,7 @@ void AtribuiTextoEdicao(TField &Campo, const QString &Texto)
         return;
     }
     switch (tipo) {
+    case TTipoCampo::InteiroCurto:
     case TTipoCampo::Inteiro: {
         bool ok = false;
         const qlonglong n = (t.startsWith(u'+') ? t.mid(1) : t).toLongLong(&ok);
@@ -213,6 +215,7 @@ bool CaractereValidoCampo(const TField &Campo, QChar Caractere)
 {
     switch (Campo.Tipo()) {
     case TTipoCampo::Inteiro:
+    case TTipoCampo::InteiroCurto:
         return QStringLiteral("+-0123456789").contains(Caractere);
     case TTipoCampo::Numerico:
         return QStringLiteral(",+-0123456789").contains(Caractere);
