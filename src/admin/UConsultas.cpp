@@ -7,6 +7,7 @@
 #include "browse/UDBGrid.h"
 #include "data/Conexao.h"
 #include "data/Erros.h"
+#include "data/ModeloGrade.h"
 #include "data/Sql.h"
 #include "params/UDamParametros.h"
 #include "session/ULoginSQL.h"
@@ -215,9 +216,12 @@ QString Texto(PGresult *r, int linha, int coluna)
 
 } // namespace
 
-TResultadoConsulta ExecutaSomenteLeitura(const QString &sql, int tempoLimiteSeg, TConexao *conexao)
+namespace {
+
+// Runs `acao` in a READ ONLY transaction with a statement timeout (seconds),
+// always rolled back.
+void EmLeituraLimitada(TConexao &c, int tempoLimiteSeg, const std::function<void(PGconn *)> &acao)
 {
-    TConexao &c = conexao ? *conexao : *TConexao::Atual();
     if (c.ProfundidadeTransacao > 0)
         throw EErro(u"Uma consulta não roda dentro de outra transação."_s);
     PGconn *pq = c.Pq();
@@ -234,10 +238,29 @@ TResultadoConsulta ExecutaSomenteLeitura(const QString &sql, int tempoLimiteSeg,
         }
     };
     simples("BEGIN TRANSACTION READ ONLY");
-    TResultadoConsulta resultado;
     try {
         const QByteArray limite = "SET LOCAL statement_timeout = " + QByteArray::number(qint64(tempoLimiteSeg) * 1000);
         simples(limite.constData());
+        // The grid runs the statement again for each page: the same data must
+        // come in the same order, which a scan joining another one midway or
+        // parallel workers do not keep.
+        simples("SET LOCAL synchronize_seqscans = off");
+        simples("SET LOCAL max_parallel_workers_per_gather = 0");
+        acao(pq);
+    } catch (...) {
+        TResultadoPq fim(PQexec(pq, "ROLLBACK"));
+        c.VerificaQueda(EstadoPq(fim.get()));
+        throw;
+    }
+    TResultadoPq fim(PQexec(pq, "ROLLBACK"));
+}
+
+} // namespace
+
+TResultadoConsulta ExecutaSomenteLeitura(const QString &sql, int tempoLimiteSeg, TConexao *conexao)
+{
+    TResultadoConsulta resultado;
+    EmLeituraLimitada(conexao ? *conexao : *TConexao::Atual(), tempoLimiteSeg, [&](PGconn *pq) {
         // The extended protocol takes exactly one statement: a second one
         // (a COMMIT that would end the read-only transaction among them) is
         // refused by the server.
@@ -260,13 +283,31 @@ TResultadoConsulta ExecutaSomenteLeitura(const QString &sql, int tempoLimiteSeg,
                 l << Texto(r.get(), i, j);
             resultado.Linhas << l;
         }
-    } catch (...) {
-        TResultadoPq fim(PQexec(pq, "ROLLBACK"));
-        c.VerificaQueda(EstadoPq(fim.get()));
-        throw;
-    }
-    TResultadoPq fim(PQexec(pq, "ROLLBACK"));
+    });
     return resultado;
+}
+
+void AbreSomenteLeitura(TModeloGrade &modelo, const QString &sql, int tempoLimiteSeg, TConexao *conexao)
+{
+    QString texto = sql.trimmed();
+    while (texto.endsWith(u';'))
+        texto = texto.chopped(1).trimmed();
+    // One statement, as the server parses it alone: only then can the grid's
+    // statements hold it in parentheses without it reaching past them (some
+    // of them, EXPLAIN, cannot be sent as prepared statements).
+    EmLeituraLimitada(conexao ? *conexao : *TConexao::Atual(), tempoLimiteSeg, [&](PGconn *pq) {
+        TResultadoPq r(PQprepare(pq, "", texto.toUtf8().constData(), 0, nullptr));
+        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+            throw EErroBanco(MensagemPq(pq, r.get()), QString(), EstadoPq(r.get()));
+    });
+    modelo.Leitura = [conexao, tempoLimiteSeg](const std::function<void()> &acao) {
+        EmLeituraLimitada(conexao ? *conexao : *TConexao::Atual(), tempoLimiteSeg, [&](PGconn *) { acao(); });
+    };
+    modelo.OcultaCampos({u"k_linha"_s});
+    // The line breaks keep a closing comment of the statement from taking
+    // the parenthesis with it.
+    modelo.Abre(u"SELECT row_number() OVER () AS k_linha, k_consulta.* FROM (\n"_s + texto + u"\n) AS k_consulta"_s,
+                {u"k_linha"_s}, {}, {}, conexao);
 }
 
 // ---------------------------------------------------------------------------
@@ -312,8 +353,13 @@ TConConsultasSQL::TConConsultasSQL(QWidget *dono) : QDialog(dono)
     l->addWidget(lblTitulo);
     grdConsulta = new TDBGrid(this);
     grdConsulta->setObjectName(u"grdConsulta"_s);
-    mdConsulta = new QStandardItemModel(this);
+    mdConsulta = new TModeloGrade(this);
+    mdTexto = new QStandardItemModel(this);
     grdConsulta->setModel(mdConsulta);
+    connect(mdConsulta, &TModeloGrade::LinhasMudaram, this, [this](int linhas) {
+        if (mdConsulta->Aberto() && !mdConsulta->ContagemPendente())
+            lblTitulo->setText(m_descricao + u" - "_s + QString::number(linhas));
+    });
     grdConsulta->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdConsulta->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdConsulta->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -366,23 +412,44 @@ void TConConsultasSQL::showEvent(QShowEvent *e)
 
 void TConConsultasSQL::ExecutaConsulta()
 {
-    mdConsulta->clear();
+    mdConsulta->Fecha();
+    mdTexto->clear();
+    grdConsulta->setModel(mdConsulta);
     QSqlQuery q = ::Executa(u"SELECT DsConsulta, SQLConsulta FROM ConsultasSQL WHERE CdConsulta = :cd"_s,
                           {{u"cd"_s, CdConsulta}});
     if (!q.next())
         return;
-    const QString descricao = q.value(0).toString();
+    m_descricao = q.value(0).toString();
     const QString sql = q.value(1).toString();
-    lblTitulo->setText(descricao);
-    TResultadoConsulta r;
+    lblTitulo->setText(m_descricao);
     try {
-        r = ExecutaSomenteLeitura(sql, TempoLimiteConsultas());
+        try {
+            AbreSomenteLeitura(*mdConsulta, sql, TempoLimiteConsultas());
+        } catch (const EErroBanco &erro) {
+            if (erro.CodigoEstado() != u"42601"_s)
+                throw;
+            // No query to page through (or a typing error): run as it
+            // stands, so the server says why it refuses it, or its few rows
+            // show.
+            MostraTexto(ExecutaSomenteLeitura(sql, TempoLimiteConsultas()));
+            return;
+        }
     } catch (const EErro &erro) {
         MostraMensagem(erro.Mensagem(), TTipoMensagem::Erro);
         return;
     }
-    mdConsulta->setColumnCount(r.Colunas.size());
-    mdConsulta->setHorizontalHeaderLabels(r.Colunas);
+    if (!mdConsulta->ContagemPendente())
+        lblTitulo->setText(m_descricao + u" - "_s + QString::number(mdConsulta->rowCount()));
+    grdConsulta->resizeColumnsToContents();
+    if (mdConsulta->rowCount() > 0)
+        grdConsulta->setCurrentIndex(mdConsulta->index(0, 0));
+}
+
+void TConConsultasSQL::MostraTexto(const TResultadoConsulta &r)
+{
+    grdConsulta->setModel(mdTexto);
+    mdTexto->setColumnCount(r.Colunas.size());
+    mdTexto->setHorizontalHeaderLabels(r.Colunas);
     for (const QStringList &linha : std::as_const(r.Linhas)) {
         QList<QStandardItem *> itens;
         for (int j = 0; j < linha.size(); ++j) {
@@ -392,12 +459,12 @@ void TConConsultasSQL::ExecutaConsulta()
                 it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             itens << it;
         }
-        mdConsulta->appendRow(itens);
+        mdTexto->appendRow(itens);
     }
-    lblTitulo->setText(descricao + u" - "_s + QString::number(r.Linhas.size()));
+    lblTitulo->setText(m_descricao + u" - "_s + QString::number(r.Linhas.size()));
     grdConsulta->resizeColumnsToContents();
-    if (mdConsulta->rowCount() > 0)
-        grdConsulta->setCurrentIndex(mdConsulta->index(0, 0));
+    if (mdTexto->rowCount() > 0)
+        grdConsulta->setCurrentIndex(mdTexto->index(0, 0));
 }
 
 void TConConsultasSQL::btnExcelClick()
@@ -406,7 +473,9 @@ void TConConsultasSQL::btnExcelClick()
     const QString pasta = DMParametros ? DMParametros->DsPastaDocumentos : QString();
     const QString nome = u"consulta.xlsx"_s;
     try {
-        TFonteItens fonte(*mdConsulta);
+        TFonteItens itens(*mdTexto);
+        TFonteModelo grade(*mdConsulta);
+        TFonteExportacao &fonte = grdConsulta->model() == mdTexto ? static_cast<TFonteExportacao &>(itens) : grade;
         ExportaExcel({}, fonte, pasta, nome);
         MostraMensagem(u"Arquivo salvo em "_s + (pasta.isEmpty() ? PastaExportacao() : pasta) + nome);
     } catch (const EErro &erro) {
@@ -422,8 +491,9 @@ bool TConConsultasSQL::eventFilter(QObject *objeto, QEvent *evento)
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             // Next column, from the last back to the first.
             const QModelIndex i = grdConsulta->currentIndex();
-            if (i.isValid() && mdConsulta->columnCount() > 0)
-                grdConsulta->setCurrentIndex(mdConsulta->index(i.row(), (i.column() + 1) % mdConsulta->columnCount()));
+            const QAbstractItemModel *m = grdConsulta->model();
+            if (i.isValid() && m->columnCount() > 0)
+                grdConsulta->setCurrentIndex(m->index(i.row(), (i.column() + 1) % m->columnCount()));
             return true;
         }
     }
@@ -432,8 +502,9 @@ bool TConConsultasSQL::eventFilter(QObject *objeto, QEvent *evento)
         const auto *w = static_cast<QWheelEvent *>(evento);
         const QModelIndex i = grdConsulta->currentIndex();
         if (i.isValid()) {
-            const int linha = qBound(0, i.row() + (w->angleDelta().y() < 0 ? 1 : -1), mdConsulta->rowCount() - 1);
-            grdConsulta->setCurrentIndex(mdConsulta->index(linha, i.column()));
+            const QAbstractItemModel *m = grdConsulta->model();
+            const int linha = qBound(0, i.row() + (w->angleDelta().y() < 0 ? 1 : -1), m->rowCount() - 1);
+            grdConsulta->setCurrentIndex(m->index(linha, i.column()));
         }
         return true;
     }

@@ -14,6 +14,7 @@ class QPushButton;
 class QStandardItemModel;
 class TConexao;
 class TDBGrid;
+class TModeloGrade;
 
 class TDMConsultas : public TDMCadastro {
     Q_OBJECT
@@ -65,6 +66,12 @@ struct TResultadoConsulta {
 // text: a write, several statements or a statement past its time are refused
 // by the server.
 TResultadoConsulta ExecutaSomenteLeitura(const QString &sql, int tempoLimiteSeg, TConexao *conexao = nullptr);
+// Opens `modelo` over the rows of `sql`, numbered in the order the statement
+// gives them; every read of the grid (page, count) runs as above, so the
+// rows come a page at a time and the count after them. Throws EErroBanco
+// as above; a statement that cannot stand as a subquery (a write, several
+// statements, SHOW) is refused by the server with a syntax error (42601).
+void AbreSomenteLeitura(TModeloGrade &modelo, const QString &sql, int tempoLimiteSeg, TConexao *conexao = nullptr);
 // The setting "ConsultasTempoLimiteSeg" (60 when unset).
 int TempoLimiteConsultas();
 
@@ -73,13 +80,15 @@ class TConConsultasSQL : public QDialog {
 public:
     explicit TConConsultasSQL(QWidget *dono = nullptr);
     int Executa(int CdConsulta);
-    // Reads and runs the stored statement; the title line tells the rows.
+    // Reads and runs the stored statement; the title line tells the rows
+    // once they are counted.
     void ExecutaConsulta();
 
     int CdConsulta = 0;
     QLabel *lblTitulo;
     TDBGrid *grdConsulta;
-    QStandardItemModel *mdConsulta;
+    TModeloGrade *mdConsulta;      // pages through the server
+    QStandardItemModel *mdTexto;   // a statement that is no query (SHOW, EXPLAIN): its few rows
     QPushButton *btnExcel, *btnFechar;
 
 public slots:
@@ -90,5 +99,8 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
+    void MostraTexto(const TResultadoConsulta &r);
+
     bool m_executou = false;
+    QString m_descricao;
 };

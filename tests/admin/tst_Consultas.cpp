@@ -53,13 +53,15 @@ class TestConsultas : public QObject {
         TConConsultasSQL j;
         j.CdConsulta = cd;
         j.show();
+        j.mdConsulta->ContaAgora();
         v.titulo = j.lblTitulo->text();
-        for (int c = 0; c < j.mdConsulta->columnCount(); ++c)
-            v.colunas << j.mdConsulta->headerData(c, Qt::Horizontal).toString();
-        for (int r = 0; r < j.mdConsulta->rowCount(); ++r) {
+        const QAbstractItemModel *m = j.grdConsulta->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            v.colunas << m->headerData(c, Qt::Horizontal).toString();
+        for (int r = 0; r < m->rowCount(); ++r) {
             QStringList l;
-            for (int c = 0; c < j.mdConsulta->columnCount(); ++c)
-                l << j.mdConsulta->item(r, c)->text();
+            for (int c = 0; c < m->columnCount(); ++c)
+                l << m->index(r, c).data().toString();
             v.linhas << l;
         }
         return v;
@@ -99,6 +101,12 @@ private slots:
         QTest::newRow("commit no meio") << u"COMMIT; DELETE FROM Setores"_s << u"multiple commands"_s << u"Setores"_s;
         QTest::newRow("tempo esgotado") << u"SELECT pg_sleep(5)"_s << u"statement timeout"_s << u"Setores"_s;
         QTest::newRow("comando inválido") << u"SELEC 1"_s << u"syntax error"_s << u"Setores"_s;
+        // A statement shaped to close the parentheses the grid puts around it.
+        QTest::newRow("fora dos parênteses")
+            << u"SELECT 1) AS x; COMMIT; DELETE FROM Setores; SELECT * FROM (SELECT 1"_s << u"syntax error"_s << u"Setores"_s;
+        QTest::newRow("comentário no fim") << u"SELECT CdSetor FROM Setores -- os dois"_s << QString() << u"Setores - 2"_s;
+        QTest::newRow("ponto e vírgula no fim") << u"SELECT CdSetor FROM Setores;"_s << QString() << u"Setores - 2"_s;
+        QTest::newRow("não é consulta") << u"SHOW statement_timeout"_s << QString() << u"Setores - 1"_s;
     }
     void execucao()
     {
@@ -166,7 +174,7 @@ private slots:
                            for (int i = 0; i < r->mdConsulta->columnCount(); ++i)
                                colunas << r->mdConsulta->headerData(i, Qt::Horizontal).toString();
                            for (int i = 0; i < 2; ++i)
-                               linha2 << r->mdConsulta->item(1, i)->text();
+                               linha2 << r->mdConsulta->index(1, i).data().toString();
                            r->grdConsulta->setFocus();
                            QTest::keyClick(r->grdConsulta, Qt::Key_Down);
                            QTest::keyClick(r->grdConsulta, Qt::Key_Return);
@@ -194,6 +202,40 @@ private slots:
         QCOMPARE(colunaDepoisDeEnter, 0);  // from the last column back to the first
         QCOMPARE(m_mensagens, QStringList{u"Arquivo salvo em "_s + documentos.path() + u"/consulta.xlsx"_s});
         QVERIFY(QFileInfo(documentos.filePath(u"consulta.xlsx"_s)).size() > 0);
+    }
+
+    // A long result comes a page at a time: the first page shows before the
+    // count, the title gets the count after it, and the end is reached by
+    // keyboard without the rows between being held.
+    void resultadoGrande()
+    {
+        constexpr int total = 100000;
+        Guarda(6, u"Numeros"_s,
+               u"SELECT g AS numero, 'linha ' || g AS texto FROM generate_series(1, %1) AS g ORDER BY g DESC"_s.arg(total));
+        TConConsultasSQL j;
+        j.CdConsulta = 6;
+        j.show();
+        const int pagina = j.mdConsulta->TamanhoPagina;
+        QCOMPARE(j.lblTitulo->text(), u"Numeros"_s);
+        QVERIFY(j.mdConsulta->ContagemPendente());
+        QVERIFY2(j.mdConsulta->LinhasEmMemoria() <= pagina + 1, qPrintable(QString::number(j.mdConsulta->LinhasEmMemoria())));
+        QCOMPARE(j.mdConsulta->columnCount(), 2);  // the row number stays out of the grid
+        QCOMPARE(j.mdConsulta->index(0, 1).data().toString(), u"linha %1"_s.arg(total));
+        QTRY_VERIFY(!j.mdConsulta->ContagemPendente());
+        QCOMPARE(j.mdConsulta->rowCount(), total);
+        QCOMPARE(j.lblTitulo->text(), u"Numeros - %1"_s.arg(total));
+        QCOMPARE(m_sessao->Login->ADOConexao.EstadoTransacao(), TEstadoTransacao::Fora);
+
+        j.grdConsulta->setFocus();
+        QTest::keyClick(j.grdConsulta, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(j.grdConsulta->currentIndex().row(), total - 1);
+        QCOMPARE(j.mdConsulta->index(total - 1, 0).data().toString(), u"1"_s);
+        QTest::keyClick(j.grdConsulta, Qt::Key_Up);
+        QCOMPARE(j.grdConsulta->currentIndex().siblingAtColumn(0).data().toString(), u"2"_s);
+        QVERIFY2(j.mdConsulta->LinhasEmMemoria() <= j.mdConsulta->MaximoPaginas * pagina,
+                 qPrintable(QString::number(j.mdConsulta->LinhasEmMemoria())));
+        QCOMPARE(m_sessao->Login->ADOConexao.EstadoTransacao(), TEstadoTransacao::Fora);
+        QCOMPARE(m_mensagens, QStringList{});
     }
 
     // A working user who is no administrator runs consultations but cannot

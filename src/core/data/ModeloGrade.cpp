@@ -247,7 +247,8 @@ QVector<TModeloGrade::Linha> TModeloGrade::Le(const QString &condicao, const TPa
         sql += QStringLiteral(" OFFSET :k_deslocamento");
         p.Adiciona(QStringLiteral("k_deslocamento"), deslocamento);
     }
-    QSqlQuery q = ExecutaPreparado(sql, p, m_conexao);
+    QSqlQuery q;
+    ExecutaLeitura([&] { q = ExecutaPreparado(sql, p, m_conexao); });
     const int colunas = soPosicao ? 0 : int(m_nomes.size());
     const int posicoes = int(ColunasPosicao().size());
     if (ColunasDoResultado(q) != colunas + posicoes) {
@@ -300,7 +301,8 @@ qlonglong TModeloGrade::ContaTrechos(const QList<Trecho> &trechos, qlonglong lim
                       .arg(m_sql, t.Condicao);
             p.Adiciona(QStringLiteral("k_teto"), limite - n);
         }
-        QSqlQuery q = ExecutaPreparado(sql, p, m_conexao);
+        QSqlQuery q;
+        ExecutaLeitura([&] { q = ExecutaPreparado(sql, p, m_conexao); });
         n += q.next() ? q.value(0).toLongLong() : 0;
     }
     return n;
@@ -341,10 +343,12 @@ qlonglong TModeloGrade::EstimaTrechos(const QList<Trecho> &trechos) const
         }
         condicao += t.Condicao.mid(de);
         try {
-            const QString plano =
-                ValorUnico(QStringLiteral("EXPLAIN (FORMAT JSON) SELECT 1 FROM (%1) AS k_grade WHERE %2").arg(m_sql, condicao),
-                           {}, m_conexao)
-                    .toString();
+            QString plano;
+            ExecutaLeitura([&] {
+                plano = ValorUnico(QStringLiteral("EXPLAIN (FORMAT JSON) SELECT 1 FROM (%1) AS k_grade WHERE %2").arg(m_sql, condicao),
+                                   {}, m_conexao)
+                            .toString();
+            });
             const QJsonValue linhas = QJsonDocument::fromJson(plano.toUtf8()).array().at(0)[QStringLiteral("Plan")]
                                                                                        [QStringLiteral("Plan Rows")];
             if (!linhas.isDouble())
@@ -792,7 +796,9 @@ const TModeloGrade::TDescricao &TModeloGrade::Descricao() const
         return *it;
     const QString sql = QStringLiteral("SELECT * FROM (%1) AS k_grade").arg(m_sql);
     TDescricao d;
-    if (!DescreveSemExecutar(c, sql, !m_parametros.Vazio(), d)) {
+    ExecutaLeitura([&] {
+        if (DescreveSemExecutar(c, sql, !m_parametros.Vazio(), d))
+            return;
         d = TDescricao();
         QSqlQuery q = Executa(sql + QStringLiteral(" LIMIT 0"), m_parametros, m_conexao);
         const QSqlRecord rec = q.record();
@@ -800,7 +806,7 @@ const TModeloGrade::TDescricao &TModeloGrade::Descricao() const
             d.Nomes << rec.fieldName(i);
             d.Tipos << TDataSet::TipoCampoDoBanco(rec.field(i).typeID(), rec.field(i).metaType(), rec.field(i).precision());
         }
-    }
+    });
     if (cache.size() >= 256)
         cache.clear();
     return *cache.insert(chave, d);
@@ -929,9 +935,12 @@ void TModeloGrade::ContaAgora()
 
 int TModeloGrade::ContaTotal() const
 {
-    QSqlQuery q = ExecutaPreparado(SqlContagem.isEmpty() ? QStringLiteral("SELECT COUNT(*) FROM (%1) AS k_contagem").arg(m_sql)
-                                                         : SqlContagem,
-                                   m_parametros, m_conexao);
+    QSqlQuery q;
+    ExecutaLeitura([&] {
+        q = ExecutaPreparado(SqlContagem.isEmpty() ? QStringLiteral("SELECT COUNT(*) FROM (%1) AS k_contagem").arg(m_sql)
+                                                   : SqlContagem,
+                             m_parametros, m_conexao);
+    });
     m_valoresContagem.clear();
     if (q.next())
         for (int i = 0, n = ColunasDoResultado(q); i < n; ++i)

@@ -73,6 +73,10 @@ public:
     // A statement answering the row count with the same parameters, for lists
     // whose own count is slower than the server can answer it; empty: COUNT(*).
     QString SqlContagem;
+    // Runs each of the grid's reads (a page, a count, an estimate, the
+    // columns); a grid over a statement it does not trust wraps them here in
+    // its own transaction. Empty: they run as they come.
+    std::function<void(const std::function<void()> &)> Leitura;
 
     // Opens the grid.
     // `sql`: a SELECT without ORDER BY and LIMIT, with ":Nome" parameters.
@@ -220,6 +224,7 @@ private:
     int ContaTotal() const;
     void AgendaContagem();
     void Conta();
+    void ExecutaLeitura(const std::function<void()> &acao) const { Leitura ? Leitura(acao) : acao(); }
 
     QString m_sql;
     TParametros m_parametros;
