@@ -2,6 +2,7 @@
 
 #include "shell/UBarraMenus.h"
 #include "shell/UJanelasMenu.h"
+#include "shell/TituloSistema.h"
 #include "shell/USobre.h"
 #include "dialogs/ULiberaRelatorio.h"
 #include "params/UDamParametros.h"
@@ -32,7 +33,7 @@
 
 TMnuVendas *MnuVendas = nullptr;
 
-const QString TMnuVendas::Titulo = QStringLiteral("Módulo Korvane - Controle de Pedidos e Comissões");
+const QString TMnuVendas::Titulo = TituloSistema();
 
 namespace {
 Q_LOGGING_CATEGORY(lcMenu, "korvane.menu")

@@ -1,6 +1,6 @@
 #include "shell/USobre.h"
 
-#include "shell/UMnuVendas.h"
+#include "shell/TituloSistema.h"
 #include "params/UDamParametros.h"
 #include "Formatos.h"
 #include "UIcones.h"
@@ -92,7 +92,7 @@ void TSobre::showEvent(QShowEvent *e)
         setFont(f);
     }
     Image1->setPixmap(IconePrograma().pixmap(48, 48));
-    LabelTitulo->setText(TMnuVendas::Titulo);
+    LabelTitulo->setText(TituloSistema());
     LabelTitulo->setFont([this] {
         QFont t = LabelTitulo->font();
         t.setBold(true);
