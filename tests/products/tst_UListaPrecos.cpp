@@ -351,7 +351,12 @@ private slots:
             c.grdItens->setCurrentIndex(m.index(0, coluna));
             // The first key opens the price's editor.
             QTest::keyClick(c.grdItens, Qt::Key_7);
+            // On a busy machine the editor takes the focus a few events later.
             QWidget *editor = QApplication::focusWidget();
+            for (int i = 0; i < 100 && (!editor || editor == c.grdItens); ++i) {
+                QTest::qWait(10);
+                editor = QApplication::focusWidget();
+            }
             if (!editor || editor == c.grdItens)
                 return int(QDialog::Rejected);
             QTest::keyClicks(editor, QStringLiteral(",25"));
