@@ -1,4 +1,5 @@
--- Base tables that no upgrade statement creates, and the audit writer.
+-- Base tables that no upgrade statement creates, the audit writer and the
+-- one skeleton of the triggers that keep sums of child rows on their parent.
 -- Runs after the upgrade on every install and upgrade: every statement may run
 -- again over a database that holds data. One statement per batch.
 
@@ -188,6 +189,92 @@ BEGIN
             left(session_user::text, 50),
             left(p_inoperacao, 5),
             left(p_dsauditoria, 4000));
+END
+$$;
+go
+
+-- Sums of child rows kept on their parent row. An AFTER ... FOR EACH
+-- STATEMENT trigger on the child table, with the changed rows as transition
+-- tables (novas: inserted or new; velhas: deleted or old), recomputes every
+-- parent row the statement touched, in one pass however many rows it wrote.
+-- Arguments, constants of the triggers fnMantemSomas lays:
+--   0     the parent table
+--   1     the key columns, comma-separated, named alike on both tables
+--   2     the child columns summed, comma-separated: S.<column> is the
+--         sum over the parent's rows, 0 when it has none
+--   3, 4  and on: pairs of a parent column and its value, an expression
+--         over the parent row P and the sums S
+-- A parent row is written only when one of its values changes. Nothing but
+-- the trigger is called, so a write needs no right beyond those on the two
+-- tables.
+CREATE OR REPLACE FUNCTION fnSomasMantidas()
+RETURNS TRIGGER
+LANGUAGE plpgsql
+VOLATILE
+SET search_path = public, pg_temp
+AS $$
+DECLARE
+    v_chaves TEXT;
+    v_tocadas TEXT;
+    v_filhas TEXT;
+    v_pais TEXT;
+    v_somas TEXT;
+    v_valores TEXT := '';
+    v_difere TEXT := '';
+    i INTEGER := 3;
+BEGIN
+    SELECT string_agg(format('%I', lower(trim(c))), ', '),
+           string_agg(format('C.%1$I = K.%1$I', lower(trim(c))), ' AND '),
+           string_agg(format('P.%1$I = K.%1$I', lower(trim(c))), ' AND ')
+      INTO v_chaves, v_filhas, v_pais
+      FROM unnest(string_to_array(TG_ARGV[1], ',')) c;
+    SELECT string_agg(format('COALESCE(SUM(C.%1$I), 0) AS %1$I', lower(trim(c))), ', ')
+      INTO v_somas
+      FROM unnest(string_to_array(TG_ARGV[2], ',')) c;
+    WHILE i + 1 < TG_NARGS LOOP
+        v_valores := v_valores || CASE WHEN i > 3 THEN ', ' ELSE '' END
+                     || format('%I = %s', lower(TG_ARGV[i]), TG_ARGV[i + 1]);
+        v_difere := v_difere || CASE WHEN i > 3 THEN ' OR ' ELSE '' END
+                    || format('P.%I IS DISTINCT FROM (%s)', lower(TG_ARGV[i]), TG_ARGV[i + 1]);
+        i := i + 2;
+    END LOOP;
+    v_tocadas := CASE TG_OP
+                     WHEN 'INSERT' THEN format('SELECT %s FROM novas', v_chaves)
+                     WHEN 'DELETE' THEN format('SELECT %s FROM velhas', v_chaves)
+                     ELSE format('SELECT %1$s FROM novas UNION SELECT %1$s FROM velhas', v_chaves)
+                 END;
+    -- The lateral sum is per parent, so a parent that lost its last child
+    -- row gets 0; a null key touches no parent.
+    EXECUTE format('UPDATE %1$I P SET %2$s FROM (%3$s) K'
+                   ' CROSS JOIN LATERAL (SELECT %4$s FROM %5$I.%6$I C WHERE %7$s) S'
+                   ' WHERE %8$s AND (%9$s)',
+                   lower(TG_ARGV[0]), v_valores, v_tocadas, v_somas, TG_TABLE_SCHEMA, TG_TABLE_NAME,
+                   v_filhas, v_pais, v_difere);
+    RETURN NULL;
+END
+$$;
+go
+
+-- Lays the three triggers (tNome + I, U, E) that keep the sums of child
+-- table p_tabela on its parent through fnSomasMantidas; p_argumentos are its
+-- arguments, above. Each kept sum of the scripts is one call.
+CREATE OR REPLACE FUNCTION fnMantemSomas(p_gatilho TEXT, p_tabela TEXT, VARIADIC p_argumentos TEXT[])
+RETURNS VOID
+LANGUAGE plpgsql
+VOLATILE
+SET search_path = public, pg_temp
+AS $$
+DECLARE
+    v_argumentos TEXT := (SELECT string_agg(quote_literal(a), ', ') FROM unnest(p_argumentos) a);
+    e TEXT[];
+BEGIN
+    FOREACH e SLICE 1 IN ARRAY ARRAY[['I', 'INSERT', 'NEW TABLE AS novas'],
+                                      ['U', 'UPDATE', 'NEW TABLE AS novas OLD TABLE AS velhas'],
+                                      ['E', 'DELETE', 'OLD TABLE AS velhas']] LOOP
+        EXECUTE format('CREATE OR REPLACE TRIGGER %I AFTER %s ON %I REFERENCING %s'
+                       ' FOR EACH STATEMENT EXECUTE FUNCTION fnSomasMantidas(%s)',
+                       lower(p_gatilho || e[1]), e[2], lower(p_tabela), e[3], v_argumentos);
+    END LOOP;
 END
 $$;
 go

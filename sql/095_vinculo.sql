@@ -11,8 +11,7 @@
 DO $$
 BEGIN
     IF to_regclass('usuarios') IS NOT NULL THEN
-        DROP TRIGGER IF EXISTS tUsuariosVinculados ON Usuarios;
-        CREATE TRIGGER tUsuariosVinculados AFTER INSERT OR DELETE OR UPDATE OF DsUsuario, CdRepresentante ON Usuarios
+        CREATE OR REPLACE TRIGGER tUsuariosVinculados AFTER INSERT OR DELETE OR UPDATE OF DsUsuario, CdRepresentante ON Usuarios
             FOR EACH ROW EXECUTE FUNCTION fnUsuariosVinculados();
     END IF;
 END

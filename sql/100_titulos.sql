@@ -36,9 +36,7 @@ END
 $$;
 go
 
-DROP TRIGGER IF EXISTS tTitulosSaldo ON Titulos;
-go
-CREATE TRIGGER tTitulosSaldo BEFORE INSERT OR UPDATE ON Titulos
+CREATE OR REPLACE TRIGGER tTitulosSaldo BEFORE INSERT OR UPDATE ON Titulos
     FOR EACH ROW EXECUTE FUNCTION fnTitulosSaldo();
 go
 
@@ -90,62 +88,19 @@ END
 $$;
 go
 
-DROP TRIGGER IF EXISTS tBaixasAntes ON Baixas;
-go
-CREATE TRIGGER tBaixasAntes BEFORE INSERT OR UPDATE ON Baixas
+CREATE OR REPLACE TRIGGER tBaixasAntes BEFORE INSERT OR UPDATE ON Baixas
     FOR EACH ROW EXECUTE FUNCTION fnBaixasAntes();
 go
 
--- The balance of the given titles, from their settlements.
-CREATE OR REPLACE FUNCTION fnAtualizaSaldosTitulos(p_titulos INTEGER[])
-RETURNS VOID
-LANGUAGE sql
-VOLATILE
-SET search_path = public, pg_temp
-AS $$
-    UPDATE Titulos T
-       SET VlSaldo = round(T.VlTitulo
-                           - (SELECT COALESCE(SUM(B.VlBaixado), 0) FROM Baixas B WHERE B.CdTitulo = T.CdTitulo), 2)
-     WHERE T.CdTitulo = ANY(p_titulos);
-$$;
+-- After any change of settlements, the balance of every title they touched,
+-- once per statement however many settlements it wrote.
+SELECT fnMantemSomas('tBaixasSaldo', 'Baixas', 'Titulos', 'CdTitulo', 'VlBaixado',
+                     'VlSaldo', 'round(P.VlTitulo - S.VlBaixado, 2)');
 go
-
--- After any change of settlements, the balance of every title they touched:
--- statement-level, with the changed rows as transition tables, so one pass
--- per statement however many settlements it wrote.
-CREATE OR REPLACE FUNCTION fnBaixasSaldo()
-RETURNS TRIGGER
-LANGUAGE plpgsql
-VOLATILE
-SET search_path = public, pg_temp
-AS $$
-BEGIN
-    IF TG_OP = 'INSERT' THEN
-        PERFORM fnAtualizaSaldosTitulos(ARRAY(SELECT DISTINCT N.CdTitulo FROM novas N));
-    ELSIF TG_OP = 'DELETE' THEN
-        PERFORM fnAtualizaSaldosTitulos(ARRAY(SELECT DISTINCT V.CdTitulo FROM velhas V));
-    ELSE
-        PERFORM fnAtualizaSaldosTitulos(ARRAY(SELECT N.CdTitulo FROM novas N UNION SELECT V.CdTitulo FROM velhas V));
-    END IF;
-    RETURN NULL;
-END
-$$;
+-- What these triggers ran before the one skeleton served them.
+DROP FUNCTION IF EXISTS fnBaixasSaldo();
 go
-
-DROP TRIGGER IF EXISTS tBaixasSaldoI ON Baixas;
-go
-DROP TRIGGER IF EXISTS tBaixasSaldoU ON Baixas;
-go
-DROP TRIGGER IF EXISTS tBaixasSaldoE ON Baixas;
-go
-CREATE TRIGGER tBaixasSaldoI AFTER INSERT ON Baixas REFERENCING NEW TABLE AS novas
-    FOR EACH STATEMENT EXECUTE FUNCTION fnBaixasSaldo();
-go
-CREATE TRIGGER tBaixasSaldoU AFTER UPDATE ON Baixas REFERENCING NEW TABLE AS novas OLD TABLE AS velhas
-    FOR EACH STATEMENT EXECUTE FUNCTION fnBaixasSaldo();
-go
-CREATE TRIGGER tBaixasSaldoE AFTER DELETE ON Baixas REFERENCING OLD TABLE AS velhas
-    FOR EACH STATEMENT EXECUTE FUNCTION fnBaixasSaldo();
+DROP FUNCTION IF EXISTS fnAtualizaSaldosTitulos(INTEGER[]);
 go
 
 -- Deletes a title with its works split and invoice links, all or nothing.

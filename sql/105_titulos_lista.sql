@@ -49,8 +49,6 @@ END
 $$;
 go
 
-DROP TRIGGER IF EXISTS tTitulosValorPedido ON Titulos;
-go
-CREATE TRIGGER tTitulosValorPedido BEFORE UPDATE OF VlTitulo ON Titulos
+CREATE OR REPLACE TRIGGER tTitulosValorPedido BEFORE UPDATE OF VlTitulo ON Titulos
     FOR EACH ROW EXECUTE FUNCTION fnTitulosValorPedido();
 go

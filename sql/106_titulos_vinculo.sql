@@ -43,9 +43,7 @@ END
 $$;
 go
 
-DROP TRIGGER IF EXISTS tTitulosVinculo ON Titulos;
-go
-CREATE TRIGGER tTitulosVinculo BEFORE INSERT OR UPDATE ON Titulos
+CREATE OR REPLACE TRIGGER tTitulosVinculo BEFORE INSERT OR UPDATE ON Titulos
     FOR EACH ROW EXECUTE FUNCTION fnTitulosVinculo();
 go
 
@@ -68,16 +66,12 @@ END
 $$;
 go
 
-DROP TRIGGER IF EXISTS tClientesVinculoTitulos ON Clientes;
-go
-CREATE TRIGGER tClientesVinculoTitulos AFTER UPDATE OF CdRepresentante, CdCliente ON Clientes
+CREATE OR REPLACE TRIGGER tClientesVinculoTitulos AFTER UPDATE OF CdRepresentante, CdCliente ON Clientes
     FOR EACH ROW WHEN (OLD.CdRepresentante IS DISTINCT FROM NEW.CdRepresentante OR OLD.CdCliente <> NEW.CdCliente)
     EXECUTE FUNCTION fnVinculoTitulos('CdCliente', 'CdRepresentanteCliente');
 go
 
-DROP TRIGGER IF EXISTS tPedidosVinculoTitulos ON Pedidos;
-go
-CREATE TRIGGER tPedidosVinculoTitulos AFTER UPDATE OF CdRepresentante, CdPedido ON Pedidos
+CREATE OR REPLACE TRIGGER tPedidosVinculoTitulos AFTER UPDATE OF CdRepresentante, CdPedido ON Pedidos
     FOR EACH ROW WHEN (OLD.CdRepresentante IS DISTINCT FROM NEW.CdRepresentante OR OLD.CdPedido <> NEW.CdPedido)
     EXECUTE FUNCTION fnVinculoTitulos('CdPedido', 'CdRepresentantePedido');
 go

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -16,6 +17,7 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include <zip.h>
@@ -130,10 +132,17 @@ void Aguarda(int Milissegundos)
 {
     QElapsedTimer relogio;
     relogio.start();
-    while (relogio.elapsed() < Milissegundos) {
-        if (QCoreApplication::instance())
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QThread::msleep(1);
+    if (!QCoreApplication::instance()) {
+        if (Milissegundos > 0)
+            QThread::msleep(Milissegundos);
+        return;
+    }
+    // An event loop of its own that a timer ends, instead of polling every
+    // millisecond; again for what is left should the timer come early.
+    for (qint64 resta = Milissegundos; resta > 0; resta = Milissegundos - relogio.elapsed()) {
+        QEventLoop laco;
+        QTimer::singleShot(std::chrono::milliseconds(resta), Qt::PreciseTimer, &laco, &QEventLoop::quit);
+        laco.exec();
     }
 }
 

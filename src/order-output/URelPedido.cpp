@@ -462,21 +462,6 @@ void TRelPedido::CabecalhoPagina()
     }
 }
 
-QString TRelPedido::CadeiaDescontos(const QList<Moeda> &Descontos)
-{
-    auto f = [](Moeda v) {
-        QString t = FormataNumero(QStringLiteral("#,##0.00"), v);
-        if (t.endsWith(QLatin1Char('0')))
-            t.chop(1);
-        return t;
-    };
-    QString r = f(Descontos.value(0));
-    for (int i = 1; i < Descontos.size(); ++i)
-        if (Descontos[i] > Moeda())
-            r += QLatin1Char('+') + f(Descontos[i]);
-    return r;
-}
-
 void TRelPedido::DetalheItem()
 {
     TDataSet &it = Itens();

@@ -55,8 +55,6 @@ public:
     Moeda TotalQuantidade, TotalValor, TotalIpi;
     Moeda FatorPreco = Moeda(1);
 
-    // The discount chain of an item: "10,0+5,0"; "0,0" without discount.
-    static QString CadeiaDescontos(const QList<Moeda> &Descontos);
     // The lines of the totals memo, as the totals band prints them.
     QStringList LinhasTotais();
 

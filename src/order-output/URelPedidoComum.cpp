@@ -33,6 +33,21 @@ TDMPedidos &ModuloPedidos()
 
 QString MascaraCep(const QString &Cep) { return FormataMascara(QStringLiteral("#####-###"), Cep); }
 
+QString CadeiaDescontos(const QList<Moeda> &Descontos)
+{
+    auto f = [](Moeda v) {
+        QString t = FormataNumero(QStringLiteral("#,##0.00"), v);
+        if (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        return t;
+    };
+    QString r = f(Descontos.value(0));
+    for (int i = 1; i < Descontos.size(); ++i)
+        if (Descontos[i] > Moeda())
+            r += QLatin1Char('+') + f(Descontos[i]);
+    return r;
+}
+
 QString DocumentoCliente(int InTipoPessoa, const QString &Cpf, const QString &Cnpj)
 {
     if (InTipoPessoa == 0)

@@ -44,6 +44,8 @@ TEmpresaPedido EmpresaPedido(const QString &CdFilial);
 
 // Text helpers shared by the layouts.
 QString MascaraCep(const QString &Cep);
+// The discount chain of an item: "10,0+5,0"; "0,0" without discount.
+QString CadeiaDescontos(const QList<Moeda> &Descontos);
 // CPF or CNPJ under its mask by the person type (0 person, 1 company).
 QString DocumentoCliente(int InTipoPessoa, const QString &Cpf, const QString &Cnpj);
 // The sender of the prints: the SMTP user when it is an address, else the

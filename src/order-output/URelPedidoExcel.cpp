@@ -5,15 +5,13 @@
 #include "UMensagens.h"
 #include "URotinas.h"
 #include "data/Erros.h"
-#include "order-output/URelPedidoExcelKolbrant.h"
-#include "order-output/URelPedidoExcelOstravel.h"
 #include "orders/UDamPedidos.h"
 #include "params/UDamParametros.h"
-#include "shell/UJanelasMenu.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QLabel>
 #include <QProgressBar>
@@ -697,26 +695,17 @@ void TRelPedidoExcel::Fechamento(int T)
 // The choice
 
 namespace {
-template <class T>
-class TInstanciaExportacao {
-public:
-    TInstanciaExportacao(T *&variavel, T *janela) : m_variavel(variavel) { m_variavel = janela; }
-    ~TInstanciaExportacao() { m_variavel = nullptr; }
-    TInstanciaExportacao(const TInstanciaExportacao &) = delete;
-    TInstanciaExportacao &operator=(const TInstanciaExportacao &) = delete;
-
-private:
-    T *&m_variavel;
-};
-
-template <class T, class F>
-void ExportaCom(T *&variavel, QWidget *dono, F exporta)
+QHash<int, TExportaPlanilhaPedido> &Layouts()
 {
-    T janela(dono);
-    TInstanciaExportacao<T> instancia(variavel, &janela);
-    exporta(janela);
+    static QHash<int, TExportaPlanilhaPedido> tabela;
+    return tabela;
 }
 } // namespace
+
+void RegistraLayoutPlanilha(int formato, TExportaPlanilhaPedido exporta)
+{
+    Layouts().insert(formato, std::move(exporta));
+}
 
 void ExportarExcel(QWidget *dono, int CdPedido, const QString &Via)
 {
@@ -728,32 +717,16 @@ void ExportarExcel(QWidget *dono, int CdPedido, const QString &Via)
                                       {{QStringLiteral("CdPedido"), CdPedido}})
                                .toInt();
     const int formato = p.FormatoPedidoFornecedor(fornecedor);
-    switch (formato) {
-    case 0:
+    if (formato == 0) {
         dm.CdPedidoAtual = CdPedido;
-        ExportaCom(RelPedidoExcel, dono, [&](TRelPedidoExcel &j) { j.ExportarPedido(Via); });
-        break;
-    case 1:
-        dm.CdPedidoAtual = CdPedido;
-        ExportaCom(RelPedidoExcelKolbrant, dono, [](TRelPedidoExcelKolbrant &j) { j.ExportarPedido(); });
-        break;
-    case 2:
-        dm.CdPedidoAtual = CdPedido;
-        ExportaCom(RelPedidoExcelOstravel, dono, [](TRelPedidoExcelOstravel &j) { j.ExportarPedido(); });
-        break;
-    default:
-        MostraMensagem(MsgFormatoPlanilhaSemLayout(formato), TTipoMensagem::Aviso);
-        break;
+        ExportaPlanilha(RelPedidoExcel, dono, [&](TRelPedidoExcel &j) { j.ExportarPedido(Via); });
+        return;
     }
-}
-
-void RegistraPedidoExcel()
-{
-    JanelasMenu::Registra(QStringLiteral("TRelPedidoExcel.ExportarExcel"), [](QWidget *dono, const QVariantList &a) {
-        std::unique_ptr<TDMPedidos> proprio;
-        if (!DMPedidos)
-            proprio = std::make_unique<TDMPedidos>();
-        ExportarExcel(dono, a.value(0).toInt(), a.value(1, QStringLiteral("F")).toString());
-        return 0;
-    });
+    const auto layout = Layouts().constFind(formato);
+    if (layout == Layouts().constEnd()) {
+        MostraMensagem(MsgFormatoPlanilhaSemLayout(formato), TTipoMensagem::Aviso);
+        return;
+    }
+    dm.CdPedidoAtual = CdPedido;
+    (*layout)(dono);
 }

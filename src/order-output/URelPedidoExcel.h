@@ -146,8 +146,32 @@ QString MsgFormatoPlanilhaSemLayout(int formato);
 
 // The layout choice of the order browse's "Excel": exports order
 // `CdPedido` in the layout of its represented firm (Via only for layout 0).
+// A format with no layout in the table below is told and nothing is written.
 void ExportarExcel(QWidget *dono, int CdPedido, const QString &Via);
 
-// Registers "TRelPedidoExcel.ExportarExcel" (arguments: key, Via) for the
-// order browse.
+// The layouts beyond 0 live in units of their own above this one, which put
+// them in this table at start-up (RegistraPedidoExcel): the export of the
+// orders module's current order in that format.
+using TExportaPlanilhaPedido = std::function<void(QWidget *dono)>;
+void RegistraLayoutPlanilha(int formato, TExportaPlanilhaPedido exporta);
+
+// One export in window class T: the window lives for the call, and the
+// layout's global variable names it meanwhile (cleared however the export
+// ends).
+template <class T, class F>
+void ExportaPlanilha(T *&variavel, QWidget *dono, F exporta)
+{
+    struct TInstancia {
+        T *&variavel;
+        ~TInstancia() { variavel = nullptr; }
+    };
+    T janela(dono);
+    variavel = &janela;
+    TInstancia instancia{variavel};
+    exporta(janela);
+}
+
+// Puts layouts 1 and 2 in the table and registers
+// "TRelPedidoExcel.ExportarExcel" (arguments: key, Via) for the order
+// browse. Defined in URegistraPedidoExcel.cpp, above the layouts.
 void RegistraPedidoExcel();

@@ -2,7 +2,6 @@
 
 #include "Formatos.h"
 #include "URotinas.h"
-#include "order-output/URelPedido.h"
 #include "orders/UDamPedidos.h"
 #include "params/UDamParametros.h"
 
@@ -244,7 +243,7 @@ void TRelPedidoRetrato2::DetalheItem()
     TotalQuantidade += qt;
     TotalValor += M(it, "VlTotal");
     QRUnitario->Texto = FormataValor(M(it, "VlProduto"));
-    QRDescontos->Texto = TRelPedido::CadeiaDescontos({M(it, "PcDesconto"), M(it, "PcDesconto2"), M(it, "PcDesconto3"),
+    QRDescontos->Texto = CadeiaDescontos({M(it, "PcDesconto"), M(it, "PcDesconto2"), M(it, "PcDesconto3"),
                                                       M(it, "PcDesconto4"), M(it, "PcDesconto5")});
     QRLiquido->Texto = FormataValor(M(it, "VlProdutoLiquido"));
     QRTotalItem->Texto = FormataValor(M(it, "VlTotal"));

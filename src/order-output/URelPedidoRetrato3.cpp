@@ -2,7 +2,6 @@
 
 #include "Formatos.h"
 #include "URotinas.h"
-#include "order-output/URelPedido.h"
 #include "orders/UDamPedidos.h"
 #include "params/UDamParametros.h"
 
@@ -227,7 +226,7 @@ void TRelPedidoRetrato3::DetalheItem()
     TotalQuantidade += qt;
     TotalValor += M(it, "VlTotal");
     QRPreco->Texto = SimboloMoeda + QStringLiteral(" ") + FormataValor(M(it, "VlProduto"));
-    QRDescontos->Texto = TRelPedido::CadeiaDescontos({M(it, "PcDesconto"), M(it, "PcDesconto2"), M(it, "PcDesconto3"),
+    QRDescontos->Texto = CadeiaDescontos({M(it, "PcDesconto"), M(it, "PcDesconto2"), M(it, "PcDesconto3"),
                                                       M(it, "PcDesconto4"), M(it, "PcDesconto5")});
     QRTotalItem->Texto = SimboloMoeda + QStringLiteral(" ") + FormataValor(M(it, "VlTotal"));
     TotalIpi += M(it, "PcIpi") * (qt * M(it, "VlProdutoLiquido") / Moeda(100));

@@ -3,7 +3,6 @@
 #include "Formatos.h"
 #include "URotinas.h"
 #include "data/Sql.h"
-#include "order-output/URelPedido.h"
 #include "orders/UDamPedidos.h"
 #include "params/UDamParametros.h"
 
@@ -289,7 +288,7 @@ void TRelProposta::DetalheItem()
         return;
     }
     QRUnitario->Texto = FormataValor(M(it, "VlProduto"));
-    QRDesconto->Texto = TRelPedido::CadeiaDescontos({M(it, "PcDesconto"), M(it, "PcDesconto2"), M(it, "PcDesconto3"),
+    QRDesconto->Texto = CadeiaDescontos({M(it, "PcDesconto"), M(it, "PcDesconto2"), M(it, "PcDesconto3"),
                                                      M(it, "PcDesconto4"), M(it, "PcDesconto5")});
     QRTotalItem->Texto = FormataValor(total + ipi * total / Moeda(100));
     if (ipi > Moeda())

@@ -16,7 +16,7 @@ struct Saida {
     QString Texto;
 };
 
-Saida Roda(const Arvore &arquivos)
+Saida Roda(const Arvore &arquivos, const QStringList &opcoes = {})
 {
     QTemporaryDir dir;
     const QString raiz = QDir(dir.path()).filePath(QStringLiteral("src"));
@@ -29,7 +29,8 @@ Saida Roda(const Arvore &arquivos)
         f.write(texto.toUtf8());
     }
     QProcess p;
-    p.start(QStringLiteral("python3"), {QStringLiteral(KORVANE_DIR_TESTES "/../scripts/ciclos"), raiz});
+    p.start(QStringLiteral("python3"),
+            QStringList{QStringLiteral(KORVANE_DIR_TESTES "/../scripts/ciclos")} + opcoes + QStringList{raiz});
     if (!p.waitForFinished(30000))
         qFatal("scripts/ciclos did not finish");
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
@@ -108,6 +109,46 @@ private slots:
         QVERIFY2(s.Texto.contains(QStringLiteral("a/A.cpp -> B.h")), qPrintable(s.Texto));
         QVERIFY2(s.Texto.contains(QStringLiteral("a/B.cpp -> A.h")), qPrintable(s.Texto));
         QVERIFY2(s.Texto.contains(QStringLiteral("2 call circle(s)")), qPrintable(s.Texto));
+    }
+
+    // A circle named exactly after --permitido is printed and does not count;
+    // one unit more or less, or an entry that names no circle, counts again.
+    void permitidos_data()
+    {
+        QTest::addColumn<QStringList>("opcoes");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("texto");
+
+        QTest::newRow("no list")
+            << QStringList{} << 1 << QStringLiteral("1 call circle(s)");
+        QTest::newRow("the circle named exactly")
+            << QStringList{QStringLiteral("--permitido"), QStringLiteral("a/A,a/B")} << 0
+            << QStringLiteral("circle 1: 2 units (permitted)");
+        QTest::newRow("named in another order, with blanks")
+            << QStringList{QStringLiteral("--permitido"), QStringLiteral("a/B, a/A")} << 0
+            << QStringLiteral("but the permitted ones");
+        QTest::newRow("one unit of the circle only")
+            << QStringList{QStringLiteral("--permitido"), QStringLiteral("a/A")} << 1
+            << QStringLiteral("permitted circle not found: a/A");
+        QTest::newRow("a unit more than the circle")
+            << QStringList{QStringLiteral("--permitido"), QStringLiteral("a/A,a/B,a/C")} << 1
+            << QStringLiteral("2 call circle(s)");
+        QTest::newRow("the circle and one that is gone")
+            << QStringList{QStringLiteral("--permitido"), QStringLiteral("a/A,a/B"), QStringLiteral("--permitido"),
+                           QStringLiteral("b/X,b/Y")}
+            << 1 << QStringLiteral("permitted circle not found: b/X,b/Y");
+    }
+
+    void permitidos()
+    {
+        QFETCH(QStringList, opcoes);
+        QFETCH(int, status);
+        QFETCH(QString, texto);
+        const Saida s = Roda({{"a/A.cpp", Inclui("B.h")}, {"a/B.cpp", Inclui("A.h")}, {"a/A.h", ""}, {"a/B.h", ""},
+                              {"a/C.h", ""}, {"a/C.cpp", Inclui("C.h")}},
+                             opcoes);
+        QCOMPARE(s.Status, status);
+        QVERIFY2(s.Texto.contains(texto), qPrintable(s.Texto));
     }
 };
 

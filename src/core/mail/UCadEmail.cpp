@@ -263,11 +263,12 @@ void TCadEmail::keyPressEvent(QKeyEvent *e)
 
 void TCadEmail::AbreContatos(int destino, bool arquivo)
 {
+    QLineEdit *alvo = destino == 1 ? edtCopia : edtPara;
     if (arquivo) {
         TSelContatosArquivo s(this);
-        s.Executa(destino);
+        s.Executa(alvo);
     } else {
         TSelContatos s(this);
-        s.Executa(destino);
+        s.Executa(alvo);
     }
 }

@@ -5,7 +5,6 @@
 #include "data/Erros.h"
 #include "data/ModeloGrade.h"
 #include "data/Sql.h"
-#include "mail/UCadEmail.h"
 #include "params/UDamParametros.h"
 #include "session/ULoginSQL.h"
 
@@ -32,19 +31,13 @@ TSelContatosBase::TSelContatosBase(QWidget *dono) : QDialog(dono)
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-int TSelContatosBase::Executa(int Destino)
+int TSelContatosBase::Executa(QLineEdit *Alvo)
 {
-    m_destino = Destino;
+    m_alvo = Alvo;
     return AbreModal(*this);
 }
 
-QLineEdit *TSelContatosBase::Alvo() const
-{
-    auto *composer = qobject_cast<TCadEmail *>(parentWidget());
-    if (!composer)
-        return nullptr;
-    return m_destino == 1 ? composer->edtCopia : composer->edtPara;
-}
+QLineEdit *TSelContatosBase::Alvo() const { return m_alvo; }
 
 void TSelContatosBase::AdicionaEndereco(const QString &email)
 {

@@ -1,7 +1,8 @@
 #pragma once
-// Contact pickers of the e-mail composer: each is opened for one field of
-// the composer (0 Para, 1 Cópia) and appends every address the user
-// double-clicks (or picks with Enter) to it, until Fechar.
+// Contact pickers of the e-mail composer: each is opened for one address
+// field (the composer passes its Para or Cópia) and appends every address
+// the user double-clicks (or picks with Enter) to it, until Fechar. They know
+// the field only, not the composer that opens them.
 
 #include <QDialog>
 #include <QPointer>
@@ -20,13 +21,12 @@ class TSelContatosBase : public QDialog {
 public:
     explicit TSelContatosBase(QWidget *dono);
 
-    // Stores the target and shows the window modally.
-    int Executa(int Destino);
-    int Destino() const { return m_destino; }
+    // Stores the target field and shows the window modally.
+    int Executa(QLineEdit *Alvo);
     // Appends the address to the target field: "field; address", or the
     // address alone when the field is empty.
     void AdicionaEndereco(const QString &email);
-    // The composer's field for the target; null when not opened by one.
+    // The field the addresses go to; null when opened without one.
     QLineEdit *Alvo() const;
 
     QLabel *Label1;
@@ -34,7 +34,7 @@ public:
 
 protected:
     void changeEvent(QEvent *e) override;
-    int m_destino = 0;
+    QPointer<QLineEdit> m_alvo;
 };
 
 // Addresses from the system's own tables.

@@ -7,6 +7,8 @@
 #include "data/Erros.h"
 #include "session/ULoginSQL.h"
 
+#include <QElapsedTimer>
+
 #include <memory>
 
 TDMParametros *DMParametros = nullptr;
@@ -72,12 +74,30 @@ QString FormatoPorCasas(const TField &casas)
     return QStringLiteral("#,##0.00");
 }
 
-} // namespace
+// The session below makes, drops and reloads the cache through its table,
+// filled as soon as this library is loaded.
+const bool CacheRegistrado = [] {
+    TCacheSessao &t = CacheSessao();
+    t.AposEntrada = [](TLogin &login) {
+        if (!DMParametros) {
+            try {
+                new TDMParametros(&login);
+            } catch (const EErro &e) {
+                MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
+            }
+        }
+        if (DMParametros && !login.DsUsuarioEmail.isEmpty())
+            DMParametros->DsEmail = login.DsUsuarioEmail;
+    };
+    t.AoSair = [] { delete DMParametros; };
+    t.AposGravarConfiguracao = [] {
+        if (DMParametros)
+            DMParametros->CarregaConfiguracoes();
+    };
+    return true;
+}();
 
-QDateTime DataHoraZero()
-{
-    return QDateTime(QDate(1899, 12, 30), QTime(0, 0));
-}
+} // namespace
 
 TDMParametros::TDMParametros(QObject *dono) : QObject(dono)
 {
@@ -150,4 +170,69 @@ void TDMParametros::CarregaConfiguracoes()
     FormatoQuantidade = FormatoPorCasas(campo("QtCasasPedidoQtde"));
     FormatoValor = FormatoPorCasas(campo("QtCasasPedido"));
     FormatoCusto = QStringLiteral("#,##0.0000");
+}
+
+void TDMParametros::AtualizaConfirmacaoPedido()
+{
+    AtualizaConfirmacaoPedido(CdPedidoDoc);
+}
+
+// ---------------------------------------------------------------------------
+// Refresh of the alert grid
+
+TAtualizacaoAlertas::TAtualizacaoAlertas(std::function<void()> atualiza, std::function<void(const QString &)> status,
+                                         Relogio relogio)
+    : m_atualiza(std::move(atualiza)), m_status(std::move(status)), m_relogio(std::move(relogio))
+{
+    if (!m_relogio) {
+        auto inicio = std::make_shared<QElapsedTimer>();
+        inicio->start();
+        m_relogio = [inicio] { return inicio->elapsed(); };
+    }
+}
+
+void TAtualizacaoAlertas::Status(const QString &texto)
+{
+    if (m_status) {
+        if (!texto.isEmpty())
+            qWarning("%s", qPrintable(texto));
+        m_status(texto);
+    } else if (DMParametros) {
+        DMParametros->InformaStatus(texto);
+    } else if (!texto.isEmpty()) {
+        qWarning("%s", qPrintable(texto));
+    }
+}
+
+bool TAtualizacaoAlertas::Atualiza()
+{
+    const qint64 agora = m_relogio();
+    try {
+        if (m_atualiza)
+            m_atualiza();
+        else if (DMParametros)
+            DMParametros->AtualizaAlertas();
+    } catch (const std::exception &e) {
+        m_proxima = agora + qint64(PausaErroSeg) * 1000;
+        if (!m_falhou) {
+            m_falhou = true;
+            const auto *erro = dynamic_cast<const EErro *>(&e);
+            Status(QStringLiteral("Alertas não atualizados: %1")
+                       .arg(erro ? erro->Mensagem() : QString::fromLocal8Bit(e.what())));
+        }
+        return false;
+    }
+    m_proxima = agora + qint64(IntervaloSeg) * 1000;
+    if (m_falhou) {
+        m_falhou = false;
+        Status(QString());
+    }
+    return true;
+}
+
+bool TAtualizacaoAlertas::Tick()
+{
+    if (m_proxima >= 0 && m_relogio() < m_proxima)
+        return false;
+    return Atualiza();
 }

@@ -1,7 +1,11 @@
 #pragma once
 // The global parameters data module. Holds the settings cache: a typed copy
 // of the installation's Config row, read at creation and again after every
-// save of the row, which windows and reports read directly.
+// save of the row, which windows and reports read directly. Its parts (the
+// lookups, the rights, the current document) are the base classes below and
+// know nothing of the module; the session below it opens, drops and reloads
+// it through the table CacheSessao (session/ULoginSQL.h), filled here when
+// the library loads. Also the main window's alert refresh.
 
 #include "params/UDamParametrosConsultas.h"
 #include "params/UDamParametrosDireitos.h"
@@ -11,9 +15,6 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
-
-// What a null date-time column gives: day zero of the date-time values (30/12/1899).
-QDateTime DataHoraZero();
 
 class TDMParametros : public QObject,
                       public TConsultasParametros,
@@ -30,6 +31,13 @@ public:
     // short-lived one when none exists. When the row cannot be opened the
     // user is told the database is outdated and the cache keeps its content.
     void CarregaConfiguracoes();
+
+    // Marks the order of the current document (CdPedidoDoc) confirmed; an
+    // error is shown and the order stays unconfirmed.
+    void AtualizaConfirmacaoPedido();
+    using TDireitosParametros::AtualizaConfirmacaoPedido;
+
+    QString PastaPdfInstalacao() const override { return DsPastaPdf; }
 
     // ---- settings cache: one member per Config column, named after it.
     // Null columns give 0, empty text, false or DataHoraZero(); a flag is
@@ -117,3 +125,35 @@ public:
 
 // The one instance, from its creation to its destruction; null otherwise.
 extern TDMParametros *DMParametros;
+
+// The alert grid's refresh, called by the main window's one-second timer:
+// runs every IntervaloSeg seconds. A failure does not raise at every tick: it
+// is told once on the status line, the next try waits PausaErroSeg, and the
+// line is cleared when a refresh works again.
+class TAtualizacaoAlertas {
+public:
+    using Relogio = std::function<qint64()>;  // milliseconds, never going back
+    // Empty arguments: DMParametros->AtualizaAlertas, its status line and a
+    // monotonic clock.
+    explicit TAtualizacaoAlertas(std::function<void()> atualiza = {},
+                                 std::function<void(const QString &)> status = {}, Relogio relogio = {});
+
+    int IntervaloSeg = 30;
+    int PausaErroSeg = 300;
+
+    // Refreshes now (the window's show); true when it worked.
+    bool Atualiza();
+    // A tick: refreshes when due. True only when a refresh ran and worked
+    // (the window then shows the grid when it has rows).
+    bool Tick();
+    bool EmPausa() const { return m_falhou; }
+
+private:
+    void Status(const QString &texto);
+
+    std::function<void()> m_atualiza;
+    std::function<void(const QString &)> m_status;
+    Relogio m_relogio;
+    qint64 m_proxima = -1;  // clock value of the next refresh; -1 = at once
+    bool m_falhou = false;
+};

@@ -1,6 +1,5 @@
 #include "params/UDamParametrosConsultas.h"
 
-#include "params/UDamParametros.h"
 #include "URotinas.h"
 #include "data/Sql.h"
 
@@ -142,6 +141,11 @@ QString MontaSqlContas()
 const char *const FilialVisivel = "COALESCE(InTipo, 0) = 0";
 
 } // namespace
+
+QDateTime DataHoraZero()
+{
+    return QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+}
 
 // ---------------------------------------------------------------------------
 // The plain lookups: result type, name, key type, table, key column, column read.
@@ -375,10 +379,8 @@ QString TConsultasParametros::PastaPdfFornecedor(int CdFornecedor)
     QString pasta;
     if (CdFornecedor > 0)
         pasta = PastaLocal(Le<QString>(LinhaPorChave("Fornecedores", "CdFornecedor", CdFornecedor, "DsPastaPdf")));
-    if (pasta.isEmpty()) {
-        if (const auto *dm = dynamic_cast<const TDMParametros *>(this))
-            pasta = PastaLocal(dm->DsPastaPdf);
-    }
+    if (pasta.isEmpty())
+        pasta = PastaLocal(PastaPdfInstalacao());
     if (pasta.isEmpty())
         pasta = PastaPdfPadrao();
     return IncluiBarraFinal(pasta);

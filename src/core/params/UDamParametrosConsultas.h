@@ -13,9 +13,16 @@
 #include <QDateTime>
 #include <QString>
 
+// What a null date-time column gives: day zero of the date-time values (30/12/1899).
+QDateTime DataHoraZero();
+
 class TConsultasParametros {
 public:
     virtual ~TConsultasParametros() = default;
+
+    // The installation's PDF folder from the settings cache; the module
+    // gives it, a bare set of lookups has none.
+    virtual QString PastaPdfInstalacao() const { return QString(); }
 
     // ---- Geography
     QString DescricaoCidade(int CdCidade);

@@ -1,6 +1,5 @@
 #include "params/UDamParametrosDireitos.h"
 
-#include "params/UDamParametros.h"
 #include "session/ULoginSQL.h"
 #include "UMensagens.h"
 #include "URotinas.h"
@@ -9,7 +8,6 @@
 #include "data/Sql.h"
 #include "data/Transacao.h"
 
-#include <QElapsedTimer>
 #include <QStringList>
 
 namespace {
@@ -351,13 +349,6 @@ void TDireitosParametros::AbreAlertas(TModeloGrade &Grade)
                {{QStringLiteral("CdUsuario"), Login ? Login->CdUsuario : 0}}, ConexaoLogin());
 }
 
-void TDireitosParametros::AtualizaConfirmacaoPedido()
-{
-    // The current-document fields live in the other half of the module.
-    if (auto *dm = dynamic_cast<TDMParametros *>(this))
-        AtualizaConfirmacaoPedido(dm->CdPedidoDoc);
-}
-
 void TDireitosParametros::AtualizaConfirmacaoPedido(int CdPedido)
 {
     TQuery &q = *qAtualizaPedido;
@@ -370,64 +361,4 @@ void TDireitosParametros::AtualizaConfirmacaoPedido(int CdPedido)
     } catch (const EErro &e) {
         MostraMensagem(e.Mensagem(), TTipoMensagem::Informacao);
     }
-}
-
-// ---------------------------------------------------------------------------
-// Refresh of the alert grid
-
-TAtualizacaoAlertas::TAtualizacaoAlertas(std::function<void()> atualiza, std::function<void(const QString &)> status,
-                                         Relogio relogio)
-    : m_atualiza(std::move(atualiza)), m_status(std::move(status)), m_relogio(std::move(relogio))
-{
-    if (!m_relogio) {
-        auto inicio = std::make_shared<QElapsedTimer>();
-        inicio->start();
-        m_relogio = [inicio] { return inicio->elapsed(); };
-    }
-}
-
-void TAtualizacaoAlertas::Status(const QString &texto)
-{
-    if (m_status) {
-        if (!texto.isEmpty())
-            qWarning("%s", qPrintable(texto));
-        m_status(texto);
-    } else if (DMParametros) {
-        DMParametros->InformaStatus(texto);
-    } else if (!texto.isEmpty()) {
-        qWarning("%s", qPrintable(texto));
-    }
-}
-
-bool TAtualizacaoAlertas::Atualiza()
-{
-    const qint64 agora = m_relogio();
-    try {
-        if (m_atualiza)
-            m_atualiza();
-        else if (DMParametros)
-            DMParametros->AtualizaAlertas();
-    } catch (const std::exception &e) {
-        m_proxima = agora + qint64(PausaErroSeg) * 1000;
-        if (!m_falhou) {
-            m_falhou = true;
-            const auto *erro = dynamic_cast<const EErro *>(&e);
-            Status(QStringLiteral("Alertas não atualizados: %1")
-                       .arg(erro ? erro->Mensagem() : QString::fromLocal8Bit(e.what())));
-        }
-        return false;
-    }
-    m_proxima = agora + qint64(IntervaloSeg) * 1000;
-    if (m_falhou) {
-        m_falhou = false;
-        Status(QString());
-    }
-    return true;
-}
-
-bool TAtualizacaoAlertas::Tick()
-{
-    if (m_proxima >= 0 && m_relogio() < m_proxima)
-        return false;
-    return Atualiza();
 }

@@ -78,9 +78,8 @@ public:
     // their headers and formats. Database errors propagate.
     void AbreAlertas(TModeloGrade &Grade);
 
-    // Marks the order of the current document (CdPedidoDoc) confirmed; an
-    // error is shown and the order stays unconfirmed.
-    void AtualizaConfirmacaoPedido();
+    // Marks order `CdPedido` confirmed; an error is shown and the order
+    // stays unconfirmed.
     void AtualizaConfirmacaoPedido(int CdPedido);
 
     // Status line of the main window: what the user must see without being
@@ -99,36 +98,4 @@ private:
     std::unique_ptr<TQuery> qContraSenha;
     std::unique_ptr<TQuery> qAtualizaPedido;
     std::unique_ptr<TStoredProc> spInsereLogAuditoria;
-};
-
-// The alert grid's refresh, called by the main window's one-second timer:
-// runs every IntervaloSeg seconds. A failure does not raise at every tick: it
-// is told once on the status line, the next try waits PausaErroSeg, and the
-// line is cleared when a refresh works again.
-class TAtualizacaoAlertas {
-public:
-    using Relogio = std::function<qint64()>;  // milliseconds, never going back
-    // Empty arguments: DMParametros->AtualizaAlertas, its status line and a
-    // monotonic clock.
-    explicit TAtualizacaoAlertas(std::function<void()> atualiza = {},
-                                 std::function<void(const QString &)> status = {}, Relogio relogio = {});
-
-    int IntervaloSeg = 30;
-    int PausaErroSeg = 300;
-
-    // Refreshes now (the window's show); true when it worked.
-    bool Atualiza();
-    // A tick: refreshes when due. True only when a refresh ran and worked
-    // (the window then shows the grid when it has rows).
-    bool Tick();
-    bool EmPausa() const { return m_falhou; }
-
-private:
-    void Status(const QString &texto);
-
-    std::function<void()> m_atualiza;
-    std::function<void(const QString &)> m_status;
-    Relogio m_relogio;
-    qint64 m_proxima = -1;  // clock value of the next refresh; -1 = at once
-    bool m_falhou = false;
 };

@@ -2,7 +2,7 @@
 
 #include "session/UCriptografia.h"
 #include "session/UResumoSenha.h"
-#include "params/UDamParametros.h"
+#include "session/ULoginSQL.h"
 #include "URotinasBanco.h"
 #include "data/Erros.h"
 
@@ -290,6 +290,6 @@ void TDMConfiguracoes::AntesDeGravar(TDataSet &ds)
 
 void TDMConfiguracoes::DepoisDeGravar(TDataSet &)
 {
-    if (DMParametros)
-        DMParametros->CarregaConfiguracoes();
+    if (CacheSessao().AposGravarConfiguracao)
+        CacheSessao().AposGravarConfiguracao();
 }

@@ -2,7 +2,7 @@
 // Data module of the installation's configuration row (table Config): the
 // row itself, the descriptions of its default codes and the lookup queries
 // the configuration window also uses to check typed codes. Saving the row
-// reloads the settings cache of DMParametros.
+// reloads the settings cache (through CacheSessao, session/ULoginSQL.h).
 
 #include "data/DataSet.h"
 

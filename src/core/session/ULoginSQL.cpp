@@ -1,7 +1,6 @@
 #include "session/ULoginSQL.h"
 #include "session/MensagemConexao.h"
 
-#include "params/UDamParametros.h"
 #include "UMensagens.h"
 #include "URotIdiomas.h"
 #include "URotinas.h"
@@ -26,6 +25,14 @@
 #include <QValidator>
 
 TLogin *Login = nullptr;
+
+TCacheSessao &CacheSessao()
+{
+    // Never destroyed: a login that ends during the program's exit still
+    // finds it.
+    static TCacheSessao *const tabela = new TCacheSessao;
+    return *tabela;
+}
 
 namespace {
 
@@ -163,7 +170,8 @@ TLogin::TLogin(QWidget *dono) : QDialog(dono), ADOConexao(QString::fromLatin1(TC
 TLogin::~TLogin()
 {
     TDataSet::VerificaGravacao = nullptr;
-    delete DMParametros;
+    if (CacheSessao().AoSair)
+        CacheSessao().AoSair();
     ADOConexao.Fecha();
     if (SGBDDoLogin)
         SGBDDoLogin = nullptr;
@@ -389,15 +397,8 @@ void TLogin::btnOKClick()
     DefineRegraGravacao(InContraSenha);
     DsServidor = cbServidor->currentText().toLower();
 
-    if (!DMParametros) {
-        try {
-            new TDMParametros(this);
-        } catch (const EErro &e) {
-            MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
-        }
-    }
-    if (DMParametros && !DsUsuarioEmail.isEmpty())
-        DMParametros->DsEmail = DsUsuarioEmail;
+    if (CacheSessao().AposEntrada)
+        CacheSessao().AposEntrada(*this);
     GravaRegistro();
     // The session stays open for the main window: closing it here made the
     // first thing the main window does a second connection and sign-in.

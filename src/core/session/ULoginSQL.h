@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QLockFile>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -140,3 +141,18 @@ extern TLogin *Login;
 // Installs the data layer's write rule for a session level: report-only and
 // consultation-only users (2, 3) may browse but never write.
 void DefineRegraGravacao(int nivel);
+
+// The settings cache (params/TDMParametros) sits above the login and the
+// configuration row it reads. It puts its steps in this table when the core
+// library loads, so the session opens, drops and reloads it without knowing
+// it; an empty step does nothing.
+struct TCacheSessao {
+    // A sign-in worked: the cache is made when there is none (a failure
+    // shown), and takes the user's own e-mail address.
+    std::function<void(TLogin &)> AposEntrada;
+    // The login ends: the cache goes before the connection closes.
+    std::function<void()> AoSair;
+    // The Config row was saved: the cache reads it again.
+    std::function<void()> AposGravarConfiguracao;
+};
+TCacheSessao &CacheSessao();

@@ -3,7 +3,7 @@
 // installation's logo, the alert grid and the status bar. It decides once,
 // when first shown, which items the user may see.
 
-#include "params/UDamParametrosDireitos.h"
+#include "params/UDamParametros.h"
 
 #include <QHash>
 #include <QSet>
