@@ -43,6 +43,13 @@ int Upgrade(TConexao &conexao)
     return r.Ok() ? 0 : 1;
 }
 
+// A new installation says only what went wrong: the server's notices and
+// warnings on creating what is not there yet are no news to whoever runs it.
+void SoErros(TConexao &conexao)
+{
+    Executa(QStringLiteral("SET client_min_messages = error"), {}, &conexao);
+}
+
 int Instala(const QString &banco)
 {
     const QString senha = qEnvironmentVariable("KORVANE_ADMIN_PASSWORD");
@@ -53,6 +60,7 @@ int Instala(const QString &banco)
             p.Banco = QStringLiteral("postgres");
             return p;
         });
+        SoErros(servidor);
         CriaInstalacao(banco, senha, &servidor);
     }
     TConexao conexao;
@@ -61,6 +69,7 @@ int Instala(const QString &banco)
         p.Banco = banco.toLower();
         return p;
     });
+    SoErros(conexao);
     return Upgrade(conexao);
 }
 
