@@ -43,8 +43,9 @@ int Upgrade(TConexao &conexao)
     return r.Ok() ? 0 : 1;
 }
 
-// A new installation says only what went wrong: the server's notices and
-// warnings on creating what is not there yet are no news to whoever runs it.
+// Installation and upgrade say only what went wrong: the server's notices
+// and warnings (a grant already there, nothing to revoke) are no news to
+// whoever runs them, and its failures come in the run's own report.
 void SoErros(TConexao &conexao)
 {
     Executa(QStringLiteral("SET client_min_messages = error"), {}, &conexao);
@@ -97,6 +98,7 @@ int main(int argc, char **argv)
         if (args == QStringList{QStringLiteral("upgrade")}) {
             TConexao conexao;
             conexao.DefineGancho([] { return TParametrosConexao{}; });
+            SoErros(conexao);
             return Upgrade(conexao);
         }
         if (args.size() == 2 && args[0] == QLatin1String("instala"))

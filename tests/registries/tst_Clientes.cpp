@@ -23,6 +23,7 @@
 #include "session/ULoginSQL.h"
 #include "shell/UJanelasMenu.h"
 #include "CasosInscricao.h"
+#include "EntradaCaixa.h"
 #include "support/ReceptorUrl.h"
 #include "support/RoteiroJanelas.h"
 #include "support/SessaoTeste.h"
@@ -883,14 +884,7 @@ private slots:
                 auto *e = cad.findChild<QLineEdit *>(campo);
                 QVERIFY2(e, qPrintable(campo));
                 cad.MostraPaginaDe(e);
-                if (entrada == QLatin1String("tab")) {
-                    e->setFocus(Qt::TabFocusReason);
-                } else {
-                    QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() / 2, e->height() / 2));
-                    QCoreApplication::processEvents();
-                    if (entrada == QLatin1String("ctrl+a"))
-                        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
-                }
+                EntraNaCaixa(e, entrada);
                 QTest::keyClicks(e, texto);
                 QTest::keyClick(e, Qt::Key_Tab);
                 cidade = cad.edCidade->text();

@@ -22,6 +22,7 @@
 #include "session/ULoginSQL.h"
 #include "shell/UJanelasMenu.h"
 #include "CasosInscricao.h"
+#include "EntradaCaixa.h"
 #include "support/ReceptorUrl.h"
 #include "support/RoteiroJanelas.h"
 #include "support/SessaoTeste.h"
@@ -754,14 +755,7 @@ private slots:
                     return int(QDialog::Rejected);
                 cad.MostraPaginaDe(e);
                 QCoreApplication::processEvents();
-                if (entrada == QLatin1String("tab")) {
-                    e->setFocus(Qt::TabFocusReason);
-                } else if (entrada != QLatin1String("nada")) {
-                    QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() / 2, e->height() / 2));
-                    QCoreApplication::processEvents();
-                    if (entrada == QLatin1String("ctrl+a"))
-                        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
-                }
+                EntraNaCaixa(e, entrada);
                 QTest::keyClicks(e, texto);
                 QTest::keyClick(e, Qt::Key_Tab);
                 cad.btnOK->click();
