@@ -244,8 +244,12 @@ void TCadBackup::btnBackupClick()
     ArquivoCompactado.clear();
     ArquivoEnvio.clear();
     QString pasta = edtPastaBackup->text();
-    if (pasta.isEmpty())
+    if (pasta.trimmed().isEmpty()) {
+        // Said in words: a button that does nothing leaves the user guessing.
+        edtPastaBackup->setFocus();
+        MostraMensagem(u"Informe a pasta do backup em \"Pasta Backup\"."_s, TTipoMensagem::Aviso);
         return;
+    }
     while (pasta.size() > 1 && (pasta.endsWith(u'/') || pasta.endsWith(u'\\')))
         pasta.chop(1);
     edtPastaBackup->setText(pasta);

@@ -208,11 +208,15 @@ void TCadConfiguracoes::MostraPagina(int i)
         return;
     m_botoesPagina[i]->setChecked(true);
     pcPaginas->setCurrentIndex(i);
-    // The first control of the page takes the keyboard.
+    // The first field of the page that takes the keyboard gets it (captions,
+    // frames and disabled fields pass).
     if (isVisible())
         if (QWidget *w = pcPaginas->currentWidget())
-            if (QWidget *primeiro = w->nextInFocusChain(); primeiro && w->isAncestorOf(primeiro))
-                primeiro->setFocus(Qt::TabFocusReason);
+            for (QWidget *c = w->nextInFocusChain(); c && c != w; c = c->nextInFocusChain())
+                if (w->isAncestorOf(c) && c->isEnabled() && c->isVisibleTo(w) && (c->focusPolicy() & Qt::TabFocus)) {
+                    c->setFocus(Qt::TabFocusReason);
+                    break;
+                }
 }
 
 QComboBox *TCadConfiguracoes::Lista(const QString &campo) const
@@ -495,7 +499,7 @@ void TCadConfiguracoes::Imagem(QWidget *pagina, const QString &titulo, const QSt
 
 void TCadConfiguracoes::EscolheImagem(const QString &campo, QLabel *preview)
 {
-    QFileDialog d(this, QStringLiteral("Abrir Imagem"));
+    QFileDialog d(this, QStringLiteral("Abrir Imagem"), PastaInicialArquivos());
     d.setObjectName(QStringLiteral("OpenPictureDialog1"));
     d.setFileMode(QFileDialog::ExistingFile);
     d.setNameFilters({QStringLiteral("All (*.jpeg *.jpg *.bmp *.ico *.emf *.wmf)"),

@@ -1,6 +1,7 @@
 #include "UImportaPlanilha.h"
 
 #include "UAbreJanela.h"
+#include "dialogs/USelDiretorio.h"
 #include "UMensagens.h"
 #include "URotinasBanco.h"
 #include "data/Conexao.h"
@@ -531,7 +532,7 @@ TSelImportacaoPlanilha::TSelImportacaoPlanilha(QWidget *dono, const QString &tit
     connect(btnFechar, &QPushButton::clicked, this, &TSelImportacaoPlanilha::btnFecharClick);
     connect(btnCancelar, &QPushButton::clicked, this, [this] { m_cancelar = true; });
     connect(sbArquivo, &QToolButton::clicked, this, [this] {
-        const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Planilha"), EditArquivo->text(),
+        const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Planilha"), PastaInicialArquivos(EditArquivo->text()),
                                                        QStringLiteral("Planilhas (*.xlsx *.xls *.csv)"));
         if (!f.isEmpty())
             EditArquivo->setText(QDir::toNativeSeparators(f));

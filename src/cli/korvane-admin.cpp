@@ -43,6 +43,14 @@ int Upgrade(TConexao &conexao)
     return r.Ok() ? 0 : 1;
 }
 
+// Installation and upgrade say only what went wrong: the server's notices
+// and warnings (a grant already there, nothing to revoke) are no news to
+// whoever runs them, and its failures come in the run's own report.
+void SoErros(TConexao &conexao)
+{
+    Executa(QStringLiteral("SET client_min_messages = error"), {}, &conexao);
+}
+
 int Instala(const QString &banco)
 {
     const QString senha = qEnvironmentVariable("KORVANE_ADMIN_PASSWORD");
@@ -53,6 +61,7 @@ int Instala(const QString &banco)
             p.Banco = QStringLiteral("postgres");
             return p;
         });
+        SoErros(servidor);
         CriaInstalacao(banco, senha, &servidor);
     }
     TConexao conexao;
@@ -61,6 +70,7 @@ int Instala(const QString &banco)
         p.Banco = banco.toLower();
         return p;
     });
+    SoErros(conexao);
     return Upgrade(conexao);
 }
 
@@ -88,6 +98,7 @@ int main(int argc, char **argv)
         if (args == QStringList{QStringLiteral("upgrade")}) {
             TConexao conexao;
             conexao.DefineGancho([] { return TParametrosConexao{}; });
+            SoErros(conexao);
             return Upgrade(conexao);
         }
         if (args.size() == 2 && args[0] == QLatin1String("instala"))

@@ -19,6 +19,7 @@ void CarregaIdiomas();
 
 // Qt's own dialogs and buttons (print, file chooser, standard buttons) in
 // Brazilian Portuguese, from the Qt translations the system installs
-// (Debian's qt6-translations-l10n). False when they are not found: the
-// dialogs then stay in English.
+// (Debian's qt6-translations-l10n), with the program's own words for the
+// file chooser's entry kinds, which those lack. False when the system's are
+// not found: the dialogs then stay mostly in English.
 bool InstalaTraducoesQt();

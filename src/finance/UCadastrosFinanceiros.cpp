@@ -6,6 +6,7 @@
 #include "data/Erros.h"
 #include "params/UDamParametros.h"
 #include "registries/UBancosContas.h"
+#include "registries/UCamposEnderecoCnpj.h"
 #include "registries/UCidades.h"
 #include "registries/URegistroJanelas.h"
 #include "widgets/CustomDBEdit.h"
@@ -348,20 +349,9 @@ TDMCartorios::TDMCartorios(QObject *dono)
         const QVariant s = vw->Valor(linha, QStringLiteral("InStatus"));
         return !s.isNull() && s.toInt() != 1 ? QColor(Qt::red) : QColor();
     };
-    for (const char *c : {"DsCidade", "DsDDD", "CdCpfCnpj"})
+    for (const char *c : {"DsCidade", "DsDDD", "CdEstado", "CdCpfCnpj"})
         Tab->AddCampoCalculado(QLatin1String(c), TTipoCampo::Texto);
-    Tab->OnCalcFields = [](TDataSet &ds) {
-        QString ddd, uf, nacional, pais, cidade;
-        int regiao = 0;
-        const TField &cd = ds.FieldByName(QStringLiteral("CdCidade"));
-        if (!cd.IsNull() && DMParametros)
-            DMParametros->DadosCidade(cd.AsInteger(), ddd, uf, nacional, pais, regiao, cidade);
-        ds.FieldByName(QStringLiteral("DsCidade")).SetValue(cidade);
-        ds.FieldByName(QStringLiteral("DsDDD")).SetValue(ddd);
-        ds.FieldByName(QStringLiteral("CdCpfCnpj"))
-            .SetValue(FormataMascara(QStringLiteral("##.###.###/####-##"),
-                                     ds.FieldByName(QStringLiteral("CdCnpj")).AsString()));
-    };
+    Tab->OnCalcFields = CalculaCidadeCnpj;
 }
 
 TDMCartorios::~TDMCartorios() { DMCartorios = nullptr; }
@@ -372,30 +362,9 @@ TCadCartorios::TCadCartorios(QWidget *dono)
     CancelaPergunta = false;
     Campo("CdCartorio", "Código", {.SoLeitura = true, .Largura = 80});
     Campo("DsCartorio", "Nome do Cartório");
-    Campo("DsEndereco", "Endereço");
-    Campo("DsComplemento", "Complemento");
-    CampoCodigo("CdCidade", "Cidade", [](int cd) { return DMParametros && DMParametros->ExisteCidade(cd); },
-                [this]() -> QVariant {
-                    const QVariant cd = EscolheCadastro<TBrwCidades>(this);
-                    return cd.toInt() > 0 ? cd : QVariant();
-                },
-                QStringLiteral("sbCidades"), QStringLiteral("Consulta Cidades"), QStringLiteral("DsCidade"));
-    Campo("CdCep", "CEP", {.Largura = 90})->SetEditMask(QStringLiteral("99999\\-999;0; "));
-    Campo("DsDDD", "DDD", {.SoLeitura = true, .Largura = 60});
-    TCustomDBEdit *telefone = Campo("DsTelefone", "Telefone", {.Largura = 140});
-    telefone->OnExit = [this] {
-        TField &f = Dados->FieldByName(QStringLiteral("DsTelefone"));
-        const QString formatado = FormataTelefone(f.AsString());
-        if (formatado != f.AsString() && Editando(*Dados))
-            f.SetValue(formatado);
-    };
-    edtCnpj = new TDBCnpjCpf(this);
-    edtCnpj->setObjectName(QStringLiteral("CdCnpj"));
-    edtCnpj->SetDataSource(Dados);
-    edtCnpj->SetDataField(QStringLiteral("CdCnpj"));
-    edtCnpj->SetMaskType(mtCNPJ);
-    edtCnpj->setFixedWidth(160);
-    Linha(QStringLiteral("CNPJ"), edtCnpj);
+    CamposEndereco(*this, QStringLiteral("Complemento"));
+    CampoTelefone(*this, QStringLiteral("DsTelefone"), QStringLiteral("Telefone"));
+    edtCnpj = CampoCnpj(*this);
     cbxAtivo = Caixa(this, "cbxAtivo", QStringLiteral("Ativo/Inativo"));
     Linha(QString(), cbxAtivo);
     Fecha();

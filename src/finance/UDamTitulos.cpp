@@ -99,6 +99,11 @@ TDMTitulos::TDMTitulos(QObject *dono)
     TabBaixas->OnNewRecord = [this](TDataSet &ds) { NovaBaixa(ds); };
     TabBaixas->BeforePost = [this](TDataSet &ds) { AntesGravarBaixa(ds); };
 
+    // The dates are kept with a time of day the installments never use.
+    TabParcelas->AfterOpen = [](TDataSet &ds) {
+        for (const char *c : {"DtEmissao", "DtVencimento"})
+            ds.FieldByName(QLatin1String(c)).DisplayFormat = QStringLiteral("dd/mm/yyyy");
+    };
     TabParcelas->OnNewRecord = [this](TDataSet &ds) { NovaParcela(ds); };
     TabParcelas->BeforePost = [this](TDataSet &ds) { AntesGravarParcela(ds); };
 

@@ -1,6 +1,7 @@
 #include "UPropostas.h"
 
 #include "UMensagens.h"
+#include "dialogs/USelDiretorio.h"
 #include "URotinas.h"
 #include "browse/UDBGrid.h"
 #include "data/Erros.h"
@@ -154,7 +155,7 @@ TCadItensPropostas::TCadItensPropostas(QWidget *dono, TDMPropostas &dm)
         const QString arquivo =
             EscolheArquivo ? EscolheArquivo(this)
                            : QFileDialog::getOpenFileName(
-                                 this, QString(), QString(),
+                                 this, QString(), PastaInicialArquivos(),
                                  QStringLiteral("All (*.jpeg *.jpg *.bmp *.ico *.emf *.wmf);;JPEG Image File (*.jpeg);;"
                                                 "JPEG Image File (*.jpg);;Bitmaps (*.bmp);;Icons (*.ico);;"
                                                 "Enhanced Metafiles (*.emf);;Metafiles (*.wmf)"));

@@ -1,6 +1,7 @@
 #include "UCadProdutoFornecedor.h"
 
 #include "UDamProdutos.h"
+#include "dialogs/USelDiretorio.h"
 #include "UFamilias.h"
 #include "UMensagens.h"
 #include "URotinas.h"
@@ -124,7 +125,8 @@ TCadImagemProduto::TCadImagemProduto(QWidget *dono)
 
 void TCadImagemProduto::EscolheArquivo()
 {
-    const QString arquivo = QFileDialog::getOpenFileName(this, QStringLiteral("Consulta Imagens"), QString(), FiltroImagens);
+    const QString arquivo = QFileDialog::getOpenFileName(this, QStringLiteral("Consulta Imagens"), PastaInicialArquivos(),
+                                                         FiltroImagens);
     if (arquivo.isEmpty())
         return;
     if (Dados->State() == TEstadoDataSet::dsBrowse)

@@ -77,6 +77,14 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
+    // The names of the lists, in their buttons' object names.
+    static inline const QString Pessoas = QStringLiteral("Pessoas");
+    static inline const QString Historico = QStringLiteral("Historico");
+    static inline const QString Atividades = QStringLiteral("Atividades");
+    static inline const QString Representadas = QStringLiteral("Representadas");
+    static inline const QString Comissoes = QStringLiteral("Comissoes");
+    // The list pages and their buttons.
+    void MontaListas();
     bool Transforma(int InTipo);
     void ConfereDocumento(bool cnpj);
     void EnviaEmail();

@@ -1,6 +1,6 @@
 #include "UFiliais.h"
 
-#include "UCidades.h"
+#include "UCamposEnderecoCnpj.h"
 #include "UMensagens.h"
 #include "URotinas.h"
 #include "browse/UDBGrid.h"
@@ -51,19 +51,7 @@ TDMFiliais::TDMFiliais(QObject *dono)
     };
     for (const char *c : {"DsCidade", "CdEstado", "DsDDD", "CdCpfCnpj"})
         Tab->AddCampoCalculado(QString::fromLatin1(c), TTipoCampo::Texto);
-    Tab->OnCalcFields = [](TDataSet &ds) {
-        QString ddd, uf, nacional, pais, cidade;
-        int regiao = 0;
-        const TField &cd = ds.FieldByName(QStringLiteral("CdCidade"));
-        if (!cd.IsNull() && DMParametros)
-            DMParametros->DadosCidade(cd.AsInteger(), ddd, uf, nacional, pais, regiao, cidade);
-        ds.FieldByName(QStringLiteral("DsCidade")).SetValue(cidade);
-        ds.FieldByName(QStringLiteral("DsDDD")).SetValue(ddd);
-        ds.FieldByName(QStringLiteral("CdEstado")).SetValue(uf);
-        ds.FieldByName(QStringLiteral("CdCpfCnpj"))
-            .SetValue(FormataMascara(QStringLiteral("##.###.###/####-##"),
-                                     ds.FieldByName(QStringLiteral("CdCnpj")).AsString()));
-    };
+    Tab->OnCalcFields = CalculaCidadeCnpj;
 }
 
 TDMFiliais::~TDMFiliais() { DMFiliais = nullptr; }
@@ -92,34 +80,11 @@ TCadFiliais::TCadFiliais(QWidget *dono)
     Campo("CdFilial", "Código", {.Maiusculas = true, .Largura = 60});
     Campo("DsFantasia", "Fantasia");
     Campo("DsFilial", "Nome / Razão");
-    Campo("DsEndereco", "Endereço");
-    Campo("DsComplemento", "Bairro/Complem.");
-    CampoCodigo("CdCidade", "Cidade", [](int cd) { return DMParametros && DMParametros->ExisteCidade(cd); },
-                [this] { return EscolheCadastro<TBrwCidades>(this); }, QStringLiteral("sbCidades"),
-                QStringLiteral("Consulta Cidades"), QStringLiteral("DsCidade"));
-    Campo("CdCep", "CEP", {.Largura = 90})->SetEditMask(QStringLiteral("99999\\-999;0; "));
-    Campo("DsDDD", "DDD", {.SoLeitura = true, .Largura = 60});
-    for (const char *c : {"DsTelefone", "DsFax", "DsCelular"}) {
-        const QString campo = QString::fromLatin1(c);
-        const QString rotulo = campo == QLatin1String("DsTelefone") ? QStringLiteral("Telefone")
-                               : campo == QLatin1String("DsFax")    ? QStringLiteral("Fax")
-                                                                    : QStringLiteral("Celular");
-        TCustomDBEdit *e = Campo(campo, rotulo, {.Largura = 140});
-        e->OnExit = [this, campo] {
-            TField &f = Dados->FieldByName(campo);
-            const QString formatado = FormataTelefone(f.AsString());
-            if (formatado != f.AsString() && (Dados->State() == TEstadoDataSet::dsEdit ||
-                                              Dados->State() == TEstadoDataSet::dsInsert))
-                f.SetValue(formatado);
-        };
-    }
-    edtCnpj = new TDBCnpjCpf(this);
-    edtCnpj->setObjectName(QStringLiteral("CdCnpj"));
-    edtCnpj->SetDataSource(Dados);
-    edtCnpj->SetDataField(QStringLiteral("CdCnpj"));
-    edtCnpj->SetMaskType(mtCNPJ);
-    edtCnpj->setFixedWidth(160);
-    Linha(QStringLiteral("CNPJ"), edtCnpj, new QLabel(this));
+    CamposEndereco(*this, QStringLiteral("Bairro/Complem."));
+    CampoTelefone(*this, QStringLiteral("DsTelefone"), QStringLiteral("Telefone"));
+    CampoTelefone(*this, QStringLiteral("DsFax"), QStringLiteral("Fax"));
+    CampoTelefone(*this, QStringLiteral("DsCelular"), QStringLiteral("Celular"));
+    edtCnpj = CampoCnpj(*this, new QLabel(this));
     Campo("CdIe", "Insc. Estadual", {.Maiusculas = true, .Largura = 160})->OnExit = [this] { ConfereInscricao(); };
     Campo("NrCore", "CORE", {.Maiusculas = true, .Largura = 100});
     EmMinusculas(Campo("DsEmail", "E-mail"));

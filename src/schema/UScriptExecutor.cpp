@@ -1,6 +1,7 @@
 #include "UScriptExecutor.h"
 
 #include "Instalacao.h"
+#include "dialogs/USelDiretorio.h"
 
 #include "UMensagens.h"
 #include "URotinas.h"
@@ -226,7 +227,7 @@ void TScriptExecutor::CarregaArquivo(const QString &arquivo)
 void TScriptExecutor::SpeedButton1Click()
 {
     const QString arquivo =
-        QFileDialog::getOpenFileName(this, QStringLiteral("Script"), QString(), QStringLiteral("Arquivos SQL (*.sql)"));
+        QFileDialog::getOpenFileName(this, QStringLiteral("Script"), PastaInicialArquivos(), QStringLiteral("Arquivos SQL (*.sql)"));
     if (!arquivo.isEmpty())
         CarregaArquivo(arquivo);
     PageControl1->setCurrentIndex(0);

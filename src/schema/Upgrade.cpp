@@ -326,6 +326,11 @@ public:
     {
         try {
             m_anterior = ValorUnico(QStringLiteral("SELECT current_setting('client_min_messages')"), {}, m_conexao).toString();
+            // A caller that keeps to errors alone (a new installation) stays so.
+            if (m_anterior == QLatin1String("error")) {
+                m_anterior.clear();
+                return;
+            }
             ::Executa(QStringLiteral("SET client_min_messages = warning"), {}, m_conexao);
         } catch (const EErro &) {
             m_anterior.clear();  // no connection: the run reports it

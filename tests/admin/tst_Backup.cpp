@@ -15,6 +15,7 @@
 #include "support/ServidorFtp.h"
 #include "support/SessaoTeste.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -123,13 +124,18 @@ private slots:
         QCOMPARE(ArquivoBackup(u"/tmp/bk"_s, sigla, u".bak"_s), u"/tmp/bk/"_s + arquivo);
     }
 
-    // "1. Backup" with an empty folder does nothing, not even a log line.
+    // "1. Backup" with an empty folder makes nothing and says which box is
+    // missing, with the keyboard on it; no log line.
     void semPasta()
     {
         Config(u"DsPastaBackup"_s, QString());
         TCadBackup j;
         j.show();
+        j.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
         QTest::mouseClick(j.btnBackup, Qt::LeftButton);
+        QCOMPARE(m_mensagens, QStringList{u"Informe a pasta do backup em \"Pasta Backup\"."_s});
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(j.edtPastaBackup));
         QCOMPARE(j.memLog->toPlainText(), QString());
         QVERIFY(j.ArquivoBackup.isEmpty());
         QVERIFY(!j.btnCompactar->isEnabled());

@@ -465,6 +465,21 @@ private slots:
         w->btnCancelaClick();
     }
 
+    // The screen opens with the keyboard on the firm's name, and a page
+    // chosen by its button gives it to that page's first field, never to the
+    // page buttons.
+    void focoNoPrimeiroCampo()
+    {
+        auto w = Abre();
+        QTRY_COMPARE(QApplication::focusWidget(), w->Controle(u"DsNome"_s));
+        w->BotaoPagina(6)->click();
+        QWidget *foco = QApplication::focusWidget();
+        QVERIFY(foco);
+        QVERIFY2(w->pcPaginas->currentWidget()->isAncestorOf(foco), qPrintable(foco->objectName()));
+        Responde(true);
+        w->btnCancelaClick();
+    }
+
     // Enter goes to the next control; Ctrl+PgDown and PgUp go through the pages.
     void teclado()
     {

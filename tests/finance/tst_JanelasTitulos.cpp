@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -285,6 +286,12 @@ private slots:
             p.cbxNumeroTotal->setChecked(numeroTotal);
             QTest::mouseClick(p.btnGerarParcelas, Qt::LeftButton);
             QCOMPARE(p.grdParcelas->model()->rowCount(), int(esperado.size()));
+            // Dates as the clerk writes them, without a time of day.
+            for (int c = 2; c <= 3 && !esperado.isEmpty(); ++c) {
+                const QString data = p.grdParcelas->model()->index(0, c).data().toString();
+                QVERIFY2(QRegularExpression(QStringLiteral("^\\d{2}/\\d{2}/\\d{4}$")).match(data).hasMatch(),
+                         qPrintable(data));
+            }
             Captura(d, QStringLiteral("parcelas"));
             QTest::mouseClick(p.btnFechar, Qt::LeftButton);
         };

@@ -23,6 +23,7 @@
 #include "session/ULoginSQL.h"
 #include "shell/UJanelasMenu.h"
 #include "CasosInscricao.h"
+#include "EntradaCaixa.h"
 #include "support/ReceptorUrl.h"
 #include "support/RoteiroJanelas.h"
 #include "support/SessaoTeste.h"
@@ -34,6 +35,7 @@
 #include <QDialog>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QToolButton>
 #include <QPlainTextEdit>
@@ -882,14 +884,7 @@ private slots:
                 auto *e = cad.findChild<QLineEdit *>(campo);
                 QVERIFY2(e, qPrintable(campo));
                 cad.MostraPaginaDe(e);
-                if (entrada == QLatin1String("tab")) {
-                    e->setFocus(Qt::TabFocusReason);
-                } else {
-                    QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() / 2, e->height() / 2));
-                    QCoreApplication::processEvents();
-                    if (entrada == QLatin1String("ctrl+a"))
-                        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
-                }
+                EntraNaCaixa(e, entrada);
                 QTest::keyClicks(e, texto);
                 QTest::keyClick(e, Qt::Key_Tab);
                 cidade = cad.edCidade->text();
@@ -1167,6 +1162,46 @@ private slots:
         // Saved at the page change, and still audited as the insert it is.
         QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM LogAuditoria WHERE InOperacao = 'I'")), 1);
         QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM LogAuditoria WHERE InOperacao = 'A'")), 0);
+    }
+
+    // The browse on a 1366-pixel screen: its columns run past the grid, so
+    // every title and the punctuated CNPJ show whole (the grid scrolls).
+    void ColunasCabemNaTela()
+    {
+        Insere(1, QStringLiteral("Comercial Exemplo Ltda"), QStringLiteral("CdCnpj"), QStringLiteral("'11222333000181'"));
+        TBrwClientes b;
+        QStringList cortados;
+        QString cnpj;
+        int usada = 0, vista = 0;
+        DefineRoteiroJanelas([&](QDialog &d) {
+            if (&d != &b)
+                return int(QDialog::Rejected);
+            b.resize(1366, 700);
+            QTest::qWait(50);
+            TDBGrid *g = b.DBGrid1;
+            QHeaderView *h = g->horizontalHeader();
+            QFont negrito = h->font();
+            negrito.setBold(true);
+            for (int c = 0; c < h->count(); ++c) {
+                if (h->isSectionHidden(c))
+                    continue;
+                const QString t = g->model()->headerData(c, Qt::Horizontal).toString();
+                if (QFontMetrics(negrito).horizontalAdvance(t) >= h->sectionSize(c))
+                    cortados << t;
+            }
+            const int c = g->Modelo()->IndiceCampo(QStringLiteral("CdCnpj"));
+            cnpj = g->model()->index(0, c).data().toString();
+            if (g->fontMetrics().horizontalAdvance(cnpj) >= h->sectionSize(c))
+                cortados << cnpj;
+            usada = h->length();
+            vista = g->viewport()->width();
+            return int(QDialog::Rejected);
+        });
+        b.Executa(0, true, false);
+        DefineRoteiroJanelas({});
+        QCOMPARE(cnpj, QStringLiteral("11.222.333/0001-81"));
+        QCOMPARE(cortados, QStringList());
+        QVERIFY2(usada > vista, qPrintable(QStringLiteral("%1 %2").arg(usada).arg(vista)));
     }
 
     // For looking, not asserting: KORVANE_CAPTURAS names a folder.

@@ -22,6 +22,7 @@
 #include "session/ULoginSQL.h"
 #include "shell/UJanelasMenu.h"
 #include "CasosInscricao.h"
+#include "EntradaCaixa.h"
 #include "support/ReceptorUrl.h"
 #include "support/RoteiroJanelas.h"
 #include "support/SessaoTeste.h"
@@ -706,6 +707,76 @@ private slots:
         // Asked again on the next exit (Sim), and nothing about "ISENTO".
         QCOMPARE(int(m_mensagens.size()), 2);
         QCOMPARE(m_mensagens.value(1), m_mensagens.value(0));
+    }
+
+    void Digitacao_data()
+    {
+        QTest::addColumn<QString>("campo");    // the field typed into ("" for the CNPJ box)
+        QTest::addColumn<QString>("entrada");  // how the clerk gets there: tab, clique, ctrl+a, nada
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("coluna");   // what the row holds afterwards
+        QTest::addColumn<QString>("gravado");
+        QTest::addColumn<QString>("mostrado"); // the box's text when the firm is opened again (no display format)
+        QTest::newRow("pedido mínimo por Tab") << "VlVendaMinima" << "tab" << "900" << "VlVendaMinima" << "900.0000"
+                                               << "900";
+        QTest::newRow("pedido mínimo clicado") << "VlVendaMinima" << "clique" << "900" << "VlVendaMinima"
+                                               << "900.0000" << "900";
+        QTest::newRow("pedido mínimo Ctrl+A") << "VlVendaMinima" << "ctrl+a" << "900,00" << "VlVendaMinima"
+                                              << "900.0000" << "900";
+        QTest::newRow("pedido mínimo milhões") << "VlVendaMinima" << "tab" << "1234567,5" << "VlVendaMinima"
+                                               << "1234567.5000" << "1234567,5";
+        QTest::newRow("comissão clicada") << "PcComissao" << "clique" << "7,5" << "PcComissao" << "7.5000" << "7,5";
+        QTest::newRow("CNPJ guardado") << "" << "nada" << "" << "CdCnpj" << "12345678000195"
+                                       << "12.345.678/0001-95";
+        QTest::newRow("CNPJ sobre outro") << "" << "ctrl+a" << "11222333000181" << "CdCnpj" << "11222333000181"
+                                          << "11.222.333/0001-81";
+    }
+    // What is typed is what is kept, and a reopened firm shows its values
+    // as stored (a legal person's CNPJ whole, not cut to a CPF's length).
+    void Digitacao()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, entrada);
+        QFETCH(QString, texto);
+        QFETCH(QString, coluna);
+        QFETCH(QString, gravado);
+        QFETCH(QString, mostrado);
+        NovaFirma(96, QStringLiteral("DIGITADA"), 0, 1, 1, QStringLiteral("12345678000195"));
+        Executa(QStringLiteral("UPDATE Fornecedores SET VlVendaMinima = 0, PcComissao = 0 WHERE CdFornecedor = 96"));
+        const auto caixa = [&](TCadFornecedores &f) -> QLineEdit * {
+            return campo.isEmpty() ? f.edtCnpjCpf : static_cast<QLineEdit *>(f.Edit(campo));
+        };
+        {
+            DMFornecedores->CdFornecedorAtual = 96;
+            TCadFornecedores cad(nullptr);
+            const int r = ComRoteiro([&] { return cad.Alterar(false); }, [&](QDialog &) {
+                QLineEdit *e = caixa(cad);
+                if (!e)
+                    return int(QDialog::Rejected);
+                cad.MostraPaginaDe(e);
+                QCoreApplication::processEvents();
+                EntraNaCaixa(e, entrada);
+                QTest::keyClicks(e, texto);
+                QTest::keyClick(e, Qt::Key_Tab);
+                cad.btnOK->click();
+                return cad.result();
+            });
+            QCOMPARE(r, int(TBrwPadrao::mrOk));
+        }
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT CAST(%1 AS TEXT) FROM Fornecedores WHERE CdFornecedor = 96").arg(coluna))
+                     .toString(),
+                 gravado);
+        DMFornecedores->CdFornecedorAtual = 96;
+        TCadFornecedores cad(nullptr);
+        QString visto;
+        ComRoteiro([&] { return cad.Alterar(false); }, [&](QDialog &) {
+            if (QLineEdit *e = caixa(cad))
+                visto = e->text().trimmed();
+            cad.btnCancela->click();
+            return cad.result();
+        });
+        QCOMPARE(visto, mostrado);
+        QVERIFY2(m_mensagens.isEmpty(), qPrintable(m_mensagens.join(u'|')));
     }
 
     void InscricaoAntesDaCidade_data() { CasosInscricaoAntesDaCidade(); }

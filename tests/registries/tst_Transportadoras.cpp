@@ -317,8 +317,10 @@ private slots:
             QCOMPARE(cortados, QStringList());
             QVERIFY2(usada > padrao && usada <= vista, qPrintable(QStringLiteral("%1 %2 %3").arg(usada).arg(padrao).arg(vista)));
         } else {
-            QCOMPARE(usada, padrao);
-            QVERIFY(cortados.contains(QStringLiteral("Razão/Nome da Transportadora")));
+            // Columns that run past the grid scroll anyway, so each title
+            // shows whole.
+            QCOMPARE(cortados, QStringList());
+            QVERIFY2(usada > padrao && usada > vista, qPrintable(QStringLiteral("%1 %2 %3").arg(usada).arg(padrao).arg(vista)));
         }
     }
 

@@ -929,9 +929,11 @@ private slots:
                 e.insert(u"PGDATABASE"_s, banco);
             p.setProcessEnvironment(e);
             p.start(QCoreApplication::applicationDirPath() + u"/../korvane-admin"_s, args);
-            return p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0
-                       ? QString()
-                       : QString::fromUtf8(p.readAllStandardError());
+            const bool ok = p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+            // Whoever installs sees only what went wrong: no server notices
+            // or warnings either.
+            const QString erros = QString::fromUtf8(p.readAllStandardError());
+            return ok && !erros.contains(u"NOTICE"_s) && !erros.contains(u"WARNING"_s) ? QString() : erros;
         };
         for (const QString &banco : {bancoA, bancoB}) {
             const QString erro = admin({u"instala"_s, banco});

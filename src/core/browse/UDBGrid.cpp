@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QStyleOptionHeader>
+#include <limits>
 #include <utility>
 
 const QColor TDBGrid::CorImpar = QColor(Qt::white);
@@ -218,10 +219,14 @@ void TDBGrid::AjustaTitulos()
     QHeaderView *h = horizontalHeader();
     if (!m || !isVisible())
         return;
-    int livre = viewport()->width() - h->length();
+    // Columns that already run past the grid scroll anyway: each one then
+    // gets its whole title; otherwise only the unused width is shared out.
+    const bool rola = h->length() > viewport()->width();
+    int livre = rola ? std::numeric_limits<int>::max() : viewport()->width() - h->length();
     if (livre <= 0)
         return;
     const int margem = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + 6;
+    const TModeloGrade *grade = Modelo();
     for (int v = 0; v < h->count() && livre > 0; ++v) {
         const int c = h->logicalIndex(v);
         if (h->isSectionHidden(c))
@@ -229,8 +234,14 @@ void TDBGrid::AjustaTitulos()
         // Measured bold: the sort column's title is drawn bold.
         QFont fonte = FonteTitulo(c);
         fonte.setBold(true);
-        const int precisa =
-            QFontMetrics(fonte).horizontalAdvance(m->headerData(c, Qt::Horizontal).toString()) + margem;
+        int precisa = QFontMetrics(fonte).horizontalAdvance(m->headerData(c, Qt::Horizontal).toString()) + margem;
+        // A punctuated document always has the same length: it shows whole.
+        const QString formato = grade ? grade->FormatoColuna(c) : QString();
+        if (formato == QLatin1String("CNPJ") || formato == QLatin1String("CPF"))
+            precisa = std::max(precisa, fontMetrics().horizontalAdvance(formato == QLatin1String("CNPJ")
+                                                                            ? QStringLiteral("00.000.000/0000-00")
+                                                                            : QStringLiteral("000.000.000-00")) +
+                                            margem);
         const int falta = precisa - h->sectionSize(c);
         if (falta <= 0)
             continue;

@@ -43,9 +43,10 @@ public:
     // Background of odd and even records, and of the selected rows.
     static const QColor CorImpar, CorPar, CorSelecionada;
 
-    // Widens the columns whose title is cut, left to right, as far as the
-    // grid has unused width; never narrows a column. Runs by itself when the
-    // grid shows, grows or gets new columns or titles.
+    // Widens the columns whose title (or punctuated CNPJ/CPF) is cut, left
+    // to right, as far as the grid has unused width, or wholly when the
+    // columns already run past the grid; never narrows a column. Runs by
+    // itself when the grid shows, grows or gets new columns or titles.
     void AjustaTitulos();
 
 signals:

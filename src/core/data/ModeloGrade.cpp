@@ -1292,17 +1292,22 @@ QVariant TModeloGrade::data(const QModelIndex &indice, int papel) const
         return v.metaType() == QMetaType::fromType<Moeda>() ? QVariant(v.value<Moeda>().ParaDouble()) : v;
     if (v.isNull())
         return QString();
-    const QString nome = NomeCampo(indice.column()).toLower();
-    QString mascara = m_formatos.value(nome);
+    return Formatador ? Formatador(v, tipo, FormatoColuna(indice.column())) : v.toString();
+}
+
+QString TModeloGrade::FormatoColuna(int coluna) const
+{
+    const QString nome = NomeCampo(coluna).toLower();
+    const QString mascara = m_formatos.value(nome);
     // CNPJ and CPF columns (CdCnpj, CdCpfEntrega...) show their punctuation
     // in every grid unless the column has a format of its own.
-    if (mascara.isEmpty() && tipo == TTipoCampo::Texto) {
+    if (mascara.isEmpty() && TipoCampo(coluna) == TTipoCampo::Texto) {
         if (nome.startsWith(QLatin1String("cdcnpj")))
-            mascara = QStringLiteral("CNPJ");
-        else if (nome.startsWith(QLatin1String("cdcpf")))
-            mascara = QStringLiteral("CPF");
+            return QStringLiteral("CNPJ");
+        if (nome.startsWith(QLatin1String("cdcpf")))
+            return QStringLiteral("CPF");
     }
-    return Formatador ? Formatador(v, tipo, mascara) : v.toString();
+    return mascara;
 }
 
 QVariant TModeloGrade::headerData(int secao, Qt::Orientation orientacao, int papel) const

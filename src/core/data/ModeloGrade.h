@@ -150,6 +150,9 @@ public:
     void DefineTitulo(const QString &campo, const QString &titulo);
     // Formats the display text of a column ("#,##0.00", "dd/mm/yyyy").
     void DefineFormato(const QString &campo, const QString &mascara);
+    // The format a column shows with: its own, else "CNPJ"/"CPF" for text
+    // columns named CdCnpj.../CdCpf..., else empty.
+    QString FormatoColuna(int coluna) const;
     // Turns a value into its display text; set once by the program so every
     // grid formats alike.
     static std::function<QString(const QVariant &, TTipoCampo, const QString &)> Formatador;

@@ -3,6 +3,8 @@
 #include "URotinas.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 TSelDiretorio::TSelDiretorio(QWidget *dono) : QFileDialog(dono)
 {
@@ -22,8 +24,7 @@ TSelDiretorio::TSelDiretorio(QWidget *dono) : QFileDialog(dono)
 
 int TSelDiretorio::Executa(const QString &PastaInicial)
 {
-    if (!PastaInicial.isEmpty())
-        setDirectory(PastaInicial);
+    setDirectory(PastaInicial.isEmpty() ? PastaInicialArquivos() : PastaInicial);
     const int resultado = exec();
     if (resultado == QDialog::Accepted) {
         const QStringList escolha = selectedFiles();
@@ -31,4 +32,16 @@ int TSelDiretorio::Executa(const QString &PastaInicial)
         Pasta = IncluiBarraFinal(QDir::cleanPath(pasta));
     }
     return resultado;
+}
+
+QString PastaInicialArquivos(const QString &atual)
+{
+    const QString caminho = atual.trimmed();
+    if (!caminho.isEmpty()) {
+        const QFileInfo info(QDir::fromNativeSeparators(caminho));
+        if (info.isAbsolute() && (info.exists() || info.dir().exists()))
+            return info.filePath();
+    }
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documentos.isEmpty() && QFileInfo(documentos).isDir() ? documentos : QDir::homePath();
 }

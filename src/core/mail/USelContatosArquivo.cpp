@@ -1,6 +1,7 @@
 #include "mail/USelContatosArquivo.h"
 
 #include "UMensagens.h"
+#include "dialogs/USelDiretorio.h"
 #include "data/Erros.h"
 
 #include <QFile>
@@ -242,7 +243,7 @@ void TSelContatosArquivo::showEvent(QShowEvent *e)
 
 void TSelContatosArquivo::btnArquivoClick()
 {
-    const QString escolhido = QFileDialog::getOpenFileName(this, QStringLiteral("Contatos"), edtArquivo->text(),
+    const QString escolhido = QFileDialog::getOpenFileName(this, QStringLiteral("Contatos"), PastaInicialArquivos(edtArquivo->text()),
                                                            QStringLiteral("vCard (*.vcf *.vcard);;Todos (*)"));
     if (!escolhido.isEmpty())
         CarregaArquivo(escolhido);

@@ -58,7 +58,11 @@ void TDBCnpjCpf::ApplyMask()
 
 void TDBCnpjCpf::AplicaTipo()
 {
-    const QString numero = m_maskType == mtCPF ? Digitos(Text()) : CaracteresCnpj(Text());
+    // The stored value when no typing is pending: the text on show went
+    // through the other mask, which cuts a CNPJ to a CPF's eleven places.
+    const TField *f = Field();
+    const QString origem = f && !f->IsNull() && !DataLink()->IsModified() ? TextoEdicaoCampo(*f) : Text();
+    const QString numero = m_maskType == mtCPF ? Digitos(origem) : CaracteresCnpj(origem);
     ApplyMask();
     DefineLargura(m_maskType == mtCPF ? 89 : 113);
     // A letter starts editing only where the mask takes it.
@@ -69,7 +73,6 @@ void TDBCnpjCpf::AplicaTipo()
             AllowedChars.Codigos.set(c + (u'a' - u'A'));
         }
     }
-    const TField *f = Field();
     if (!f || f->IsNull())
         MostraTexto(QString());
     else

@@ -3,10 +3,12 @@
 
 #include "dialogs/USelArquivo.h"
 #include "dialogs/USelDiretorio.h"
+#include "mail/USelContatosArquivo.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -221,6 +223,51 @@ private slots:
         QCOMPARE(dlg.Pasta, QStringLiteral("/anterior/"));
         if (!digitado.isEmpty())
             QVERIFY(abertoAposOk);
+    }
+
+    void ChooserAbreNosDocumentos_data()
+    {
+        QTest::addColumn<QString>("digitado");  // the contacts window's file box
+        QTest::addColumn<QString>("esperada");  // the folder the chooser shows ("" = documents)
+        QTest::newRow("nada digitado") << "" << "";
+        QTest::newRow("arquivo existente") << m_raiz + "/Relatórios/pdf/contatos.vcf" << m_raiz + "/Relatórios/pdf";
+        QTest::newRow("pasta inexistente") << "/nao/existe/contatos.vcf" << "";
+        QTest::newRow("nome sem pasta") << "contatos.vcf" << "";
+    }
+    // A file chooser opens where the user keeps his files (or where the file
+    // typed is), never in the folder the program was started from: through
+    // the contacts window's "..." button.
+    void ChooserAbreNosDocumentos()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(QString, esperada);
+        const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QVERIFY(QDir().mkpath(documentos));
+        QFile vcf(m_raiz + QStringLiteral("/Relatórios/pdf/contatos.vcf"));
+        QVERIFY(vcf.open(QIODevice::WriteOnly));
+        vcf.close();
+        QVERIFY(QDir::setCurrent(m_raiz));
+        TSelContatosArquivo janela(nullptr);
+        janela.edtArquivo->setText(digitado);
+        QString mostrada;
+        bool abriu = false;
+        QTimer espera;
+        connect(&espera, &QTimer::timeout, this, [&] {
+            if (auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                abriu = true;
+                mostrada = d->directory().absolutePath();
+                d->reject();
+            }
+        });
+        espera.start(20);
+        QTimer::singleShot(5000, &espera, [&] {
+            if (auto *w = QApplication::activeModalWidget())
+                w->close();
+        });
+        janela.btnArquivo->click();
+        espera.stop();
+        QVERIFY(abriu);
+        QCOMPARE(mostrada, esperada.isEmpty() ? QDir(documentos).absolutePath() : esperada);
     }
 
     // The dialogs keep their state in Qt's own settings file: it lands in
