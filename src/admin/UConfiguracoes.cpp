@@ -80,6 +80,19 @@ QLabel *Titulo(QWidget *pai, const QString &texto, const QString &cor)
     l->setStyleSheet(QStringLiteral("color: %1;").arg(cor));
     return l;
 }
+
+// The first control of a page, in Tab's order, open to the keyboard:
+// enabled, shown and reached by Tab. The page's scroll area comes first in
+// the chain, and captions and descriptions are not reached by Tab.
+QWidget *PrimeiroCampo(QWidget *pagina)
+{
+    if (!pagina)
+        return nullptr;
+    for (QWidget *w = pagina->nextInFocusChain(); w && w != pagina; w = w->nextInFocusChain())
+        if (pagina->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(pagina) && (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    return nullptr;
+}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -182,11 +195,10 @@ void TCadConfiguracoes::MostraPagina(int i)
         return;
     m_botoesPagina[i]->setChecked(true);
     pcPaginas->setCurrentIndex(i);
-    // The first control of the page takes the keyboard.
+    // The page's first field open to the keyboard takes it.
     if (isVisible())
-        if (QWidget *w = pcPaginas->currentWidget())
-            if (QWidget *primeiro = w->nextInFocusChain(); primeiro && w->isAncestorOf(primeiro))
-                primeiro->setFocus(Qt::TabFocusReason);
+        if (QWidget *primeiro = PrimeiroCampo(pcPaginas->currentWidget()))
+            primeiro->setFocus(Qt::TabFocusReason);
 }
 
 QComboBox *TCadConfiguracoes::Lista(const QString &campo) const
