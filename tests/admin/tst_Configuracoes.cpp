@@ -952,6 +952,65 @@ private slots:
     }
 
     // Every page shown at 1366 x 768 (saved when KORVANE_CAPTURAS names a folder).
+    // The window opens with the keyboard in the first field of its first
+    // page, and a page reached by Ctrl+PgDown/PgUp puts it in that page's
+    // first field open to the keyboard: not the page buttons, captions or
+    // descriptions, nor a field that is disabled.
+    void focoNoPrimeiroCampo_data()
+    {
+        QTest::addColumn<int>("pagina");
+        QTest::addColumn<QString>("desativado");  // a field disabled before the page is reached
+        QTest::addColumn<QString>("campo");
+        QTest::newRow("ao abrir") << 0 << QString() << u"DsNome"_s;
+        QTest::newRow("razão desativada") << 0 << u"DsNome"_s << u"DsEndereco"_s;
+        QTest::newRow("módulos") << 1 << QString() << u"DsSigla"_s;
+        QTest::newRow("parâmetros") << 2 << QString() << u"chkInUtilizaPropostas"_s;
+        QTest::newRow("padrões") << 3 << QString() << u"QtCasasPedido"_s;
+        QTest::newRow("imagem do menu") << 4 << QString() << u"DsLogotipoSistema"_s;
+        QTest::newRow("imagem dos relatórios") << 5 << QString() << u"DsLogotipoRelatorio"_s;
+        QTest::newRow("outras") << 6 << QString() << u"DsSmtp"_s;
+        QTest::newRow("impressão") << 7 << QString() << u"QtLinhasNF"_s;
+        QTest::newRow("textos") << 8 << QString() << u"DsCabecalhoOrcamento"_s;
+        QTest::newRow("comissões") << 9 << QString() << u"EditCdRepresentada"_s;
+    }
+    void focoNoPrimeiroCampo()
+    {
+        QFETCH(int, pagina);
+        QFETCH(QString, desativado);
+        QFETCH(QString, campo);
+        auto w = Abre();
+        QApplication::processEvents();
+        if (!desativado.isEmpty()) {
+            QWidget *d = w->findChild<QWidget *>(desativado);
+            QVERIFY(d);
+            d->setEnabled(false);
+            // Away and back by keyboard.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+            QCOMPARE(w->PaginaAtual(), 1);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+        }
+        while (w->PaginaAtual() < pagina) {
+            const int antes = w->PaginaAtual();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+            QVERIFY(w->PaginaAtual() > antes);
+        }
+        QCOMPARE(w->PaginaAtual(), pagina);
+        QWidget *esperado = w->findChild<QWidget *>(campo);
+        QVERIFY(esperado);
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), campo);
+        QCOMPARE(QApplication::focusWidget(), esperado);
+        // Typing goes into it.
+        if (auto *e = qobject_cast<QLineEdit *>(esperado); e && !e->isReadOnly()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+            QTest::keyClicks(QApplication::focusWidget(), u"7"_s);
+            QCOMPARE(e->text(), u"7"_s);
+        }
+        Responde(true);
+        w->btnCancelaClick();
+    }
+
     void paginas()
     {
         auto w = Abre();
