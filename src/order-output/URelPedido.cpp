@@ -134,7 +134,7 @@ void TRelPedido::MontaPagina()
     ChildBand1 = QRGroup1->AdicionaFilha(11);
     QRSubDetail1 = QuickRep1.Detalhe(3.6);
     MontaTabelaItens(*this, Largura,
-                     {{0, 8, 25, 35, 64, 168, 191, 226, 239, 258}, {7, 16, 9, 28, 103, 22, 34, 12, 18, 19}},
+                     {{0, 8, 25, 35, 64, 168, 191, 226, 239, 258}, {7, 15.5, 9, 28, 103, 22, 34, 12, 18, 19}},
                      7.5);
     QRSubDetail1->AntesImprimir = [this](TRelBanda &) {
         DetalheItem();

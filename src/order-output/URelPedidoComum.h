@@ -147,7 +147,8 @@ void LigaFaixaLogo(TRelBanda *b, const TFaixaLogo &faixa, TRelRotulo *titulo, TR
 // The item table of the standard orders: the grey "Itens do Pedido" bar
 // with the column titles on band `titulos`, one line per item on
 // `detalhe`. Columns left to right: #, quantity, unit, reference,
-// description, unit price, discounts, IPI, net unit price, total.
+// description, unit price, discounts, IPI, net unit price, total. The
+// quantity's box ends 1.5 mm before the unit, so the two never read as one.
 struct TColunasItens {
     double X[10], L[10];
 };

@@ -84,7 +84,7 @@ void TRelPedidoRetrato2::MontaPagina()
     ChildBand1 = QRGroup1->AdicionaFilha(11);
     QRSubDetail1 = QuickRep1.Detalhe(3.6);
     MontaTabelaItens(*this, Largura,
-                     {{0, 6, 19, 27, 48, 105, 122, 143, 153, 171}, {5, 12, 7, 20, 56, 16, 20, 9, 17, 19}},
+                     {{0, 6, 19, 27, 48, 105, 122, 143, 153, 171}, {5, 11.5, 7, 20, 56, 16, 20, 9, 17, 19}},
                      6.5);
     QRSubDetail1->AntesImprimir = [this](TRelBanda &) {
         DetalheItem();
