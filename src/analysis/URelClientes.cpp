@@ -271,7 +271,8 @@ TRelClientesSintetico::TRelClientesSintetico(QObject *dono)
     struct TColuna {
         double x, w;
     };
-    const TColuna cCodigo{0, 12}, cNome{13, 62}, cFabrica{76, 18}, cDoc{95, 28}, cIe{124, 22}, cFone{147, 40},
+    // The code ends 1.6 mm before the name, so it never reads as part of it.
+    const TColuna cCodigo{0, 11.4}, cNome{13, 62}, cFabrica{76, 18}, cDoc{95, 28}, cIe{124, 22}, cFone{147, 40},
         cContato{188, 28}, cVisita{217, 12}, cCompra{230, 12}, cFatura{243, 12}, cEmail{256, largura - 256};
     auto titulo = [this](const TColuna &c, const char *t, int alinha = Qt::AlignLeft) {
         auto *r = bndColunas->Rotulo(c.x, 1, c.w, 4, QString::fromUtf8(t), alinha);

@@ -10,8 +10,10 @@ const QString Formato = QStringLiteral("#,##0.00");
 struct TColuna {
     double X, L;
 };
+// The amount received ends 1.6 mm before the commission's date, so the two
+// never read as one.
 const TColuna cPedido{0, 13}, cData{14, 14}, cCliente{29, 58}, cVencto{88, 14}, cParcela{103, 11},
-    cValor{115, 20}, cPrevisao{136, 20}, cRecebido{157, 20}, cDtComissao{178, 14};
+    cValor{115, 20}, cPrevisao{136, 20}, cRecebido{157, 19.4}, cDtComissao{178, 14};
 
 // A text printed on every row: the item (font, alignment, colour) is worked
 // out once per rendering and copied, the text comes from the row.

@@ -368,8 +368,11 @@ void TRelComissoesEntregas::MontaBandas()
         for (TRelRotulo *r : {pedidos, qt, parc, com})
             r->Fonte.Negrito = true;
     };
-    auto escreve = [this](int pedidos, const Moeda *s, TRelRotulo *p, TRelRotulo *q, TRelRotulo *pa, TRelRotulo *c) {
-        p->Texto = QStringLiteral("Pedidos: %1").arg(pedidos);
+    // The grand total's count names itself: under a firm's total it would
+    // otherwise read the same.
+    auto escreve = [this](const QString &rotulo, int pedidos, const Moeda *s, TRelRotulo *p, TRelRotulo *q, TRelRotulo *pa,
+                          TRelRotulo *c) {
+        p->Texto = rotulo + QString::number(pedidos);
         q->Texto = FormataNumero(m_fmtValor, s[0]);
         pa->Texto = FormataNumero(m_fmtValor, s[1]);
         c->Texto = FormataNumero(m_fmtValor, s[2]);
@@ -378,7 +381,7 @@ void TRelComissoesEntregas::MontaBandas()
     g->Rodape->AntesImprimir = [this, escreve](TRelBanda &) {
         if (!m_quebra)
             return false;
-        escreve(m_pedidosForn, m_forn, QRFornPedidos, QRFornQtde, QRFornParcela, QRFornComissao);
+        escreve(QStringLiteral("Pedidos: "), m_pedidosForn, m_forn, QRFornPedidos, QRFornQtde, QRFornParcela, QRFornComissao);
         return true;
     };
     g->Rodape->DepoisImprimir = [this](TRelBanda &) {
@@ -389,7 +392,7 @@ void TRelComissoesEntregas::MontaBandas()
     TRelBanda *res = QuickRep1.Resumo(7);
     totais(res, QRPedidos, QRQtde, QRParcela, QRComissao);
     res->AntesImprimir = [this, escreve](TRelBanda &) {
-        escreve(int(m_pedidosVistos.size()), m_geral, QRPedidos, QRQtde, QRParcela, QRComissao);
+        escreve(QStringLiteral("Total Geral - Pedidos: "), int(m_pedidosVistos.size()), m_geral, QRPedidos, QRQtde, QRParcela, QRComissao);
         return true;
     };
 }

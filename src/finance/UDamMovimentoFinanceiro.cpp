@@ -273,6 +273,8 @@ void Extenso(const Moeda &v, int largura, int corte, QString &parte1, QString &p
 }
 
 QString SemQuebras(const QString &texto) { return RemoveCaracteres(texto, QStringLiteral("\r\n")); }
+
+constexpr int ColunaMesCheque = 61;
 } // namespace
 
 std::unique_ptr<TPaginaCaracteres> TDMMovimentoFinanceiro::PaginaCopiaCheque()
@@ -318,9 +320,12 @@ std::unique_ptr<TPaginaCaracteres> TDMMovimentoFinanceiro::PaginaCheque()
         g.Imprime(3, 16, extenso1);
         g.Imprime(5, 6, extenso2);
         g.Imprime(7, 8, f("DsFavorecido").AsString());
-        g.Imprime(10, 41, (DMParametros ? DMParametros->DsCidade : QString()) + QStringLiteral(", ")
-                              + FormataDataHora(QStringLiteral("dd"), vencimento));
-        g.ImprimeInteiro(10, 61, MesPorExtenso(vencimento), QStringLiteral("Data"));
+        // The day is part of the date: a long city is cut so that the day
+        // keeps its place before the month instead of being overwritten.
+        const QString dia = QStringLiteral(", ") + FormataDataHora(QStringLiteral("dd"), vencimento);
+        const QString cidade = (DMParametros ? DMParametros->DsCidade : QString()).trimmed();
+        g.ImprimeInteiro(10, 41, cidade.left(ColunaMesCheque - 41 - 1 - int(dia.size())) + dia, QStringLiteral("Data"));
+        g.ImprimeInteiro(10, ColunaMesCheque, MesPorExtenso(vencimento), QStringLiteral("Data"));
         g.ImprimeInteiro(10, 76, FormataDataHora(QStringLiteral("yyyy"), vencimento) + QLatin1Char('.'), QStringLiteral("Data"));
     });
 }

@@ -13,13 +13,15 @@ const QString Dinheiro = QStringLiteral("#,##0.00");
 struct TColuna {
     double X, L;
 };
+// A text column after an amount starts 2 mm past the amount's box, so the
+// amount never reads as part of the text.
 // TRelTitulos
 const TColuna cFilial{0, 9}, cDocumento{10, 22}, cCodigo{33, 12}, cParte{46, 62}, cTerceira{109, 30}, cEmissao{140, 13},
-    cVencto{154, 13}, cDias{168, 9}, cSaldo{178, 20}, cOriginal{199, 20}, cComissao{220, 18}, cCobrancaComissao{239, 38},
-    cCobranca{220, 30}, cObservacoes{251, 26};
+    cVencto{154, 13}, cDias{168, 9}, cSaldo{178, 20}, cOriginal{199, 20}, cComissao{220, 18}, cCobrancaComissao{240, 37},
+    cCobranca{221, 29}, cObservacoes{251, 26};
 // TRelTitulosOutros
 const TColuna oEmissao{109, 13}, oVencto{123, 13}, oDias{137, 9}, oProdutos{147, 20}, oOutros{168, 20}, oTotal{189, 20},
-    oCobranca{210, 30}, oObservacoes{241, 36};
+    oCobranca{211, 29}, oObservacoes{241, 36};
 
 QString Campo(TDataSet &ds, const char *nome) { return ds.FieldByName(QLatin1String(nome)).AsString(); }
 } // namespace

@@ -79,18 +79,8 @@ void TRelPedido::MontaPagina()
     StripEmail = Rotulo(ChildBandHeader, 111, 1, 70, 4);
     StripEmail->Fonte.Sublinhado = true;
     StripTelefone = Rotulo(ChildBandHeader, 183, 1, 94, 4);
-    ChildBandHeader->AntesImprimir = [this](TRelBanda &b) {
-        for (TRelRotulo *r : {StripTitulo, StripEmissao, StripRotuloEmail, StripEmail, StripTelefone})
-            r->Texto.clear();
-        if (!b.Visivel)
-            return false;
-        StripTitulo->Texto = QRLabelPedido->Texto;
-        StripEmissao->Texto = QREmissao->Texto;
-        StripRotuloEmail->Texto = QStringLiteral("E-mail:");
-        StripEmail->Texto = QREmail->Texto;
-        StripTelefone->Texto = QRTelefone->Texto;
-        return true;
-    };
+    LigaFaixaLogo(ChildBandHeader, {StripTitulo, StripEmissao, StripRotuloEmail, StripEmail, StripTelefone}, QRLabelPedido,
+                  QREmissao, QREmail, QRTelefone);
 
     // ---- client and represented-firm boxes, once per order
     TRelGrupo *grupo = QuickRep1.AdicionaGrupo([this] { return Pedido().FieldByName(QStringLiteral("CdPedido")).Value(); },
@@ -140,44 +130,12 @@ void TRelPedido::MontaPagina()
         return true;
     };
 
-    // ---- column titles
+    // ---- column titles and items
     ChildBand1 = QRGroup1->AdicionaFilha(11);
-    {
-        auto *f = ChildBand1->Adiciona<TRelForma>(0, 1, Largura, 4.5);
-        f->Preenchimento = f->Cor = QColor(0xD8, 0xD8, 0xD8);
-        Rotulo(ChildBand1, 1.5, 1.6, 80, 3.6, QStringLiteral("Itens do Pedido"), true);
-        auto tit = [&](double x, double w, const char *t, int al = Qt::AlignLeft) {
-            return Rotulo(ChildBand1, x, 6, w, 3.6, QString::fromUtf8(t), true, 7.5, al);
-        };
-        tit(0, 7, "#", Qt::AlignRight);
-        tit(8, 16, "Qtde.", Qt::AlignRight);
-        tit(25, 9, "UM");
-        TitReferencia = tit(35, 28, "Referência");
-        TitDescricao = tit(64, 103, "Descrição do Produto");
-        tit(168, 22, "Vl. Unitário", Qt::AlignRight);
-        tit(191, 34, "% Desconto(s)", Qt::AlignHCenter);
-        tit(226, 12, "% IPI", Qt::AlignRight);
-        tit(239, 18, "Unit. Líq.", Qt::AlignRight);
-        tit(258, 19, "Vl. Total", Qt::AlignRight);
-        ChildBand1->Adiciona<TRelLinha>(0, 10.2, Largura, 0);
-    }
-
-    // ---- items
     QRSubDetail1 = QuickRep1.Detalhe(3.6);
-    auto col = [&](double x, double w, int al = Qt::AlignLeft, bool negrito = false) {
-        return Rotulo(QRSubDetail1, x, 0.2, w, 3.4, QString(), negrito, 7, al);
-    };
-    QRItem = col(0, 7, Qt::AlignRight);
-    QRQuantidade = col(8, 16, Qt::AlignRight);
-    QRUnidade = col(25, 9);
-    QRReferencia = col(35, 28, Qt::AlignLeft, true);
-    QRDescricao = QRSubDetail1->Adiciona<TRelMemo>(64, 0.2, 103, 3.4);
-    QRDescricao->Fonte.Tamanho = 7;
-    QRUnitario = col(168, 22, Qt::AlignRight);
-    QRDescontos = col(191, 34, Qt::AlignHCenter);
-    QRIpi = col(226, 12, Qt::AlignRight);
-    QRLiquido = col(239, 18, Qt::AlignRight);
-    QRTotalItem = col(258, 19, Qt::AlignRight);
+    MontaTabelaItens(*this, Largura,
+                     {{0, 8, 25, 35, 64, 168, 191, 226, 239, 258}, {7, 15.5, 9, 28, 103, 22, 34, 12, 18, 19}},
+                     7.5);
     QRSubDetail1->AntesImprimir = [this](TRelBanda &) {
         DetalheItem();
         return true;

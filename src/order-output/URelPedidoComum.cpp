@@ -155,6 +155,58 @@ TRelRotulo *Rotulo(TRelBanda *b, double x, double y, double w, double h, const Q
     return r;
 }
 
+void LigaFaixaLogo(TRelBanda *b, const TFaixaLogo &f, TRelRotulo *titulo, TRelRotulo *emissao, TRelRotulo *email,
+                   TRelRotulo *telefone)
+{
+    b->AntesImprimir = [=](TRelBanda &banda) {
+        for (TRelRotulo *r : {f.Titulo, f.Emissao, f.RotuloEmail, f.Email, f.Telefone})
+            r->Texto.clear();
+        if (!banda.Visivel)
+            return false;
+        f.Titulo->Texto = titulo->Texto;
+        f.Emissao->Texto = emissao->Texto;
+        f.RotuloEmail->Texto = QStringLiteral("E-mail:");
+        f.Email->Texto = email->Texto;
+        f.Telefone->Texto = telefone->Texto;
+        return true;
+    };
+}
+
+TTabelaItens MontaTabelaItens(TRelBanda *titulos, TRelBanda *detalhe, double largura, const TColunasItens &c,
+                              double tamanhoTitulos)
+{
+    auto *f = titulos->Adiciona<TRelForma>(0, 1, largura, 4.5);
+    f->Preenchimento = f->Cor = QColor(0xD8, 0xD8, 0xD8);
+    Rotulo(titulos, 1.5, 1.6, 80, 3.6, QStringLiteral("Itens do Pedido"), true);
+    static const char *const nomes[10] = {"#", "Qtde.", "UM", "Referência", "Descrição do Produto", "Vl. Unitário",
+                                          "% Desconto(s)", "% IPI", "Unit. Líq.", "Vl. Total"};
+    static const int alinhamentos[10] = {Qt::AlignRight, Qt::AlignRight, Qt::AlignLeft,   Qt::AlignLeft,  Qt::AlignLeft,
+                                         Qt::AlignRight, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight};
+    TTabelaItens t{};
+    TRelRotulo *tit[10];
+    for (int i = 0; i < 10; ++i)
+        tit[i] = Rotulo(titulos, c.X[i], 6, c.L[i], 3.6, QString::fromUtf8(nomes[i]), true, tamanhoTitulos, alinhamentos[i]);
+    t.TitReferencia = tit[3];
+    t.TitDescricao = tit[4];
+    titulos->Adiciona<TRelLinha>(0, 10.2, largura, 0);
+
+    auto col = [&](int i, bool negrito = false) {
+        return Rotulo(detalhe, c.X[i], 0.2, c.L[i], 3.4, QString(), negrito, 7, alinhamentos[i]);
+    };
+    t.Item = col(0);
+    t.Quantidade = col(1);
+    t.Unidade = col(2);
+    t.Referencia = col(3, true);
+    t.Descricao = detalhe->Adiciona<TRelMemo>(c.X[4], 0.2, c.L[4], 3.4);
+    t.Descricao->Fonte.Tamanho = 7;
+    t.Unitario = col(5);
+    t.Descontos = col(6);
+    t.Ipi = col(7);
+    t.Liquido = col(8);
+    t.Total = col(9);
+    return t;
+}
+
 // ---------------------------------------------------------------------------
 // The print window
 

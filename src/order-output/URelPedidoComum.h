@@ -136,3 +136,48 @@ private:
 // Empties a label and gives it text; shortcut for the layouts.
 TRelRotulo *Rotulo(TRelBanda *b, double x, double y, double w, double h, const QString &texto = QString(),
                    bool negrito = false, double tamanho = 0, int alinhamento = Qt::AlignLeft);
+
+// The one-line strip under a full-width logo: the order's number and date,
+// the e-mail and the phone the logo hides, on every page.
+struct TFaixaLogo {
+    TRelRotulo *Titulo, *Emissao, *RotuloEmail, *Email, *Telefone;
+};
+// Fills the strip on band `b` from the header's labels when `b` prints.
+void LigaFaixaLogo(TRelBanda *b, const TFaixaLogo &faixa, TRelRotulo *titulo, TRelRotulo *emissao, TRelRotulo *email,
+                   TRelRotulo *telefone);
+
+// The item table of the standard orders: the grey "Itens do Pedido" bar
+// with the column titles on band `titulos`, one line per item on
+// `detalhe`. Columns left to right: #, quantity, unit, reference,
+// description, unit price, discounts, IPI, net unit price, total. The
+// quantity's box ends 1.5 mm before the unit, so the two never read as one.
+struct TColunasItens {
+    double X[10], L[10];
+};
+struct TTabelaItens {
+    TRelRotulo *TitReferencia, *TitDescricao;
+    TRelRotulo *Item, *Quantidade, *Unidade, *Referencia, *Unitario, *Descontos, *Ipi, *Liquido, *Total;
+    TRelMemo *Descricao;
+};
+TTabelaItens MontaTabelaItens(TRelBanda *titulos, TRelBanda *detalhe, double largura, const TColunasItens &c,
+                              double tamanhoTitulos);
+// The same on window `r`'s ChildBand1 and QRSubDetail1, into its labels.
+template <class R>
+void MontaTabelaItens(R &r, double largura, const TColunasItens &c, double tamanhoTitulos)
+{
+    const TTabelaItens t = MontaTabelaItens(r.ChildBand1, r.QRSubDetail1, largura, c, tamanhoTitulos);
+    if constexpr (requires { r.TitDescricao; }) {
+        r.TitReferencia = t.TitReferencia;
+        r.TitDescricao = t.TitDescricao;
+    }
+    r.QRItem = t.Item;
+    r.QRQuantidade = t.Quantidade;
+    r.QRUnidade = t.Unidade;
+    r.QRReferencia = t.Referencia;
+    r.QRDescricao = t.Descricao;
+    r.QRUnitario = t.Unitario;
+    r.QRDescontos = t.Descontos;
+    r.QRIpi = t.Ipi;
+    r.QRLiquido = t.Liquido;
+    r.QRTotalItem = t.Total;
+}

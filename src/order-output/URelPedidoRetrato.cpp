@@ -113,8 +113,10 @@ void TRelPedidoRetrato::MontaPagina()
     tit(26, 20, "Código");
     tit(47, 22, "Referência");
     tit(70, 64, "Descrição do Produto");
-    tit(135, 17, "Unit.Bruto", Qt::AlignRight);
-    tit(153, 18, "Unit.Líquido", Qt::AlignRight);
+    // The unit prices end 2 mm before the item's total, which may fill its
+    // whole column.
+    tit(134, 17, "Unit.Bruto", Qt::AlignRight);
+    tit(152, 18, "Unit.Líquido", Qt::AlignRight);
     tit(172, 17, "Vl. Bruto", Qt::AlignRight);
 
     // ---- items
@@ -128,8 +130,8 @@ void TRelPedidoRetrato::MontaPagina()
     QRReferencia = col(47, 22, Qt::AlignLeft, true);
     QRDescricao = QRSubDetail1->Adiciona<TRelMemo>(70, 0.2, 64, 3.4);
     QRDescricao->Fonte.Tamanho = 7;
-    QRUnitBruto = col(135, 17, Qt::AlignRight);
-    QRUnitLiquido = col(153, 18, Qt::AlignRight);
+    QRUnitBruto = col(134, 17, Qt::AlignRight);
+    QRUnitLiquido = col(152, 18, Qt::AlignRight);
     QRTotalItem = col(172, 17, Qt::AlignRight);
     QRSubDetail1->AntesImprimir = [this](TRelBanda &) {
         DetalheItem();

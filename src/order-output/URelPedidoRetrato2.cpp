@@ -64,18 +64,8 @@ void TRelPedidoRetrato2::MontaPagina()
     StripEmail = Rotulo(ChildBandHeader, 86.5, 1, 48, 4, QString(), true);
     StripEmail->Fonte.Sublinhado = true;
     StripTelefone = Rotulo(ChildBandHeader, 135, 1, 55, 4, QString(), true);
-    ChildBandHeader->AntesImprimir = [this](TRelBanda &b) {
-        for (TRelRotulo *r : {StripTitulo, StripEmissao, StripRotuloEmail, StripEmail, StripTelefone})
-            r->Texto.clear();
-        if (!b.Visivel)
-            return false;
-        StripTitulo->Texto = QRLabelPedido->Texto;
-        StripEmissao->Texto = QREmissao->Texto;
-        StripRotuloEmail->Texto = QStringLiteral("E-mail:");
-        StripEmail->Texto = QREmail->Texto;
-        StripTelefone->Texto = QRTelefone->Texto;
-        return true;
-    };
+    LigaFaixaLogo(ChildBandHeader, {StripTitulo, StripEmissao, StripRotuloEmail, StripEmail, StripTelefone}, QRLabelPedido,
+                  QREmissao, QREmail, QRTelefone);
 
     // ---- client and represented-firm boxes, once per order
     TRelGrupo *grupo = QuickRep1.AdicionaGrupo([this] { return Pedido().FieldByName(QStringLiteral("CdPedido")).Value(); },
@@ -89,44 +79,12 @@ void TRelPedidoRetrato2::MontaPagina()
         return true;
     };
 
-    // ---- column titles
+    // ---- column titles and items
     ChildBand1 = QRGroup1->AdicionaFilha(11);
-    {
-        auto *f = ChildBand1->Adiciona<TRelForma>(0, 1, Largura, 4.5);
-        f->Preenchimento = f->Cor = QColor(0xD8, 0xD8, 0xD8);
-        Rotulo(ChildBand1, 1.5, 1.6, 80, 3.6, QStringLiteral("Itens do Pedido"), true);
-        auto tit = [&](double x, double w, const char *t, int al = Qt::AlignLeft) {
-            Rotulo(ChildBand1, x, 6, w, 3.6, QString::fromUtf8(t), true, 6.5, al);
-        };
-        tit(0, 5, "#", Qt::AlignRight);
-        tit(6, 12, "Qtde.", Qt::AlignRight);
-        tit(19, 7, "UM");
-        tit(27, 20, "Referência");
-        tit(48, 56, "Descrição do Produto");
-        tit(105, 16, "Vl. Unitário", Qt::AlignRight);
-        tit(122, 20, "% Desconto(s)", Qt::AlignHCenter);
-        tit(143, 9, "% IPI", Qt::AlignRight);
-        tit(153, 17, "Unit. Líq.", Qt::AlignRight);
-        tit(171, 19, "Vl. Total", Qt::AlignRight);
-        ChildBand1->Adiciona<TRelLinha>(0, 10.2, Largura, 0);
-    }
-
-    // ---- items
     QRSubDetail1 = QuickRep1.Detalhe(3.6);
-    auto col = [&](double x, double w, int al = Qt::AlignLeft, bool negrito = false) {
-        return Rotulo(QRSubDetail1, x, 0.2, w, 3.4, QString(), negrito, 7, al);
-    };
-    QRItem = col(0, 5, Qt::AlignRight);
-    QRQuantidade = col(6, 12, Qt::AlignRight);
-    QRUnidade = col(19, 7);
-    QRReferencia = col(27, 20, Qt::AlignLeft, true);
-    QRDescricao = QRSubDetail1->Adiciona<TRelMemo>(48, 0.2, 56, 3.4);
-    QRDescricao->Fonte.Tamanho = 7;
-    QRUnitario = col(105, 16, Qt::AlignRight);
-    QRDescontos = col(122, 20, Qt::AlignHCenter);
-    QRIpi = col(143, 9, Qt::AlignRight);
-    QRLiquido = col(153, 17, Qt::AlignRight);
-    QRTotalItem = col(171, 19, Qt::AlignRight);
+    MontaTabelaItens(*this, Largura,
+                     {{0, 6, 19, 27, 48, 105, 122, 143, 153, 171}, {5, 11.5, 7, 20, 56, 16, 20, 9, 17, 19}},
+                     6.5);
     QRSubDetail1->AntesImprimir = [this](TRelBanda &) {
         DetalheItem();
         return true;

@@ -956,6 +956,56 @@ private slots:
             QVERIFY2(texto.contains(QString::fromUtf8(p)), p);
         Executa(QStringLiteral("DELETE FROM Pessoas WHERE CdPessoa >= 1000"));
     }
+
+    // Runs last, as it renames everything: every name, description, address
+    // and e-mail these reports print made as wide as its column holds; each
+    // report passes the page check (cleanup) and shows the long names.
+    void paginasComNomesCheios()
+    {
+        EncheColunas(QStringLiteral("Clientes"), QStringLiteral("CdCliente"),
+                     {QStringLiteral("DsCliente"), QStringLiteral("DsFantasia"), QStringLiteral("DsEndereco"),
+                      QStringLiteral("DsComplemento"), QStringLiteral("DsEmail")});
+        EncheColunas(QStringLiteral("Cidades"), QStringLiteral("CdCidade"), {QStringLiteral("DsCidade")},
+                     QStringLiteral("CdCidade BETWEEN 9001 AND 9003"));
+        EncheColunas(QStringLiteral("Fornecedores"), QStringLiteral("CdFornecedor"),
+                     {QStringLiteral("DsFornecedor"), QStringLiteral("DsFantasia")});
+        EncheColunas(QStringLiteral("Represen"), QStringLiteral("CdRepresentante"),
+                     {QStringLiteral("DsRepresentante"), QStringLiteral("DsFantasia")});
+        EncheColunas(QStringLiteral("Grupclie"), QStringLiteral("CdGrupo"), {QStringLiteral("DsGrupo")});
+        EncheColunas(QStringLiteral("Categori"), QStringLiteral("CdCategoria"), {QStringLiteral("DsCategoria")});
+        EncheColunas(QStringLiteral("Condpag"), QStringLiteral("CdCondicao"), {QStringLiteral("DsCondicao")});
+        EncheColunas(QStringLiteral("Transpor"), QStringLiteral("CdTransportadora"), {QStringLiteral("DsTransportadora")});
+        EncheColunas(QStringLiteral("Feriados"), QStringLiteral("CdFeriado"), {QStringLiteral("DsFeriado")});
+        EncheColunas(QStringLiteral("Pessoas"), QStringLiteral("CdPessoa"), {QStringLiteral("DsPessoa"), QStringLiteral("DsEmail")});
+        EncheColunas(QStringLiteral("Pedidos"), QStringLiteral("CdPedido"), {QStringLiteral("DsCondicao")});
+        QVERIFY(ValorUnico(QStringLiteral("SELECT length(DsCliente) FROM Clientes WHERE CdCliente = 10")).toInt() >= 40);
+
+        TFiltroClientes f;
+        f.CdEstado = QStringLiteral("TS");
+        f.InStatus = 2;
+        f.CidadeSemCliente = true;
+        TFiltroIBGE ibge;
+        ibge.NrDias = 30;
+        ibge.CidadesPopulacao = true;
+        ibge.FiltrarCidades = true;
+        ibge.CdEstado = QStringLiteral("TS");
+        const std::pair<QString, std::function<void()>> casos[] = {
+            {QStringLiteral("analitico"), [&] { TRelClientes r; r.Imprimir({QStringLiteral("Estado: TS")}, f, true); }},
+            {QStringLiteral("sintetico"), [&] { TRelClientesSintetico r; r.Imprimir({}, f, 0); }},
+            {QStringLiteral("sintetico-endereco"), [&] { TRelClientesSintetico r; r.Imprimir({}, f, 1); }},
+            {QStringLiteral("ibge"), [&] { TRelClientesIBGE r; r.Imprimir({}, ibge); }},
+            {QStringLiteral("aniversariantes"), [&] { TRelAniversariantes r; r.Imprimir(QDate(2026, 12, 28), QDate(2027, 1, 5)); }},
+        };
+        for (const auto &[nome, imprime] : casos) {
+            const qsizetype antes = m_falhasPagina.size();
+            const QString texto = Imprime(imprime, nome + QStringLiteral("-cheio"));
+            QVERIFY2(texto.contains(QStringLiteral("MAGAZINE WALMOR")), qPrintable(nome + QLatin1Char('\n') + texto));
+            QVERIFY2(!texto.contains(QStringLiteral("LOJA A LTDA")) && !texto.contains(QStringLiteral("FIRMA CINCO")),
+                     qPrintable(nome + QLatin1Char('\n') + texto));
+            if (m_falhasPagina.size() > antes)
+                m_falhasPagina.insert(antes, QStringLiteral("-- ") + nome);
+        }
+    }
 };
 
 QTEST_MAIN(TestRelClientes)

@@ -268,7 +268,7 @@ private slots:
         s.ckbQuebrarRepresentada->setChecked(false);
         s.ckbQuebrarUnidadeProd->setChecked(false);
         const QString t = Imprime(s, QStringLiteral("comentregas.pdf"));
-        Confere(t, {"Relatório Comissões sobre Entregas", "Idem", "Pedidos: 1 11,00 47,50 4,75"});
+        Confere(t, {"Relatório Comissões sobre Entregas", "Idem", "Total Geral - Pedidos: 1 11,00 47,50 4,75"});
         QCOMPARE(t.count(QStringLiteral("Idem")), 1);
         QVERIFY2(!t.contains(QStringLiteral("Representada: FIRMA")), qPrintable(t));
 
@@ -276,14 +276,14 @@ private slots:
         s.ckbQuebrarUnidadeProd->setChecked(true);
         const QString u = Imprime(s, QStringLiteral("unidades.pdf"));
         Confere(u, {"Representada: FIRMA A/FABRICA SUL", "Pedidos: 1 7,00 29,50 2,95", "Pedidos: 1 4,00 18,00 1,80",
-                    "Pedidos: 1 11,00 47,50 4,75"});
+                    "Total Geral - Pedidos: 1 11,00 47,50 4,75"});
         QVERIFY(u.contains(QRegularExpression(QStringLiteral("Representada: FIRMA A (?!/)"))));
 
         s.Relatorio = 20;
         s.ckbQuebrarRepresentada->setChecked(false);
         s.ckbQuebrarUnidadeProd->setChecked(false);
         const QString r = Imprime(s, QStringLiteral("resumo.pdf"));
-        Confere(r, {"Relatório Comissões sobre Entregas", "Pedidos: 1 11,00 47,50 4,75"});
+        Confere(r, {"Relatório Comissões sobre Entregas", "Total Geral - Pedidos: 1 11,00 47,50 4,75"});
         QVERIFY(!r.contains(QStringLiteral("CANETA")));
         // Period on the order's date: March; on the installment: none in March.
         s.cbData->setCurrentIndex(2);

@@ -867,6 +867,80 @@ private slots:
         QCOMPARE(bytes, f.readAll());
     }
 
+    // A cheque of 1.234.567,89 at 10, 12, 17 and 20 cpi, with a short and a
+    // long city: the cheque, its copy and the receipt carry the whole amount
+    // and date (the cheque's day before its month), or refuse before
+    // printing with a message naming the field and the pitch.
+    void ImpressoesEmCadaPasso()
+    {
+        TDMParametros &p = *DMParametros;
+        p.QtLinhasDuplicata = 30;
+        p.QtColunasDuplicata = 100;
+        p.InLppDuplicata = 0;
+        Movimento(44, "S", "1234567.89", QStringLiteral("NrDocumento = '000124', DsFavorecido = 'Papelaria Central'"));
+        m_dm->CdMovtoAtual = 44;
+        struct TCaso {
+            const char *nome;
+            std::function<std::unique_ptr<TPaginaCaracteres>()> pagina;
+        };
+        const TCaso casos[] = {
+            {"cheque", [this] { return m_dm->PaginaCheque(); }},
+            {"cópia", [this] { return m_dm->PaginaCopiaCheque(); }},
+            {"recibo", [this] { return m_dm->PaginaRecibo(); }},
+        };
+        // What each print must carry whole: the amount and its date.
+        const auto inteiros = [](const QString &nome, const QString &cidade) {
+            if (nome == QLatin1String("cheque"))
+                return QStringList{QStringLiteral("1.234.567,89"), cidade + QStringLiteral(", 12 "), QStringLiteral("Marco"),
+                                   QStringLiteral("2026.")};
+            if (nome == QLatin1String("cópia"))
+                return QStringList{QStringLiteral("1.234.567,89"), QStringLiteral("10/03/26"), QStringLiteral("2026")};
+            return QStringList{QStringLiteral("1.234.567,89"), QStringLiteral("2026")};
+        };
+        int recusas = 0, inteiras = 0;
+        // The long city leaves the cheque's day its place: cut at 15 letters.
+        const std::pair<QString, QString> cidades[] = {{QStringLiteral("Campinas"), QStringLiteral("Campinas")},
+                                                       {QStringLiteral("Sao Jose dos Campos do Norte"), QStringLiteral("Sao Jose dos Ca")}};
+        for (const auto &[cidade, impressa] : cidades) {
+            p.DsCidade = cidade;
+            for (int codigo = 1; codigo <= 4; ++codigo) {
+                p.InCppDuplicata = codigo;
+                for (const TCaso &c : casos) {
+                    const QString onde = QStringLiteral("%1 a %2 cpi, %3").arg(QString::fromUtf8(c.nome))
+                                             .arg(TPaginaCaracteres::CppDoCodigo(codigo)).arg(cidade);
+                    try {
+                        const auto pagina = c.pagina();
+                        QVERIFY(pagina);
+                        const QString texto = QString::fromLatin1(pagina->Texto());
+                        for (const QString &e : inteiros(QString::fromUtf8(c.nome), impressa))
+                            QVERIFY2(texto.contains(e), qPrintable(onde + QStringLiteral(": ") + e + QLatin1Char('\n') + texto));
+                        ++inteiras;
+                    } catch (const EErro &e) {
+                        QVERIFY2(e.Mensagem().startsWith(QStringLiteral("O campo \"")) &&
+                                     e.Mensagem().contains(QStringLiteral("%1 caracteres por polegada")
+                                                               .arg(TPaginaCaracteres::CppDoCodigo(codigo))),
+                                 qPrintable(onde + QStringLiteral(": ") + e.Mensagem()));
+                        ++recusas;
+                    }
+                }
+            }
+        }
+        // The copy's amount ends at column 91: at 10 cpi (80 columns) it
+        // refuses, naming the amount; at 17 cpi all three print whole.
+        QVERIFY(recusas > 0);
+        QVERIFY(inteiras > 0);
+        p.InCppDuplicata = 1;
+        try {
+            m_dm->PaginaCopiaCheque();
+            QFAIL("a 10 cpi copy cannot hold column 91");
+        } catch (const EErro &e) {
+            QVERIFY2(e.Mensagem().startsWith(QStringLiteral("O campo \"Valor\"")), qPrintable(e.Mensagem()));
+        }
+        p.InCppDuplicata = 3;
+        for (const TCaso &c : casos)
+            QVERIFY(c.pagina());
+    }
+
     // A movement gone since: an empty page; from the list, the preview
     // with the movement's caption.
     void ImpressaoPelaLista()

@@ -588,6 +588,67 @@ private slots:
         for (const char *fora : {"M3", "M5", "CONTA RESERVA", "Valor Título"})
             QVERIFY2(!c.contains(QLatin1String(fora)), fora);
     }
+
+    // Runs last, as it renames everything: every name, description and
+    // remark these reports print made as wide as its column holds, through
+    // each report and grouping; every page passes the page check (cleanup)
+    // and shows the long names, cut where they must be.
+    void PaginasComNomesCheios()
+    {
+        EncheColunas(QStringLiteral("Clientes"), QStringLiteral("CdCliente"), {QStringLiteral("DsCliente"), QStringLiteral("DsFantasia")});
+        EncheColunas(QStringLiteral("Fornecedores"), QStringLiteral("CdFornecedor"),
+                     {QStringLiteral("DsFornecedor"), QStringLiteral("DsFantasia")});
+        EncheColunas(QStringLiteral("Represen"), QStringLiteral("CdRepresentante"),
+                     {QStringLiteral("DsRepresentante"), QStringLiteral("DsFantasia")});
+        EncheColunas(QStringLiteral("Cidades"), QStringLiteral("CdCidade"), {QStringLiteral("DsCidade")}, QStringLiteral("CdCidade = 9901"));
+        EncheColunas(QStringLiteral("Filiais"), QStringLiteral("CdFilial"), {QStringLiteral("DsFilial")});
+        EncheColunas(QStringLiteral("TiposCobranca"), QStringLiteral("CdTipoCobranca"), {QStringLiteral("DsTipoCobranca")});
+        EncheColunas(QStringLiteral("Bancos"), QStringLiteral("CdBanco"), {QStringLiteral("DsBanco")});
+        EncheColunas(QStringLiteral("Contas"), QStringLiteral("NrConta"), {QStringLiteral("DsConta")});
+        EncheColunas(QStringLiteral("Classes"), QStringLiteral("CdClasse"), {QStringLiteral("DsClasse")});
+        EncheColunas(QStringLiteral("Titulos"), QStringLiteral("CdTitulo"), {QStringLiteral("DsObservacoes")});
+        EncheColunas(QStringLiteral("MovtoFinanceiro"), QStringLiteral("CdMovtoFinanceiro"), {QStringLiteral("DsObservacoes")});
+        QVERIFY(ValorUnico(QStringLiteral("SELECT length(DsCliente) FROM Clientes WHERE CdCliente = 1")).toInt() >= 40);
+
+        struct TCaso {
+            const char *item;
+            int agrupar;  // -1: the report has no grouping
+            QStringList caixas;  // ticked; the others of the window off
+        };
+        const TCaso casos[] = {
+            {"Outros Relatórios/Contas a Receber/Títulos em Aberto", 0, {}},
+            {"Outros Relatórios/Contas a Receber/Títulos em Aberto", 1, {"cbxFilial", "cbxAssessoria"}},
+            {"Outros Relatórios/Contas a Receber/Títulos em Aberto", 2, {"cbxFinalSemana", "cbxVencidos"}},
+            {"Outros Relatórios/Contas a Receber/Títulos em Aberto", 3, {"cbxOutros"}},
+            {"Outros Relatórios/Contas a Receber/Títulos em Aberto", 0, {"cbxComissao", "cbxAssessoria"}},
+            {"Outros Relatórios/Contas a Receber/Títulos Emitidos", 1, {}},
+            {"Outros Relatórios/Contas a Pagar/Títulos em Aberto", 0, {}},
+            {"Outros Relatórios/Contas a Receber/Baixas", -1, {}},
+            {"Outros Relatórios/Movimento Financeiro", -1, {"cbxTitulos"}},
+        };
+        const QStringList todas{"cbxFinalSemana", "cbxVencidos", "cbxFilial", "cbxAssessoria", "cbxOutros", "cbxComissao",
+                                "cbxTitulos", "cbxPrevisoes"};
+        for (const TCaso &c : casos) {
+            const qsizetype antes = m_falhasPagina.size();
+            const QString t = Imprime(c.item, [&](QDialog &d) {
+                Periodo(d, QDate(2026, 5, 1), QDate(2026, 6, 30));
+                if (c.agrupar >= 0)
+                    Escolhe(Combo(d, "cbAgrupar"), c.agrupar);
+                for (const QString &n : todas)
+                    if (auto *b = d.findChild<QCheckBox *>(n); b && b->isEnabled())
+                        Marca(b, c.caixas.contains(n));
+            });
+            const QString onde = QString::fromUtf8(c.item) + QStringLiteral(" / %1 / ").arg(c.agrupar) + c.caixas.join(u',');
+            QVERIFY2(!t.isEmpty(), qPrintable(onde));
+            // The long names are there (cut or whole), not the short ones.
+            QVERIFY2(t.contains(QStringLiteral("MAGAZINE WALMOR")), qPrintable(onde + QLatin1Char('\n') + t));
+            QVERIFY2(!t.contains(QStringLiteral("ALFA LTDA")) && !t.contains(QStringLiteral("FORNECEDOR UM")),
+                     qPrintable(onde + QLatin1Char('\n') + t));
+            if (m_falhasPagina.size() > antes)
+                m_falhasPagina.insert(antes, QStringLiteral("-- ") + onde);
+        }
+        QSettings().clear();
+    }
 };
 
 QTEST_MAIN(TestRelTitulos)

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
 #include <map>
@@ -39,6 +40,14 @@ struct TTinta {
     QRectF Tinta;  // where its letters are, mm
     double Largura;  // its advance, mm
 };
+
+// An amount, a count, a percentage or a date: what must never run into its
+// caption or the next column.
+bool Figura(const QString &t)
+{
+    static const QRegularExpression e(QStringLiteral("^\\(?-?(R\\$ ?)?[0-9][0-9.,/:%]*\\)?$"));
+    return e.match(t.trimmed()).hasMatch();
+}
 
 QString Cita(const QString &t) { return QLatin1Char('"') + (t.size() > 60 ? t.left(57) + QStringLiteral("...") : t) + QLatin1Char('"'); }
 
@@ -78,6 +87,15 @@ QStringList VerificaPaginas(const TPaginasRelatorio &paginas, const TRegrasPagin
                 const QRectF c = textos[a].Tinta.intersected(textos[b].Tinta);
                 if (c.width() > tol && c.height() > tol)
                     falhas << pag + Cita(textos[a].Item->Texto) + QStringLiteral(" sobre ") + Cita(textos[b].Item->Texto);
+                else if (regras.Vao > 0 && (Figura(textos[a].Item->Texto) || Figura(textos[b].Item->Texto))) {
+                    // Side by side on one line: the clear space between their letters.
+                    const QRectF &ta = textos[a].Tinta, &tb = textos[b].Tinta;
+                    const double linha = std::min(ta.bottom(), tb.bottom()) - std::max(ta.top(), tb.top());
+                    const double vao = std::max(ta.left(), tb.left()) - std::min(ta.right(), tb.right());
+                    if (linha > tol && vao < regras.Vao - tol)
+                        falhas << pag + Cita(textos[a].Item->Texto) + QStringLiteral(" a %1 mm de ").arg(std::max(vao, 0.0), 0, 'f', 1) +
+                                      Cita(textos[b].Item->Texto);
+                }
             }
         if (!regras.NomeGrupo)
             continue;
@@ -206,4 +224,23 @@ QString NomeCheio(const QString &tabela, const QString &coluna)
                       .toInt();
     const QString palavras = QStringLiteral("MAGAZINE WALMOR COMERCIO ");
     return n < 2 ? QString() : palavras.repeated(n / int(palavras.size()) + 1).left(n - 1) + u'M';
+}
+
+void EncheColunas(const QString &tabela, const QString &chave, const QStringList &colunas, const QString &onde)
+{
+    QStringList sets;
+    for (const QString &c : colunas) {
+        const QString cheio = NomeCheio(tabela, c);
+        if (cheio.isEmpty())
+            continue;
+        // The table and column names are the calling test's own.
+        sets << QStringLiteral("%1 = left('%2', %3 - length(%4::text) - 1) || ' ' || %4::text")
+                    .arg(c, cheio)
+                    .arg(cheio.size())
+                    .arg(chave);
+    }
+    if (!sets.isEmpty())
+        Executa(QStringLiteral("UPDATE %1 SET %2%3")
+                    .arg(tabela, sets.join(QStringLiteral(", ")),
+                         onde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + onde));
 }

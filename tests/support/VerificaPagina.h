@@ -11,11 +11,18 @@
 #include <functional>
 #include <memory>
 
+// The gap a customer can still read between a figure and its neighbour.
+constexpr double VaoMinimoFiguras = 1.5;  // mm
+
 struct TRegrasPagina {
     // The name a group's header must show for the group's key, by level;
     // empty (or an empty name): that level's names are not checked.
     std::function<QString(int nivel, const QVariant &chave)> NomeGrupo;
     double Tolerancia = 0.15;  // mm
+    // A figure (an amount, a count, a date) keeps at least this much clear
+    // space (mm) to any text beside it on its line, so it cannot read as
+    // part of its caption or of the next column; 0: not checked.
+    double Vao = VaoMinimoFiguras;
 };
 
 QStringList VerificaPaginas(const TPaginasRelatorio &paginas, const TRegrasPagina &regras = {});
@@ -48,3 +55,9 @@ QStringList TresVendedoresComPedidos(int base, int pedidos, int cliente);
 // A name as wide as the column `tabela`.`coluna` holds: words up to its
 // declared length, for pages printed with names of the full column width.
 QString NomeCheio(const QString &tabela, const QString &coluna);
+
+// Every row of `tabela` gets, in each of `colunas`, a text as wide as the
+// column holds: NomeCheio's words ending in the row's `chave`, so that rows
+// stay apart (and unique indexes hold). Rows where `onde` (SQL) is false
+// keep theirs; an empty `onde` takes every row.
+void EncheColunas(const QString &tabela, const QString &chave, const QStringList &colunas, const QString &onde = QString());

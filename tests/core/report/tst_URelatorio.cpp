@@ -563,7 +563,9 @@ private slots:
         det->Rotulo(0, 0, 14, 4, u"Antes:"_s);
         auto *t = det->Rotulo(15, 0, 22, 4, texto, Qt::AlignRight);
         t->Quebrar = quebrar;
-        det->Rotulo(38, 0, 30, 4, u"Vizinho"_s);
+        // The neighbour 2 mm past the box: an amount shrunk to its box's
+        // width still keeps the figures' clear gap.
+        det->Rotulo(39, 0, 30, 4, u"Vizinho"_s);
         auto paginas = rel.Prepara();
         const QStringList falhas = VerificaPaginas(*paginas);
         QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(u'\n')));
@@ -653,6 +655,7 @@ private slots:
         QTest::newRow("texto fora da caixa") << u"caixa"_s << u"passa de sua caixa"_s;
         QTest::newRow("texto fora do papel") << u"papel"_s << u"sai do papel"_s;
         QTest::newRow("cabeçalho de outro grupo") << u"grupo"_s << u"o cabeçalho do grupo"_s;
+        QTest::newRow("valor colado à descrição") << u"vao"_s << u" mm de "_s;
     }
 
     void verificaPagina()
@@ -697,6 +700,22 @@ private slots:
                         i.Ret.moveLeft(-30);
                     break;
                 }
+        if (defeito == u"vao"_s) {
+            // The amount moved left until its first digit stands 0.5 mm after
+            // the description's last letter: nothing overlaps, yet they touch.
+            auto &itens = copia.Paginas[1].Itens;
+            const auto d = std::find_if(itens.begin(), itens.end(), [](const TItemPagina &i) { return i.Texto.startsWith(u"Item"_s); });
+            QVERIFY(d != itens.end() && d + 1 != itens.end());
+            QImage dispositivo(1, 1, QImage::Format_ARGB32);
+            dispositivo.setDotsPerMeterX(qRound(1200 / 25.4 * 1000));
+            dispositivo.setDotsPerMeterY(qRound(1200 / 25.4 * 1000));
+            const QFontMetricsF fm(d->Fonte, &dispositivo);
+            const double fim = d->Ret.left() + fm.tightBoundingRect(d->Texto).right() * 25.4 / 1200;
+            TItemPagina &v = *(d + 1);
+            QVERIFY(v.Texto.contains(u',') && v.Ret.top() == d->Ret.top());
+            v.Alinhamento = Qt::AlignLeft | Qt::AlignTop;
+            v.Ret.moveLeft(fim + 0.5 - fm.tightBoundingRect(v.Texto).left() * 25.4 / 1200);
+        }
         TRegrasPagina regras;
         regras.NomeGrupo = [&nomes](int, const QVariant &chave) { return nomes[chave.toInt()]; };
         const QStringList falhas = VerificaPaginas(copia, regras);
