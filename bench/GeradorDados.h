@@ -190,9 +190,45 @@ inline void GeraFinanceiro(const TVolumesBench &v, TConexao *c)
     }
 }
 
+// The monthly sales sums' triggers, off while the generator writes orders
+// and items in bulk (a row at a time they would take minutes), and the sums
+// rebuilt once after.
+inline const char *const GatilhosSomasMensais[] = {"Itensped tVendasMensaisItens", "Itensped tVendasMensaisItensAltera",
+                                                    "Pedidos tVendasMensaisPedidos", "Pedidos tVendasMensaisPedidosAltera"};
+inline void GatilhosSomasMensaisLigados(bool ligados, TConexao *c)
+{
+    if (!ValorUnico(QStringLiteral("SELECT to_regclass('vendasmensais') IS NOT NULL"), {}, c).toBool())
+        return;
+    for (const char *g : GatilhosSomasMensais) {
+        const QStringList partes = QString::fromLatin1(g).split(QLatin1Char(' '));
+        Executa(QStringLiteral("ALTER TABLE %1 %2 TRIGGER %3")
+                    .arg(partes[0], ligados ? QStringLiteral("ENABLE") : QStringLiteral("DISABLE"), partes[1]),
+                {}, c);
+    }
+}
+inline void SomasMensaisDoGerado(bool gerou, TConexao *c)
+{
+    GatilhosSomasMensaisLigados(true, c);
+    if (!ValorUnico(QStringLiteral("SELECT to_regclass('vendasmensais') IS NOT NULL"), {}, c).toBool())
+        return;
+    if (!gerou && ValorUnico(QStringLiteral("SELECT EXISTS (SELECT 1 FROM VendasMensais) OR NOT EXISTS "
+                                            "(SELECT 1 FROM Pedidos WHERE DtFechamento IS NOT NULL)"),
+                             {}, c)
+                      .toBool())
+        return;
+    QElapsedTimer t;
+    t.start();
+    Executa(QStringLiteral("BEGIN"), {}, c);
+    Executa(QStringLiteral("SELECT fnVendasMensaisRefaz()"), {}, c);
+    Executa(QStringLiteral("COMMIT"), {}, c);
+    std::printf("  somas mensais refeitas em %lld ms\n", t.elapsed());
+}
+
 inline void Gera(const TVolumesBench &v, TConexao *c)
 {
     GaranteEsquema(c);
+    GatilhosSomasMensaisLigados(false, c);
+    const int pedidosInicio = Maximo(QStringLiteral("Pedidos"), QStringLiteral("CdPedido"), c);
     Executa(QStringLiteral("INSERT INTO Paises (CdPais, DsPais) SELECT 1, 'BRASIL' "
                            "WHERE NOT EXISTS (SELECT 1 FROM Paises WHERE CdPais = 1)"),
             {}, c);
@@ -307,6 +343,7 @@ inline void Gera(const TVolumesBench &v, TConexao *c)
                     c);
         std::printf("  gerados Itensped em %lld ms\n", t.elapsed());
     }
+    SomasMensaisDoGerado(Maximo(QStringLiteral("Pedidos"), QStringLiteral("CdPedido"), c) > pedidosInicio, c);
     GeraFinanceiro(v, c);
     Executa(QStringLiteral("ANALYZE"), {}, c);
 }

@@ -34,7 +34,12 @@ int main(int argc, char **argv)
         const auto conexao = GeradorDados::AbreBancoGerado(QStringLiteral("korvane_bench_dados"), TVolumesBench{});
         TConexao *c = conexao.get();
         // The generator leaves the invoiced share empty; the pivot counts invoiced orders only.
-        Executa(QStringLiteral("UPDATE Pedidos SET PcFaturamento = 100 WHERE PcFaturamento IS NULL"), {}, c);
+        // The monthly sums' triggers off for the bulk change, the sums rebuilt after.
+        GeradorDados::GatilhosSomasMensaisLigados(false, c);
+        const int faturados = Executa(QStringLiteral("UPDATE Pedidos SET PcFaturamento = 100 WHERE PcFaturamento IS NULL"),
+                                      {}, c)
+                                  .numRowsAffected();
+        GeradorDados::SomasMensaisDoGerado(faturados > 0, c);
         // Fresh statistics, as autovacuum keeps them on a working server.
         Executa(QStringLiteral("ANALYZE"), {}, c);
         new TDMParametros(nullptr);
@@ -44,8 +49,9 @@ int main(int argc, char **argv)
         });
         const QDate hoje = QDate::currentDate();
         TPivoVendas::TPedido p;
-        p.Filtro.DtInicial = hoje.addYears(-1).addDays(1);
-        p.Filtro.DtFinal = hoje;
+        // Twelve whole months, this one the last: what the monthly sums answer.
+        p.Filtro.DtInicial = QDate(hoje.year(), hoje.month(), 1).addMonths(-11);
+        p.Filtro.DtFinal = QDate(hoje.year(), hoje.month(), hoje.daysInMonth());
         p.InLinhas = 3;   // agent
         p.InColunas = 7;  // month
         const int itens = ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Itensped"), {}, c).toInt();
@@ -72,8 +78,23 @@ int main(int argc, char **argv)
                     colunas = m.columnCount();
                 });
             }
+            // The statement over the order lines, as it runs where the sums cannot answer.
+            TMedida linhasPedidos;
+            SomasMensaisLigadas = false;
+            TParametros parLinhas;
+            const QString sqlLinhas = TPivoVendas::Sql(pedido, parLinhas);
+            SomasMensaisLigadas = true;
+            for (int i = 0; i < 3; ++i)
+                linhasPedidos.Mede([&] {
+                    QSqlQuery q = Executa(sqlLinhas, parLinhas, c);
+                    while (q.next()) {
+                    }
+                });
             grade.Mostra(nome, 2000);
-            consulta.Mostra("  o GROUP BY sozinho", 2000);
+            consulta.Mostra(sql.contains(QLatin1String("VendasMensais")) ? "  o GROUP BY sozinho (somas mensais)"
+                                                                          : "  o GROUP BY sozinho (linhas)",
+                            2000);
+            linhasPedidos.Mostra("  o GROUP BY sobre as linhas dos pedidos", 2000);
             std::printf("  %d linhas x %d colunas (%d grupos); razão das medianas %.2f\n", linhas, colunas, grupos,
                         RazaoMedianas(grade, consulta));
         };
@@ -118,8 +139,24 @@ int main(int argc, char **argv)
                 cv.Monta({p.Filtro, 0, true});
             });
         }
+        TMedida curvaSql, curvaLinhas;
+        for (bool somas : {true, false}) {
+            SomasMensaisLigadas = somas;
+            TParametros par;
+            const QString sql = TCurvaVendas::Sql({p.Filtro, 0, true}, par);
+            SomasMensaisLigadas = true;
+            for (int i = 0; i < 3; ++i)
+                (somas ? curvaSql : curvaLinhas).Mede([&] {
+                    QSqlQuery q = Executa(sql, par, c);
+                    while (q.next()) {
+                    }
+                });
+        }
         abre.Mostra("janela do gráfico aberta e mostrada", 1000);
         curva.Mostra("gráfico por cliente, 12 meses (consulta)", 2000);
+        curvaSql.Mostra("  a consulta sozinha (somas mensais)", 2000);
+        std::printf("  razão das medianas %.2f\n", RazaoMedianas(curva, curvaSql));
+        curvaLinhas.Mostra("  a consulta sobre as linhas dos pedidos", 2000);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "falhou: %s\n", e.what());
         return 1;

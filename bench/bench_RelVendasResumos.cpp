@@ -280,6 +280,19 @@ int main(int argc, char **argv)
                 cpuAnterior.Mostra("  cpu do programa: consulta anterior aberta", 2000);
             }
         };
+        // The statement the report runs when the monthly sums cannot answer
+        // it, over the order lines, timed in the same run.
+        auto medeLinhas = [&](const std::function<QString(TParametros &)> &monta, const char *ajuste = SqlSemJit) {
+            SomasMensaisLigadas = false;
+            TParametros p;
+            const QString sql = monta(p);
+            SomasMensaisLigadas = true;
+            TMedida m;
+            for (int i = 0; i < 5; ++i)
+                m.Mede([&] { LeTudo(sql, p, c, ajuste); });
+            m.Mostra("  a consulta sobre as linhas dos pedidos", 2000);
+        };
+        std::printf("somas mensais: %s\n", SomasMensaisAtendem(f) ? "lidas" : "não atendem o filtro");
         // KORVANE_BENCH_TIPOS ("4,10"): only those kinds of the filter.
         const QList<int> soTipos = ListaInteiros(qEnvironmentVariable("KORVANE_BENCH_TIPOS"));
         auto quer = [&soTipos](int tipo) { return soTipos.isEmpty() || soTipos.contains(tipo); };
@@ -291,12 +304,15 @@ int main(int argc, char **argv)
             mede(qPrintable(TRelVendasCruzado::Titulo(tipo)), sql, p,
                  [tipo] { return std::make_unique<TRelVendasCruzado>(tipo); }, TRelVendasCruzado::Ajuste(tipo),
                  tipo == 5 ? QString() : SqlAnterior(tipo, f, false, pAnterior), pAnterior);
+            medeLinhas([&](TParametros &q) { return TRelVendasCruzado::Sql(tipo, f, false, q); },
+                       TRelVendasCruzado::Ajuste(tipo));
         }
         if (quer(18)) {
             TParametros p;
             const QString sql = TRelResumoVendasRepresentadaVendedor::Sql(f, p);
             mede("Resumo Representadas x Vendedores", sql, p,
                  [] { return std::make_unique<TRelResumoVendasRepresentadaVendedor>(); });
+            medeLinhas([&](TParametros &q) { return TRelResumoVendasRepresentadaVendedor::Sql(f, q); });
         }
         if (quer(11)) {
             TParametros p;

@@ -148,7 +148,9 @@ AS $$
         ('represen', 'the agents themselves: every login picks an agent by name'),
         ('regirepr', 'the regions an agent serves: registry data of the agents'),
         ('usuarios', 'the profiles: only administrators write them; the tie is read from them'),
-        ('fornecedores', 'CdClienteEntrega is a represented firm''s default, cleared when the client goes')
+        ('fornecedores', 'CdClienteEntrega is a represented firm''s default, cleared when the client goes'),
+        ('vendasmensais', 'sums of orders by their agent: read under the orders'' own rule (116_vendas_mensais.sql)'),
+        ('vendasmensaispendentes', 'the sums'' work rows inside a writing transaction: only the server''s triggers touch them')
 $$;
 go
 

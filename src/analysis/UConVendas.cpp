@@ -142,8 +142,8 @@ QString TPivoVendas::Sql(const TPedido &p, TParametros &parametros)
         chaveY = chaveY.arg(campoData);
     const QString anoY = EixoData(y) ? QStringLiteral("EXTRACT(YEAR FROM %1)::int").arg(campoData)
                                      : QStringLiteral("NULL::int");
-    const QString valor = ValorLiquidoItem();
-    const TCondicoes c = CondicoesFiltroPedido(p.Filtro, DataBase(p.Filtro.InData), false);
+    const TFonteVendas fonte = FonteVendas(p.Filtro, DataBase(p.Filtro.InData), {QString::fromUtf8(ex.Chave), chaveY});
+    const TCondicoes c = CondicoesFiltroPedido(p.Filtro, fonte.Mensal ? fonte.Data : DataBase(p.Filtro.InData), false);
     parametros = c.Parametros();
     const QString cidade = ex.Cidade || ey.Cidade ? QStringLiteral(" LEFT JOIN Cidades CI ON CI.CdCidade = C.CdCidade")
                                                   : QString();
@@ -151,13 +151,12 @@ QString TPivoVendas::Sql(const TPedido &p, TParametros &parametros)
                                        : QStringLiteral("DsColuna NULLS FIRST, CdColuna NULLS FIRST");
     return (QStringLiteral(
                "WITH B AS (SELECT %1 AS KX, %2 AS KY, %3 AS AY,"
-               " ROUND(SUM(%4), 4) AS VL, ROUND(SUM(COALESCE(I.QtProduto, 0)), 4) AS QT,"
+               " %4 AS VL, ") + fonte.Quantidade + QStringLiteral(" AS QT,"
                " %5 AS CM"
-               " FROM Pedidos P JOIN Itensped I ON I.CdPedido = P.CdPedido"
-               " JOIN Produtos PR ON PR.CdProduto = I.CdProduto JOIN Clientes C ON C.CdCliente = P.CdCliente"
+               " FROM ") + fonte.De + QStringLiteral(" JOIN Clientes C ON C.CdCliente = P.CdCliente"
                " JOIN Represen R ON R.CdRepresentante = P.CdRepresentante"
                " JOIN Fornecedores F ON F.CdFornecedor = P.CdFornecedor%6"
-               " WHERE ") + CondicoesVendaRegular() + QStringLiteral("%7"
+               " WHERE ") + fonte.Venda + QStringLiteral("%7"
                " GROUP BY 1, 2, 3),"
                " N AS (SELECT LEFT(B.KX::text, 25) AS CdLinha, LEFT(%8, 100) AS DsLinha,"
                " CASE WHEN B.KY IS NOT NULL THEN LEFT(%9, 25) END AS CdColuna, B.AY, %10 AS DsColuna, B.VL, B.QT, B.CM"
@@ -166,9 +165,8 @@ QString TPivoVendas::Sql(const TPedido &p, TParametros &parametros)
                " DENSE_RANK() OVER (ORDER BY DsLinha NULLS FIRST, CdLinha NULLS FIRST) AS OX,"
                " DENSE_RANK() OVER (ORDER BY %13) AS OY"
                " FROM N"))
-        .arg(QString::fromUtf8(ex.Chave), chaveY, anoY, valor,
-             p.Medidas[Comissao] ? QStringLiteral("ROUND(SUM(%1 * COALESCE(I.PcComissao, P.PcComissao) / 100), 4)").arg(valor)
-                                 : QStringLiteral("NULL::numeric"),
+        .arg(fonte.Chave(QString::fromUtf8(ex.Chave)), fonte.Chave(chaveY), fonte.Chave(anoY), fonte.Valor,
+             p.Medidas[Comissao] ? fonte.Comissao : QStringLiteral("NULL::numeric"),
              cidade, c.E(), QString::fromUtf8(ex.Descricao),
              // Month and quarter keys in two and one digits ("03", "1"); the year's key is "00".
              y == YMes ? QStringLiteral("LPAD(B.KY::text, 2, '0')")

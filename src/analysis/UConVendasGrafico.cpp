@@ -76,8 +76,10 @@ QString TCurvaVendas::Sql(const TPedido &p, TParametros &parametros)
 {
     const int v = std::clamp(p.InCurva, 0, QtVisoes - 1);
     // "Entrega" compares the delivery date: orders without one stay out.
-    const TCondicoes c = CondicoesFiltroPedido(
-        p.Filtro, p.Filtro.InData == 1 ? QStringLiteral("P.DtEntrega") : QStringLiteral("P.DtFechamento"), true);
+    const QString campoData = p.Filtro.InData == 1 ? QStringLiteral("P.DtEntrega") : QStringLiteral("P.DtFechamento");
+    const TFonteVendas fonte =
+        FonteVendas(p.Filtro, campoData, {v == Bairro ? QStringLiteral("P.CdCliente") : QString::fromUtf8(TabVisoes[v].Chave)});
+    const TCondicoes c = CondicoesFiltroPedido(p.Filtro, fonte.Data, true);
     parametros = c.Parametros();
     QString chave, codigo, descricao, juncao;
     if (v == Bairro) {
@@ -97,11 +99,10 @@ QString TCurvaVendas::Sql(const TPedido &p, TParametros &parametros)
     }
     const QString medida = p.Valor ? QStringLiteral("VL") : QStringLiteral("QT");
     return (QStringLiteral(
-               "WITH B AS (SELECT %1 AS K, ROUND(SUM(COALESCE(I.QtProduto, 0)), 4) AS QT, ROUND(SUM(%2), 4) AS VL"
-               " FROM Pedidos P JOIN Itensped I ON I.CdPedido = P.CdPedido"
-               " JOIN Produtos PR ON PR.CdProduto = I.CdProduto JOIN Clientes C ON C.CdCliente = P.CdCliente"
+               "WITH B AS (SELECT %1 AS K, ") + fonte.Quantidade + QStringLiteral(" AS QT, %2 AS VL"
+               " FROM ") + fonte.De + QStringLiteral(" JOIN Clientes C ON C.CdCliente = P.CdCliente"
                " LEFT JOIN Cidades CI ON CI.CdCidade = C.CdCidade"
-               " WHERE ") + CondicoesVendaRegular() + QStringLiteral("%3"
+               " WHERE ") + fonte.Venda + QStringLiteral("%3"
                " GROUP BY 1),"
                " N AS (SELECT %4 AS CdQuebra, %5 AS DsCurva, B.QT, B.VL FROM B %6),"
                " T AS (SELECT COALESCE(SUM(QT), 0) AS TQ, COALESCE(SUM(VL), 0) AS TV FROM B)"
@@ -111,7 +112,7 @@ QString TCurvaVendas::Sql(const TPedido &p, TParametros &parametros)
                " GROUP BY N.CdQuebra, COALESCE(NULLIF(N.DsCurva, ''), '<Nao informado>')"
                " HAVING SUM(N.VL) > 0"
                " ORDER BY 3 DESC, 2, 1"))
-        .arg(chave, ValorLiquidoItem(), c.E(), codigo, descricao, juncao, medida);
+        .arg(fonte.Chave(chave), fonte.Valor, c.E(), codigo, descricao, juncao, medida);
 }
 
 void TCurvaVendas::Monta(const TPedido &p)

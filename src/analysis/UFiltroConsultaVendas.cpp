@@ -29,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QToolButton>
 
 namespace {
@@ -86,6 +87,55 @@ QString CondicoesVendaRegular()
     return QStringLiteral("P.InStatus = 1 AND (P.InBonificacao IS NULL OR P.InBonificacao = 0)"
                           " AND (I.InBonificacao IS NULL OR I.InBonificacao = 0)"
                           " AND (C.InTipo IS NULL OR C.InTipo = 0) AND P.PcFaturamento > 0");
+}
+
+QString TFonteVendas::Chave(const QString &chave) const
+{
+    if (!Mensal)
+        return chave;
+    QString c = chave;
+    return c.replace(QStringLiteral("P.DtFechamento"), QStringLiteral("P.DtMes"))
+        .replace(QStringLiteral("I.CdProduto"), QStringLiteral("P.CdProduto"));
+}
+
+TFonteVendas FonteVendas(const TFiltroPedidoConsulta &f, const QString &campoData, const QStringList &chaves)
+{
+    // The columns of P and I the sums keep, under the names of the lines.
+    static const QRegularExpression coluna(QStringLiteral("\\b([PI])\\.(\\w+)"));
+    bool chavesNasSomas = true;
+    for (const QString &chave : chaves)
+        for (auto i = coluna.globalMatch(chave); i.hasNext();) {
+            const QRegularExpressionMatch m = i.next();
+            const QString nome = m.captured(2).toLower();
+            chavesNasSomas = chavesNasSomas
+                             && (m.captured(1) == QLatin1String("I")
+                                     ? nome == QLatin1String("cdproduto")
+                                     : (nome == QLatin1String("cdcliente") || nome == QLatin1String("cdfornecedor")
+                                        || nome == QLatin1String("cdrepresentante") || nome == QLatin1String("dtfechamento")));
+        }
+    TFonteVendas r;
+    r.Mensal = SomasMensaisLigadas && chavesNasSomas && campoData == QLatin1String("P.DtFechamento")
+               && f.CdFilial.trimmed().isEmpty() && f.DtInicial.isValid() && f.DtFinal.isValid()
+               && f.DtInicial <= f.DtFinal && f.DtInicial.day() == 1 && f.DtFinal.day() == f.DtFinal.daysInMonth();
+    if (r.Mensal) {
+        r.De = QStringLiteral("VendasMensais P JOIN Produtos PR ON PR.CdProduto = P.CdProduto");
+        r.Venda = QStringLiteral("P.InStatus = 1 AND P.InTroca = 0 AND P.InFaturado = 1"
+                                 " AND (C.InTipo IS NULL OR C.InTipo = 0)");
+        r.Data = QStringLiteral("P.DtMes");
+        r.Quantidade = QStringLiteral("ROUND(SUM(P.QtProduto), 4)");
+        // A sum of lines that all lack a value is none, as over the lines.
+        r.Valor = QStringLiteral("CASE WHEN SUM(P.QtLinhasLiquido) > 0 THEN ROUND(SUM(P.VlLiquidoExato), 4) END");
+        r.Comissao = QStringLiteral("CASE WHEN SUM(P.QtLinhasComissao) > 0 THEN ROUND(SUM(P.VlComissaoExata), 4) END");
+    } else {
+        r.De = QStringLiteral("Pedidos P JOIN Itensped I ON I.CdPedido = P.CdPedido"
+                              " JOIN Produtos PR ON PR.CdProduto = I.CdProduto");
+        r.Venda = CondicoesVendaRegular();
+        r.Data = campoData;
+        r.Quantidade = QStringLiteral("ROUND(SUM(COALESCE(I.QtProduto, 0)), 4)");
+        r.Valor = QStringLiteral("ROUND(SUM(%1), 4)").arg(ValorLiquidoItem());
+        r.Comissao = QStringLiteral("ROUND(SUM(%1 * COALESCE(I.PcComissao, P.PcComissao) / 100), 4)").arg(ValorLiquidoItem());
+    }
+    return r;
 }
 
 bool TeclaConsulta(QDialog *janela, QTableView *grade, QObject *objeto, QEvent *evento)

@@ -51,6 +51,22 @@ QString ValorLiquidoItem();
 // not, and picks nested loops over millions of items).
 QString CondicoesVendaRegular();
 
+// Where a consultation reads its sales lines: the order lines (P orders, I
+// items, PR products), or, for whole months of the closing date
+// (`campoData` P.DtFechamento) without a branch and keys the monthly sums
+// keep, those sums (P then VendasMensais, PR joined on its product). Either
+// way the statement joins C clients (and the registries) itself.
+struct TFonteVendas {
+    bool Mensal = false;
+    QString De;                      // the FROM list, P and PR
+    QString Venda;                   // CondicoesVendaRegular in this source
+    QString Data;                    // the date the period and the date keys read
+    QString Quantidade, Valor, Comissao;  // each summed and rounded to four places
+    // A key written over P, I, PR, C and CI, in this source.
+    QString Chave(const QString &chave) const;
+};
+TFonteVendas FonteVendas(const TFiltroPedidoConsulta &f, const QString &campoData, const QStringList &chaves);
+
 // The keys of a consultation window: Esc closes it, Enter moves to the next
 // control, or in the grid to the next column (from the last to the first).
 // True when the key was taken.

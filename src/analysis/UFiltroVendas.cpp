@@ -62,28 +62,95 @@ QString TCondicoes::E() const
     return s;
 }
 
-TCondicoes &TCondicoes::FiltrosPedidoItem(const TFiltroVendas &f)
+TCondicoes &TCondicoes::Periodo(const QString &coluna, const QDateTime &inicio, const QDateTime &fim)
 {
-    Lista(QStringLiteral("CI.CdRegiao"), QStringLiteral("Regioes"), f.ListaRegioes);
+    const QDateTime depois = fim.time().msec() == 0 ? fim.addSecs(1) : fim.addMSecs(1);
+    Adiciona(coluna + QStringLiteral(" >= :DtInicial"), QStringLiteral("DtInicial"), inicio);
+    return Adiciona(coluna + QStringLiteral(" < :DtFinal"), QStringLiteral("DtFinal"), depois);
+}
+
+QString SqlDataLinhaVendas(int InData)
+{
+    switch (InData) {
+    case 1: return QStringLiteral("COALESCE(P.DtEntrega, P.DtFechamento)");
+    case 3: return QStringLiteral("COALESCE(P.DtEntradaStatus, P.DtFechamento)");
+    case 4: return QStringLiteral("COALESCE(P.DtSaidaStatus, P.DtFechamento)");
+    default: return QStringLiteral("COALESCE(P.DtFechamento, P.DtProposta)");
+    }
+}
+
+TCondicoes &TCondicoes::PeriodoVendas(const TFiltroVendas &f, bool statusOuFechamento)
+{
+    switch (f.InData) {
+    case 1: return Periodo(QStringLiteral("P.DtEntrega"), f.DtInicial, f.DtFinal);
+    case 2: {
+        // The orders with an installment due in the period.
+        TCondicoes parcela;
+        parcela.Periodo(QStringLiteral("PP.DtVencimento"), f.DtInicial, f.DtFinal);
+        m_fragmentos << QStringLiteral("EXISTS (SELECT 1 FROM Parcpedi PP WHERE PP.CdPedido = P.CdPedido%1)").arg(parcela.E());
+        for (const auto &[nome, valor] : parcela.Parametros().Itens())
+            m_parametros.Adiciona(nome, valor);
+        return *this;
+    }
+    case 3:
+        return Periodo(statusOuFechamento ? QStringLiteral("COALESCE(P.DtEntradaStatus, P.DtFechamento)")
+                                          : QStringLiteral("P.DtEntradaStatus"),
+                       f.DtInicial, f.DtFinal);
+    case 4:
+        return Periodo(statusOuFechamento ? QStringLiteral("COALESCE(P.DtSaidaStatus, P.DtFechamento)")
+                                          : QStringLiteral("P.DtSaidaStatus"),
+                       f.DtInicial, f.DtFinal);
+    default: return Periodo(QStringLiteral("P.DtFechamento"), f.DtInicial, f.DtFinal);
+    }
+}
+
+bool SomasMensaisLigadas = true;
+
+bool SomasMensaisAtendem(const TFiltroVendas &f)
+{
+    const QDate inicio = f.DtInicial.date(), fim = f.DtFinal.date();
+    return SomasMensaisLigadas && inicio.isValid() && fim.isValid() && inicio <= fim && inicio.day() == 1
+           && f.DtInicial.time() == QTime(0, 0) && fim.day() == fim.daysInMonth() && f.DtFinal.time() >= QTime(23, 59, 59)
+           && f.CdCondicao <= 0 && f.CdFilial.trimmed().isEmpty() && ListaInteiros(f.ListaStatus).isEmpty()
+           && ListaInteiros(f.ListaPrioridades).isEmpty();
+}
+
+TCondicoes &TCondicoes::FiltrosChavesPedido(const TFiltroVendas &f, const QString &pedido)
+{
     if (f.CdCliente > 0)
-        Adiciona(QStringLiteral("P.CdCliente = :CdCliente"), QStringLiteral("CdCliente"), f.CdCliente);
+        Adiciona(pedido + QStringLiteral(".CdCliente = :CdCliente"), QStringLiteral("CdCliente"), f.CdCliente);
+    Lista(pedido + QStringLiteral(".CdFornecedor"), QStringLiteral("Fornecedores"), f.ListaFornecedores);
+    if (f.CdRepresentante > 0)
+        Adiciona(pedido + QStringLiteral(".CdRepresentante = :CdRepresentante"), QStringLiteral("CdRepresentante"),
+                 f.CdRepresentante);
+    return *this;
+}
+
+TCondicoes &TCondicoes::FiltrosPedido(const TFiltroVendas &f)
+{
     if (f.CdCondicao > 0)
         Adiciona(QStringLiteral("P.CdCondicao = :CdCondicao"), QStringLiteral("CdCondicao"), f.CdCondicao);
     if (!f.CdFilial.trimmed().isEmpty())
         Adiciona(QStringLiteral("P.CdFilial = :CdFilial"), QStringLiteral("CdFilial"), f.CdFilial.trimmed());
-    Lista(QStringLiteral("P.CdFornecedor"), QStringLiteral("Fornecedores"), f.ListaFornecedores);
-    if (f.CdRepresentante > 0)
-        Adiciona(QStringLiteral("P.CdRepresentante = :CdRepresentante"), QStringLiteral("CdRepresentante"),
-                 f.CdRepresentante);
+    Lista(QStringLiteral("P.CdStatus"), QStringLiteral("Status"), f.ListaStatus);
+    return Lista(QStringLiteral("P.InPrioridade"), QStringLiteral("Prioridades"), f.ListaPrioridades);
+}
+
+TCondicoes &TCondicoes::FiltrosProduto(const TFiltroVendas &f, const QString &produto)
+{
     if (f.CdProduto > 0)
-        Adiciona(QStringLiteral("I.CdProduto = :CdProduto"), QStringLiteral("CdProduto"), f.CdProduto);
+        Adiciona(produto + QStringLiteral(" = :CdProduto"), QStringLiteral("CdProduto"), f.CdProduto);
     if (f.CdColecao > 0)
         Adiciona(QStringLiteral("PR.CdColecao = :CdColecao"), QStringLiteral("CdColecao"), f.CdColecao);
-    Lista(QStringLiteral("P.CdStatus"), QStringLiteral("Status"), f.ListaStatus);
-    Lista(QStringLiteral("P.InPrioridade"), QStringLiteral("Prioridades"), f.ListaPrioridades);
     if (f.CdGrupoProduto > 0)
         Adiciona(QStringLiteral("PR.CdGrupoProduto = :CdGrupoProduto"), QStringLiteral("CdGrupoProduto"),
                  f.CdGrupoProduto);
+    return *this;
+}
+
+TCondicoes &TCondicoes::FiltrosCliente(const TFiltroVendas &f)
+{
+    Lista(QStringLiteral("CI.CdRegiao"), QStringLiteral("Regioes"), f.ListaRegioes);
     if (f.CdCidade > 0)
         Adiciona(QStringLiteral("C.CdCidade = :CdCidade"), QStringLiteral("CdCidade"), f.CdCidade);
     if (f.CdGrupo > 0)
@@ -91,6 +158,17 @@ TCondicoes &TCondicoes::FiltrosPedidoItem(const TFiltroVendas &f)
     if (f.CdGrupoEmpresa > 0)
         Adiciona(QStringLiteral("C.CdGrupoEmpresa = :CdGrupoEmpresa"), QStringLiteral("CdGrupoEmpresa"),
                  f.CdGrupoEmpresa);
+    return *this;
+}
+
+TCondicoes &TCondicoes::FiltrosLinha(const TFiltroVendas &f)
+{
+    return FiltrosCliente(f).FiltrosChavesPedido(f).FiltrosPedido(f).FiltrosProduto(f);
+}
+
+TCondicoes &TCondicoes::FiltrosPedidoItem(const TFiltroVendas &f)
+{
+    FiltrosLinha(f);
     if (f.InTrocas == 0)
         Adiciona(QStringLiteral("COALESCE(P.InBonificacao, 0) + COALESCE(I.InBonificacao, 0) = 0"));
     else if (f.InTrocas == 1)

@@ -51,6 +51,17 @@ struct TFiltroVendas {
 // else than whole numbers separated by commas raises EErro.
 QList<int> ListaInteiros(const QString &texto);
 
+// The date a sales line shows on the filter's basis (InData) over P: the
+// delivery, the status entry or exit (each, where missing, the closing), or
+// the closing (where missing, the proposal).
+QString SqlDataLinhaVendas(int InData);
+
+// True when the monthly sums can answer the filter: whole months of closing
+// dates and no filter on what the sums do not keep (FiltrosPedido).
+bool SomasMensaisAtendem(const TFiltroVendas &f);
+// Off: every report reads the order lines (the sums' checks compare both).
+extern bool SomasMensaisLigadas;
+
 // Conditions joined by AND, with their parameters.
 class TCondicoes {
 public:
@@ -62,12 +73,34 @@ public:
     // stands for rows without a value.
     TCondicoes &Lista(const QString &coluna, const QString &nome, const QString &texto);
 
+    // `coluna` from the filter's start to its end; an end on a whole second
+    // takes that second whole (an order closed at 23:59:59.6 is in the day).
+    TCondicoes &Periodo(const QString &coluna, const QDateTime &inicio, const QDateTime &fim);
+
+    // The period on the filter's basis (InData) over P: 1 the delivery,
+    // 2 an installment (Parcpedi) due in it, 3 and 4 the status entry and
+    // exit (with `statusOuFechamento`, the closing where they are missing),
+    // else the closing; through Periodo.
+    TCondicoes &PeriodoVendas(const TFiltroVendas &f, bool statusOuFechamento = false);
+
     // The filters of an order item line (P orders, I items, PR products,
     // C clients, CI cities joined when a region list is given), after the
-    // period: regions, client, payment term, branch, firms, agent, product,
-    // collection, status, priority, product group, city, client groups and
-    // bonus/exchange orders.
+    // period: the groups below, and bonus/exchange orders.
     TCondicoes &FiltrosPedidoItem(const TFiltroVendas &f);
+    // The four groups below, without the bonus/exchange condition.
+    TCondicoes &FiltrosLinha(const TFiltroVendas &f);
+    // The groups the reports share. The keys an order's sums keep (over
+    // `pedido`, Pedidos or the monthly sums): client, firms, agent.
+    TCondicoes &FiltrosChavesPedido(const TFiltroVendas &f, const QString &pedido = QStringLiteral("P"));
+    // The order's own columns the sums do not keep (P): payment term,
+    // branch, status, priority.
+    TCondicoes &FiltrosPedido(const TFiltroVendas &f);
+    // The product (its code in `produto`) and its registry (PR): collection
+    // and product group.
+    TCondicoes &FiltrosProduto(const TFiltroVendas &f, const QString &produto = QStringLiteral("I.CdProduto"));
+    // The client's registry (C, and CI for the regions): regions, city,
+    // client group, company group.
+    TCondicoes &FiltrosCliente(const TFiltroVendas &f);
 
     // " AND a AND b", or empty.
     QString E() const;

@@ -29,37 +29,12 @@ QString TRelBonificacoesTrocas::Sql(const TFiltroVendas &f, TParametros &p)
     else if (f.InPedidos == 1)
         c.Adiciona(QStringLiteral("P.InStatus = 2"));
     const bool regioes = !ListaInteiros(f.ListaRegioes).isEmpty();
-    c.Lista(QStringLiteral("CI.CdRegiao"), QStringLiteral("Regioes"), f.ListaRegioes);
     // Always the closing date, whatever basis the filter shows.
-    c.Adiciona(QStringLiteral("P.DtFechamento BETWEEN :DtInicial AND :DtFinal"), QStringLiteral("DtInicial"), f.DtInicial);
-    if (f.CdCliente > 0)
-        c.Adiciona(QStringLiteral("P.CdCliente = :CdCliente"), QStringLiteral("CdCliente"), f.CdCliente);
-    if (f.CdCondicao > 0)
-        c.Adiciona(QStringLiteral("P.CdCondicao = :CdCondicao"), QStringLiteral("CdCondicao"), f.CdCondicao);
-    if (!f.CdFilial.trimmed().isEmpty())
-        c.Adiciona(QStringLiteral("P.CdFilial = :CdFilial"), QStringLiteral("CdFilial"), f.CdFilial.trimmed());
-    c.Lista(QStringLiteral("P.CdFornecedor"), QStringLiteral("Fornecedores"), f.ListaFornecedores);
-    if (f.CdRepresentante > 0)
-        c.Adiciona(QStringLiteral("P.CdRepresentante = :CdRepresentante"), QStringLiteral("CdRepresentante"),
-                   f.CdRepresentante);
-    if (f.CdProduto > 0)
-        c.Adiciona(QStringLiteral("I.CdProduto = :CdProduto"), QStringLiteral("CdProduto"), f.CdProduto);
-    if (f.CdColecao > 0)
-        c.Adiciona(QStringLiteral("PR.CdColecao = :CdColecao"), QStringLiteral("CdColecao"), f.CdColecao);
-    if (f.CdGrupoProduto > 0)
-        c.Adiciona(QStringLiteral("PR.CdGrupoProduto = :CdGrupoProduto"), QStringLiteral("CdGrupoProduto"),
-                   f.CdGrupoProduto);
-    if (f.CdCidade > 0)
-        c.Adiciona(QStringLiteral("C.CdCidade = :CdCidade"), QStringLiteral("CdCidade"), f.CdCidade);
-    if (f.CdGrupo > 0)
-        c.Adiciona(QStringLiteral("C.CdGrupo = :CdGrupo"), QStringLiteral("CdGrupo"), f.CdGrupo);
-    if (f.CdGrupoEmpresa > 0)
-        c.Adiciona(QStringLiteral("C.CdGrupoEmpresa = :CdGrupoEmpresa"), QStringLiteral("CdGrupoEmpresa"),
-                   f.CdGrupoEmpresa);
+    c.Periodo(QStringLiteral("P.DtFechamento"), f.DtInicial, f.DtFinal);
+    c.FiltrosLinha(f);
     // The order or the item is marked.
     c.Adiciona(QStringLiteral("COALESCE(P.InBonificacao, 0) + COALESCE(I.InBonificacao, 0) > 0"));
     p = c.Parametros();
-    p.Adiciona(QStringLiteral("DtFinal"), f.DtFinal);
     return QStringLiteral(
                "SELECT COALESCE(I.InBonificacao, 0) AS InBonificacao, P.CdPedido, P.DtFechamento, P.InStatus,"
                " P.CdCliente, C.DsCliente, C.DsFantasia, I.CdProduto, PR.DsProduto,"

@@ -35,34 +35,14 @@ TRelVendas::~TRelVendas() = default;
 
 QString TRelVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParametros &p)
 {
-    // The date each line shows, and the column the period selects on.
-    QString dataLinha, dataFiltro;
-    switch (f.InData) {
-    case 1:
-        dataLinha = QStringLiteral("COALESCE(P.DtEntrega, P.DtFechamento)");
-        dataFiltro = QStringLiteral("P.DtEntrega");
-        break;
-    case 3:
-        dataLinha = QStringLiteral("COALESCE(P.DtEntradaStatus, P.DtFechamento)");
-        dataFiltro = QStringLiteral("P.DtEntradaStatus");
-        break;
-    case 4:
-        dataLinha = QStringLiteral("COALESCE(P.DtSaidaStatus, P.DtFechamento)");
-        dataFiltro = QStringLiteral("P.DtSaidaStatus");
-        break;
-    default:
-        dataLinha = QStringLiteral("COALESCE(P.DtFechamento, P.DtProposta)");
-        dataFiltro = QStringLiteral("P.DtFechamento");
-    }
-
+    const QString dataLinha = SqlDataLinhaVendas(f.InData);
     TCondicoes c;
     if (f.InConsiderar == 0) {
         if (f.InPedidos == 0)
             c.Adiciona(QStringLiteral("COALESCE(P.InStatus, 0) = 0"));
         else if (f.InPedidos == 1)
             c.Adiciona(QStringLiteral("P.InStatus = 2"));
-        c.Adiciona(QStringLiteral("P.DtProposta BETWEEN :DtInicial AND :DtFinal"), QStringLiteral("DtInicial"),
-                   f.DtInicial);
+        c.Periodo(QStringLiteral("P.DtProposta"), f.DtInicial, f.DtFinal);
         c.Adiciona(QStringLiteral("P.DtFechamento IS NULL"));
     } else {
         // Plain equalities (a null status is neither): the planner estimates them.
@@ -70,17 +50,8 @@ QString TRelVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParametros 
             c.Adiciona(QStringLiteral("P.InStatus = 1"));
         else if (f.InPedidos == 1)
             c.Adiciona(QStringLiteral("P.InStatus = 2"));
-        if (f.InData == 2)
-            // By installment: the orders with an installment due in the period.
-            c.Adiciona(QStringLiteral("EXISTS (SELECT 1 FROM Parcpedi PP WHERE PP.CdPedido = P.CdPedido"
-                                      " AND PP.DtVencimento BETWEEN :DtInicial AND :DtFinal)"),
-                       QStringLiteral("DtInicial"), f.DtInicial);
-        else
-            c.Adiciona(dataFiltro + QStringLiteral(" BETWEEN :DtInicial AND :DtFinal"), QStringLiteral("DtInicial"),
-                       f.DtInicial);
+        c.PeriodoVendas(f);
     }
-    TParametros &par = const_cast<TParametros &>(c.Parametros());
-    par.Adiciona(QStringLiteral("DtFinal"), f.DtFinal);
     c.FiltrosPedidoItem(f);
     p = c.Parametros();
 

@@ -40,41 +40,64 @@ QString PercentualOuTraco(const Moeda &parte, const Moeda &base)
 QString SqlSomasVendasFechadas(const TFiltroVendas &f, const QStringList &chaves, bool comissao, TParametros &p,
                                const QStringList &porGrupo)
 {
+    // Whole months whose filters the monthly sums answer are read from them
+    // (P is then VendasMensais), with the same joins and conditions; the
+    // detail statement serves the rest.
+    const bool mensal = SomasMensaisAtendem(f);
     TCondicoes c;
-    c.Adiciona(QStringLiteral("P.DtFechamento BETWEEN :DtInicial AND :DtFinal"), QStringLiteral("DtInicial"),
-               f.DtInicial);
+    if (mensal) {
+        c.Adiciona(QStringLiteral("P.DtMes BETWEEN :MesInicial AND :MesFinal"), QStringLiteral("MesInicial"),
+                   f.DtInicial.date());
+    } else {
+        c.Periodo(QStringLiteral("P.DtFechamento"), f.DtInicial, f.DtFinal);
+    }
     if (f.InPedidos == 0)
         c.Adiciona(QStringLiteral("P.InStatus = 1"));
     else if (f.InPedidos == 1)
         c.Adiciona(QStringLiteral("P.InStatus = 2"));
     const bool regioes = !ListaInteiros(f.ListaRegioes).isEmpty();
-    // The bonus and exchange condition goes in per column, which the
-    // planner can estimate.
-    TFiltroVendas semTrocas = f;
-    semTrocas.InTrocas = 2;
-    c.FiltrosPedidoItem(semTrocas);
+    c.FiltrosCliente(f).FiltrosChavesPedido(f);
+    if (mensal) {
+        c.FiltrosProduto(f, QStringLiteral("P.CdProduto"));
+        if (f.InTrocas == 0 || f.InTrocas == 1)
+            c.Adiciona(QStringLiteral("P.InTroca = %1").arg(f.InTrocas));
+    } else {
+        c.FiltrosPedido(f).FiltrosProduto(f);
+    }
     p = c.Parametros();
-    p.Adiciona(QStringLiteral("DtFinal"), f.DtFinal);
+    if (mensal)
+        p.Adiciona(QStringLiteral("MesFinal"), QDate(f.DtFinal.date().year(), f.DtFinal.date().month(), 1));
 
-    // Each line's amounts kept to four places, as the stored ones are: the
-    // gross, the net with every discount applied one after the other, and
-    // the commission of the chosen view worked out on that net.
-    const QString bruto = QStringLiteral("COALESCE(I.QtProduto, 0) * COALESCE(I.VlProduto, 0)");
-    const QString liquido = QStringLiteral("ROUND(%1%2, 4)").arg(bruto, SqlFatoresDesconto());
-    QString somas = QStringLiteral("SUM(COALESCE(I.QtProduto, 0)) AS QtProduto, SUM(ROUND(%1, 4)) AS VlProduto, "
-                                   "SUM(%2) AS VlLiquido")
-                        .arg(bruto, liquido);
-    if (comissao) {
-        const QString pc = QStringLiteral("COALESCE(I.PcComissao, P.PcComissao, 0)");
-        const QString escritorio = QStringLiteral("%1 * %2 / 100").arg(liquido, pc);
-        const QString vendedor = QStringLiteral("CASE WHEN COALESCE(P.InComissao2, 0) = 1"
-                                                " THEN %1 * COALESCE(P.PcComissao2, 0) / 100"
-                                                " ELSE %1 * %2 / 100 * COALESCE(P.PcComissao2, 0) / 100 END")
-                                     .arg(liquido, pc);
-        const QString porLinha = f.InComissao == 1   ? vendedor
-                                 : f.InComissao == 2 ? escritorio + QStringLiteral(" - (") + vendedor + QLatin1Char(')')
-                                                     : escritorio;
-        somas += QStringLiteral(", SUM(ROUND(%1, 4)) AS VlComissao").arg(porLinha);
+    QString somas;
+    if (mensal) {
+        somas = QStringLiteral("SUM(P.QtProduto) AS QtProduto, SUM(P.VlProduto) AS VlProduto, SUM(P.VlLiquido) AS VlLiquido");
+        if (comissao)
+            somas += f.InComissao == 1   ? QStringLiteral(", SUM(P.VlComissaoVendedor) AS VlComissao")
+                     : f.InComissao == 2 ? QStringLiteral(", SUM(P.VlComissaoLiquida) AS VlComissao")
+                                         : QStringLiteral(", SUM(P.VlComissao) AS VlComissao");
+    } else {
+        // Each line's amounts kept to four places, as the stored ones are:
+        // the gross, the net with every discount applied one after the
+        // other, and the commission of the chosen view worked out on that
+        // net (the monthly sums keep the same three).
+        const QString bruto = QStringLiteral("COALESCE(I.QtProduto, 0) * COALESCE(I.VlProduto, 0)");
+        const QString liquido = QStringLiteral("ROUND(%1%2, 4)").arg(bruto, SqlFatoresDesconto());
+        somas = QStringLiteral("SUM(COALESCE(I.QtProduto, 0)) AS QtProduto, SUM(ROUND(%1, 4)) AS VlProduto, "
+                               "SUM(%2) AS VlLiquido")
+                    .arg(bruto, liquido);
+        if (comissao) {
+            const QString pc = QStringLiteral("COALESCE(I.PcComissao, P.PcComissao, 0)");
+            const QString escritorio = QStringLiteral("%1 * %2 / 100").arg(liquido, pc);
+            const QString vendedor = QStringLiteral("CASE WHEN COALESCE(P.InComissao2, 0) = 1"
+                                                    " THEN %1 * COALESCE(P.PcComissao2, 0) / 100"
+                                                    " ELSE %1 * %2 / 100 * COALESCE(P.PcComissao2, 0) / 100 END")
+                                         .arg(liquido, pc);
+            const QString porLinha = f.InComissao == 1 ? vendedor
+                                     : f.InComissao == 2
+                                         ? escritorio + QStringLiteral(" - (") + vendedor + QLatin1Char(')')
+                                         : escritorio;
+            somas += QStringLiteral(", SUM(ROUND(%1, 4)) AS VlComissao").arg(porLinha);
+        }
     }
     QStringList grupo;
     for (int i = 1; i <= chaves.size(); ++i)
@@ -83,17 +106,18 @@ QString SqlSomasVendasFechadas(const TFiltroVendas &f, const QStringList &chaves
         somas += QStringLiteral(", ") + e;
     // The lines of orders with an agent, a client, a firm and items whose
     // product exists, as the names joined afterwards need.
-    return QStringLiteral("SELECT %1, %2 FROM Pedidos P "
-                          "JOIN Itensped I ON I.CdPedido = P.CdPedido "
+    return QStringLiteral("SELECT %1, %2 FROM %3 "
                           "JOIN Represen R ON R.CdRepresentante = P.CdRepresentante "
-                          "JOIN Produtos PR ON PR.CdProduto = I.CdProduto "
+                          "JOIN Produtos PR ON PR.CdProduto = %4 "
                           "JOIN Clientes C ON C.CdCliente = P.CdCliente "
                           "JOIN Fornecedores F ON F.CdFornecedor = P.CdFornecedor "
-                          "%3"
-                          "WHERE TRUE%4%5 GROUP BY %6")
+                          "%5"
+                          "WHERE TRUE%6%7 GROUP BY %8")
         .arg(chaves.join(QStringLiteral(", ")), somas,
+             mensal ? QStringLiteral("VendasMensais P") : QStringLiteral("Pedidos P JOIN Itensped I ON I.CdPedido = P.CdPedido"),
+             mensal ? QStringLiteral("P.CdProduto") : QStringLiteral("I.CdProduto"),
              regioes ? QStringLiteral("JOIN Cidades CI ON CI.CdCidade = C.CdCidade ") : QString(), c.E(),
-             SqlCondicaoTrocas(f.InTrocas), grupo.join(QStringLiteral(", ")));
+             mensal ? QString() : SqlCondicaoTrocas(f.InTrocas), grupo.join(QStringLiteral(", ")));
 }
 
 // ---------------------------------------------------------------------------

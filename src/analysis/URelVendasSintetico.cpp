@@ -31,65 +31,17 @@ TRelVendasSintetico::~TRelVendasSintetico() = default;
 
 QString TRelVendasSintetico::Sql(const TFiltroVendas &f, bool Produtos, TParametros &p)
 {
-    QString dataLinha;
-    switch (f.InData) {
-    case 1: dataLinha = QStringLiteral("COALESCE(P.DtEntrega, P.DtFechamento)"); break;
-    case 3: dataLinha = QStringLiteral("COALESCE(P.DtEntradaStatus, P.DtFechamento)"); break;
-    case 4: dataLinha = QStringLiteral("COALESCE(P.DtSaidaStatus, P.DtFechamento)"); break;
-    default: dataLinha = QStringLiteral("COALESCE(P.DtFechamento, P.DtProposta)");
-    }
+    const QString dataLinha = SqlDataLinhaVendas(f.InData);
     TCondicoes c;
     if (f.InPedidos == 0)
         c.Adiciona(QStringLiteral("P.InStatus = 1"));
     else if (f.InPedidos == 1)
         c.Adiciona(QStringLiteral("P.InStatus = 2"));
     const bool regioes = !ListaInteiros(f.ListaRegioes).isEmpty();
-    c.Lista(QStringLiteral("CI.CdRegiao"), QStringLiteral("Regioes"), f.ListaRegioes);
-    QString periodo;
-    switch (f.InData) {
-    case 1: periodo = QStringLiteral("P.DtEntrega BETWEEN :DtInicial AND :DtFinal"); break;
-    case 2:
-        // By installment: the orders with an installment due in the period.
-        periodo = QStringLiteral("EXISTS (SELECT 1 FROM Parcpedi PD WHERE PD.CdPedido = P.CdPedido"
-                                 " AND PD.DtVencimento BETWEEN :DtInicial AND :DtFinal)");
-        break;
-    case 3:
-        periodo = Produtos ? QStringLiteral("P.DtEntradaStatus BETWEEN :DtInicial AND :DtFinal")
-                           : QStringLiteral("COALESCE(P.DtEntradaStatus, P.DtFechamento) BETWEEN :DtInicial AND :DtFinal");
-        break;
-    case 4:
-        periodo = Produtos ? QStringLiteral("P.DtSaidaStatus BETWEEN :DtInicial AND :DtFinal")
-                           : QStringLiteral("COALESCE(P.DtSaidaStatus, P.DtFechamento) BETWEEN :DtInicial AND :DtFinal");
-        break;
-    default: periodo = QStringLiteral("P.DtFechamento BETWEEN :DtInicial AND :DtFinal");
-    }
-    c.Adiciona(periodo, QStringLiteral("DtInicial"), f.DtInicial);
-    if (f.CdCliente > 0)
-        c.Adiciona(QStringLiteral("P.CdCliente = :CdCliente"), QStringLiteral("CdCliente"), f.CdCliente);
-    if (f.CdCondicao > 0)
-        c.Adiciona(QStringLiteral("P.CdCondicao = :CdCondicao"), QStringLiteral("CdCondicao"), f.CdCondicao);
-    if (!f.CdFilial.trimmed().isEmpty())
-        c.Adiciona(QStringLiteral("P.CdFilial = :CdFilial"), QStringLiteral("CdFilial"), f.CdFilial.trimmed());
-    c.Lista(QStringLiteral("P.CdFornecedor"), QStringLiteral("Fornecedores"), f.ListaFornecedores);
-    if (f.CdRepresentante > 0)
-        c.Adiciona(QStringLiteral("P.CdRepresentante = :CdRepresentante"), QStringLiteral("CdRepresentante"),
-                   f.CdRepresentante);
-    if (f.CdProduto > 0)
-        c.Adiciona(QStringLiteral("I.CdProduto = :CdProduto"), QStringLiteral("CdProduto"), f.CdProduto);
-    if (f.CdColecao > 0)
-        c.Adiciona(QStringLiteral("PR.CdColecao = :CdColecao"), QStringLiteral("CdColecao"), f.CdColecao);
-    c.Lista(QStringLiteral("P.CdStatus"), QStringLiteral("Status"), f.ListaStatus);
-    c.Lista(QStringLiteral("P.InPrioridade"), QStringLiteral("Prioridades"), f.ListaPrioridades);
-    if (f.CdGrupoProduto > 0)
-        c.Adiciona(QStringLiteral("PR.CdGrupoProduto = :CdGrupoProduto"), QStringLiteral("CdGrupoProduto"),
-                   f.CdGrupoProduto);
-    if (f.CdCidade > 0)
-        c.Adiciona(QStringLiteral("C.CdCidade = :CdCidade"), QStringLiteral("CdCidade"), f.CdCidade);
-    if (f.CdGrupo > 0)
-        c.Adiciona(QStringLiteral("C.CdGrupo = :CdGrupo"), QStringLiteral("CdGrupo"), f.CdGrupo);
-    if (f.CdGrupoEmpresa > 0)
-        c.Adiciona(QStringLiteral("C.CdGrupoEmpresa = :CdGrupoEmpresa"), QStringLiteral("CdGrupoEmpresa"),
-                   f.CdGrupoEmpresa);
+    // The product list reads the status dates alone; the order list, the
+    // closing where they are missing.
+    c.PeriodoVendas(f, !Produtos);
+    c.FiltrosLinha(f);
     // Per column, so the planner estimates the lines it keeps (the sum of
     // both flags was taken for 1 line in 200 and the joins planned for it).
     if (const QString trocas = SqlCondicaoTrocas(f.InTrocas); !trocas.isEmpty())
@@ -99,7 +51,6 @@ QString TRelVendasSintetico::Sql(const TFiltroVendas &f, bool Produtos, TParamet
                                   " AND COALESCE(PA.VlComissao, 0) - COALESCE(PA.VlComissaoPaga, 0) > 0.01)"
                                   " OR NOT EXISTS (SELECT 1 FROM Parcpedi PA WHERE PA.CdPedido = P.CdPedido))"));
     p = c.Parametros();
-    p.Adiciona(QStringLiteral("DtFinal"), f.DtFinal);
 
     const QString fator = QStringLiteral("(1 - COALESCE(I.PcDesconto, 0) / 100) * (1 - COALESCE(I.PcDesconto2, 0) / 100)"
                                          " * (1 - COALESCE(I.PcDesconto3, 0) / 100) * (1 - COALESCE(I.PcDesconto4, 0) / 100)"

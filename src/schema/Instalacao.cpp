@@ -36,7 +36,9 @@ bool FuncaoDeLogins(const QString &assinatura) { return FuncoesDeLogins.contains
 // run with whoever opens them, so only administrators write them.
 const QStringList TabelasProtegidas = {QStringLiteral("usuarios"), QStringLiteral("restricoestela"),
                                        QStringLiteral("telas"), QStringLiteral("config"),
-                                       QStringLiteral("logauditoria"), QStringLiteral("consultassql")};
+                                       QStringLiteral("logauditoria"), QStringLiteral("consultassql"),
+                                       // the monthly sales sums: only the server's triggers write them
+                                       QStringLiteral("vendasmensais"), QStringLiteral("vendasmensaispendentes")};
 // The remembered sort column of a screen is the user's own preference, also
 // for consultation logins.
 const QString TabelaPreferencias = QStringLiteral("usuariostelas");

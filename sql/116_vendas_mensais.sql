@@ -1,0 +1,353 @@
+-- Monthly sales sums: the item lines of the closed orders summed by month
+-- of closing, agent, represented firm, client, product, status and bonus
+-- kind, with each line's amounts worked out as the sales reports work them
+-- (each to four places before it is summed), so a report of whole months
+-- adds up a few rows per client and product instead of every line.
+--
+-- The server keeps them in the same transaction as the writes of orders and
+-- items: the first change to an order in a transaction notes the order and
+-- its sums as they stood (VendasMensaisPendentes), and at commit one
+-- statement adds, per key, the order's sums as they stand less the noted
+-- ones, in the order of the keys, so two transactions lock shared keys in
+-- the same order. The program never writes either table; the users' groups
+-- only read the sums (and, tied to an agent, that agent's rows, as they read
+-- orders). Runs after the upgrade on every install and upgrade; the first
+-- run fills the sums from the orders there are. One statement per batch.
+
+-- The amounts of each item line of a closed order, with the keys it is
+-- summed on. Runs with the caller's rights, so a tied login reads through
+-- it only its own orders' lines.
+CREATE OR REPLACE VIEW vVendasMensaisLinhas WITH (security_invoker = true) AS
+SELECT P.CdPedido,
+       CAST(date_trunc('month', P.DtFechamento) AS DATE) AS DtMes,
+       P.CdRepresentante, P.CdFornecedor, P.CdCliente, I.CdProduto, P.InStatus,
+       CAST(CASE WHEN P.PcFaturamento > 0 THEN 1 ELSE 0 END AS SMALLINT) AS InFaturado,
+       CAST(CASE WHEN COALESCE(P.InBonificacao, 0) = 0 AND COALESCE(I.InBonificacao, 0) = 0 THEN 0
+                 WHEN P.InBonificacao > 0 OR I.InBonificacao > 0 THEN 1
+                 ELSE 2 END AS SMALLINT) AS InTroca,
+       COALESCE(I.QtProduto, 0) AS QtProduto,
+       ROUND(L.Bruto, 4) AS VlProduto,
+       L.Liquido AS VlLiquido,
+       ROUND(L.Liquido * COALESCE(I.PcIpi, 0) / 100, 4) AS VlIpi,
+       ROUND(L.Liquido * L.Pc / 100, 4) AS VlComissao,
+       ROUND(L.Vendedor, 4) AS VlComissaoVendedor,
+       ROUND(L.Liquido * L.Pc / 100 - (L.Vendedor), 4) AS VlComissaoLiquida,
+       trim_scale(E.Exato) AS VlLiquidoExato,
+       trim_scale(E.Exato * COALESCE(I.PcComissao, P.PcComissao) / 100) AS VlComissaoExata
+  FROM Pedidos P
+  JOIN Itensped I ON I.CdPedido = P.CdPedido
+ CROSS JOIN LATERAL (
+        SELECT B.Bruto, N.Liquido, C.Pc,
+               CASE WHEN COALESCE(P.InComissao2, 0) = 1 THEN N.Liquido * COALESCE(P.PcComissao2, 0) / 100
+                    ELSE N.Liquido * C.Pc / 100 * COALESCE(P.PcComissao2, 0) / 100 END AS Vendedor
+          FROM (SELECT COALESCE(I.QtProduto, 0) * COALESCE(I.VlProduto, 0) AS Bruto) B
+         CROSS JOIN LATERAL (
+                SELECT ROUND(B.Bruto * COALESCE(1 - I.PcDesconto * 0.01, 1) * COALESCE(1 - I.PcDesconto2 * 0.01, 1)
+                             * COALESCE(1 - I.PcDesconto3 * 0.01, 1) * COALESCE(1 - I.PcDesconto4 * 0.01, 1)
+                             * COALESCE(1 - I.PcDesconto5 * 0.01, 1) * COALESCE(1 - P.PcDesconto * 0.01, 1)
+                             * COALESCE(1 - P.PcDesconto2 * 0.01, 1) * COALESCE(1 - P.PcDesconto3 * 0.01, 1)
+                             * COALESCE(1 - P.PcDesconto4 * 0.01, 1) * COALESCE(1 - P.PcDesconto5 * 0.01, 1)
+                             * COALESCE(1 - P.PcDesconto6 * 0.01, 1) * COALESCE(1 - P.PcDesconto7 * 0.01, 1), 4)
+                       AS Liquido) N
+         CROSS JOIN (SELECT COALESCE(I.PcComissao, P.PcComissao, 0) AS Pc) C) L
+         -- Not rounded: the consultations round their sums once.
+ CROSS JOIN LATERAL (
+        SELECT I.QtProduto * I.VlProduto * (1 - COALESCE(I.PcDesconto, 0) / 100) * (1 - COALESCE(I.PcDesconto2, 0) / 100)
+               * (1 - COALESCE(I.PcDesconto3, 0) / 100) * (1 - COALESCE(I.PcDesconto4, 0) / 100)
+               * (1 - COALESCE(I.PcDesconto5, 0) / 100) * (1 - COALESCE(P.PcDesconto, 0) / 100)
+               * (1 - COALESCE(P.PcDesconto2, 0) / 100) * (1 - COALESCE(P.PcDesconto3, 0) / 100)
+               * (1 - COALESCE(P.PcDesconto4, 0) / 100) * (1 - COALESCE(P.PcDesconto5, 0) / 100)
+               * (1 - COALESCE(P.PcDesconto6, 0) / 100) * (1 - COALESCE(P.PcDesconto7, 0) / 100) AS Exato) E
+ WHERE P.DtFechamento IS NOT NULL;
+go
+
+CREATE TABLE IF NOT EXISTS VendasMensais (
+    DtMes DATE NOT NULL,
+    CdRepresentante INTEGER,
+    CdFornecedor INTEGER,
+    CdCliente INTEGER,
+    CdProduto INTEGER,
+    InStatus SMALLINT,
+    InTroca SMALLINT NOT NULL,
+    InFaturado SMALLINT NOT NULL,
+    QtProduto NUMERIC NOT NULL,
+    VlProduto NUMERIC NOT NULL,
+    VlLiquido NUMERIC NOT NULL,
+    VlIpi NUMERIC NOT NULL,
+    -- The commission of the office, of the agent, and the office's less the
+    -- agent's, each rounded per line as the reports round it.
+    VlComissao NUMERIC NOT NULL,
+    VlComissaoVendedor NUMERIC NOT NULL,
+    VlComissaoLiquida NUMERIC NOT NULL,
+    -- Orders with lines under the key; a key without any goes.
+    QtPedidos INTEGER NOT NULL,
+    -- The net value and the commission not rounded, as the consultations
+    -- sum them, with the lines that have one (a line without a quantity or
+    -- price has none).
+    VlLiquidoExato NUMERIC NOT NULL,
+    QtLinhasLiquido INTEGER NOT NULL,
+    VlComissaoExata NUMERIC NOT NULL,
+    QtLinhasComissao INTEGER NOT NULL
+)
+go
+
+CREATE UNIQUE INDEX IF NOT EXISTS iVendasMensais ON VendasMensais
+    (DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado) NULLS NOT DISTINCT
+go
+
+-- An order's sums as they stood before the transaction's first change to
+-- it, negated, one row per key, and one row without a month that notes the
+-- order. Only inside the writing transaction, so unlogged.
+CREATE UNLOGGED TABLE IF NOT EXISTS VendasMensaisPendentes (
+    IdTransacao BIGINT NOT NULL,
+    CdPedido INTEGER NOT NULL,
+    DtMes DATE,
+    CdRepresentante INTEGER,
+    CdFornecedor INTEGER,
+    CdCliente INTEGER,
+    CdProduto INTEGER,
+    InStatus SMALLINT,
+    InTroca SMALLINT,
+    InFaturado SMALLINT,
+    QtProduto NUMERIC,
+    VlProduto NUMERIC,
+    VlLiquido NUMERIC,
+    VlIpi NUMERIC,
+    VlComissao NUMERIC,
+    VlComissaoVendedor NUMERIC,
+    VlComissaoLiquida NUMERIC,
+    QtPedidos INTEGER,
+    VlLiquidoExato NUMERIC,
+    QtLinhasLiquido INTEGER,
+    VlComissaoExata NUMERIC,
+    QtLinhasComissao INTEGER
+)
+go
+
+CREATE INDEX IF NOT EXISTS iVendasMensaisPendentes ON VendasMensaisPendentes (IdTransacao, CdPedido)
+go
+
+-- The sums of a set of orders (or, with p_todos, of every order), per key.
+-- Called with constants for p_todos and without settings of its own, so it
+-- is planned inside its caller's statement, where the constant picks the
+-- index or the full read; it reads the lines with its caller's rights.
+DROP FUNCTION IF EXISTS fnVendasMensaisSomas(INTEGER[])
+go
+CREATE OR REPLACE FUNCTION fnVendasMensaisSomas(p_pedidos INTEGER[], p_todos BOOLEAN)
+RETURNS SETOF VendasMensais
+LANGUAGE sql
+STABLE
+AS $$
+    SELECT DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado,
+           SUM(QtProduto), SUM(VlProduto), SUM(VlLiquido), SUM(VlIpi), SUM(VlComissao), SUM(VlComissaoVendedor),
+           SUM(VlComissaoLiquida), CAST(COUNT(DISTINCT CdPedido) AS INTEGER), COALESCE(SUM(VlLiquidoExato), 0),
+           CAST(COUNT(VlLiquidoExato) AS INTEGER), COALESCE(SUM(VlComissaoExata), 0),
+           CAST(COUNT(VlComissaoExata) AS INTEGER)
+      FROM public.vVendasMensaisLinhas
+     WHERE p_todos OR CdPedido = ANY (p_pedidos)
+     GROUP BY DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado
+$$;
+go
+
+-- Notes an order before the transaction's first change to it, with its sums
+-- as they stand. Called before each write of an order or of its items.
+CREATE OR REPLACE FUNCTION fnVendasMensaisNota(p_cdpedido INTEGER)
+RETURNS VOID
+LANGUAGE plpgsql
+VOLATILE
+SECURITY DEFINER
+SET search_path = public, pg_temp
+AS $$
+DECLARE
+    v_transacao BIGINT := txid_current();
+BEGIN
+    IF p_cdpedido IS NULL
+       OR EXISTS (SELECT 1 FROM VendasMensaisPendentes WHERE IdTransacao = v_transacao AND CdPedido = p_cdpedido) THEN
+        RETURN;
+    END IF;
+    INSERT INTO VendasMensaisPendentes (IdTransacao, CdPedido) VALUES (v_transacao, p_cdpedido);
+    INSERT INTO VendasMensaisPendentes
+    SELECT v_transacao, p_cdpedido, DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado,
+           -QtProduto, -VlProduto, -VlLiquido, -VlIpi, -VlComissao, -VlComissaoVendedor, -VlComissaoLiquida,
+           -QtPedidos, -VlLiquidoExato, -QtLinhasLiquido, -VlComissaoExata, -QtLinhasComissao
+      FROM fnVendasMensaisSomas(ARRAY[p_cdpedido], FALSE);
+END
+$$;
+go
+
+-- An item written: its order noted (and the order it leaves). The common
+-- case, one more item of an order already noted, is one index probe with the
+-- writer's own rights: a call with the owner's (and its path) would cost an
+-- item's write more than the probe. Every name is qualified; the writer
+-- reads the work rows of its own transaction only, and no group writes them.
+CREATE OR REPLACE FUNCTION fnVendasMensaisItens()
+RETURNS TRIGGER
+LANGUAGE plpgsql
+VOLATILE
+AS $$
+DECLARE
+    v_transacao BIGINT := pg_catalog.txid_current();
+BEGIN
+    IF TG_OP = 'DELETE' OR (TG_OP = 'UPDATE' AND OLD.CdPedido IS DISTINCT FROM NEW.CdPedido) THEN
+        IF NOT EXISTS (SELECT 1 FROM public.VendasMensaisPendentes
+                        WHERE IdTransacao = v_transacao AND CdPedido = OLD.CdPedido) THEN
+            PERFORM public.fnVendasMensaisNota(OLD.CdPedido);
+        END IF;
+    END IF;
+    IF TG_OP = 'DELETE' THEN
+        RETURN OLD;
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM public.VendasMensaisPendentes WHERE IdTransacao = v_transacao AND CdPedido = NEW.CdPedido) THEN
+        PERFORM public.fnVendasMensaisNota(NEW.CdPedido);
+    END IF;
+    RETURN NEW;
+END
+$$;
+go
+
+-- An order changed in what its sums read, or deleted (before its items go).
+CREATE OR REPLACE FUNCTION fnVendasMensaisPedidos()
+RETURNS TRIGGER
+LANGUAGE plpgsql
+VOLATILE
+SECURITY DEFINER
+SET search_path = public, pg_temp
+AS $$
+BEGIN
+    PERFORM fnVendasMensaisNota(OLD.CdPedido);
+    IF TG_OP = 'UPDATE' THEN
+        IF NEW.CdPedido IS DISTINCT FROM OLD.CdPedido THEN
+            PERFORM fnVendasMensaisNota(NEW.CdPedido);
+        END IF;
+        RETURN NEW;
+    END IF;
+    RETURN OLD;
+END
+$$;
+go
+
+-- At commit, once per transaction (the first noted order's call does the
+-- work of all): the sums of the noted orders as they stand less the noted
+-- ones, added per key in the order of the keys; keys left without orders go.
+CREATE OR REPLACE FUNCTION fnVendasMensaisAplica()
+RETURNS TRIGGER
+LANGUAGE plpgsql
+VOLATILE
+SECURITY DEFINER
+SET search_path = public, pg_temp
+AS $$
+DECLARE
+    v_vazias TID[];
+BEGIN
+    WITH N AS (DELETE FROM VendasMensaisPendentes WHERE IdTransacao = NEW.IdTransacao RETURNING *),
+         D AS (SELECT DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado,
+                      QtProduto, VlProduto, VlLiquido, VlIpi, VlComissao, VlComissaoVendedor, VlComissaoLiquida,
+                      QtPedidos, VlLiquidoExato, QtLinhasLiquido, VlComissaoExata, QtLinhasComissao
+                 FROM N WHERE DtMes IS NOT NULL
+               UNION ALL
+               SELECT * FROM fnVendasMensaisSomas(ARRAY(SELECT CdPedido FROM N WHERE DtMes IS NULL), FALSE)),
+         S AS (SELECT DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado,
+                      SUM(QtProduto) AS QtProduto, SUM(VlProduto) AS VlProduto, SUM(VlLiquido) AS VlLiquido,
+                      SUM(VlIpi) AS VlIpi, SUM(VlComissao) AS VlComissao,
+                      SUM(VlComissaoVendedor) AS VlComissaoVendedor, SUM(VlComissaoLiquida) AS VlComissaoLiquida,
+                      SUM(QtPedidos) AS QtPedidos, SUM(VlLiquidoExato) AS VlLiquidoExato,
+                      SUM(QtLinhasLiquido) AS QtLinhasLiquido, SUM(VlComissaoExata) AS VlComissaoExata,
+                      SUM(QtLinhasComissao) AS QtLinhasComissao
+                 FROM D
+                GROUP BY DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado),
+         U AS (INSERT INTO VendasMensais AS V
+               SELECT * FROM S
+                WHERE QtProduto <> 0 OR VlProduto <> 0 OR VlLiquido <> 0 OR VlIpi <> 0 OR VlComissao <> 0
+                   OR VlComissaoVendedor <> 0 OR VlComissaoLiquida <> 0 OR QtPedidos <> 0 OR VlLiquidoExato <> 0
+                   OR QtLinhasLiquido <> 0 OR VlComissaoExata <> 0 OR QtLinhasComissao <> 0
+                ORDER BY DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado
+               ON CONFLICT (DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado) DO UPDATE
+                  SET QtProduto = V.QtProduto + EXCLUDED.QtProduto,
+                      VlProduto = V.VlProduto + EXCLUDED.VlProduto,
+                      VlLiquido = V.VlLiquido + EXCLUDED.VlLiquido,
+                      VlIpi = V.VlIpi + EXCLUDED.VlIpi,
+                      VlComissao = V.VlComissao + EXCLUDED.VlComissao,
+                      VlComissaoVendedor = V.VlComissaoVendedor + EXCLUDED.VlComissaoVendedor,
+                      VlComissaoLiquida = V.VlComissaoLiquida + EXCLUDED.VlComissaoLiquida,
+                      QtPedidos = V.QtPedidos + EXCLUDED.QtPedidos,
+                      VlLiquidoExato = V.VlLiquidoExato + EXCLUDED.VlLiquidoExato,
+                      QtLinhasLiquido = V.QtLinhasLiquido + EXCLUDED.QtLinhasLiquido,
+                      VlComissaoExata = V.VlComissaoExata + EXCLUDED.VlComissaoExata,
+                      QtLinhasComissao = V.QtLinhasComissao + EXCLUDED.QtLinhasComissao
+               RETURNING V.ctid, V.QtPedidos)
+    SELECT array_agg(ctid) FILTER (WHERE QtPedidos <= 0) INTO v_vazias FROM U;
+    IF v_vazias IS NOT NULL THEN
+        DELETE FROM VendasMensais WHERE ctid = ANY (v_vazias);
+    END IF;
+    RETURN NULL;
+END
+$$;
+go
+
+-- The sums of every closed order, from scratch: the first install, and a
+-- check that the kept sums are right (an administrator's call).
+CREATE OR REPLACE FUNCTION fnVendasMensaisRefaz()
+RETURNS VOID
+LANGUAGE plpgsql
+VOLATILE
+SET search_path = public, pg_temp
+AS $$
+BEGIN
+    LOCK TABLE Pedidos, Itensped IN SHARE MODE;
+    DELETE FROM VendasMensais;
+    INSERT INTO VendasMensais SELECT * FROM fnVendasMensaisSomas(NULL, TRUE);
+END
+$$;
+go
+
+-- The triggers and, on the first run, the sums of the orders there are, in
+-- one transaction, so no write falls between the two.
+DO $$
+DECLARE
+    v_vazia BOOLEAN := NOT EXISTS (SELECT 1 FROM VendasMensais);
+BEGIN
+    -- Writes that change nothing a sum reads note nothing.
+    DROP TRIGGER IF EXISTS tVendasMensaisItens ON Itensped;
+    CREATE TRIGGER tVendasMensaisItens BEFORE INSERT OR DELETE ON Itensped
+        FOR EACH ROW EXECUTE FUNCTION fnVendasMensaisItens();
+    DROP TRIGGER IF EXISTS tVendasMensaisItensAltera ON Itensped;
+    CREATE TRIGGER tVendasMensaisItensAltera BEFORE UPDATE ON Itensped
+        FOR EACH ROW WHEN ((OLD.CdPedido, OLD.CdProduto, OLD.QtProduto, OLD.VlProduto, OLD.PcDesconto, OLD.PcDesconto2,
+                            OLD.PcDesconto3, OLD.PcDesconto4, OLD.PcDesconto5, OLD.PcComissao, OLD.InBonificacao,
+                            OLD.PcIpi)
+                           IS DISTINCT FROM
+                           (NEW.CdPedido, NEW.CdProduto, NEW.QtProduto, NEW.VlProduto, NEW.PcDesconto, NEW.PcDesconto2,
+                            NEW.PcDesconto3, NEW.PcDesconto4, NEW.PcDesconto5, NEW.PcComissao, NEW.InBonificacao,
+                            NEW.PcIpi))
+        EXECUTE FUNCTION fnVendasMensaisItens();
+    DROP TRIGGER IF EXISTS tVendasMensaisPedidos ON Pedidos;
+    CREATE TRIGGER tVendasMensaisPedidos BEFORE DELETE ON Pedidos
+        FOR EACH ROW EXECUTE FUNCTION fnVendasMensaisPedidos();
+    DROP TRIGGER IF EXISTS tVendasMensaisPedidosAltera ON Pedidos;
+    CREATE TRIGGER tVendasMensaisPedidosAltera BEFORE UPDATE ON Pedidos
+        FOR EACH ROW WHEN ((OLD.CdPedido, OLD.DtFechamento, OLD.InStatus, OLD.CdRepresentante, OLD.CdFornecedor,
+                            OLD.CdCliente, OLD.InBonificacao, OLD.PcFaturamento, OLD.PcComissao, OLD.PcComissao2, OLD.InComissao2,
+                            OLD.PcDesconto, OLD.PcDesconto2, OLD.PcDesconto3, OLD.PcDesconto4, OLD.PcDesconto5,
+                            OLD.PcDesconto6, OLD.PcDesconto7)
+                           IS DISTINCT FROM
+                           (NEW.CdPedido, NEW.DtFechamento, NEW.InStatus, NEW.CdRepresentante, NEW.CdFornecedor,
+                            NEW.CdCliente, NEW.InBonificacao, NEW.PcFaturamento, NEW.PcComissao, NEW.PcComissao2, NEW.InComissao2,
+                            NEW.PcDesconto, NEW.PcDesconto2, NEW.PcDesconto3, NEW.PcDesconto4, NEW.PcDesconto5,
+                            NEW.PcDesconto6, NEW.PcDesconto7))
+        EXECUTE FUNCTION fnVendasMensaisPedidos();
+    DROP TRIGGER IF EXISTS tVendasMensaisAplica ON VendasMensaisPendentes;
+    CREATE CONSTRAINT TRIGGER tVendasMensaisAplica AFTER INSERT ON VendasMensaisPendentes
+        DEFERRABLE INITIALLY DEFERRED
+        FOR EACH ROW WHEN (NEW.DtMes IS NULL) EXECUTE FUNCTION fnVendasMensaisAplica();
+    IF v_vazia AND EXISTS (SELECT 1 FROM Pedidos WHERE DtFechamento IS NOT NULL) THEN
+        PERFORM fnVendasMensaisRefaz();
+    END IF;
+END
+$$;
+go
+
+-- A login tied to an agent reads the sums of that agent's orders, as it
+-- reads the orders.
+SELECT fnPoliticaVinculo('vendasmensais', 'CASE WHEN (SELECT fnRepresentanteSessao()) IS NULL THEN TRUE '
+                                          'ELSE CdRepresentante = (SELECT fnRepresentanteSessao()) END')
+go

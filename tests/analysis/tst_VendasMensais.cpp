@@ -1,0 +1,451 @@
+// The monthly sales sums the server keeps: every report that reads them
+// gives, to the hundredth of a cent, what it gives from the order lines, on
+// a fixture with cancellations, bonus items and orders, commissions of both
+// kinds and an order closed in the last fraction of a second of a month,
+// after each of several rounds of writes (an order moved between months,
+// items changed, added and deleted, an order deleted, a change undone by a
+// savepoint), over a table of filters, untied and as a login tied to an
+// agent. The kept sums also equal the sums rebuilt from scratch, and no
+// users' group may write them.
+
+#include "UMensagens.h"
+#include "analysis/UConVendas.h"
+#include "analysis/UConVendasGrafico.h"
+#include "analysis/URelVendasCruzadas.h"
+#include "data/Sql.h"
+#include "data/Transacao.h"
+#include "params/UDamParametros.h"
+#include "session/ULoginSQL.h"
+#include "support/SessaoTeste.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+namespace {
+TFiltroVendas Meses(int de, int ate)
+{
+    TFiltroVendas f;
+    f.DtInicial = QDateTime(QDate(2026, de, 1), QTime(0, 0));
+    f.DtFinal = QDateTime(QDate(2026, ate, QDate(2026, ate, 1).daysInMonth()), QTime(23, 59, 59));
+    f.InQuebrarVendedor = f.InExibirComissoes = f.InResumoVendedor = true;
+    return f;
+}
+
+// Rows as text, amounts at four places.
+QStringList Linhas(TDataSet &d)
+{
+    QStringList linhas;
+    for (d.First(); !d.Eof(); d.Next()) {
+        QString l;
+        for (const auto &campo : d.Fields()) {
+            const QVariant v = campo->Value();
+            l += (v.isNull() ? QStringLiteral("-")
+                  : campo->Tipo() == TTipoCampo::Numerico ? Moeda::DeVariant(v).ParaTexto(4)
+                                                           : v.toString())
+                 + QLatin1Char('|');
+        }
+        linhas << l;
+    }
+    return linhas;
+}
+
+// The rows of a report of kind 3, 4, 5, 10 (cross reports) or 18 (the
+// firms by agent summary) for a filter.
+QStringList Relatorio(int tipo, const TFiltroVendas &f)
+{
+    if (tipo == 18) {
+        TRelResumoVendasRepresentadaVendedor r;
+        r.Monta({}, f);
+        return Linhas(r.qVendas);
+    }
+    TRelVendasCruzado r(tipo);
+    r.Monta({}, f);
+    return Linhas(r.qVendas);
+}
+
+// The rows of a statement as text, amounts at four places.
+QStringList Consulta(const QString &sql, const TParametros &p)
+{
+    QSqlQuery q = Executa(sql, p);
+    QStringList r;
+    while (q.next()) {
+        QString l;
+        for (int i = 0; i < q.record().count(); ++i)
+            l += (q.isNull(i) ? QStringLiteral("-") : q.value(i).toString()) + QLatin1Char('|');
+        r << l;
+    }
+    return r;
+}
+
+QStringList Somas()
+{
+    QSqlQuery q = Executa(QStringLiteral(
+        "SELECT concat_ws('|', DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, QtProduto,"
+        " VlProduto, VlLiquido, VlIpi, VlComissao, VlComissaoVendedor, VlComissaoLiquida, QtPedidos) FROM VendasMensais"
+        " ORDER BY 1"));
+    QStringList r;
+    while (q.next())
+        r << q.value(0).toString();
+    return r;
+}
+} // namespace
+
+class TestVendasMensais : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TSessaoTeste> m_sessao;
+
+    // Every report over the table of filters, from the sums and from the
+    // lines; returns how many comparisons had rows.
+    int ConfereRelatorios(const QString &rodada)
+    {
+        struct TCaso {
+            const char *Nome;
+            std::function<void(TFiltroVendas &)> Ajusta;
+        };
+        const TCaso casos[] = {
+            {"ativos", [](TFiltroVendas &) {}},
+            {"cancelados", [](TFiltroVendas &f) { f.InPedidos = 1; }},
+            {"todos", [](TFiltroVendas &f) { f.InPedidos = 2; }},
+            {"só trocas", [](TFiltroVendas &f) { f.InTrocas = 1; }},
+            {"com trocas", [](TFiltroVendas &f) { f.InTrocas = 2; f.InPedidos = 2; }},
+            {"comissão do vendedor", [](TFiltroVendas &f) { f.InComissao = 1; }},
+            {"comissão líquida", [](TFiltroVendas &f) { f.InComissao = 2; f.InTrocas = 2; }},
+            {"cliente", [](TFiltroVendas &f) { f.CdCliente = 10; }},
+            {"representadas", [](TFiltroVendas &f) { f.ListaFornecedores = QStringLiteral("6, 5"); }},
+            {"vendedor", [](TFiltroVendas &f) { f.CdRepresentante = 2; f.InPedidos = 2; }},
+            {"produto", [](TFiltroVendas &f) { f.CdProduto = 300; }},
+            {"grupo", [](TFiltroVendas &f) { f.CdGrupoProduto = 1; }},
+            {"cidade", [](TFiltroVendas &f) { f.CdCidade = 9001; }},
+            {"regiões", [](TFiltroVendas &f) { f.ListaRegioes = QStringLiteral("7"); }},
+            {"tipo de cliente", [](TFiltroVendas &f) { f.CdGrupo = 3; }},
+            {"sem vendedor", [](TFiltroVendas &f) { f.InQuebrarVendedor = false; }},
+        };
+        const std::pair<int, int> periodos[] = {{1, 1}, {2, 2}, {3, 3}, {1, 3}, {1, 12}};
+        int comLinhas = 0;
+        for (const auto &[de, ate] : periodos)
+            for (const TCaso &caso : casos)
+                for (int tipo : {3, 4, 5, 10, 18}) {
+                    TFiltroVendas f = Meses(de, ate);
+                    caso.Ajusta(f);
+                    const QString nome = QStringLiteral("%1, meses %2-%3, %4, tipo %5")
+                                             .arg(rodada)
+                                             .arg(de)
+                                             .arg(ate)
+                                             .arg(QString::fromUtf8(caso.Nome))
+                                             .arg(tipo);
+                    if (!SomasMensaisAtendem(f))
+                        qFatal("%s: the sums should answer", qPrintable(nome));
+                    const QStringList somas = Relatorio(tipo, f);
+                    SomasMensaisLigadas = false;
+                    const QStringList linhas = Relatorio(tipo, f);
+                    SomasMensaisLigadas = true;
+                    if (somas != linhas)
+                        qFatal("%s:\nsums:\n%s\nlines:\n%s", qPrintable(nome), qPrintable(somas.join('\n')),
+                               qPrintable(linhas.join('\n')));
+                    comLinhas += somas.isEmpty() ? 0 : 1;
+                }
+        return comLinhas;
+    }
+
+    // The management pivot (every pair of axes, the three measures) and the
+    // sales chart (every view, value and quantity), from the sums and from
+    // the lines, over whole months; returns how many had rows.
+    int ConfereConsultas(const QString &rodada)
+    {
+        int comLinhas = 0;
+        auto compara = [&](const QString &nome, const std::function<QString(TParametros &)> &monta) {
+            TParametros p;
+            const QString sql = monta(p);
+            if (!sql.contains(QLatin1String("VendasMensais")))
+                qFatal("%s: the sums should answer", qPrintable(nome));
+            const QStringList somas = Consulta(sql, p);
+            SomasMensaisLigadas = false;
+            TParametros q;
+            const QString sqlLinhas = monta(q);
+            SomasMensaisLigadas = true;
+            const QStringList linhas = Consulta(sqlLinhas, q);
+            if (somas != linhas)
+                qFatal("%s:\nsums:\n%s\nlines:\n%s", qPrintable(nome), qPrintable(somas.join('\n')),
+                       qPrintable(linhas.join('\n')));
+            comLinhas += somas.isEmpty() ? 0 : 1;
+        };
+        const std::pair<int, int> periodos[] = {{1, 1}, {1, 3}, {2, 12}};
+        for (const auto &[de, ate] : periodos) {
+            TFiltroPedidoConsulta f;
+            f.DtInicial = QDate(2026, de, 1);
+            f.DtFinal = QDate(2026, ate, QDate(2026, ate, 1).daysInMonth());
+            for (int filtro = 0; filtro < 4; ++filtro) {
+                TFiltroPedidoConsulta g = f;
+                if (filtro == 1)
+                    g.CdCliente = 10;
+                else if (filtro == 2)
+                    g.CdProduto = 100;
+                else if (filtro == 3)
+                    g.CdEstado = QStringLiteral("SP");
+                const int eixosX = TPivoVendas::CaptionsLinhas().size(), eixosY = TPivoVendas::CaptionsColunas().size();
+                for (int x = 0; x < eixosX; ++x)
+                    for (int y = 0; y < eixosY; ++y) {
+                        // Every pair unfiltered; a share of them under each filter.
+                        if (filtro > 0 && (x + y) % 4 != filtro)
+                            continue;
+                        TPivoVendas::TPedido pedido;
+                        pedido.Filtro = g;
+                        pedido.InLinhas = x;
+                        pedido.InColunas = y;
+                        pedido.Medidas[1] = pedido.Medidas[2] = true;
+                        const QString nome = QStringLiteral("%1: pivô %2 x %3, meses %4-%5, filtro %6")
+                                                 .arg(rodada).arg(x).arg(y).arg(de).arg(ate).arg(filtro);
+                        // The status axis is the order's own: the lines answer it.
+                        if (TPivoVendas::CaptionsLinhas().value(x) == QLatin1String("Status")
+                            || TPivoVendas::CaptionsColunas().value(y) == QLatin1String("Status")) {
+                            TParametros p;
+                            if (TPivoVendas::Sql(pedido, p).contains(QLatin1String("VendasMensais")))
+                                qFatal("%s: the status is not in the sums", qPrintable(nome));
+                            continue;
+                        }
+                        compara(nome, [&](TParametros &p) { return TPivoVendas::Sql(pedido, p); });
+                    }
+                for (int v = 0; v < TCurvaVendas::Visoes().size(); ++v)
+                    for (bool valor : {true, false}) {
+                        const TCurvaVendas::TPedido pedido{g, v, valor};
+                        TParametros p;
+                        if (!TCurvaVendas::Sql(pedido, p).contains(QLatin1String("VendasMensais")))
+                            continue;  // a view over what the sums do not keep
+                        compara(QStringLiteral("%1: gráfico %2 %3, meses %4-%5, filtro %6")
+                                    .arg(rodada).arg(v).arg(valor).arg(de).arg(ate).arg(filtro),
+                                [&](TParametros &q) { return TCurvaVendas::Sql(pedido, q); });
+                    }
+            }
+        }
+        return comLinhas;
+    }
+
+    // The kept sums against the sums rebuilt from the orders.
+    void ConfereRefeitas()
+    {
+        const QStringList mantidas = Somas();
+        {
+            TTransacao t;
+            Executa(QStringLiteral("SELECT fnVendasMensaisRefaz()"));
+            const QStringList refeitas = Somas();
+            QCOMPARE(mantidas, refeitas);
+        }
+        QVERIFY(!mantidas.isEmpty());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_sessao = std::make_unique<TSessaoTeste>(QStringLiteral("vendasmensais"));
+        DefineRoteiroMensagens([](TTipoMensagem, const QString &) { return true; });
+        for (const char *sql : {
+                 "INSERT INTO Represen (CdRepresentante, DsRepresentante, DsFantasia) VALUES (1, 'ANA LIMA', 'ANA'),"
+                 " (2, 'BRUNO COSTA', 'BRUNO')",
+                 "INSERT INTO Fornecedores (CdFornecedor, DsFornecedor, DsFantasia) VALUES (5, 'FIRMA CINCO', 'CINCO'),"
+                 " (6, 'FIRMA SEIS', 'SEIS')",
+                 "INSERT INTO GruposProduto (CdGrupoProduto, DsGrupoProduto) VALUES (1, 'CANETAS'), (2, 'PAPEIS')",
+                 "INSERT INTO Regioes (CdRegiao, DsRegiao) VALUES (7, 'NORTE'), (8, 'SUL') ON CONFLICT DO NOTHING",
+                 "INSERT INTO GrupClie (CdGrupo, DsGrupo) VALUES (3, 'VAREJO') ON CONFLICT DO NOTHING",
+                 "INSERT INTO Cidades (CdCidade, DsCidade, CdEstado, CdRegiao) VALUES (9001, 'CAMPINAS', 'SP', 7),"
+                 " (9002, 'SANTOS', 'SP', 8)",
+                 "INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, InStatus, InTipo, CdRepresentante, CdCidade,"
+                 " CdGrupo) VALUES (10, 'LOJA A LTDA', 'LOJA A', 1, 0, 1, 9001, 3), (20, 'LOJA B LTDA', 'LOJA B', 1, 0, 1, 9002,"
+                 " NULL), (30, 'LOJA C LTDA', 'LOJA C', 1, 0, 2, 9001, 3), (40, 'PROSPECTO SA', 'PROSPECTO', 1, 2, 1, 9002, NULL)",
+                 "INSERT INTO Produtos (CdProduto, DsProduto, CdGrupoProduto) VALUES (100, 'CANETA AZUL', 1),"
+                 " (200, 'LAPIS PRETO', NULL), (300, 'PAPEL A4', 2)",
+                 // 1: order and item discounts, the agent paid 30 % of the office's commission, a
+                 // bonus item; 2: closed in the last fraction of January, the agent paid 40 % of the
+                 // net; 3: cancelled; 4: a bonus order; 5: an order of agent 2 for a client of
+                 // agent 1, closed at the first instant of March; 6: not closed; 7: the sixth and
+                 // seventh order rates and an item's own commission.
+                 "INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus, DtFechamento,"
+                 " PcComissao, PcComissao2, InComissao2, PcDesconto, PcDesconto2, PcDesconto6, PcDesconto7,"
+                 " InBonificacao, PcFaturamento) VALUES"
+                 " (1, 10, 1, 5, 1, '2026-01-10 10:00', 10, 30, 0, 10, 5, NULL, NULL, 0, 100),"
+                 " (2, 20, 1, 6, 1, '2026-01-31 23:59:59.6', 5, 40, 1, NULL, NULL, NULL, NULL, 0, 100),"
+                 " (3, 30, 2, 5, 2, '2026-02-05 09:00', 5, 50, 0, NULL, NULL, NULL, NULL, 0, 100),"
+                 " (4, 10, 1, 6, 1, '2026-02-14 15:00', 5, NULL, NULL, NULL, NULL, NULL, NULL, 1, 100),"
+                 " (5, 20, 2, 5, 1, '2026-03-01 00:00', 7.5, 25, 0, 3.33, NULL, NULL, NULL, 0, 100),"
+                 " (6, 10, 1, 5, 1, NULL, 5, NULL, NULL, NULL, NULL, NULL, NULL, 0, 100),"
+                 " (7, 30, 2, 6, 1, '2026-03-31 12:00', 4, 50, 0, NULL, NULL, 10, 2.5, 0, 100),"
+                 // 8: invoices nothing; 9: a prospect's order.
+                 " (8, 10, 1, 5, 1, '2026-01-20 10:00', 5, NULL, NULL, NULL, NULL, NULL, NULL, 0, 0),"
+                 " (9, 40, 1, 5, 1, '2026-01-21 10:00', 5, NULL, NULL, NULL, NULL, NULL, NULL, 0, 100)",
+                 "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, PcDesconto, PcComissao,"
+                 " InBonificacao, PcIpi) VALUES"
+                 " (1, 1, 100, 10, 12.50, 10, NULL, 0, 5), (1, 2, 200, 4, 25, NULL, NULL, 0, NULL),"
+                 " (1, 3, 100, 2, 12.50, NULL, NULL, 1, NULL),"
+                 " (2, 1, 300, 3, 33.33, 7.5, NULL, 0, 10), (2, 2, 100, 1, 0.07, NULL, NULL, 0, NULL),"
+                 " (3, 1, 200, 5, 20, NULL, NULL, 0, NULL), (4, 1, 300, 2, 10, NULL, NULL, 0, NULL),"
+                 " (5, 1, 100, 7, 3.1415, 3.33, 2.5, 0, 12), (6, 1, 100, 1, 99, NULL, NULL, 0, NULL),"
+                 " (7, 1, 300, 1.5, 19.99, NULL, 3.3, 0, NULL), (7, 2, 200, 2, 7.77, 1, NULL, 0, NULL),"
+                 " (8, 1, 100, 2, 5, NULL, NULL, 0, NULL), (9, 1, 200, 3, 6.5, NULL, NULL, 0, NULL)",
+             })
+            Executa(QString::fromUtf8(sql));
+        DMParametros->CarregaConfiguracoes();
+    }
+
+    // The filters the sums cannot answer go to the lines.
+    void filtrosQueAsSomasNaoAtendem_data()
+    {
+        QTest::addColumn<int>("caso");
+        QTest::addColumn<bool>("atende");
+        for (int i = 0; i < 8; ++i)
+            QTest::addRow("%d", i) << i << (i == 0);
+    }
+    void filtrosQueAsSomasNaoAtendem()
+    {
+        QFETCH(int, caso);
+        QFETCH(bool, atende);
+        TFiltroVendas f = Meses(1, 3);
+        switch (caso) {
+        case 1: f.DtInicial = f.DtInicial.addDays(1); break;
+        case 2: f.DtFinal = QDateTime(QDate(2026, 3, 30), QTime(23, 59, 59)); break;
+        case 3: f.DtFinal = QDateTime(QDate(2026, 3, 31), QTime(12, 0)); break;
+        case 4: f.CdCondicao = 3; break;
+        case 5: f.CdFilial = QStringLiteral("1"); break;
+        case 6: f.ListaStatus = QStringLiteral("1"); break;
+        case 7: f.ListaPrioridades = QStringLiteral("2"); break;
+        }
+        QCOMPARE(SomasMensaisAtendem(f), atende);
+    }
+
+    // The order closed at 23:59:59.6 on the last day of January is in
+    // January, from the sums and from the lines, and in no other month.
+    void ultimoInstanteDoMes()
+    {
+        for (bool somas : {true, false}) {
+            SomasMensaisLigadas = somas;
+            const QStringList janeiro = Relatorio(18, Meses(1, 1));
+            const QStringList fevereiro = Relatorio(18, Meses(2, 2));
+            SomasMensaisLigadas = true;
+            // Agent 1 at firm 6 sold in January only through that order.
+            auto firmaSeis = [](const QStringList &l) {
+                return std::count_if(l.cbegin(), l.cend(),
+                                     [](const QString &x) { return x.startsWith(QStringLiteral("1|ANA LIMA|6|SEIS|")); });
+            };
+            QVERIFY2(firmaSeis(janeiro) == 1, qPrintable(janeiro.join('\n')));
+            QVERIFY2(firmaSeis(fevereiro) == 0, qPrintable(fevereiro.join('\n')));
+        }
+    }
+
+    void somasIguaisAsLinhas()
+    {
+        // As the upgrade left them.
+        ConfereRefeitas();
+        QVERIFY(ConfereRelatorios(QStringLiteral("inicial")) > 100);
+        QVERIFY(ConfereConsultas(QStringLiteral("inicial")) > 100);
+
+        // Written by an ordinary user, who has no right on the sums.
+        {
+            TUsuarioVinculado usuario(*m_sessao->Login, 0);
+            TTransacao t;
+            // Order 1 moves to February; an item of it goes, another changes.
+            Executa(QStringLiteral("UPDATE Pedidos SET DtFechamento = '2026-02-01 08:00' WHERE CdPedido = 1"));
+            Executa(QStringLiteral("DELETE FROM Itensped WHERE CdPedido = 1 AND CdItem = 2"));
+            Executa(QStringLiteral("UPDATE Itensped SET VlProduto = 13.17, PcDesconto2 = 2 WHERE CdPedido = 1 AND CdItem = 1"));
+            // Order 7 is cancelled; order 6 is closed; order 4 gets an item and a discount.
+            Executa(QStringLiteral("UPDATE Pedidos SET InStatus = 2 WHERE CdPedido = 7"));
+            Executa(QStringLiteral("UPDATE Pedidos SET DtFechamento = '2026-03-15 10:00' WHERE CdPedido = 6"));
+            Executa(QStringLiteral("INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, InBonificacao)"
+                                   " VALUES (4, 2, 100, 3, 4.44, 0)"));
+            Executa(QStringLiteral("UPDATE Pedidos SET PcDesconto = 12.5 WHERE CdPedido = 4"));
+            t.Confirma();
+        }
+        ConfereRefeitas();
+        QVERIFY(ConfereRelatorios(QStringLiteral("segunda")) > 100);
+
+        {
+            TUsuarioVinculado usuario(*m_sessao->Login, 0);
+            TTransacao t;
+            // Order 5 goes whole; an item moves from order 2 to order 3.
+            Executa(QStringLiteral("DELETE FROM Itensped WHERE CdPedido = 5"));
+            Executa(QStringLiteral("DELETE FROM Pedidos WHERE CdPedido = 5"));
+            Executa(QStringLiteral("UPDATE Itensped SET CdPedido = 3, CdItem = 2 WHERE CdPedido = 2 AND CdItem = 2"));
+            // A change undone by its savepoint leaves the sums alone.
+            Executa(QStringLiteral("SAVEPOINT s"));
+            Executa(QStringLiteral("UPDATE Pedidos SET CdCliente = 30 WHERE CdPedido = 4"));
+            Executa(QStringLiteral("UPDATE Itensped SET QtProduto = 99 WHERE CdPedido = 7"));
+            Executa(QStringLiteral("ROLLBACK TO SAVEPOINT s"));
+            // The same order changed twice in one transaction.
+            Executa(QStringLiteral("UPDATE Itensped SET QtProduto = QtProduto + 1 WHERE CdPedido = 4"));
+            Executa(QStringLiteral("UPDATE Pedidos SET DtFechamento = '2026-01-20 10:00' WHERE CdPedido = 4"));
+            t.Confirma();
+        }
+        ConfereRefeitas();
+        QVERIFY(ConfereRelatorios(QStringLiteral("terceira")) > 80);
+        QVERIFY(ConfereConsultas(QStringLiteral("terceira")) > 80);
+
+        // A write rolled back changes nothing.
+        const QStringList antes = Somas();
+        {
+            TTransacao t;
+            Executa(QStringLiteral("UPDATE Itensped SET QtProduto = 50 WHERE CdPedido = 1"));
+        }
+        QCOMPARE(Somas(), antes);
+
+        // A product that changes group takes its sums along (the group is
+        // read from the product).
+        Executa(QStringLiteral("UPDATE Produtos SET CdGrupoProduto = 1 WHERE CdProduto = 300"));
+        QVERIFY(ConfereRelatorios(QStringLiteral("grupo mudado")) > 80);
+    }
+
+    // A login tied to agent 1 reads from the sums what it reads from the
+    // lines: its own orders, never agent 2's.
+    void vinculado()
+    {
+        TUsuarioVinculado vinculado(*m_sessao->Login, 1);
+        QVERIFY(ConfereRelatorios(QStringLiteral("vinculado")) > 40);
+        QVERIFY(ConfereConsultas(QStringLiteral("vinculado")) > 40);
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM VendasMensais WHERE CdRepresentante <> 1")).toInt(), 0);
+        QVERIFY(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM VendasMensais")).toInt() > 0);
+    }
+
+    // Only the server writes the sums: the users' groups are refused every
+    // write on both tables, also through a statement of their own.
+    void soOServidorEscreve_data()
+    {
+        QTest::addColumn<QString>("sql");
+        const QString somas = QStringLiteral("INSERT INTO VendasMensais (DtMes, InTroca, QtProduto, VlProduto, VlLiquido, "
+                                             "VlIpi, VlComissao, VlComissaoVendedor, VlComissaoLiquida, QtPedidos) "
+                                             "VALUES ('2026-01-01', 0, 1, 1, 1, 1, 1, 1, 1, 1)");
+        const QString pendentes = QStringLiteral("INSERT INTO VendasMensaisPendentes (IdTransacao, CdPedido) VALUES (1, 1)");
+        for (const char *tabela : {"VendasMensais", "VendasMensaisPendentes"}) {
+            const QString t = QString::fromLatin1(tabela);
+            QTest::addRow("%s insert", tabela) << (t == QLatin1String("VendasMensais") ? somas : pendentes);
+            QTest::addRow("%s update", tabela) << QStringLiteral("UPDATE %1 SET QtProduto = 0").arg(t);
+            QTest::addRow("%s delete", tabela) << QStringLiteral("DELETE FROM %1").arg(t);
+            QTest::addRow("%s truncate", tabela) << QStringLiteral("TRUNCATE %1").arg(t);
+        }
+    }
+    void soOServidorEscreve()
+    {
+        QFETCH(QString, sql);
+        const QStringList antes = Somas();
+        for (int nivel : {0, 2}) {
+            std::unique_ptr<TUsuarioVinculado> usuario;
+            std::unique_ptr<TUsuarioConsulta> consulta;
+            if (nivel == 0)
+                usuario = std::make_unique<TUsuarioVinculado>(*m_sessao->Login, 0);
+            else
+                consulta = std::make_unique<TUsuarioConsulta>(*m_sessao->Login, nivel);
+            bool recusado = false;
+            try {
+                TTransacao t;
+                Executa(sql);
+                t.Confirma();
+            } catch (const std::exception &e) {
+                recusado = QString::fromUtf8(e.what()).contains(QStringLiteral("permission denied"))
+                           || QString::fromUtf8(e.what()).contains(QStringLiteral("permissão negada"));
+                if (!recusado)
+                    qWarning("%s", e.what());
+            }
+            QVERIFY2(recusado, qPrintable(QStringLiteral("nível %1: %2").arg(nivel).arg(sql)));
+        }
+        QCOMPARE(Somas(), antes);
+    }
+};
+
+QTEST_MAIN(TestVendasMensais)
+#include "tst_VendasMensais.moc"
