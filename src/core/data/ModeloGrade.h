@@ -224,7 +224,7 @@ private:
     void CarregaInicio();
     void CarregaFim();
     bool LeInicio(int quer) const;
-    int Posiciona(const QVariantList &posicao, bool sinais);
+    int Posiciona(const QVariantList &posicao, bool sinais, int previsto = -1);
     int ContaTotal() const;
     void AgendaContagem();
     void Conta();

@@ -59,7 +59,9 @@ void TModeloGrade::Ordena(const TOrdemGrade &ordem)
 // is gone) and answers that row's index; -1 when no row follows. Counting
 // many rows before it would keep the user waiting: past LimiteContagem the
 // index is the planner's estimate, and the correction settles it later.
-int TModeloGrade::Posiciona(const QVariantList &posicao, bool sinais)
+// `previsto`, when given, is the row's index as last known: it stands
+// without any count, and the correction settles it after the paint.
+int TModeloGrade::Posiciona(const QVariantList &posicao, bool sinais, int previsto)
 {
     const int n = std::max(1, TamanhoPagina);
     QVector<Linha> lidas = LeDepois(posicao, false, true, n + 1);
@@ -68,9 +70,10 @@ int TModeloGrade::Posiciona(const QVariantList &posicao, bool sinais)
         return -1;
     const QList<Trecho> trechosAntes = TrechosDepois(posicao, true, false);
     const qlonglong limite = std::max(1, LimiteContagem);
-    qlonglong antes = ContaTrechos(trechosAntes, limite);
-    bool estimado = false;
-    if (antes >= limite) {
+    const bool previstoDado = previsto >= 0;
+    qlonglong antes = previstoDado ? previsto : ContaTrechos(trechosAntes, limite);
+    bool estimado = previstoDado;
+    if (!previstoDado && antes >= limite) {
         qlonglong estimativa = EstimaTrechos(trechosAntes);
         if (estimativa < 0) {
             antes = ContaTrechos(trechosAntes);
@@ -87,7 +90,7 @@ int TModeloGrade::Posiciona(const QVariantList &posicao, bool sinais)
     LimpaJanela();
     m_janela = std::move(lidas);
     m_inicio = indice;
-    m_primeiraReal = indice == 0;
+    m_primeiraReal = indice == 0 && !estimado;
     m_ultimaReal = !mais;
     m_inicioEstimado = estimado;
     const int fim = m_inicio + int(m_janela.size());
@@ -196,12 +199,14 @@ int TModeloGrade::Atualiza(int linhaAtual)
         if (posicao.isEmpty()) {
             CarregaInicio();
         } else {
-            // The row is found by its key and the rows before it (counted
-            // up to LimiteContagem); the total follows from the event loop,
-            // the former one standing for it meanwhile.
+            // The row is found by its key and stays at its index; the rows
+            // before it are counted after the paint (a refresh rarely moves
+            // it, and under row security even a short count costs several
+            // pages' time), and the total follows, the former one standing
+            // for it meanwhile.
             LimpaJanela();
             m_contagemPendente = true;
-            indice = Posiciona(posicao, false);
+            indice = Posiciona(posicao, false, linhaAtual);
             if (indice < 0) {
                 // The row and every one after it are gone: the last row.
                 m_contagemPendente = false;
