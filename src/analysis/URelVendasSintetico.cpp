@@ -92,9 +92,22 @@ QString TRelVendasSintetico::NumeroPedido(TDataSet &ds, int InNumeracao)
     return ds.FieldByName(QLatin1String(campo)).AsString();
 }
 
+TField &TRelVendasSintetico::Campo(const char *nome)
+{
+    const auto &campos = qVendas.Fields();
+    for (const TCampoGuardado &g : m_campos)
+        if (g.Nome == nome && g.Indice < int(campos.size()) && campos[g.Indice].get() == g.Campo)
+            return *g.Campo;
+    TField &f = qVendas.FieldByName(QLatin1String(nome));
+    for (int i = 0; i < int(campos.size()); ++i)
+        if (campos[i].get() == &f)
+            m_campos.push_back({nome, i, &f});
+    return f;
+}
+
 TRelVendasSintetico::TLinha TRelVendasSintetico::Calcula()
 {
-    auto m = [this](const char *n) { return qVendas.FieldByName(QLatin1String(n)).AsMoeda(); };
+    auto m = [this](const char *n) { return Campo(n).AsMoeda(); };
     TLinha l;
     l.Bruto = m("VlProduto");
     Moeda liquido = l.Bruto;
@@ -139,6 +152,7 @@ void TRelVendasSintetico::Zera()
 {
     m_representada = m_vendedor = TSoma();
     m_resumo.clear();
+    m_campos.clear();
     QRMemo1->Linhas.clear();
 }
 
@@ -161,7 +175,7 @@ void TRelVendasSintetico::MontaBandas()
             Zera();
         return true;
     };
-    auto campo = [this](const char *n) { return qVendas.FieldByName(QLatin1String(n)); };
+    auto campo = [this](const char *n) -> TField & { return Campo(n); };
 
     auto grupo = [&](const char *chave, std::function<QString()> titulo) {
         TRelGrupo *g = QuickRep1.AdicionaGrupo([campo, chave] { return campo(chave).Value(); }, 7, 7);

@@ -57,6 +57,15 @@ public:
 private:
     void MontaBandas();
     void Zera();
+    // A field of qVendas by name, found once per opening: a report of a year
+    // reads a dozen fields on each of its many thousand lines.
+    TField &Campo(const char *nome);
+    struct TCampoGuardado {
+        const char *Nome;
+        int Indice;
+        TField *Campo;
+    };
+    std::vector<TCampoGuardado> m_campos;
     TQuebra m_gRepresentada, m_gVendedor;
 
     int InComissao = 0, InNumeracao = 0;

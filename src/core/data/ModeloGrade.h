@@ -98,6 +98,10 @@ public:
     // The first sort column as the result spells it; the key's first column
     // when the order is empty.
     QString CampoOrdem() const;
+    // The first page's statement as the grid sends it, its parameters added
+    // to `parametros`: what a window's time is compared with.
+    QString SqlPrimeiraPagina(TParametros &parametros) const;
+    TConexao *Conexao() const { return m_conexao; }  // null: the current one
 
     // Index of the first row, in the grid's order, whose first sort column
     // begins with `prefixo` ignoring case; -1 when none (or `prefixo` empty).
@@ -223,7 +227,7 @@ private:
     void CarregaInicio();
     void CarregaFim();
     bool LeInicio(int quer) const;
-    int Posiciona(const QVariantList &posicao, bool sinais);
+    int Posiciona(const QVariantList &posicao, bool sinais, int previsto = -1);
     int ContaTotal() const;
     void AgendaContagem();
     void Conta();

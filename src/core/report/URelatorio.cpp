@@ -194,6 +194,37 @@ QStringList QuebraTexto(const QFontMetricsF &fm, const QString &texto, double la
     return r;
 }
 
+namespace {
+// The first `n` characters of `t` back to their last blank, without the
+// punctuation left at the end, and the ellipsis; empty when none fit.
+QString CortaNoBranco(const QString &t, int n)
+{
+    if (n <= 0)
+        return QString();
+    const int branco = t.left(n + 1).lastIndexOf(u' ');
+    if (branco > 0)
+        n = branco;
+    QString r = t.left(n);
+    while (!r.isEmpty() && (r.back().isSpace() || r.back() == u',' || r.back() == u'-' || r.back() == u'/'))
+        r.chop(1);
+    return r + QStringLiteral("…");
+}
+
+// The advances of the Latin-1 letters of a report's font, and after them
+// the ellipsis's, in measuring units; measured once per font.
+template <typename TGuardada>
+const std::vector<double> &LetrasDe(TGuardada &g, const QFontMetricsF &fm)
+{
+    if (!g.Letras) {
+        g.Letras = std::make_shared<std::vector<double>>(257);
+        for (int c = 0; c < 256; ++c)
+            (*g.Letras)[c] = fm.horizontalAdvance(QChar(c));
+        (*g.Letras)[256] = fm.horizontalAdvance(QStringLiteral("…"));
+    }
+    return *g.Letras;
+}
+} // namespace
+
 QString CortaComReticencias(const QFontMetricsF &fm, const QString &texto, double larguraMm)
 {
     const double largura = larguraMm * DpiMedida / MmPorPolegada;
@@ -205,15 +236,7 @@ QString CortaComReticencias(const QFontMetricsF &fm, const QString &texto, doubl
     int n = int(t.size());
     while (n > 0 && fm.horizontalAdvance(t.left(n) + reticencias) > largura)
         n = std::min(n - 1, int(n * largura / fm.horizontalAdvance(t.left(n) + reticencias)));
-    if (n <= 0)
-        return QString();
-    const int branco = t.left(n + 1).lastIndexOf(u' ');
-    if (branco > 0)
-        n = branco;
-    QString r = t.left(n);
-    while (!r.isEmpty() && (r.back().isSpace() || r.back() == u',' || r.back() == u'-' || r.back() == u'/'))
-        r.chop(1);
-    return r + reticencias;
+    return CortaNoBranco(t, n);
 }
 
 double LarguraTextoMm(const QFont &fonte, const QString &texto)
@@ -304,7 +327,7 @@ void TRelTextoBase::Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens, QP
         return;
     }
     texto.replace(u'\n', u' ');
-    itens.push_back(ItemTexto(rel, origem, CortaComReticencias(fm, texto, Ret.width())));
+    itens.push_back(ItemTexto(rel, origem, rel.CortaNaLargura(Fonte, texto, Ret.width())));
 }
 
 QString TRelTexto::TextoAtual() const
@@ -612,13 +635,8 @@ QFont TRelatorio::FonteDe(const TFonteElemento &f) const { return Guardada(f).Fo
 bool TRelatorio::CabeNaLargura(const TFonteElemento &f, const QString &texto, double larguraMm) const
 {
     const QFontMetricsF &fm = MedidasDe(f);
-    TFonteGuardada &g = Guardada(f);
+    const std::vector<double> &letras = LetrasDe(Guardada(f), fm);
     const double largura = larguraMm * DpiMedida / MmPorPolegada;
-    if (!g.Letras) {
-        g.Letras = std::make_shared<std::vector<double>>(256);
-        for (int c = 0; c < 256; ++c)
-            (*g.Letras)[c] = fm.horizontalAdvance(QChar(c));
-    }
     double soma = 0;
     bool latin = true;
     for (QChar c : texto) {
@@ -626,12 +644,42 @@ bool TRelatorio::CabeNaLargura(const TFonteElemento &f, const QString &texto, do
             latin = false;
             break;
         }
-        soma += (*g.Letras)[c.unicode()];
+        soma += letras[c.unicode()];
     }
-    // Kerning moves letters a little: only a clear margin is trusted.
+    // Kerning moves letters a little: only a clear margin is trusted, either
+    // way; a text near the width is laid out.
     if (latin && soma <= largura * 0.95)
         return true;
+    if (latin && soma > largura * 1.05)
+        return false;
     return fm.horizontalAdvance(texto) <= largura;
+}
+
+QString TRelatorio::CortaNaLargura(const TFonteElemento &f, const QString &texto, double larguraMm) const
+{
+    const QFontMetricsF &fm = MedidasDe(f);
+    const std::vector<double> &letras = LetrasDe(Guardada(f), fm);
+    const QString t = texto.trimmed();
+    const double largura = larguraMm * DpiMedida / MmPorPolegada;
+    const QString reticencias = QStringLiteral("…");
+    double soma = letras[256];
+    int n = 0;
+    for (; n < t.size(); ++n) {
+        const char16_t c = t[n].unicode();
+        if (c > 255)
+            return CortaComReticencias(fm, texto, larguraMm);
+        if (soma + letras[c] > largura)
+            break;
+        soma += letras[c];
+    }
+    // All of it with room for the ellipsis: measured whole, as it may fit.
+    if (n == t.size())
+        return CortaComReticencias(fm, texto, larguraMm);
+    // The letters' widths place the cut; one layout confirms it, or the
+    // search goes on down from there.
+    while (n > 0 && fm.horizontalAdvance(t.left(n) + reticencias) > largura)
+        n = std::min(n - 1, int(n * largura / fm.horizontalAdvance(t.left(n) + reticencias)));
+    return CortaNoBranco(t, n);
 }
 
 double TRelatorio::PassoLinha(const TFonteElemento &f) const

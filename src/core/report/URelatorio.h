@@ -384,6 +384,10 @@ public:
     // Whether the text fits the width (mm) in that font; a short text is
     // told from the widths of its letters without laying it out.
     bool CabeNaLargura(const TFonteElemento &f, const QString &texto, double larguraMm) const;
+    // The text cut at a blank with an ellipsis to fit the width (mm), as
+    // CortaComReticencias cuts it; a Latin text's cut is placed by the
+    // widths of its letters and confirmed by one layout.
+    QString CortaNaLargura(const TFonteElemento &f, const QString &texto, double larguraMm) const;
     // The distance between the lines of a text in this font, in mm: the
     // font's line spacing, or more when its accented capitals and
     // descenders would touch those of the next line (faces without a gap).

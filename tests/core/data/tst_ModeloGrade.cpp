@@ -668,13 +668,17 @@ private slots:
         // Rows inserted and deleted before it move it; it is found again.
         Executa(QStringLiteral("DELETE FROM Precos WHERE CdPreco IN (4, 8, 12)"));  // F0, before it
         Executa(QStringLiteral("INSERT INTO Precos VALUES (3001, 'F0'), (3002, 'F0'), (3003, 'F0'), (3004, 'F0')"));
-        const int nova = modelo.Atualiza(linha);
-        QCOMPARE(modelo.Valor(nova, 0).toInt(), chave);
-        QCOMPARE(nova, linha + 1);
-        // The row is placed before the total is counted: that follows.
+        // The row stays at its index until the rows before it are counted
+        // after the paint; then it stands one further down, and the total
+        // follows.
+        QCOMPARE(modelo.Atualiza(linha), linha);
+        QCOMPARE(modelo.Valor(linha, 0).toInt(), chave);
         QVERIFY(modelo.ContagemPendente());
+        const int nova = linha + 1;
+        QTRY_COMPARE(modelo.Valor(nova, 0).toInt(), chave);
         QTRY_COMPARE(modelo.rowCount(), 2001);
         QCOMPARE(modelo.Valor(nova, 0).toInt(), chave);
+        QCOMPARE(modelo.LocalizaChave({chave}), nova);
 
         // Deleted by another workstation: the row that followed it.
         const int seguinte = modelo.Valor(nova + 1, 0).toInt();
