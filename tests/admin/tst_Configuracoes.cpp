@@ -468,7 +468,7 @@ private slots:
     // The screen opens with the keyboard on the firm's name, and a page
     // chosen by its button gives it to that page's first field, never to the
     // page buttons.
-    void focoNoPrimeiroCampo()
+    void focoAoEscolherPaginaPeloBotao()
     {
         auto w = Abre();
         QTRY_COMPARE(QApplication::focusWidget(), w->Controle(u"DsNome"_s));
