@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QScopeGuard>
 
 namespace {
 TDMParametros &Par()
@@ -364,6 +365,19 @@ void TRelPedidoBase::Visualiza(QWidget *dono)
 {
     Itens().First();
     QuickRep1.Linhas = LinhasDe(Itens());
+    // An order without items still prints its header, client, conditions
+    // and remarks: one pass through the order's group, with no item line.
+    TRelBanda *detalhe = QuickRep1.Detalhe();
+    const bool vazio = Itens().IsEmpty() && !QuickRep1.Grupos().empty() && detalhe->Visivel;
+    if (vazio) {
+        auto passou = std::make_shared<bool>(false);
+        QuickRep1.Linhas = {[passou] { *passou = false; }, [passou] { *passou = true; }, [passou] { return *passou; }};
+        detalhe->Visivel = false;
+    }
+    const auto volta = qScopeGuard([&] {
+        if (vazio)
+            detalhe->Visivel = true;
+    });
     TPreview::MostraEAguarda(QuickRep1.Prepara(), dono);
 }
 

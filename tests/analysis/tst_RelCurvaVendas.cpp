@@ -13,6 +13,7 @@
 #include "support/CasaTemporaria.h"
 #include "support/PreviewPdf.h"
 #include "support/SessaoTeste.h"
+#include "support/VerificaPagina.h"
 #include "widgets/UDateEdt.h"
 
 #include <QComboBox>
@@ -60,15 +61,20 @@ class TestRelCurvaVendas : public QObject {
 
     QString Texto(const TFiltroVendas &f, const QString &arquivo)
     {
-        return TextoDaImpressao(
+        // Every page printed passes the page check; what fails is reported
+        // when the test ends.
+        return TextoVerificado(
             [&] {
                 TRelCurvaVendas r;
                 r.Imprimir({}, f);
             },
-            m_pasta.filePath(arquivo));
+            m_pasta.filePath(arquivo), arquivo, m_falhasPagina);
     }
+    QStringList m_falhasPagina;
 
 private slots:
+    void init() { m_falhasPagina.clear(); }
+    void cleanup() { QVERIFY2(m_falhasPagina.isEmpty(), qPrintable(m_falhasPagina.join(QLatin1Char('\n')))); }
     void initTestCase()
     {
         QVERIFY(m_pasta.isValid());

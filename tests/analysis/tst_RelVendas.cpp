@@ -580,6 +580,38 @@ private slots:
         QCOMPARE(cabecalho.size(), 7);
         QCOMPARE(cabecalho.front(), QStringLiteral("Período: 01/03/2026 "));
     }
+
+    // Runs last, as it renames everything: the synthetic report and the
+    // bonus/exchange report through the window with every name as wide as
+    // its column; no text over another, past its box or touching a figure.
+    void outrosRelatoriosComNomesCheios()
+    {
+        EncheColunas(QStringLiteral("Represen"), QStringLiteral("CdRepresentante"),
+                     {QStringLiteral("DsRepresentante"), QStringLiteral("DsFantasia")});
+        EncheColunas(QStringLiteral("Clientes"), QStringLiteral("CdCliente"), {QStringLiteral("DsCliente"), QStringLiteral("DsFantasia")});
+        EncheColunas(QStringLiteral("Fornecedores"), QStringLiteral("CdFornecedor"),
+                     {QStringLiteral("DsFornecedor"), QStringLiteral("DsFantasia")});
+        EncheColunas(QStringLiteral("Produtos"), QStringLiteral("CdProduto"), {QStringLiteral("DsProduto")});
+        for (int kind : {1, 8}) {
+            TSelPedidos s;
+            s.Relatorio = kind;
+            s.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&s));
+            s.DateEdt1->SetDate(QDate(2026, 3, 1));
+            s.DateEdt2->SetDate(QDate(2026, 3, 31));
+            m_mensagens.clear();
+            const auto paginas = PaginasDaImpressao([&] { s.btnImprimir->click(); },
+                                                    m_pasta.filePath(QStringLiteral("cheios-%1.pdf").arg(kind)));
+            QVERIFY2(paginas, qPrintable(QString::number(kind) + u' ' + m_mensagens.join(u'|')));
+            const QStringList falhas = VerificaPaginas(*paginas);
+            QVERIFY2(falhas.isEmpty(), qPrintable(QString::number(kind) + u'\n' + falhas.join(u'\n')));
+            bool longo = false;
+            for (const TPaginaRelatorio &pg : paginas->Paginas)
+                for (const TItemPagina &i : pg.Itens)
+                    longo = longo || i.Texto.contains(QStringLiteral("MAGAZINE WALMOR"));
+            QVERIFY2(longo, qPrintable(QString::number(kind)));
+        }
+    }
 };
 
 int main(int argc, char **argv)

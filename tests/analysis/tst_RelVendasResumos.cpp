@@ -76,7 +76,9 @@ class TestRelVendasResumos : public QObject {
     QString Imprime(const std::function<void()> &imprime, const QString &nome)
     {
         const QString pdf = m_pasta.filePath(nome + QStringLiteral(".pdf"));
-        const QString texto = TextoDaImpressao(imprime, pdf);
+        // Every page printed passes the page check; what fails is reported
+        // when the test ends.
+        const QString texto = TextoVerificado(imprime, pdf, nome, m_falhasPagina);
         // A copy to look at the pages, when asked for.
         const QString guarda = qEnvironmentVariable("KORVANE_GUARDA_PDF");
         if (!guarda.isEmpty())
@@ -95,7 +97,11 @@ class TestRelVendasResumos : public QObject {
             QStringLiteral("cruzado%1").arg(tipo));
     }
 
+    QStringList m_falhasPagina;
+
 private slots:
+    void init() { m_falhasPagina.clear(); }
+    void cleanup() { QVERIFY2(m_falhasPagina.isEmpty(), qPrintable(m_falhasPagina.join(QLatin1Char('\n')))); }
     void initTestCase()
     {
         QVERIFY(m_pasta.isValid());

@@ -914,12 +914,14 @@ private slots:
                         const QString texto = QString::fromLatin1(pagina->Texto());
                         for (const QString &e : inteiros(QString::fromUtf8(c.nome), impressa))
                             QVERIFY2(texto.contains(e), qPrintable(onde + QStringLiteral(": ") + e + QLatin1Char('\n') + texto));
+                        qInfo().noquote() << onde << QStringLiteral("-> inteiro");
                         ++inteiras;
                     } catch (const EErro &e) {
                         QVERIFY2(e.Mensagem().startsWith(QStringLiteral("O campo \"")) &&
                                      e.Mensagem().contains(QStringLiteral("%1 caracteres por polegada")
                                                                .arg(TPaginaCaracteres::CppDoCodigo(codigo))),
                                  qPrintable(onde + QStringLiteral(": ") + e.Mensagem()));
+                        qInfo().noquote() << onde << QStringLiteral("-> recusado:") << e.Mensagem().section(u'(', 0, 0);
                         ++recusas;
                     }
                 }

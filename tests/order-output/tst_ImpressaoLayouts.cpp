@@ -177,9 +177,10 @@ class TestImpressaoLayouts : public QObject {
         for (int pd : {720, 721})
             Executa(u"INSERT INTO Pedidos (CdPedido, NrPedido, NrProposta, InStatus, CdCliente, CdFornecedor,"
                     " CdRepresentante, CdTransportadora, DtProposta, DtFechamento, DtEntrega, DtValidade, InFrete,"
-                    " InIpiIncluso, InDestino, DsTelefone, NrOrdemCompra, NrPedidoFabrica, DsObservacoes) VALUES"
+                    " InIpiIncluso, InImpostosInclusos, InDestino, DsTelefone, NrOrdemCompra, NrPedidoFabrica,"
+                    " DsObservacoes) VALUES"
                     " (:p, NULL, 'PR-720', 1, 720, 720, 720, NULL, '2026-03-01', '2026-03-05', '2026-04-10',"
-                    " '2026-03-31', 1, 1, 1, '(47) 3333-2222', 'OC-123456789', 'F-123456789', :o)"_s,
+                    " '2026-03-31', 1, 1, 1, 1, '(47) 3333-2222', 'OC-123456789', 'F-123456789', :o)"_s,
                     {{u"p"_s, pd}, {u"o"_s, obs}});
         Executa(u"INSERT INTO Pedaux (CdPedido, DsEnderecoEntrega, DsComplementoEntrega, CdCidadeEntrega,"
                 " CdCepEntrega) VALUES (720, :e, 'GALPAO 3', 901, '89010200')"_s, {{u"e"_s, endereco}});
@@ -642,6 +643,23 @@ private slots:
         const QStringList falhas = VerificaPaginas(*paginas);
         QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(u'\n')));
         QVERIFY2(paginas->Avisos.isEmpty(), qPrintable(paginas->Avisos.join(u'\n')));
+        // Without items the order still shows its client and its remarks.
+        if (pedido == 721) {
+            QString texto;
+            for (const TPaginaRelatorio &pg : paginas->Paginas)
+                for (const TItemPagina &i : pg.Itens)
+                    texto += i.Texto + u' ';
+            QVERIFY2(texto.contains(u"CLIENTE COMERCIO"_s) && texto.contains(u"OBSERVACOES"_s), qPrintable(texto));
+        }
+        // The order holds ICMS included: the layouts with a taxes box (4 and
+        // 5) print the long text, whole or cut, inside it.
+        if (formato == 4 || formato == 5) {
+            bool icms = false;
+            for (const TPaginaRelatorio &pg : paginas->Paginas)
+                for (const TItemPagina &i : pg.Itens)
+                    icms = icms || i.Texto.startsWith(u"ICMS-Al"_s);
+            QVERIFY(icms);
+        }
     }
 
     // Every configured format and the quote print their own window from the

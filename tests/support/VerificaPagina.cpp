@@ -4,6 +4,7 @@
 #include "report/UPreview.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QProcess>
@@ -157,6 +158,18 @@ std::shared_ptr<const TPaginasRelatorio> PaginasDaImpressao(const std::function<
     imprime();
     vigia.stop();
     return paginas;
+}
+
+QString TextoVerificado(const std::function<void()> &imprime, const QString &arquivoPdf, const QString &nome,
+                        QStringList &falhas)
+{
+    QFile::remove(arquivoPdf);
+    const auto paginas = PaginasDaImpressao(imprime, arquivoPdf);
+    if (!paginas)
+        return QString();
+    for (const QString &f : VerificaPaginas(*paginas))
+        falhas << nome + QStringLiteral(": ") + f;
+    return TextoDasPaginas(arquivoPdf).join(QLatin1Char('\f'));
 }
 
 bool PaginasEmImagens(const QString &arquivoPdf, const QString &pasta, const QString &prefixo, int dpi)

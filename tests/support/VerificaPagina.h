@@ -35,6 +35,12 @@ TRegrasPagina NomesNoPrimeiroNivel(const QStringList &nomes, int primeiroCodigo,
 std::shared_ptr<const TPaginasRelatorio> PaginasDaImpressao(const std::function<void()> &imprime,
                                                             const QString &arquivoPdf = QString());
 
+// Runs a print as PaginasDaImpressao does, writing `arquivoPdf`; the page
+// check's findings go to `falhas`, each led by `nome`. The text of the
+// pages as pdftotext lays it out; empty when no preview opened.
+QString TextoVerificado(const std::function<void()> &imprime, const QString &arquivoPdf, const QString &nome,
+                        QStringList &falhas);
+
 // Every page written as a PNG at `dpi` into `pasta` (pdftoppm), for looking at.
 bool PaginasEmImagens(const QString &arquivoPdf, const QString &pasta, const QString &prefixo, int dpi = 100);
 
