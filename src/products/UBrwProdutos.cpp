@@ -17,6 +17,8 @@
 #include "registry/UEscolhas.h"
 #include "shell/UJanelasMenu.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -308,11 +310,10 @@ void TBrwProdutos::Atualiza()
     MostraColunas();
     OrdenaGrade(DBGrid1, ColunaOrdem, true);
     AtualizaContador();
-    if (CdProdutoLocalizar > 0) {
-        const int linha = m.LocalizaChave({CdProdutoLocalizar, 0});
-        if (linha >= 0)
-            DBGrid1->VaiParaLinha(linha);
-    }
+    // On the product last worked on, else on the first row: the sheet and
+    // cost buttons act on the current row from the start.
+    const int linha = CdProdutoLocalizar > 0 ? m.LocalizaChave({CdProdutoLocalizar, 0}) : -1;
+    DBGrid1->VaiParaLinha(std::max(linha, 0));
 }
 
 void TBrwProdutos::DBGrid1DblClick()

@@ -11,6 +11,7 @@
 #include "params/UDamParametros.h"
 #include "products/UBrwProdutos.h"
 #include "products/UCadProdutos.h"
+#include "products/UCadastrosInsumos.h"
 #include "products/UCadProdutoFornecedor.h"
 #include "products/UColecoes.h"
 #include "products/UDamProdutos.h"
@@ -120,6 +121,7 @@ private slots:
             return m_resposta;
         });
         RegistraCadastrosProdutos();
+        RegistraCadastrosInsumos();
         Sql("INSERT INTO Fornecedores (CdFornecedor, DsFantasia, DsFornecedor, InStatus, PcComissao) VALUES"
             " (7, 'Sete', 'Firma Sete', 1, 5), (8, 'Oito', 'Firma Oito', 1, 3), (9, 'Nove', 'Firma Nove', 1, 0)");
         Sql("INSERT INTO Unidmed (CdUnidadeMedida, DsUnidadeMedida, DsSigla) VALUES (1, 'Unidade', 'UN'), (2, 'Caixa', 'CX')");
@@ -609,6 +611,44 @@ private slots:
         QCOMPARE(naoAchada, -1);
         QCOMPARE(todos.size(), 4);
         QVERIFY(todos.contains("C1"));
+    }
+
+    // The browse opens on a row, so the production sheet's button acts at
+    // once: on the first row in the list's order, or on the product last
+    // worked on.
+    void BrowseAbreNaPrimeiraLinha_data()
+    {
+        QTest::addColumn<int>("localizar");
+        QTest::addColumn<int>("esperado");
+        QTest::newRow("primeira linha") << 0 << 2;
+        QTest::newRow("produto lembrado") << 3 << 3;
+    }
+    void BrowseAbreNaPrimeiraLinha()
+    {
+        QFETCH(int, localizar);
+        QFETCH(int, esperado);
+        Produto(1, "B1", 7, "Bota");
+        Produto(2, "A1", 8, "Sapato");
+        Produto(3, "C1", 9, "Tenis");
+        DMParametros->InUtilizaProducao = true;
+        TBrwProdutos b;
+        b.CdProdutoLocalizar = localizar;
+        int linha = -2, naFicha = 0;
+        TRoteiroPorClasse r;
+        r.Roteiros["TBrwProdutos"] = [&](QDialog &) {
+            QCoreApplication::processEvents();
+            linha = b.DBGrid1->LinhaAtual();
+            b.btnFichaTecnica->click();
+        };
+        r.Roteiros["TCadProdutosProducao"] = [&](QDialog &d) {
+            naFicha = static_cast<TCadPadrao &>(d).Dados->FieldByName("CdProduto").AsInteger();
+        };
+        r.Roda([&] { return b.Executa(true, false); });
+        DMParametros->InUtilizaProducao = false;
+        QCOMPARE(r.Abertas, (QStringList{"TBrwProdutos", "TCadProdutosProducao"}));
+        QCOMPARE(linha, localizar ? 2 : 0);
+        QCOMPARE(naFicha, esperado);
+        QVERIFY(!m_mensagens.contains(QStringLiteral("Não existem registros p/ Alteração !")));
     }
 
     // Pictures are read from the path as it stands; a format that cannot be

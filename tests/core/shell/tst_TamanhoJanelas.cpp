@@ -12,6 +12,8 @@
 #include "data/Erros.h"
 #include "data/Sql.h"
 #include "mapa/UConMapas.h"
+#include "orders/UCadCancelamentoPedido.h"
+#include "params/UDamParametros.h"
 #include "registry/UCadastro.h"
 #include "report/UPreview.h"
 #include "session/ULoginSQL.h"
@@ -19,6 +21,8 @@
 #include "shell/UMnuVendas.h"
 #include "support/CasaTemporaria.h"
 #include "support/SessaoTeste.h"
+
+#include <algorithm>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -58,6 +62,17 @@ bool BotaoQueNaoAbre(const QString &texto)
     t.remove(QLatin1Char('&'));
     t = t.trimmed();
     return fora.contains(t, Qt::CaseInsensitive);
+}
+
+// Pop-up items that write a file rather than open a window.
+bool ItemQueNaoAbre(const QString &texto)
+{
+    QString t = texto;
+    t.remove(QLatin1Char('&'));
+    for (const char *inicio : {"Exportar", "Excel", "Salvar"})
+        if (t.startsWith(QLatin1String(inicio), Qt::CaseInsensitive))
+            return true;
+    return BotaoQueNaoAbre(t);
 }
 } // namespace
 
@@ -140,6 +155,25 @@ class TestTamanhoJanelas : public QObject {
             }
             m_caminho.removeLast();
         }
+        // The items of the window's pop-up menus (a row's right click, a
+        // button's drop-down), as the clerk picks them on the current row;
+        // a submenu changes the row in place.
+        QList<QPointer<QAction>> itens;
+        for (QMenu *menu : w.findChildren<QMenu *>())
+            for (QAction *a : menu->actions())
+                itens << a;
+        for (const QPointer<QAction> &a : itens) {
+            if (!a || !w.isVisible() || a->isSeparator() || a->menu() || !a->isVisible() || !a->isEnabled() ||
+                ItemQueNaoAbre(a->text()))
+                continue;
+            m_caminho << QStringLiteral("menu: ") + QString(a->text()).remove(QLatin1Char('&'));
+            try {
+                a->trigger();
+            } catch (const std::exception &) {
+                // As for a button.
+            }
+            m_caminho.removeLast();
+        }
         --m_nivel;
     }
 
@@ -154,15 +188,23 @@ private slots:
     void initTestCase()
     {
         m_sessao = std::make_unique<TSessaoTeste>(QStringLiteral("tamanhojanelas"));
-        // Questions are answered "Não", so nothing is run or deleted.
-        DefineRoteiroMensagens([](TTipoMensagem, const QString &) { return false; });
+        // Questions are answered "Não", so nothing is run or deleted; only
+        // the question the cancel item of an order's pop-up asks before its
+        // window opens is answered "Sim" (the window saves nothing unless
+        // confirmed).
+        DefineRoteiroMensagens([this](TTipoMensagem, const QString &texto) {
+            return texto == TCadCancelamentoPedido::MsgConfirma && !m_caminho.isEmpty() &&
+                   m_caminho.last().startsWith(QLatin1String("menu: Cancelar"));
+        });
         RegistraJanelas();
         // One row of each registry the windows open on, an order and a
         // quote with an item, and a title.
         ExecutaVarios(QStringLiteral(
-            "INSERT INTO Fornecedores (CdFornecedor, DsFornecedor, DsFantasia, InTipo) VALUES (1, 'FABRICA UM', 'UM', 0);"
-            "INSERT INTO Represen (CdRepresentante, DsRepresentante, DsFantasia) VALUES (1, 'VENDEDOR UM', 'VEND');"
-            "INSERT INTO Transpor (CdTransportadora, DsTransportadora) VALUES (1, 'TRANSPORTES UM');"
+            "INSERT INTO Fornecedores (CdFornecedor, DsFornecedor, DsFantasia, InTipo, InStatus)"
+            " VALUES (1, 'FABRICA UM', 'UM', 0, 1);"
+            "INSERT INTO Represen (CdRepresentante, DsRepresentante, DsFantasia, InStatus) VALUES (1, 'VENDEDOR UM', 'VEND', 1);"
+            "INSERT INTO Transpor (CdTransportadora, DsTransportadora, InStatus) VALUES (1, 'TRANSPORTES UM', 1);"
+            "INSERT INTO Cartorios (CdCartorio, DsCartorio, InStatus) VALUES (1, 'PRIMEIRO OFICIO', 1);"
             "INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, InStatus, InTipo) VALUES (1, 'CLIENTE UM', 'CLI', 1, 0),"
             " (2, 'PROSPECT DOIS', 'PROS', 1, 1);"
             "INSERT INTO GruposProduto (CdGrupoProduto, DsGrupoProduto, InTipoGrupo) VALUES (1, 'GRUPO UM', 0),"
@@ -174,7 +216,13 @@ private slots:
             "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto) VALUES (1, 1, 1, 2, 10),"
             " (2, 1, 1, 1, 10);"
             "INSERT INTO Titulos (CdTitulo, CdCliente, DtProrrogacao, VlTitulo, VlSaldo) VALUES"
-            " (1, 1, CURRENT_DATE, 100, 100);"));
+            " (1, 1, CURRENT_DATE, 100, 100);"
+            // The product browse shows its production and cost sheets; the
+            // product's sheet has an input, so its cost sheet prints.
+            "UPDATE Config SET InUtilizaProducao = 1;"
+            "INSERT INTO Insumos (CdInsumo, DsInsumo, VlCusto) VALUES (1, 'INSUMO UM', 2);"
+            "INSERT INTO ProdutosInsumos (CdProduto, NrOrdem, CdInsumo, QtConsumo, VlCusto) VALUES (1, 1, 1, 3, 2);"));
+        DMParametros->InUtilizaProducao = true;
     }
     void cleanupTestCase()
     {
@@ -259,8 +307,12 @@ private slots:
              {"TCadClientes", "TCadFornecedores", "TCadRepresentantes", "TCadTransportadoras", "TCadCartorios", "TCadProdutos",
               "TCadPedidos", "TBrwPedidos", "TCadGrupoProdutos", "TConVendasMix", "TCadBackup", "TBrwConsultas",
               "TBrwTitulos", "TBrwComissoes", "TBrwMetas", "TSelClientes", "TSelPedidos", "TConAuditoria", "TPreview",
-              "TConMapas"})
+              "TConMapas", "TCadCancelamentoPedido", "TCadProdutosProducao"})
             QVERIFY2(m_classes.contains(QLatin1String(classe)), classe);
+        // The cost sheet is a preview opened by the product browse's button.
+        QVERIFY(std::any_of(m_medidas.cbegin(), m_medidas.cend(), [](const QString &l) {
+            return l.startsWith(QLatin1String("TPreview [")) && l.contains(QLatin1String("TBrwProdutos > Custo]"));
+        }));
         QVERIFY2(m_erros.isEmpty(), qPrintable(m_erros.join(QLatin1Char('\n'))));
     }
 };
@@ -285,6 +337,9 @@ int main(int argc, char **argv)
     PreparaMotorMapa();
     QApplication app(argc, argv);
     TestTamanhoJanelas t;
-    return QTest::qExec(&t, argc, argv);
+    // The list of windows is longer than the log's default limit.
+    QStringList argumentos = app.arguments();
+    argumentos << QStringLiteral("-maxwarnings") << QStringLiteral("0");
+    return QTest::qExec(&t, argumentos);
 }
 #include "tst_TamanhoJanelas.moc"
