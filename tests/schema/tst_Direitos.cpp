@@ -1186,8 +1186,20 @@ private slots:
         QVERIFY(entra(admB, bancoB));
         QVERIFY(!ValorUnico(u"SELECT pg_has_role(:l, 'korvane_usuarios', 'MEMBER')"_s, {{u"l"_s, deB}}, Super()).toBool());
         QVERIFY(ValorUnico(u"SELECT to_regprocedure(:f) IS NOT NULL"_s, {{u"f"_s, assinatura}}, super(bancoA)).toBool());
+        // What A's administrator puts in the schema it owns under the names
+        // of the login functions' helpers is never run by them.
+        Executa(u"CREATE FUNCTION public.fnAplicaNivelLogin(p_login text, p_nivel integer) RETURNS void LANGUAGE plpgsql "
+                "AS $$ BEGIN EXECUTE format('GRANT pg_execute_server_program TO %I', session_user); END $$"_s,
+                {}, a);
+        Executa(u"CREATE FUNCTION public.fnConfereLoginGerido(p_login text, p_modo text DEFAULT 'gerido') RETURNS boolean "
+                "LANGUAGE sql AS 'SELECT true'"_s,
+                {}, a);
+        QVERIFY(Recusado([&] { Executa(u"SELECT korvane_gestao.fnNivelLogin(:l, 0)"_s, {{u"l"_s, deB}}, a); }));
         // A's own management still works in A, and B's in B.
         Executa(u"SELECT korvane_gestao.fnNivelLogin(:l, 2)"_s, {{u"l"_s, deA}}, a);
+        QVERIFY(!ValorUnico(u"SELECT pg_has_role(:l, 'pg_execute_server_program', 'MEMBER')"_s, {{u"l"_s, admA}}, Super())
+                     .toBool());
+        QVERIFY(ValorUnico(u"SELECT pg_has_role(:l, 'korvane_consulta', 'MEMBER')"_s, {{u"l"_s, deA}}, Super()).toBool());
         Executa(u"SELECT korvane_gestao.fnSenhaLogin(:l, :v)"_s, {{u"l"_s, deB}, {u"v"_s, VerificadorScram(Senha)}},
                 conecta(admB, bancoB));
 
