@@ -9,6 +9,7 @@
 #include "data/StoredProc.h"
 #include "finance/UContaCorrenteFornecedores.h"
 #include "orders/UObras.h"
+#include "registries/UFornecedoresClientes.h"
 #include "registries/UHistoricoClientes.h"
 #include "registries/UPessoasContato.h"
 #include "registry/UCadastro.h"
@@ -85,6 +86,18 @@ class TestDireitos : public QObject {
         return c.get();
     }
     TConexao *Como(Nivel n) { return Como(m_logins.at(n)); }
+    // A connection of the level's login that the data modules use (the
+    // current one while it lives).
+    std::unique_ptr<TConexao> Atual(const QString &nome, Nivel n)
+    {
+        auto c = std::make_unique<TConexao>(nome + m_logins.at(n));
+        TParametrosConexao p = m_banco->Parametros();
+        p.Servidor = u"127.0.0.1"_s;
+        p.Usuario = m_logins.at(n);
+        p.Senha = Senha;
+        c->DefineGancho([p] { return p; });
+        return c;
+    }
 
     // A fresh key for the statement's ":k", when it has one.
     TParametros ChaveNova(const QString &sql)
@@ -793,16 +806,11 @@ private slots:
         };
         const TModulo &m = modulos.at(modulo);
         const bool vinculado = nivel == Nivel::Vinculado;
-        TConexao c(u"modulo_"_s + m_logins.at(nivel));
-        TParametrosConexao p = m_banco->Parametros();
-        p.Servidor = u"127.0.0.1"_s;
-        p.Usuario = m_logins.at(nivel);
-        p.Senha = Senha;
-        c.DefineGancho([p] { return p; });
+        const auto c = Atual(u"modulo_"_s, nivel);
         TDataSet::VerificaGravacao = nullptr;
         auto dm = m.cria();
         // The browse's list.
-        dm->vw->Abre(dm->SqlLista, {dm->CampoChave}, {}, {}, &c);
+        dm->vw->Abre(dm->SqlLista, {dm->CampoChave}, {}, {}, c.get());
         QVERIFY(dm->vw->LocalizaChave({701}) >= 0);
         QCOMPARE(dm->vw->LocalizaChave({801}) >= 0, !vinculado);
         // The edit dataset: agent 8's row is not found; the own row is changed.
@@ -829,6 +837,50 @@ private slots:
                 dm->Tab->Cancel();
             QVERIFY2(recusado == (vinculado && oito), qPrintable(texto));
             QCOMPARE(Executa(u"DELETE FROM %1 WHERE %2 = :t"_s.arg(tabela, m.texto), {{u"t"_s, texto}}, Super()).numRowsAffected(),
+                     recusado ? 0 : 1);
+        }
+    }
+
+    // A client's factory codes, as the client's window reads and writes them
+    // (by client): a tied login finds none of agent 8's client, changes its
+    // own client's, adds one to its own client and none to agent 8's.
+    void vinculoNosCodigosDeFabrica_data()
+    {
+        QTest::addColumn<Nivel>("nivel");
+        QTest::newRow("vinculado") << Nivel::Vinculado;
+        QTest::newRow("sem vinculo") << Nivel::Usuario;
+        QTest::newRow("administrador") << Nivel::Administrador;
+    }
+    void vinculoNosCodigosDeFabrica()
+    {
+        QFETCH(Nivel, nivel);
+        const bool vinculado = nivel == Nivel::Vinculado;
+        const auto c = Atual(u"codigos_"_s, nivel);
+        TDataSet::VerificaGravacao = nullptr;
+        TDMFornecedoresClientes dm(nullptr);
+        dm.AbreCliente(801);
+        QCOMPARE(dm.Tab->RecordCount(), vinculado ? 0 : 1);
+        dm.AbreCliente(701);
+        QCOMPARE(dm.Tab->RecordCount(), 1);
+        dm.Tab->Edit();
+        dm.Tab->FieldByName(u"NrCodigoFabrica"_s).SetValue(u"ALTERADO"_s);
+        dm.Tab->Post();
+        QCOMPARE(Executa(u"UPDATE ClientesForneced SET NrCodigoFabrica = NULL "
+                         "WHERE CdCliente = 701 AND NrCodigoFabrica = 'ALTERADO'"_s, {}, Super())
+                     .numRowsAffected(),
+                 1);
+        for (const int cliente : {701, 801}) {
+            dm.AbreCliente(cliente);
+            dm.Tab->Insert();
+            dm.Tab->FieldByName(u"CdFornecedor"_s).SetValue(cliente == 701 ? 81 : 71);
+            dm.Tab->FieldByName(u"NrCodigoFabrica"_s).SetValue(u"NOVO"_s);
+            const bool recusado = Recusado([&] { dm.Tab->Post(); });
+            if (recusado)
+                dm.Tab->Cancel();
+            QCOMPARE(recusado, vinculado && cliente == 801);
+            QCOMPARE(Executa(u"DELETE FROM ClientesForneced WHERE CdCliente = :c AND NrCodigoFabrica = 'NOVO'"_s,
+                             {{u"c"_s, cliente}}, Super())
+                         .numRowsAffected(),
                      recusado ? 0 : 1);
         }
     }
