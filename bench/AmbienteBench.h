@@ -107,13 +107,13 @@ inline void CriaBancoBench(const QString &banco)
     // Owned by the administrators' group, as an installation's database is,
     // so the upgrade may create its schemas (the search extension's included).
     CriaGrupos(&admin);
-    const QString dono = QString::fromLatin1(TLogin::GrupoAdministradores);
+    CriaGruposDoBanco(banco, &admin);
+    const QString dono = GrupoAdministradores(banco);
     if (!ValorUnico(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = :b"), {{QStringLiteral("b"), banco}}, &admin)
              .isValid())
         Executa(QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(ExigeIdentificador(banco), dono), {}, &admin);
     else
         Executa(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(ExigeIdentificador(banco), dono), {}, &admin);
-    CriaGrupoLivres(banco, &admin);
 }
 
 // The login a bench acts as, from KORVANE_BENCH_LOGIN: "livre" (users'

@@ -176,7 +176,7 @@ SET search_path = public, pg_temp
 AS $$
 BEGIN
     IF NOT (pg_has_role(session_user, 'korvane_usuarios', 'MEMBER')
-            OR pg_has_role(session_user, 'korvane_administradores', 'MEMBER')) THEN
+            OR fnAdministradorInstalacao()) THEN
         RAISE EXCEPTION 'Usuário sem permissão para incluir, alterar ou excluir.' USING ERRCODE = '42501';
     END IF;
     p_cdauditoria := fnProximoCodigo('LogAuditoria', 'CdAuditoria');

@@ -24,7 +24,7 @@ DECLARE
     v_ativados INTEGER := 0;
 BEGIN
     IF NOT (pg_has_role(session_user, 'korvane_usuarios', 'MEMBER')
-            OR pg_has_role(session_user, 'korvane_administradores', 'MEMBER')) THEN
+            OR fnAdministradorInstalacao()) THEN
         RAISE EXCEPTION 'Usuário sem permissão para incluir, alterar ou excluir.' USING ERRCODE = '42501';
     END IF;
     PERFORM fnRecusaVinculado();

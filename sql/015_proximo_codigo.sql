@@ -66,9 +66,8 @@ BEGIN
         SELECT C.Coluna INTO v_pai FROM fnColunaDoSistema(p_tabela, p_colunapai) C;
     END IF;
     IF p_trava THEN
-        IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'korvane_administradores')
-           AND NOT (pg_has_role(session_user, 'korvane_usuarios', 'MEMBER')
-                    OR pg_has_role(session_user, 'korvane_administradores', 'MEMBER')) THEN
+        IF fnGrupoAdministradores() IS NOT NULL
+           AND NOT (pg_has_role(session_user, 'korvane_usuarios', 'MEMBER') OR fnAdministradorInstalacao()) THEN
             RAISE EXCEPTION 'Usuário sem permissão para incluir, alterar ou excluir.' USING ERRCODE = '42501';
         END IF;
         PERFORM pg_advisory_xact_lock(20160905, hashtext(lower(btrim(p_tabela))));

@@ -1,3 +1,29 @@
+-- The group of this database's administrators: its own
+-- (korvane_administradores_<database>), or on a database not yet moved to
+-- one, the old server-wide group; NULL outside an installation.
+CREATE OR REPLACE FUNCTION fnGrupoAdministradores()
+RETURNS TEXT
+LANGUAGE sql
+STABLE
+SET search_path = pg_catalog, pg_temp
+AS $$
+    SELECT COALESCE((SELECT R.rolname::TEXT FROM pg_roles R
+                      WHERE NOT R.rolcanlogin AND R.rolname = 'korvane_administradores_' || lower(current_database())),
+                    (SELECT R.rolname::TEXT FROM pg_roles R WHERE R.rolname = 'korvane_administradores'))
+$$;
+go
+
+-- Whether the session's login administers this installation.
+CREATE OR REPLACE FUNCTION fnAdministradorInstalacao()
+RETURNS BOOLEAN
+LANGUAGE sql
+STABLE
+SET search_path = pg_catalog, pg_temp
+AS $$
+    SELECT COALESCE(pg_has_role(session_user, public.fnGrupoAdministradores(), 'MEMBER'), FALSE)
+$$;
+go
+
 -- The sales agent the session's login is tied to (Usuarios.CdRepresentante,
 -- by the login name), or NULL when it is tied to none. Administrators are
 -- never tied. The one rule every policy, list and mass function asks; it runs
@@ -11,8 +37,7 @@ SECURITY DEFINER
 SET search_path = public, pg_temp
 AS $$
 BEGIN
-    IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'korvane_administradores')
-       AND pg_has_role(session_user, 'korvane_administradores', 'MEMBER') THEN
+    IF fnAdministradorInstalacao() THEN
         RETURN NULL;
     END IF;
     RETURN (SELECT NULLIF(U.CdRepresentante, 0) FROM Usuarios U
@@ -119,9 +144,10 @@ LANGUAGE sql
 STABLE
 SET search_path = public, pg_temp
 AS $$
-    SELECT EXISTS (SELECT 1 FROM pg_proc P
-                    WHERE P.proname = 'fnadmitelogin' AND P.pronamespace = 'public'::regnamespace
-                      AND P.proowner::regrole::TEXT = 'korvane_gestor_logins')
+    SELECT EXISTS (SELECT 1 FROM pg_proc P JOIN pg_namespace N ON N.oid = P.pronamespace
+                    WHERE P.proname = 'fnadmitelogin' AND N.nspname = 'korvane_gestao'
+                      AND P.proowner::regrole::TEXT = 'korvane_gestor_logins'
+                      AND N.nspowner::regrole::TEXT = 'korvane_gestor_logins')
 $$;
 go
 
@@ -135,7 +161,8 @@ go
 -- login that runs it) joins this database's own logins; only those are
 -- looked at for the untied group, so another installation's logins on the
 -- same server get neither.
--- Without p_login every login is looked at.
+-- Without p_login every login is looked at. Only an administrator's run
+-- admits logins (the profiles are written by administrators alone).
 CREATE OR REPLACE FUNCTION fnSincronizaVinculados(p_login TEXT DEFAULT NULL)
 RETURNS VOID
 LANGUAGE plpgsql
@@ -148,7 +175,7 @@ DECLARE
     v_proprios TEXT := fnGrupoInstalacao();
     r RECORD;
 BEGIN
-    IF v_proprios IS NOT NULL AND fnAdmissaoInstalada() THEN
+    IF v_proprios IS NOT NULL AND fnAdmissaoInstalada() AND fnAdministradorInstalacao() THEN
         FOR r IN
             SELECT L.rolname FROM pg_roles L
              WHERE L.rolcanlogin AND NOT L.rolsuper
@@ -159,7 +186,7 @@ BEGIN
                AND NOT EXISTS (SELECT 1 FROM pg_auth_members m
                                 WHERE m.roleid = v_proprios::regrole AND m.member = L.oid)
         LOOP
-            EXECUTE 'SELECT fnAdmiteLogin($1)' USING r.rolname;
+            EXECUTE 'SELECT korvane_gestao.fnAdmiteLogin($1)' USING r.rolname;
         END LOOP;
     END IF;
     IF v_grupo IS NULL THEN

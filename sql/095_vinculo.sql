@@ -24,10 +24,13 @@ go
 DROP FUNCTION IF EXISTS fnPoliticaVinculo(TEXT, TEXT)
 go
 
--- Lays the tie's rule on a table: pLivres for the administrators and the
--- untied logins' group (always true), pVinculo for everybody else with
--- p_escrita (or p_regra when it is null) for every command, and, when
--- p_escrita is given, pLeitura with p_regra for reading as well.
+-- Lays the tie's rule on a table: pLivres for the database's administrators
+-- and untied logins' group (always true), and for everybody else either
+-- pVinculo with p_regra for every command or, when p_escrita is given,
+-- pLeitura with p_regra for reading and pInclusao, pAlteracao and pExclusao
+-- with p_escrita for writing. The narrower rule for writing never reaches a
+-- read: read policies are OR'ed, and a read under both rules could no
+-- longer use the index of the agent's column.
 CREATE OR REPLACE FUNCTION fnPoliticaVinculo(p_tabela TEXT, p_regra TEXT, p_escrita TEXT DEFAULT NULL)
 RETURNS VOID
 LANGUAGE plpgsql
@@ -35,12 +38,15 @@ VOLATILE
 SET search_path = public, pg_temp
 AS $$
 DECLARE
-    v_livres TEXT := 'korvane_administradores' || COALESCE(', ' || quote_ident(fnGrupoLivres()), '');
+    v_administradores TEXT := fnGrupoAdministradores();
+    v_livres TEXT := quote_ident(v_administradores) || COALESCE(', ' || quote_ident(fnGrupoLivres()), '');
     v_tabela REGCLASS := to_regclass(p_tabela);
-    v_escrita TEXT := COALESCE(p_escrita, p_regra);
+    v_comando TEXT;
+    v_nome TEXT;
+    v_usa TEXT;
+    v_confere TEXT;
 BEGIN
-    IF v_tabela IS NULL
-       OR NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'korvane_administradores') THEN
+    IF v_tabela IS NULL OR v_administradores IS NULL THEN
         RETURN;
     END IF;
     -- Only what differs is changed: each statement below locks the table
@@ -55,28 +61,36 @@ BEGIN
                       AND pg_get_expr(P.polwithcheck, P.polrelid) = 'true'
                       AND ARRAY(SELECT unnest(P.polroles) ORDER BY 1)
                           = ARRAY(SELECT R.oid FROM pg_roles R
-                                   WHERE R.rolname IN ('korvane_administradores', fnGrupoLivres()) ORDER BY 1)) THEN
+                                   WHERE R.rolname IN (v_administradores, fnGrupoLivres()) ORDER BY 1)) THEN
         EXECUTE format('DROP POLICY IF EXISTS pLivres ON %I', p_tabela);
         EXECUTE format('CREATE POLICY pLivres ON %I TO %s USING (TRUE) WITH CHECK (TRUE)', p_tabela, v_livres);
     END IF;
-    IF NOT EXISTS (SELECT 1 FROM pg_policy P
-                    WHERE P.polrelid = v_tabela AND P.polname = 'pvinculo' AND P.polcmd = '*' AND P.polpermissive
-                      AND P.polroles = '{0}' AND obj_description(P.oid, 'pg_policy') = v_escrita) THEN
-        EXECUTE format('DROP POLICY IF EXISTS pVinculo ON %I', p_tabela);
-        EXECUTE format('CREATE POLICY pVinculo ON %I USING (%s) WITH CHECK (%s)', p_tabela, v_escrita, v_escrita);
-        EXECUTE format('COMMENT ON POLICY pVinculo ON %I IS %L', p_tabela, v_escrita);
-    END IF;
-    IF p_escrita IS NULL THEN
-        IF EXISTS (SELECT 1 FROM pg_policy P WHERE P.polrelid = v_tabela AND P.polname = 'pleitura') THEN
-            EXECUTE format('DROP POLICY pLeitura ON %I', p_tabela);
+    -- Each policy of the table's form, by name, command and rule; the
+    -- other form's are dropped.
+    FOR v_nome, v_comando, v_usa, v_confere IN
+        SELECT * FROM (VALUES
+            ('pvinculo', 'ALL', p_regra, p_regra),
+            ('pleitura', 'SELECT', p_regra, NULL),
+            ('pinclusao', 'INSERT', NULL, p_escrita),
+            ('palteracao', 'UPDATE', p_escrita, p_escrita),
+            ('pexclusao', 'DELETE', p_escrita, NULL)) AS F (Nome, Comando, Usa, Confere)
+    LOOP
+        IF (p_escrita IS NULL) <> (v_nome = 'pvinculo') THEN
+            IF EXISTS (SELECT 1 FROM pg_policy P WHERE P.polrelid = v_tabela AND P.polname = v_nome) THEN
+                EXECUTE format('DROP POLICY %I ON %I', v_nome, p_tabela);
+            END IF;
+        ELSIF NOT EXISTS (SELECT 1 FROM pg_policy P
+                           WHERE P.polrelid = v_tabela AND P.polname = v_nome AND P.polpermissive
+                             AND P.polcmd = CASE v_comando WHEN 'ALL' THEN '*' WHEN 'SELECT' THEN 'r' WHEN 'INSERT' THEN 'a'
+                                                           WHEN 'UPDATE' THEN 'w' ELSE 'd' END
+                             AND P.polroles = '{0}'
+                             AND obj_description(P.oid, 'pg_policy') = COALESCE(v_usa, v_confere)) THEN
+            EXECUTE format('DROP POLICY IF EXISTS %I ON %I', v_nome, p_tabela);
+            EXECUTE format('CREATE POLICY %I ON %I FOR %s', v_nome, p_tabela, v_comando)
+                    || COALESCE(' USING (' || v_usa || ')', '') || COALESCE(' WITH CHECK (' || v_confere || ')', '');
+            EXECUTE format('COMMENT ON POLICY %I ON %I IS %L', v_nome, p_tabela, COALESCE(v_usa, v_confere));
         END IF;
-    ELSIF NOT EXISTS (SELECT 1 FROM pg_policy P
-                       WHERE P.polrelid = v_tabela AND P.polname = 'pleitura' AND P.polcmd = 'r' AND P.polpermissive
-                         AND P.polroles = '{0}' AND obj_description(P.oid, 'pg_policy') = p_regra) THEN
-        EXECUTE format('DROP POLICY IF EXISTS pLeitura ON %I', p_tabela);
-        EXECUTE format('CREATE POLICY pLeitura ON %I FOR SELECT USING (%s)', p_tabela, p_regra);
-        EXECUTE format('COMMENT ON POLICY pLeitura ON %I IS %L', p_tabela, p_regra);
-    END IF;
+    END LOOP;
 END
 $$;
 go
@@ -215,8 +229,7 @@ go
 -- Left alone when already in place, as fnPoliticaVinculo does.
 DO $$
 DECLARE
-    v_regra CONSTANT TEXT := 'CdUsuario = (SELECT fnUsuarioSessao()) '
-                             'OR pg_has_role(session_user, ''korvane_administradores'', ''MEMBER'')';
+    v_regra CONSTANT TEXT := 'CdUsuario = (SELECT fnUsuarioSessao()) OR (SELECT fnAdministradorInstalacao())';
     v_tabela REGCLASS := to_regclass('usuariostelas');
 BEGIN
     IF v_tabela IS NULL

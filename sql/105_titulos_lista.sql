@@ -24,8 +24,7 @@ LANGUAGE sql
 STABLE
 SET search_path = pg_catalog, pg_temp
 AS $$
-    SELECT (EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'korvane_administradores')
-            AND pg_has_role(session_user, 'korvane_administradores', 'MEMBER'))
+    SELECT public.fnAdministradorInstalacao()
         OR (EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'korvane_master')
             AND pg_has_role(session_user, 'korvane_master', 'MEMBER'))
         OR (SELECT rolsuper FROM pg_roles WHERE rolname = session_user)

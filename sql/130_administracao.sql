@@ -9,8 +9,7 @@ SECURITY DEFINER
 SET search_path = public, pg_temp
 AS $$
 BEGIN
-    IF NOT ((EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'korvane_administradores')
-             AND pg_has_role(session_user, 'korvane_administradores', 'MEMBER'))
+    IF NOT (fnAdministradorInstalacao()
          OR (EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'korvane_master')
              AND pg_has_role(session_user, 'korvane_master', 'MEMBER'))) THEN
         RAISE EXCEPTION 'Usuário sem permissão para o backup.' USING ERRCODE = '42501';

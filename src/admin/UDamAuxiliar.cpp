@@ -214,7 +214,7 @@ bool TDMAuxiliar::CriarLogin(const QString &Usuario, const QString &Senha, int I
     TabUsuarios->Post();
     try {
         const int nivel = TabUsuarios->FieldByName(QStringLiteral("InContraSenha")).AsInteger();
-        Executa(QStringLiteral("SELECT fnCriaLogin(:login, :verificador, :nivel)"),
+        Executa(QStringLiteral("SELECT korvane_gestao.fnCriaLogin(:login, :verificador, :nivel)"),
                 {{QStringLiteral("login"), login}, {QStringLiteral("verificador"), verificador}, {QStringLiteral("nivel"), nivel}});
         Executa(QStringLiteral("SELECT fnSincronizaVinculados(:login)"), {{QStringLiteral("login"), login}});
         t.Confirma();
@@ -238,7 +238,7 @@ bool TDMAuxiliar::ExcluirLogin(const QString &Usuario, int InTipo, int CdUsuario
     // A profile whose name is no valid login has no login to drop.
     bool existia = false;
     if (ValorUnico(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = :login"), {{QStringLiteral("login"), login}}).isValid())
-        existia = ValorUnico(QStringLiteral("SELECT fnExcluiLogin(:login)"), {{QStringLiteral("login"), login}}).toBool();
+        existia = ValorUnico(QStringLiteral("SELECT korvane_gestao.fnExcluiLogin(:login)"), {{QStringLiteral("login"), login}}).toBool();
     Executa(QStringLiteral("SELECT SPExcluirUsuarios(:CdUsuario)"), {{QStringLiteral("CdUsuario"), CdUsuario}});
     t.Confirma();
     return existia;
@@ -260,7 +260,7 @@ void TDMAuxiliar::AlterarSenhaLogin(const QString &Usuario, const QString &Senha
     } else {
         if (!PodeGerenciarUsuarios())
             throw EErro(QStringLiteral("Somente o administrador do sistema pode alterar a senha de outro usuário."));
-        Executa(QStringLiteral("SELECT fnSenhaLogin(:login, :verificador)"),
+        Executa(QStringLiteral("SELECT korvane_gestao.fnSenhaLogin(:login, :verificador)"),
                 {{QStringLiteral("login"), login}, {QStringLiteral("verificador"), verificador}});
     }
     MostraMensagem(QStringLiteral("Senha alterada com sucesso !"));
@@ -270,7 +270,7 @@ void TDMAuxiliar::DefineNivel(const QString &Usuario, int Nivel)
 {
     const QString login = Usuario.trimmed().toLower();
     if (ValorUnico(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = :login"), {{QStringLiteral("login"), login}}).isValid())
-        Executa(QStringLiteral("SELECT fnNivelLogin(:login, :nivel)"),
+        Executa(QStringLiteral("SELECT korvane_gestao.fnNivelLogin(:login, :nivel)"),
                 {{QStringLiteral("login"), login}, {QStringLiteral("nivel"), Nivel}});
 }
 

@@ -29,7 +29,7 @@ int Upgrade(TConexao &conexao)
     // when the login may create roles.
     if (PodeCriarPapeis(&conexao)) {
         CriaGrupos(&conexao);
-        CriaGrupoLivres(ValorUnico(QStringLiteral("SELECT current_database()"), {}, &conexao).toString(), &conexao);
+        CriaGruposDoBanco(ValorUnico(QStringLiteral("SELECT current_database()"), {}, &conexao).toString(), &conexao);
     }
     TUpgrade upgrade(TCatalogoUpgrade::Padrao(), &conexao);
     upgrade.LeContextoDoBanco();

@@ -9,7 +9,9 @@
 #include <QSqlQuery>
 
 namespace {
-const QString Administradores = QString::fromLatin1(TLogin::GrupoAdministradores);
+// The server-wide owner group of installations made before each database
+// had its own; the upgrade moves a database and its administrators off it.
+const QString AdministradoresAntigo = QString::fromLatin1(TLogin::GrupoAdministradores);
 const QString Usuarios = QString::fromLatin1(TLogin::GrupoUsuarios);
 const QString Consulta = QString::fromLatin1(TLogin::GrupoConsulta);
 const QString Master = QString::fromLatin1(TLogin::GrupoMaster);
@@ -17,19 +19,7 @@ const QString Gestor = QString::fromLatin1(TLogin::GrupoGestorLogins);
 // Prefix of each database's group of its own logins (fnGrupoInstalacao).
 const char *const PrefixoInstalacao = "korvane_logins";
 
-// Functions that create, drop and re-password logins: owned by the group
-// that may create roles, run by administrators alone.
-const QStringList FuncoesDeLogins = {QStringLiteral("fncrialogin"), QStringLiteral("fnexcluilogin"),
-                                     QStringLiteral("fnsenhalogin"), QStringLiteral("fnnivellogin"),
-                                     QStringLiteral("fnseparanivelmaster"), QStringLiteral("fnadmitelogin")};
-// What they call, which their owner must be allowed to run.
-const QStringList FuncoesAuxiliaresDeLogins = {
-    QStringLiteral("fnexigeadministradorsistema"), QStringLiteral("fnnomeloginvalido"),
-    QStringLiteral("fnexigeverificador"), QStringLiteral("fnconferelogingerido"),
-    QStringLiteral("fnaplicanivellogin"), QStringLiteral("fngrupoinstalacao"), QStringLiteral("fngrupodobanco")};
-
 QString NomeRotina(const QString &assinatura) { return assinatura.section(QLatin1Char('('), 0, 0).toLower(); }
-bool FuncaoDeLogins(const QString &assinatura) { return FuncoesDeLogins.contains(NomeRotina(assinatura)); }
 
 // Tables that only administrators write; ordinary users change them, where
 // they may at all, through checked server functions. Stored consultations
@@ -60,11 +50,11 @@ struct TObjeto {
     QString classe;  // TABLE, SEQUENCE or ROUTINE, as GRANT names it
     QString nome;
     QString tipo;    // as ALTER ... OWNER names it
-    bool doGrupo;    // owned by the administrators' group
+    bool doGrupo;    // owned by the database's administrators' group
     bool cedivel;    // the current role may give it away
 };
 
-QVector<TObjeto> ObjetosDoProjeto(TConexao *c)
+QVector<TObjeto> ObjetosDoProjeto(const QString &Administradores, TConexao *c)
 {
     QSqlQuery q = Executa(QStringLiteral(
         "SELECT CASE c.relkind WHEN 'S' THEN 'SEQUENCE' ELSE 'TABLE' END, c.relname::text, "
@@ -112,12 +102,14 @@ bool PodeCriarPapeis(TConexao *conexao)
 
 void CriaGrupos(TConexao *servidor)
 {
-    for (const QString &grupo : {Administradores, Usuarios, Consulta, Master, Gestor})
+    for (const QString &grupo : {Usuarios, Consulta, Master, Gestor})
         CriaPapelSeFalta(grupo, servidor);
-    // Administrators act with the users' rights too and may change who
-    // belongs to the other groups.
-    Executa(QStringLiteral("GRANT %1, %2, %3 TO %4 WITH ADMIN OPTION").arg(Usuarios, Consulta, Master, Administradores), {},
-            servidor);
+    // The old server-wide owner group hands out no level: with that right an
+    // administrator of one installation would change the level of another's
+    // logins. Levels change through the login functions alone.
+    if (ExistePapel(AdministradoresAntigo, servidor))
+        Executa(QStringLiteral("REVOKE ADMIN OPTION FOR %1, %2, %3 FROM %4").arg(Usuarios, Consulta, Master, AdministradoresAntigo),
+                {}, servidor);
     // The login functions' owner may create roles. Nobody belongs to it: a
     // member could SET ROLE to it and, with the server's CREATEROLE, change
     // any login of the server or grant itself the server's own roles. Only a
@@ -142,21 +134,39 @@ QString GrupoDoBanco(const char *prefixo, const QString &banco)
     const QString nome = QString::fromLatin1(prefixo) + QLatin1Char('_') + banco.toLower();
     return IdentificadorValido(nome) && nome.size() <= 63 ? nome : QString();
 }
+
+// The owner group of the connection's database: its own, or on a database
+// not yet moved off it, the old server-wide one; empty outside an
+// installation.
+QString AdministradoresDoBanco(TConexao *c)
+{
+    return ValorUnico(QStringLiteral("SELECT ") + QLatin1String(TLogin::GrupoAdministradoresSql), {}, c).toString();
+}
 } // namespace
 
 QString GrupoLivres(const QString &banco) { return GrupoDoBanco(TLogin::GrupoLivres, banco); }
 QString GrupoInstalacao(const QString &banco) { return GrupoDoBanco(PrefixoInstalacao, banco); }
+QString GrupoAdministradores(const QString &banco) { return GrupoDoBanco(TLogin::GrupoAdministradores, banco); }
 
-void CriaGrupoLivres(const QString &banco, TConexao *servidor)
+void CriaGruposDoBanco(const QString &banco, TConexao *servidor)
 {
+    const QString administradores = GrupoAdministradores(banco);
+    if (administradores.isEmpty())
+        throw EErro(QStringLiteral("O nome do banco %1 é longo demais para os grupos da instalação.").arg(banco));
+    CriaPapelSeFalta(administradores, servidor);
+    // Administrators act with the users' rights too; they hand out no level
+    // (only the login functions do, for this installation's logins).
+    Executa(QStringLiteral("GRANT %1, %2, %3 TO %4").arg(Usuarios, Consulta, Master, administradores), {}, servidor);
     const QString livres = GrupoLivres(banco);
     if (!livres.isEmpty()) {
         CriaPapelSeFalta(livres, servidor);
-        // The server's functions, run as the administrators' group, keep its members.
-        Executa(QStringLiteral("GRANT %1 TO %2 WITH ADMIN OPTION").arg(livres, Administradores), {}, servidor);
+        // The server's functions, run as this database's administrators, keep its members.
+        Executa(QStringLiteral("GRANT %1 TO %2 WITH ADMIN OPTION").arg(livres, administradores), {}, servidor);
+        if (ExistePapel(AdministradoresAntigo, servidor))
+            Executa(QStringLiteral("REVOKE %1 FROM %2").arg(livres, AdministradoresAntigo), {}, servidor);
     }
-    // Not handed to the administrators' group: its members would all become
-    // logins of every installation. The login functions' owner hands it out.
+    // Not handed to the administrators' group: the login functions' owner
+    // hands it out, to this installation's logins alone.
     const QString proprios = GrupoInstalacao(banco);
     if (!proprios.isEmpty())
         CriaPapelSeFalta(proprios, servidor);
@@ -168,48 +178,99 @@ void CriaInstalacao(const QString &banco, const QString &senhaAdministrador, TCo
     if (senhaAdministrador.isEmpty())
         throw EErro(QStringLiteral("A senha do administrador não foi informada."));
     CriaGrupos(servidor);
+    CriaGruposDoBanco(banco, servidor);
+    const QString administradores = GrupoAdministradores(banco);
     if (!ExistePapel(QStringLiteral("sa"), servidor)) {
         // A verifier is not a password: it can go into the statement text.
         const QString verificador = VerificadorScram(senhaAdministrador, servidor);
         Executa(QStringLiteral("CREATE ROLE sa LOGIN PASSWORD '%1' IN ROLE %2").arg(verificador, Usuarios), {}, servidor);
     }
-    // The first administrator may make other administrators (also on an
-    // installation made before that was so).
-    Executa(QStringLiteral("GRANT %1 TO sa WITH ADMIN OPTION").arg(Administradores), {}, servidor);
+    // The first administrator may make other administrators of this installation.
+    Executa(QStringLiteral("GRANT %1 TO sa WITH ADMIN OPTION").arg(administradores), {}, servidor);
     if (!ValorUnico(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = lower(:banco)"), {{QStringLiteral("banco"), banco}},
                     servidor)
              .isValid())
-        Executa(QStringLiteral("CREATE DATABASE %1 OWNER %2 ENCODING 'UTF8' TEMPLATE template0").arg(banco.toLower(), Administradores),
+        Executa(QStringLiteral("CREATE DATABASE %1 OWNER %2 ENCODING 'UTF8' TEMPLATE template0").arg(banco.toLower(), administradores),
                 {}, servidor);
-    CriaGrupoLivres(banco, servidor);
     // The first administrator is a login of every installation made with it.
     const QString proprios = GrupoInstalacao(banco);
     if (!proprios.isEmpty())
         Executa(QStringLiteral("GRANT %1 TO sa").arg(proprios), {}, servidor);
 }
 
+namespace {
+// A database still owned by the old server-wide group moves to its own
+// group (run by a superuser, once the group exists): the database, and as
+// its administrators the old group's members that are logins of this
+// database (in its own logins' group, with a profile here, "sa", or the
+// login that runs the upgrade), each keeping its right to make others.
+// The objects follow in AssumePapelAdministrador. The old group's members
+// stay in it for the installations not moved yet.
+void MudaParaGrupoDoBanco(const QString &administradores, TConexao *c)
+{
+    if (!ExistePapel(AdministradoresAntigo, c))
+        return;
+    const QString banco = ValorUnico(QStringLiteral("SELECT current_database()"), {}, c).toString();
+    const QString proprios = GrupoInstalacao(banco);
+    // The profiles, on a database that has them already.
+    const bool perfis = ValorUnico(QStringLiteral("SELECT to_regclass('public.usuarios') IS NOT NULL"), {}, c).toBool();
+    QSqlQuery q = Executa(
+        QStringLiteral("SELECT L.rolname::text, m.admin_option FROM pg_auth_members m JOIN pg_roles L ON L.oid = m.member "
+                       "WHERE m.roleid = :antigo::regrole AND L.rolcanlogin "
+                       "AND NOT EXISTS (SELECT 1 FROM pg_auth_members n WHERE n.roleid = :novo::regrole AND n.member = L.oid "
+                       "AND (n.admin_option OR NOT m.admin_option)) "
+                       "AND (L.rolname IN ('sa', session_user) "
+                       "OR EXISTS (SELECT 1 FROM pg_roles G JOIN pg_auth_members p ON p.roleid = G.oid "
+                       "WHERE G.rolname = :proprios AND p.member = L.oid)%1)")
+            .arg(perfis ? QStringLiteral(" OR EXISTS (SELECT 1 FROM public.Usuarios U "
+                                         "WHERE lower(btrim(U.DsUsuario)) = lower(L.rolname))")
+                        : QString()),
+        {{QStringLiteral("antigo"), AdministradoresAntigo},
+         {QStringLiteral("novo"), administradores},
+         {QStringLiteral("proprios"), proprios}},
+        c);
+    QList<std::pair<QString, bool>> membros;
+    while (q.next())
+        membros.append({q.value(0).toString(), q.value(1).toBool()});
+    for (const auto &[login, administra] : membros)
+        Executa(QStringLiteral("GRANT %1 TO %2%3")
+                    .arg(administradores, ExigeIdentificador(login), administra ? QStringLiteral(" WITH ADMIN OPTION") : QString()),
+                {}, c);
+    if (ValorUnico(QStringLiteral("SELECT datdba = :antigo::regrole FROM pg_database WHERE datname = current_database()"),
+                   {{QStringLiteral("antigo"), AdministradoresAntigo}}, c)
+            .toBool())
+        Executa(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(ExigeIdentificador(banco), administradores), {}, c);
+    Executa(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM %2").arg(banco, AdministradoresAntigo), {}, c);
+}
+} // namespace
+
 void AssumePapelAdministrador(TConexao *conexao)
 {
-    if (!ExistePapel(Administradores, conexao))
+    const QString Administradores = AdministradoresDoBanco(conexao);
+    if (Administradores.isEmpty())
         return;
-    if (!TLogin::MembroDoGrupo(TLogin::GrupoAdministradores, conexao))
+    if (!TLogin::MembroDoGrupo(qPrintable(Administradores), conexao))
         throw EErro(QStringLiteral("Somente um administrador do sistema pode alterar a estrutura da base de dados."));
+    const bool superusuario =
+        ValorUnico(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = current_user"), {}, conexao).toBool();
+    if (superusuario && Administradores != AdministradoresAntigo)
+        MudaParaGrupoDoBanco(Administradores, conexao);
     if (ValorUnico(QStringLiteral("SELECT nspowner::regrole::text FROM pg_namespace WHERE nspname = 'public'"), {}, conexao)
             .toString() != Administradores &&
-        ValorUnico(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = current_user"), {}, conexao).toBool())
+        superusuario)
         Executa(QStringLiteral("ALTER SCHEMA public OWNER TO %1").arg(Administradores), {}, conexao);
     // Objects the login itself may give away (its own, or any for a
     // superuser) pass to the group before it acts as the group; what is left
     // is reported by the grants.
-    for (const TObjeto &o : ObjetosDoProjeto(conexao)) {
-        if (o.doGrupo || !o.cedivel || (o.classe == QLatin1String("ROUTINE") && FuncaoDeLogins(o.nome)))
+    for (const TObjeto &o : ObjetosDoProjeto(Administradores, conexao)) {
+        if (o.doGrupo || !o.cedivel)
             continue;
         try {
             Executa(QStringLiteral("ALTER %1 %2 OWNER TO %3").arg(o.tipo, o.nome, Administradores), {}, conexao);
         } catch (const EErro &) {
         }
     }
-    Executa(QStringLiteral("SET ROLE %1").arg(Administradores), {}, conexao);
+    Executa(QStringLiteral("SET ROLE %1").arg(ExigeIdentificador(Administradores)), {}, conexao);
 }
 
 void DeixaPapelAdministrador(TConexao *conexao) { Executa(QStringLiteral("RESET ROLE"), {}, conexao); }
@@ -231,13 +292,14 @@ namespace {
 void SeparaNivelMaster(TConexao *conexao, QStringList &falhas)
 {
     if (!ExistePapel(Master, conexao) ||
-        !ValorUnico(QStringLiteral("SELECT to_regproc('fnseparanivelmaster') IS NOT NULL AND to_regclass('usuarios') IS NOT NULL"),
+        !ValorUnico(QStringLiteral("SELECT to_regproc('korvane_gestao.fnseparanivelmaster') IS NOT NULL "
+                                   "AND to_regclass('usuarios') IS NOT NULL"),
                     {}, conexao)
              .toBool())
         return;
     try {
         const int movidos =
-            ValorUnico(QStringLiteral("SELECT fnSeparaNivelMaster(:manutencao, ARRAY(SELECT lower(btrim(DsUsuario)) "
+            ValorUnico(QStringLiteral("SELECT korvane_gestao.fnSeparaNivelMaster(:manutencao, ARRAY(SELECT lower(btrim(DsUsuario)) "
                                       "FROM Usuarios WHERE InContraSenha = 1 AND DsUsuario IS NOT NULL))"),
                        {{QStringLiteral("manutencao"), QSettings().value(QStringLiteral("LoginManutencao")).toString()}},
                        conexao)
@@ -252,7 +314,7 @@ void SeparaNivelMaster(TConexao *conexao, QStringList &falhas)
 // psql would stall every workstation's saves. The server's lock functions
 // belong to its superuser, so only a run by a superuser can narrow them (the
 // installation's is); the key draw itself refuses read-only logins anyway.
-void ReservaTravasDeChaves(TConexao *conexao)
+void ReservaTravasDeChaves(const QString &Administradores, TConexao *conexao)
 {
     const QString consulta = QStringLiteral("has_function_privilege(:g, 'pg_catalog.pg_advisory_xact_lock(integer, integer)', "
                                             "'EXECUTE')");
@@ -290,7 +352,8 @@ QStringList ConcedeDireitos(TConexao *conexao)
 {
     QStringList falhas;
     // A database outside an installation (no groups at all) is left alone.
-    if (!ExistePapel(Administradores, conexao))
+    const QString Administradores = AdministradoresDoBanco(conexao);
+    if (Administradores.isEmpty())
         return falhas;
     for (const QString &grupo : {Usuarios, Consulta})
         if (!ExistePapel(grupo, conexao))
@@ -314,33 +377,16 @@ QStringList ConcedeDireitos(TConexao *conexao)
     tenta(QStringLiteral("REVOKE ALL ON SCHEMA public FROM PUBLIC"));
     tenta(QStringLiteral("GRANT USAGE ON SCHEMA public TO %1, %2").arg(Usuarios, Consulta));
 
-    const QVector<TObjeto> objetos = ObjetosDoProjeto(conexao);
+    const QVector<TObjeto> objetos = ObjetosDoProjeto(Administradores, conexao);
 
-    // Ownership: normally everything is the group's already; the login
-    // functions belong to the group that may create roles.
-    const bool temGestor = ExistePapel(Gestor, conexao);
-    // An owner needs the right to create in the schema; the group acts only
-    // through its functions, which only administrators run.
-    if (temGestor)
-        tenta(QStringLiteral("GRANT USAGE, CREATE ON SCHEMA public TO %1").arg(Gestor));
-    const bool superusuario =
-        ValorUnico(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = session_user"), {}, conexao).toBool();
-    for (const TObjeto &o : objetos) {
-        if (o.classe == QLatin1String("ROUTINE") && FuncaoDeLogins(o.nome)) {
-            // Only a superuser gives a function to a role nobody belongs to.
-            if (temGestor && superusuario &&
-                !ValorUnico(QStringLiteral("SELECT proowner = :g::regrole FROM pg_proc WHERE oid = to_regprocedure(:f)"),
-                            {{QStringLiteral("g"), Gestor}, {QStringLiteral("f"), o.nome}}, conexao)
-                     .toBool()) {
-                const QString papel = ValorUnico(QStringLiteral("SELECT current_user::text"), {}, conexao).toString();
-                tenta(QStringLiteral("RESET ROLE"));
-                tenta(QStringLiteral("ALTER ROUTINE %1 OWNER TO %2").arg(o.nome, Gestor));
-                tenta(QStringLiteral("SET ROLE %1").arg(ExigeIdentificador(papel)));
-            }
-        } else if (!o.doGrupo) {
+    // Ownership: normally everything is the group's already. The login
+    // functions' owner keeps to a schema of its own (025_logins.sql), so it
+    // gets nothing in this one.
+    if (ExistePapel(Gestor, conexao))
+        tenta(QStringLiteral("REVOKE ALL ON SCHEMA public FROM %1").arg(Gestor));
+    for (const TObjeto &o : objetos)
+        if (!o.doGrupo)
             tenta(QStringLiteral("ALTER %1 %2 OWNER TO %3").arg(o.tipo, o.nome, Administradores));
-        }
-    }
 
     // One statement per kind of right for the whole schema; when it fails the
     // same right goes object by object, so each object that refuses it is
@@ -377,11 +423,6 @@ QStringList ConcedeDireitos(TConexao *conexao)
             tenta(QStringLiteral("GRANT INSERT, UPDATE ON TABLE %1 TO %2").arg(o.nome, Consulta));
         else if (o.classe == QLatin1String("ROUTINE") && FuncoesDeAtualizacao.contains(NomeRotina(nome)))
             tenta(QStringLiteral("REVOKE ALL ON ROUTINE %1 FROM %2").arg(o.nome, Consulta));
-        else if (o.classe == QLatin1String("ROUTINE") && FuncaoDeLogins(nome)) {
-            tenta(QStringLiteral("REVOKE ALL ON ROUTINE %1 FROM PUBLIC, %2").arg(o.nome, grupos));
-            tenta(QStringLiteral("GRANT EXECUTE ON ROUTINE %1 TO %2").arg(o.nome, Administradores));
-        } else if (o.classe == QLatin1String("ROUTINE") && temGestor && FuncoesAuxiliaresDeLogins.contains(NomeRotina(nome)))
-            tenta(QStringLiteral("GRANT EXECUTE ON ROUTINE %1 TO %2").arg(o.nome, Gestor));
     }
     // Level 1 writes the configuration row; it neither owns nor alters the schema.
     if (ExistePapel(Master, conexao) && ValorUnico(QStringLiteral("SELECT to_regclass('config') IS NOT NULL"), {}, conexao).toBool())
@@ -426,14 +467,19 @@ QStringList ConcedeDireitos(TConexao *conexao)
         // Temporary tables stay the groups' right: without CONNECT it reaches nothing.
         tenta(QStringLiteral("REVOKE CONNECT ON DATABASE %1 FROM %2, %3").arg(banco, Usuarios, Consulta));
         tenta(QStringLiteral("GRANT TEMPORARY ON DATABASE %1 TO %2, %3").arg(banco, Usuarios, Consulta));
-        tenta(QStringLiteral("REVOKE CONNECT ON DATABASE %1 FROM %2").arg(banco, Administradores));
+        // The old server-wide owner group would let every installation's
+        // administrators in; a database's own group lets in its own.
+        if (Administradores == AdministradoresAntigo)
+            tenta(QStringLiteral("REVOKE CONNECT ON DATABASE %1 FROM %2").arg(banco, Administradores));
+        else
+            tenta(QStringLiteral("GRANT CONNECT, TEMPORARY ON DATABASE %1 TO %2").arg(banco, Administradores));
         tenta(QStringLiteral("GRANT CONNECT, TEMPORARY ON DATABASE %1 TO %2").arg(banco, proprios));
     } else {
         tenta(QStringLiteral("GRANT CONNECT, TEMPORARY ON DATABASE %1 TO %2, %3").arg(banco, Usuarios, Consulta));
     }
     SeparaNivelMaster(conexao, falhas);
     try {
-        ReservaTravasDeChaves(conexao);
+        ReservaTravasDeChaves(Administradores, conexao);
     } catch (const EErro &e) {
         falhas << QStringLiteral("Travas de chaves -> %1").arg(e.Mensagem());
     }

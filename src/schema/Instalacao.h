@@ -1,8 +1,10 @@
 #pragma once
 // A new installation on a PostgreSQL server and the rights the server keeps:
-// three group roles (administrators own every object; users do the daily
-// work; consultation logins only read), the first administrator login "sa",
-// the database, and the grants laid after every upgrade.
+// the server's level groups (users do the daily work; consultation logins
+// only read), each database's own groups (its administrators own it and
+// every object in it; its logins; its untied logins), the first
+// administrator login "sa", the database, and the grants laid after every
+// upgrade.
 
 #include <QString>
 #include <QStringList>
@@ -14,9 +16,8 @@ class TConexao;
 // existing database are kept as they are.
 void CriaInstalacao(const QString &banco, const QString &senhaAdministrador, TConexao *servidor);
 
-// The three group roles, with the administrators allowed to hand out
-// membership of the other two. Needs a login that may create roles; safe when
-// several sessions run it at once.
+// The server's level groups and the login functions' owner. Needs a login
+// that may create roles; safe when several sessions run it at once.
 void CriaGrupos(TConexao *servidor);
 bool PodeCriarPapeis(TConexao *conexao);
 
@@ -27,14 +28,20 @@ QString GrupoLivres(const QString &banco);
 // The group of a database's own logins: only it may connect to the
 // database, so a login of another installation on the server cannot.
 QString GrupoInstalacao(const QString &banco);
-// Creates both groups when missing, with the administrators allowed to hand
-// them out. Needs a login that may create roles.
-void CriaGrupoLivres(const QString &banco, TConexao *servidor);
+// The group of a database's administrators: it owns the database and every
+// object in it, so an administrator of one installation reaches nothing of
+// another's. Empty when the name would not fit.
+QString GrupoAdministradores(const QString &banco);
+// Creates the database's three groups when missing, with its administrators
+// allowed to hand out the untied one. Needs a login that may create roles.
+void CriaGruposDoBanco(const QString &banco, TConexao *servidor);
 
 // On a connection to the installation's database: objects created from now
-// on belong to the administrators' group. Throws when the installation has
+// on belong to its administrators' group. Throws when the installation has
 // its groups and the login is not an administrator; does nothing on a
-// database without them.
+// database without them. Run by a superuser on a database still owned by the
+// old server-wide group, it moves the database, its objects and its
+// administrators to the database's own group.
 void AssumePapelAdministrador(TConexao *conexao);
 // Back to the login's own role.
 void DeixaPapelAdministrador(TConexao *conexao);

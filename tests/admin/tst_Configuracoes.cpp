@@ -152,9 +152,12 @@ class TestConfiguracoes : public QObject {
         const QString nome = base + m_sufixo;
         ExigeIdentificador(nome);
         Executa(u"DROP ROLE IF EXISTS %1"_s.arg(nome));
-        Executa(u"CREATE ROLE %1 LOGIN PASSWORD '%2' IN ROLE %3, %4"_s.arg(nome, VerificadorScram(SenhaLogin),
-                                                                            QLatin1String(grupo),
-                                                                            GrupoInstalacao(m_sessao->Banco.NomeBanco())));
+        // Administrators are of this database's group and connect through it.
+        const QString banco = m_sessao->Banco.NomeBanco();
+        Executa(u"CREATE ROLE %1 LOGIN PASSWORD '%2' IN ROLE %3"_s.arg(
+            nome, VerificadorScram(SenhaLogin),
+            qstrcmp(grupo, TLogin::GrupoAdministradores) == 0 ? GrupoAdministradores(banco)
+                                                              : QLatin1String(grupo) + u", "_s + GrupoInstalacao(banco)));
         return nome;
     }
     // Runs `acao` with the program's connection logged in as `login`.

@@ -96,12 +96,13 @@ class TestUsuarios : public QObject {
     {
         return ValorUnico(u"SELECT COUNT(*) FROM Usuarios WHERE DsUsuario = :l"_s, {{u"l"_s, login}}, Super()).toInt();
     }
-    bool Membro(const QString &login, const char *grupo)
+    bool Membro(const QString &login, const char *grupo) { return Membro(login, QString::fromLatin1(grupo)); }
+    bool Membro(const QString &login, const QString &grupo)
     {
-        return ValorUnico(u"SELECT pg_has_role(:l, :g, 'MEMBER')"_s, {{u"l"_s, login}, {u"g"_s, QString::fromLatin1(grupo)}},
-                          Super())
-            .toBool();
+        return ValorUnico(u"SELECT pg_has_role(:l, :g, 'MEMBER')"_s, {{u"l"_s, login}, {u"g"_s, grupo}}, Super()).toBool();
     }
+    // This database's administrators' group.
+    QString Administradores() const { return GrupoAdministradores(m_banco->NomeBanco()); }
 
     // A new profile and login through the data module, as the form saves it.
     void CriaPeloModulo(TDMAuxiliar &dm, const QString &login, const QString &senha, int nivel, int tipo = 0)
@@ -123,9 +124,8 @@ private slots:
         Executa(u"DROP ROLE IF EXISTS %1"_s.arg(m_adm), {}, Super());
         Executa(u"CREATE ROLE %1 LOGIN PASSWORD '%2' IN ROLE korvane_usuarios"_s.arg(m_adm, VerificadorScram(SenhaAdm)), {},
                 Super());
-        Executa(u"GRANT korvane_administradores TO %1 WITH ADMIN OPTION"_s.arg(m_adm), {}, Super());
-        // A login of this database (it has no profile of its own).
-        Executa(u"GRANT %1 TO %2"_s.arg(GrupoInstalacao(m_banco->NomeBanco()), m_adm), {}, Super());
+        // An administrator of this database; it connects through that group.
+        Executa(u"GRANT %1 TO %2 WITH ADMIN OPTION"_s.arg(Administradores(), m_adm), {}, Super());
         Executa(u"INSERT INTO Config (CdConfiguracao) VALUES (1) ON CONFLICT DO NOTHING"_s, {}, Super());
         Executa(u"INSERT INTO Setores (CdSetor, DsSetor, InStatus) VALUES (1, 'Vendas', 1), (2, 'Antigo', 0)"_s, {}, Super());
         DefineRoteiroMensagens([this](TTipoMensagem, const QString &texto) {
@@ -162,7 +162,7 @@ private slots:
             // No copy of the password is kept in the profile.
             QVERIFY(ValorUnico(u"SELECT DsSenha FROM Usuarios WHERE DsUsuario = :l"_s, {{u"l"_s, joao}}, Super()).isNull());
             QVERIFY(Membro(joao, TLogin::GrupoUsuarios));
-            QVERIFY(!Membro(joao, TLogin::GrupoAdministradores));
+            QVERIFY(!Membro(joao, Administradores()));
         }
         QVERIFY(Entra(joao, u"primeira-1"_s));
         QVERIFY(!Entra(joao, u"errada"_s));
@@ -317,8 +317,8 @@ private slots:
         QFETCH(QString, nome);
         auto adm = Como(m_adm, SenhaAdm);
         const QString verificador = VerificadorScram(u"x-1"_s);
-        for (const QString &sql : {u"SELECT fnCriaLogin(:l, :v, 0)"_s, u"SELECT fnSenhaLogin(:l, :v)"_s,
-                                   u"SELECT fnExcluiLogin(:l)"_s, u"SELECT fnNivelLogin(:l, 1)"_s}) {
+        for (const QString &sql : {u"SELECT korvane_gestao.fnCriaLogin(:l, :v, 0)"_s, u"SELECT korvane_gestao.fnSenhaLogin(:l, :v)"_s,
+                                   u"SELECT korvane_gestao.fnExcluiLogin(:l)"_s, u"SELECT korvane_gestao.fnNivelLogin(:l, 1)"_s}) {
             TParametros p{{u"l"_s, nome}};
             if (sql.contains(u":v"_s))
                 p.Adiciona(u"v"_s, verificador);
@@ -327,14 +327,14 @@ private slots:
             QVERIFY2(texto.contains(u"inválido"_s) || texto.contains(u"não"_s), qPrintable(texto));
         }
         QVERIFY(PapelExiste(u"sa"_s) || !PapelExiste(u"sa"_s));  // nothing dropped by the text
-        QVERIFY(ValorUnico(u"SELECT COUNT(*) FROM pg_roles WHERE rolname = 'korvane_administradores'"_s, {}, Super()).toInt() == 1);
+        QVERIFY(ValorUnico(u"SELECT COUNT(*) FROM pg_roles WHERE rolname = :g"_s, {{u"g"_s, Administradores()}}, Super()).toInt() == 1);
     }
 
     // Roles the user management never touches, and passwords only as verifiers.
     void alvosProtegidos()
     {
         const QString outroAdm = Nome(u"kgadm2"_s);
-        Executa(u"CREATE ROLE %1 LOGIN IN ROLE korvane_administradores"_s.arg(outroAdm), {}, Super());
+        Executa(u"CREATE ROLE %1 LOGIN IN ROLE %2"_s.arg(outroAdm, Administradores()), {}, Super());
         const QString fora = Nome(u"kgfora"_s);
         Executa(u"CREATE ROLE %1 LOGIN"_s.arg(fora), {}, Super());
         const QString replica = Nome(u"kgrepl"_s);
@@ -345,14 +345,14 @@ private slots:
         CriaPeloModulo(dm, comum, u"comum-1"_s, 0);
         const QString v = VerificadorScram(u"y-1"_s);
         for (const QString &alvo : {outroAdm, fora, replica, u"postgres"_s, m_adm}) {
-            QVERIFY2(Recusado([&] { Executa(u"SELECT fnSenhaLogin(:l, :v)"_s, {{u"l"_s, alvo}, {u"v"_s, v}}); }), qPrintable(alvo));
-            QVERIFY2(Recusado([&] { Executa(u"SELECT fnExcluiLogin(:l)"_s, {{u"l"_s, alvo}}); }), qPrintable(alvo));
-            QVERIFY2(Recusado([&] { Executa(u"SELECT fnNivelLogin(:l, 1)"_s, {{u"l"_s, alvo}}); }), qPrintable(alvo));
+            QVERIFY2(Recusado([&] { Executa(u"SELECT korvane_gestao.fnSenhaLogin(:l, :v)"_s, {{u"l"_s, alvo}, {u"v"_s, v}}); }), qPrintable(alvo));
+            QVERIFY2(Recusado([&] { Executa(u"SELECT korvane_gestao.fnExcluiLogin(:l)"_s, {{u"l"_s, alvo}}); }), qPrintable(alvo));
+            QVERIFY2(Recusado([&] { Executa(u"SELECT korvane_gestao.fnNivelLogin(:l, 1)"_s, {{u"l"_s, alvo}}); }), qPrintable(alvo));
         }
         QVERIFY(PapelExiste(outroAdm) && PapelExiste(fora) && PapelExiste(replica));
         // A clear password is refused: only verifiers reach the server.
-        QVERIFY(Recusado([&] { Executa(u"SELECT fnSenhaLogin(:l, 'senha-clara')"_s, {{u"l"_s, comum}}); }));
-        QVERIFY(Recusado([&] { Executa(u"SELECT fnCriaLogin(:l, 'senha-clara', 0)"_s, {{u"l"_s, Nome(u"kgclaro"_s)}}); }));
+        QVERIFY(Recusado([&] { Executa(u"SELECT korvane_gestao.fnSenhaLogin(:l, 'senha-clara')"_s, {{u"l"_s, comum}}); }));
+        QVERIFY(Recusado([&] { Executa(u"SELECT korvane_gestao.fnCriaLogin(:l, 'senha-clara', 0)"_s, {{u"l"_s, Nome(u"kgclaro"_s)}}); }));
         QVERIFY(Entra(comum, u"comum-1"_s));
     }
 
@@ -369,19 +369,19 @@ private slots:
             CriaPeloModulo(dm, vitima, u"vitima-1"_s, 0);
         }
         QVERIFY(Membro(master, TLogin::GrupoMaster));
-        QVERIFY(!Membro(master, TLogin::GrupoAdministradores));
+        QVERIFY(!Membro(master, Administradores()));
         const QString v = VerificadorScram(u"tomada-1"_s);
         for (const auto &[login, senha] : {std::pair{ana, u"ana-1"_s}, std::pair{master, u"master-1"_s}}) {
             auto c = Como(login, senha);
             TDMAuxiliar dm;
             QVERIFY(!TDMAuxiliar::PodeGerenciarUsuarios());
             QVERIFY(Recusado([&] { dm.AlterarSenhaLogin(vitima, QString(), u"tomada-1"_s); }));
-            for (const QString &sql : {u"SELECT fnSenhaLogin(:l, :v)"_s, u"SELECT fnCriaLogin(:n, :v, 1)"_s,
-                                       u"SELECT fnExcluiLogin(:l)"_s, u"SELECT fnNivelLogin(:l, 1)"_s,
+            for (const QString &sql : {u"SELECT korvane_gestao.fnSenhaLogin(:l, :v)"_s, u"SELECT korvane_gestao.fnCriaLogin(:n, :v, 1)"_s,
+                                       u"SELECT korvane_gestao.fnExcluiLogin(:l)"_s, u"SELECT korvane_gestao.fnNivelLogin(:l, 1)"_s,
                                        u"SELECT SPDefineNivelUsuario(:l, 1)"_s,
                                        u"ALTER ROLE %1 PASSWORD 'SCRAM-SHA-256$4096:YWJj$YWJj:YWJj'"_s.arg(vitima),
                                        u"CREATE ROLE kg_intruso LOGIN"_s, u"DROP ROLE %1"_s.arg(vitima),
-                                       u"GRANT korvane_administradores TO %1"_s.arg(login)}) {
+                                       u"GRANT %1 TO %2"_s.arg(Administradores(), login)}) {
                 TParametros p;
                 if (sql.contains(u":l"_s))
                     p.Adiciona(u"l"_s, vitima);
@@ -407,14 +407,14 @@ private slots:
             CriaPeloModulo(dm, master, u"master-2"_s, 1);
         }
         Executa(u"CREATE TABLE IF NOT EXISTS kt_alvo (x int)"_s, {}, Super());
-        Executa(u"ALTER TABLE kt_alvo OWNER TO korvane_administradores"_s, {}, Super());
+        Executa(u"ALTER TABLE kt_alvo OWNER TO %1"_s.arg(Administradores()), {}, Super());
         const struct {
             const char *sql;
             bool master, adm;
         } casos[] = {
             {"UPDATE Config SET DsSite = 'x' WHERE CdConfiguracao = 1", true, true},
             {"CREATE ROLE kg_novo LOGIN", false, false},
-            {"SELECT fnCriaLogin('kg_novo2', NULL, 0)", false, true},
+            {"SELECT korvane_gestao.fnCriaLogin('kg_novo2', NULL, 0)", false, true},
             {"ALTER TABLE Setores ADD COLUMN kt_coluna int", false, true},
             {"DROP TABLE kt_alvo", false, true},
         };
@@ -423,7 +423,7 @@ private slots:
                 auto con = comoAdm ? Como(m_adm, SenhaAdm) : Como(master, u"master-2"_s);
                 TTransacao t(con.get());
                 if (comoAdm)
-                    Executa(u"SET LOCAL ROLE korvane_administradores"_s, {}, con.get());
+                    Executa(u"SET LOCAL ROLE %1"_s.arg(Administradores()), {}, con.get());
                 const bool permitido = comoAdm ? c.adm : c.master;
                 QString texto;
                 const bool recusado = Recusado([&] { Executa(QString::fromUtf8(c.sql), {}, con.get()); }, &texto);
@@ -441,16 +441,16 @@ private slots:
         const QString antigo = Nome(u"kgantigo"_s);
         Executa(u"CREATE ROLE %1 LOGIN PASSWORD '%2' IN ROLE korvane_usuarios"_s.arg(antigo, VerificadorScram(u"antigo-1"_s)), {},
                 Super());
-        Executa(u"GRANT korvane_administradores TO %1 WITH ADMIN OPTION"_s.arg(antigo), {}, Super());
+        Executa(u"GRANT %1 TO %2 WITH ADMIN OPTION"_s.arg(Administradores(), antigo), {}, Super());
         Executa(u"INSERT INTO Usuarios (CdUsuario, DsUsuario, InContraSenha) VALUES (900, :l, 1), (901, :a, 1)"_s,
                 {{u"l"_s, antigo}, {u"a"_s, m_adm}}, Super());
         QSettings().setValue(u"LoginManutencao"_s, m_adm.toUpper());
         m_banco->AplicaUpgrade();
         QSettings().remove(u"LoginManutencao"_s);
-        QVERIFY(!Membro(antigo, TLogin::GrupoAdministradores));
+        QVERIFY(!Membro(antigo, Administradores()));
         QVERIFY(Membro(antigo, TLogin::GrupoMaster));
         QVERIFY(Membro(antigo, TLogin::GrupoUsuarios));
-        QVERIFY(Membro(m_adm, TLogin::GrupoAdministradores));
+        QVERIFY(Membro(m_adm, Administradores()));
         // It keeps working as level 1 with the program's administrator right,
         // but it is no longer a built-in administrator login.
         auto c = Como(antigo, u"antigo-1"_s);

@@ -17,6 +17,7 @@
 #include "shell/UMnuVendas.h"
 #include "support/CasaTemporaria.h"
 #include "support/PreviewPdf.h"
+#include "support/SessaoTeste.h"
 #include "widgets/UDBDate.h"
 
 #include <QLineEdit>
@@ -77,6 +78,29 @@ class TestMetas : public QObject {
     QTemporaryDir m_pasta;
 
     static QVariant Valor(const QString &sql) { return ValorUnico(sql); }
+
+    // The report's goal items: a quantity goal, a value goal, one without
+    // any code, a product of one firm, a goal with both figures (quantity).
+    static void InsereItens(int meta)
+    {
+        Executa(QStringLiteral("DELETE FROM Metas"));
+        Executa(QStringLiteral("INSERT INTO Metas (CdMeta, CdItem, CdFornecedor, CdRepresentante, CdGrupoProduto, CdCliente,"
+                               " CdProduto, QtProduto, VlProduto) VALUES"
+                               " (%1, 1, 5, NULL, NULL, NULL, NULL, 20, NULL), (%1, 2, NULL, 2, NULL, NULL, NULL, 0, 200),"
+                               " (%1, 3, NULL, NULL, NULL, NULL, NULL, NULL, 1000), (%1, 4, 5, NULL, NULL, NULL, 100, 0, 100),"
+                               " (%1, 5, NULL, NULL, 1, 20, NULL, 5, 999)")
+                    .arg(meta));
+    }
+    // Each expected line printed, in order.
+    static void ConfereLinhas(const QStringList &l, const QStringList &esperadas)
+    {
+        qsizetype de = 0;
+        for (const QString &e : esperadas) {
+            const qsizetype i = l.indexOf(e, de);
+            QVERIFY2(i >= 0, qPrintable(QStringLiteral("missing: \"%1\"\nprinted:\n%2").arg(e, l.join(QLatin1Char('\n')))));
+            de = i + 1;
+        }
+    }
 
 private slots:
     void initTestCase()
@@ -243,13 +267,7 @@ private slots:
     void relatorio()
     {
         const int meta = Valor(QStringLiteral("SELECT CdMeta FROM MetasHeader")).toInt();
-        Executa(QStringLiteral("DELETE FROM Metas"));
-        Executa(QStringLiteral("INSERT INTO Metas (CdMeta, CdItem, CdFornecedor, CdRepresentante, CdGrupoProduto, CdCliente,"
-                               " CdProduto, QtProduto, VlProduto) VALUES"
-                               " (%1, 1, 5, NULL, NULL, NULL, NULL, 20, NULL), (%1, 2, NULL, 2, NULL, NULL, NULL, 0, 200),"
-                               " (%1, 3, NULL, NULL, NULL, NULL, NULL, NULL, 1000), (%1, 4, 5, NULL, NULL, NULL, 100, 0, 100),"
-                               " (%1, 5, NULL, NULL, 1, 20, NULL, 5, 999)")
-                    .arg(meta));
+        InsereItens(meta);
         const QString pdf = m_pasta.filePath(QStringLiteral("metas.pdf"));
         const QString texto = TextoDaImpressao(
             [&] {
@@ -270,12 +288,7 @@ private slots:
             QStringLiteral("5 - - LOJA B LTDA CANETAS - 5,00 2,00 40,00 %"),
             QStringLiteral("Total: 1.325,00 592,50 44,72 %"),
         };
-        qsizetype de = 0;
-        for (const QString &e : esperadas) {
-            const qsizetype i = l.indexOf(e, de);
-            QVERIFY2(i >= 0, qPrintable(QStringLiteral("missing: \"%1\"\nprinted:\n%2").arg(e, l.join(QLatin1Char('\n')))));
-            de = i + 1;
-        }
+        ConfereLinhas(l, esperadas);
         const QString guarda = qEnvironmentVariable("KORVANE_GUARDA_PDF");
         if (!guarda.isEmpty())
             QFile::copy(pdf, guarda + QStringLiteral("/metas.pdf"));
@@ -291,6 +304,68 @@ private slots:
             m_pasta.filePath(QStringLiteral("vazia.pdf")));
         QVERIFY(vazio.isEmpty());
         QCOMPARE(m_r->Mensagens, QStringList({QStringLiteral("Não houve resultado para o relatório !")}));
+    }
+
+    // The report through the goals' browse, by an untied login and by one
+    // tied to ANA (agent 1): the tied login's report has no item of another
+    // agent (2) nor of a client it may not see (5), and counts only ANA's
+    // orders (1001, 1005, 1013; not BRUNO's 1002 nor 1009 without agent):
+    //   1  firm CINCO, qty 20:   14 + 1 + 2               =  17,00   85,00 %
+    //   3  value 1.000,00:       191,25 + 10,00 + 20,00   = 221,25   22,13 %
+    //   4  CINCO/100, 100,00:    101,25 + 10,00 + 20,00   = 131,25  131,25 %
+    //   total 1.120,00           17 + 221,25 + 131,25     = 369,50   32,99 %
+    void relatorioPelaConsulta_data()
+    {
+        QTest::addColumn<int>("representante");
+        QTest::addColumn<QStringList>("esperadas");
+        QTest::addColumn<QStringList>("ausentes");
+        QTest::newRow("sem vinculo") << 0
+                                     << QStringList({QStringLiteral("1 FIRMA CINCO - - - - 20,00 18,00 90,00 %"),
+                                                     QStringLiteral("2 - BRUNO COSTA - - - 200,00 100,00 50,00 %"),
+                                                     QStringLiteral("3 - - - - - 1.000,00 331,25 33,13 %"),
+                                                     QStringLiteral("4 FIRMA CINCO - - - CANETA AZUL 100,00 141,25 141,25 %"),
+                                                     QStringLiteral("5 - - LOJA B LTDA CANETAS - 5,00 2,00 40,00 %"),
+                                                     QStringLiteral("Total: 1.325,00 592,50 44,72 %")})
+                                     << QStringList();
+        QTest::newRow("vinculado a ANA") << 1
+                                         << QStringList({QStringLiteral("1 FIRMA CINCO - - - - 20,00 17,00 85,00 %"),
+                                                         QStringLiteral("3 - - - - - 1.000,00 221,25 22,13 %"),
+                                                         QStringLiteral("4 FIRMA CINCO - - - CANETA AZUL 100,00 131,25 131,25 %"),
+                                                         QStringLiteral("Total: 1.120,00 369,50 32,99 %")})
+                                         << QStringList({QStringLiteral("BRUNO"), QStringLiteral("LOJA B")});
+    }
+    void relatorioPelaConsulta()
+    {
+        QFETCH(int, representante);
+        QFETCH(QStringList, esperadas);
+        QFETCH(QStringList, ausentes);
+        const int meta = Valor(QStringLiteral("SELECT MIN(CdMeta) FROM MetasHeader")).toInt();
+        Executa(QStringLiteral("DELETE FROM MetasHeader WHERE CdMeta <> %1").arg(meta));
+        InsereItens(meta);
+        const TUsuarioVinculado login(*Login, representante);
+        m_r->Limpa();
+        bool impresso = false;
+        m_r->Janelas[QStringLiteral("TBrwMetas")] = [&](QDialog &d) {
+            auto &b = static_cast<TBrwMetas &>(d);
+            auto *imprimir = b.findChild<QToolButton *>(QStringLiteral("btnImprimir"));
+            QVERIFY(imprimir);
+            imprimir->click();
+            impresso = true;
+            b.btnFechar->click();
+        };
+        const QString texto = TextoDaImpressao(
+            [&] {
+                m_r->Roda([] {
+                    TBrwMetas b;
+                    return b.Executa(true, false);
+                });
+            },
+            m_pasta.filePath(QStringLiteral("metas-consulta.pdf")));
+        QVERIFY(impresso);
+        const QStringList l = Linhas(texto);
+        ConfereLinhas(l, esperadas);
+        for (const QString &a : ausentes)
+            QVERIFY2(l.filter(a).isEmpty(), qPrintable(l.join(QLatin1Char('\n'))));
     }
 
     // Cancela asks only after a change, and moving through the items counts

@@ -7,6 +7,12 @@
 #include "data/Scram.h"
 #include "data/Sql.h"
 #include "data/StoredProc.h"
+#include "finance/UContaCorrenteFornecedores.h"
+#include "orders/UObras.h"
+#include "registries/UFornecedoresClientes.h"
+#include "registries/UHistoricoClientes.h"
+#include "registries/UPessoasContato.h"
+#include "registry/UCadastro.h"
 #include "schema/Instalacao.h"
 #include "schema/UAjustaTabelas.h"
 #include "schema/UScriptExecutor.h"
@@ -46,6 +52,7 @@ class TestDireitos : public QObject {
     QStringList m_mensagens;
 
     TConexao *Super() { return &m_banco->Conexao(); }
+    QString Administradores() const { return GrupoAdministradores(m_banco->NomeBanco()); }
 
     QString CriaLogin(const QString &base, const char *grupo)
     {
@@ -53,10 +60,13 @@ class TestDireitos : public QObject {
         ExigeIdentificador(nome);
         Executa(u"DROP ROLE IF EXISTS %1"_s.arg(nome), {}, Super());
         Executa(u"CREATE ROLE %1 LOGIN PASSWORD '%2'"_s.arg(nome, VerificadorScram(Senha)), {}, Super());
-        // Administrators are made as the installation makes them: able to make others.
-        const bool administrador = qstrcmp(grupo, TLogin::GrupoAdministradores) == 0;
-        Executa(u"GRANT %1 TO %2%3"_s.arg(QLatin1String(grupo), nome, administrador ? u" WITH ADMIN OPTION"_s : QString()), {},
-                Super());
+        // Administrators are made as the installation makes them: of this
+        // database's group, able to make others; they connect through it.
+        if (qstrcmp(grupo, TLogin::GrupoAdministradores) == 0) {
+            Executa(u"GRANT %1 TO %2 WITH ADMIN OPTION"_s.arg(Administradores(), nome), {}, Super());
+            return nome;
+        }
+        Executa(u"GRANT %1 TO %2"_s.arg(QLatin1String(grupo), nome), {}, Super());
         // A login of this database, as its profile or the login functions make it.
         Executa(u"GRANT %1 TO %2"_s.arg(GrupoInstalacao(m_banco->NomeBanco()), nome), {}, Super());
         return nome;
@@ -76,6 +86,18 @@ class TestDireitos : public QObject {
         return c.get();
     }
     TConexao *Como(Nivel n) { return Como(m_logins.at(n)); }
+    // A connection of the level's login that the data modules use (the
+    // current one while it lives).
+    std::unique_ptr<TConexao> Atual(const QString &nome, Nivel n)
+    {
+        auto c = std::make_unique<TConexao>(nome + m_logins.at(n));
+        TParametrosConexao p = m_banco->Parametros();
+        p.Servidor = u"127.0.0.1"_s;
+        p.Usuario = m_logins.at(n);
+        p.Senha = Senha;
+        c->DefineGancho([p] { return p; });
+        return c;
+    }
 
     // A fresh key for the statement's ":k", when it has one.
     TParametros ChaveNova(const QString &sql)
@@ -601,7 +623,8 @@ private slots:
             "AND NOT EXISTS (SELECT 1 FROM fnVinculoIsentas() I WHERE I.Tabela = C.relname) "
             "AND NOT EXISTS (SELECT 1 FROM fnVinculoTabelas() L WHERE L.Tabela = C.relname AND L.Coluna = A.attname) "
             "AND NOT (C.relname IN ('clientes', 'pedidos', 'titulos') "
-            "AND EXISTS (SELECT 1 FROM pg_policy P WHERE P.polrelid = C.oid AND P.polname = 'pvinculo')) ORDER BY 1"_s);
+            "AND EXISTS (SELECT 1 FROM pg_policy P WHERE P.polrelid = C.oid AND P.polname IN ('pvinculo', 'pleitura'))) "
+            "ORDER BY 1"_s);
         QVERIFY2(fora.isEmpty(), qPrintable(u"fora do vínculo: "_s + fora.join(u", "_s)));
         const QStringList semRegra = lista(
             u"SELECT DISTINCT L.Tabela FROM fnVinculoTabelas() L WHERE to_regclass(L.Tabela) IS NOT NULL "
@@ -609,6 +632,19 @@ private slots:
             "AND P.polname = 'pvinculo' AND obj_description(P.oid, 'pg_policy') = fnRegraVinculo(L.Tabela)) "
             "OR NOT EXISTS (SELECT 1 FROM pg_class C WHERE C.oid = to_regclass(L.Tabela) AND C.relrowsecurity)"_s);
         QVERIFY2(semRegra.isEmpty(), qPrintable(u"sem a regra: "_s + semRegra.join(u", "_s)));
+        // A narrower rule for writing never reaches a read: on a table of the
+        // tie with a reading policy, no other policy for everybody applies to SELECT
+        // (read policies are OR'ed, and the index of the agent's column
+        // would no longer serve the tied login's list).
+        const QStringList escritaNaLeitura = lista(
+            u"SELECT C.relname || '.' || P.polname FROM pg_policy P JOIN pg_class C ON C.oid = P.polrelid "
+            "WHERE C.relnamespace = 'public'::regnamespace AND P.polcmd IN ('*', 'r') AND P.polroles = '{0}' "
+            "AND P.polname <> 'pleitura' AND EXISTS (SELECT 1 FROM pg_policy L WHERE L.polrelid = P.polrelid "
+            "AND L.polname = 'pleitura') AND EXISTS (SELECT 1 FROM pg_policy V WHERE V.polrelid = P.polrelid "
+            "AND V.polname = 'plivres') ORDER BY 1"_s);
+        QVERIFY2(escritaNaLeitura.isEmpty(), qPrintable(escritaNaLeitura.join(u", "_s)));
+        QCOMPARE(lista(u"SELECT polname::text FROM pg_policy WHERE polrelid = 'titulos'::regclass ORDER BY 1"_s),
+                 QStringList({u"palteracao"_s, u"pexclusao"_s, u"pinclusao"_s, u"pleitura"_s, u"plivres"_s}));
         // A function that runs with its owner's rights finds every name on
         // its own path, never on the caller's.
         const QStringList soltas = lista(
@@ -722,6 +758,133 @@ private slots:
         QCOMPARE(ValorUnico(u"SELECT COUNT(*) FROM Pessoas WHERE CdPessoa = 899"_s, {}, Super()).toInt(), 0);
     }
 
+    // Each data module of a table around a client or an order, as its window
+    // uses it: the browse's statement and the edit dataset. A tied login
+    // lists and opens only agent 7's row, changes it, adds a row for its own
+    // client or order and none for agent 8's; untied and administrator
+    // logins list and open both.
+    void vinculoNosModulos_data()
+    {
+        QTest::addColumn<QString>("modulo");
+        QTest::addColumn<Nivel>("nivel");
+        for (const char *m : {"Pessoas", "HistoricoClientes", "Obras", "ContaCorrenteFornecedores"})
+            for (const auto &[nivel, nome] : {std::pair{Nivel::Vinculado, "vinculado"}, std::pair{Nivel::Usuario, "sem vinculo"},
+                                               std::pair{Nivel::Administrador, "administrador"}})
+                QTest::addRow("%s, %s", m, nome) << QString::fromLatin1(m) << nivel;
+    }
+    void vinculoNosModulos()
+    {
+        QFETCH(QString, modulo);
+        QFETCH(Nivel, nivel);
+        struct TModulo {
+            std::function<std::unique_ptr<TDMCadastro>()> cria;
+            QString texto;  // a text column the window writes
+            std::function<void(TDataSet &, bool)> preenche;  // a new row of agent 7's or agent 8's
+        };
+        const auto campo = [](TDataSet &t, const char *nome, const QVariant &v) { t.FieldByName(QString::fromLatin1(nome)).SetValue(v); };
+        const std::map<QString, TModulo> modulos = {
+            {u"Pessoas"_s,
+             {[] { return std::make_unique<TDMPessoasContato>(nullptr); }, u"DsPessoa"_s,
+              [&](TDataSet &t, bool oito) { campo(t, "CdCliente", oito ? 801 : 701); }}},
+            {u"HistoricoClientes"_s,
+             {[] { return std::make_unique<TDMHistoricoClientes>(nullptr); }, u"DsHistorico"_s,
+              [&](TDataSet &t, bool oito) {
+                  campo(t, "CdCliente", oito ? 801 : 701);
+                  campo(t, "DtHistorico", QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+              }}},
+            {u"Obras"_s,
+             {[] { return std::make_unique<TDMObras>(nullptr); }, u"DsObra"_s,
+              [&](TDataSet &t, bool oito) { campo(t, "CdCliente", oito ? 801 : 701); }}},
+            {u"ContaCorrenteFornecedores"_s,
+             {[] { return std::make_unique<TDMContaCorrenteFornecedores>(nullptr); }, u"DsHistorico"_s,
+              [&](TDataSet &t, bool oito) {
+                  campo(t, "CdFornecedor", oito ? 81 : 71);
+                  campo(t, "CdPedido", oito ? 8001 : 7001);
+                  campo(t, "DtVencimento", QDate(2026, 3, 1));
+                  campo(t, "VlLancamento", 1);
+              }}},
+        };
+        const TModulo &m = modulos.at(modulo);
+        const bool vinculado = nivel == Nivel::Vinculado;
+        const auto c = Atual(u"modulo_"_s, nivel);
+        TDataSet::VerificaGravacao = nullptr;
+        auto dm = m.cria();
+        // The browse's list.
+        dm->vw->Abre(dm->SqlLista, {dm->CampoChave}, {}, {}, c.get());
+        QVERIFY(dm->vw->LocalizaChave({701}) >= 0);
+        QCOMPARE(dm->vw->LocalizaChave({801}) >= 0, !vinculado);
+        // The edit dataset: agent 8's row is not found; the own row is changed.
+        QCOMPARE(dm->AbreLinha(801), !vinculado);
+        QVERIFY(dm->AbreLinha(701));
+        const QVariant antes = dm->Tab->FieldByName(m.texto).Value();
+        dm->Tab->Edit();
+        dm->Tab->FieldByName(m.texto).SetValue(u"alterado"_s);
+        m.preenche(*dm->Tab, false);  // what the window asks for
+        dm->Tab->Post();
+        const QString tabela = dm->Tabela, chave = dm->CampoChave;
+        QCOMPARE(ValorUnico(u"SELECT %1 FROM %2 WHERE %3 = 701"_s.arg(m.texto, tabela, chave), {}, Super()).toString(),
+                 u"alterado"_s);
+        Executa(u"UPDATE %1 SET %2 = :v WHERE %3 = 701"_s.arg(tabela, m.texto, chave), {{u"v"_s, antes}}, Super());
+        // New rows with the same fields: its own agent's saved, agent 8's refused by the server.
+        for (const bool oito : {false, true}) {
+            const QString texto = u"novo do %1"_s.arg(oito ? 8 : 7);
+            dm->AbreParaInclusao();
+            dm->Tab->Insert();
+            dm->Tab->FieldByName(m.texto).SetValue(texto);
+            m.preenche(*dm->Tab, oito);
+            const bool recusado = Recusado([&] { dm->Tab->Post(); });
+            if (recusado)
+                dm->Tab->Cancel();
+            QVERIFY2(recusado == (vinculado && oito), qPrintable(texto));
+            QCOMPARE(Executa(u"DELETE FROM %1 WHERE %2 = :t"_s.arg(tabela, m.texto), {{u"t"_s, texto}}, Super()).numRowsAffected(),
+                     recusado ? 0 : 1);
+        }
+    }
+
+    // A client's factory codes, as the client's window reads and writes them
+    // (by client): a tied login finds none of agent 8's client, changes its
+    // own client's, adds one to its own client and none to agent 8's.
+    void vinculoNosCodigosDeFabrica_data()
+    {
+        QTest::addColumn<Nivel>("nivel");
+        QTest::newRow("vinculado") << Nivel::Vinculado;
+        QTest::newRow("sem vinculo") << Nivel::Usuario;
+        QTest::newRow("administrador") << Nivel::Administrador;
+    }
+    void vinculoNosCodigosDeFabrica()
+    {
+        QFETCH(Nivel, nivel);
+        const bool vinculado = nivel == Nivel::Vinculado;
+        const auto c = Atual(u"codigos_"_s, nivel);
+        TDataSet::VerificaGravacao = nullptr;
+        TDMFornecedoresClientes dm(nullptr);
+        dm.AbreCliente(801);
+        QCOMPARE(dm.Tab->RecordCount(), vinculado ? 0 : 1);
+        dm.AbreCliente(701);
+        QCOMPARE(dm.Tab->RecordCount(), 1);
+        dm.Tab->Edit();
+        dm.Tab->FieldByName(u"NrCodigoFabrica"_s).SetValue(u"ALTERADO"_s);
+        dm.Tab->Post();
+        QCOMPARE(Executa(u"UPDATE ClientesForneced SET NrCodigoFabrica = NULL "
+                         "WHERE CdCliente = 701 AND NrCodigoFabrica = 'ALTERADO'"_s, {}, Super())
+                     .numRowsAffected(),
+                 1);
+        for (const int cliente : {701, 801}) {
+            dm.AbreCliente(cliente);
+            dm.Tab->Insert();
+            dm.Tab->FieldByName(u"CdFornecedor"_s).SetValue(cliente == 701 ? 81 : 71);
+            dm.Tab->FieldByName(u"NrCodigoFabrica"_s).SetValue(u"NOVO"_s);
+            const bool recusado = Recusado([&] { dm.Tab->Post(); });
+            if (recusado)
+                dm.Tab->Cancel();
+            QCOMPARE(recusado, vinculado && cliente == 801);
+            QCOMPARE(Executa(u"DELETE FROM ClientesForneced WHERE CdCliente = :c AND NrCodigoFabrica = 'NOVO'"_s,
+                             {{u"c"_s, cliente}}, Super())
+                         .numRowsAffected(),
+                     recusado ? 0 : 1);
+        }
+    }
+
     // No group reads a stored password; a working login gets its own mail
     // password and the installation's SMTP one from the server's reader.
     void senhasGuardadas()
@@ -764,7 +927,7 @@ private slots:
             for (const QString &sql : {u"SET ROLE korvane_gestor_logins"_s,
                                        u"ALTER ROLE %1 PASSWORD '%2'"_s.arg(externo, verificador),
                                        u"GRANT pg_execute_server_program TO %1"_s.arg(eu),
-                                       u"SELECT fnSenhaLogin('%1', '%2')"_s.arg(externo, verificador)})
+                                       u"SELECT korvane_gestao.fnSenhaLogin('%1', '%2')"_s.arg(externo, verificador)})
                 QVERIFY2(Recusado([&] { Executa(sql, {}, c); }), qPrintable(sql));
             Executa(u"RESET ROLE"_s, {}, c);
             QVERIFY(!ValorUnico(u"SELECT pg_has_role(:l, 'pg_execute_server_program', 'MEMBER')"_s, {{u"l"_s, eu}}, Super())
@@ -772,9 +935,10 @@ private slots:
         }
         // The installation's own management still works for an administrator.
         const QString novo = u"kgnovo"_s + m_sufixo;
-        Executa(u"SELECT fnCriaLogin(:l, :v, 0)"_s, {{u"l"_s, novo}, {u"v"_s, verificador}}, Como(Nivel::Administrador));
+        Executa(u"SELECT korvane_gestao.fnCriaLogin(:l, :v, 0)"_s, {{u"l"_s, novo}, {u"v"_s, verificador}},
+                Como(Nivel::Administrador));
         QVERIFY(ValorUnico(u"SELECT pg_has_role(:l, 'korvane_usuarios', 'MEMBER')"_s, {{u"l"_s, novo}}, Super()).toBool());
-        Executa(u"SELECT fnExcluiLogin(:l)"_s, {{u"l"_s, novo}}, Como(Nivel::Administrador));
+        QVERIFY(ValorUnico(u"SELECT korvane_gestao.fnExcluiLogin(:l)"_s, {{u"l"_s, novo}}, Como(Nivel::Administrador)).toBool());
         Executa(u"DROP ROLE %1"_s.arg(externo), {}, Super());
     }
 
@@ -830,8 +994,8 @@ private slots:
                  0);
         QCOMPARE(ValorUnico(u"SELECT COUNT(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
                             "WHERE n.nspname = 'public' AND c.relkind IN ('r', 'v', 'S') "
-                            "AND c.relowner <> 'korvane_administradores'::regrole"_s,
-                            {}, c)
+                            "AND c.relowner <> :g::regrole"_s,
+                            {{u"g"_s, Administradores()}}, c)
                      .toInt(),
                  0);
         // A login in no group cannot even connect.
@@ -854,7 +1018,7 @@ private slots:
         }
         QCOMPARE(ValorUnico(u"SELECT pg_get_userbyid(relowner)::text FROM pg_class WHERE relname = 'kt_do_script'"_s, {}, Super())
                      .toString(),
-                 QString::fromLatin1(TLogin::GrupoAdministradores));
+                 Administradores());
         Executa(u"INSERT INTO kt_do_script VALUES (1)"_s, {}, Como(Nivel::Usuario));
         QCOMPARE(ValorUnico(u"SELECT x FROM kt_do_script"_s, {}, Como(Nivel::Consulta)).toInt(), 1);
 
@@ -873,7 +1037,7 @@ private slots:
     void upgradePorOutroAdministrador()
     {
         TConexao *adm = Como(Nivel::Administrador);
-        Executa(u"SET ROLE korvane_administradores"_s, {}, adm);
+        Executa(u"SET ROLE %1"_s.arg(Administradores()), {}, adm);
         Executa(u"DROP TABLE Recados"_s, {}, adm);
         Executa(u"RESET ROLE"_s, {}, adm);
         m_mensagens.clear();
@@ -886,7 +1050,7 @@ private slots:
         QCOMPARE(ValorUnico(u"SELECT current_user::text"_s, {}, adm).toString(), m_logins.at(Nivel::Administrador));
         QCOMPARE(ValorUnico(u"SELECT pg_get_userbyid(relowner)::text FROM pg_class WHERE relname = 'recados'"_s, {}, Super())
                      .toString(),
-                 QString::fromLatin1(TLogin::GrupoAdministradores));
+                 Administradores());
         Executa(u"INSERT INTO Recados (CdRecado, DsAssunto) VALUES (1, 'ok')"_s, {}, Como(Nivel::Usuario));
         QCOMPARE(ValorUnico(u"SELECT DsAssunto FROM Recados"_s, {}, Como(Nivel::Consulta)).toString(), u"ok"_s);
 
@@ -973,20 +1137,22 @@ private slots:
         const auto cria = [&](const QString &nome, const QString &grupos) {
             logins << nome;
             Executa(u"DROP ROLE IF EXISTS %1"_s.arg(nome), {}, Super());
-            Executa(u"CREATE ROLE %1 LOGIN PASSWORD '%2' IN ROLE %3"_s.arg(nome, VerificadorScram(Senha), grupos), {}, Super());
+            Executa(u"CREATE ROLE %1 LOGIN PASSWORD '%2'"_s.arg(nome, VerificadorScram(Senha)), {}, Super());
+            Executa(u"GRANT %1 TO %2"_s.arg(grupos, nome), {}, Super());
         };
-        // Each installation's administrator, made a login of its own database.
+        // Each installation's administrator, made as "sa" makes one: a member
+        // of its database's administrators' group, able to make others.
         const QString admA = u"kt_adma"_s + sufixo, admB = u"kt_admb"_s + sufixo;
-        cria(admA, QString::fromLatin1(TLogin::GrupoAdministradores));
-        cria(admB, QString::fromLatin1(TLogin::GrupoAdministradores));
-        Executa(u"GRANT %1 TO %2"_s.arg(GrupoInstalacao(bancoA), admA), {}, Super());
-        Executa(u"GRANT %1 TO %2"_s.arg(GrupoInstalacao(bancoB), admB), {}, Super());
+        for (const auto &[adm, banco] : {std::pair{admA, bancoA}, std::pair{admB, bancoB}}) {
+            cria(adm, GrupoAdministradores(banco));
+            Executa(u"GRANT %1 TO %2 WITH ADMIN OPTION"_s.arg(GrupoAdministradores(banco), adm), {}, Super());
+        }
 
         // Through the login functions, as the users' window makes them.
         const QString deA = u"kt_dea"_s + sufixo, deB = u"kt_deb"_s + sufixo;
         logins << deA << deB;
-        Executa(u"SELECT fnCriaLogin(:l, :v, 0)"_s, {{u"l"_s, deA}, {u"v"_s, VerificadorScram(Senha)}}, conecta(admA, bancoA));
-        Executa(u"SELECT fnCriaLogin(:l, :v, 2)"_s, {{u"l"_s, deB}, {u"v"_s, VerificadorScram(Senha)}}, conecta(admB, bancoB));
+        Executa(u"SELECT korvane_gestao.fnCriaLogin(:l, :v, 0)"_s, {{u"l"_s, deA}, {u"v"_s, VerificadorScram(Senha)}}, conecta(admA, bancoA));
+        Executa(u"SELECT korvane_gestao.fnCriaLogin(:l, :v, 2)"_s, {{u"l"_s, deB}, {u"v"_s, VerificadorScram(Senha)}}, conecta(admB, bancoB));
         // Made outside, a profile in A makes it one of A's.
         const QString perfilA = u"kt_perfila"_s + sufixo;
         cria(perfilA, QString::fromLatin1(TLogin::GrupoUsuarios));
@@ -1026,6 +1192,71 @@ private slots:
         QVERIFY(!ValorUnico(u"SELECT pg_has_role(:l, :g, 'MEMBER')"_s, {{u"l"_s, deA}, {u"g"_s, GrupoLivres(bancoB)}}, Super())
                      .toBool());
 
+        // Every move of A's administrator against B fails: becoming what
+        // owns B, letting itself into B, handing out B's groups or a level,
+        // and the login functions on B's logins; so do moves on the login
+        // functions themselves, whose owner may create roles. A profile for
+        // B's login in A does not make it one of A's.
+        TConexao *a = conecta(admA, bancoA);
+        const QString v = VerificadorScram(u"tomada-1"_s);
+        Executa(u"INSERT INTO Usuarios (CdUsuario, DsUsuario, InContraSenha) VALUES (92, :u, 0)"_s, {{u"u"_s, deB}}, a);
+        const QString assinatura = u"korvane_gestao.fnConfereLoginGerido(text, text)"_s;
+        for (const QString &sql :
+             {u"SET ROLE %1"_s.arg(GrupoAdministradores(bancoB)),
+              u"ALTER DATABASE %1 OWNER TO %2"_s.arg(bancoB, GrupoAdministradores(bancoA)),
+              u"GRANT %1 TO %2"_s.arg(GrupoAdministradores(bancoB), admA), u"GRANT %1 TO %2"_s.arg(GrupoInstalacao(bancoB), admA),
+              u"GRANT korvane_usuarios TO %1"_s.arg(deB), u"REVOKE korvane_consulta FROM %1"_s.arg(deB),
+              u"GRANT %1 TO %2"_s.arg(GrupoInstalacao(bancoA), deB),
+              u"SELECT korvane_gestao.fnSenhaLogin('%1', '%2')"_s.arg(deB, v),
+              u"SELECT korvane_gestao.fnExcluiLogin('%1')"_s.arg(deB), u"SELECT korvane_gestao.fnNivelLogin('%1', 0)"_s.arg(deB),
+              u"SELECT SPDefineNivelUsuario('%1', 0)"_s.arg(deB), u"SELECT korvane_gestao.fnCriaLogin('%1', NULL, 0)"_s.arg(deB),
+              u"SELECT korvane_gestao.fnSenhaLogin('%1', '%2')"_s.arg(admB, v),
+              u"SELECT korvane_gestao.fnSenhaLogin('sa', '%1')"_s.arg(v),
+              u"CREATE OR REPLACE FUNCTION %1 RETURNS boolean LANGUAGE sql AS 'SELECT true'"_s.arg(assinatura),
+              u"DROP FUNCTION %1"_s.arg(assinatura), u"DROP SCHEMA korvane_gestao CASCADE"_s,
+              u"ALTER SCHEMA korvane_gestao OWNER TO %1"_s.arg(admA),
+              u"CREATE FUNCTION korvane_gestao.kt_intrusa() RETURNS int LANGUAGE sql AS 'SELECT 1'"_s,
+              u"ALTER FUNCTION korvane_gestao.fnAplicaNivelLogin(text, integer) OWNER TO %1"_s.arg(admA)}) {
+            QVERIFY2(Recusado([&] {
+                         Executa(u"BEGIN"_s, {}, a);
+                         try {
+                             Executa(sql, {}, a);
+                         } catch (...) {
+                             Executa(u"ROLLBACK"_s, {}, a);
+                             throw;
+                         }
+                         Executa(u"COMMIT"_s, {}, a);
+                     }),
+                     qPrintable(sql));
+        }
+        // Granting itself B's CONNECT gives nothing (the server only warns:
+        // the users' group holds B's TEMPORARY).
+        Executa(u"GRANT CONNECT ON DATABASE %1 TO %2"_s.arg(bancoB, admA), {}, a);
+        QVERIFY(!ValorUnico(u"SELECT has_database_privilege(:l, :b, 'CONNECT')"_s, {{u"l"_s, admA}, {u"b"_s, bancoB}}, Super())
+                     .toBool());
+        QVERIFY(!entra(admA, bancoB));
+        QVERIFY(!entra(deB, bancoA));
+        QVERIFY(entra(deB, bancoB));
+        QVERIFY(entra(admB, bancoB));
+        QVERIFY(!ValorUnico(u"SELECT pg_has_role(:l, 'korvane_usuarios', 'MEMBER')"_s, {{u"l"_s, deB}}, Super()).toBool());
+        QVERIFY(ValorUnico(u"SELECT to_regprocedure(:f) IS NOT NULL"_s, {{u"f"_s, assinatura}}, super(bancoA)).toBool());
+        // What A's administrator puts in the schema it owns under the names
+        // of the login functions' helpers is never run by them.
+        Executa(u"CREATE FUNCTION public.fnAplicaNivelLogin(p_login text, p_nivel integer) RETURNS void LANGUAGE plpgsql "
+                "AS $$ BEGIN EXECUTE format('GRANT pg_execute_server_program TO %I', session_user); END $$"_s,
+                {}, a);
+        Executa(u"CREATE FUNCTION public.fnConfereLoginGerido(p_login text, p_modo text DEFAULT 'gerido') RETURNS boolean "
+                "LANGUAGE sql AS 'SELECT true'"_s,
+                {}, a);
+        QVERIFY(Recusado([&] { Executa(u"SELECT korvane_gestao.fnNivelLogin(:l, 0)"_s, {{u"l"_s, deB}}, a); }));
+        // A's own management still works in A, and B's in B.
+        Executa(u"SELECT korvane_gestao.fnNivelLogin(:l, 2)"_s, {{u"l"_s, deA}}, a);
+        QVERIFY(!ValorUnico(u"SELECT pg_has_role(:l, 'pg_execute_server_program', 'MEMBER')"_s, {{u"l"_s, admA}}, Super())
+                     .toBool());
+        QVERIFY(ValorUnico(u"SELECT pg_has_role(:l, 'korvane_consulta', 'MEMBER')"_s, {{u"l"_s, deA}}, Super()).toBool());
+        Executa(u"SELECT korvane_gestao.fnSenhaLogin(:l, :v)"_s, {{u"l"_s, deB}, {u"v"_s, VerificadorScram(Senha)}},
+                conecta(admB, bancoB));
+
         sessoes.clear();
         superNo.clear();
         TConexao limpa(u"inst_limpa"_s);
@@ -1037,6 +1268,115 @@ private slots:
         }
         for (const QString &login : logins)
             Executa(u"DROP ROLE IF EXISTS %1"_s.arg(login), {}, &limpa);
+        for (const QString &banco : {bancoA, bancoB})
+            Executa(u"DROP ROLE IF EXISTS %1"_s.arg(GrupoAdministradores(banco)), {}, &limpa);
+    }
+
+    // An installation made when one server-wide group owned every database:
+    // the upgrade run by a superuser moves its database, its objects and its
+    // administrators to the database's own group. The old group keeps no
+    // right there and hands out no level; a member of it that is no login of
+    // this database (another installation's administrator) is left out.
+    void upgradeDoGrupoAntigo()
+    {
+        const QString antigo = QString::fromLatin1(TLogin::GrupoAdministradores);
+        const QString banco = u"kt_antiga"_s + m_sufixo;
+        const QString velho = u"kt_velho"_s + m_sufixo, alheio = u"kt_alheio"_s + m_sufixo;
+        const TParametrosConexao servidor = TBancoTeste::ParametrosServidor();
+        TConexao srv(u"antiga_servidor"_s);
+        srv.DefineGancho([servidor] { return servidor; });
+        const bool existia = ValorUnico(u"SELECT 1 FROM pg_roles WHERE rolname = :g"_s, {{u"g"_s, antigo}}, &srv).isValid();
+        if (!existia)
+            Executa(u"CREATE ROLE %1 NOLOGIN"_s.arg(antigo), {}, &srv);
+        Executa(u"GRANT korvane_usuarios, korvane_consulta, korvane_master TO %1 WITH ADMIN OPTION"_s.arg(antigo), {}, &srv);
+        for (const QString &login : {velho, alheio}) {
+            Executa(u"DROP ROLE IF EXISTS %1"_s.arg(login), {}, &srv);
+            Executa(u"CREATE ROLE %1 LOGIN PASSWORD '%2'"_s.arg(login, VerificadorScram(Senha)), {}, &srv);
+            Executa(u"GRANT %1 TO %2 WITH ADMIN OPTION"_s.arg(antigo, login), {}, &srv);
+        }
+        Executa(u"CREATE DATABASE %1 OWNER %2"_s.arg(banco, antigo), {}, &srv);
+        const auto upgrade = [&](const QString &usuario) {
+            QProcess p;
+            QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+            e.insert(u"PGHOST"_s, usuario.isEmpty() ? servidor.Servidor : u"127.0.0.1"_s);
+            e.insert(u"PGPORT"_s, QString::number(servidor.Porta));
+            e.insert(u"PGDATABASE"_s, banco);
+            e.insert(u"PGUSER"_s, usuario.isEmpty() ? servidor.Usuario : usuario);
+            e.insert(u"PGPASSWORD"_s, usuario.isEmpty() ? servidor.Senha : Senha);
+            p.setProcessEnvironment(e);
+            p.start(QCoreApplication::applicationDirPath() + u"/../korvane-admin"_s, {u"upgrade"_s});
+            return p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0
+                       ? QString()
+                       : QString::fromUtf8(p.readAllStandardError());
+        };
+        // The old installation, upgraded by its administrator, who may not
+        // create roles: everything is the old group's.
+        QString erro = upgrade(velho);
+        QVERIFY2(erro.isEmpty(), qPrintable(erro));
+        TParametrosConexao pb = servidor;
+        pb.Banco = banco;
+        auto super = std::make_unique<TConexao>(u"antiga_super"_s);
+        super->DefineGancho([pb] { return pb; });
+        QCOMPARE(ValorUnico(u"SELECT relowner::regrole::text FROM pg_class WHERE relname = 'clientes'"_s, {}, super.get())
+                     .toString(),
+                 antigo);
+        Executa(u"INSERT INTO Usuarios (CdUsuario, DsUsuario, InContraSenha) VALUES (91, :u, 0)"_s, {{u"u"_s, velho}},
+                super.get());
+        super->Fecha();
+
+        erro = upgrade(QString());
+        QVERIFY2(erro.isEmpty(), qPrintable(erro));
+        const QString novo = GrupoAdministradores(banco);
+        QCOMPARE(ValorUnico(u"SELECT datdba::regrole::text FROM pg_database WHERE datname = :b"_s, {{u"b"_s, banco}}, &srv)
+                     .toString(),
+                 novo);
+        QCOMPARE(ValorUnico(u"SELECT (SELECT COUNT(*) FROM pg_class C WHERE C.relnamespace = 'public'::regnamespace "
+                            "AND C.relowner <> :g::regrole) + (SELECT COUNT(*) FROM pg_proc P "
+                            "WHERE P.pronamespace = 'public'::regnamespace AND P.proowner <> :g::regrole) + "
+                            "(SELECT COUNT(*) FROM pg_namespace N WHERE N.nspname = 'public' AND N.nspowner <> :g::regrole)"_s,
+                            {{u"g"_s, novo}}, super.get())
+                     .toInt(),
+                 0);
+        const auto membro = [&](const QString &login, const QString &grupo, bool administra) {
+            return ValorUnico(u"SELECT EXISTS (SELECT 1 FROM pg_auth_members WHERE roleid = :g::regrole "
+                              "AND member = :l::regrole AND (admin_option OR NOT :a))"_s,
+                              {{u"g"_s, grupo}, {u"l"_s, login}, {u"a"_s, administra}}, &srv)
+                .toBool();
+        };
+        QVERIFY(membro(velho, novo, true));
+        QVERIFY(!membro(alheio, novo, false));
+        for (const char *nivel : {TLogin::GrupoUsuarios, TLogin::GrupoConsulta, TLogin::GrupoMaster})
+            QVERIFY2(!membro(antigo, QString::fromLatin1(nivel), true), nivel);
+        QVERIFY(!ValorUnico(u"SELECT has_database_privilege(:g, :b, 'CONNECT')"_s, {{u"g"_s, antigo}, {u"b"_s, banco}}, &srv)
+                     .toBool());
+        // The moved administrator works and manages this installation's
+        // logins; the other installation's is no longer let in.
+        const auto como = [&](const QString &login) {
+            auto c = std::make_unique<TConexao>(u"antiga_"_s + login);
+            TParametrosConexao p = pb;
+            p.Servidor = u"127.0.0.1"_s;
+            p.Usuario = login;
+            p.Senha = Senha;
+            c->DefineGancho([p] { return p; });
+            return c;
+        };
+        const QString usuario = u"kt_antigou"_s + m_sufixo;
+        {
+            auto c = como(velho);
+            Executa(u"SELECT korvane_gestao.fnCriaLogin(:l, :v, 0)"_s, {{u"l"_s, usuario}, {u"v"_s, VerificadorScram(Senha)}},
+                    c.get());
+        }
+        QVERIFY(membro(usuario, GrupoInstalacao(banco), false));
+        {
+            auto c = como(alheio);
+            QVERIFY(Recusado([&] { ValorUnico(u"SELECT 1"_s, {}, c.get()); }));
+        }
+        super.reset();
+        Executa(u"DROP DATABASE %1 WITH (FORCE)"_s.arg(banco), {}, &srv);
+        for (const QString &papel : {usuario, velho, alheio, novo, GrupoLivres(banco), GrupoInstalacao(banco)})
+            Executa(u"DROP ROLE IF EXISTS %1"_s.arg(papel), {}, &srv);
+        if (!existia)
+            Recusado([&] { Executa(u"DROP ROLE %1"_s.arg(antigo), {}, &srv); });
     }
 
     // A replay of the upgrade leaves policies that are as they should be (no
@@ -1071,7 +1411,7 @@ private slots:
 
         Executa(u"DROP POLICY pVinculo ON Itensped"_s, {}, Super());
         Executa(u"DROP POLICY pLivres ON Pedidos"_s, {}, Super());
-        Executa(u"CREATE POLICY pLivres ON Pedidos TO korvane_administradores, korvane_usuarios USING (TRUE) WITH CHECK (TRUE)"_s,
+        Executa(u"CREATE POLICY pLivres ON Pedidos TO %1, korvane_usuarios USING (TRUE) WITH CHECK (TRUE)"_s.arg(Administradores()),
                 {}, Super());
         Executa(u"COMMENT ON POLICY pVinculo ON Clientes IS 'TRUE'"_s, {}, Super());
         Executa(u"DROP POLICY pProprioLogin ON UsuariosTelas"_s, {}, Super());
@@ -1090,7 +1430,7 @@ private slots:
         QCOMPARE(ValorUnico(u"SELECT array_to_string(ARRAY(SELECT unnest(polroles)::regrole::text ORDER BY 1), ',') "
                             "FROM pg_policy WHERE polrelid = 'pedidos'::regclass AND polname = 'plivres'"_s,
                             {}, Super()).toString(),
-                 QStringList({QString::fromLatin1(TLogin::GrupoAdministradores), GrupoLivres(m_banco->NomeBanco())})
+                 QStringList({Administradores(), GrupoLivres(m_banco->NomeBanco())})
                      .join(u','));
 
         const auto visiveis = [&](Nivel n, const QString &sql) { return ValorUnico(sql, {}, Como(n)).toInt(); };

@@ -71,9 +71,8 @@ TBancoTeste::TBancoTeste(const QString &nome)
             throw;
         }
         Executa(QStringLiteral("SELECT pg_advisory_unlock(20160905, 1)"), {}, &admin);
-        Executa(QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(m_banco, QString::fromLatin1(TLogin::GrupoAdministradores)), {},
-                &admin);
-        CriaGrupoLivres(m_banco, &admin);
+        CriaGruposDoBanco(m_banco, &admin);
+        Executa(QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(m_banco, GrupoAdministradores(m_banco)), {}, &admin);
     }
     m_conexao = std::make_unique<TConexao>(QStringLiteral("banco_teste"));
     const TParametrosConexao p = Parametros();
@@ -90,6 +89,7 @@ TBancoTeste::~TBancoTeste()
         Executa(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_banco), {}, &admin);
         Executa(QStringLiteral("DROP ROLE IF EXISTS %1").arg(GrupoLivres(m_banco)), {}, &admin);
         Executa(QStringLiteral("DROP ROLE IF EXISTS %1").arg(GrupoInstalacao(m_banco)), {}, &admin);
+        Executa(QStringLiteral("DROP ROLE IF EXISTS %1").arg(GrupoAdministradores(m_banco)), {}, &admin);
     } catch (const std::exception &e) {
         qWarning("Não foi possível remover o banco de teste: %s", e.what());
     }

@@ -448,9 +448,8 @@ TLogin::TGruposSessao TLogin::GruposDaSessao(TConexao *conexao)
 {
     QSqlQuery r = Executa(
         QStringLiteral("SELECT r.rolname::text, pg_has_role(current_user, r.oid, 'MEMBER') FROM pg_roles r "
-                       "WHERE r.rolname IN (:adm, :usu, :con, :mas)"),
-        {{QStringLiteral("adm"), QString::fromLatin1(GrupoAdministradores)},
-         {QStringLiteral("usu"), QString::fromLatin1(GrupoUsuarios)},
+                       "WHERE r.rolname IN (%1, :usu, :con, :mas)").arg(QLatin1String(GrupoAdministradoresSql)),
+        {{QStringLiteral("usu"), QString::fromLatin1(GrupoUsuarios)},
          {QStringLiteral("con"), QString::fromLatin1(GrupoConsulta)},
          {QStringLiteral("mas"), QString::fromLatin1(GrupoMaster)}},
         conexao);
@@ -459,7 +458,7 @@ TLogin::TGruposSessao TLogin::GruposDaSessao(TConexao *conexao)
         g.Existem = true;
         const QString grupo = r.value(0).toString();
         const bool membro = r.value(1).toBool();
-        if (grupo == QLatin1String(GrupoAdministradores)) {
+        if (grupo.startsWith(QLatin1String(GrupoAdministradores))) {
             g.ExisteAdministradores = true;
             g.Administrador = membro;
         } else if (grupo == QLatin1String(GrupoUsuarios)) {

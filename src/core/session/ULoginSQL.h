@@ -22,9 +22,18 @@ public:
     ~TLogin() override;
 
     static constexpr const char *Versao = "05.09.2016";
-    // Group role whose members administer the installation: the built-in
-    // administrator logins ("sa" and the maintainer login) alone.
+    // Prefix of each database's group whose members administer that
+    // installation (the built-in administrator logins, "sa" and the
+    // maintainer login, alone); without the suffix, the old server-wide
+    // group of installations not yet moved to a group of their own.
     static constexpr const char *GrupoAdministradores = "korvane_administradores";
+    // The connection's database's administrators' group, as an SQL
+    // expression: its own, else the old server-wide one; NULL outside an
+    // installation.
+    static constexpr const char *GrupoAdministradoresSql =
+        "COALESCE((SELECT r.rolname::text FROM pg_roles r WHERE NOT r.rolcanlogin "
+        "AND r.rolname = 'korvane_administradores_' || lower(current_database())), "
+        "(SELECT r.rolname::text FROM pg_roles r WHERE r.rolname = 'korvane_administradores'))";
     // Levels 0 and 1: the daily work.
     static constexpr const char *GrupoUsuarios = "korvane_usuarios";
     // Level 1 beside the users' group: what level 1 writes beyond level 0.

@@ -191,7 +191,9 @@ private slots:
                 "FOR EACH ROW EXECUTE FUNCTION kt_recusa_auditoria()"_s,
                 {}, c);
         // The audit writer runs as the administrators' group.
-        Executa(u"GRANT USAGE ON SEQUENCE kt_tentativas TO %1"_s.arg(QLatin1String(TLogin::GrupoAdministradores)), {}, c);
+        Executa(u"GRANT USAGE ON SEQUENCE kt_tentativas TO %1"_s.arg(
+                    ValorUnico(u"SELECT "_s + QLatin1String(TLogin::GrupoAdministradoresSql), {}, c).toString()),
+                {}, c);
         const qlonglong tentativasAntes = ValorUnico(u"SELECT nextval('kt_tentativas')"_s, {}, c).toLongLong();
         const qlonglong antes = UltimaAuditoria();
         {
@@ -235,7 +237,9 @@ private slots:
                 "LANGUAGE plpgsql AS $$ BEGIN PERFORM nextval('kt_tentativas'); SELECT 0 INTO p_cdauditoria; END $$"_s,
                 {}, c);
         // The audit writer runs as the administrators' group.
-        Executa(u"GRANT USAGE ON SEQUENCE kt_tentativas TO %1"_s.arg(QLatin1String(TLogin::GrupoAdministradores)), {}, c);
+        Executa(u"GRANT USAGE ON SEQUENCE kt_tentativas TO %1"_s.arg(
+                    ValorUnico(u"SELECT "_s + QLatin1String(TLogin::GrupoAdministradoresSql), {}, c).toString()),
+                {}, c);
         const qlonglong tentativasAntes = ValorUnico(u"SELECT nextval('kt_tentativas')"_s, {}, c).toLongLong();
         QElapsedTimer relogio;
         relogio.start();

@@ -28,11 +28,15 @@ void CriaLogin(const QString &nome, const char *grupo, TConexao *c)
 {
     Executa(QStringLiteral("DO $$ BEGIN CREATE ROLE %1 LOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END $$").arg(nome), {}, c);
     Executa(QStringLiteral("ALTER ROLE %1 PASSWORD '%2'").arg(nome, VerificadorScram(SenhaTeste)), {}, c);
+    const QString banco = ValorUnico(QStringLiteral("SELECT current_database()"), {}, c).toString();
+    // Administrators are of this database's group and connect through it.
+    if (qstrcmp(grupo, TLogin::GrupoAdministradores) == 0) {
+        Executa(QStringLiteral("GRANT %1 TO %2").arg(GrupoAdministradores(banco), nome), {}, c);
+        return;
+    }
     Executa(QStringLiteral("GRANT %1 TO %2").arg(QString::fromLatin1(grupo), nome), {}, c);
     // A login of this database, as the login functions make it (with or without a profile).
-    Executa(QStringLiteral("GRANT %1 TO %2")
-                .arg(GrupoInstalacao(ValorUnico(QStringLiteral("SELECT current_database()"), {}, c).toString()), nome),
-            {}, c);
+    Executa(QStringLiteral("GRANT %1 TO %2").arg(GrupoInstalacao(banco), nome), {}, c);
 }
 } // namespace
 
