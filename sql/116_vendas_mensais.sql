@@ -238,14 +238,22 @@ SET search_path = public, pg_temp
 AS $$
 DECLARE
     v_vazias TID[];
+    v_pedidos INTEGER[];
 BEGIN
+    -- The orders as a value, not a subquery: the sums' function is then
+    -- planned inside this statement and reads them by index.
+    SELECT array_agg(CdPedido) INTO v_pedidos
+      FROM VendasMensaisPendentes WHERE IdTransacao = NEW.IdTransacao AND DtMes IS NULL;
+    IF v_pedidos IS NULL THEN
+        RETURN NULL;  -- done by the transaction's first call
+    END IF;
     WITH N AS (DELETE FROM VendasMensaisPendentes WHERE IdTransacao = NEW.IdTransacao RETURNING *),
          D AS (SELECT DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado,
                       QtProduto, VlProduto, VlLiquido, VlIpi, VlComissao, VlComissaoVendedor, VlComissaoLiquida,
                       QtPedidos, VlLiquidoExato, QtLinhasLiquido, VlComissaoExata, QtLinhasComissao
                  FROM N WHERE DtMes IS NOT NULL
                UNION ALL
-               SELECT * FROM fnVendasMensaisSomas(ARRAY(SELECT CdPedido FROM N WHERE DtMes IS NULL), FALSE)),
+               SELECT * FROM fnVendasMensaisSomas(v_pedidos, FALSE)),
          S AS (SELECT DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado,
                       SUM(QtProduto) AS QtProduto, SUM(VlProduto) AS VlProduto, SUM(VlLiquido) AS VlLiquido,
                       SUM(VlIpi) AS VlIpi, SUM(VlComissao) AS VlComissao,
