@@ -33,7 +33,7 @@ SELECT P.CdPedido,
        ROUND(L.Vendedor, 4) AS VlComissaoVendedor,
        ROUND(L.Liquido * L.Pc / 100 - (L.Vendedor), 4) AS VlComissaoLiquida,
        trim_scale(E.Exato) AS VlLiquidoExato,
-       trim_scale(E.Exato * COALESCE(I.PcComissao, P.PcComissao) / 100) AS VlComissaoExata
+       trim_scale(E.Exato * COALESCE(I.PcComissao, P.PcComissao) * 0.01) AS VlComissaoExata
   FROM Pedidos P
   JOIN Itensped I ON I.CdPedido = P.CdPedido
  CROSS JOIN LATERAL (
@@ -50,14 +50,17 @@ SELECT P.CdPedido,
                              * COALESCE(1 - P.PcDesconto6 * 0.01, 1) * COALESCE(1 - P.PcDesconto7 * 0.01, 1), 4)
                        AS Liquido) N
          CROSS JOIN (SELECT COALESCE(I.PcComissao, P.PcComissao, 0) AS Pc) C) L
-         -- Not rounded: the consultations round their sums once.
+         -- Not rounded: the consultations round their sums once. Their
+         -- "(1 - rate / 100)" is this exact value; multiplying by 0.01 keeps
+         -- each factor to six places, where a division carries twenty and
+         -- the product hundreds.
  CROSS JOIN LATERAL (
-        SELECT I.QtProduto * I.VlProduto * (1 - COALESCE(I.PcDesconto, 0) / 100) * (1 - COALESCE(I.PcDesconto2, 0) / 100)
-               * (1 - COALESCE(I.PcDesconto3, 0) / 100) * (1 - COALESCE(I.PcDesconto4, 0) / 100)
-               * (1 - COALESCE(I.PcDesconto5, 0) / 100) * (1 - COALESCE(P.PcDesconto, 0) / 100)
-               * (1 - COALESCE(P.PcDesconto2, 0) / 100) * (1 - COALESCE(P.PcDesconto3, 0) / 100)
-               * (1 - COALESCE(P.PcDesconto4, 0) / 100) * (1 - COALESCE(P.PcDesconto5, 0) / 100)
-               * (1 - COALESCE(P.PcDesconto6, 0) / 100) * (1 - COALESCE(P.PcDesconto7, 0) / 100) AS Exato) E
+        SELECT I.QtProduto * I.VlProduto * (1 - COALESCE(I.PcDesconto, 0) * 0.01) * (1 - COALESCE(I.PcDesconto2, 0) * 0.01)
+               * (1 - COALESCE(I.PcDesconto3, 0) * 0.01) * (1 - COALESCE(I.PcDesconto4, 0) * 0.01)
+               * (1 - COALESCE(I.PcDesconto5, 0) * 0.01) * (1 - COALESCE(P.PcDesconto, 0) * 0.01)
+               * (1 - COALESCE(P.PcDesconto2, 0) * 0.01) * (1 - COALESCE(P.PcDesconto3, 0) * 0.01)
+               * (1 - COALESCE(P.PcDesconto4, 0) * 0.01) * (1 - COALESCE(P.PcDesconto5, 0) * 0.01)
+               * (1 - COALESCE(P.PcDesconto6, 0) * 0.01) * (1 - COALESCE(P.PcDesconto7, 0) * 0.01) AS Exato) E
  WHERE P.DtFechamento IS NOT NULL;
 go
 
@@ -157,6 +160,9 @@ LANGUAGE plpgsql
 VOLATILE
 SECURITY DEFINER
 SET search_path = public, pg_temp
+-- One plan kept per session: planning the sums of an order took longer than
+-- reading them.
+SET plan_cache_mode = force_generic_plan
 AS $$
 DECLARE
     v_transacao BIGINT := txid_current();
@@ -235,6 +241,9 @@ LANGUAGE plpgsql
 VOLATILE
 SECURITY DEFINER
 SET search_path = public, pg_temp
+-- One plan kept per session: planning the sums of an order took longer than
+-- reading them.
+SET plan_cache_mode = force_generic_plan
 AS $$
 DECLARE
     v_vazias TID[];
