@@ -232,6 +232,26 @@ END
 $$;
 go
 
+-- A new order had no sums: it is noted with none, which spares its first
+-- item the reading of the order's sums.
+CREATE OR REPLACE FUNCTION fnVendasMensaisPedidoNovo()
+RETURNS TRIGGER
+LANGUAGE plpgsql
+VOLATILE
+SECURITY DEFINER
+SET search_path = public, pg_temp
+AS $$
+DECLARE
+    v_transacao BIGINT := txid_current();
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM VendasMensaisPendentes WHERE IdTransacao = v_transacao AND CdPedido = NEW.CdPedido) THEN
+        INSERT INTO VendasMensaisPendentes (IdTransacao, CdPedido) VALUES (v_transacao, NEW.CdPedido);
+    END IF;
+    RETURN NULL;
+END
+$$;
+go
+
 -- At commit, once per transaction (the first noted order's call does the
 -- work of all): the sums of the noted orders as they stand less the noted
 -- ones, added per key in the order of the keys; keys left without orders go.
@@ -337,6 +357,9 @@ BEGIN
                             NEW.PcDesconto3, NEW.PcDesconto4, NEW.PcDesconto5, NEW.PcComissao, NEW.InBonificacao,
                             NEW.PcIpi))
         EXECUTE FUNCTION fnVendasMensaisItens();
+    DROP TRIGGER IF EXISTS tVendasMensaisPedidoNovo ON Pedidos;
+    CREATE TRIGGER tVendasMensaisPedidoNovo AFTER INSERT ON Pedidos
+        FOR EACH ROW EXECUTE FUNCTION fnVendasMensaisPedidoNovo();
     DROP TRIGGER IF EXISTS tVendasMensaisPedidos ON Pedidos;
     CREATE TRIGGER tVendasMensaisPedidos BEFORE DELETE ON Pedidos
         FOR EACH ROW EXECUTE FUNCTION fnVendasMensaisPedidos();
