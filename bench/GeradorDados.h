@@ -194,7 +194,8 @@ inline void GeraFinanceiro(const TVolumesBench &v, TConexao *c)
 // and items in bulk (a row at a time they would take minutes), and the sums
 // rebuilt once after.
 inline const char *const GatilhosSomasMensais[] = {"Itensped tVendasMensaisItens", "Itensped tVendasMensaisItensAltera",
-                                                    "Pedidos tVendasMensaisPedidos", "Pedidos tVendasMensaisPedidosAltera"};
+                                                    "Pedidos tVendasMensaisPedidos", "Pedidos tVendasMensaisPedidosAltera",
+                                                    "Pedidos tVendasMensaisPedidoNovo"};
 inline void GatilhosSomasMensaisLigados(bool ligados, TConexao *c)
 {
     if (!ValorUnico(QStringLiteral("SELECT to_regclass('vendasmensais') IS NOT NULL"), {}, c).toBool())

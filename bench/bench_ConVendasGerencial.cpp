@@ -31,7 +31,8 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", casa.path().toUtf8());
     QApplication app(argc, argv);
     try {
-        const auto conexao = GeradorDados::AbreBancoGerado(QStringLiteral("korvane_bench_dados"), TVolumesBench{});
+        // The sales reports' database: the orders' volumes without the finance the pivot never reads.
+        const auto conexao = GeradorDados::AbreBancoGerado(GeradorDados::BancoVendas, GeradorDados::VolumesVendas());
         TConexao *c = conexao.get();
         // The generator leaves the invoiced share empty; the pivot counts invoiced orders only.
         // The monthly sums' triggers off for the bulk change, the sums rebuilt after.

@@ -33,7 +33,7 @@ SELECT P.CdPedido,
        ROUND(L.Vendedor, 4) AS VlComissaoVendedor,
        ROUND(L.Liquido * L.Pc / 100 - (L.Vendedor), 4) AS VlComissaoLiquida,
        trim_scale(E.Exato) AS VlLiquidoExato,
-       trim_scale(E.Exato * COALESCE(I.PcComissao, P.PcComissao) / 100) AS VlComissaoExata
+       trim_scale(E.Exato * COALESCE(I.PcComissao, P.PcComissao) * 0.01) AS VlComissaoExata
   FROM Pedidos P
   JOIN Itensped I ON I.CdPedido = P.CdPedido
  CROSS JOIN LATERAL (
@@ -50,14 +50,17 @@ SELECT P.CdPedido,
                              * COALESCE(1 - P.PcDesconto6 * 0.01, 1) * COALESCE(1 - P.PcDesconto7 * 0.01, 1), 4)
                        AS Liquido) N
          CROSS JOIN (SELECT COALESCE(I.PcComissao, P.PcComissao, 0) AS Pc) C) L
-         -- Not rounded: the consultations round their sums once.
+         -- Not rounded: the consultations round their sums once. Their
+         -- "(1 - rate / 100)" is this exact value; multiplying by 0.01 keeps
+         -- each factor to six places, where a division carries twenty and
+         -- the product hundreds.
  CROSS JOIN LATERAL (
-        SELECT I.QtProduto * I.VlProduto * (1 - COALESCE(I.PcDesconto, 0) / 100) * (1 - COALESCE(I.PcDesconto2, 0) / 100)
-               * (1 - COALESCE(I.PcDesconto3, 0) / 100) * (1 - COALESCE(I.PcDesconto4, 0) / 100)
-               * (1 - COALESCE(I.PcDesconto5, 0) / 100) * (1 - COALESCE(P.PcDesconto, 0) / 100)
-               * (1 - COALESCE(P.PcDesconto2, 0) / 100) * (1 - COALESCE(P.PcDesconto3, 0) / 100)
-               * (1 - COALESCE(P.PcDesconto4, 0) / 100) * (1 - COALESCE(P.PcDesconto5, 0) / 100)
-               * (1 - COALESCE(P.PcDesconto6, 0) / 100) * (1 - COALESCE(P.PcDesconto7, 0) / 100) AS Exato) E
+        SELECT I.QtProduto * I.VlProduto * (1 - COALESCE(I.PcDesconto, 0) * 0.01) * (1 - COALESCE(I.PcDesconto2, 0) * 0.01)
+               * (1 - COALESCE(I.PcDesconto3, 0) * 0.01) * (1 - COALESCE(I.PcDesconto4, 0) * 0.01)
+               * (1 - COALESCE(I.PcDesconto5, 0) * 0.01) * (1 - COALESCE(P.PcDesconto, 0) * 0.01)
+               * (1 - COALESCE(P.PcDesconto2, 0) * 0.01) * (1 - COALESCE(P.PcDesconto3, 0) * 0.01)
+               * (1 - COALESCE(P.PcDesconto4, 0) * 0.01) * (1 - COALESCE(P.PcDesconto5, 0) * 0.01)
+               * (1 - COALESCE(P.PcDesconto6, 0) * 0.01) * (1 - COALESCE(P.PcDesconto7, 0) * 0.01) AS Exato) E
  WHERE P.DtFechamento IS NOT NULL;
 go
 
@@ -157,6 +160,9 @@ LANGUAGE plpgsql
 VOLATILE
 SECURITY DEFINER
 SET search_path = public, pg_temp
+-- One plan kept per session: planning the sums of an order took longer than
+-- reading them.
+SET plan_cache_mode = force_generic_plan
 AS $$
 DECLARE
     v_transacao BIGINT := txid_current();
@@ -226,6 +232,26 @@ END
 $$;
 go
 
+-- A new order had no sums: it is noted with none, which spares its first
+-- item the reading of the order's sums.
+CREATE OR REPLACE FUNCTION fnVendasMensaisPedidoNovo()
+RETURNS TRIGGER
+LANGUAGE plpgsql
+VOLATILE
+SECURITY DEFINER
+SET search_path = public, pg_temp
+AS $$
+DECLARE
+    v_transacao BIGINT := txid_current();
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM VendasMensaisPendentes WHERE IdTransacao = v_transacao AND CdPedido = NEW.CdPedido) THEN
+        INSERT INTO VendasMensaisPendentes (IdTransacao, CdPedido) VALUES (v_transacao, NEW.CdPedido);
+    END IF;
+    RETURN NULL;
+END
+$$;
+go
+
 -- At commit, once per transaction (the first noted order's call does the
 -- work of all): the sums of the noted orders as they stand less the noted
 -- ones, added per key in the order of the keys; keys left without orders go.
@@ -235,17 +261,28 @@ LANGUAGE plpgsql
 VOLATILE
 SECURITY DEFINER
 SET search_path = public, pg_temp
+-- One plan kept per session: planning the sums of an order took longer than
+-- reading them.
+SET plan_cache_mode = force_generic_plan
 AS $$
 DECLARE
     v_vazias TID[];
+    v_pedidos INTEGER[];
 BEGIN
+    -- The orders as a value, not a subquery: the sums' function is then
+    -- planned inside this statement and reads them by index.
+    SELECT array_agg(CdPedido) INTO v_pedidos
+      FROM VendasMensaisPendentes WHERE IdTransacao = NEW.IdTransacao AND DtMes IS NULL;
+    IF v_pedidos IS NULL THEN
+        RETURN NULL;  -- done by the transaction's first call
+    END IF;
     WITH N AS (DELETE FROM VendasMensaisPendentes WHERE IdTransacao = NEW.IdTransacao RETURNING *),
          D AS (SELECT DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado,
                       QtProduto, VlProduto, VlLiquido, VlIpi, VlComissao, VlComissaoVendedor, VlComissaoLiquida,
                       QtPedidos, VlLiquidoExato, QtLinhasLiquido, VlComissaoExata, QtLinhasComissao
                  FROM N WHERE DtMes IS NOT NULL
                UNION ALL
-               SELECT * FROM fnVendasMensaisSomas(ARRAY(SELECT CdPedido FROM N WHERE DtMes IS NULL), FALSE)),
+               SELECT * FROM fnVendasMensaisSomas(v_pedidos, FALSE)),
          S AS (SELECT DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado,
                       SUM(QtProduto) AS QtProduto, SUM(VlProduto) AS VlProduto, SUM(VlLiquido) AS VlLiquido,
                       SUM(VlIpi) AS VlIpi, SUM(VlComissao) AS VlComissao,
@@ -320,6 +357,9 @@ BEGIN
                             NEW.PcDesconto3, NEW.PcDesconto4, NEW.PcDesconto5, NEW.PcComissao, NEW.InBonificacao,
                             NEW.PcIpi))
         EXECUTE FUNCTION fnVendasMensaisItens();
+    DROP TRIGGER IF EXISTS tVendasMensaisPedidoNovo ON Pedidos;
+    CREATE TRIGGER tVendasMensaisPedidoNovo AFTER INSERT ON Pedidos
+        FOR EACH ROW EXECUTE FUNCTION fnVendasMensaisPedidoNovo();
     DROP TRIGGER IF EXISTS tVendasMensaisPedidos ON Pedidos;
     CREATE TRIGGER tVendasMensaisPedidos BEFORE DELETE ON Pedidos
         FOR EACH ROW EXECUTE FUNCTION fnVendasMensaisPedidos();
