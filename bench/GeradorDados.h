@@ -190,8 +190,14 @@ inline void GeraFinanceiro(const TVolumesBench &v, TConexao *c)
     }
 }
 
-inline void Gera(const TVolumesBench &v, TConexao *c)
+inline void Gera(const TVolumesBench &pedido, TConexao *c)
 {
+    // The short form cuts the large volumes only: a bench that asked for a
+    // few thousand rows names keys among them.
+    TVolumesBench v = pedido;
+    for (int *n : {&v.Clientes, &v.Produtos, &v.Pedidos, &v.Titulos, &v.Movimentos, &v.Comissoes})
+        if (*n > 10000)
+            *n = VolumeBench(*n, 1000);
     GaranteEsquema(c);
     Executa(QStringLiteral("INSERT INTO Paises (CdPais, DsPais) SELECT 1, 'BRASIL' "
                            "WHERE NOT EXISTS (SELECT 1 FROM Paises WHERE CdPais = 1)"),
