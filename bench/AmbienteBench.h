@@ -21,6 +21,20 @@
 #include <optional>
 #include <cstdio>
 
+// The short form (KORVANE_BENCH_CURTO set, as `scripts/bench --curto` runs
+// the benches): the same steps on about a hundredth of the rows, to show in
+// CI's time that every bench runs; its timings say nothing of the targets.
+inline bool BenchCurto()
+{
+    return !qEnvironmentVariableIsEmpty("KORVANE_BENCH_CURTO");
+}
+
+// `n` rows, or a hundredth of them (at least `minimo`) in the short form.
+inline int VolumeBench(int n, int minimo = 1)
+{
+    return BenchCurto() && n > 0 ? std::max(minimo, n / 100) : n;
+}
+
 inline TParametrosConexao ParametrosBench(const QString &banco)
 {
     const auto env = QProcessEnvironment::systemEnvironment();

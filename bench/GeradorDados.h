@@ -225,8 +225,14 @@ inline void SomasMensaisDoGerado(bool gerou, TConexao *c)
     std::printf("  somas mensais refeitas em %lld ms\n", t.elapsed());
 }
 
-inline void Gera(const TVolumesBench &v, TConexao *c)
+inline void Gera(const TVolumesBench &pedido, TConexao *c)
 {
+    // The short form cuts the large volumes only: a bench that asked for a
+    // few thousand rows names keys among them.
+    TVolumesBench v = pedido;
+    for (int *n : {&v.Clientes, &v.Produtos, &v.Pedidos, &v.Titulos, &v.Movimentos, &v.Comissoes})
+        if (*n > 10000)
+            *n = VolumeBench(*n, 1000);
     GaranteEsquema(c);
     GatilhosSomasMensaisLigados(false, c);
     const int pedidosInicio = Maximo(QStringLiteral("Pedidos"), QStringLiteral("CdPedido"), c);

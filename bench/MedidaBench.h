@@ -32,3 +32,10 @@ struct TMedida {
                     v.size(), alvo, mediana < alvo ? "OK" : "ACIMA");
     }
 };
+
+// A measured step against the statement it runs, timed the same way in the
+// same run: the ratio and both times.
+inline void MostraRazao(const char *nome, double ms, double sqlMs)
+{
+    std::printf("razao %s / SQL: %.2f (%.2f ms; SQL %.2f ms)\n", nome, ms / std::max(0.001, sqlMs), ms, sqlMs);
+}

@@ -52,7 +52,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    const int linhas = 1000000;
+    const int linhas = VolumeBench(1000000);
     try {
         CriaBancoBench(QStringLiteral("korvane_bench_brw"));
         TConexao conexao;

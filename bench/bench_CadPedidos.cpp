@@ -4,6 +4,7 @@
 // quick product search of the item window as the code is typed, with the
 // order's firm and without one (the list shown and its rows counted).
 
+#include "AmbienteBench.h"
 #include "GeradorDados.h"
 #include "MedidaBench.h"
 #include "UAbreJanela.h"
@@ -83,6 +84,23 @@ int main(int argc, char **argv)
         }
         abre.Mostra("abrir um pedido de 500 itens para alterar", 300);
         std::printf("  (%d itens na grade)\n", linhas);
+        // The floor: the order, its installments and its items with their
+        // products, read whole in plain statements.
+        TMedida puro;
+        const TParametros pp{{QStringLiteral("p"), PedidoBench}};
+        for (int i = 0; i < 10; ++i)
+            puro.Mede([&] {
+                LeTudo(QStringLiteral("SELECT P.*, C.DsCliente, F.DsFornecedor FROM Pedidos P"
+                                      " JOIN Clientes C ON C.CdCliente = P.CdCliente"
+                                      " LEFT JOIN Fornecedores F ON F.CdFornecedor = P.CdFornecedor WHERE P.CdPedido = :p"),
+                       pp, c);
+                LeTudo(QStringLiteral("SELECT * FROM Parcpedi WHERE CdPedido = :p"), pp, c);
+                LeTudo(QStringLiteral("SELECT I.*, PR.DsProduto FROM Itensped I JOIN Produtos PR ON PR.CdProduto = I.CdProduto"
+                                      " WHERE I.CdPedido = :p ORDER BY I.CdItem"),
+                       pp, c);
+            });
+        puro.Mostra("o pedido e seus itens em SQL puro", 300);
+        MostraRazao("abrir o pedido", abre.Mediana(), puro.Mediana());
 
         dm.CdPedidoAtual = PedidoBench;
         dm.AbrePedido();

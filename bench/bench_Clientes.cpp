@@ -103,11 +103,12 @@ int main(int argc, char **argv)
             DefineRoteiroJanelas({});
         }
         ModuloCadastro(DMClientes, nullptr);
-        // Clients from 54321 on that the login sees (a tied one sees its agent's).
+        // Clients from 54321 on (543 in the short form) that the login sees (a
+        // tied one sees its agent's).
         QList<int> fichas;
         {
-            QSqlQuery q = Executa(QStringLiteral("SELECT CdCliente FROM Clientes WHERE CdCliente >= 54321 "
-                                                 "ORDER BY CdCliente LIMIT %1").arg(vezes));
+            QSqlQuery q = Executa(QStringLiteral("SELECT CdCliente FROM Clientes WHERE CdCliente >= %1 "
+                                                 "ORDER BY CdCliente LIMIT %2").arg(VolumeBench(54321)).arg(vezes));
             while (q.next())
                 fichas << q.value(0).toInt();
         }

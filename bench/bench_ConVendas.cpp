@@ -101,7 +101,7 @@ int main(int argc, char **argv)
             soMix.Mede([&] { TConVendasMix::LeMix(ClienteMix, 0); });
         }
         // A product's orders, and every regular order (the box left empty).
-        const int produto = ValorUnico(QStringLiteral("SELECT CdProduto FROM Itensped WHERE CdPedido = 500000 LIMIT 1"), {}, c).toInt();
+        const int produto = ValorUnico(QStringLiteral("SELECT CdProduto FROM Itensped WHERE CdPedido = (SELECT MAX(CdPedido) / 2 FROM Pedidos) LIMIT 1"), {}, c).toInt();
         TMedida umProduto, todos;
         for (int i = 0; i < 5; ++i)
             for (auto [medida, cd] : {std::pair{&umProduto, produto}, std::pair{&todos, 0}})

@@ -28,7 +28,7 @@ int main(int argc, char **argv)
     v.Produtos = 0;
     v.CodigosPorProduto = 0;
     v.Pedidos = 0;
-    const int linhas = 10000;
+    const int linhas = VolumeBench(10000, 100);
     try {
         auto conexao = GeradorDados::AbreBancoGerado(banco, v);
         TLogin login;

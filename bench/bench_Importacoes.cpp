@@ -56,7 +56,7 @@ int main(int argc, char **argv)
     v.Titulos = 0;
     v.Movimentos = 0;
     v.Comissoes = 0;
-    const int linhas = 20000;
+    const int linhas = VolumeBench(20000, 100);
     try {
         auto conexao = GeradorDados::AbreBancoGerado(banco, v);
         TLogin login;

@@ -16,7 +16,7 @@
 #include <vector>
 
 namespace {
-constexpr int QtProdutos = 100000;
+const int QtProdutos = VolumeBench(100000);
 
 qint64 Mede(const std::function<void()> &trabalho)
 {
@@ -67,6 +67,16 @@ int main(int argc, char **argv)
         std::sort(tempos.begin(), tempos.end());
         std::printf("reajuste de 10%%: %d itens, mediana %lld ms (min %lld, max %lld) em 5 execucoes; alvo < 2000 ms\n",
                     alterados, tempos[2], tempos.front(), tempos.back());
+        // The floor: the procedure's own UPDATE sent alone.
+        std::vector<qint64> puro;
+        for (int i = 0; i < 5; ++i)
+            puro.push_back(Mede([] {
+                Executa(QStringLiteral("UPDATE IListaPrecos SET VlUnitarioLista = round(VlUnitarioLista * 1.1, 4)"
+                                       " WHERE CdListaPreco = 1 AND VlUnitarioLista IS NOT NULL"));
+            }));
+        std::sort(puro.begin(), puro.end());
+        std::printf("razao reajuste / SQL: %.2f (%lld ms; SQL %lld ms)\n", double(tempos[2]) / std::max<qint64>(1, puro[2]),
+                    tempos[2], puro[2]);
         const qint64 copia = Mede([&] {
             TStoredProc sp;
             sp.ProcedureName = QStringLiteral("SPCopiaListaPrecos");
@@ -82,7 +92,8 @@ int main(int argc, char **argv)
             t.Confirma();
         });
         std::printf("exclusao da copia com itens: %lld ms\n", exclui);
-        return tempos[2] < 2000 && alterados == QtProdutos ? 0 : 1;
+        // The short form's volumes are not the targets'.
+        return (BenchCurto() || tempos[2] < 2000) && alterados == QtProdutos ? 0 : 1;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "erro: %s\n", e.what());
         return 2;

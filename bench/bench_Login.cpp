@@ -95,7 +95,8 @@ int main(int argc, char **argv)
         std::printf("OK ate a janela principal: %lld ms (meta < 500 ms); so a conexao e um comando: %lld ms "
                     "(razao %.1f)\n",
                     ateJanela, cru, cru > 0 ? double(ateJanela) / double(cru) : 0.0);
-        return (ateLogin >= 0 && ateLogin < 500 && ateJanela >= 0 && ateJanela < 500) ? 0 : 1;
+        // The short form's timings are not the targets'.
+        return (ateLogin >= 0 && ateJanela >= 0 && (BenchCurto() || (ateLogin < 500 && ateJanela < 500))) ? 0 : 1;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "erro: %s\n", e.what());
         return 2;

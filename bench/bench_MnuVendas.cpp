@@ -4,11 +4,13 @@
 // connect). Target: under 150 ms.
 
 #include "AmbienteBench.h"
+#include "MedidaBench.h"
 #include "params/UDamParametros.h"
 #include "session/ULoginSQL.h"
 #include "shell/UMnuVendas.h"
 #include "UMensagens.h"
 #include "data/Scram.h"
+#include "data/ModeloGrade.h"
 #include "data/Sql.h"
 #include "schema/Instalacao.h"
 #include "schema/Upgrade.h"
@@ -28,7 +30,7 @@
 
 namespace {
 const char *const Banco = "korvane_bench_mnuvendas";
-const int Titulos = 10000;
+const int Titulos = VolumeBench(10000);
 const int Rodadas = 7;
 }
 
@@ -89,6 +91,7 @@ int main(int argc, char **argv)
 
         std::vector<qint64> tempos, tempoLogin, janelas;
         int linhas = 0;
+        TMedida sqlAlertas;
         for (int rodada = 0; rodada < Rodadas; ++rodada) {
             TLogin login;
             QElapsedTimer desdeOk;
@@ -116,6 +119,13 @@ int main(int argc, char **argv)
             while (janela.DBGridAlertas->model()->rowCount() < Titulos && contagem.elapsed() < 5000)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             linhas = janela.DBGridAlertas->model()->rowCount();
+            // The grid's first page statement, on the login's connection.
+            if (auto *grade = qobject_cast<TModeloGrade *>(janela.DBGridAlertas->model()))
+                for (int i = 0; i < 3; ++i) {
+                    TParametros p;
+                    const QString sql = grade->SqlPrimeiraPagina(p);
+                    sqlAlertas.Mede([&] { LeTudo(sql, p, grade->Conexao()); });
+                }
             janela.close();
         }
         if (!mensagens.isEmpty())
@@ -136,7 +146,9 @@ int main(int argc, char **argv)
         std::printf("  dos quais o login: mediana %lld ms; a janela principal com os alertas: mediana %lld ms, "
                     "min %lld\n",
                     soLogin[meio], soJanela[meio], soJanela.front());
-        return total[meio] < 150 ? 0 : 1;
+        MostraRazao("janela principal com os alertas", double(soJanela[meio]), sqlAlertas.Mediana());
+        // The short form's volumes are not the targets'.
+        return BenchCurto() || total[meio] < 150 ? 0 : 1;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "erro: %s\n", e.what());
         return 2;

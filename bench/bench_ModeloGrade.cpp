@@ -4,6 +4,7 @@
 // (scripts/bench starts a private server and sets them).
 
 #include "AmbienteBench.h"
+#include "MedidaBench.h"
 #include "data/Conexao.h"
 #include "data/ModeloGrade.h"
 #include "data/Sql.h"
@@ -20,7 +21,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    const int linhas = 1000000;
+    const int linhas = VolumeBench(1000000);
     try {
         CriaBancoBench(QStringLiteral("korvane_bench"));
         TConexao conexao;
@@ -57,6 +58,14 @@ int main(int argc, char **argv)
         if (modelo.PaginasEmMemoria() != 1 || tela.isNull())
             throw std::runtime_error("a primeira tela não foi pintada");
         const qint64 primeiras = t.elapsed();
+        // The first page's own statement, alone on the same connection.
+        TMedida sqlPrimeiras;
+        {
+            TParametros p;
+            const QString sql = modelo.SqlPrimeiraPagina(p);
+            for (int i = 0; i < 5; ++i)
+                sqlPrimeiras.Mede([&] { LeTudo(sql, p, &conexao); });
+        }
 
         t.restart();
         modelo.ContaAgora();
@@ -91,6 +100,13 @@ int main(int argc, char **argv)
         modelo.Ordena(QStringLiteral("DsCliente"));
         vista.grab();
         const qint64 ordena = t.elapsed();
+        TMedida sqlOrdena;
+        {
+            TParametros p;
+            const QString sql = modelo.SqlPrimeiraPagina(p);
+            for (int i = 0; i < 5; ++i)
+                sqlOrdena.Mede([&] { LeTudo(sql, p, &conexao); });
+        }
         t.restart();
         vista.scrollToBottom();
         vista.grab();
@@ -135,7 +151,10 @@ int main(int argc, char **argv)
                         b.indiceBusca ? "com indice em lower(DsCliente)" : "sem indice de busca", b.linha, b.ms);
         std::printf("crescimento do processo: %.1f MB (meta < 50 MB); paginas em memoria: %d\n",
                     (rssDepois - rssAntes) / 1024.0, modelo.PaginasEmMemoria());
-        return (primeiras < 100 && (rssDepois - rssAntes) < 50 * 1024) ? 0 : 1;
+        MostraRazao("primeiras linhas na tela", double(primeiras), sqlPrimeiras.Mediana());
+        MostraRazao("ordenar e pintar", double(ordena), sqlOrdena.Mediana());
+        // The short form's volumes are not the targets'.
+        return (BenchCurto() || (primeiras < 100 && (rssDepois - rssAntes) < 50 * 1024)) ? 0 : 1;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "erro: %s\n", e.what());
         return 2;

@@ -46,10 +46,12 @@ void Prepara(TConexao *c)
             c);
     Executa(QStringLiteral("INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, PcDesconto,"
                            " PcDesconto2, PcIpi, PcComissao, InBonificacao)"
-                           " SELECT :p, i, 1 + i * 37 % 50000, 1 + i % 7, 10 + i % 300, i % 10, i % 3, i % 15,"
+                           " SELECT :p, i, 1 + i * 37 % :produtos, 1 + i % 7, 10 + i % 300, i % 10, i % 3, i % 15,"
                            " CASE WHEN i % 4 = 0 THEN 2 END, CASE WHEN i % 50 = 0 THEN 1 ELSE 0 END"
                            " FROM generate_series(1, 1000) i"),
-            {{QStringLiteral("p"), PedidoGrande}}, c);
+            {{QStringLiteral("p"), PedidoGrande},
+             {QStringLiteral("produtos"), ValorUnico(QStringLiteral("SELECT MAX(CdProduto) FROM Produtos"), {}, c)}},
+            c);
 }
 } // namespace
 

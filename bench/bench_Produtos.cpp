@@ -5,6 +5,7 @@
 // variables (scripts/bench). KORVANE_CAPTURAS names a folder for a picture.
 
 #include "AmbienteBench.h"
+#include "MedidaBench.h"
 #include "GeradorDados.h"
 #include "UAbreJanela.h"
 #include "UMensagens.h"
@@ -26,7 +27,7 @@
 
 namespace {
 const char *const Banco = "korvane_bench_produtos";
-const int Produtos = 50000;
+const int Produtos = 50000;  // a hundredth in the short form
 const int Rodadas = 7;
 
 qint64 Mediana(std::vector<qint64> v)
@@ -80,6 +81,7 @@ int main(int argc, char **argv)
         new TDMParametros(&app);
 
         std::vector<qint64> primeira, busca;
+        TMedida sqlPrimeira;
         int linhas = 0;
         QString achado;
         for (int rodada = 0; rodada < Rodadas; ++rodada) {
@@ -89,8 +91,16 @@ int main(int argc, char **argv)
                 // Shown: the lists filled and the first page read.
                 b.DBGrid1->viewport()->repaint();
                 primeira.push_back(desde.elapsed());
+                {
+                    TParametros p;
+                    const QString sql = b.Modelo()->SqlPrimeiraPagina(p);
+                    sqlPrimeira.Mede([&] { LeTudo(sql, p, b.Modelo()->Conexao()); });
+                }
                 // A firm's code typed into the search box, found and shown.
-                const QString codigo = QStringLiteral("F%1-00%2").arg(3 + rodada).arg(rodada % 5);
+                // (Among the short form's thousand products, a code of the first five hundred.)
+                const QString codigo = (BenchCurto() ? QStringLiteral("F%1-0000%2") : QStringLiteral("F%1-00%2"))
+                                           .arg(3 + rodada)
+                                           .arg(rodada % 5);
                 QElapsedTimer t;
                 t.start();
                 b.Edit1->setText(codigo);
@@ -114,7 +124,9 @@ int main(int argc, char **argv)
         std::printf("código achado: %s\n", qPrintable(achado));
         std::printf("primeira página: mediana %lld ms (alvo < 150 ms)\n", Mediana(primeira));
         std::printf("busca por código: mediana %lld ms (alvo < 100 ms)\n", Mediana(busca));
-        return Mediana(primeira) < 150 && Mediana(busca) < 100 ? 0 : 1;
+        MostraRazao("primeira pagina", double(Mediana(primeira)), sqlPrimeira.Mediana());
+        // The short form's volumes are not the targets'.
+        return BenchCurto() || (Mediana(primeira) < 150 && Mediana(busca) < 100) ? 0 : 1;
     } catch (const std::exception &e) {
         std::printf("erro: %s\n", e.what());
         return 2;

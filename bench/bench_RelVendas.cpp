@@ -60,7 +60,8 @@ int main(int argc, char **argv)
         consulta.Mostra("consulta do relatório, sozinha", 2000);
         relatorio.Mostra("relatório analítico de um mês (páginas prontas)", 2000);
         std::printf("razão relatório/consulta: %.1f\n", relatorio.Mediana() / consulta.Mediana());
-        return relatorio.Mediana() < 2000 ? 0 : 1;
+        // The short form's volumes are not the targets'.
+        return BenchCurto() || relatorio.Mediana() < 2000 ? 0 : 1;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "falhou: %s\n", e.what());
         return 1;

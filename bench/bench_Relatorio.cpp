@@ -161,5 +161,6 @@ int main(int argc, char **argv)
     std::printf("  razao total / consulta: %.1f (meta: < 10)\n", mediana(total) / std::max(1e-6, mediana(consulta)));
     if (lidas < linhas - 1)
         std::printf("  menos linhas que o pedido: o banco de bench tem só %d clientes\n", lidas);
-    return maximo(total) < 5.0 ? 0 : 1;
+    // The short form's volumes are not the targets'.
+    return BenchCurto() || maximo(total) < 5.0 ? 0 : 1;
 }

@@ -84,6 +84,7 @@ int main(int argc, char **argv)
         sql.Mostra("a mesma baixa em SQL puro", 50);
         exclui.Mostra("baixas de dois titulos excluidas", 50);
         aberto.Mostra("saldo em aberto a receber (500 mil titulos)", 500);
+        MostraRazao("baixa gravada pelo modulo", modulo.Mediana(), sql.Mediana());
         std::printf("saldos diferentes das baixas depois: %d\n",
                     ValorUnico(QStringLiteral(
                         "SELECT COUNT(*) FROM Titulos T WHERE T.VlSaldo <> round(T.VlTitulo - COALESCE((SELECT SUM(B.VlBaixado)"
