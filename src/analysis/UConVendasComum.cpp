@@ -1,8 +1,5 @@
 #include "UConVendasComum.h"
 
-#include "UConVendasMix.h"
-#include "UConVendasPedidos.h"
-
 #include "UAbreJanela.h"
 #include "UExportacao.h"
 #include "UMensagens.h"
@@ -431,30 +428,4 @@ void TConVendasCliente::cbProdutosChange()
     } catch (const EErro &e) {
         MostraMensagem(e.Mensagem(), TTipoMensagem::Erro);
     }
-}
-
-// ---------------------------------------------------------------------------
-
-void RegistraConsultasVendas()
-{
-    // The menu's item and the client browse pass (client, false), the order
-    // entry (its client, true).
-    const TAbreJanela pedidos = [](QWidget *dono, const QVariantList &a) {
-        TConVendasPedidos janela(dono);
-        return janela.Executa(a.value(0, 0).toInt(), a.value(1, false).toBool());
-    };
-    JanelasMenu::Registra(QStringLiteral("TConVendasPedidos"), pedidos);
-    JanelasMenu::Registra(QStringLiteral("TConVendasPedidos.Executa"), pedidos);
-    JanelasMenu::Registra(QStringLiteral("TConVendasPocket"), [](QWidget *dono, const QVariantList &) {
-        TConVendasPocket janela(dono);
-        return AbreModal(janela);
-    });
-    JanelasMenu::Registra(QStringLiteral("TConVendasProdutos"), [](QWidget *dono, const QVariantList &) {
-        TConVendasProdutos janela(dono);
-        return AbreModal(janela);
-    });
-    JanelasMenu::Registra(QStringLiteral("TConVendasMix"), [](QWidget *dono, const QVariantList &) {
-        TConVendasMix janela(dono);
-        return AbreModal(janela);
-    });
 }

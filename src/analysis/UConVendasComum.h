@@ -138,5 +138,6 @@ protected:
 };
 
 // Registers the sales consultations with the main menu and with the windows
-// that open the client orders consultation.
+// that open the client orders consultation (URegistraConsultasVendas.cpp,
+// which sits above the consultations; none of them includes it).
 void RegistraConsultasVendas();
