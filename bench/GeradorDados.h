@@ -84,8 +84,10 @@ inline void GaranteEsquema(TConexao *c)
 // Finance: classes, collection types, accounts; titles over five years (two
 // in three receivable, one in twelve a forecast); settlements of four titles
 // in five (one in four of them in two parts, the rest whole, one in ten of
-// them made by a movement); movements in and out on the accounts; commission
-// payments of the orders. The server's triggers keep every balance.
+// them made by a movement), chosen by the title's tens so that the tied
+// agent's titles (every tenth) get their share; movements in and out on the
+// accounts; commission payments of the orders. The server's triggers keep
+// every balance.
 inline void GeraFinanceiro(const TVolumesBench &v, TConexao *c)
 {
     Executa(QStringLiteral("INSERT INTO Classes (CdClasse, DsClasse, InNatureza, InTipo) VALUES "
@@ -153,13 +155,13 @@ inline void GeraFinanceiro(const TVolumesBench &v, TConexao *c)
                                        "VlDesconto, CdMovtoFinanceiro) "
                                        "SELECT T.CdTitulo, CAST(:parte AS int), T.DtVencimento + ((T.CdTitulo % 10) * interval '1 day') "
                                        "+ ((CAST(:parte AS int) - 1) * interval '15 days'), 'DOC' || T.CdTitulo, "
-                                       "CASE WHEN T.CdTitulo % 4 = 1 AND CAST(:parte AS int) = 1 THEN round(T.VlTitulo * 0.6, 2) "
-                                       "WHEN T.CdTitulo % 4 = 1 THEN T.VlTitulo - round(T.VlTitulo * 0.6, 2) ELSE T.VlTitulo END, "
+                                       "CASE WHEN (T.CdTitulo / 10) % 4 = 1 AND CAST(:parte AS int) = 1 THEN round(T.VlTitulo * 0.6, 2) "
+                                       "WHEN (T.CdTitulo / 10) % 4 = 1 THEN T.VlTitulo - round(T.VlTitulo * 0.6, 2) ELSE T.VlTitulo END, "
                                        "CASE WHEN T.CdTitulo % 7 = 0 THEN 1.5 ELSE 0 END, 0, "
-                                       "CASE WHEN T.CdTitulo % 10 = 3 THEN 1 + T.CdTitulo % NULLIF(CAST(:movimentos AS int), 0) END "
+                                       "CASE WHEN (T.CdTitulo / 10) % 10 = 3 THEN 1 + T.CdTitulo % NULLIF(CAST(:movimentos AS int), 0) END "
                                        "FROM Titulos T WHERE T.CdTitulo BETWEEN CAST(:de AS int) AND CAST(:ate AS int) "
-                                       "AND T.CdTitulo % 5 <> 0 AND T.DtVencimento < now() - interval '60 days' "
-                                       "AND (CAST(:parte AS int) = 1 OR T.CdTitulo % 4 = 1)"),
+                                       "AND (T.CdTitulo / 10) % 5 <> 0 AND T.DtVencimento < now() - interval '60 days' "
+                                       "AND (CAST(:parte AS int) = 1 OR (T.CdTitulo / 10) % 4 = 1)"),
                         {{QStringLiteral("parte"), parte}, {QStringLiteral("movimentos"), v.Movimentos},
                          {QStringLiteral("de"), de}, {QStringLiteral("ate"), std::min(titulos, de + fatia - 1)}},
                         c);
