@@ -1,3 +1,29 @@
+-- The group of this database's administrators: its own
+-- (korvane_administradores_<database>), or on a database not yet moved to
+-- one, the old server-wide group; NULL outside an installation.
+CREATE OR REPLACE FUNCTION fnGrupoAdministradores()
+RETURNS TEXT
+LANGUAGE sql
+STABLE
+SET search_path = pg_catalog, pg_temp
+AS $$
+    SELECT COALESCE((SELECT R.rolname::TEXT FROM pg_roles R
+                      WHERE NOT R.rolcanlogin AND R.rolname = 'korvane_administradores_' || lower(current_database())),
+                    (SELECT R.rolname::TEXT FROM pg_roles R WHERE R.rolname = 'korvane_administradores'))
+$$;
+go
+
+-- Whether the session's login administers this installation.
+CREATE OR REPLACE FUNCTION fnAdministradorInstalacao()
+RETURNS BOOLEAN
+LANGUAGE sql
+STABLE
+SET search_path = pg_catalog, pg_temp
+AS $$
+    SELECT COALESCE(pg_has_role(session_user, public.fnGrupoAdministradores(), 'MEMBER'), FALSE)
+$$;
+go
+
 -- A column of one of the system's tables, as the catalogue names it; raises
 -- when there is none. Names come from the callers' code, never from input,
 -- but are checked and quoted all the same.
