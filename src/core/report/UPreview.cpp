@@ -3,6 +3,7 @@
 #include "UAbreJanela.h"
 #include "UMensagens.h"
 #include "URotinas.h"
+#include "UExportacao.h"
 #include "data/Erros.h"
 #include "dialogs/USelArquivo.h"
 #include "params/UDamParametros.h"
@@ -335,18 +336,37 @@ void TPreview::AvancaClick() { Protegido([this] { IrPara(m_pagina + 1); }); }
 void TPreview::UltimaClick() { Protegido([this] { IrPara(QuantidadePaginas()); }); }
 
 // The print dialog on the preview's printer; true when the user confirmed.
-static bool EscolheImpressora(QPrinter &impressora, const QPageLayout &layout, int paginas, QWidget *dono)
+// With no printer the dialog can only print to a file: it proposes `arquivo`
+// instead of its own "print.pdf" in the home folder.
+static bool EscolheImpressora(QPrinter &impressora, const QPageLayout &layout, int paginas, const QString &arquivo,
+                              QWidget *dono)
 {
     impressora.setPageLayout(layout);
     impressora.setFromTo(1, paginas);
+    const bool propoe = impressora.printerName().isEmpty() && impressora.outputFileName().isEmpty();
+    if (propoe)
+        impressora.setOutputFileName(arquivo);
     QPrintDialog dialogo(&impressora, dono);
     dialogo.setMinMax(1, paginas);
-    return AbreModal(dialogo) == QDialog::Accepted;
+    if (AbreModal(dialogo) == QDialog::Accepted)
+        return true;
+    // Cancelled: the next print asks again.
+    if (propoe)
+        impressora.setOutputFileName(QString());
+    return false;
+}
+
+QString TPreview::ArquivoImpressao() const
+{
+    const QString pasta = PastaPdf.trimmed().isEmpty() ? PastaExportacao() : PastaPdf.trimmed();
+    return QDir(pasta).filePath(NomeProposto(QStringLiteral(".pdf")));
 }
 
 void TPreview::SetupImpressoraClick()
 {
-    Protegido([this] { EscolheImpressora(m_impressora, m_paginas->Layout, QuantidadePaginas(), this); });
+    Protegido([this] {
+        EscolheImpressora(m_impressora, m_paginas->Layout, QuantidadePaginas(), ArquivoImpressao(), this);
+    });
 }
 
 void TPreview::PrintClick()
@@ -355,7 +375,7 @@ void TPreview::PrintClick()
         // No printer to print on (none installed, none chosen): the print
         // dialog first, which also prints to a PDF file.
         if (m_impressora.printerName().isEmpty() && m_impressora.outputFileName().isEmpty() &&
-            !EscolheImpressora(m_impressora, m_paginas->Layout, QuantidadePaginas(), this))
+            !EscolheImpressora(m_impressora, m_paginas->Layout, QuantidadePaginas(), ArquivoImpressao(), this))
             return;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {

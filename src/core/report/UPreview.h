@@ -66,6 +66,9 @@ public:
     // The name the saves propose: the attachment name with its ".pdf"
     // replaced by `extensao`, or "relatorio" + extensao.
     QString NomeProposto(const QString &extensao) const;
+    // Where printing to a file proposes to write: the PDF folder, else the
+    // exports' folder, under the document's own name.
+    QString ArquivoImpressao() const;
 
     // ---- controls
     static constexpr QSize TamanhoBotao{44, 30};  // least size of a tool-bar button

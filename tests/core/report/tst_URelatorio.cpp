@@ -10,6 +10,7 @@
 
 #include "Formatos.h"
 #include "UAbreJanela.h"
+#include "UExportacao.h"
 #include "UMensagens.h"
 #include "URotinas.h"
 #include "data/DataSet.h"
@@ -925,7 +926,7 @@ private slots:
 
         const QString impresso = Arq(u"impresso.pdf"_s);
         QString nomeSalvar;
-        QStringList propostos;
+        QStringList propostos, propostosImpressao;
         DefineRoteiroJanelas([&](QDialog &d) {
             if (auto *s = qobject_cast<TSelArquivo *>(&d)) {
                 propostos << s->EditArquivo->text();
@@ -937,6 +938,9 @@ private slots:
                 return s->result();
             }
             if (auto *p = qobject_cast<QPrintDialog *>(&d)) {
+                // The file the dialog shows before anything is chosen.
+                auto *arquivo = p->findChild<QLineEdit *>(u"filename"_s);
+                propostosImpressao << (arquivo ? arquivo->text() : u"<sem campo>"_s);
                 p->printer()->setOutputFormat(QPrinter::PdfFormat);
                 p->printer()->setOutputFileName(impresso);
                 return int(QDialog::Accepted);
@@ -1004,6 +1008,17 @@ private slots:
             p->Print->trigger();
             QVERIFY2(m_mensagens.isEmpty(), qPrintable(m_mensagens.join(u'|')));
             QVERIFY(QFileInfo(impresso).size() > 0);
+            // The file proposed: the document's name in the PDF folder, or
+            // with none set in the exports' folder, never "print.pdf".
+            QVERIFY(QFile::remove(impresso));
+            p->Impressora().setOutputFileName(QString());
+            p->PastaPdf.clear();
+            p->Print->trigger();
+            QVERIFY(QFileInfo(impresso).size() > 0);
+            QCOMPARE(propostosImpressao.mid(propostosImpressao.size() - 2),
+                     QStringList({QDir(m_pasta.path()).filePath(u"Vendas2026.PDF"_s),
+                                  QDir(PastaExportacao()).filePath(u"Vendas2026.PDF"_s)}));
+            p->PastaPdf = m_pasta.path();
 
             // The names proposed from the attachment name; Cancela saves nothing.
             p->SalvarPDF1->trigger();
