@@ -42,30 +42,30 @@ TRelPedido::TRelPedido(QObject *Dono)
 
 TRelPedido::~TRelPedido() = default;
 
-bool TRelPedido::Sigla(const char *s) const { return DMParametros && DMParametros->DsSigla == QLatin1String(s); }
-
 void TRelPedido::MontaPagina()
 {
     // ---- page header
     QRBand1 = QuickRep1.CabecalhoPagina(28);
     QRImage1 = QRBand1->Adiciona<TRelImagem>(0, 0, LogoPadrao * MmPorPonto * 0.8, 26);
     QRImage1->Ampliar = false;
-    QREmpresa = Rotulo(QRBand1, 64, 0, 130, 4.5, QString(), true, 10);
-    QRLabelEmail = Rotulo(QRBand1, 64, 4.5, 11, 3.5, QStringLiteral("E-mail:"));
-    QREmail = Rotulo(QRBand1, 76, 4.5, 118, 3.5);
-    QREmail->Fonte.Sublinhado = true;
-    QREndereco = Rotulo(QRBand1, 64, 8, 130, 3.5);
-    QRCidade = Rotulo(QRBand1, 64, 11.5, 130, 3.5);
-    QRTelefone = Rotulo(QRBand1, 64, 15, 130, 3.5);
-    QRCnpj = Rotulo(QRBand1, 64, 18.5, 60, 3.5);
-    QRIe = Rotulo(QRBand1, 126, 18.5, 68, 3.5);
-    QRCore = Rotulo(QRBand1, 64, 22, 60, 3.5);
+    // The landscape page's own block: tighter lines, the registration on two.
+    TBlocoEmpresa &e = BlocoEmpresa;
+    e.Nome = Rotulo(QRBand1, 64, 0, 130, 4.5, QString(), true, 10);
+    e.RotuloEmail = Rotulo(QRBand1, 64, 4.5, 11, 3.5, QStringLiteral("E-mail:"));
+    e.Email = Rotulo(QRBand1, 76, 4.5, 118, 3.5);
+    e.Email->Fonte.Sublinhado = true;
+    e.Endereco = Rotulo(QRBand1, 64, 8, 130, 3.5);
+    e.Cidade = Rotulo(QRBand1, 64, 11.5, 130, 3.5);
+    e.Telefone = Rotulo(QRBand1, 64, 15, 130, 3.5);
+    e.Cnpj = Rotulo(QRBand1, 64, 18.5, 60, 3.5);
+    e.Ie = Rotulo(QRBand1, 126, 18.5, 68, 3.5);
+    e.Core = Rotulo(QRBand1, 64, 22, 60, 3.5);
     QRCodigoFabrica = Rotulo(QRBand1, 126, 22, 68, 3.5, QString(), true);
     QRLabelPedido = Rotulo(QRBand1, 197, 0, 80, 5.5, QString(), true, 12, Qt::AlignRight);
     QREmissao = Rotulo(QRBand1, 197, 6.5, 80, 4, QString(), false, 9, Qt::AlignRight);
     QRBand1->Adiciona<TRelLinha>(0, 27, Largura, 0);
-    m_rotulosCabecalho = {QREmpresa, QRLabelEmail, QREmail, QREndereco, QRCidade, QRTelefone,
-                          QRCnpj, QRCodigoFabrica, QRIe, QRCore};
+    m_rotulosCabecalho = {e.Nome, e.RotuloEmail, e.Email, e.Endereco, e.Cidade, e.Telefone,
+                          e.Cnpj, QRCodigoFabrica, e.Ie, e.Core};
     QRBand1->AntesImprimir = [this](TRelBanda &) {
         CabecalhoPagina();
         return true;
@@ -80,7 +80,7 @@ void TRelPedido::MontaPagina()
     StripEmail->Fonte.Sublinhado = true;
     StripTelefone = Rotulo(ChildBandHeader, 183, 1, 94, 4);
     LigaFaixaLogo(ChildBandHeader, {StripTitulo, StripEmissao, StripRotuloEmail, StripEmail, StripTelefone}, QRLabelPedido,
-                  QREmissao, QREmail, QRTelefone);
+                  QREmissao, e.Email, e.Telefone);
 
     // ---- client and represented-firm boxes, once per order
     TRelGrupo *grupo = QuickRep1.AdicionaGrupo([this] { return Pedido().FieldByName(QStringLiteral("CdPedido")).Value(); },
@@ -401,24 +401,7 @@ void TRelPedido::PreencheCabecalho()
     TotalQuantidade = TotalValor = TotalIpi = Moeda();
 }
 
-void TRelPedido::CabecalhoPagina()
-{
-    for (TRelRotulo *r : {QREmpresa, QREmail, QREndereco, QRCidade, QRTelefone, QRCnpj, QRIe, QRCore})
-        r->Texto.clear();
-    if (!m_empresa.Encontrada)
-        return;
-    QREmpresa->Texto = m_empresa.Nome;
-    QREndereco->Texto = m_empresa.Endereco + QStringLiteral(" - ") + m_empresa.Complemento;
-    QRCidade->Texto = m_empresa.LinhaCidade();
-    QRTelefone->Texto = m_empresa.LinhaTelefone();
-    const QString emailVendedor = DMParametros->EmailRepresentante(InteiroPedido("CdRepresentante"));
-    QREmail->Texto = emailVendedor.isEmpty() ? m_empresa.Email : emailVendedor;
-    if (!m_empresa.DaFilial && !Sigla("halvemo")) {
-        QRCnpj->Texto = QStringLiteral("CNPJ: ") + FormataMascara(QStringLiteral("##.###.###/####-##"), m_empresa.Cnpj);
-        QRIe->Texto = QStringLiteral("Insc.Est.: ") + m_empresa.Ie;
-        QRCore->Texto = QStringLiteral("CORE: ") + m_empresa.Core;
-    }
-}
+void TRelPedido::CabecalhoPagina() { PreencheBlocoEmpresa(BlocoEmpresa, TEmailEmpresa::Vendedor); }
 
 void TRelPedido::DetalheItem()
 {

@@ -27,8 +27,8 @@ public:
     TRelBanda *QRBand1, *ChildBandHeader, *QRGroup1, *ChildBand1, *QRSubDetail1, *ChildBand2, *QRBandTotal,
         *ChildBandFooter, *ChildBandObs;
     TRelImagem *QRImage1;
-    TRelRotulo *QRLabelPedido, *QREmissao, *QREmpresa, *QRLabelEmail, *QREmail, *QREndereco, *QRCidade, *QRTelefone,
-        *QRCnpj, *QRIe, *QRCore, *QRCodigoFabrica;
+    TRelRotulo *QRLabelPedido, *QREmissao, *QRCodigoFabrica;
+    TBlocoEmpresa BlocoEmpresa;  // the own firm, with its registration line
     TRelRotulo *StripTitulo, *StripEmissao, *StripRotuloEmail, *StripEmail, *StripTelefone;
     // client box
     TRelRotulo *QRCliente, *QRFantasia, *QRNossoCodigo, *QREnderecoCli, *QRComplementoCli, *QRCepCli, *QRCnpjCli,
@@ -76,7 +76,6 @@ private:
     void LeGrades();
     std::optional<QHash<int, QStringList>> m_grades;
     void Rodape();
-    bool Sigla(const char *s) const;
 
     TQuery *qEnderecoFornecedor;
     std::vector<TRelRotulo *> m_rotulosCabecalho;  // hidden by a wide logo

@@ -6,8 +6,6 @@
 #include "orders/UDamPedidos.h"
 #include "params/UDamParametros.h"
 
-bool TRelPedidoBlocos::Sigla(const char *s) const { return DMParametros && DMParametros->DsSigla == QLatin1String(s); }
-
 TRelRotulo *TRelPedidoBlocos::Caixa(TRelBanda *b, double x, double y, double w, double h, const QString &titulo)
 {
     auto *f = b->Adiciona<TRelForma>(x, y, w, 4.5);

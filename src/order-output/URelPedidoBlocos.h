@@ -78,7 +78,6 @@ protected:
     // The logo named by the represented firm, else by the settings.
     void CarregaLogo(TRelImagem *imagem);
     QString DataPedido(const char *campo, const QString &mascara);
-    bool Sigla(const char *s) const;
 
     // The boxes on a band `largura` wide, the client's `cliente` wide: 50
     // high in the header, 35 in the footer.

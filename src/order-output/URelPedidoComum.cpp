@@ -156,6 +156,20 @@ TRelRotulo *Rotulo(TRelBanda *b, double x, double y, double w, double h, const Q
     return r;
 }
 
+TBlocoEmpresa MontaBlocoEmpresa(TRelBanda *b, double x, double largura, double larguraNome)
+{
+    TBlocoEmpresa e;
+    e.Nome = Rotulo(b, x, 0, larguraNome, 4.5, QString(), true, 10);
+    e.RotuloEmail = Rotulo(b, x, 4.8, 11, 3.5, QStringLiteral("E-mail:"));
+    e.Email = Rotulo(b, x + 11.5, 4.8, largura - 12, 3.5);
+    e.Email->Fonte.Sublinhado = true;
+    e.Email->Cor = Qt::blue;
+    e.Endereco = Rotulo(b, x, 8.4, largura, 3.5);
+    e.Cidade = Rotulo(b, x, 12, largura, 3.5);
+    e.Telefone = Rotulo(b, x, 15.6, largura, 3.5);
+    return e;
+}
+
 void LigaFaixaLogo(TRelBanda *b, const TFaixaLogo &f, TRelRotulo *titulo, TRelRotulo *emissao, TRelRotulo *email,
                    TRelRotulo *telefone)
 {
@@ -291,8 +305,40 @@ void TRelPedidoBase::Abre(const QString &via)
     LeProdutos();
 
     m_empresa = EmpresaPedido(CdFilial);
+    m_emailRemetente = EnderecoRemetente();
     PreencheCabecalho();
     FonteRelatorio(QuickRep1, p.DsLetraSistema);
+}
+
+bool TRelPedidoBase::Sigla(const char *s) const { return DMParametros && DMParametros->DsSigla == QLatin1String(s); }
+
+void TRelPedidoBase::PreencheBlocoEmpresa(const TBlocoEmpresa &b, TEmailEmpresa origem)
+{
+    for (TRelRotulo *r : {b.Nome, b.Email, b.Endereco, b.Cidade, b.Telefone, b.Cnpj, b.Ie, b.Core})
+        if (r)
+            r->Texto.clear();
+    if (!m_empresa.Encontrada)
+        return;
+    b.Nome->Texto = m_empresa.Nome;
+    if (origem == TEmailEmpresa::Vendedor) {
+        const QString vendedor = DMParametros->EmailRepresentante(InteiroPedido("CdRepresentante"));
+        b.Email->Texto = vendedor.isEmpty() ? m_empresa.Email : vendedor;
+    } else if (m_empresa.DaFilial) {
+        b.Email->Texto = m_empresa.Email;
+        // Only the head office's branch row prints its address.
+        if (CdFilial.trimmed() != QLatin1String("1"))
+            return;
+    } else {
+        b.Email->Texto = m_emailRemetente;
+    }
+    b.Endereco->Texto = m_empresa.Endereco + QStringLiteral(" - ") + m_empresa.Complemento;
+    b.Cidade->Texto = m_empresa.LinhaCidade();
+    b.Telefone->Texto = m_empresa.LinhaTelefone();
+    if (b.Cnpj && !m_empresa.DaFilial && !Sigla("halvemo")) {
+        b.Cnpj->Texto = QStringLiteral("CNPJ: ") + FormataMascara(QStringLiteral("##.###.###/####-##"), m_empresa.Cnpj);
+        b.Ie->Texto = QStringLiteral("Insc.Est.: ") + m_empresa.Ie;
+        b.Core->Texto = QStringLiteral("CORE: ") + m_empresa.Core;
+    }
 }
 
 QList<TRelPedidoBase::TDescontoPedido> TRelPedidoBase::DescontosPedido()

@@ -2,8 +2,9 @@
 // What every order print window shares: the entry that opens the current
 // order of the orders module, fills the current-document fields for the
 // preview (recipients, subject, body, attachment), the own-firm header from
-// the order's branch or the settings, the currency symbol, the logo and the
-// report font, previews the page and cleans up afterwards.
+// the order's branch or the settings and the block that prints it, the
+// currency symbol, the logo and the report font, previews the page and
+// cleans up afterwards.
 
 #include "data/DataSet.h"
 #include "data/Moeda.h"
@@ -53,6 +54,19 @@ QString DocumentoCliente(int InTipoPessoa, const QString &Cpf, const QString &Cn
 QString EnderecoRemetente();
 // Loads the logo from exactly the stored path; no file, no logo.
 void CarregaLogotipo(QImage &Imagem, const QString &Arquivo);
+
+// The own-firm block of the page header: the firm's name, e-mail, address,
+// city and phone lines, and the registration line (CNPJ, state registration,
+// CORE) where the layout prints one.
+struct TBlocoEmpresa {
+    TRelRotulo *Nome = nullptr, *RotuloEmail = nullptr, *Email = nullptr, *Endereco = nullptr, *Cidade = nullptr,
+               *Telefone = nullptr;
+    TRelRotulo *Cnpj = nullptr, *Ie = nullptr, *Core = nullptr;
+};
+// The block as the standard portrait orders draw it, at `x` on the page
+// header `b`: the name `larguraNome` wide and bold, "E-mail:" and the
+// e-mail under it, then the address, city and phone lines, `largura` wide.
+TBlocoEmpresa MontaBlocoEmpresa(TRelBanda *b, double x, double largura, double larguraNome);
 
 class TRelPedidoBase : public QObject {
     Q_OBJECT
@@ -125,6 +139,22 @@ protected:
     static QString FormataQuantidade(Moeda v);
 
     TEmpresaPedido m_empresa;
+    // The sender's address, read when the print opens.
+    QString m_emailRemetente;
+
+    // Where the own-firm block takes its e-mail from, and what a branch shows.
+    enum class TEmailEmpresa {
+        // The branch's, else the sender's; a branch other than the head
+        // office ("1") shows only its name and e-mail.
+        Remetente,
+        // The order's agent's, else the firm's; the address always shows.
+        Vendedor,
+    };
+    // Fills the own-firm block for the page being printed; the registration
+    // line only for the settings' firm and not for the halvemo installation.
+    void PreencheBlocoEmpresa(const TBlocoEmpresa &b, TEmailEmpresa origem);
+    // The installation's customer key is `s`.
+    bool Sigla(const char *s) const;
 
 private:
     // Reads the order's products once, so the item lines cost no query.

@@ -202,7 +202,6 @@ void TRelPedidoGrade::PreencheCabecalho()
 {
     // The grid layouts print their amounts in reais whatever the currency.
     SimboloMoeda = QStringLiteral("R$");
-    m_emailCabecalho = EnderecoRemetente();
     m_emissao = QStringLiteral("Emissão: ") + DataPedido("DtFechamento", QStringLiteral("dd/mm/yy"));
     StripTitulo->Texto = QStringLiteral("PEDIDO Nrº ") + Numero;
     StripEmissao->Texto = m_emissao;
@@ -325,7 +324,7 @@ void TRelPedidoGrade::CabecalhoPagina()
             fone += QStringLiteral(" / ") + e.Celular;
         }
         StripTelefone->Texto = fone;
-        StripEmail->Texto = e.DaFilial ? e.Email : m_emailCabecalho;
+        StripEmail->Texto = e.DaFilial ? e.Email : m_emailRemetente;
     }
 }
 

@@ -79,7 +79,7 @@ private:
         Moeda Quantidade;
     };
     QHash<int, QList<TGrade>> m_grades;
-    QString m_emailCabecalho, m_emissao;
+    QString m_emissao;
 };
 
 class TRelPedidoGradeRetrato : public TRelPedidoGrade {

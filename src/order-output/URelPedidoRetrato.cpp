@@ -23,8 +23,6 @@ TRelPedidoRetrato::TRelPedidoRetrato(QObject *Dono)
 
 TRelPedidoRetrato::~TRelPedidoRetrato() = default;
 
-bool TRelPedidoRetrato::Sigla(const char *s) const { return DMParametros && DMParametros->DsSigla == QLatin1String(s); }
-
 bool TRelPedidoRetrato::Catalogo() const
 {
     return Sigla("senvira") && DM.TabPedidos->Active() &&

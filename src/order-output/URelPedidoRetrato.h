@@ -49,7 +49,6 @@ private:
     void DetalheItem();
     void Totais();
     bool Catalogo() const;
-    bool Sigla(const char *s) const;
     // Endereço line of Pedaux for "Entrega" or "Cobranca".
     QString EnderecoAuxiliar(const QString &tipo);
 };

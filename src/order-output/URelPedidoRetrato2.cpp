@@ -36,21 +36,15 @@ void TRelPedidoRetrato2::MontaPagina()
     QRImage1->Ampliar = false;
     QRLabelPedido = Rotulo(QRBand1, 140, 0, 50, 4.5, QString(), true, 10, Qt::AlignRight);
     QREmissao = Rotulo(QRBand1, 140, 5, 50, 3.5, QString(), false, 0, Qt::AlignRight);
-    QREmpresa = Rotulo(QRBand1, 80, 0, 60, 4.5, QString(), true, 10);
-    QRLabelEmail = Rotulo(QRBand1, 80, 4.8, 11, 3.5, QStringLiteral("E-mail:"));
-    QREmail = Rotulo(QRBand1, 91.5, 4.8, 98, 3.5);
-    QREmail->Fonte.Sublinhado = true;
-    QREmail->Cor = Qt::blue;
-    QREndereco = Rotulo(QRBand1, 80, 8.4, 110, 3.5);
-    QRCidade = Rotulo(QRBand1, 80, 12, 110, 3.5);
-    QRTelefone = Rotulo(QRBand1, 80, 15.6, 110, 3.5);
-    QRCnpj = Rotulo(QRBand1, 80, 19.2, 40, 3.5);
-    QRIe = Rotulo(QRBand1, 121, 19.2, 35, 3.5);
-    QRCore = Rotulo(QRBand1, 157, 19.2, 33, 3.5);
+    TBlocoEmpresa &e = BlocoEmpresa;
+    e = MontaBlocoEmpresa(QRBand1, 80, 110, 60);
+    e.Cnpj = Rotulo(QRBand1, 80, 19.2, 40, 3.5);
+    e.Ie = Rotulo(QRBand1, 121, 19.2, 35, 3.5);
+    e.Core = Rotulo(QRBand1, 157, 19.2, 33, 3.5);
     QRCodigoFabrica = Rotulo(QRBand1, 80, 22.8, 110, 3.5, QString(), true);
     QRBand1->Adiciona<TRelLinha>(0, 29, Largura, 0);
-    m_rotulosCabecalho = {QREmpresa, QRLabelEmail, QREmail, QREndereco, QRCidade, QRTelefone,
-                          QRCnpj, QRIe, QRCore, QRCodigoFabrica};
+    m_rotulosCabecalho = {e.Nome, e.RotuloEmail, e.Email, e.Endereco, e.Cidade, e.Telefone,
+                          e.Cnpj, e.Ie, e.Core, QRCodigoFabrica};
     QRBand1->AntesImprimir = [this](TRelBanda &) {
         CabecalhoPagina();
         return true;
@@ -65,7 +59,7 @@ void TRelPedidoRetrato2::MontaPagina()
     StripEmail->Fonte.Sublinhado = true;
     StripTelefone = Rotulo(ChildBandHeader, 135, 1, 55, 4, QString(), true);
     LigaFaixaLogo(ChildBandHeader, {StripTitulo, StripEmissao, StripRotuloEmail, StripEmail, StripTelefone}, QRLabelPedido,
-                  QREmissao, QREmail, QRTelefone);
+                  QREmissao, e.Email, e.Telefone);
 
     // ---- client and represented-firm boxes, once per order
     TRelGrupo *grupo = QuickRep1.AdicionaGrupo([this] { return Pedido().FieldByName(QStringLiteral("CdPedido")).Value(); },
@@ -128,7 +122,6 @@ void TRelPedidoRetrato2::PreencheCabecalho()
     QRCodigoFabrica->Texto = codigoFabrica.isEmpty() ? QString() : QStringLiteral("Código na Fábrica: ") + codigoFabrica;
     QRLabelPedido->Texto = QStringLiteral("Pedido Nrº ") + Numero;
     QREmissao->Texto = QStringLiteral("Emissão: ") + DataPedido("DtFechamento", QStringLiteral("dd/mm/yy"));
-    m_emailCabecalho = EnderecoRemetente();
 
     PreencheCaixasPedido();
     CarregaLogo(QRImage1);
@@ -145,30 +138,7 @@ void TRelPedidoRetrato2::PreencheCabecalho()
     TotalQuantidade = TotalValor = TotalIpi = Moeda();
 }
 
-void TRelPedidoRetrato2::CabecalhoPagina()
-{
-    for (TRelRotulo *r : {QREmpresa, QREmail, QREndereco, QRCidade, QRTelefone, QRCnpj, QRIe, QRCore})
-        r->Texto.clear();
-    if (!m_empresa.Encontrada)
-        return;
-    QREmpresa->Texto = m_empresa.Nome;
-    if (m_empresa.DaFilial) {
-        QREmail->Texto = m_empresa.Email;
-        // Only the head office's branch row prints its address.
-        if (CdFilial.trimmed() != QLatin1String("1"))
-            return;
-    } else {
-        QREmail->Texto = m_emailCabecalho;
-    }
-    QREndereco->Texto = m_empresa.Endereco + QStringLiteral(" - ") + m_empresa.Complemento;
-    QRCidade->Texto = m_empresa.LinhaCidade();
-    QRTelefone->Texto = m_empresa.LinhaTelefone();
-    if (!m_empresa.DaFilial && !Sigla("halvemo")) {
-        QRCnpj->Texto = QStringLiteral("CNPJ: ") + FormataMascara(QStringLiteral("##.###.###/####-##"), m_empresa.Cnpj);
-        QRIe->Texto = QStringLiteral("Insc.Est.: ") + m_empresa.Ie;
-        QRCore->Texto = QStringLiteral("CORE: ") + m_empresa.Core;
-    }
-}
+void TRelPedidoRetrato2::CabecalhoPagina() { PreencheBlocoEmpresa(BlocoEmpresa, TEmailEmpresa::Remetente); }
 
 void TRelPedidoRetrato2::DetalheItem()
 {

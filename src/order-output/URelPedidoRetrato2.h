@@ -23,8 +23,8 @@ public:
     TRelBanda *QRBand1, *ChildBandHeader, *QRGroup1, *ChildBand1, *QRSubDetail1, *ChildBand2, *QRBandTotal,
         *ChildBandFooter, *ChildBandObs;
     TRelImagem *QRImage1;
-    TRelRotulo *QRLabelPedido, *QREmissao, *QREmpresa, *QRLabelEmail, *QREmail, *QREndereco, *QRCidade, *QRTelefone,
-        *QRCnpj, *QRIe, *QRCore, *QRCodigoFabrica;
+    TRelRotulo *QRLabelPedido, *QREmissao, *QRCodigoFabrica;
+    TBlocoEmpresa BlocoEmpresa;  // the own firm, with its registration line
     TRelRotulo *StripTitulo, *StripEmissao, *StripRotuloEmail, *StripEmail, *StripTelefone;
     TRelRotulo *QRItem, *QRQuantidade, *QRUnidade, *QRReferencia, *QRUnitario, *QRDescontos, *QRIpi, *QRLiquido,
         *QRTotalItem;
@@ -40,7 +40,6 @@ private:
     void DetalheItem();
     std::optional<QHash<int, QStringList>> m_grades;
     std::vector<TRelRotulo *> m_rotulosCabecalho;  // hidden by a wide logo
-    QString m_emailCabecalho;
 };
 
 // The window while a print of this layout runs; null otherwise.

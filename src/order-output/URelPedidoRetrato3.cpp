@@ -31,14 +31,7 @@ void TRelPedidoRetrato3::MontaPagina()
     QRBand1 = QuickRep1.CabecalhoPagina(21);
     QRImage1 = QRBand1->Adiciona<TRelImagem>(0, 0, 55, 19);
     QRImage1->Ampliar = false;
-    QREmpresa = Rotulo(QRBand1, 60, 0, 130, 4.5, QString(), true, 10);
-    Rotulo(QRBand1, 60, 4.8, 11, 3.5, QStringLiteral("E-mail:"));
-    QREmail = Rotulo(QRBand1, 71.5, 4.8, 118, 3.5);
-    QREmail->Fonte.Sublinhado = true;
-    QREmail->Cor = Qt::blue;
-    QREndereco = Rotulo(QRBand1, 60, 8.4, 130, 3.5);
-    QRCidade = Rotulo(QRBand1, 60, 12, 130, 3.5);
-    QRTelefone = Rotulo(QRBand1, 60, 15.6, 130, 3.5);
+    BlocoEmpresa = MontaBlocoEmpresa(QRBand1, 60, 130, 130);
     QRBand1->Adiciona<TRelLinha>(0, 20, Largura, 0);
     QRBand1->AntesImprimir = [this](TRelBanda &) {
         CabecalhoPagina();
@@ -157,7 +150,6 @@ void TRelPedidoRetrato3::MontaPagina()
 
 void TRelPedidoRetrato3::PreencheCabecalho()
 {
-    m_emailCabecalho = EnderecoRemetente();
     QRPedidoInterno->Texto = QStringLiteral("Pedido Interno: ") + Numero;
     QREmissao->Texto = QStringLiteral("Emissão: ") + DataPedido("DtFechamento", QStringLiteral("dd/mm/yy"));
     QRPedidoFabrica->Texto = QStringLiteral("Pedido Fábrica: ") + TextoPedido("NrPedidoFabrica");
@@ -178,24 +170,7 @@ void TRelPedidoRetrato3::PreencheCabecalho()
     TotalQuantidade = TotalValor = TotalIpi = Moeda();
 }
 
-void TRelPedidoRetrato3::CabecalhoPagina()
-{
-    for (TRelRotulo *r : {QREmpresa, QREmail, QREndereco, QRCidade, QRTelefone})
-        r->Texto.clear();
-    if (!m_empresa.Encontrada)
-        return;
-    QREmpresa->Texto = m_empresa.Nome;
-    if (m_empresa.DaFilial) {
-        QREmail->Texto = m_empresa.Email;
-        if (CdFilial.trimmed() != QLatin1String("1"))
-            return;
-    } else {
-        QREmail->Texto = m_emailCabecalho;
-    }
-    QREndereco->Texto = m_empresa.Endereco + QStringLiteral(" - ") + m_empresa.Complemento;
-    QRCidade->Texto = m_empresa.LinhaCidade();
-    QRTelefone->Texto = m_empresa.LinhaTelefone();
-}
+void TRelPedidoRetrato3::CabecalhoPagina() { PreencheBlocoEmpresa(BlocoEmpresa, TEmailEmpresa::Remetente); }
 
 void TRelPedidoRetrato3::DetalheItem()
 {

@@ -20,7 +20,7 @@ public:
     TRelBanda *QRBand1, *ChildBandHeader, *QRGroup1, *ChildBand1, *QRSubDetail1, *QRBandTotal, *ChildBandFooter,
         *ChildBandObs;
     TRelImagem *QRImage1;
-    TRelRotulo *QREmpresa, *QREmail, *QREndereco, *QRCidade, *QRTelefone;
+    TBlocoEmpresa BlocoEmpresa;  // the own firm, without registration line
     TRelRotulo *QRPedidoInterno, *QREmissao, *QRPedidoFabrica, *QRPedidoCliente;
     TRelRotulo *QRCliente, *QREnderecoCli, *QRComplementoCli, *QRCepCli, *QRCodigoCliente, *QRCnpjCli, *QRIeCli,
         *QRFoneCli, *QREmailCli;
@@ -38,7 +38,6 @@ private:
     void MontaPagina();
     void CabecalhoPagina();
     void DetalheItem();
-    QString m_emailCabecalho;
 };
 
 extern TRelPedidoRetrato3 *RelPedidoRetrato3;

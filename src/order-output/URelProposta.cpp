@@ -38,13 +38,15 @@ void TRelProposta::MontaPagina()
     QRBand1 = QuickRep1.CabecalhoPagina(27);
     QRImage1 = QRBand1->Adiciona<TRelImagem>(0, 0, 60, 25);
     QRImage1->Ampliar = false;
-    QREmpresa = Rotulo(QRBand1, 65, 0, 125, 5, QString(), true, 11);
-    QREndereco = Rotulo(QRBand1, 65, 5.5, 125, 3.8);
-    QRCidade = Rotulo(QRBand1, 65, 9.3, 125, 3.8);
-    QRTelefone = Rotulo(QRBand1, 65, 13.1, 125, 3.8);
-    Rotulo(QRBand1, 65, 16.9, 11, 3.8, QStringLiteral("E-mail:"));
-    QREmail = Rotulo(QRBand1, 76.5, 16.9, 113, 3.8);
-    QREmail->Fonte.Sublinhado = true;
+    // The quote's own block: a larger name, the e-mail last.
+    TBlocoEmpresa &e = BlocoEmpresa;
+    e.Nome = Rotulo(QRBand1, 65, 0, 125, 5, QString(), true, 11);
+    e.Endereco = Rotulo(QRBand1, 65, 5.5, 125, 3.8);
+    e.Cidade = Rotulo(QRBand1, 65, 9.3, 125, 3.8);
+    e.Telefone = Rotulo(QRBand1, 65, 13.1, 125, 3.8);
+    e.RotuloEmail = Rotulo(QRBand1, 65, 16.9, 11, 3.8, QStringLiteral("E-mail:"));
+    e.Email = Rotulo(QRBand1, 76.5, 16.9, 113, 3.8);
+    e.Email->Fonte.Sublinhado = true;
     QRBand1->Adiciona<TRelLinha>(0, 26, Largura, 0);
     QRBand1->AntesImprimir = [this](TRelBanda &) {
         CabecalhoPagina();
@@ -232,19 +234,7 @@ void TRelProposta::PreencheCabecalho()
     TotalQuantidade = TotalValor = TotalIpi = Moeda();
 }
 
-void TRelProposta::CabecalhoPagina()
-{
-    for (TRelRotulo *r : {QREmpresa, QREndereco, QRCidade, QRTelefone, QREmail})
-        r->Texto.clear();
-    if (!m_empresa.Encontrada)
-        return;
-    QREmpresa->Texto = m_empresa.Nome;
-    QREndereco->Texto = m_empresa.Endereco + QStringLiteral(" - ") + m_empresa.Complemento;
-    QRCidade->Texto = m_empresa.LinhaCidade();
-    QRTelefone->Texto = m_empresa.LinhaTelefone();
-    const QString vendedor = DMParametros->EmailRepresentante(InteiroPedido("CdRepresentante"));
-    QREmail->Texto = vendedor.isEmpty() ? m_empresa.Email : vendedor;
-}
+void TRelProposta::CabecalhoPagina() { PreencheBlocoEmpresa(BlocoEmpresa, TEmailEmpresa::Vendedor); }
 
 void TRelProposta::DetalheItem()
 {

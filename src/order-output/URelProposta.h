@@ -20,7 +20,7 @@ public:
     TRelBanda *QRBand1, *QRGroup1, *ChildBand1, *QRSubDetail1, *ChildBandFilhaItem, *QRBandTotal, *ChildBand2,
         *ChildBand3;
     TRelImagem *QRImage1;
-    TRelRotulo *QREmpresa, *QREndereco, *QRCidade, *QRTelefone, *QREmail;
+    TBlocoEmpresa BlocoEmpresa;  // the own firm, without registration line
     TRelRotulo *QRTitulo, *QRData, *QRCnpjCli, *QRFoneCli, *QRCidadeCli;
     TRelMemo *QRDestinatario, *QRCabecalhoTexto;
     TRelRotulo *TitUnitario, *TitDesconto, *TitIpi, *TitTotal1, *TitTotal2;
