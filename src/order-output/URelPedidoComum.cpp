@@ -75,13 +75,39 @@ void CarregaLogotipo(QImage &Imagem, const QString &Arquivo)
     Imagem = leitor.read();
 }
 
+QString JuntaPreenchidos(const QStringList &Partes, const QString &Separador)
+{
+    QStringList r;
+    for (const QString &t : Partes)
+        if (!t.trimmed().isEmpty())
+            r << t;
+    return r.join(Separador);
+}
+
+QString LinhaCepCidade(const QString &Cep, const QString &Cidade, const QString &Estado)
+{
+    return JuntaPreenchidos({Cep.trimmed().isEmpty() ? QString() : MascaraCep(Cep),
+                             JuntaPreenchidos({Cidade, Estado}, QStringLiteral("/"))},
+                            QStringLiteral(" - "));
+}
+
+QString TEmpresaPedido::LinhaEndereco() const
+{
+    return JuntaPreenchidos({Endereco, Complemento}, QStringLiteral(" - "));
+}
+
 QString TEmpresaPedido::LinhaCidade() const
 {
-    return Cidade + QLatin1Char('/') + Estado + QStringLiteral(" - CEP: ") + MascaraCep(Cep);
+    return JuntaPreenchidos({JuntaPreenchidos({Cidade, Estado}, QStringLiteral("/")),
+                             Cep.trimmed().isEmpty() ? QString() : QStringLiteral("CEP: ") + MascaraCep(Cep)},
+                            QStringLiteral(" - "));
 }
 
 QString TEmpresaPedido::LinhaTelefone() const
 {
+    // A firm without any number prints no phone line, not a lone "(DDD)".
+    if (JuntaPreenchidos({Telefone, Fax, Celular}, QString()).isEmpty())
+        return QString();
     QString r = QStringLiteral("Fone/Fax: (") + Ddd + QStringLiteral(") ") + Telefone;
     QString ultimo = Telefone.trimmed();
     const QString fax = Fax.trimmed(), celular = Celular.trimmed();

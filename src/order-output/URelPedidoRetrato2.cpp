@@ -160,7 +160,7 @@ void TRelPedidoRetrato2::CabecalhoPagina()
     } else {
         QREmail->Texto = m_emailCabecalho;
     }
-    QREndereco->Texto = m_empresa.Endereco + QStringLiteral(" - ") + m_empresa.Complemento;
+    QREndereco->Texto = m_empresa.LinhaEndereco();
     QRCidade->Texto = m_empresa.LinhaCidade();
     QRTelefone->Texto = m_empresa.LinhaTelefone();
     if (!m_empresa.DaFilial && !Sigla("halvemo")) {

@@ -192,7 +192,7 @@ void TRelPedidoRetrato3::CabecalhoPagina()
     } else {
         QREmail->Texto = m_emailCabecalho;
     }
-    QREndereco->Texto = m_empresa.Endereco + QStringLiteral(" - ") + m_empresa.Complemento;
+    QREndereco->Texto = m_empresa.LinhaEndereco();
     QRCidade->Texto = m_empresa.LinhaCidade();
     QRTelefone->Texto = m_empresa.LinhaTelefone();
 }

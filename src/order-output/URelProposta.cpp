@@ -239,7 +239,7 @@ void TRelProposta::CabecalhoPagina()
     if (!m_empresa.Encontrada)
         return;
     QREmpresa->Texto = m_empresa.Nome;
-    QREndereco->Texto = m_empresa.Endereco + QStringLiteral(" - ") + m_empresa.Complemento;
+    QREndereco->Texto = m_empresa.LinhaEndereco();
     QRCidade->Texto = m_empresa.LinhaCidade();
     QRTelefone->Texto = m_empresa.LinhaTelefone();
     const QString vendedor = DMParametros->EmailRepresentante(InteiroPedido("CdRepresentante"));
