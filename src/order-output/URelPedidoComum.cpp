@@ -277,8 +277,9 @@ void TRelPedidoBase::CorpoEmail(QStringList &linhas)
 {
     const TDMParametros &p = Par();
     linhas << PrefixoNumero() + Numero << QString() << QString() << p.DsNome << EnderecoRemetente()
-           << p.DsCidade + QLatin1Char('/') + p.CdEstado
-           << QStringLiteral("(") + p.DsDDD + QStringLiteral(") ") + p.DsTelefone;
+           << JuntaPreenchidos({p.DsCidade, p.CdEstado}, QStringLiteral("/"))
+           << (p.DsTelefone.trimmed().isEmpty() ? QString()
+                                                : QStringLiteral("(") + p.DsDDD + QStringLiteral(") ") + p.DsTelefone);
 }
 
 void TRelPedidoBase::Abre(const QString &via)

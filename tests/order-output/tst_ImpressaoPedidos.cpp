@@ -462,7 +462,16 @@ private slots:
         p.CdCep.clear();
         p.DsCidade = u"São Paulo"_s;
         p.CdEstado = u"SP"_s;
-        const QString junto = Linhas(Imprime(590, u"F"_s, u"vazios%1"_s.arg(formato))).join(u'\n');
+        m_dm->CdPedidoAtual = 590;
+        TVigiaPreview vigia;
+        vigia.Pdf = Pdf(u"vazios%1"_s.arg(formato));
+        QStringList corpo;
+        vigia.Durante = [&](TPreview &) { corpo = Dm().ListaEmailDoc; };
+        ImprimirPedidoConfigurado(nullptr, u"F"_s);
+        QCOMPARE(vigia.Vistos, 1);
+        const QString junto = Linhas(PdfParaTexto(vigia.Pdf)).join(u'\n');
+        // the mail's signature: no lone "(11)" either
+        QVERIFY2(!corpo.isEmpty() && !corpo.join(u'\n').contains(u"(11)"_s), qPrintable(corpo.join(u'|')));
         QVERIFY2(junto.contains(u"Cliente Sem Endereço"_s), qPrintable(junto));
         QVERIFY2(junto.contains(u"São Paulo/SP"_s), qPrintable(junto));
         for (const QString &errado : {u"(11)"_s, u"Fone: \n"_s, u"CEP: -"_s, u"- CEP"_s, u"Cep/Cidade/UF: /"_s,
