@@ -272,10 +272,6 @@ void TRelPedido::PreencheCabecalho()
                           QRIeCli, QRFoneCli, QREmailCli, QRContato, QRCodigoCliente, QRCodigoVendedor})
         r->Texto.clear();
     QRPedidoCliente->Texto = TextoPedido("NrOrdemCompra");
-    auto linhaCep = [](const QString &cep, const QString &cidade, const QString &uf) {
-        return cep.trimmed().isEmpty() ? cidade + QLatin1Char('/') + uf
-                                       : MascaraCep(cep) + QStringLiteral(" - ") + cidade + QLatin1Char('/') + uf;
-    };
     TQuery &qCliente = *p.qCliente;
     qCliente.Close();
     qCliente.SetParam(QStringLiteral("CdCliente"), cdCliente);
@@ -304,7 +300,7 @@ void TRelPedido::PreencheCabecalho()
                     QRCodigoVendedor->Texto = codigoFabrica;
                 QREnderecoCli->Texto = c("DsEndereco");
                 QRComplementoCli->Texto = c("DsComplemento");
-                QRCepCli->Texto = linhaCep(c("CdCep"), c("DsCidade"), c("CdEstado"));
+                QRCepCli->Texto = LinhaCepCidade(c("CdCep"), c("DsCidade"), c("CdEstado"));
                 QRCnpjCli->Texto = DocumentoCliente(qCliente.FieldByName(QStringLiteral("InTipoPessoa")).AsInteger(),
                                                     c("CdCpf"), c("CdCnpj"));
                 QRIeCli->Texto = c("CdIe");
@@ -319,7 +315,7 @@ void TRelPedido::PreencheCabecalho()
                 QRNossoCodigo->Texto = QString::number(cdEntrega);
                 QREnderecoCli->Texto = e("DsEnderecoEntrega");
                 QRComplementoCli->Texto = e("DsComplementoEntrega");
-                QRCepCli->Texto = linhaCep(e("CdCepEntrega"), p.DescricaoCidade(cidadeEntrega), p.EstadoCidade(cidadeEntrega));
+                QRCepCli->Texto = LinhaCepCidade(e("CdCepEntrega"), p.DescricaoCidade(cidadeEntrega), p.EstadoCidade(cidadeEntrega));
                 if (!e("CdCpfEntrega").isEmpty())
                     QRCnpjCli->Texto = FormataMascara(QStringLiteral("###.###.###-##"), e("CdCpfEntrega"));
                 else if (!e("CdCnpjEntrega").isEmpty())

@@ -59,9 +59,7 @@ TBlocoCliente TRelPedidoBlocos::LeCliente()
         }
         c.Endereco = f("DsEndereco");
         c.Complemento = f("DsComplemento");
-        c.CepCidade = f("CdCep").trimmed().isEmpty()
-                          ? f("DsCidade") + QLatin1Char('/') + f("CdEstado")
-                          : MascaraCep(f("CdCep")) + QStringLiteral(" - ") + f("DsCidade") + QLatin1Char('/') + f("CdEstado");
+        c.CepCidade = LinhaCepCidade(f("CdCep"), f("DsCidade"), f("CdEstado"));
         c.Documento = DocumentoCliente(q.FieldByName(QStringLiteral("InTipoPessoa")).AsInteger(), f("CdCpf"), f("CdCnpj"));
         c.Ie = f("CdIe");
         const QString fax = TextoPedido("DsFax");

@@ -75,13 +75,39 @@ void CarregaLogotipo(QImage &Imagem, const QString &Arquivo)
     Imagem = leitor.read();
 }
 
+QString JuntaPreenchidos(const QStringList &Partes, const QString &Separador)
+{
+    QStringList r;
+    for (const QString &t : Partes)
+        if (!t.trimmed().isEmpty())
+            r << t;
+    return r.join(Separador);
+}
+
+QString LinhaCepCidade(const QString &Cep, const QString &Cidade, const QString &Estado)
+{
+    return JuntaPreenchidos({Cep.trimmed().isEmpty() ? QString() : MascaraCep(Cep),
+                             JuntaPreenchidos({Cidade, Estado}, QStringLiteral("/"))},
+                            QStringLiteral(" - "));
+}
+
+QString TEmpresaPedido::LinhaEndereco() const
+{
+    return JuntaPreenchidos({Endereco, Complemento}, QStringLiteral(" - "));
+}
+
 QString TEmpresaPedido::LinhaCidade() const
 {
-    return Cidade + QLatin1Char('/') + Estado + QStringLiteral(" - CEP: ") + MascaraCep(Cep);
+    return JuntaPreenchidos({JuntaPreenchidos({Cidade, Estado}, QStringLiteral("/")),
+                             Cep.trimmed().isEmpty() ? QString() : QStringLiteral("CEP: ") + MascaraCep(Cep)},
+                            QStringLiteral(" - "));
 }
 
 QString TEmpresaPedido::LinhaTelefone() const
 {
+    // A firm without any number prints no phone line, not a lone "(DDD)".
+    if (JuntaPreenchidos({Telefone, Fax, Celular}, QString()).isEmpty())
+        return QString();
     QString r = QStringLiteral("Fone/Fax: (") + Ddd + QStringLiteral(") ") + Telefone;
     QString ultimo = Telefone.trimmed();
     const QString fax = Fax.trimmed(), celular = Celular.trimmed();
@@ -265,8 +291,9 @@ void TRelPedidoBase::CorpoEmail(QStringList &linhas)
 {
     const TDMParametros &p = Par();
     linhas << PrefixoNumero() + Numero << QString() << QString() << p.DsNome << EnderecoRemetente()
-           << p.DsCidade + QLatin1Char('/') + p.CdEstado
-           << QStringLiteral("(") + p.DsDDD + QStringLiteral(") ") + p.DsTelefone;
+           << JuntaPreenchidos({p.DsCidade, p.CdEstado}, QStringLiteral("/"))
+           << (p.DsTelefone.trimmed().isEmpty() ? QString()
+                                                : QStringLiteral("(") + p.DsDDD + QStringLiteral(") ") + p.DsTelefone);
 }
 
 void TRelPedidoBase::Abre(const QString &via)
@@ -331,7 +358,7 @@ void TRelPedidoBase::PreencheBlocoEmpresa(const TBlocoEmpresa &b, TEmailEmpresa 
     } else {
         b.Email->Texto = m_emailRemetente;
     }
-    b.Endereco->Texto = m_empresa.Endereco + QStringLiteral(" - ") + m_empresa.Complemento;
+    b.Endereco->Texto = m_empresa.LinhaEndereco();
     b.Cidade->Texto = m_empresa.LinhaCidade();
     b.Telefone->Texto = m_empresa.LinhaTelefone();
     if (b.Cnpj && !m_empresa.DaFilial && !Sigla("halvemo")) {

@@ -34,7 +34,10 @@ struct TEmpresaPedido {
     bool DaFilial = false;
     QString Nome, Endereco, Complemento, Cidade, Estado, Cep, Ddd, Telefone, Fax, Celular, Email, Cnpj, Ie, Core;
 
-    // city + "/" + state + " - CEP: " + the postal code under its mask
+    // address + " - " + complement; a blank part and its dash left out
+    QString LinhaEndereco() const;
+    // city + "/" + state + " - CEP: " + the postal code under its mask,
+    // blank parts left out
     QString LinhaCidade() const;
     // "Fone/Fax: (DDD) phone" with the fax and the mobile when they differ
     QString LinhaTelefone() const;
@@ -45,6 +48,12 @@ TEmpresaPedido EmpresaPedido(const QString &CdFilial);
 
 // Text helpers shared by the layouts.
 QString MascaraCep(const QString &Cep);
+// The non-blank texts joined by `Separador`, so that an empty value prints
+// neither itself nor its separator.
+QString JuntaPreenchidos(const QStringList &Partes, const QString &Separador);
+// A client's postal line: CEP under its mask + " - " + city + "/" + state,
+// blank parts left out.
+QString LinhaCepCidade(const QString &Cep, const QString &Cidade, const QString &Estado);
 // The discount chain of an item: "10,0+5,0"; "0,0" without discount.
 QString CadeiaDescontos(const QList<Moeda> &Descontos);
 // CPF or CNPJ under its mask by the person type (0 person, 1 company).

@@ -5,6 +5,7 @@
 #include "UMensagens.h"
 #include "URotinas.h"
 #include "data/Erros.h"
+#include "order-output/URelPedidoComum.h"
 #include "orders/UDamPedidos.h"
 #include "params/UDamParametros.h"
 
@@ -134,6 +135,9 @@ QString TRelPedidoExcelBase::NumeroPedido()
 
 QString TRelPedidoExcelBase::LinhaTelefoneEmpresa(bool espacos)
 {
+    // No number at all: no line, not a lone "(DDD)".
+    if (JuntaPreenchidos({Par.DsTelefone, Par.DsFax, Par.DsCelular}, QString()).isEmpty())
+        return QString();
     const QString barra = espacos ? QStringLiteral(" / ") : QStringLiteral("/");
     QString r = QStringLiteral("Fone/Fax: (") + Par.DsDDD + (espacos ? QStringLiteral(") ") : QStringLiteral(")")) +
                 Par.DsTelefone;
@@ -359,9 +363,10 @@ void TRelPedidoExcel::Cabecalho()
     if (!textos)
         return;
     Planilha.Texto(1, 7, Par.DsNome);
-    Planilha.Texto(2, 7, Par.DsEndereco + QStringLiteral(" - ") + Par.DsComplemento);
-    Planilha.Texto(3, 7, Par.DsCidade + QLatin1Char('/') + Par.CdEstado + QStringLiteral(" - CEP: ") +
-                             FormataMascara(QStringLiteral("#####-###"), Par.CdCep));
+    Planilha.Texto(2, 7, JuntaPreenchidos({Par.DsEndereco, Par.DsComplemento}, QStringLiteral(" - ")));
+    Planilha.Texto(3, 7, JuntaPreenchidos({JuntaPreenchidos({Par.DsCidade, Par.CdEstado}, QStringLiteral("/")),
+                                           Par.CdCep.trimmed().isEmpty() ? QString() : QStringLiteral("CEP: ") + MascaraCep(Par.CdCep)},
+                                          QStringLiteral(" - ")));
     Planilha.Texto(4, 7, LinhaTelefoneEmpresa(true));
     Planilha.Texto(5, 7, QStringLiteral("e-mail: ") + Par.DsEmail);
     Planilha.Texto(6, 7, QStringLiteral("CNPJ: ") + FormataMascara(QStringLiteral("##.###.###/####-##"), Par.CdCnpj) +
@@ -392,10 +397,10 @@ void TRelPedidoExcel::Quadros()
         codigo = Inteiro(Pedido(), "CdCliente");
         endereco = Campo(cli, "DsEndereco");
         complemento = Campo(cli, "DsComplemento");
-        const QString cidadeUf = Campo(cli, "DsCidade") + QStringLiteral(" - ") + Campo(cli, "CdEstado");
-        postal = Campo(cli, "CdCep").isEmpty()
-                     ? cidadeUf
-                     : FormataMascara(QStringLiteral("#####-###"), Campo(cli, "CdCep")) + QStringLiteral(" - ") + cidadeUf;
+        const QString cep = Campo(cli, "CdCep");
+        postal = JuntaPreenchidos({cep.trimmed().isEmpty() ? QString() : MascaraCep(cep),
+                                   JuntaPreenchidos({Campo(cli, "DsCidade"), Campo(cli, "CdEstado")}, QStringLiteral(" - "))},
+                                  QStringLiteral(" - "));
         const int tipo = cli.IsEmpty() || cli.FieldByName(QStringLiteral("InTipoPessoa")).IsNull()
                              ? -1
                              : Inteiro(cli, "InTipoPessoa");

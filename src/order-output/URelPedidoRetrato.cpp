@@ -213,10 +213,7 @@ void TRelPedidoRetrato::PreencheCabecalho()
             auto c = [&](const char *n) { return q.FieldByName(QLatin1String(n)).AsString(); };
             QREnderecoCli->Texto = c("DsEndereco");
             QRBairroCli->Texto = c("DsComplemento");
-            QRCepCli->Texto = c("CdCep").trimmed().isEmpty()
-                                  ? c("DsCidade") + QLatin1Char('/') + c("CdEstado")
-                                  : MascaraCep(c("CdCep")) + QStringLiteral(" - ") + c("DsCidade") + QLatin1Char('/') +
-                                        c("CdEstado");
+            QRCepCli->Texto = LinhaCepCidade(c("CdCep"), c("DsCidade"), c("CdEstado"));
             QRCnpjCli->Texto = DocumentoCliente(q.FieldByName(QStringLiteral("InTipoPessoa")).AsInteger(), c("CdCpf"),
                                                 c("CdCnpj"));
             QRIeCli->Texto = c("CdIe");

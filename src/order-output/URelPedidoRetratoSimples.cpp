@@ -10,6 +10,20 @@
 TRelPedidoRetratoSimples *RelPedidoRetratoSimples = nullptr;
 
 namespace {
+// "complement  -  city/state" and "CEP  -  phones" of an address block; a
+// blank value prints neither itself nor its dash.
+QString LinhaBairro(const QString &Complemento, const QString &Cidade, const QString &Estado)
+{
+    return JuntaPreenchidos({Complemento, JuntaPreenchidos({Cidade, Estado}, QStringLiteral("/"))}, QStringLiteral("  -  "));
+}
+
+QString LinhaCepFone(const QString &Cep, const QString &Fones)
+{
+    return JuntaPreenchidos({Cep.trimmed().isEmpty() ? QString() : MascaraCep(Cep), Fones}, QStringLiteral("  -  "));
+}
+} // namespace
+
+namespace {
 constexpr double Largura = 190;
 const QString FonteCarta = QStringLiteral("Times New Roman");
 
@@ -273,10 +287,15 @@ void TRelPedidoRetratoSimples::CabecalhoPagina()
     const TEmpresaPedido &e = m_empresa;
     QREmpresa->Texto = e.Nome;
     QREndereco->Texto = e.Endereco;
-    QRBairro->Texto = QStringLiteral("Bairro: ") + e.Complemento + QStringLiteral("  -  ") + e.Cidade + QLatin1Char('/') + e.Estado;
+    QRBairro->Texto = JuntaPreenchidos({e.Complemento.trimmed().isEmpty() ? QString() : QStringLiteral("Bairro: ") + e.Complemento,
+                                        JuntaPreenchidos({e.Cidade, e.Estado}, QStringLiteral("/"))},
+                                       QStringLiteral("  -  "));
     // "Fone: (DDD) phone / fax / mobile" by the same rule as the other layouts
-    const QString fones = QStringLiteral("Fone: ") + e.LinhaTelefone().mid(QStringLiteral("Fone/Fax: ").size());
-    QRCep->Texto = QStringLiteral("CEP: ") + MascaraCep(e.Cep) + QStringLiteral("  -  ") + fones;
+    const QString telefone = e.LinhaTelefone();
+    const QString fones =
+        telefone.isEmpty() ? QString() : QStringLiteral("Fone: ") + telefone.mid(QStringLiteral("Fone/Fax: ").size());
+    QRCep->Texto = JuntaPreenchidos(
+        {e.Cep.trimmed().isEmpty() ? QString() : QStringLiteral("CEP: ") + MascaraCep(e.Cep), fones}, QStringLiteral("  -  "));
     const QString email = e.DaFilial ? e.Email : DMParametros->DsEmail;
     const qsizetype i = email.indexOf(QLatin1Char(';'));
     QREmail1->Texto = i < 0 ? email : email.left(i).trimmed();
@@ -303,9 +322,9 @@ void TRelPedidoRetratoSimples::PreencheEndereco(TEndereco &e, const QString &tip
     }
     e.Nome->Texto = c(QStringLiteral("DsCliente"));
     e.Endereco->Texto = c(QStringLiteral("DsEndereco"));
-    e.Bairro->Texto = c(QStringLiteral("DsComplemento")) + QStringLiteral("  -  ") + c(QStringLiteral("DsCidade")) +
-                      QLatin1Char('/') + c(QStringLiteral("CdEstado"));
-    e.Cep->Texto = MascaraCep(c(QStringLiteral("CdCep"))) + QStringLiteral("  -  Fone: ") + c(QStringLiteral("DsTelefone"));
+    e.Bairro->Texto = LinhaBairro(c(QStringLiteral("DsComplemento")), c(QStringLiteral("DsCidade")), c(QStringLiteral("CdEstado")));
+    const QString fone = c(QStringLiteral("DsTelefone"));
+    e.Cep->Texto = LinhaCepFone(c(QStringLiteral("CdCep")), fone.trimmed().isEmpty() ? QString() : QStringLiteral("Fone: ") + fone);
     e.Cnpj->Texto = FormataMascara(QStringLiteral("##.###.###/####-##"), c(QStringLiteral("CdCnpj")));
     e.Ie->Texto = c(QStringLiteral("CdIe"));
 }
@@ -372,9 +391,10 @@ void TRelPedidoRetratoSimples::Carta()
             auto c = [&](const char *n) { return q.FieldByName(QLatin1String(n)).AsString(); };
             QRFatNome->Texto = c("DsCliente");
             QRFatEndereco->Texto = c("DsEndereco");
-            QRFatBairro->Texto = c("DsComplemento") + QStringLiteral("  -  ") + c("DsCidade") + QLatin1Char('/') + c("CdEstado");
-            QRFatCep->Texto = MascaraCep(c("CdCep")) + QStringLiteral("  -  Fone: (") + c("DsDdd") + QLatin1Char(')') +
-                              c("DsTelefone") + QStringLiteral(" / ") + c("DsFax");
+            QRFatBairro->Texto = LinhaBairro(c("DsComplemento"), c("DsCidade"), c("CdEstado"));
+            const QString fones = JuntaPreenchidos({c("DsTelefone"), c("DsFax")}, QStringLiteral(" / "));
+            QRFatCep->Texto = LinhaCepFone(
+                c("CdCep"), fones.isEmpty() ? QString() : QStringLiteral("Fone: (") + c("DsDdd") + QLatin1Char(')') + fones);
             QRFatCnpj->Texto = DocumentoCliente(q.FieldByName(QStringLiteral("InTipoPessoa")).AsInteger(), c("CdCpf"), c("CdCnpj"));
             QRFatIe->Texto = c("CdIe");
         }

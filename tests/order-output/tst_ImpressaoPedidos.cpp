@@ -431,6 +431,54 @@ private slots:
         QCOMPARE(junto.count(u"TOTAL ("_s), totais.size());
     }
 
+    // A first day's data: the own firm with a DDD but no phone, no
+    // complement and no CEP; a client with neither city nor CEP. Blank values
+    // print nothing, neither a lone "(11)" nor their separators.
+    void camposVazios_data()
+    {
+        QTest::addColumn<int>("formato");
+        for (int f : {0, 1, 2, 5, 6})
+            QTest::addRow("layout%d", f) << f;
+    }
+    void camposVazios()
+    {
+        QFETCH(int, formato);
+        static bool criado = false;
+        if (!criado) {
+            criado = true;
+            ExecutaVarios(u"INSERT INTO Clientes (CdCliente, DsCliente, InStatus, InTipoPessoa) VALUES"
+                          " (590, 'Cliente Sem Endereço', 1, 1);"
+                          "INSERT INTO Pedidos (CdPedido, InStatus, CdCliente, CdFornecedor, CdRepresentante,"
+                          " DtProposta, DtFechamento, InFrete, InIpiIncluso) VALUES"
+                          " (590, 1, 590, 11, 1, '2026-03-01', '2026-03-15', 0, 0);"
+                          "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, PcDesconto,"
+                          " PcDesconto2, PcDesconto3, PcIpi, InBonificacao) VALUES (590, 1, 3, 2, 40, 0, 0, 0, 0, 0)"_s);
+        }
+        TDMParametros &p = Dm();
+        p.InFormatoPedido = formato;
+        p.DsDDD = u"11"_s;
+        p.DsTelefone.clear();
+        p.DsComplemento.clear();
+        p.CdCep.clear();
+        p.DsCidade = u"São Paulo"_s;
+        p.CdEstado = u"SP"_s;
+        m_dm->CdPedidoAtual = 590;
+        TVigiaPreview vigia;
+        vigia.Pdf = Pdf(u"vazios%1"_s.arg(formato));
+        QStringList corpo;
+        vigia.Durante = [&](TPreview &) { corpo = Dm().ListaEmailDoc; };
+        ImprimirPedidoConfigurado(nullptr, u"F"_s);
+        QCOMPARE(vigia.Vistos, 1);
+        const QString junto = Linhas(PdfParaTexto(vigia.Pdf)).join(u'\n');
+        // the mail's signature: no lone "(11)" either
+        QVERIFY2(!corpo.isEmpty() && !corpo.join(u'\n').contains(u"(11)"_s), qPrintable(corpo.join(u'|')));
+        QVERIFY2(junto.contains(u"Cliente Sem Endereço"_s), qPrintable(junto));
+        QVERIFY2(junto.contains(u"São Paulo/SP"_s), qPrintable(junto));
+        for (const QString &errado : {u"(11)"_s, u"Fone: \n"_s, u"CEP: -"_s, u"- CEP"_s, u"Cep/Cidade/UF: /"_s,
+                                      u"Rua XV, 500 -"_s, u"SP -\n"_s})
+            QVERIFY2(!(junto + u'\n').contains(errado), qPrintable(errado + u"\n--- em ---\n"_s + junto));
+    }
+
     // A quote titles itself PROPOSTA; senvira's firm 11 leaves the catalogue
     // list of its priced items; the attachment keeps "Pedido".
     void propostaCatalogo()

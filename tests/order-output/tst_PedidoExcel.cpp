@@ -392,6 +392,37 @@ private slots:
     // copy shows the order's client, the fantasy name of the firm's delivery
     // party, full prices, no discount row (total 955 + 85,50 = 1.040,50),
     // the client's usual carrier and FOB.
+    // A first day's data: the own firm with a DDD but no phone, no
+    // complement and no CEP; a client with neither city nor CEP. Blank
+    // values leave their cells without a lone "(47)", "-" or "CEP:".
+    void padraoCamposVazios()
+    {
+        ExecutaVarios(u"INSERT INTO Clientes (CdCliente, DsCliente, InStatus, InTipoPessoa) VALUES"
+                      " (790, 'Cliente Sem Endereço', 1, 1);"
+                      "INSERT INTO Pedidos (CdPedido, InStatus, CdCliente, CdFornecedor, CdRepresentante,"
+                      " DtProposta, DtFechamento, InFrete, InIpiIncluso) VALUES"
+                      " (790, 1, 790, 1, 1, '2026-03-01', '2026-03-15', 0, 0);"
+                      "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, PcDesconto,"
+                      " PcDesconto2, PcDesconto3, PcIpi, InBonificacao) VALUES (790, 1, 1, 2, 40, 0, 0, 0, 0, 0)"_s);
+        TDMParametros &p = Dm();
+        p.DsTelefone.clear();
+        p.DsFax.clear();
+        p.DsCelular.clear();
+        p.DsComplemento.clear();
+        p.CdCep.clear();
+        const auto x = Exporta(790);
+        QVERIFY2(x, qPrintable(Mensagens().join(u'|')));
+        Compara(*x, u"G2"_s, p.DsEndereco);
+        Compara(*x, u"G3"_s, p.DsCidade + u'/' + p.CdEstado);
+        Compara(*x, u"G4"_s, QString());
+        for (int linha = 1; linha <= 20; ++linha)
+            for (const QString &coluna : {u"B"_s, u"C"_s, u"G"_s, u"H"_s}) {
+                const QString t = x->Texto(coluna + QString::number(linha)).trimmed();
+                QVERIFY2(t != u"-"_s && !t.endsWith(u" -"_s) && !t.startsWith(u"- "_s) && !t.contains(u"()"_s),
+                         qPrintable(coluna + QString::number(linha) + u": "_s + t));
+            }
+    }
+
     void padraoOmbriz()
     {
         Dm().DsSigla = u"ombriz"_s;

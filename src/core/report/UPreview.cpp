@@ -359,6 +359,9 @@ static bool EscolheImpressora(QPrinter &impressora, const QPageLayout &layout, i
 QString TPreview::ArquivoImpressao() const
 {
     const QString pasta = PastaPdf.trimmed().isEmpty() ? PastaExportacao() : PastaPdf.trimmed();
+    // The print dialog refuses a file in a folder that does not exist yet
+    // ("não é gravável"), as the configured PDF folder is on a first day.
+    QDir().mkpath(pasta);
     return QDir(pasta).filePath(NomeProposto(QStringLiteral(".pdf")));
 }
 

@@ -927,6 +927,7 @@ private slots:
         const QString impresso = Arq(u"impresso.pdf"_s);
         QString nomeSalvar;
         QStringList propostos, propostosImpressao;
+        bool pastaExiste = false;
         DefineRoteiroJanelas([&](QDialog &d) {
             if (auto *s = qobject_cast<TSelArquivo *>(&d)) {
                 propostos << s->EditArquivo->text();
@@ -941,6 +942,7 @@ private slots:
                 // The file the dialog shows before anything is chosen.
                 auto *arquivo = p->findChild<QLineEdit *>(u"filename"_s);
                 propostosImpressao << (arquivo ? arquivo->text() : u"<sem campo>"_s);
+                pastaExiste = arquivo && QFileInfo(arquivo->text()).absoluteDir().exists();
                 p->printer()->setOutputFormat(QPrinter::PdfFormat);
                 p->printer()->setOutputFileName(impresso);
                 return int(QDialog::Accepted);
@@ -1018,6 +1020,14 @@ private slots:
             QCOMPARE(propostosImpressao.mid(propostosImpressao.size() - 2),
                      QStringList({QDir(m_pasta.path()).filePath(u"Vendas2026.PDF"_s),
                                   QDir(PastaExportacao()).filePath(u"Vendas2026.PDF"_s)}));
+            // A PDF folder not made yet (a first day's setting): the dialog
+            // must not find the proposed file's folder missing.
+            QVERIFY(QFile::remove(impresso));
+            p->Impressora().setOutputFileName(QString());
+            p->PastaPdf = QDir(m_pasta.path()).filePath(u"PDF novo"_s);
+            p->Print->trigger();
+            QCOMPARE(propostosImpressao.last(), QDir(p->PastaPdf).filePath(u"Vendas2026.PDF"_s));
+            QVERIFY(pastaExiste);
             p->PastaPdf = m_pasta.path();
 
             // The names proposed from the attachment name; Cancela saves nothing.
