@@ -2,7 +2,6 @@
 
 #include "Formatos.h"
 #include "USelPedidos.h"
-#include "data/Transacao.h"
 
 namespace {
 const QString Formato = QStringLiteral("#,##0.00");
@@ -149,14 +148,13 @@ QString TRelComissoes::Sql(int Tipo, const TFiltroVendas &f, TParametros &p)
 // An agent without a name has no rank and sorts last by code, as an order
 // without an agent does; a row's agent not found gets no name and no rank,
 // as the outer join gave.
-const QString TRelComissoes::SqlVendedores = QStringLiteral(
-    "SELECT CdRepresentante, DsRepresentante, CASE WHEN DsRepresentante IS NOT NULL"
-    " THEN row_number() OVER (ORDER BY DsRepresentante, CdRepresentante) END AS OrdemVendedor FROM Represen");
-const QString TRelComissoes::SqlFornecedores = QStringLiteral(
-    "SELECT CdFornecedor, DsFornecedor, row_number() OVER (ORDER BY DsFornecedor, CdFornecedor) AS OrdemFornecedor"
-    " FROM (SELECT CdFornecedor,"
-    " LEFT(COALESCE(DsFantasia, '') || ' (' || COALESCE(DsFornecedor, '') || ')', 75) AS DsFornecedor"
-    " FROM Fornecedores) F");
+const QString TRelComissoes::SqlVendedores = TConsultaLote::SqlNomes(
+    QStringLiteral("Represen"), QStringLiteral("CdRepresentante"), QStringLiteral("DsRepresentante"),
+    QStringLiteral("DsRepresentante"), QStringLiteral("OrdemVendedor"));
+const QString TRelComissoes::SqlFornecedores = TConsultaLote::SqlNomes(
+    QStringLiteral("Fornecedores"), QStringLiteral("CdFornecedor"),
+    QStringLiteral("LEFT(COALESCE(DsFantasia, '') || ' (' || COALESCE(DsFornecedor, '') || ')', 75)"),
+    QStringLiteral("DsFornecedor"), QStringLiteral("OrdemFornecedor"));
 
 void TRelComissoes::MontaBandas()
 {
@@ -357,17 +355,7 @@ bool TRelComissoes::Monta(const QStringList &Cabecalho, int Tipo, const TFiltroV
         qComissoes.Ordem << QStringLiteral("DtComissao");
     qComissoes.Juncoes = {{QStringLiteral("CdRepresentante"), SqlVendedores},
                           {QStringLiteral("CdFornecedor"), SqlFornecedores}};
-    {
-        TTransacao t(Conexao);
-        // One snapshot for the rows and the names joined to them (inside a
-        // caller's transaction its level stands).
-        if (t.Externa())
-            Executa(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"), {}, Conexao);
-        for (const QString &ajuste : AjustesConsulta)
-            Executa(ajuste, {}, Conexao);
-        qComissoes.Open();
-        t.Confirma();
-    }
+    qComissoes.AbreInstantaneo(AjustesConsulta);
     for (auto &textos : m_textos)
         textos.clear();
     auto campo = [this](const char *n) { return &qComissoes.FieldByName(QLatin1String(n)); };

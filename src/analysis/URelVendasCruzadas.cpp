@@ -9,8 +9,6 @@
 #include "params/UDamParametros.h"
 
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <algorithm>
 #include <limits>
 #include <vector>
@@ -37,8 +35,7 @@ QString PercentualOuTraco(const Moeda &parte, const Moeda &base)
     return Valor2(Arredonda(parte * Moeda(10000) / base, 0) / Moeda(100));
 }
 
-QString SqlSomasVendasFechadas(const TFiltroVendas &f, const QStringList &chaves, bool comissao, TParametros &p,
-                               const QStringList &porGrupo)
+QString SqlSomasVendasFechadas(const TFiltroVendas &f, const QStringList &chaves, bool comissao, TParametros &p)
 {
     // Whole months whose filters the monthly sums answer are read from them
     // (P is then VendasMensais), with the same joins and conditions; the
@@ -102,8 +99,6 @@ QString SqlSomasVendasFechadas(const TFiltroVendas &f, const QStringList &chaves
     QStringList grupo;
     for (int i = 1; i <= chaves.size(); ++i)
         grupo << QString::number(i);
-    for (const QString &e : porGrupo)
-        somas += QStringLiteral(", ") + e;
     // The lines of orders with an agent, a client, a firm and items whose
     // product exists, as the names joined afterwards need.
     return QStringLiteral("SELECT %1, %2 FROM %3 "
@@ -154,43 +149,44 @@ QString TRelVendasCruzado::Sql(int Tipo, const TFiltroVendas &f, bool FantasiaRa
     // these here (TConsultaCruzada), which spares the server a second and a
     // third pass and its sort of the whole result by name. A client section
     // comes in the order it prints (its name, then its code), sorted by the
-    // workers that sum the lines; for a firm or group section the first
-    // row brings the codes of its own small table in the order of their
-    // names, so a few rows per agent are put in order here on numbers only.
-    // A name that is missing has no place there and goes last, by code, as
-    // ORDER BY puts a null name.
-    struct TSecao {
-        const char *Chave, *Nome, *Ordem;
-        bool SoComValor;
-    };
-    const TSecao firma{"P.CdFornecedor", nullptr,
-                       "SELECT json_agg(json_build_array(CdFornecedor, DsFantasia) ORDER BY DsFantasia, CdFornecedor) "
-                       "FROM Fornecedores",
-                       false};
-    const TSecao grupo{"PR.CdGrupoProduto", nullptr,
-                       "SELECT json_agg(json_build_array(CdGrupoProduto, DsGrupoProduto) ORDER BY DsGrupoProduto, "
-                       "CdGrupoProduto) FROM GruposProduto",
-                       true};
-    const TSecao cliente{"P.CdCliente", FantasiaRazao ? "C.DsFantasia" : "C.DsCliente", nullptr, false};
-    const TSecao &s0 = Tipo == 10 ? grupo : firma;
-    const TSecao &s1 = Tipo == 3 ? grupo : cliente;
-    auto chave = [](const TSecao &s, int n) { return QStringLiteral("%1 AS K%2").arg(QLatin1String(s.Chave)).arg(n); };
+    // workers that sum the lines; a firm or group section has its names and
+    // their ranks joined by the dataset (Juncoes), so a few rows per agent
+    // are put in order here on numbers only.
+    const char *cliente = FantasiaRazao ? "C.DsFantasia" : "C.DsCliente";
+    const QString firma = QStringLiteral("P.CdFornecedor"), grupo = QStringLiteral("PR.CdGrupoProduto");
+    const QString k0 = (Tipo == 10 ? grupo : firma) + QStringLiteral(" AS K0");
     // Summed in this order of keys, so the client's lines come by name.
     QStringList chaves{vendedor};
-    if (s1.Ordem)
-        chaves << chave(s0, 0) << chave(s1, 1);
+    if (Tipo == 3)
+        chaves << k0 << grupo + QStringLiteral(" AS K1");
     else
-        chaves << QStringLiteral("%1 AS N1").arg(QLatin1String(s1.Nome)) << chave(s1, 1) << chave(s0, 0);
+        chaves << QStringLiteral("%1 AS N1").arg(QLatin1String(cliente)) << QStringLiteral("P.CdCliente AS K1") << k0;
     chaves << (f.InQuebrarVendedor ? QStringLiteral("R.DsRepresentante AS DsRep")
                                    : QStringLiteral("CAST('Todos/Agrupado' AS VARCHAR) AS DsRep"));
-    QStringList ordens;
-    for (const auto &[n, s] : {std::pair<int, const TSecao *>{0, &s0}, {1, &s1}})
-        if (s->Ordem)
-            ordens << QStringLiteral("CASE WHEN row_number() OVER () = 1 THEN (%1) END AS O%2")
-                          .arg(QLatin1String(s->Ordem))
-                          .arg(n);
-    return SqlSomasVendasFechadas(f, chaves, true, p, ordens)
-           + (s1.Ordem ? QStringLiteral(" ORDER BY Rep") : QStringLiteral(" ORDER BY Rep, N1, K1"));
+    return SqlSomasVendasFechadas(f, chaves, true, p)
+           + (Tipo == 3 ? QStringLiteral(" ORDER BY Rep") : QStringLiteral(" ORDER BY Rep, N1, K1"));
+}
+
+QList<TConsultaLote::TJuncao> TRelVendasCruzado::Juncoes(int Tipo)
+{
+    if (Tipo == 5)
+        return {};
+    const auto firma = [](int n) {
+        return TConsultaLote::TJuncao{
+            QStringLiteral("K%1").arg(n),
+            TConsultaLote::SqlNomes(QStringLiteral("Fornecedores"), QStringLiteral("CdFornecedor"),
+                                    QStringLiteral("DsFantasia"), QStringLiteral("N%1").arg(n), QStringLiteral("O%1").arg(n))};
+    };
+    const auto grupo = [](int n) {
+        return TConsultaLote::TJuncao{QStringLiteral("K%1").arg(n),
+                                      TConsultaLote::SqlNomes(QStringLiteral("GruposProduto"),
+                                                              QStringLiteral("CdGrupoProduto"),
+                                                              QStringLiteral("DsGrupoProduto"),
+                                                              QStringLiteral("N%1").arg(n), QStringLiteral("O%1").arg(n))};
+    };
+    if (Tipo == 3)
+        return {firma(0), grupo(1)};
+    return {Tipo == 10 ? grupo(0) : firma(0)};
 }
 
 void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas)
@@ -206,7 +202,7 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
     auto coluna = [&lidos](const char *nome) { return Indice(lidos, QLatin1String(nome)); };
     const int rep = coluna("Rep"), dsRep = coluna("DsRep");
     const int cd[2] = {coluna("K0"), coluna("K1")};
-    const int ds[2] = {Secoes[0].PorOrdem ? -1 : coluna("N0"), Secoes[1].PorOrdem ? -1 : coluna("N1")};
+    const int ds[2] = {coluna("N0"), coluna("N1")};
     const int ordem[2] = {Secoes[0].PorOrdem ? coluna("O0") : -1, Secoes[1].PorOrdem ? coluna("O1") : -1};
     const int valores[4] = {coluna("QtProduto"), coluna("VlProduto"), coluna("VlLiquido"), coluna("VlComissao")};
 
@@ -225,7 +221,7 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
     const QHash<QString, int> tamanhos = m_tamanhos;
     m_tamanhos.clear();
     m_tamanhos.insert(QStringLiteral("dsrepresentante"), tamanhos.value(QStringLiteral("dsrep")));
-    m_tamanhos.insert(QStringLiteral("dsquebra"), tamanhos.value(QStringLiteral("n1")));
+    m_tamanhos.insert(QStringLiteral("dsquebra"), Secoes[1].PorOrdem ? 0 : tamanhos.value(QStringLiteral("n1")));
 
     // One line of a section: its code, name and rank, and its sums (null
     // where no line had a value, as SUM gives).
@@ -243,37 +239,6 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
             return !a.isNull() && b.isNull();
         return a.toLongLong() < b.toLongLong();
     };
-    // A ranked section's table comes once, in the first row, as
-    // [[code, name], ...] in the order of the names (missing ones last):
-    // a code's name, and its place where it has a name.
-    struct TNome {
-        QVariant Ds, Ordem;
-    };
-    QHash<qint64, TNome> tabela[2];
-    for (int s = 0; s < 2; ++s) {
-        if (ordem[s] < 0)
-            continue;
-        for (const Registro &l : somas) {
-            if (l[ordem[s]].isNull())
-                continue;
-            QJsonParseError erro;
-            const QJsonDocument doc = QJsonDocument::fromJson(l[ordem[s]].toString().toUtf8(), &erro);
-            if (erro.error != QJsonParseError::NoError || !doc.isArray())
-                throw EErro(QStringLiteral("Lista de nomes inválida: %1").arg(erro.errorString()));
-            qint64 lugar = 0;
-            for (const QJsonValue &item : doc.array()) {
-                const QJsonArray par = item.toArray();
-                const QJsonValue nome = par.at(1);
-                TNome n;
-                if (nome.isString()) {
-                    n.Ds = nome.toString();
-                    n.Ordem = ++lugar;
-                }
-                tabela[s].insert(qint64(par.at(0).toDouble()), n);
-            }
-            break;
-        }
-    }
     linhas.clear();
     linhas.reserve(somas.size() + somas.size() / 8);
     for (qsizetype i = 0; i < somas.size();) {
@@ -312,10 +277,8 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
                     d.Fila = j;
                 } else if (nova) {
                     d.Cd = codigo;
-                    if (const auto t = tabela[s].constFind(k); !codigo.isNull() && t != tabela[s].cend()) {
-                        d.Ds = t->Ds;
-                        d.Ordem = t->Ordem;
-                    }
+                    d.Ds = l[ds[s]];
+                    d.Ordem = l[ordem[s]];
                 }
                 for (int c = 0; c < 4; ++c)
                     if (!l[valores[c]].isNull()) {
@@ -403,6 +366,7 @@ TRelVendasCruzado::TRelVendasCruzado(int tipo, QObject *dono)
     qVendas.Ativa = tipo != 5;
     qVendas.Secoes[0] = {true, tipo == 10};
     qVendas.Secoes[1] = {tipo == 3, tipo == 3};
+    qVendas.Juncoes = Juncoes(tipo);
     MontaBandas();
 }
 

@@ -17,15 +17,14 @@
 // name): quantity, gross and net value (every item and order discount
 // applied one after the other, each line to four places) and, when asked,
 // the commission of the chosen view; a statement to use as a subquery.
-// `porGrupo` are further columns worked out once per sum, after the sums.
 QString SqlSomasVendasFechadas(const TFiltroVendas &Filtro, const QStringList &chaves, bool comissao,
-                               TParametros &Parametros, const QStringList &porGrupo = {});
+                               TParametros &Parametros);
 
 // The rows of a cross report ("Representadas e Grupos", "Representadas e
 // Clientes", "Grupos e Clientes"): the statement gives the lines summed on
 // the agent and both keys (Rep, DsRep, K0/N0, K1/N1 and the four sums, in
-// the agent's order; O0/O1 in the first row, the codes of a ranked section
-// in the order of their names); each agent's two sections are summed from
+// the agent's order; a ranked section's names N0/N1 and ranks O0/O1 joined
+// by Juncoes); each agent's two sections are summed from
 // them here and put in the order they print (CdRepresentante,
 // DsRepresentante, InQuebra, CdQuebra, DsQuebra and the sums). Without
 // Ativa the statement's rows are kept as they come.
@@ -33,7 +32,7 @@ class TConsultaCruzada : public TConsultaLote {
 public:
     using TConsultaLote::TConsultaLote;
     struct TSecao {
-        // By the place of the code in O0/O1 (none last), then the code;
+        // By the rank of the code's name in O0/O1 (none last), then the code;
         // otherwise in the order the rows come.
         bool PorOrdem = true;
         // Lines without a code have no line in this section.
@@ -58,6 +57,8 @@ public:
     // Up to the query, without the preview: false when there is no row.
     bool Monta(const QStringList &Cabecalho, const TFiltroVendas &Filtro);
     static QString Sql(int Tipo, const TFiltroVendas &Filtro, bool FantasiaRazao, TParametros &Parametros);
+    // The firm and group names and ranks joined to the statement's rows.
+    static QList<TConsultaLote::TJuncao> Juncoes(int Tipo);
     // The settings the kind's statement runs with, for its transaction only.
     static const char *Ajuste(int Tipo);
     static QString Titulo(int Tipo);

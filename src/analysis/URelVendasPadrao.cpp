@@ -94,12 +94,9 @@ void TRelVendasPadrao::AbreAgregado(TQuery &q, const QString &sql, const TParame
 void TRelVendasPadrao::AbreAgregado(TConsultaLote &q, const QString &sql, const TParametros &parametros,
                                     const char *ajuste)
 {
-    TTransacao t(Conexao);
-    Executa(QLatin1String(ajuste), {}, Conexao);
     q.Close();
     q.Conexao = Conexao;
     q.SQL = sql;
     q.Parametros = parametros;
-    q.Open();
-    t.Confirma();
+    q.AbreInstantaneo({QLatin1String(ajuste)});
 }

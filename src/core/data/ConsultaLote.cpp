@@ -3,6 +3,7 @@
 #include "data/Conexao.h"
 #include "data/Erros.h"
 #include "data/Sql.h"
+#include "data/Transacao.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -129,6 +130,27 @@ int64_t ChaveOrdem(const QVariant &v, TTipoCampo tipo)
 }
 
 } // namespace
+
+QString TConsultaLote::SqlNomes(const QString &tabela, const QString &chave, const QString &expressao,
+                                const QString &nome, const QString &ordem)
+{
+    return QStringLiteral("SELECT %2, %3 AS %4, CASE WHEN %3 IS NOT NULL"
+                          " THEN row_number() OVER (ORDER BY %3, %2) END AS %5 FROM %1")
+        .arg(tabela, chave, expressao, nome, ordem);
+}
+
+void TConsultaLote::AbreInstantaneo(const QStringList &ajustes)
+{
+    Close();
+    TTransacao t(Conexao);
+    // Inside a caller's transaction its level stands.
+    if (t.Externa())
+        Executa(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"), {}, Conexao);
+    for (const QString &ajuste : ajustes)
+        Executa(ajuste, {}, Conexao);
+    Open();
+    t.Confirma();
+}
 
 int TConsultaLote::Indice(const QStringList &nomes, const QString &nome)
 {

@@ -35,6 +35,17 @@ public:
         QString SQL;
     };
     QList<TJuncao> Juncoes;
+    // A joined statement bringing a small table's names: its key, the name
+    // (`expressao`) as `nome`, and as `ordem` the name's rank in the order
+    // of the names, then of the keys. A missing name has no rank, so its
+    // rows go last by key, as ORDER BY puts a null name. Rows put in order
+    // by that rank are in the order of the names on numbers only.
+    static QString SqlNomes(const QString &tabela, const QString &chave, const QString &expressao,
+                            const QString &nome, const QString &ordem);
+    // The rows and the statements joined to them read in one snapshot, in a
+    // transaction of their own unless inside a caller's; `ajustes` are run
+    // first, for that transaction only.
+    void AbreInstantaneo(const QStringList &ajustes = {});
 
 protected:
     void Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) override;

@@ -100,6 +100,37 @@ private slots:
         QVERIFY(l.FieldByName(QStringLiteral("Peso")).IsNull());
     }
 
+    // A small table's names joined with their ranks: by name, then code;
+    // a missing name has no rank and goes last; rows put in order by the
+    // rank read in the order of the names.
+    void nomes()
+    {
+        Executa(QStringLiteral("CREATE TABLE IF NOT EXISTS Nomes (Cd INTEGER PRIMARY KEY, Nome TEXT)"));
+        Executa(QStringLiteral("INSERT INTO Nomes VALUES (1, 'CARLOS'), (2, 'ANA'), (3, NULL), (4, 'ANA'),"
+                               " (5, 'BETO'), (6, 'ZECA') ON CONFLICT DO NOTHING"));
+        TConsultaLote l;
+        l.SQL = QStringLiteral("SELECT Cd FROM Valores");
+        l.Juncoes = {{QStringLiteral("Cd"), TConsultaLote::SqlNomes(QStringLiteral("Nomes"), QStringLiteral("Cd"),
+                                                                    QStringLiteral("Nome"), QStringLiteral("DsNome"),
+                                                                    QStringLiteral("Posicao"))}};
+        l.Ordem = QStringList{QStringLiteral("Posicao"), QStringLiteral("Cd")};
+        l.AbreInstantaneo();
+        const QList<int> codigos{2, 4, 5, 1, 6, 3};
+        const QStringList nomes{QStringLiteral("ANA"), QStringLiteral("ANA"), QStringLiteral("BETO"),
+                                QStringLiteral("CARLOS"), QStringLiteral("ZECA"), QString()};
+        const QList<QVariant> posicoes{1, 2, 3, 4, 5, QVariant()};
+        QCOMPARE(l.RecordCount(), int(codigos.size()));
+        l.First();
+        for (qsizetype i = 0; i < codigos.size(); ++i, l.Next()) {
+            QCOMPARE(l.FieldByName(QStringLiteral("Cd")).AsInteger(), codigos[i]);
+            QCOMPARE(l.FieldByName(QStringLiteral("DsNome")).IsNull(), nomes[i].isNull());
+            QCOMPARE(l.FieldByName(QStringLiteral("DsNome")).AsString(), nomes[i]);
+            QCOMPARE(l.FieldByName(QStringLiteral("Posicao")).IsNull(), posicoes[i].isNull());
+            if (!posicoes[i].isNull())
+                QCOMPARE(l.FieldByName(QStringLiteral("Posicao")).AsInteger(), posicoes[i].toInt());
+        }
+    }
+
     // A key that comes twice would multiply rows in a join: refused, as is a
     // key column that is not a whole number or not there.
     void juncaoRecusada_data()
