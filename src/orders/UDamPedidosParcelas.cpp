@@ -19,6 +19,18 @@
 
 using namespace DamPedidosInterno;
 
+namespace {
+// After a failed write the list is reopened when it can be; the write's own
+// error is the one that goes on.
+template <class F> void ReabreSemErro(F reabre)
+{
+    try {
+        reabre();
+    } catch (...) {
+    }
+}
+} // namespace
+
 // ---------------------------------------------------------------- commissions and installments
 
 void TDMPedidos::BuscaComissao()
@@ -160,10 +172,7 @@ void TDMPedidos::GeraParcelas()
     } catch (...) {
         // The old schedule is back; the list shows it again when it can,
         // and the generation's own error is the one reported.
-        try {
-            AbreParcelas();
-        } catch (...) {
-        }
+        ReabreSemErro([this] { AbreParcelas(); });
         throw;
     }
     AbreParcelas();
@@ -205,10 +214,7 @@ void TDMPedidos::ExcluiParcelas()
         Executa(QStringLiteral("SELECT SPExcluirParcelasPedido(:p)"),
                 {{QStringLiteral("p"), TabPedidos->FieldByName(QStringLiteral("CdPedido")).AsInteger()}});
     } catch (...) {
-        try {
-            AbreParcelas();
-        } catch (...) {
-        }
+        ReabreSemErro([this] { AbreParcelas(); });
         throw;
     }
     AbreParcelas();
