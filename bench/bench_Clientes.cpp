@@ -1,6 +1,8 @@
-// The client browse and form over 100,000 clients: the browse opened with its
-// first page painted, a "contains" search (Busca Parcial, every status) for a
-// common and a rare text, and one client's form opened. Medians of several runs.
+// The client browse and form over 100,000 clients: the browse opened until
+// its grid's first paint, and its row count timed apart, each beside the
+// browse's own statement run alone by the same login;
+// a "contains" search (Busca Parcial, every status) for a common and a rare
+// text, and one client's form opened. Medians of several runs.
 // Needs the KORVANE_PG* variables (scripts/bench starts a private server);
 // KORVANE_BENCH_LOGIN chooses the login (AmbienteBench.h); KORVANE_BENCH_BANCO
 // another database than korvane_bench_clientes; KORVANE_BENCH_FOTO a path
@@ -24,6 +26,31 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cstdio>
+
+namespace {
+// Times within one pass of the event loop: the grid's paint ends at the first
+// event after it other than a paint; the count runs from the event posted for
+// it (a non-widget's own event type) to the model's signal.
+struct TMarcas : QObject {
+    TMarcas(QObject *vista, const QElapsedTimer &t) : Vista(vista), T(t) {}
+    QObject *Vista;
+    const QElapsedTimer &T;
+    bool Pintando = false;
+    qint64 FimPintura = -1, InicioContagem = -1, FimContagem = -1;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == Vista && e->type() == QEvent::Paint)
+            Pintando = FimPintura < 0;
+        else if (Pintando && e->type() != QEvent::Paint) {
+            Pintando = false;
+            FimPintura = T.nsecsElapsed();
+        }
+        if (InicioContagem < 0 && e->type() >= QEvent::User && !o->isWidgetType())
+            InicioContagem = T.nsecsElapsed();
+        return false;
+    }
+};
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -64,20 +91,52 @@ int main(int argc, char **argv)
         new TDMParametros(&login);
         // KORVANE_BENCH_VEZES: more runs for steadier medians on a busy machine.
         const int vezes = std::max(7, qEnvironmentVariableIntValue("KORVANE_BENCH_VEZES"));
-        TMedida abre, comum, rara, ficha;
+        TMedida abre, contagem, tudo, abreCru, contagemCru, comum, rara, ficha;
         for (int i = 0; i < vezes; ++i) {
             TBrwClientes b;
             QElapsedTimer t;
             t.start();
             DefineRoteiroJanelas([&](QDialog &d) {
-                QCoreApplication::processEvents();
-                abre.Soma(t.nsecsElapsed() / 1e6);
-                // The rows the window shows are the list's first rows.
                 if (&d != &b || !b.Modelo() || b.Modelo()->rowCount() == 0)
                     throw std::runtime_error("o browse de clientes abriu sem linhas");
+                // The event loop paints the window and counts the list (the
+                // count is posted to follow the paint).
+                TMarcas m(b.DBGrid1->viewport(), t);
+                const auto ligacao = QObject::connect(b.Modelo(), &TModeloGrade::Contado, &m, [&m] {
+                    if (m.FimContagem < 0)
+                        m.FimContagem = m.T.nsecsElapsed();
+                });
+                qApp->installEventFilter(&m);
+                for (int n = 0; n < 100 && (m.FimPintura < 0 || m.FimContagem < 0); ++n)
+                    QCoreApplication::processEvents();
+                qApp->removeEventFilter(&m);
+                QObject::disconnect(ligacao);
+                if (m.FimPintura < 0 || m.FimContagem < 0 || m.InicioContagem < 0)
+                    throw std::runtime_error("o browse não pintou ou não contou");
+                abre.Soma(m.FimPintura / 1e6);
+                contagem.Soma((m.FimContagem - m.InicioContagem) / 1e6);
+                tudo.Soma(std::max(m.FimPintura, m.FimContagem) / 1e6);
                 if (i == 0)
-                    std::printf("  primeira linha mostrada: %s\n",
-                                qPrintable(b.Modelo()->Valor(0, b.Modelo()->CampoOrdem()).toString()));
+                    std::printf("  a contagem correu %s a 1a pintura\n", m.FimContagem < m.FimPintura ? "antes da" : "depois da");
+                // The same two statements alone, as the grid sends them.
+                TParametros p;
+                const QString pagina = b.Modelo()->SqlPrimeiraPagina(p);
+                TParametros pc;
+                for (const auto &[nome, valor] : p.Itens())
+                    if (nome != QLatin1String("k_limite"))
+                        pc.Adiciona(nome, valor);
+                abreCru.Mede([&] { LeTudo(pagina, p, nullptr); });
+                qlonglong contados = 0;
+                contagemCru.Mede([&] { contados = ValorUnico(b.Modelo()->SqlContagem, pc).toLongLong(); });
+                if (contados != b.Modelo()->rowCount())
+                    throw std::runtime_error("a grade não mostra a contagem da lista");
+                if (i == 0) {
+                    // The rows the window shows are the list's first rows.
+                    std::printf("  primeira linha mostrada: %s; %d linhas na grade\n",
+                                qPrintable(b.Modelo()->Valor(0, b.Modelo()->CampoOrdem()).toString()), b.Modelo()->rowCount());
+                    MostraSql("1a pagina", pagina, p);
+                    MostraSql("contagem", b.Modelo()->SqlContagem, pc);
+                }
                 // Every status: the search then runs over all 100,000 rows.
                 b.cbStatus->setCurrentIndex(0);
                 for (const auto &[texto, lista] : {std::pair{QStringLiteral("paulista"), &comum},
@@ -133,18 +192,10 @@ int main(int argc, char **argv)
             DefineRoteiroJanelas({});
         }
         delete DMClientes;
-        // Raw counterparts in the same run: the list's first page and one
-        // client's row, each a plain statement.
-        TMedida abreCru, fichaCru;
+        // Raw counterpart in the same run: one client's row, a plain statement.
+        TMedida fichaCru;
         for (int i = 0; i < vezes; ++i) {
             QElapsedTimer t;
-            t.start();
-            {
-                QSqlQuery q = Executa(QStringLiteral("SELECT * FROM Clientes WHERE InStatus = 1 ORDER BY DsCliente, CdCliente LIMIT 200"));
-                while (q.next()) {
-                }
-            }
-            abreCru.Soma(t.nsecsElapsed() / 1e6);
             t.start();
             {
                 QSqlQuery q = Executa(QStringLiteral("SELECT * FROM Clientes WHERE CdCliente = %1").arg(fichas[i]));
@@ -153,10 +204,15 @@ int main(int argc, char **argv)
             }
             fichaCru.Soma(t.nsecsElapsed() / 1e6);
         }
-        std::printf("clientes: %d\n", ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Clientes")).toInt());
+        std::printf("clientes: %d; carga da máquina: %s", ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Clientes")).toInt(),
+                    qPrintable(CargaMaquina()));
         abre.Mostra("browse aberto com a primeira página", 150);
-        abreCru.Mostra("  a página só em SQL", 150);
+        abreCru.Mostra("  a mesma página só em SQL", 150);
         std::printf("  razão %.1f\n", abre.Mediana() / std::max(0.001, abreCru.Mediana()));
+        contagem.Mostra("  a contagem da grade", 150);
+        contagemCru.Mostra("  a mesma contagem só em SQL", 150);
+        std::printf("  razão %.1f\n", contagem.Mediana() / std::max(0.001, contagemCru.Mediana()));
+        tudo.Mostra("  aberto, pintado e contado", 150);
         comum.Mostra("busca parcial \"contém\" comum", 150);
         rara.Mostra("busca parcial \"contém\" rara", 150);
         ficha.Mostra("ficha de um cliente aberta", 100);

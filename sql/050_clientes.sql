@@ -11,6 +11,12 @@ CREATE INDEX IF NOT EXISTS iClientesFantasiaBusca ON Clientes (lower(DsFantasia)
 go
 CREATE INDEX IF NOT EXISTS iClientesRepresentante ON Clientes (CdRepresentante);
 go
+-- The list's count without a text reads this index alone: the columns the
+-- list filters on, and those its joins name, which the planner still asks of
+-- the table after it has dropped the joins a count does not need.
+CREATE INDEX IF NOT EXISTS iClientesContagem ON Clientes (InStatus, CdRepresentante, InTipo)
+    INCLUDE (CdCategoria, CdCidade, CdTransportadora);
+go
 -- "Contains" searches of names and documents: trigram indexes. Where the
 -- extension cannot be made (its failure is logged) the searches still work,
 -- reading the table.
@@ -138,6 +144,8 @@ DROP FUNCTION IF EXISTS fnConsultaClientes(INTEGER, INTEGER, INTEGER, INTEGER, V
 go
 DROP FUNCTION IF EXISTS fnConsultaClientes(INTEGER, INTEGER, INTEGER, INTEGER, VARCHAR, INTEGER[]);
 go
+DROP FUNCTION IF EXISTS fnConsultaClientes(INTEGER, INTEGER, INTEGER, INTEGER, VARCHAR, INTEGER[], BOOLEAN);
+go
 
 -- The rows of the client list, filtered, in no order. A plain SQL function so
 -- that the planner inlines it into the browse's paged reads (the sort index
@@ -146,6 +154,8 @@ go
 -- p_instatus: 0 all, 1 active, 2 inactive; p_busca: part of the trade or
 -- legal name, or of the CNPJ/CPF (typed with or without punctuation);
 -- p_chaves, when given, the keys fnChavesClientesTexto found for that text.
+-- p_representante, when given, keeps only that agent's clients as a plain
+-- value an index can use; the count passes the agent the list applies.
 CREATE OR REPLACE FUNCTION fnConsultaClientes(
     p_cdcategoria INTEGER,
     p_cdrepresentante INTEGER,
@@ -153,7 +163,8 @@ CREATE OR REPLACE FUNCTION fnConsultaClientes(
     p_intipo INTEGER,
     p_busca VARCHAR,
     p_chaves INTEGER[] DEFAULT NULL,
-    p_comum BOOLEAN DEFAULT FALSE)
+    p_comum BOOLEAN DEFAULT FALSE,
+    p_representante INTEGER DEFAULT NULL)
 RETURNS SETOF tpClientesLista
 LANGUAGE sql
 STABLE
@@ -183,6 +194,7 @@ AS $$
             OR (p_instatus = 2 AND COALESCE(C.InStatus, 0) <> 1))
        -- A CASE, so that the planner keeps its row estimate and the sort index.
        AND CASE WHEN R.CdRepresentante IS NULL THEN TRUE ELSE C.CdRepresentante = R.CdRepresentante END
+       AND (p_representante IS NULL OR C.CdRepresentante = p_representante)
        AND (p_chaves IS NULL OR C.CdCliente = ANY (p_chaves))
        -- p_comum: a text too common for its keys (p_chaves), searched by a
        -- login under row security, whose planner may not read the statistics
@@ -251,11 +263,14 @@ SET search_path = public, pg_temp
 AS $$
 DECLARE
     v_total BIGINT;
+    -- The agent the list keeps to (the login's tie first), named as a value:
+    -- the planner then counts one agent's clients through the index.
+    v_representante INTEGER := COALESCE(fnRepresentanteSessao(), NULLIF(p_cdrepresentante, 0));
 BEGIN
     -- Planned for these values, not a generic plan.
-    EXECUTE 'SELECT count(*) FROM fnConsultaClientes($1, $2, $3, $4, $5, $6, FALSE)'
+    EXECUTE 'SELECT count(*) FROM fnConsultaClientes($1, $2, $3, $4, $5, $6, FALSE, $7)'
        INTO v_total
-      USING p_cdcategoria, p_cdrepresentante, p_instatus, p_intipo, p_busca, p_chaves;
+      USING p_cdcategoria, p_cdrepresentante, p_instatus, p_intipo, p_busca, p_chaves, v_representante;
     RETURN v_total;
 END
 $$;

@@ -42,6 +42,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <optional>
 
 namespace {
 QVariant Valor(const QString &sql, const TParametros &p = {})
@@ -419,6 +420,95 @@ private slots:
         QVERIFY(porChave);
         QCOMPARE(todos, (QList<int>{2, 4, 5, 6, 3, 1}));
         QCOMPARE(ativos, (QList<int>{2, 4, 5, 3, 1}));
+    }
+
+    // The browse's "Registros: n" is the number of rows its grid lists, for
+    // every filter, as the administrator, an untied and a tied login (whose
+    // tie wins over the agent asked for). Pages of two rows: the rows past
+    // the first page are there only once the count has come.
+    void ContagemDaJanela_data()
+    {
+        QTest::addColumn<int>("vinculo");  // -1 administrator, 0 untied, else the agent tied to
+        QTest::addColumn<int>("vendedor");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("categoria");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QList<int>>("esperado");
+        const QList<int> ativos{1, 2, 5, 6, 8, 11};
+        QTest::newRow("administrador, ativos") << -1 << 0 << 0 << 1 << 0 << QString() << ativos;
+        QTest::newRow("livre, ativos") << 0 << 0 << 0 << 1 << 0 << QString() << ativos;
+        QTest::newRow("livre, todos") << 0 << 0 << 0 << 0 << 0 << QString() << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 11};
+        QTest::newRow("livre, inativos") << 0 << 0 << 0 << 2 << 0 << QString() << QList<int>{3, 4, 7};
+        QTest::newRow("livre, prospects") << 0 << 0 << 1 << 1 << 0 << QString() << QList<int>{9, 10};
+        QTest::newRow("livre, categoria") << 0 << 0 << 0 << 1 << 9 << QString() << QList<int>{6, 11};
+        QTest::newRow("livre, vendedor 2") << 0 << 2 << 0 << 0 << 0 << QString() << QList<int>{5, 6, 7};
+        QTest::newRow("livre, texto") << 0 << 0 << 0 << 1 << 0 << QStringLiteral("e 0") << QList<int>{1, 2, 5, 6, 8};
+        QTest::newRow("vinculado, ativos") << 1 << 0 << 0 << 1 << 0 << QString() << QList<int>{1, 2, 11};
+        QTest::newRow("vinculado, todos") << 1 << 0 << 0 << 0 << 0 << QString() << QList<int>{1, 2, 3, 4, 11};
+        QTest::newRow("vinculado, inativos") << 1 << 0 << 0 << 2 << 0 << QString() << QList<int>{3, 4};
+        QTest::newRow("vinculado, prospects") << 1 << 0 << 1 << 1 << 0 << QString() << QList<int>{9};
+        QTest::newRow("vinculado, categoria") << 1 << 0 << 0 << 1 << 9 << QString() << QList<int>{11};
+        QTest::newRow("vinculado, pede o vendedor 2") << 1 << 2 << 0 << 0 << 0 << QString() << QList<int>{1, 2, 3, 4, 11};
+        QTest::newRow("vinculado, texto") << 1 << 0 << 0 << 1 << 0 << QStringLiteral("e 0") << QList<int>{1, 2};
+        QTest::newRow("vinculado, texto de outro") << 1 << 0 << 0 << 0 << 0 << QStringLiteral("e 07") << QList<int>{};
+        QTest::newRow("vinculado ao 2, todos") << 2 << 0 << 0 << 0 << 0 << QString() << QList<int>{5, 6, 7};
+    }
+    void ContagemDaJanela()
+    {
+        QFETCH(int, vinculo);
+        QFETCH(int, vendedor);
+        QFETCH(int, tipo);
+        QFETCH(int, status);
+        QFETCH(int, categoria);
+        QFETCH(QString, texto);
+        QFETCH(QList<int>, esperado);
+        Executa(QStringLiteral("INSERT INTO Categori (CdCategoria, DsCategoria, InCategoria) VALUES (9, 'Ouro', 'C') "
+                               "ON CONFLICT DO NOTHING"));
+        // Key, agent, status, kind (client 0, prospect 1), category; null where empty.
+        const char *clientes[][5] = {{"1", "1", "1", "0", "NULL"},    {"2", "1", "1", "NULL", "NULL"}, {"3", "1", "0", "0", "NULL"},
+                                     {"4", "1", "NULL", "0", "NULL"}, {"5", "2", "1", "0", "NULL"},    {"6", "2", "1", "0", "9"},
+                                     {"7", "2", "0", "0", "NULL"},    {"8", "NULL", "1", "0", "NULL"}, {"9", "1", "1", "1", "NULL"},
+                                     {"10", "2", "1", "1", "NULL"},   {"11", "1", "1", "0", "9"}};
+        for (const auto &c : clientes) {
+            const int cd = QByteArray(c[0]).toInt();
+            Insere(cd, QStringLiteral("Cliente %1").arg(cd, 2, 10, QLatin1Char('0')));
+            Executa(QStringLiteral("UPDATE Clientes SET CdRepresentante = %1, InStatus = %2, InTipo = %3, CdCategoria = %4 "
+                                   "WHERE CdCliente = %5")
+                        .arg(QLatin1String(c[1]), QLatin1String(c[2]), QLatin1String(c[3]), QLatin1String(c[4]))
+                        .arg(cd));
+        }
+        std::optional<TUsuarioVinculado> login;
+        if (vinculo >= 0)
+            login.emplace(*m_login, vinculo);
+        QString contador;
+        QList<int> listados;
+        bool contou = false;
+        {
+            TBrwClientes b;
+            b.DMC.CdRepresentanteFiltro = vendedor;
+            b.DMC.CdCategoriaFiltro = categoria;
+            b.DMC.vwClientes->TamanhoPagina = 2;
+            DefineRoteiroJanelas([&](QDialog &d) {
+                if (&d != &b)
+                    return int(QDialog::Rejected);
+                b.cbStatus->setCurrentIndex(status);
+                b.Edit1->setText(texto);
+                b.btnBuscaParcial->click();
+                QCoreApplication::processEvents();
+                contou = !b.Modelo()->ContagemPendente();
+                contador = b.labelInfo->text();
+                for (int i = 0; i < b.Modelo()->rowCount(); ++i)
+                    listados << b.Modelo()->Valor(i, QStringLiteral("CdCliente")).toInt();
+                return int(QDialog::Rejected);
+            });
+            b.Executa(tipo, true, false);
+            DefineRoteiroJanelas({});
+        }
+        login.reset();
+        QVERIFY(contou);
+        QCOMPARE(listados, esperado);
+        QCOMPARE(contador, QStringLiteral("Registros: %1").arg(esperado.size()));
     }
 
     // ---- deletion
