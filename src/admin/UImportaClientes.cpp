@@ -79,6 +79,13 @@ const QStringList TImportaClientes::Titulos = {
 };
 
 TImportaClientes::TImportaClientes() = default;
+
+// A new client has no code yet; any cell that is no positive number gives it
+// the next free one, but the cell must not be empty.
+QString TImportaClientes::DicaColunaA() const
+{
+    return QStringLiteral("Para um cliente novo, sem código, escreva 0 na coluna A: ele recebe o próximo código livre.");
+}
 TImportaClientes::~TImportaClientes() = default;
 
 QString TImportaClientes::LimpaDocumento(const QString &texto)

@@ -49,6 +49,8 @@ protected:
     int ImportaLinha(const TLeitorPlanilha &planilha, int linha) override;
     void Libera() override;
     int Colunas() const override { return int(Titulos.size()); }
+    QString TituloColunaA() const override { return Titulos.first(); }
+    QString DicaColunaA() const override;
     void ConfirmaLote() override { m_proximoCliente = m_proximaCidade = m_proximaPessoa = 0; }
     // A batch's clients and contacts in four statements at most.
     void DescarregaLote() override;

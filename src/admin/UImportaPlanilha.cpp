@@ -261,11 +261,17 @@ void TImportacaoPlanilha::ImportarPlanilha(const QString &arquivo)
     AdicionaLog(QStringLiteral("Importando Arquivo..."));
     if (fim(primeira)) {
         // Say why nothing is read rather than report an empty success.
-        AdicionaLog(planilha.Linhas() > primeira
-                        ? QStringLiteral("A coluna A (Código) da linha %1 está vazia: a importação termina na primeira"
-                                         " linha com a coluna A vazia, e nenhuma linha foi lida.")
-                              .arg(primeira + 1)
-                        : QStringLiteral("A planilha não tem linhas a importar."));
+        if (planilha.Linhas() > primeira) {
+            QString texto = QStringLiteral("A coluna A (%1) da linha %2 está vazia: a importação termina na primeira"
+                                           " linha com a coluna A vazia, e nenhuma linha foi lida.")
+                                .arg(TituloColunaA())
+                                .arg(primeira + 1);
+            if (const QString dica = DicaColunaA(); !dica.isEmpty())
+                texto += u' ' + dica;
+            AdicionaLog(texto);
+        } else {
+            AdicionaLog(QStringLiteral("A planilha não tem linhas a importar."));
+        }
     }
     Prepara();
     // A row as the import tries it alone: all its writes under one savepoint;

@@ -90,6 +90,10 @@ protected:
     virtual void Libera() = 0;
     // Columns of the layout (A to ...); the reader keeps no others.
     virtual int Colunas() const = 0;
+    // Title of column A, whose first empty cell ends the rows, and what to
+    // put there when a row has no value of its own (empty: nothing to say).
+    virtual QString TituloColunaA() const = 0;
+    virtual QString DicaColunaA() const { return {}; }
     // After a batch committed: the keys drawn under its lock are let go, so
     // the next batch draws again.
     virtual void ConfirmaLote() = 0;

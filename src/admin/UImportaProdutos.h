@@ -37,6 +37,7 @@ protected:
     int ImportaLinha(const TLeitorPlanilha &planilha, int linha) override;
     void Libera() override;
     int Colunas() const override { return int(Titulos.size()); }
+    QString TituloColunaA() const override { return Titulos.first(); }
     void ConfirmaLote() override { m_proximoProduto = m_proximoGrupo = m_proximaUnidade = 0; }
     // A batch's products in two statements at most.
     void DescarregaLote() override;

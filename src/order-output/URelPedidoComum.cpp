@@ -463,16 +463,10 @@ void TRelPedidoBase::Fecha()
     DM.TabAuxPedidos->Close();
     DM.TabPedidos->Close();
     FechaConsultas();
-    if (TDMParametros *p = DMParametros) {
-        p->DsEmailFornecedorDoc.clear();
-        p->DsEmailClienteDoc.clear();
-        p->DsEmailTransportadoraDoc.clear();
-        p->DsEmailRepresentanteDoc.clear();
-        p->ListaEmailDoc.clear();
-        p->CdPedidoDoc = 0;
-        p->CdClienteDoc = 0;
-        p->CdFornecedorDoc = 0;
-    }
+    // The whole document, its file name and subject too: a report printed
+    // next would otherwise offer to save or mail itself as this order.
+    if (TDMParametros *p = DMParametros)
+        p->LimpaDocumento();
 }
 
 void TRelPedidoBase::Imprime(QWidget *dono, const QString &via)

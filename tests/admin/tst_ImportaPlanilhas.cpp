@@ -814,17 +814,47 @@ private slots:
         QCOMPARE(Conta(u"SELECT COUNT(*) FROM Clientes WHERE CdCpf = '12345678900'"_s), 1);
     }
 
-    // A sheet whose column A is empty on the first data row says so.
+    // A sheet whose column A is empty on the first data row says so, with
+    // that column's own title, and for clients what to write there; written
+    // as told, the client is imported with the next free code.
+    void ColunaAVazia_data()
+    {
+        QTest::addColumn<bool>("clientes");
+        QTest::addColumn<QString>("esperado");
+        const QString base = u"A coluna A (%1) da linha 2 está vazia: a importação termina na primeira linha com a"
+                             " coluna A vazia, e nenhuma linha foi lida."_s;
+        QTest::newRow("clientes") << true
+                                  << base.arg(u"Código"_s) + u" Para um cliente novo, sem código, escreva 0 na coluna A:"
+                                                             " ele recebe o próximo código livre."_s;
+        QTest::newRow("produtos") << false << base.arg(u"Referência"_s);
+    }
+
     void ColunaAVazia()
     {
-        const QString arq = Arquivo(u"semcodigo.xlsx"_s);
-        EscreveXlsx(arq, {{T("Código"), T("Razão")}, {V, T("Sem código"), V, T("52998224725")}});
-        TSelImportacaoClientes janela;
-        const QStringList log = Importa(janela, arq);
-        QVERIFY2(log.contains(u"A coluna A (Código) da linha 2 está vazia: a importação termina na primeira linha com a"
-                              " coluna A vazia, e nenhuma linha foi lida."_s),
-                 qPrintable(log.join(u'\n')));
+        QFETCH(bool, clientes);
+        QFETCH(QString, esperado);
+        const QString arq = Arquivo(clientes ? u"semcodigo.xlsx"_s : u"semreferencia.xlsx"_s);
+        std::unique_ptr<TSelImportacaoPlanilha> janela;
+        if (clientes) {
+            EscreveXlsx(arq, {{T("Código"), T("Razão")}, {V, T("Sem código"), V, T("52998224725")}});
+            janela = std::make_unique<TSelImportacaoClientes>();
+        } else {
+            EscreveXlsx(arq, {{T("Referência"), T("Descrição")}, {V, T("Sem referência")}});
+            auto *p = new TSelImportacaoProdutos;
+            p->EditCdFornecedor->setText(u"1"_s);
+            janela.reset(p);
+        }
+        QStringList log = Importa(*janela, arq);
+        QVERIFY2(log.contains(esperado), qPrintable(log.join(u'\n')));
         QCOMPARE(log.last(), u"Concluído: 0 importado(s), 0 erro(s)."_s);
+        if (!clientes)
+            return;
+        const int proximo = Conta(u"SELECT COALESCE(MAX(CdCliente), 0) + 1 FROM Clientes"_s);
+        EscreveXlsx(arq, {{T("Código"), T("Razão")}, {T("0"), T("Sem código"), V, T("39053344705")}});
+        log = Importa(*janela, arq);
+        QCOMPARE(log.last(), u"Concluído: 1 importado(s), 0 erro(s)."_s);
+        QCOMPARE(Linha(u"SELECT DsCliente FROM Clientes WHERE CdCpf = '39053344705' AND CdCliente = %1"_s.arg(proximo)),
+                 u"Sem código"_s);
     }
 
     // One document twice in a sheet: the second row updates what the first

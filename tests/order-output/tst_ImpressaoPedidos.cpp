@@ -21,6 +21,7 @@
 #include "params/UDamParametros.h"
 #include "products/UCadastrosPrecos.h"
 #include "products/UConCalculaPrecoProduto.h"
+#include "registries/UBrwFornecedores.h"
 #include "report/UExportaRelatorio.h"
 #include "report/UPreview.h"
 #include "session/ULoginSQL.h"
@@ -486,12 +487,14 @@ private slots:
         Dm().InFormatoPedido = 1;
         Dm().DsSigla = u"senvira"_s;
         QString assunto, anexo;
+        QStringList texto;
         m_dm->CdPedidoAtual = 504;
         TVigiaPreview vigia;
         vigia.Pdf = Pdf(u"proposta"_s);
         vigia.Durante = [&](TPreview &) {
             assunto = Dm().DsAssuntoEmailDoc;
             anexo = Dm().DsAnexoEmailDoc;
+            texto = Dm().ListaTxtDoc;
         };
         ImprimirPedidoConfigurado(nullptr, QString());
         const QString junto = Linhas(PdfParaTexto(vigia.Pdf)).join(u'\n');
@@ -503,7 +506,7 @@ private slots:
             u"Catálogo DORVEX"_s, QString(),
             u"Nº DORVEX       DESCRIÇÃO                                            QTD   Nº REFERÊNCIA"_s,
             u"CR-300          Carrinho de Corrida                                    3"_s};
-        QCOMPARE(Dm().ListaTxtDoc, esperado);
+        QCOMPARE(texto, esperado);
         QCOMPARE(esperado[2].size(), 88);
     }
 
@@ -518,7 +521,9 @@ private slots:
         QString recusa;
         bool instancia = false;
         TDocumentoParametros durante;
-        vigia.Durante = [&](TPreview &) {
+        QString nomeDurante;
+        vigia.Durante = [&](TPreview &p) {
+            nomeDurante = p.NomeProposto(u".pdf"_s);
             instancia = RelPedido != nullptr;
             durante.CdPedidoDoc = Dm().CdPedidoDoc;
             durante.CdClienteDoc = Dm().CdClienteDoc;
@@ -554,9 +559,25 @@ private slots:
         QVERIFY(Dm().DsEmailFornecedorDoc.isEmpty() && Dm().DsEmailClienteDoc.isEmpty() &&
                 Dm().DsEmailRepresentanteDoc.isEmpty() && Dm().ListaEmailDoc.isEmpty());
         QVERIFY(Dm().DsAssuntoEmailDoc.isEmpty());
-        QCOMPARE(Dm().DsAnexoEmailDoc, u"Pedido501.pdf"_s);
+        QCOMPARE(nomeDurante, u"Pedido501.pdf"_s);
+        // Nor its file name: the report printed next, from the firm browse,
+        // saves itself under its own name, not over the order's PDF.
+        QVERIFY(Dm().DsAnexoEmailDoc.isEmpty() && Dm().ListaTxtDoc.isEmpty());
         QVERIFY(!m_dm->TabPedidos->Active() && !m_dm->vwItens->Active());
         ImpressaoPedido::VerificaRelatorioAberto();  // free again
+        TBrwFornecedores firmas(nullptr);
+        firmas.show();
+        QString nomeRelatorio, assuntoRelatorio;
+        vigia.Vistos = 0;
+        vigia.Durante = [&](TPreview &p) {
+            nomeRelatorio = p.NomeProposto(u".pdf"_s);
+            assuntoRelatorio = Dm().DsAssuntoEmailDoc;
+        };
+        QVERIFY(firmas.btnImprimir->isVisible() && firmas.btnImprimir->isEnabled());
+        QTest::mouseClick(firmas.btnImprimir, Qt::LeftButton);
+        QVERIFY2(vigia.Vistos == 1, qPrintable(Mensagens().join(u'\n')));
+        QCOMPARE(nomeRelatorio, u"relatorio.pdf"_s);
+        QVERIFY(assuntoRelatorio.isEmpty());
     }
 
     // A failure while the header is filled is told and nothing is previewed.
