@@ -90,8 +90,16 @@ CREATE TABLE IF NOT EXISTS VendasMensais (
     VlLiquidoExato NUMERIC NOT NULL,
     QtLinhasLiquido INTEGER NOT NULL,
     VlComissaoExata NUMERIC NOT NULL,
-    QtLinhasComissao INTEGER NOT NULL
+    QtLinhasComissao INTEGER NOT NULL,
+    -- Item lines under the key: what the coarser sums below add up to know
+    -- a key of theirs is left empty (their orders cannot be added up).
+    QtLinhas INTEGER NOT NULL DEFAULT 0
 )
+go
+
+-- Sums kept before this column had it at 0: they are worked out again below,
+-- as on the first run.
+ALTER TABLE VendasMensais ADD COLUMN IF NOT EXISTS QtLinhas INTEGER NOT NULL DEFAULT 0
 go
 
 CREATE UNIQUE INDEX IF NOT EXISTS iVendasMensais ON VendasMensais
@@ -123,8 +131,46 @@ CREATE UNLOGGED TABLE IF NOT EXISTS VendasMensaisPendentes (
     VlLiquidoExato NUMERIC,
     QtLinhasLiquido INTEGER,
     VlComissaoExata NUMERIC,
-    QtLinhasComissao INTEGER
+    QtLinhasComissao INTEGER,
+    QtLinhas INTEGER
 )
+go
+
+ALTER TABLE VendasMensaisPendentes ADD COLUMN IF NOT EXISTS QtLinhas INTEGER
+go
+
+-- The same sums without the product: by month, agent, firm, client and the
+-- product's group, for the reports and consultations that go no finer (a
+-- year of a client's sales is a few rows, not one per product). Kept in the
+-- same commit step, from the same changes; the group is the product's as it
+-- stands, and a product moved to another group moves its sums here.
+CREATE TABLE IF NOT EXISTS VendasMensaisClientes (
+    DtMes DATE NOT NULL,
+    CdRepresentante INTEGER,
+    CdFornecedor INTEGER,
+    CdCliente INTEGER,
+    CdGrupoProduto INTEGER,
+    InStatus SMALLINT,
+    InTroca SMALLINT NOT NULL,
+    InFaturado SMALLINT NOT NULL,
+    QtProduto NUMERIC NOT NULL,
+    VlProduto NUMERIC NOT NULL,
+    VlLiquido NUMERIC NOT NULL,
+    VlIpi NUMERIC NOT NULL,
+    VlComissao NUMERIC NOT NULL,
+    VlComissaoVendedor NUMERIC NOT NULL,
+    VlComissaoLiquida NUMERIC NOT NULL,
+    VlLiquidoExato NUMERIC NOT NULL,
+    QtLinhasLiquido INTEGER NOT NULL,
+    VlComissaoExata NUMERIC NOT NULL,
+    QtLinhasComissao INTEGER NOT NULL,
+    -- Item lines under the key; a key without any goes.
+    QtLinhas INTEGER NOT NULL
+)
+go
+
+CREATE UNIQUE INDEX IF NOT EXISTS iVendasMensaisClientes ON VendasMensaisClientes
+    (DtMes, CdRepresentante, CdFornecedor, CdCliente, CdGrupoProduto, InStatus, InTroca, InFaturado) NULLS NOT DISTINCT
 go
 
 CREATE INDEX IF NOT EXISTS iVendasMensaisPendentes ON VendasMensaisPendentes (IdTransacao, CdPedido)
@@ -145,7 +191,7 @@ AS $$
            SUM(QtProduto), SUM(VlProduto), SUM(VlLiquido), SUM(VlIpi), SUM(VlComissao), SUM(VlComissaoVendedor),
            SUM(VlComissaoLiquida), CAST(COUNT(DISTINCT CdPedido) AS INTEGER), COALESCE(SUM(VlLiquidoExato), 0),
            CAST(COUNT(VlLiquidoExato) AS INTEGER), COALESCE(SUM(VlComissaoExata), 0),
-           CAST(COUNT(VlComissaoExata) AS INTEGER)
+           CAST(COUNT(VlComissaoExata) AS INTEGER), CAST(COUNT(*) AS INTEGER)
       FROM public.vVendasMensaisLinhas
      WHERE p_todos OR CdPedido = ANY (p_pedidos)
      GROUP BY DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado
@@ -175,7 +221,7 @@ BEGIN
     INSERT INTO VendasMensaisPendentes
     SELECT v_transacao, p_cdpedido, DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado,
            -QtProduto, -VlProduto, -VlLiquido, -VlIpi, -VlComissao, -VlComissaoVendedor, -VlComissaoLiquida,
-           -QtPedidos, -VlLiquidoExato, -QtLinhasLiquido, -VlComissaoExata, -QtLinhasComissao
+           -QtPedidos, -VlLiquidoExato, -QtLinhasLiquido, -VlComissaoExata, -QtLinhasComissao, -QtLinhas
       FROM fnVendasMensaisSomas(ARRAY[p_cdpedido], FALSE);
 END
 $$;
@@ -252,6 +298,94 @@ END
 $$;
 go
 
+-- Sums of the detailed table (the rows given, or with p_todos all of it)
+-- added up without the product, under the product's group as it stands or,
+-- with p_grupoFixo, under p_grupo; each sum times p_sinal. Lines whose
+-- product is not registered stay out, as the readers' join leaves them out.
+-- Inlined into its caller's statement, as fnVendasMensaisSomas is.
+CREATE OR REPLACE FUNCTION fnVendasMensaisPorCliente(p_somas VendasMensais[], p_todos BOOLEAN, p_sinal INTEGER,
+                                                     p_grupo INTEGER, p_grupoFixo BOOLEAN)
+RETURNS SETOF VendasMensaisClientes
+LANGUAGE sql
+STABLE
+AS $$
+    SELECT M.DtMes, M.CdRepresentante, M.CdFornecedor, M.CdCliente,
+           CASE WHEN p_grupoFixo THEN p_grupo ELSE PR.CdGrupoProduto END, M.InStatus, M.InTroca, M.InFaturado,
+           p_sinal * SUM(M.QtProduto), p_sinal * SUM(M.VlProduto), p_sinal * SUM(M.VlLiquido), p_sinal * SUM(M.VlIpi),
+           p_sinal * SUM(M.VlComissao), p_sinal * SUM(M.VlComissaoVendedor), p_sinal * SUM(M.VlComissaoLiquida),
+           p_sinal * SUM(M.VlLiquidoExato), CAST(p_sinal * SUM(M.QtLinhasLiquido) AS INTEGER),
+           p_sinal * SUM(M.VlComissaoExata), CAST(p_sinal * SUM(M.QtLinhasComissao) AS INTEGER),
+           CAST(p_sinal * SUM(M.QtLinhas) AS INTEGER)
+      FROM (SELECT * FROM unnest(p_somas) WHERE NOT p_todos
+            UNION ALL
+            SELECT * FROM public.VendasMensais WHERE p_todos) M
+      JOIN public.Produtos PR ON PR.CdProduto = M.CdProduto
+     GROUP BY 1, 2, 3, 4, 5, 6, 7, 8
+$$;
+go
+
+-- Adds changes of the detailed sums (fnVendasMensaisPorCliente's arguments)
+-- to the sums by client, in the order of the keys; keys left without lines
+-- go. With the caller's rights: only the server's functions write the table.
+CREATE OR REPLACE FUNCTION fnVendasMensaisClientesAdiciona(p_somas VendasMensais[], p_sinal INTEGER,
+                                                           p_grupo INTEGER, p_grupoFixo BOOLEAN)
+RETURNS VOID
+LANGUAGE plpgsql
+VOLATILE
+AS $$
+DECLARE
+    v_vazias TID[];
+BEGIN
+    WITH U AS (INSERT INTO public.VendasMensaisClientes AS V
+               SELECT * FROM public.fnVendasMensaisPorCliente(p_somas, FALSE, p_sinal, p_grupo, p_grupoFixo)
+                ORDER BY DtMes, CdRepresentante, CdFornecedor, CdCliente, CdGrupoProduto, InStatus, InTroca, InFaturado
+               ON CONFLICT (DtMes, CdRepresentante, CdFornecedor, CdCliente, CdGrupoProduto, InStatus, InTroca, InFaturado)
+               DO UPDATE
+                  SET QtProduto = V.QtProduto + EXCLUDED.QtProduto,
+                      VlProduto = V.VlProduto + EXCLUDED.VlProduto,
+                      VlLiquido = V.VlLiquido + EXCLUDED.VlLiquido,
+                      VlIpi = V.VlIpi + EXCLUDED.VlIpi,
+                      VlComissao = V.VlComissao + EXCLUDED.VlComissao,
+                      VlComissaoVendedor = V.VlComissaoVendedor + EXCLUDED.VlComissaoVendedor,
+                      VlComissaoLiquida = V.VlComissaoLiquida + EXCLUDED.VlComissaoLiquida,
+                      VlLiquidoExato = V.VlLiquidoExato + EXCLUDED.VlLiquidoExato,
+                      QtLinhasLiquido = V.QtLinhasLiquido + EXCLUDED.QtLinhasLiquido,
+                      VlComissaoExata = V.VlComissaoExata + EXCLUDED.VlComissaoExata,
+                      QtLinhasComissao = V.QtLinhasComissao + EXCLUDED.QtLinhasComissao,
+                      QtLinhas = V.QtLinhas + EXCLUDED.QtLinhas
+               RETURNING V.ctid, V.QtLinhas)
+    SELECT array_agg(ctid) FILTER (WHERE QtLinhas <= 0) INTO v_vazias FROM U;
+    IF v_vazias IS NOT NULL THEN
+        DELETE FROM public.VendasMensaisClientes WHERE ctid = ANY (v_vazias);
+    END IF;
+END
+$$;
+go
+
+-- A product moved to another group: its sums by client leave the old group
+-- for the new one. Takes the lock the commit step waits on, so no commit
+-- reads the group it is changing; a commit under way is waited for.
+CREATE OR REPLACE FUNCTION fnVendasMensaisGrupo()
+RETURNS TRIGGER
+LANGUAGE plpgsql
+VOLATILE
+SECURITY DEFINER
+SET search_path = public, pg_temp
+AS $$
+DECLARE
+    v_somas VendasMensais[];
+BEGIN
+    LOCK TABLE VendasMensaisClientes IN SHARE ROW EXCLUSIVE MODE;
+    SELECT array_agg(V) INTO v_somas FROM VendasMensais V WHERE V.CdProduto = NEW.CdProduto;
+    IF v_somas IS NOT NULL THEN
+        PERFORM fnVendasMensaisClientesAdiciona(v_somas, -1, OLD.CdGrupoProduto, TRUE);
+        PERFORM fnVendasMensaisClientesAdiciona(v_somas, 1, NEW.CdGrupoProduto, TRUE);
+    END IF;
+    RETURN NULL;
+END
+$$;
+go
+
 -- At commit, once per transaction (the first noted order's call does the
 -- work of all): the sums of the noted orders as they stand less the noted
 -- ones, added per key in the order of the keys; keys left without orders go.
@@ -267,6 +401,7 @@ SET plan_cache_mode = force_generic_plan
 AS $$
 DECLARE
     v_vazias TID[];
+    v_somas VendasMensais[];
     v_pedidos INTEGER[];
 BEGIN
     -- The orders as a value, not a subquery: the sums' function is then
@@ -276,10 +411,13 @@ BEGIN
     IF v_pedidos IS NULL THEN
         RETURN NULL;  -- done by the transaction's first call
     END IF;
+    -- Waits for a product being moved to another group (fnVendasMensaisGrupo)
+    -- before the statement below reads the products' groups.
+    LOCK TABLE VendasMensaisClientes IN ROW EXCLUSIVE MODE;
     WITH N AS (DELETE FROM VendasMensaisPendentes WHERE IdTransacao = NEW.IdTransacao RETURNING *),
          D AS (SELECT DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado,
                       QtProduto, VlProduto, VlLiquido, VlIpi, VlComissao, VlComissaoVendedor, VlComissaoLiquida,
-                      QtPedidos, VlLiquidoExato, QtLinhasLiquido, VlComissaoExata, QtLinhasComissao
+                      QtPedidos, VlLiquidoExato, QtLinhasLiquido, VlComissaoExata, QtLinhasComissao, QtLinhas
                  FROM N WHERE DtMes IS NOT NULL
                UNION ALL
                SELECT * FROM fnVendasMensaisSomas(v_pedidos, FALSE)),
@@ -287,16 +425,18 @@ BEGIN
                       SUM(QtProduto) AS QtProduto, SUM(VlProduto) AS VlProduto, SUM(VlLiquido) AS VlLiquido,
                       SUM(VlIpi) AS VlIpi, SUM(VlComissao) AS VlComissao,
                       SUM(VlComissaoVendedor) AS VlComissaoVendedor, SUM(VlComissaoLiquida) AS VlComissaoLiquida,
-                      SUM(QtPedidos) AS QtPedidos, SUM(VlLiquidoExato) AS VlLiquidoExato,
-                      SUM(QtLinhasLiquido) AS QtLinhasLiquido, SUM(VlComissaoExata) AS VlComissaoExata,
-                      SUM(QtLinhasComissao) AS QtLinhasComissao
+                      CAST(SUM(QtPedidos) AS INTEGER) AS QtPedidos, SUM(VlLiquidoExato) AS VlLiquidoExato,
+                      CAST(SUM(QtLinhasLiquido) AS INTEGER) AS QtLinhasLiquido, SUM(VlComissaoExata) AS VlComissaoExata,
+                      CAST(SUM(QtLinhasComissao) AS INTEGER) AS QtLinhasComissao,
+                      CAST(SUM(QtLinhas) AS INTEGER) AS QtLinhas
                  FROM D
                 GROUP BY DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado),
-         U AS (INSERT INTO VendasMensais AS V
-               SELECT * FROM S
+         M AS (SELECT * FROM S
                 WHERE QtProduto <> 0 OR VlProduto <> 0 OR VlLiquido <> 0 OR VlIpi <> 0 OR VlComissao <> 0
                    OR VlComissaoVendedor <> 0 OR VlComissaoLiquida <> 0 OR QtPedidos <> 0 OR VlLiquidoExato <> 0
-                   OR QtLinhasLiquido <> 0 OR VlComissaoExata <> 0 OR QtLinhasComissao <> 0
+                   OR QtLinhasLiquido <> 0 OR VlComissaoExata <> 0 OR QtLinhasComissao <> 0 OR QtLinhas <> 0),
+         U AS (INSERT INTO VendasMensais AS V
+               SELECT * FROM M
                 ORDER BY DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado
                ON CONFLICT (DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado) DO UPDATE
                   SET QtProduto = V.QtProduto + EXCLUDED.QtProduto,
@@ -310,11 +450,17 @@ BEGIN
                       VlLiquidoExato = V.VlLiquidoExato + EXCLUDED.VlLiquidoExato,
                       QtLinhasLiquido = V.QtLinhasLiquido + EXCLUDED.QtLinhasLiquido,
                       VlComissaoExata = V.VlComissaoExata + EXCLUDED.VlComissaoExata,
-                      QtLinhasComissao = V.QtLinhasComissao + EXCLUDED.QtLinhasComissao
+                      QtLinhasComissao = V.QtLinhasComissao + EXCLUDED.QtLinhasComissao,
+                      QtLinhas = V.QtLinhas + EXCLUDED.QtLinhas
                RETURNING V.ctid, V.QtPedidos)
-    SELECT array_agg(ctid) FILTER (WHERE QtPedidos <= 0) INTO v_vazias FROM U;
+    SELECT (SELECT array_agg(ctid) FILTER (WHERE QtPedidos <= 0) FROM U),
+           (SELECT array_agg(CAST(M AS VendasMensais)) FROM M)
+      INTO v_vazias, v_somas;
     IF v_vazias IS NOT NULL THEN
         DELETE FROM VendasMensais WHERE ctid = ANY (v_vazias);
+    END IF;
+    IF v_somas IS NOT NULL THEN
+        PERFORM fnVendasMensaisClientesAdiciona(v_somas, 1, NULL, FALSE);
     END IF;
     RETURN NULL;
 END
@@ -330,9 +476,11 @@ VOLATILE
 SET search_path = public, pg_temp
 AS $$
 BEGIN
-    LOCK TABLE Pedidos, Itensped IN SHARE MODE;
+    LOCK TABLE Pedidos, Itensped, Produtos IN SHARE MODE;
     DELETE FROM VendasMensais;
     INSERT INTO VendasMensais SELECT * FROM fnVendasMensaisSomas(NULL, TRUE);
+    DELETE FROM VendasMensaisClientes;
+    INSERT INTO VendasMensaisClientes SELECT * FROM fnVendasMensaisPorCliente(NULL, TRUE, 1, NULL, FALSE);
 END
 $$;
 go
@@ -341,7 +489,9 @@ go
 -- one transaction, so no write falls between the two.
 DO $$
 DECLARE
-    v_vazia BOOLEAN := NOT EXISTS (SELECT 1 FROM VendasMensais);
+    -- The sums by client are empty on the first run and on the one that
+    -- brings them (and the lines' count of the detailed sums).
+    v_vazia BOOLEAN := NOT EXISTS (SELECT 1 FROM VendasMensaisClientes);
 BEGIN
     -- Writes that change nothing a sum reads note nothing.
     DROP TRIGGER IF EXISTS tVendasMensaisItens ON Itensped;
@@ -375,6 +525,10 @@ BEGIN
                             NEW.PcDesconto, NEW.PcDesconto2, NEW.PcDesconto3, NEW.PcDesconto4, NEW.PcDesconto5,
                             NEW.PcDesconto6, NEW.PcDesconto7))
         EXECUTE FUNCTION fnVendasMensaisPedidos();
+    DROP TRIGGER IF EXISTS tVendasMensaisGrupo ON Produtos;
+    CREATE TRIGGER tVendasMensaisGrupo AFTER UPDATE OF CdGrupoProduto ON Produtos
+        FOR EACH ROW WHEN (OLD.CdGrupoProduto IS DISTINCT FROM NEW.CdGrupoProduto)
+        EXECUTE FUNCTION fnVendasMensaisGrupo();
     DROP TRIGGER IF EXISTS tVendasMensaisAplica ON VendasMensaisPendentes;
     CREATE CONSTRAINT TRIGGER tVendasMensaisAplica AFTER INSERT ON VendasMensaisPendentes
         DEFERRABLE INITIALLY DEFERRED
@@ -386,8 +540,12 @@ END
 $$;
 go
 
--- A login tied to an agent reads the sums of that agent's orders, as it
--- reads the orders.
+-- A login tied to an agent reads the sums (both tables) of that agent's
+-- orders, as it reads the orders.
 SELECT fnPoliticaVinculo('vendasmensais', 'CASE WHEN (SELECT fnRepresentanteSessao()) IS NULL THEN TRUE '
                                           'ELSE CdRepresentante = (SELECT fnRepresentanteSessao()) END')
+go
+
+SELECT fnPoliticaVinculo('vendasmensaisclientes', 'CASE WHEN (SELECT fnRepresentanteSessao()) IS NULL THEN TRUE '
+                                                  'ELSE CdRepresentante = (SELECT fnRepresentanteSessao()) END')
 go
