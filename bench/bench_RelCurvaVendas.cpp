@@ -1,13 +1,15 @@
-// The sales ranking by client for the last twelve months over the bench
-// volumes (1,000,000 orders and 3,000,000 items): the report built and
-// its pages rendered (target < 2 s), against its statement run alone on the
-// same connection; the ratio aims at 1.3 or less.
+// The sales ranking by client for the last 365 days and for twelve whole
+// months over the bench volumes (1,000,000 orders and 3,000,000 items): the
+// report built and its pages rendered (target < 2 s; whole months, read from
+// the monthly sums, < 1 s), against its statement run alone on the same
+// connection; the ratio aims at 1.3 or less.
 
 #include "AmbienteBench.h"
 #include "GeradorDados.h"
 #include "MedidaBench.h"
 #include "UMensagens.h"
 #include "analysis/URelCurvaVendas.h"
+#include "analysis/UFiltroVendas.h"
 #include "params/UDamParametros.h"
 
 #include <QApplication>
@@ -36,40 +38,63 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "mensagem: %s\n", qPrintable(t));
             return true;
         });
-        TFiltroVendas f;
+        // The last 365 days (read from the order lines), and twelve whole
+        // months (read from the monthly sums by client), each beside its
+        // own statement; the whole months also beside their statement over
+        // the lines.
         const QDate hoje = QDate::currentDate();
-        f.DtInicial = QDateTime(hoje.addYears(-1).addDays(1), QTime(0, 0));
-        f.DtFinal = QDateTime(hoje, QTime(23, 59, 59));
-        f.InVisao = 0;
-        f.InExibir = 1;
-        TParametros p;
-        const QString sql = TRelCurvaVendas::Sql(f, false, p);
-        MostraSql("ranking", sql, p);
-        std::printf("carga antes: %s", qPrintable(CargaMaquina()));
-        // The statement alone as the report runs it, and as a psql session
-        // with the server's defaults would.
-        TMedida relatorio, consulta, consultaJit, monta, prepara;
-        int linhas = 0, paginas = 0;
-        for (int i = 0; i < 5; ++i) {
-            consulta.Mede([&] { linhas = LeTudo(sql, p, c, SqlSemJit); });
-            consultaJit.Mede([&] { LeTudo(sql, p, c); });
-            relatorio.Mede([&] {
-                TRelCurvaVendas r;
-                r.Conexao = c;
-                monta.Mede([&] { r.Monta({}, f); });
-                prepara.Mede([&] { paginas = int(r.Prepara(r.ADOQuery1)->Paginas.size()); });
-            });
+        const QDate fimMes(hoje.year(), hoje.month(), hoje.daysInMonth());
+        struct TCaso {
+            const char *Nome;
+            QDateTime De, Ate;
+        };
+        const TCaso casos[] = {
+            {"365 dias", QDateTime(hoje.addYears(-1).addDays(1), QTime(0, 0)), QDateTime(hoje, QTime(23, 59, 59))},
+            {"12 meses inteiros", QDateTime(fimMes.addDays(1).addYears(-1), QTime(0, 0)), QDateTime(fimMes, QTime(23, 59, 59))},
+        };
+        for (const TCaso &caso : casos) {
+            TFiltroVendas f;
+            f.DtInicial = caso.De;
+            f.DtFinal = caso.Ate;
+            f.InVisao = 0;
+            f.InExibir = 1;
+            TParametros p;
+            const QString sql = TRelCurvaVendas::Sql(f, false, p);
+            MostraSql(caso.Nome, sql, p);
+            SomasMensaisLigadas = false;
+            TParametros pl;
+            const QString sqlLinhas = TRelCurvaVendas::Sql(f, false, pl);
+            SomasMensaisLigadas = true;
+            const bool somas = sql.contains(QLatin1String("VendasMensais"));
+            std::printf("== %s (%s)\ncarga antes: %s", caso.Nome, somas ? "somas mensais por cliente" : "linhas dos pedidos",
+                        qPrintable(CargaMaquina()));
+            // The statement alone as the report runs it, and as a psql session
+            // with the server's defaults would.
+            TMedida relatorio, consulta, consultaJit, linhasSql, monta, prepara;
+            int linhas = 0, paginas = 0;
+            for (int i = 0; i < 5; ++i) {
+                consulta.Mede([&] { linhas = LeTudo(sql, p, c, SqlSemJit); });
+                consultaJit.Mede([&] { LeTudo(sql, p, c); });
+                if (somas)
+                    linhasSql.Mede([&] { LeTudo(sqlLinhas, pl, c, SqlSemJit); });
+                relatorio.Mede([&] {
+                    TRelCurvaVendas r;
+                    r.Conexao = c;
+                    monta.Mede([&] { r.Monta({}, f); });
+                    prepara.Mede([&] { paginas = int(r.Prepara(r.ADOQuery1)->Paginas.size()); });
+                });
+            }
+            relatorio.Mostra("ranking por cliente (relatório)", 2000);
+            consulta.Mostra("a mesma consulta sozinha (sem JIT, como no relatório)", 2000);
+            consultaJit.Mostra("a mesma consulta sozinha (padrão do servidor)", 2000);
+            if (somas)
+                linhasSql.Mostra("a consulta sobre as linhas dos pedidos (sem JIT)", 2000);
+            monta.Mostra("  consulta aberta no relatório", 2000);
+            prepara.Mostra("  páginas desenhadas", 2000);
+            std::printf("carga depois: %s", qPrintable(CargaMaquina()));
+            std::printf("  %d linhas, %d páginas; razão das medianas %.2f\n", linhas, paginas,
+                        relatorio.Mediana() / consulta.Mediana());
         }
-        relatorio.Mostra("ranking por cliente, 12 meses (relatório)", 2000);
-        consulta.Mostra("a mesma consulta sozinha (sem JIT, como no relatório)", 2000);
-        consultaJit.Mostra("a mesma consulta sozinha (padrão do servidor)", 2000);
-        monta.Mostra("  consulta aberta no relatório", 2000);
-        prepara.Mostra("  páginas desenhadas", 2000);
-        std::printf("carga depois: %s", qPrintable(CargaMaquina()));
-        std::vector<double> a = relatorio.ms, b = consulta.ms;
-        std::sort(a.begin(), a.end());
-        std::sort(b.begin(), b.end());
-        std::printf("  %d linhas, %d páginas; razão das medianas %.2f\n", linhas, paginas, a[2] / b[2]);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "falhou: %s\n", e.what());
         return 1;

@@ -164,6 +164,7 @@ AS $$
         ('usuarios', 'the profiles: only administrators write them; the tie is read from them'),
         ('fornecedores', 'CdClienteEntrega is a represented firm''s default, cleared when the client goes'),
         ('vendasmensais', 'sums of orders by their agent: read under the orders'' own rule (116_vendas_mensais.sql)'),
+        ('vendasmensaisclientes', 'the same sums by client: read under the orders'' own rule (116_vendas_mensais.sql)'),
         ('vendasmensaispendentes', 'the sums'' work rows inside a writing transaction: only the server''s triggers touch them')
 $$;
 go

@@ -16,7 +16,17 @@
 
 -- The amounts of each item line of a closed order, with the keys it is
 -- summed on. Runs with the caller's rights, so a tied login reads through
--- it only its own orders' lines.
+-- it only its own orders' lines. Each discount factor is taken once (the
+-- order's once per order) and each amount worked out once per line: the
+-- subqueries are kept apart (OFFSET 0), where the planner would otherwise
+-- copy their expressions into every use, and the commit step paid for a
+-- dozen products per line. A product of the factors taken in another order
+-- is the same exact value, so the rounded amounts do not move.
+--
+-- The net kept unrounded too: the consultations round their sums once.
+-- Their "(1 - rate / 100)" is the same exact value as each factor here;
+-- multiplying by 0.01 keeps each factor to six places, where a division
+-- carries twenty and the product hundreds.
 CREATE OR REPLACE VIEW vVendasMensaisLinhas WITH (security_invoker = true) AS
 SELECT P.CdPedido,
        CAST(date_trunc('month', P.DtFechamento) AS DATE) AS DtMes,
@@ -26,41 +36,36 @@ SELECT P.CdPedido,
                  WHEN P.InBonificacao > 0 OR I.InBonificacao > 0 THEN 1
                  ELSE 2 END AS SMALLINT) AS InTroca,
        COALESCE(I.QtProduto, 0) AS QtProduto,
-       ROUND(L.Bruto, 4) AS VlProduto,
-       L.Liquido AS VlLiquido,
-       ROUND(L.Liquido * COALESCE(I.PcIpi, 0) / 100, 4) AS VlIpi,
-       ROUND(L.Liquido * L.Pc / 100, 4) AS VlComissao,
-       ROUND(L.Vendedor, 4) AS VlComissaoVendedor,
-       ROUND(L.Liquido * L.Pc / 100 - (L.Vendedor), 4) AS VlComissaoLiquida,
-       trim_scale(E.Exato) AS VlLiquidoExato,
-       trim_scale(E.Exato * COALESCE(I.PcComissao, P.PcComissao) * 0.01) AS VlComissaoExata
+       ROUND(F.Bruto, 4) AS VlProduto,
+       N.Liquido AS VlLiquido,
+       ROUND(N.Liquido * COALESCE(I.PcIpi, 0) / 100, 4) AS VlIpi,
+       ROUND(N.Liquido * F.Pc / 100, 4) AS VlComissao,
+       ROUND(V.Vendedor, 4) AS VlComissaoVendedor,
+       ROUND(N.Liquido * F.Pc / 100 - (V.Vendedor), 4) AS VlComissaoLiquida,
+       trim_scale(N.Exato) AS VlLiquidoExato,
+       trim_scale(N.Exato * COALESCE(I.PcComissao, P.PcComissao) * 0.01) AS VlComissaoExata
   FROM Pedidos P
+ CROSS JOIN LATERAL (
+        SELECT COALESCE(1 - P.PcDesconto * 0.01, 1) * COALESCE(1 - P.PcDesconto2 * 0.01, 1)
+               * COALESCE(1 - P.PcDesconto3 * 0.01, 1) * COALESCE(1 - P.PcDesconto4 * 0.01, 1)
+               * COALESCE(1 - P.PcDesconto5 * 0.01, 1) * COALESCE(1 - P.PcDesconto6 * 0.01, 1)
+               * COALESCE(1 - P.PcDesconto7 * 0.01, 1) AS Fator
+        OFFSET 0) FP
   JOIN Itensped I ON I.CdPedido = P.CdPedido
  CROSS JOIN LATERAL (
-        SELECT B.Bruto, N.Liquido, C.Pc,
-               CASE WHEN COALESCE(P.InComissao2, 0) = 1 THEN N.Liquido * COALESCE(P.PcComissao2, 0) / 100
-                    ELSE N.Liquido * C.Pc / 100 * COALESCE(P.PcComissao2, 0) / 100 END AS Vendedor
-          FROM (SELECT COALESCE(I.QtProduto, 0) * COALESCE(I.VlProduto, 0) AS Bruto) B
-         CROSS JOIN LATERAL (
-                SELECT ROUND(B.Bruto * COALESCE(1 - I.PcDesconto * 0.01, 1) * COALESCE(1 - I.PcDesconto2 * 0.01, 1)
-                             * COALESCE(1 - I.PcDesconto3 * 0.01, 1) * COALESCE(1 - I.PcDesconto4 * 0.01, 1)
-                             * COALESCE(1 - I.PcDesconto5 * 0.01, 1) * COALESCE(1 - P.PcDesconto * 0.01, 1)
-                             * COALESCE(1 - P.PcDesconto2 * 0.01, 1) * COALESCE(1 - P.PcDesconto3 * 0.01, 1)
-                             * COALESCE(1 - P.PcDesconto4 * 0.01, 1) * COALESCE(1 - P.PcDesconto5 * 0.01, 1)
-                             * COALESCE(1 - P.PcDesconto6 * 0.01, 1) * COALESCE(1 - P.PcDesconto7 * 0.01, 1), 4)
-                       AS Liquido) N
-         CROSS JOIN (SELECT COALESCE(I.PcComissao, P.PcComissao, 0) AS Pc) C) L
-         -- Not rounded: the consultations round their sums once. Their
-         -- "(1 - rate / 100)" is this exact value; multiplying by 0.01 keeps
-         -- each factor to six places, where a division carries twenty and
-         -- the product hundreds.
+        SELECT COALESCE(I.QtProduto, 0) * COALESCE(I.VlProduto, 0) AS Bruto,
+               COALESCE(1 - I.PcDesconto * 0.01, 1) * COALESCE(1 - I.PcDesconto2 * 0.01, 1)
+               * COALESCE(1 - I.PcDesconto3 * 0.01, 1) * COALESCE(1 - I.PcDesconto4 * 0.01, 1)
+               * COALESCE(1 - I.PcDesconto5 * 0.01, 1) * FP.Fator AS Fator,
+               COALESCE(I.PcComissao, P.PcComissao, 0) AS Pc
+        OFFSET 0) F
  CROSS JOIN LATERAL (
-        SELECT I.QtProduto * I.VlProduto * (1 - COALESCE(I.PcDesconto, 0) * 0.01) * (1 - COALESCE(I.PcDesconto2, 0) * 0.01)
-               * (1 - COALESCE(I.PcDesconto3, 0) * 0.01) * (1 - COALESCE(I.PcDesconto4, 0) * 0.01)
-               * (1 - COALESCE(I.PcDesconto5, 0) * 0.01) * (1 - COALESCE(P.PcDesconto, 0) * 0.01)
-               * (1 - COALESCE(P.PcDesconto2, 0) * 0.01) * (1 - COALESCE(P.PcDesconto3, 0) * 0.01)
-               * (1 - COALESCE(P.PcDesconto4, 0) * 0.01) * (1 - COALESCE(P.PcDesconto5, 0) * 0.01)
-               * (1 - COALESCE(P.PcDesconto6, 0) * 0.01) * (1 - COALESCE(P.PcDesconto7, 0) * 0.01) AS Exato) E
+        SELECT ROUND(F.Bruto * F.Fator, 4) AS Liquido, I.QtProduto * I.VlProduto * F.Fator AS Exato
+        OFFSET 0) N
+ CROSS JOIN LATERAL (
+        SELECT CASE WHEN COALESCE(P.InComissao2, 0) = 1 THEN N.Liquido * COALESCE(P.PcComissao2, 0) / 100
+                    ELSE N.Liquido * F.Pc / 100 * COALESCE(P.PcComissao2, 0) / 100 END AS Vendedor
+        OFFSET 0) V
  WHERE P.DtFechamento IS NOT NULL;
 go
 
@@ -90,8 +95,16 @@ CREATE TABLE IF NOT EXISTS VendasMensais (
     VlLiquidoExato NUMERIC NOT NULL,
     QtLinhasLiquido INTEGER NOT NULL,
     VlComissaoExata NUMERIC NOT NULL,
-    QtLinhasComissao INTEGER NOT NULL
+    QtLinhasComissao INTEGER NOT NULL,
+    -- Item lines under the key: what the coarser sums below add up to know
+    -- a key of theirs is left empty (their orders cannot be added up).
+    QtLinhas INTEGER NOT NULL DEFAULT 0
 )
+go
+
+-- Sums kept before this column had it at 0: they are worked out again below,
+-- as on the first run.
+ALTER TABLE VendasMensais ADD COLUMN IF NOT EXISTS QtLinhas INTEGER NOT NULL DEFAULT 0
 go
 
 CREATE UNIQUE INDEX IF NOT EXISTS iVendasMensais ON VendasMensais
@@ -123,8 +136,46 @@ CREATE UNLOGGED TABLE IF NOT EXISTS VendasMensaisPendentes (
     VlLiquidoExato NUMERIC,
     QtLinhasLiquido INTEGER,
     VlComissaoExata NUMERIC,
-    QtLinhasComissao INTEGER
+    QtLinhasComissao INTEGER,
+    QtLinhas INTEGER
 )
+go
+
+ALTER TABLE VendasMensaisPendentes ADD COLUMN IF NOT EXISTS QtLinhas INTEGER
+go
+
+-- The same sums without the product: by month, agent, firm, client and the
+-- product's group, for the reports and consultations that go no finer (a
+-- year of a client's sales is a few rows, not one per product). Kept in the
+-- same commit step, from the same changes; the group is the product's as it
+-- stands, and a product moved to another group moves its sums here.
+CREATE TABLE IF NOT EXISTS VendasMensaisClientes (
+    DtMes DATE NOT NULL,
+    CdRepresentante INTEGER,
+    CdFornecedor INTEGER,
+    CdCliente INTEGER,
+    CdGrupoProduto INTEGER,
+    InStatus SMALLINT,
+    InTroca SMALLINT NOT NULL,
+    InFaturado SMALLINT NOT NULL,
+    QtProduto NUMERIC NOT NULL,
+    VlProduto NUMERIC NOT NULL,
+    VlLiquido NUMERIC NOT NULL,
+    VlIpi NUMERIC NOT NULL,
+    VlComissao NUMERIC NOT NULL,
+    VlComissaoVendedor NUMERIC NOT NULL,
+    VlComissaoLiquida NUMERIC NOT NULL,
+    VlLiquidoExato NUMERIC NOT NULL,
+    QtLinhasLiquido INTEGER NOT NULL,
+    VlComissaoExata NUMERIC NOT NULL,
+    QtLinhasComissao INTEGER NOT NULL,
+    -- Item lines under the key; a key without any goes.
+    QtLinhas INTEGER NOT NULL
+)
+go
+
+CREATE UNIQUE INDEX IF NOT EXISTS iVendasMensaisClientes ON VendasMensaisClientes
+    (DtMes, CdRepresentante, CdFornecedor, CdCliente, CdGrupoProduto, InStatus, InTroca, InFaturado) NULLS NOT DISTINCT
 go
 
 CREATE INDEX IF NOT EXISTS iVendasMensaisPendentes ON VendasMensaisPendentes (IdTransacao, CdPedido)
@@ -145,7 +196,7 @@ AS $$
            SUM(QtProduto), SUM(VlProduto), SUM(VlLiquido), SUM(VlIpi), SUM(VlComissao), SUM(VlComissaoVendedor),
            SUM(VlComissaoLiquida), CAST(COUNT(DISTINCT CdPedido) AS INTEGER), COALESCE(SUM(VlLiquidoExato), 0),
            CAST(COUNT(VlLiquidoExato) AS INTEGER), COALESCE(SUM(VlComissaoExata), 0),
-           CAST(COUNT(VlComissaoExata) AS INTEGER)
+           CAST(COUNT(VlComissaoExata) AS INTEGER), CAST(COUNT(*) AS INTEGER)
       FROM public.vVendasMensaisLinhas
      WHERE p_todos OR CdPedido = ANY (p_pedidos)
      GROUP BY DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado
@@ -175,7 +226,7 @@ BEGIN
     INSERT INTO VendasMensaisPendentes
     SELECT v_transacao, p_cdpedido, DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado,
            -QtProduto, -VlProduto, -VlLiquido, -VlIpi, -VlComissao, -VlComissaoVendedor, -VlComissaoLiquida,
-           -QtPedidos, -VlLiquidoExato, -QtLinhasLiquido, -VlComissaoExata, -QtLinhasComissao
+           -QtPedidos, -VlLiquidoExato, -QtLinhasLiquido, -VlComissaoExata, -QtLinhasComissao, -QtLinhas
       FROM fnVendasMensaisSomas(ARRAY[p_cdpedido], FALSE);
 END
 $$;
@@ -233,7 +284,8 @@ $$;
 go
 
 -- A new order had no sums: it is noted with none, which spares its first
--- item the reading of the order's sums.
+-- item the reading of the order's sums. Before the insert: an after-trigger
+-- is queued and run later, which costs the write more.
 CREATE OR REPLACE FUNCTION fnVendasMensaisPedidoNovo()
 RETURNS TRIGGER
 LANGUAGE plpgsql
@@ -247,6 +299,70 @@ BEGIN
     IF NOT EXISTS (SELECT 1 FROM VendasMensaisPendentes WHERE IdTransacao = v_transacao AND CdPedido = NEW.CdPedido) THEN
         INSERT INTO VendasMensaisPendentes (IdTransacao, CdPedido) VALUES (v_transacao, NEW.CdPedido);
     END IF;
+    RETURN NEW;
+END
+$$;
+go
+
+-- Sums of the detailed table (the rows given, or with p_todos all of it)
+-- added up without the product, under the product's group as it stands.
+-- Lines whose product is not registered stay out, as the readers' join
+-- leaves them out. Inlined into its caller's statement, as
+-- fnVendasMensaisSomas is.
+DROP FUNCTION IF EXISTS fnVendasMensaisPorCliente(VendasMensais[], BOOLEAN, INTEGER, INTEGER, BOOLEAN)
+go
+DROP FUNCTION IF EXISTS fnVendasMensaisClientesAdiciona(VendasMensais[], INTEGER, INTEGER, BOOLEAN)
+go
+CREATE OR REPLACE FUNCTION fnVendasMensaisPorCliente(p_somas VendasMensais[], p_todos BOOLEAN)
+RETURNS SETOF VendasMensaisClientes
+LANGUAGE sql
+STABLE
+AS $$
+    SELECT M.DtMes, M.CdRepresentante, M.CdFornecedor, M.CdCliente, PR.CdGrupoProduto, M.InStatus, M.InTroca,
+           M.InFaturado, SUM(M.QtProduto), SUM(M.VlProduto), SUM(M.VlLiquido), SUM(M.VlIpi), SUM(M.VlComissao),
+           SUM(M.VlComissaoVendedor), SUM(M.VlComissaoLiquida), SUM(M.VlLiquidoExato),
+           CAST(SUM(M.QtLinhasLiquido) AS INTEGER), SUM(M.VlComissaoExata), CAST(SUM(M.QtLinhasComissao) AS INTEGER),
+           CAST(SUM(M.QtLinhas) AS INTEGER)
+      FROM (SELECT * FROM unnest(p_somas) WHERE NOT p_todos
+            UNION ALL
+            SELECT * FROM public.VendasMensais WHERE p_todos) M
+      JOIN public.Produtos PR ON PR.CdProduto = M.CdProduto
+     GROUP BY 1, 2, 3, 4, 5, 6, 7, 8
+$$;
+go
+
+-- A product moved to another group: the sums by client of every month,
+-- agent, firm and client it was sold in are worked out again from the
+-- detailed sums. Rare, so plain. Waits for the writing transactions under
+-- way and holds the next ones at their first change (the lock on the work
+-- rows), so no commit step reads the group while it changes.
+CREATE OR REPLACE FUNCTION fnVendasMensaisGrupo()
+RETURNS TRIGGER
+LANGUAGE plpgsql
+VOLATILE
+SECURITY DEFINER
+SET search_path = public, pg_temp
+AS $$
+DECLARE
+    v_somas VendasMensais[];
+BEGIN
+    LOCK TABLE VendasMensaisPendentes IN SHARE ROW EXCLUSIVE MODE;
+    CREATE TEMPORARY TABLE IF NOT EXISTS tVendasMensaisClientesGrupo
+        (DtMes DATE, CdRepresentante INTEGER, CdFornecedor INTEGER, CdCliente INTEGER) ON COMMIT DROP;
+    DELETE FROM pg_temp.tVendasMensaisClientesGrupo;
+    INSERT INTO pg_temp.tVendasMensaisClientesGrupo
+    SELECT DISTINCT DtMes, CdRepresentante, CdFornecedor, CdCliente FROM VendasMensais WHERE CdProduto = NEW.CdProduto;
+    -- Equal keys, an empty one equal to an empty one, in a form a hash join takes.
+    SELECT array_agg(V) INTO v_somas
+      FROM VendasMensais V
+      JOIN pg_temp.tVendasMensaisClientesGrupo K
+        ON (K.DtMes, COALESCE(K.CdRepresentante, -1), COALESCE(K.CdFornecedor, -1), COALESCE(K.CdCliente, -1))
+           = (V.DtMes, COALESCE(V.CdRepresentante, -1), COALESCE(V.CdFornecedor, -1), COALESCE(V.CdCliente, -1));
+    DELETE FROM VendasMensaisClientes V
+     USING pg_temp.tVendasMensaisClientesGrupo K
+     WHERE (K.DtMes, COALESCE(K.CdRepresentante, -1), COALESCE(K.CdFornecedor, -1), COALESCE(K.CdCliente, -1))
+           = (V.DtMes, COALESCE(V.CdRepresentante, -1), COALESCE(V.CdFornecedor, -1), COALESCE(V.CdCliente, -1));
+    INSERT INTO VendasMensaisClientes SELECT * FROM fnVendasMensaisPorCliente(v_somas, FALSE);
     RETURN NULL;
 END
 $$;
@@ -267,6 +383,7 @@ SET plan_cache_mode = force_generic_plan
 AS $$
 DECLARE
     v_vazias TID[];
+    v_vaziasClientes TID[];
     v_pedidos INTEGER[];
 BEGIN
     -- The orders as a value, not a subquery: the sums' function is then
@@ -279,7 +396,7 @@ BEGIN
     WITH N AS (DELETE FROM VendasMensaisPendentes WHERE IdTransacao = NEW.IdTransacao RETURNING *),
          D AS (SELECT DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado,
                       QtProduto, VlProduto, VlLiquido, VlIpi, VlComissao, VlComissaoVendedor, VlComissaoLiquida,
-                      QtPedidos, VlLiquidoExato, QtLinhasLiquido, VlComissaoExata, QtLinhasComissao
+                      QtPedidos, VlLiquidoExato, QtLinhasLiquido, VlComissaoExata, QtLinhasComissao, QtLinhas
                  FROM N WHERE DtMes IS NOT NULL
                UNION ALL
                SELECT * FROM fnVendasMensaisSomas(v_pedidos, FALSE)),
@@ -287,16 +404,18 @@ BEGIN
                       SUM(QtProduto) AS QtProduto, SUM(VlProduto) AS VlProduto, SUM(VlLiquido) AS VlLiquido,
                       SUM(VlIpi) AS VlIpi, SUM(VlComissao) AS VlComissao,
                       SUM(VlComissaoVendedor) AS VlComissaoVendedor, SUM(VlComissaoLiquida) AS VlComissaoLiquida,
-                      SUM(QtPedidos) AS QtPedidos, SUM(VlLiquidoExato) AS VlLiquidoExato,
-                      SUM(QtLinhasLiquido) AS QtLinhasLiquido, SUM(VlComissaoExata) AS VlComissaoExata,
-                      SUM(QtLinhasComissao) AS QtLinhasComissao
+                      CAST(SUM(QtPedidos) AS INTEGER) AS QtPedidos, SUM(VlLiquidoExato) AS VlLiquidoExato,
+                      CAST(SUM(QtLinhasLiquido) AS INTEGER) AS QtLinhasLiquido, SUM(VlComissaoExata) AS VlComissaoExata,
+                      CAST(SUM(QtLinhasComissao) AS INTEGER) AS QtLinhasComissao,
+                      CAST(SUM(QtLinhas) AS INTEGER) AS QtLinhas
                  FROM D
                 GROUP BY DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado),
-         U AS (INSERT INTO VendasMensais AS V
-               SELECT * FROM S
+         M AS (SELECT * FROM S
                 WHERE QtProduto <> 0 OR VlProduto <> 0 OR VlLiquido <> 0 OR VlIpi <> 0 OR VlComissao <> 0
                    OR VlComissaoVendedor <> 0 OR VlComissaoLiquida <> 0 OR QtPedidos <> 0 OR VlLiquidoExato <> 0
-                   OR QtLinhasLiquido <> 0 OR VlComissaoExata <> 0 OR QtLinhasComissao <> 0
+                   OR QtLinhasLiquido <> 0 OR VlComissaoExata <> 0 OR QtLinhasComissao <> 0 OR QtLinhas <> 0),
+         U AS (INSERT INTO VendasMensais AS V
+               SELECT * FROM M
                 ORDER BY DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado
                ON CONFLICT (DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado) DO UPDATE
                   SET QtProduto = V.QtProduto + EXCLUDED.QtProduto,
@@ -310,11 +429,45 @@ BEGIN
                       VlLiquidoExato = V.VlLiquidoExato + EXCLUDED.VlLiquidoExato,
                       QtLinhasLiquido = V.QtLinhasLiquido + EXCLUDED.QtLinhasLiquido,
                       VlComissaoExata = V.VlComissaoExata + EXCLUDED.VlComissaoExata,
-                      QtLinhasComissao = V.QtLinhasComissao + EXCLUDED.QtLinhasComissao
-               RETURNING V.ctid, V.QtPedidos)
-    SELECT array_agg(ctid) FILTER (WHERE QtPedidos <= 0) INTO v_vazias FROM U;
+                      QtLinhasComissao = V.QtLinhasComissao + EXCLUDED.QtLinhasComissao,
+                      QtLinhas = V.QtLinhas + EXCLUDED.QtLinhas
+               RETURNING V.ctid, V.QtPedidos),
+         -- The same changes without the product, under its group.
+         C AS (SELECT M.DtMes, M.CdRepresentante, M.CdFornecedor, M.CdCliente, PR.CdGrupoProduto, M.InStatus,
+                      M.InTroca, M.InFaturado, SUM(M.QtProduto) AS QtProduto, SUM(M.VlProduto) AS VlProduto,
+                      SUM(M.VlLiquido) AS VlLiquido, SUM(M.VlIpi) AS VlIpi, SUM(M.VlComissao) AS VlComissao,
+                      SUM(M.VlComissaoVendedor) AS VlComissaoVendedor, SUM(M.VlComissaoLiquida) AS VlComissaoLiquida,
+                      SUM(M.VlLiquidoExato) AS VlLiquidoExato, SUM(M.QtLinhasLiquido) AS QtLinhasLiquido,
+                      SUM(M.VlComissaoExata) AS VlComissaoExata, SUM(M.QtLinhasComissao) AS QtLinhasComissao,
+                      SUM(M.QtLinhas) AS QtLinhas
+                 FROM M JOIN Produtos PR ON PR.CdProduto = M.CdProduto
+                GROUP BY 1, 2, 3, 4, 5, 6, 7, 8),
+         UC AS (INSERT INTO VendasMensaisClientes AS V
+                SELECT * FROM C
+                 ORDER BY DtMes, CdRepresentante, CdFornecedor, CdCliente, CdGrupoProduto, InStatus, InTroca, InFaturado
+                ON CONFLICT (DtMes, CdRepresentante, CdFornecedor, CdCliente, CdGrupoProduto, InStatus, InTroca, InFaturado)
+                DO UPDATE
+                   SET QtProduto = V.QtProduto + EXCLUDED.QtProduto,
+                       VlProduto = V.VlProduto + EXCLUDED.VlProduto,
+                       VlLiquido = V.VlLiquido + EXCLUDED.VlLiquido,
+                       VlIpi = V.VlIpi + EXCLUDED.VlIpi,
+                       VlComissao = V.VlComissao + EXCLUDED.VlComissao,
+                       VlComissaoVendedor = V.VlComissaoVendedor + EXCLUDED.VlComissaoVendedor,
+                       VlComissaoLiquida = V.VlComissaoLiquida + EXCLUDED.VlComissaoLiquida,
+                       VlLiquidoExato = V.VlLiquidoExato + EXCLUDED.VlLiquidoExato,
+                       QtLinhasLiquido = V.QtLinhasLiquido + EXCLUDED.QtLinhasLiquido,
+                       VlComissaoExata = V.VlComissaoExata + EXCLUDED.VlComissaoExata,
+                       QtLinhasComissao = V.QtLinhasComissao + EXCLUDED.QtLinhasComissao,
+                       QtLinhas = V.QtLinhas + EXCLUDED.QtLinhas
+                RETURNING V.ctid, V.QtLinhas)
+    SELECT (SELECT array_agg(ctid) FILTER (WHERE QtPedidos <= 0) FROM U),
+           (SELECT array_agg(ctid) FILTER (WHERE QtLinhas <= 0) FROM UC)
+      INTO v_vazias, v_vaziasClientes;
     IF v_vazias IS NOT NULL THEN
         DELETE FROM VendasMensais WHERE ctid = ANY (v_vazias);
+    END IF;
+    IF v_vaziasClientes IS NOT NULL THEN
+        DELETE FROM VendasMensaisClientes WHERE ctid = ANY (v_vaziasClientes);
     END IF;
     RETURN NULL;
 END
@@ -330,9 +483,11 @@ VOLATILE
 SET search_path = public, pg_temp
 AS $$
 BEGIN
-    LOCK TABLE Pedidos, Itensped IN SHARE MODE;
+    LOCK TABLE Pedidos, Itensped, Produtos IN SHARE MODE;
     DELETE FROM VendasMensais;
     INSERT INTO VendasMensais SELECT * FROM fnVendasMensaisSomas(NULL, TRUE);
+    DELETE FROM VendasMensaisClientes;
+    INSERT INTO VendasMensaisClientes SELECT * FROM fnVendasMensaisPorCliente(NULL, TRUE);
 END
 $$;
 go
@@ -341,7 +496,9 @@ go
 -- one transaction, so no write falls between the two.
 DO $$
 DECLARE
-    v_vazia BOOLEAN := NOT EXISTS (SELECT 1 FROM VendasMensais);
+    -- The sums by client are empty on the first run and on the one that
+    -- brings them (and the lines' count of the detailed sums).
+    v_vazia BOOLEAN := NOT EXISTS (SELECT 1 FROM VendasMensaisClientes);
 BEGIN
     -- Writes that change nothing a sum reads note nothing.
     DROP TRIGGER IF EXISTS tVendasMensaisItens ON Itensped;
@@ -358,7 +515,7 @@ BEGIN
                             NEW.PcIpi))
         EXECUTE FUNCTION fnVendasMensaisItens();
     DROP TRIGGER IF EXISTS tVendasMensaisPedidoNovo ON Pedidos;
-    CREATE TRIGGER tVendasMensaisPedidoNovo AFTER INSERT ON Pedidos
+    CREATE TRIGGER tVendasMensaisPedidoNovo BEFORE INSERT ON Pedidos
         FOR EACH ROW EXECUTE FUNCTION fnVendasMensaisPedidoNovo();
     DROP TRIGGER IF EXISTS tVendasMensaisPedidos ON Pedidos;
     CREATE TRIGGER tVendasMensaisPedidos BEFORE DELETE ON Pedidos
@@ -375,6 +532,10 @@ BEGIN
                             NEW.PcDesconto, NEW.PcDesconto2, NEW.PcDesconto3, NEW.PcDesconto4, NEW.PcDesconto5,
                             NEW.PcDesconto6, NEW.PcDesconto7))
         EXECUTE FUNCTION fnVendasMensaisPedidos();
+    DROP TRIGGER IF EXISTS tVendasMensaisGrupo ON Produtos;
+    CREATE TRIGGER tVendasMensaisGrupo AFTER UPDATE OF CdGrupoProduto ON Produtos
+        FOR EACH ROW WHEN (OLD.CdGrupoProduto IS DISTINCT FROM NEW.CdGrupoProduto)
+        EXECUTE FUNCTION fnVendasMensaisGrupo();
     DROP TRIGGER IF EXISTS tVendasMensaisAplica ON VendasMensaisPendentes;
     CREATE CONSTRAINT TRIGGER tVendasMensaisAplica AFTER INSERT ON VendasMensaisPendentes
         DEFERRABLE INITIALLY DEFERRED
@@ -386,8 +547,12 @@ END
 $$;
 go
 
--- A login tied to an agent reads the sums of that agent's orders, as it
--- reads the orders.
+-- A login tied to an agent reads the sums (both tables) of that agent's
+-- orders, as it reads the orders.
 SELECT fnPoliticaVinculo('vendasmensais', 'CASE WHEN (SELECT fnRepresentanteSessao()) IS NULL THEN TRUE '
                                           'ELSE CdRepresentante = (SELECT fnRepresentanteSessao()) END')
+go
+
+SELECT fnPoliticaVinculo('vendasmensaisclientes', 'CASE WHEN (SELECT fnRepresentanteSessao()) IS NULL THEN TRUE '
+                                                  'ELSE CdRepresentante = (SELECT fnRepresentanteSessao()) END')
 go

@@ -167,7 +167,7 @@ QString TPivoVendas::Sql(const TPedido &p, TParametros &parametros)
                " FROM N"))
         .arg(fonte.Chave(QString::fromUtf8(ex.Chave)), fonte.Chave(chaveY), fonte.Chave(anoY), fonte.Valor,
              p.Medidas[Comissao] ? fonte.Comissao : QStringLiteral("NULL::numeric"),
-             cidade, c.E(), QString::fromUtf8(ex.Descricao),
+             cidade, fonte.Chave(c.E()), QString::fromUtf8(ex.Descricao),
              // Month and quarter keys in two and one digits ("03", "1"); the year's key is "00".
              y == YMes ? QStringLiteral("LPAD(B.KY::text, 2, '0')")
                        : (y == YAno ? QStringLiteral("'00'") : QStringLiteral("B.KY::text")))

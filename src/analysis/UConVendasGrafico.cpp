@@ -112,7 +112,7 @@ QString TCurvaVendas::Sql(const TPedido &p, TParametros &parametros)
                " GROUP BY N.CdQuebra, COALESCE(NULLIF(N.DsCurva, ''), '<Nao informado>')"
                " HAVING SUM(N.VL) > 0"
                " ORDER BY 3 DESC, 2, 1"))
-        .arg(fonte.Chave(chave), fonte.Valor, c.E(), codigo, descricao, juncao, medida);
+        .arg(fonte.Chave(chave), fonte.Valor, fonte.Chave(c.E()), codigo, descricao, juncao, medida);
 }
 
 void TCurvaVendas::Monta(const TPedido &p)

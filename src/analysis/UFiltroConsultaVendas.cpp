@@ -94,19 +94,26 @@ QString TFonteVendas::Chave(const QString &chave) const
     if (!Mensal)
         return chave;
     QString c = chave;
-    return c.replace(QStringLiteral("P.DtFechamento"), QStringLiteral("P.DtMes"))
+    c.replace(QStringLiteral("P.DtFechamento"), QStringLiteral("P.DtMes"))
         .replace(QStringLiteral("I.CdProduto"), QStringLiteral("P.CdProduto"));
+    return PorCliente ? c.replace(QStringLiteral("PR.CdGrupoProduto"), QStringLiteral("P.CdGrupoProduto")) : c;
 }
 
 TFonteVendas FonteVendas(const TFiltroPedidoConsulta &f, const QString &campoData, const QStringList &chaves)
 {
-    // The columns of P and I the sums keep, under the names of the lines.
-    static const QRegularExpression coluna(QStringLiteral("\\b([PI])\\.(\\w+)"));
-    bool chavesNasSomas = true;
+    // The columns of P and I the sums keep, under the names of the lines;
+    // the sums by client keep no product but its group.
+    static const QRegularExpression coluna(QStringLiteral("\\b(PR|[PI])\\.(\\w+)"));
+    bool chavesNasSomas = true, chavesPorCliente = f.CdProduto <= 0 && f.CdColecao <= 0;
     for (const QString &chave : chaves)
         for (auto i = coluna.globalMatch(chave); i.hasNext();) {
             const QRegularExpressionMatch m = i.next();
             const QString nome = m.captured(2).toLower();
+            if (m.captured(1) == QLatin1String("PR")) {
+                chavesPorCliente = chavesPorCliente && nome == QLatin1String("cdgrupoproduto");
+                continue;
+            }
+            chavesPorCliente = chavesPorCliente && m.captured(1) == QLatin1String("P");
             chavesNasSomas = chavesNasSomas
                              && (m.captured(1) == QLatin1String("I")
                                      ? nome == QLatin1String("cdproduto")
@@ -117,8 +124,10 @@ TFonteVendas FonteVendas(const TFiltroPedidoConsulta &f, const QString &campoDat
     r.Mensal = SomasMensaisLigadas && chavesNasSomas && campoData == QLatin1String("P.DtFechamento")
                && f.CdFilial.trimmed().isEmpty() && f.DtInicial.isValid() && f.DtFinal.isValid()
                && f.DtInicial <= f.DtFinal && f.DtInicial.day() == 1 && f.DtFinal.day() == f.DtFinal.daysInMonth();
+    r.PorCliente = r.Mensal && chavesPorCliente;
     if (r.Mensal) {
-        r.De = QStringLiteral("VendasMensais P JOIN Produtos PR ON PR.CdProduto = P.CdProduto");
+        r.De = r.PorCliente ? QStringLiteral("VendasMensaisClientes P")
+                            : QStringLiteral("VendasMensais P JOIN Produtos PR ON PR.CdProduto = P.CdProduto");
         r.Venda = QStringLiteral("P.InStatus = 1 AND P.InTroca = 0 AND P.InFaturado = 1"
                                  " AND (C.InTipo IS NULL OR C.InTipo = 0)");
         r.Data = QStringLiteral("P.DtMes");

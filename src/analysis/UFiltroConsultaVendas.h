@@ -54,15 +54,18 @@ QString CondicoesVendaRegular();
 // Where a consultation reads its sales lines: the order lines (P orders, I
 // items, PR products), or, for whole months of the closing date
 // (`campoData` P.DtFechamento) without a branch and keys the monthly sums
-// keep, those sums (P then VendasMensais, PR joined on its product). Either
-// way the statement joins C clients (and the registries) itself.
+// keep, those sums (P then VendasMensais, PR joined on its product); and,
+// when neither a key nor a filter goes finer than the product's group, the
+// sums by client (P then VendasMensaisClientes, no PR). Either way the
+// statement joins C clients (and the registries) itself.
 struct TFonteVendas {
     bool Mensal = false;
-    QString De;                      // the FROM list, P and PR
+    bool PorCliente = false;
+    QString De;                      // the FROM list, P and PR (PR not with PorCliente)
     QString Venda;                   // CondicoesVendaRegular in this source
     QString Data;                    // the date the period and the date keys read
     QString Quantidade, Valor, Comissao;  // each summed and rounded to four places
-    // A key written over P, I, PR, C and CI, in this source.
+    // A key or a condition written over P, I, PR, C and CI, in this source.
     QString Chave(const QString &chave) const;
 };
 TFonteVendas FonteVendas(const TFiltroPedidoConsulta &f, const QString &campoData, const QStringList &chaves);

@@ -156,13 +156,21 @@ QString TRelCurvaVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParame
     if (!itens && (v.Produtos || f.CdGrupoProduto > 0 || f.CdProduto > 0 || f.CdColecao > 0))
         throw EErro(QStringLiteral("Comissões não podem chegar a nível de Produto,\rselecione outra Visão !"));
     const bool desenhos = f.InVisao >= Programa && f.InVisao <= Combinacao;
+    // Whole months of closed orders by their closing date, broken down and
+    // filtered no finer than the client and the product's group, are read
+    // from the monthly sums by client (P then VendasMensaisClientes, no I
+    // nor PR): the same lines, a few rows per client.
+    const bool mensal = itens && f.InConsiderar == 1 && f.InData == 0 && SomasMensaisAtendem(f)
+                        && f.CdProduto <= 0 && f.CdColecao <= 0 && (!v.Produtos || f.InVisao == GrupoProduto)
+                        && f.InVisao != Status;
+    const QString grupoProduto = mensal ? QStringLiteral("P.CdGrupoProduto") : QStringLiteral("PR.CdGrupoProduto");
 
     // The date that places a row in the period and in the years. Conditions
     // name plain columns where they can, so the planner estimates them.
     QString data;
     TCondicoes c;
     c.Adiciona(QStringLiteral("(C.InTipo IS NULL OR C.InTipo = 0)"));
-    c.Adiciona(QStringLiteral("P.PcFaturamento > 0"));
+    c.Adiciona(mensal ? QStringLiteral("P.InFaturado = 1") : QStringLiteral("P.PcFaturamento > 0"));
     c.Lista(QStringLiteral("CI.CdRegiao"), QStringLiteral("Regioes"), f.ListaRegioes);
     if (f.InConsiderar == 0) {
         c.Adiciona(QStringLiteral("(P.InStatus IS NULL OR P.InStatus = 0)"));
@@ -177,7 +185,7 @@ QString TRelCurvaVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParame
         case 2: data = QStringLiteral("I.DtFaturamento"); break;
         case 3: data = QStringLiteral("COALESCE(P.DtEntradaStatus, P.DtFechamento)"); break;
         case 4: data = QStringLiteral("COALESCE(P.DtSaidaStatus, P.DtFechamento)"); break;
-        default: data = QStringLiteral("P.DtFechamento");
+        default: data = mensal ? QStringLiteral("P.DtMes") : QStringLiteral("P.DtFechamento");
         }
     } else {
         c.Adiciona(QStringLiteral("P.InStatus = 1"));
@@ -192,7 +200,19 @@ QString TRelCurvaVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParame
         inicio = QDateTime(QDate(f.DtInicial.date().year(), 1, 1), QTime(0, 0));
         fim = QDateTime(QDate(f.DtFinal.date().year(), 12, 31), QTime(23, 59, 59, 999));
     }
-    c.Adiciona(data + QStringLiteral(" BETWEEN :DtAnoInicial AND :DtAnoFinal"), QStringLiteral("DtAnoInicial"), inicio);
+    // The sums' months stand for their whole months; over the lines the last
+    // second of the period counts whole (an order closed at 23:59:59.6 is in).
+    const auto de = [mensal](const QDateTime &d) {
+        return mensal ? QVariant(QDate(d.date().year(), d.date().month(), 1)) : QVariant(d);
+    };
+    const auto ate = [mensal, de](const QDateTime &d) {
+        return mensal ? de(d) : QVariant(d.time().msec() == 0 ? d.addSecs(1) : d.addMSecs(1));
+    };
+    const auto entre = [mensal, &data](const char *inicial, const char *final) {
+        return mensal ? QStringLiteral("%1 BETWEEN :%2 AND :%3").arg(data, QLatin1String(inicial), QLatin1String(final))
+                      : QStringLiteral("%1 >= :%2 AND %1 < :%3").arg(data, QLatin1String(inicial), QLatin1String(final));
+    };
+    c.Adiciona(entre("DtAnoInicial", "DtAnoFinal"), QStringLiteral("DtAnoInicial"), de(inicio));
     if (f.CdCliente > 0)
         c.Adiciona(QStringLiteral("P.CdCliente = :CdCliente"), QStringLiteral("CdCliente"), f.CdCliente);
     if (!f.CdFilial.trimmed().isEmpty())
@@ -204,7 +224,7 @@ QString TRelCurvaVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParame
         c.Adiciona(QStringLiteral("P.CdRepresentante = :CdRepresentante"), QStringLiteral("CdRepresentante"),
                    f.CdRepresentante);
     if (f.CdGrupoProduto > 0)
-        c.Adiciona(QStringLiteral("PR.CdGrupoProduto = :CdGrupoProduto"), QStringLiteral("CdGrupoProduto"),
+        c.Adiciona(grupoProduto + QStringLiteral(" = :CdGrupoProduto"), QStringLiteral("CdGrupoProduto"),
                    f.CdGrupoProduto);
     if (f.CdProduto > 0)
         c.Adiciona(QStringLiteral("I.CdProduto = :CdProduto"), QStringLiteral("CdProduto"), f.CdProduto);
@@ -222,10 +242,16 @@ QString TRelCurvaVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParame
         c.Adiciona(QStringLiteral("C.CdGrupoEmpresa = :CdGrupoEmpresa"), QStringLiteral("CdGrupoEmpresa"),
                    f.CdGrupoEmpresa);
     p = c.Parametros();
-    p.Adiciona(QStringLiteral("DtAnoFinal"), fim);
+    p.Adiciona(QStringLiteral("DtAnoFinal"), ate(fim));
 
     QString qt, vl, fontes, condicoes = c.E();
-    if (itens) {
+    if (mensal) {
+        // The net not rounded, as summed over the lines below.
+        qt = QStringLiteral("P.QtProduto");
+        vl = QStringLiteral("P.VlLiquidoExato");
+        if (f.InTrocas == 0 || f.InTrocas == 1)
+            condicoes += QStringLiteral(" AND P.InTroca = %1").arg(f.InTrocas);
+    } else if (itens) {
         qt = QStringLiteral("I.QtProduto");
         vl = QStringLiteral("I.QtProduto * I.VlProduto") + SqlFatoresDesconto();
         fontes = QStringLiteral("JOIN Itensped I ON I.CdPedido = P.CdPedido JOIN Produtos PR ON PR.CdProduto = I.CdProduto ");
@@ -244,9 +270,9 @@ QString TRelCurvaVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParame
     // outside the period apart, so each row's value is worked out once.
     QString somas;
     if (acumuladas) {
-        p.Adiciona(QStringLiteral("DtInicial"), f.DtInicial);
-        p.Adiciona(QStringLiteral("DtFinal"), f.DtFinal);
-        const QString dentro = QStringLiteral("%1 BETWEEN :DtInicial AND :DtFinal").arg(data);
+        p.Adiciona(QStringLiteral("DtInicial"), de(f.DtInicial));
+        p.Adiciona(QStringLiteral("DtFinal"), ate(f.DtFinal));
+        const QString dentro = entre("DtInicial", "DtFinal");
         somas = QStringLiteral("SUM(%1) FILTER (WHERE %3) AS QtMes, SUM(%2) FILTER (WHERE %3) AS VlMes, "
                                "SUM(%1) FILTER (WHERE NOT (%3)) AS QtFora, SUM(%2) FILTER (WHERE NOT (%3)) AS VlFora")
                     .arg(qt, vl, dentro);
@@ -279,14 +305,16 @@ QString TRelCurvaVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParame
     return QStringLiteral(
                "WITH B AS ("
                " SELECT %1 AS Chave, CAST(%1 AS VARCHAR(25)) AS CdQuebra, %2"
-               " FROM Pedidos P %3"
+               " FROM %10 %3"
                "JOIN Clientes C ON C.CdCliente = P.CdCliente LEFT JOIN Cidades CI ON CI.CdCidade = C.CdCidade"
                " WHERE TRUE%4 GROUP BY 1),"
                " N AS (SELECT %5 AS CdQuebra, %6 AS DsCurva, B.QtMes, B.VlMes, B.QtFora, B.VlFora FROM B %7),"
                " G AS (%8),"
                " T AS (SELECT G.*, SUM(QtVendasMes) OVER () AS QtTotal, SUM(VlVendasMes) OVER () AS VlTotal FROM G)"
                " SELECT * FROM T %9")
-        .arg(QLatin1String(v.Chave), somas, fontes, condicoes, nome.Codigo, nome.Descricao, nome.Juncoes, linhas, ordem);
+        .arg(f.InVisao == GrupoProduto ? grupoProduto : QLatin1String(v.Chave), somas, fontes, condicoes, nome.Codigo,
+             nome.Descricao, nome.Juncoes, linhas, ordem)
+        .arg(mensal ? QStringLiteral("VendasMensaisClientes P") : QStringLiteral("Pedidos P"));
 }
 
 void TRelCurvaVendas::Zera()

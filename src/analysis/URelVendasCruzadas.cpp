@@ -9,6 +9,7 @@
 #include "params/UDamParametros.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <algorithm>
 #include <limits>
 #include <vector>
@@ -41,6 +42,15 @@ QString SqlSomasVendasFechadas(const TFiltroVendas &f, const QStringList &chaves
     // (P is then VendasMensais), with the same joins and conditions; the
     // detail statement serves the rest.
     const bool mensal = SomasMensaisAtendem(f);
+    // Without a product or a collection to filter or key on, the sums by
+    // client (which keep the product's group) answer with fewer rows.
+    static const QRegularExpression maisFino(QStringLiteral("\\bI\\.|\\bPR\\.(?!CdGrupoProduto\\b)"));
+    const bool porCliente = mensal && f.CdProduto <= 0 && f.CdColecao <= 0
+                            && std::none_of(chaves.begin(), chaves.end(),
+                                            [](const QString &k) { return k.contains(maisFino); });
+    const auto fonte = [porCliente](QString sql) {
+        return porCliente ? sql.replace(QStringLiteral("PR.CdGrupoProduto"), QStringLiteral("P.CdGrupoProduto")) : sql;
+    };
     TCondicoes c;
     if (mensal) {
         c.Adiciona(QStringLiteral("P.DtMes BETWEEN :MesInicial AND :MesFinal"), QStringLiteral("MesInicial"),
@@ -103,15 +113,19 @@ QString SqlSomasVendasFechadas(const TFiltroVendas &f, const QStringList &chaves
     // product exists, as the names joined afterwards need.
     return QStringLiteral("SELECT %1, %2 FROM %3 "
                           "JOIN Represen R ON R.CdRepresentante = P.CdRepresentante "
-                          "JOIN Produtos PR ON PR.CdProduto = %4 "
+                          "%4"
                           "JOIN Clientes C ON C.CdCliente = P.CdCliente "
                           "JOIN Fornecedores F ON F.CdFornecedor = P.CdFornecedor "
                           "%5"
                           "WHERE TRUE%6%7 GROUP BY %8")
-        .arg(chaves.join(QStringLiteral(", ")), somas,
-             mensal ? QStringLiteral("VendasMensais P") : QStringLiteral("Pedidos P JOIN Itensped I ON I.CdPedido = P.CdPedido"),
-             mensal ? QStringLiteral("P.CdProduto") : QStringLiteral("I.CdProduto"),
-             regioes ? QStringLiteral("JOIN Cidades CI ON CI.CdCidade = C.CdCidade ") : QString(), c.E(),
+        .arg(fonte(chaves.join(QStringLiteral(", "))), somas,
+             porCliente ? QStringLiteral("VendasMensaisClientes P")
+             : mensal   ? QStringLiteral("VendasMensais P")
+                        : QStringLiteral("Pedidos P JOIN Itensped I ON I.CdPedido = P.CdPedido"),
+             porCliente ? QString()
+             : mensal   ? QStringLiteral("JOIN Produtos PR ON PR.CdProduto = P.CdProduto ")
+                        : QStringLiteral("JOIN Produtos PR ON PR.CdProduto = I.CdProduto "),
+             regioes ? QStringLiteral("JOIN Cidades CI ON CI.CdCidade = C.CdCidade ") : QString(), fonte(c.E()),
              mensal ? QString() : SqlCondicaoTrocas(f.InTrocas), grupo.join(QStringLiteral(", ")));
 }
 

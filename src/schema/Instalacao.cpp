@@ -28,7 +28,8 @@ const QStringList TabelasProtegidas = {QStringLiteral("usuarios"), QStringLitera
                                        QStringLiteral("telas"), QStringLiteral("config"),
                                        QStringLiteral("logauditoria"), QStringLiteral("consultassql"),
                                        // the monthly sales sums: only the server's triggers write them
-                                       QStringLiteral("vendasmensais"), QStringLiteral("vendasmensaispendentes")};
+                                       QStringLiteral("vendasmensais"), QStringLiteral("vendasmensaisclientes"),
+                                       QStringLiteral("vendasmensaispendentes")};
 // The remembered sort column of a screen is the user's own preference, also
 // for consultation logins.
 const QString TabelaPreferencias = QStringLiteral("usuariostelas");

@@ -4,13 +4,16 @@
 // kinds and an order closed in the last fraction of a second of a month,
 // after each of several rounds of writes (an order moved between months,
 // items changed, added and deleted, an order deleted, a change undone by a
-// savepoint), over a table of filters, untied and as a login tied to an
-// agent. The kept sums also equal the sums rebuilt from scratch, and no
-// users' group may write them.
+// savepoint, a product moved to another group), over a table of filters,
+// untied and as a login tied to an agent; the reports that go no finer than
+// the client and the product's group read the sums by client. The kept sums
+// (both tables) also equal the sums rebuilt from scratch, and no users'
+// group may write them.
 
 #include "UMensagens.h"
 #include "analysis/UConVendas.h"
 #include "analysis/UConVendasGrafico.h"
+#include "analysis/URelCurvaVendas.h"
 #include "analysis/URelVendasCruzadas.h"
 #include "data/Sql.h"
 #include "data/Transacao.h"
@@ -78,16 +81,28 @@ QStringList Consulta(const QString &sql, const TParametros &p)
     return r;
 }
 
+// Both tables of sums, every column, as text.
+// A case of a table of filters: its name and what it sets.
+struct TCaso {
+    const char *Nome;
+    std::function<void(TFiltroVendas &)> Ajusta;
+};
+
 QStringList Somas()
 {
-    QSqlQuery q = Executa(QStringLiteral(
-        "SELECT concat_ws('|', DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, QtProduto,"
-        " VlProduto, VlLiquido, VlIpi, VlComissao, VlComissaoVendedor, VlComissaoLiquida, QtPedidos) FROM VendasMensais"
-        " ORDER BY 1"));
     QStringList r;
-    while (q.next())
-        r << q.value(0).toString();
+    for (const char *tabela : {"VendasMensais", "VendasMensaisClientes"}) {
+        QSqlQuery q = Executa(QStringLiteral("SELECT '%1|' || concat_ws('|', S.*) AS L FROM %1 S ORDER BY 1")
+                                  .arg(QLatin1String(tabela)));
+        while (q.next())
+            r << q.value(0).toString();
+    }
     return r;
+}
+
+int LinhasDe(const char *tabela)
+{
+    return ValorUnico(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))).toInt();
 }
 } // namespace
 
@@ -99,10 +114,6 @@ class TestVendasMensais : public QObject {
     // lines; returns how many comparisons had rows.
     int ConfereRelatorios(const QString &rodada)
     {
-        struct TCaso {
-            const char *Nome;
-            std::function<void(TFiltroVendas &)> Ajusta;
-        };
         const TCaso casos[] = {
             {"ativos", [](TFiltroVendas &) {}},
             {"cancelados", [](TFiltroVendas &f) { f.InPedidos = 1; }},
@@ -136,6 +147,12 @@ class TestVendasMensais : public QObject {
                                              .arg(tipo);
                     if (!SomasMensaisAtendem(f))
                         qFatal("%s: the sums should answer", qPrintable(nome));
+                    // No product nor collection: the sums by client.
+                    TParametros p;
+                    const bool porCliente =
+                        TRelVendasCruzado::Sql(tipo == 18 ? 5 : tipo, f, false, p).contains(QLatin1String("VendasMensaisClientes"));
+                    if (porCliente != (f.CdProduto <= 0 && f.CdColecao <= 0))
+                        qFatal("%s: the sums by client %s", qPrintable(nome), porCliente ? "answer" : "do not answer");
                     const QStringList somas = Relatorio(tipo, f);
                     SomasMensaisLigadas = false;
                     const QStringList linhas = Relatorio(tipo, f);
@@ -171,11 +188,12 @@ class TestVendasMensais : public QObject {
             comLinhas += somas.isEmpty() ? 0 : 1;
         };
         const std::pair<int, int> periodos[] = {{1, 1}, {1, 3}, {2, 12}};
+        int clientes = 0;
         for (const auto &[de, ate] : periodos) {
             TFiltroPedidoConsulta f;
             f.DtInicial = QDate(2026, de, 1);
             f.DtFinal = QDate(2026, ate, QDate(2026, ate, 1).daysInMonth());
-            for (int filtro = 0; filtro < 4; ++filtro) {
+            for (int filtro = 0; filtro < 5; ++filtro) {
                 TFiltroPedidoConsulta g = f;
                 if (filtro == 1)
                     g.CdCliente = 10;
@@ -183,11 +201,13 @@ class TestVendasMensais : public QObject {
                     g.CdProduto = 100;
                 else if (filtro == 3)
                     g.CdEstado = QStringLiteral("SP");
+                else if (filtro == 4)
+                    g.CdGrupoProduto = 1;
                 const int eixosX = TPivoVendas::CaptionsLinhas().size(), eixosY = TPivoVendas::CaptionsColunas().size();
                 for (int x = 0; x < eixosX; ++x)
                     for (int y = 0; y < eixosY; ++y) {
                         // Every pair unfiltered; a share of them under each filter.
-                        if (filtro > 0 && (x + y) % 4 != filtro)
+                        if (filtro > 0 && (x + y) % 5 != filtro)
                             continue;
                         TPivoVendas::TPedido pedido;
                         pedido.Filtro = g;
@@ -204,20 +224,79 @@ class TestVendasMensais : public QObject {
                                 qFatal("%s: the status is not in the sums", qPrintable(nome));
                             continue;
                         }
+                        TParametros p;
+                        const QString sql = TPivoVendas::Sql(pedido, p);
+                        const bool porCliente = sql.contains(QLatin1String("VendasMensaisClientes"));
+                        const bool produto = sql.contains(QLatin1String("PR.")) || sql.contains(QLatin1String("P.CdProduto"));
+                        if (porCliente == produto)
+                            qFatal("%s: the wrong source\n%s", qPrintable(nome), qPrintable(sql));
+                        clientes += porCliente ? 1 : 0;
                         compara(nome, [&](TParametros &p) { return TPivoVendas::Sql(pedido, p); });
                     }
                 for (int v = 0; v < TCurvaVendas::Visoes().size(); ++v)
                     for (bool valor : {true, false}) {
                         const TCurvaVendas::TPedido pedido{g, v, valor};
                         TParametros p;
-                        if (!TCurvaVendas::Sql(pedido, p).contains(QLatin1String("VendasMensais")))
+                        const QString sql = TCurvaVendas::Sql(pedido, p);
+                        if (!sql.contains(QLatin1String("VendasMensais")))
                             continue;  // a view over what the sums do not keep
+                        // The chart by client reads the sums by client unless a product is filtered.
+                        if (v == 0 && sql.contains(QLatin1String("VendasMensaisClientes")) != (g.CdProduto <= 0))
+                            qFatal("%s: chart by client from the wrong source", qPrintable(rodada));
+                        clientes += sql.contains(QLatin1String("VendasMensaisClientes")) ? 1 : 0;
                         compara(QStringLiteral("%1: gráfico %2 %3, meses %4-%5, filtro %6")
                                     .arg(rodada).arg(v).arg(valor).arg(de).arg(ate).arg(filtro),
                                 [&](TParametros &q) { return TCurvaVendas::Sql(pedido, q); });
                     }
             }
         }
+        if (clientes < 50)
+            qFatal("%s: the sums by client answered %d consultations", qPrintable(rodada), clientes);
+        return comLinhas;
+    }
+
+    // The ranking report, over the views the sums by client keep (and one
+    // they do not), from the sums and from the lines; how many had rows.
+    int ConfereCurva(const QString &rodada)
+    {
+        const TCaso casos[] = {
+            {"ativos", [](TFiltroVendas &) {}},
+            {"cancelados", [](TFiltroVendas &f) { f.InPedidos = 1; }},
+            {"todos, com trocas", [](TFiltroVendas &f) { f.InPedidos = 2; f.InTrocas = 2; }},
+            {"só trocas", [](TFiltroVendas &f) { f.InTrocas = 1; }},
+            {"cliente", [](TFiltroVendas &f) { f.CdCliente = 10; }},
+            {"grupo", [](TFiltroVendas &f) { f.CdGrupoProduto = 1; }},
+            {"estado e regiões", [](TFiltroVendas &f) { f.CdEstado = QStringLiteral("SP"); f.ListaRegioes = QStringLiteral("7"); }},
+            {"por valor", [](TFiltroVendas &f) { f.InExibir = 1; }},
+            {"acumuladas", [](TFiltroVendas &f) { f.InAcumuladas = 1; }},
+            {"produto", [](TFiltroVendas &f) { f.CdProduto = 100; }},
+        };
+        // Client, product, agent, firm, product group, city, region, client kind, neighbourhood.
+        const int visoes[] = {0, 1, 2, 3, 4, 5, 6, 7, 10};
+        const std::pair<int, int> periodos[] = {{1, 1}, {2, 2}, {1, 3}, {1, 12}};
+        int comLinhas = 0;
+        for (const auto &[de, ate] : periodos)
+            for (const TCaso &caso : casos)
+                for (int visao : visoes) {
+                    TFiltroVendas f = Meses(de, ate);
+                    caso.Ajusta(f);
+                    f.InVisao = visao;
+                    const QString nome = QStringLiteral("%1: curva, visão %2, meses %3-%4, %5")
+                                             .arg(rodada).arg(visao).arg(de).arg(ate).arg(QString::fromUtf8(caso.Nome));
+                    TParametros p;
+                    const QString sql = TRelCurvaVendas::Sql(f, false, p);
+                    if (sql.contains(QLatin1String("VendasMensaisClientes")) != (visao != 1 && f.CdProduto <= 0))
+                        qFatal("%s: the wrong source\n%s", qPrintable(nome), qPrintable(sql));
+                    const QStringList somas = Consulta(sql, p);
+                    SomasMensaisLigadas = false;
+                    TParametros q;
+                    const QStringList linhas = Consulta(TRelCurvaVendas::Sql(f, false, q), q);
+                    SomasMensaisLigadas = true;
+                    if (somas != linhas)
+                        qFatal("%s:\nsums:\n%s\nlines:\n%s", qPrintable(nome), qPrintable(somas.join('\n')),
+                               qPrintable(linhas.join('\n')));
+                    comLinhas += somas.isEmpty() ? 0 : 1;
+                }
         return comLinhas;
     }
 
@@ -336,6 +415,7 @@ private slots:
         ConfereRefeitas();
         QVERIFY(ConfereRelatorios(QStringLiteral("inicial")) > 100);
         QVERIFY(ConfereConsultas(QStringLiteral("inicial")) > 100);
+        QVERIFY(ConfereCurva(QStringLiteral("inicial")) > 100);
 
         // Written by an ordinary user, who has no right on the sums.
         {
@@ -355,6 +435,7 @@ private slots:
         }
         ConfereRefeitas();
         QVERIFY(ConfereRelatorios(QStringLiteral("segunda")) > 100);
+        QVERIFY(ConfereCurva(QStringLiteral("segunda")) > 100);
 
         {
             TUsuarioVinculado usuario(*m_sessao->Login, 0);
@@ -376,6 +457,7 @@ private slots:
         ConfereRefeitas();
         QVERIFY(ConfereRelatorios(QStringLiteral("terceira")) > 80);
         QVERIFY(ConfereConsultas(QStringLiteral("terceira")) > 80);
+        QVERIFY(ConfereCurva(QStringLiteral("terceira")) > 80);
 
         // A write rolled back changes nothing.
         const QStringList antes = Somas();
@@ -385,10 +467,27 @@ private slots:
         }
         QCOMPARE(Somas(), antes);
 
-        // A product that changes group takes its sums along (the group is
-        // read from the product).
+        // A product that changes group takes its sums along: read from the
+        // product by the detailed sums, moved in the sums by client. A
+        // product left without a group, and a move undone, too.
         Executa(QStringLiteral("UPDATE Produtos SET CdGrupoProduto = 1 WHERE CdProduto = 300"));
+        ConfereRefeitas();
         QVERIFY(ConfereRelatorios(QStringLiteral("grupo mudado")) > 80);
+        QVERIFY(ConfereCurva(QStringLiteral("grupo mudado")) > 80);
+        {
+            TTransacao t;
+            Executa(QStringLiteral("UPDATE Produtos SET CdGrupoProduto = NULL WHERE CdProduto = 100"));
+            Executa(QStringLiteral("UPDATE Itensped SET QtProduto = QtProduto + 2 WHERE CdPedido = 4"));
+            t.Confirma();
+        }
+        {
+            TTransacao t;
+            Executa(QStringLiteral("UPDATE Produtos SET CdGrupoProduto = 2 WHERE CdProduto = 200"));
+        }
+        ConfereRefeitas();
+        QVERIFY(ConfereRelatorios(QStringLiteral("sem grupo")) > 80);
+        QVERIFY(ConfereConsultas(QStringLiteral("sem grupo")) > 80);
+        QVERIFY(ConfereCurva(QStringLiteral("sem grupo")) > 80);
     }
 
     // A login tied to agent 1 reads from the sums what it reads from the
@@ -398,8 +497,12 @@ private slots:
         TUsuarioVinculado vinculado(*m_sessao->Login, 1);
         QVERIFY(ConfereRelatorios(QStringLiteral("vinculado")) > 40);
         QVERIFY(ConfereConsultas(QStringLiteral("vinculado")) > 40);
-        QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM VendasMensais WHERE CdRepresentante <> 1")).toInt(), 0);
-        QVERIFY(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM VendasMensais")).toInt() > 0);
+        QVERIFY(ConfereCurva(QStringLiteral("vinculado")) > 40);
+        for (const char *tabela : {"VendasMensais", "VendasMensaisClientes"}) {
+            QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CdRepresentante <> 1")
+                                    .arg(QLatin1String(tabela))).toInt(), 0);
+            QVERIFY(LinhasDe(tabela) > 0);
+        }
     }
 
     // Only the server writes the sums: the users' groups are refused every
@@ -411,9 +514,16 @@ private slots:
                                              "VlIpi, VlComissao, VlComissaoVendedor, VlComissaoLiquida, QtPedidos) "
                                              "VALUES ('2026-01-01', 0, 1, 1, 1, 1, 1, 1, 1, 1)");
         const QString pendentes = QStringLiteral("INSERT INTO VendasMensaisPendentes (IdTransacao, CdPedido) VALUES (1, 1)");
-        for (const char *tabela : {"VendasMensais", "VendasMensaisPendentes"}) {
+        const QString clientes = QStringLiteral("INSERT INTO VendasMensaisClientes (DtMes, InTroca, InFaturado, QtProduto, "
+                                                "VlProduto, VlLiquido, VlIpi, VlComissao, VlComissaoVendedor, "
+                                                "VlComissaoLiquida, VlLiquidoExato, QtLinhasLiquido, VlComissaoExata, "
+                                                "QtLinhasComissao, QtLinhas) "
+                                                "VALUES ('2026-01-01', 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1)");
+        for (const char *tabela : {"VendasMensais", "VendasMensaisPendentes", "VendasMensaisClientes"}) {
             const QString t = QString::fromLatin1(tabela);
-            QTest::addRow("%s insert", tabela) << (t == QLatin1String("VendasMensais") ? somas : pendentes);
+            QTest::addRow("%s insert", tabela) << (t == QLatin1String("VendasMensais")           ? somas
+                                                   : t == QLatin1String("VendasMensaisClientes") ? clientes
+                                                                                                 : pendentes);
             QTest::addRow("%s update", tabela) << QStringLiteral("UPDATE %1 SET QtProduto = 0").arg(t);
             QTest::addRow("%s delete", tabela) << QStringLiteral("DELETE FROM %1").arg(t);
             QTest::addRow("%s truncate", tabela) << QStringLiteral("TRUNCATE %1").arg(t);
