@@ -143,11 +143,13 @@ go
 -- titles of its own clients and orders (naming itself as the agent does not
 -- make another agent's client its own); settlements, works split and invoice
 -- links follow their title (fnVinculoTabelas).
+-- Reading compares the client's and the order's agents the server keeps on
+-- the title (106_titulos_vinculo.sql) instead of reading the client and the
+-- order under their own rules: the same titles, decided from the row alone,
+-- so a list walked in date order pays no look-up per title it passes over.
 SELECT fnPoliticaVinculo('titulos',
     'CASE WHEN (SELECT fnRepresentanteSessao()) IS NULL THEN TRUE '
-    'ELSE CdRepresentante = (SELECT fnRepresentanteSessao()) '
-    'OR EXISTS (SELECT 1 FROM Clientes C WHERE C.CdCliente = titulos.CdCliente) '
-    'OR EXISTS (SELECT 1 FROM Pedidos P WHERE P.CdPedido = titulos.CdPedido) END',
+    'ELSE (SELECT fnRepresentanteSessao()) IN (CdRepresentante, CdRepresentanteCliente, CdRepresentantePedido) END',
     'CASE WHEN (SELECT fnRepresentanteSessao()) IS NULL THEN TRUE '
     'ELSE (titulos.CdCliente IS NOT NULL OR titulos.CdPedido IS NOT NULL) '
     'AND (titulos.CdCliente IS NULL OR EXISTS (SELECT 1 FROM Clientes C WHERE C.CdCliente = titulos.CdCliente)) '

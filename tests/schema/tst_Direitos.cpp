@@ -166,6 +166,13 @@ private slots:
                  "INSERT INTO Titulos (CdTitulo, CdCliente, InNatureza, VlTitulo, VlSaldo) VALUES "
                  "(7101, 701, 'C', 10, 10), (8101, 801, 'C', 10, 10)",
                  "INSERT INTO Baixas (CdTitulo, CdBaixa, VlBaixado) VALUES (7101, 1, 5), (8101, 1, 5)",
+                 // Titles of agent 8's client that agent 7 reaches only
+                 // through its order (7102) or as the title's own agent
+                 // (7103); 8102 names agent 7 nowhere, whatever is written
+                 // by hand into the agents the server keeps on it.
+                 "INSERT INTO Titulos (CdTitulo, CdCliente, CdPedido, CdRepresentante, InNatureza, VlTitulo, VlSaldo) VALUES "
+                 "(7102, 801, 7001, NULL, 'C', 1, 1), (7103, 801, NULL, 7, 'C', 1, 1), (8102, 801, 8001, 8, 'C', 1, 1)",
+                 "UPDATE Titulos SET CdRepresentanteCliente = 7, CdRepresentantePedido = 7 WHERE CdTitulo = 8102",
              })
             Executa(QString::fromUtf8(sql), {}, Super());
         // The rows around each agent's client, order and title.
@@ -484,6 +491,10 @@ private slots:
             {"chave sobre todos os clientes", Nivel::Vinculado, "SELECT fnProximoCodigo('Clientes', 'CdCliente')", 802},
             {"chave sobre todos os pedidos", Nivel::Vinculado, "SELECT fnProximoCodigo('Pedidos', 'CdPedido')", 8003},
             {"le titulos", Nivel::Vinculado, "SELECT COUNT(*) FROM Titulos WHERE CdTitulo IN (7101, 8101)", 1},
+            {"le titulos pelo pedido e pelo agente", Nivel::Vinculado,
+             "SELECT SUM(CdTitulo) FROM Titulos WHERE CdTitulo IN (7102, 7103, 8102)", 7102 + 7103},
+            {"usuario sem vinculo, titulos pelo pedido e pelo agente", Nivel::Usuario,
+             "SELECT SUM(CdTitulo) FROM Titulos WHERE CdTitulo IN (7102, 7103, 8102)", 7102 + 7103 + 8102},
             {"le baixas", Nivel::Vinculado, "SELECT COUNT(*) FROM Baixas WHERE CdTitulo IN (7101, 8101)", 1},
             {"baixa no titulo do 8", Nivel::Vinculado,
              "INSERT INTO Baixas (CdTitulo, CdBaixa, VlBaixado) VALUES (8101, 2, 1)", Recusa},
@@ -678,6 +689,31 @@ private slots:
         QCOMPARE(visiveis(), 2);
         Executa(u"SELECT fnSincronizaVinculados()"_s, {}, Como(Nivel::Administrador));
         QVERIFY(livre(usuario));
+    }
+
+    // A title read through its order or client follows them to another
+    // agent and back, and a title's own agent keeps it in sight when its
+    // client moves.
+    void vinculoTitulosSegueClienteEPedido()
+    {
+        const QString sql = u"SELECT COALESCE(SUM(CdTitulo), 0) FROM Titulos WHERE CdTitulo IN (7101, 7102, 7103, 8102)"_s;
+        const auto vistos = [&] { return ValorUnico(sql, {}, Como(Nivel::Vinculado)).toInt(); };
+        const int antes = vistos();
+        Executa(u"UPDATE Pedidos SET CdRepresentante = 8 WHERE CdPedido = 7001"_s, {}, Super());
+        const int pedidoMovido = vistos();
+        Executa(u"UPDATE Pedidos SET CdRepresentante = 7 WHERE CdPedido = 7001"_s, {}, Super());
+        Executa(u"UPDATE Clientes SET CdRepresentante = 8 WHERE CdCliente = 701"_s, {}, Super());
+        const int clienteMovido = vistos();
+        Executa(u"UPDATE Clientes SET CdRepresentante = 7 WHERE CdCliente = 701"_s, {}, Super());
+        Executa(u"UPDATE Pedidos SET CdRepresentante = 7 WHERE CdPedido = 8001"_s, {}, Super());
+        const int pedidoDoOitoTomado = vistos();
+        Executa(u"UPDATE Pedidos SET CdRepresentante = 8 WHERE CdPedido = 8001"_s, {}, Super());
+        QCOMPARE(antes, 7101 + 7102 + 7103);
+        QCOMPARE(pedidoMovido, 7101 + 7103);
+        // 7101 hangs on client 701 alone.
+        QCOMPARE(clienteMovido, 7102 + 7103);
+        QCOMPARE(pedidoDoOitoTomado, 7101 + 7102 + 7103 + 8102);
+        QCOMPARE(vistos(), antes);
     }
 
     // A role whose name has capitals is matched to its profile as the tie

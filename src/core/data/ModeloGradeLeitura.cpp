@@ -97,13 +97,29 @@ QList<TModeloGrade::Trecho> TModeloGrade::TrechosDepois(const QVariantList &posi
         const int nOrdem = int(m_colunasOrdem.size());
         const bool d = desc.value(0);
         const QString op = (d ? QStringLiteral("<") : QStringLiteral(">")) + (inclusive ? QStringLiteral("=") : QString());
-        auto compara = [&](int de, TParametros &p) {
+        auto linha = [&](int de, TParametros &p) {
             QStringList esq, dir;
             for (int i = de; i < colunas.size(); ++i) {
                 esq << Ident(colunas[i]);
                 dir << marca(p, posicao[i]);
             }
             return QStringLiteral("(%1) %2 (%3)").arg(Junta(esq, ", "), op, Junta(dir, ", "));
+        };
+        auto compara = [&](int de, TParametros &p) {
+            // A date first: "d >= x AND (d > x OR (rest) >= (...))", the same
+            // rows. The planner then joins "d >= x" to a period the statement
+            // already holds on d, where a row comparison would be counted as
+            // a second, independent cut of the rows and a page of a small
+            // share (a tied login's) be taken for fewer rows than the page.
+            const TTipoCampo tipo = m_tipos.value(colunas.value(de));
+            if (colunas.size() - de < 2 || (tipo != TTipoCampo::Data && tipo != TTipoCampo::DataHora))
+                return linha(de, p);
+            const QString c = Ident(colunas[de]);
+            const QString estrito = d ? QStringLiteral("<") : QStringLiteral(">");
+            const QString resto = linha(de + 1, p);
+            const QString primeiro = marca(p, posicao[de]);
+            return QStringLiteral("(%1 %2= %3 AND (%1 %2 %4 OR %5))")
+                .arg(c, estrito, primeiro, marca(p, posicao[de]), resto);
         };
         Trecho t;
         if (nOrdem == 0 || colunas.size() == 1) {
