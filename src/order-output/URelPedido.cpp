@@ -14,22 +14,10 @@ constexpr int LogoPadrao = 289;  // designed width of the logo, in screen points
 constexpr int LogoLargo = 857;   // the full page width
 constexpr double MmPorPonto = 277.0 / 857.0;
 
-TRelRotulo *Caixa(TRelBanda *b, double x, double y, double w, double h, const QString &titulo)
-{
-    auto *f = b->Adiciona<TRelForma>(x, y, w, 4.5);
-    f->Preenchimento = QColor(0xD8, 0xD8, 0xD8);
-    f->Cor = QColor(0xD8, 0xD8, 0xD8);
-    TRelRotulo *t = Rotulo(b, x + 1.5, y + 0.6, w - 3, 3.6, titulo, true, 8);
-    auto *m = b->Adiciona<TRelMoldura>(x, y, w, h);
-    m->Espessura = 0.2;
-    return t;
-}
-
-Moeda M(TDataSet &ds, const char *campo) { return ds.FieldByName(QLatin1String(campo)).AsMoeda(); }
 } // namespace
 
 TRelPedido::TRelPedido(QObject *Dono)
-    : TRelPedidoBase(Dono, QStringLiteral("Pedido - Padrao"), TOrientacaoPapel::Paisagem)
+    : TRelPedidoBlocos(Dono, QStringLiteral("Pedido - Padrao"), TOrientacaoPapel::Paisagem)
     , qEnderecoFornecedor(new TQuery(this))
 {
     setObjectName(QStringLiteral("RelPedido"));
@@ -91,8 +79,7 @@ void TRelPedido::MontaPagina()
     QRTituloFornecedor = Caixa(QRGroup1, 162, 1, 115, 49, RotuloFornecedor);
     auto linha = [](int i) { return i == 0 ? 6.5 : 7.5 + i * 3.9; };
     auto par = [&](double x, double wc, int i, const QString &cap, double wv, bool negrito = false) {
-        Rotulo(QRGroup1, x, linha(i), wc, 3.5, cap);
-        return Rotulo(QRGroup1, x + wc + 0.5, linha(i), wv, 3.5, QString(), negrito);
+        return Par(QRGroup1, x, linha(i), wc, cap, wv, negrito);
     };
     QRCliente = Rotulo(QRGroup1, 2, linha(0), 156, 4.5, QString(), true, 10);
     QRFantasia = par(2, 22, 1, QStringLiteral("Nome Fantasia:"), 80, true);
@@ -115,7 +102,7 @@ void TRelPedido::MontaPagina()
     QRFoneForn = Rotulo(QRGroup1, 188.5, linha(2), 86, 3.5);
     QRCodigoCliente = par(164, 24, 3, QStringLiteral("Código Cliente:"), 86, true);
     QRCodigoVendedor = par(164, 24, 4, QStringLiteral("Cód. Vendedor:"), 86, true);
-    QRVendedor = par(164, 24, 5, QStringLiteral("Vendedor:"), 86, true);
+    QRVendedorLinha = par(164, 24, 5, QStringLiteral("Vendedor:"), 86, true);
     QRRotEntrega = Rotulo(QRGroup1, 164, linha(6), 24, 3.5, QStringLiteral("Data Entrega:"));
     QRDataEntrega = Rotulo(QRGroup1, 188.5, linha(6), 86, 3.5);
     QRRotPedidoFabrica = Rotulo(QRGroup1, 164, linha(7), 24, 3.5, QStringLiteral("Pedido Fábrica:"));
@@ -133,9 +120,9 @@ void TRelPedido::MontaPagina()
     // ---- column titles and items
     ChildBand1 = QRGroup1->AdicionaFilha(11);
     QRSubDetail1 = QuickRep1.Detalhe(3.6);
-    MontaTabelaItens(*this, Largura,
-                     {{0, 8, 25, 35, 64, 168, 191, 226, 239, 258}, {7, 15.5, 9, 28, 103, 22, 34, 12, 18, 19}},
-                     7.5);
+    Tabela = MontaTabelaItens(ChildBand1, QRSubDetail1, Largura,
+                              {{0, 8, 25, 35, 64, 168, 191, 226, 239, 258}, {7, 15.5, 9, 28, 103, 22, 34, 12, 18, 19}},
+                              7.5);
     QRSubDetail1->AntesImprimir = [this](TRelBanda &) {
         DetalheItem();
         return true;
@@ -152,26 +139,13 @@ void TRelPedido::MontaPagina()
 
     // ---- totals
     QRBandTotal = grupo->Rodape.get();
-    QRBandTotal->Adiciona<TRelLinha>(0, 0.5, Largura, 0);
-    QRTotalQuantidade = Rotulo(QRBandTotal, 0, 1.5, 80, 4, QString(), true, 8);
-    QRMemoTotais = QRBandTotal->Adiciona<TRelMemo>(120, 1.5, Largura - 120, 4);
-    QRMemoTotais->Fonte.Tamanho = 7;
-    QRMemoTotais->Fonte.Negrito = true;
-    QRMemoTotais->Alinhamento = Qt::AlignRight;
-    QRMemoTotais->QuebraLinha = false;
-    QRBandTotal->AntesImprimir = [this](TRelBanda &) {
-        QRTotalQuantidade->Texto = QStringLiteral("Total: ") + FormataQuantidade(TotalQuantidade);
-        QRMemoTotais->Linhas = LinhasTotais();
-        return true;
-    };
-    QRBandTotal->DepoisImprimir = [this](TRelBanda &) { TotalQuantidade = Moeda(); };
+    MontaTotais(QRBandTotal, Largura, 80, 120);
 
     // ---- conditions, transport, delivery and billing
     ChildBandFooter = QRBandTotal->AdicionaFilha(40);
     Caixa(ChildBandFooter, 0, 1, 160, 16, QStringLiteral("Condições do Pedido"));
     auto parR = [&](double x, double y, double wc, const QString &cap, double wv) {
-        Rotulo(ChildBandFooter, x, y, wc, 3.5, cap);
-        return Rotulo(ChildBandFooter, x + wc + 0.5, y, wv, 3.5);
+        return Par(ChildBandFooter, x, y, wc, cap, wv);
     };
     QRImpostos = parR(2, 6, 25, QStringLiteral("Impostos:"), 130);
     QRCondicaoCalc = parR(2, 9.6, 25, QStringLiteral("Condições Pagto.:"), 130);
@@ -262,107 +236,29 @@ void TRelPedido::PreencheCabecalho()
 {
     TDMParametros &p = *DMParametros;
     const int cdFornecedor = InteiroPedido("CdFornecedor");
-    const int cdCliente = InteiroPedido("CdCliente");
     const QString codigoFabrica = p.CodigoFabricaFornecedor(cdFornecedor);
     QRCodigoFabrica->Texto = codigoFabrica.isEmpty() ? QString() : QStringLiteral("Código na Fábrica: ") + codigoFabrica;
     QRLabelPedido->Texto = PrefixoNumero() + Numero;
 
-    // ---- client box
-    for (TRelRotulo *r : {QRCliente, QRFantasia, QRNossoCodigo, QREnderecoCli, QRComplementoCli, QRCepCli, QRCnpjCli,
-                          QRIeCli, QRFoneCli, QREmailCli, QRContato, QRCodigoCliente, QRCodigoVendedor})
-        r->Texto.clear();
+    // ---- client box, empty without a client
+    TBlocoCliente c;
+    if (LeClienteEncontrado(c))
+        ClienteEntregaFornecedor(c);
+    MostraCliente(c);
     QRPedidoCliente->Texto = TextoPedido("NrOrdemCompra");
-    TQuery &qCliente = *p.qCliente;
-    qCliente.Close();
-    qCliente.SetParam(QStringLiteral("CdCliente"), cdCliente);
-    if (!Pedido().FieldByName(QStringLiteral("CdCliente")).IsNull()) {
-        qCliente.Open();
-        if (!qCliente.IsEmpty()) {
-            auto c = [&](const char *n) { return qCliente.FieldByName(QLatin1String(n)).AsString(); };
-            qEnderecoFornecedor->Close();
-            qEnderecoFornecedor->SetParam(QStringLiteral("CdFornecedor"), cdFornecedor);
-            qEnderecoFornecedor->Open();
-            auto e = [&](const char *n) { return qEnderecoFornecedor->FieldByName(QLatin1String(n)).AsString(); };
-            const int cdEntrega = qEnderecoFornecedor->IsEmpty() ? 0
-                                  : qEnderecoFornecedor->FieldByName(QStringLiteral("CdClienteEntrega")).AsInteger();
-            const int cidadeEntrega = qEnderecoFornecedor->IsEmpty()
-                                          ? 0
-                                          : qEnderecoFornecedor->FieldByName(QStringLiteral("CdCidadeEntrega")).AsInteger();
-            if (cdEntrega < 1 && cidadeEntrega < 1) {
-                QRCliente->Texto = TextoPedido("DsClienteCalc");
-                QRFantasia->Texto = TextoPedido("DsFantasiaCliente");
-                QRNossoCodigo->Texto = QString::number(cdCliente);
-                if (p.ImprimeCodigoClienteFornecedor(cdFornecedor) == 1) {
-                    const QString proprio = c("NrCodigoFabrica");
-                    QRCodigoCliente->Texto = !proprio.isEmpty() ? proprio : p.CodigoClienteNaFabrica(cdFornecedor, cdCliente);
-                }
-                if (p.ImprimeCodigoVendedorFornecedor(cdFornecedor) == 1)
-                    QRCodigoVendedor->Texto = codigoFabrica;
-                QREnderecoCli->Texto = c("DsEndereco");
-                QRComplementoCli->Texto = c("DsComplemento");
-                QRCepCli->Texto = LinhaCepCidade(c("CdCep"), c("DsCidade"), c("CdEstado"));
-                QRCnpjCli->Texto = DocumentoCliente(qCliente.FieldByName(QStringLiteral("InTipoPessoa")).AsInteger(),
-                                                    c("CdCpf"), c("CdCnpj"));
-                QRIeCli->Texto = c("CdIe");
-                const QString fax = TextoPedido("DsFax");
-                QRFoneCli->Texto = fax.trimmed().isEmpty() ? TextoPedido("DsTelefone")
-                                                           : TextoPedido("DsTelefone") + QStringLiteral(" / ") + fax;
-                QREmailCli->Texto = c("DsEmail");
-                QRContato->Texto = TextoPedido("DsPessoaContato");
-            } else {
-                QRCliente->Texto = p.NomeCliente(cdEntrega);
-                QRFantasia->Texto = p.FantasiaCliente(cdEntrega);
-                QRNossoCodigo->Texto = QString::number(cdEntrega);
-                QREnderecoCli->Texto = e("DsEnderecoEntrega");
-                QRComplementoCli->Texto = e("DsComplementoEntrega");
-                QRCepCli->Texto = LinhaCepCidade(e("CdCepEntrega"), p.DescricaoCidade(cidadeEntrega), p.EstadoCidade(cidadeEntrega));
-                if (!e("CdCpfEntrega").isEmpty())
-                    QRCnpjCli->Texto = FormataMascara(QStringLiteral("###.###.###-##"), e("CdCpfEntrega"));
-                else if (!e("CdCnpjEntrega").isEmpty())
-                    QRCnpjCli->Texto = FormataMascara(QStringLiteral("##.###.###/####-##"), e("CdCnpjEntrega"));
-                QRIeCli->Texto = e("CdIeEntrega");
-                QRFoneCli->Texto = e("DsTelefoneEntrega");
-                QREmailCli->Texto = e("DsEmailEntrega");
-                QRContato->Texto = e("DsPessoaEntrega");
-            }
-            qEnderecoFornecedor->Close();
-        }
-        qCliente.Close();
-    }
 
     // ---- represented-firm box
     QRTituloFornecedor->Texto = RotuloFornecedor;
-    QRFornecedor->Texto = TextoPedido("DsFornecedor");
-    QRFoneForn->Texto = QStringLiteral("-");
-    QRCidadeForn->Texto = QStringLiteral("-");
-    TQuery &qFornecedor = *p.qFornecedor;
-    qFornecedor.Close();
-    qFornecedor.SetParam(QStringLiteral("CdFornecedor"), cdFornecedor);
-    qFornecedor.Open();
-    if (!qFornecedor.IsEmpty()) {
-        auto f = [&](const char *n) { return qFornecedor.FieldByName(QLatin1String(n)).AsString(); };
-        const QString ddd = QStringLiteral("(") + f("DsDdd") + QStringLiteral(") ");
-        if (!f("DsFax").trimmed().isEmpty())
-            QRFoneForn->Texto = ddd + f("DsTelefone") + QStringLiteral(" / ") + f("DsFax");
-        else if (!f("DsTelefone").trimmed().isEmpty())
-            QRFoneForn->Texto = ddd + f("DsTelefone");
-        if (!f("DsCidade").isEmpty())
-            QRCidadeForn->Texto = f("DsCidade") + QLatin1Char('/') + f("CdEstado");
-    }
-    qFornecedor.Close();
+    MostraFornecedor();
 
     // ---- seller
-    QRVendedor->Texto = Vendedor();
+    QRVendedorLinha->Texto = Vendedor();
     QRDataEntrega->Texto = FormataDataHora(QStringLiteral("dd/mm/yy"), Pedido().FieldByName(QStringLiteral("DtEntrega")).AsDateTime());
     QRPedidoFabrica->Texto = TextoPedido("NrPedidoFabrica");
     QREmissao->Texto = QStringLiteral("Emissão: ") +
                        FormataDataHora(QStringLiteral("dd/mm/yy"), Pedido().FieldByName(QStringLiteral("DtFechamento")).AsDateTime());
 
-    // ---- logo, from exactly the stored path
-    QString logo = p.LogotipoFornecedor(cdFornecedor);
-    if (logo.isEmpty())
-        logo = p.DsLogotipoRelatorio;
-    CarregaLogotipo(QRImage1->Imagem, logo);
+    CarregaLogo(QRImage1);
 
     // ---- price factor of the firm's copy
     FatorPreco = Moeda(1);
@@ -385,9 +281,9 @@ void TRelPedido::PreencheCabecalho()
     // ---- prumelia: no firm phone, no reference column
     const bool prumelia = Sigla("prumelia");
     QRRotFoneForn->Visivel = QRFoneForn->Visivel = !prumelia;
-    TitReferencia->Visivel = QRReferencia->Visivel = !prumelia;
-    TitDescricao->Ret.setLeft(prumelia ? 35 : 64);
-    QRDescricao->Ret.setLeft(prumelia ? 35 : 64);
+    Tabela.TitReferencia->Visivel = Tabela.Referencia->Visivel = !prumelia;
+    Tabela.TitDescricao->Ret.setLeft(prumelia ? 35 : 64);
+    Tabela.Descricao->Ret.setLeft(prumelia ? 35 : 64);
     for (TRelElemento *e : CaixaTransporte)
         e->Visivel = !prumelia;
     for (TRelElemento *e : CaixaCobranca)
@@ -399,57 +295,42 @@ void TRelPedido::PreencheCabecalho()
 
 void TRelPedido::CabecalhoPagina() { PreencheBlocoEmpresa(BlocoEmpresa, TEmailEmpresa::Vendedor); }
 
+void TRelPedido::ClienteEntregaFornecedor(TBlocoCliente &c)
+{
+    TDMParametros &p = *DMParametros;
+    TQuery &q = *qEnderecoFornecedor;
+    q.Close();
+    q.SetParam(QStringLiteral("CdFornecedor"), InteiroPedido("CdFornecedor"));
+    q.Open();
+    auto e = [&](const char *n) { return q.FieldByName(QLatin1String(n)).AsString(); };
+    const int cdEntrega = q.IsEmpty() ? 0 : q.FieldByName(QStringLiteral("CdClienteEntrega")).AsInteger();
+    const int cidadeEntrega = q.IsEmpty() ? 0 : q.FieldByName(QStringLiteral("CdCidadeEntrega")).AsInteger();
+    if (cdEntrega >= 1 || cidadeEntrega >= 1) {
+        c = TBlocoCliente{};
+        c.Nome = p.NomeCliente(cdEntrega);
+        c.Fantasia = p.FantasiaCliente(cdEntrega);
+        c.NossoCodigo = QString::number(cdEntrega);
+        c.Endereco = e("DsEnderecoEntrega");
+        c.Complemento = e("DsComplementoEntrega");
+        c.CepCidade = LinhaCepCidade(e("CdCepEntrega"), p.DescricaoCidade(cidadeEntrega), p.EstadoCidade(cidadeEntrega));
+        if (!e("CdCpfEntrega").isEmpty())
+            c.Documento = FormataMascara(QStringLiteral("###.###.###-##"), e("CdCpfEntrega"));
+        else if (!e("CdCnpjEntrega").isEmpty())
+            c.Documento = FormataMascara(QStringLiteral("##.###.###/####-##"), e("CdCnpjEntrega"));
+        c.Ie = e("CdIeEntrega");
+        c.Fone = e("DsTelefoneEntrega");
+        c.Email = e("DsEmailEntrega");
+        c.Contato = e("DsPessoaEntrega");
+    }
+    q.Close();
+}
+
 void TRelPedido::DetalheItem()
 {
-    TDataSet &it = Itens();
-    TDMParametros &p = *DMParametros;
-    ++NrItem;
-    QRItem->Texto = QString::number(NrItem);
-    ChildBand2->Visivel = false;
-    for (TRelRotulo *r : {QRQuantidade, QRTotalItem, QRIpi, QRDescontos, QRUnitario, QRLiquido})
-        r->Texto.clear();
-    const Moeda qt = M(it, "QtProduto");
-    QRQuantidade->Texto = FormataQuantidade(qt);
-    QRUnidade->Texto = it.FieldByName(QStringLiteral("DsUnidadeMedida")).AsString();
-    QRReferencia->Texto = it.FieldByName(QStringLiteral("NrProdutoFornecedor")).AsString();
-
-    const TField &produto = it.FieldByName(QStringLiteral("CdProduto"));
-    QString descricao = it.FieldByName(QStringLiteral("DsProduto")).AsString();
-    if (!produto.IsNull()) {
-        const QString cor = it.FieldByName(QStringLiteral("DsCorVariacao")).AsString();
-        if (!cor.isEmpty())
-            descricao += QStringLiteral(" (") + cor + QLatin1Char(')');
-        if (it.FieldByName(QStringLiteral("InBolaCheia")).AsInteger() == 1)
-            descricao += QStringLiteral(" (Bola Cheia)");
-        ChildBand2->Visivel = p.InGradeProdutos == 1 || InDescricaoComplementar == 1;
-    }
-    QRDescricao->Linhas = QStringList{descricao};
-
-    const int bonificacao = it.FieldByName(QStringLiteral("InBonificacao")).AsInteger();
-    if (bonificacao == 1 || bonificacao == 2) {
-        const QString marca = MarcaBonificacao(bonificacao);
-        QRUnitario->Texto = QRLiquido->Texto = QRTotalItem->Texto = marca;
-        return;
-    }
-    TotalQuantidade += qt;
-    Moeda unitario = M(it, "VlProduto"), liquido = M(it, "VlProdutoLiquido"), total = M(it, "VlTotal");
-    if (Sigla("ombriz") && Via == QLatin1String("F")) {
-        unitario /= FatorPreco;
-        liquido /= FatorPreco;
-        total /= FatorPreco;
-    }
-    QRUnitario->Texto = FormataValor(unitario);
-    QRLiquido->Texto = FormataValor(liquido);
-    QRTotalItem->Texto = FormataValor(total);
-    TotalValor += total;
-    QRDescontos->Texto = CadeiaDescontos({M(it, "PcDesconto"), M(it, "PcDesconto2"), M(it, "PcDesconto3"),
-                                          M(it, "PcDesconto4"), M(it, "PcDesconto5")});
-    const Moeda ipi = M(it, "PcIpi");
-    TotalIpi += ipi * (qt * liquido / Moeda(100));
-    if (ipi > Moeda())
-        QRIpi->Texto = FormataNumero(QStringLiteral("#,##0.00"), ipi);
-    else if (!produto.IsNull())
-        QRIpi->Texto = ProdutoImpresso(produto.AsInteger()).DsIpi;
+    const TItemLido i = LeItem();
+    ChildBand2->Visivel = i.TemProduto && (DMParametros->InGradeProdutos == 1 || InDescricaoComplementar == 1);
+    const QString descricao = i.Descricao() + (i.TemProduto && i.BolaCheia ? QStringLiteral(" (Bola Cheia)") : QString());
+    MostraLinhaTabela(i, descricao, Sigla("ombriz") && Via == QLatin1String("F") ? FatorPreco : Moeda(1));
 }
 
 void TRelPedido::LinhasGrade()
@@ -473,7 +354,7 @@ void TRelPedido::LinhasGrade()
     QRMemoGrade->Linhas = linhas;
 }
 
-QStringList TRelPedido::LinhasTotais()
+TOpcoesTotais TRelPedido::OpcoesTotais()
 {
     // ombriz's firm copy states the discount in the firm's prices; its
     // client copy shows no discount line.
@@ -481,12 +362,11 @@ QStringList TRelPedido::LinhasTotais()
     if (Sigla("ombriz") && Via == QLatin1String("F"))
         o.DivisorDesconto = FatorPreco;
     o.LinhaDesconto = !(Sigla("ombriz") && Via == QLatin1String("C"));
-    return LinhasTotaisPedido(*this, TotalValor, TotalIpi, o);
+    return o;
 }
 
 void TRelPedido::Rodape()
 {
-    TDMParametros &par = *DMParametros;
     TDataSet &a = Auxiliar();
     auto endereco = [&](const QString &tipo, TRelRotulo *razao, TRelRotulo *end, TRelRotulo *compl_, TRelRotulo *cep,
                         TRelRotulo *cnpj) {
@@ -511,25 +391,9 @@ void TRelPedido::Rodape()
     endereco(QStringLiteral("Cobranca"), QRRazaoCobranca, QREnderecoCobranca, QRComplementoCobranca, QRCepCobranca,
              QRCnpjCobranca);
 
-    QRTransportadora->Texto = QStringLiteral("-");
-    QRFoneTransportadora->Texto = QStringLiteral("-");
-    if (!Pedido().FieldByName(QStringLiteral("CdTransportadora")).IsNull()) {
-        const int cd = InteiroPedido("CdTransportadora");
-        QRTransportadora->Texto = par.NomeTransportadora(cd) + QStringLiteral(" (") + QString::number(cd) + QLatin1Char(')');
-        QString ddd, uf, nacional, pais, cidade;
-        int regiao = 0;
-        par.DadosCidade(par.CidadeTransportadora(cd), ddd, uf, nacional, pais, regiao, cidade);
-        QRFoneTransportadora->Texto = QStringLiteral("(") + ddd + QStringLiteral(") ") + par.TelefoneTransportadora(cd);
-    }
+    Transportadora(QRTransportadora->Texto, QRFoneTransportadora->Texto);
     QRFrete->Texto = TextoFrete();
-    QString impostos;
-    if (InteiroPedido("InImpostosInclusos") == 1)
-        impostos = QStringLiteral("ICMS-Alíquota vigente inclusa no preço");
-    if (!impostos.isEmpty())
-        impostos += QStringLiteral("  /  ");
-    impostos += InteiroPedido("InIpiIncluso") == 1 ? QStringLiteral("IPI-Incluso no preço")
-                                                   : QStringLiteral("IPI-Não incluso no preço");
-    QRImpostos->Texto = impostos;
+    QRImpostos->Texto = TextoImpostos();
     QRCondicaoCalc->Texto = TextoPedido("DsCondicaoCalc");
     QRCondicao->Texto = TextoPedido("DsCondicao");
 }

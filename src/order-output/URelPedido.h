@@ -6,14 +6,14 @@
 // that prints the client's or the firm's copy (price mode) and honours a
 // firm's imposed delivery client.
 
-#include "order-output/URelPedidoComum.h"
+#include "order-output/URelPedidoBlocos.h"
 
 #include <QHash>
 #include <optional>
 
 class TQuery;
 
-class TRelPedido : public TRelPedidoBase {
+class TRelPedido : public TRelPedidoBlocos {
     Q_OBJECT
 public:
     explicit TRelPedido(QObject *Dono = nullptr);
@@ -30,33 +30,14 @@ public:
     TRelRotulo *QRLabelPedido, *QREmissao, *QRCodigoFabrica;
     TBlocoEmpresa BlocoEmpresa;  // the own firm, with its registration line
     TRelRotulo *StripTitulo, *StripEmissao, *StripRotuloEmail, *StripEmail, *StripTelefone;
-    // client box
-    TRelRotulo *QRCliente, *QRFantasia, *QRNossoCodigo, *QREnderecoCli, *QRComplementoCli, *QRCepCli, *QRCnpjCli,
-        *QRIeCli, *QRFoneCli, *QREmailCli, *QRContato, *QRRotPedidoCliente, *QRPedidoCliente;
-    // represented-firm box
-    TRelRotulo *QRTituloFornecedor, *QRFornecedor, *QRCidadeForn, *QRRotFoneForn, *QRFoneForn, *QRCodigoCliente,
-        *QRCodigoVendedor, *QRVendedor, *QRRotEntrega, *QRDataEntrega, *QRRotPedidoFabrica, *QRPedidoFabrica;
-    // item columns
-    TRelRotulo *TitReferencia, *TitDescricao;
-    TRelRotulo *QRItem, *QRQuantidade, *QRUnidade, *QRReferencia, *QRUnitario, *QRDescontos, *QRIpi, *QRLiquido,
-        *QRTotalItem;
-    TRelMemo *QRDescricao, *QRMemoGrade;
-    TRelRotulo *QRTotalQuantidade;
-    TRelMemo *QRMemoTotais;
-    // footer boxes
-    TRelRotulo *QRImpostos, *QRCondicaoCalc, *QRCondicao, *QRTransportadora, *QRFoneTransportadora, *QRFrete;
+    // what the represented-firm box draws its own way
+    TRelRotulo *QRTituloFornecedor, *QRRotFoneForn, *QRVendedorLinha;
+    TRelMemo *QRMemoGrade;
+    // the footer boxes' own lines
     std::vector<TRelElemento *> CaixaTransporte, CaixaCobranca;
-    TRelRotulo *QRRazaoEntrega, *QREnderecoEntrega, *QRComplementoEntrega, *QRCepEntrega, *QRCnpjEntrega;
-    TRelRotulo *QRRazaoCobranca, *QREnderecoCobranca, *QRComplementoCobranca, *QRCepCobranca, *QRCnpjCobranca;
-    TRelMemo *QRObservacoes;
+    TRelRotulo *QRRazaoEntrega, *QRCnpjEntrega, *QRRazaoCobranca, *QRCnpjCobranca;
 
-    // running totals of one print
-    int NrItem = 0;
-    Moeda TotalQuantidade, TotalValor, TotalIpi;
     Moeda FatorPreco = Moeda(1);
-
-    // The lines of the totals memo, as the totals band prints them.
-    QStringList LinhasTotais();
 
 protected:
     QString PrefixoNumero() const override { return QStringLiteral("Pedido Nr. "); }
@@ -64,11 +45,13 @@ protected:
     void CorpoEmail(QStringList &linhas) override;
     void PreencheCabecalho() override;
     void FechaConsultas() override;
+    TOpcoesTotais OpcoesTotais() override;
 
 private:
     void MontaPagina();
-    void CaixaCliente();
-    void CaixaFornecedor();
+    // A represented firm may impose its own delivery client in the client
+    // box: `c` then shows that client.
+    void ClienteEntregaFornecedor(TBlocoCliente &c);
     void CabecalhoPagina();
     void DetalheItem();
     void LinhasGrade();

@@ -29,22 +29,29 @@ QString TRelPedidoBlocos::DataPedido(const char *campo, const QString &mascara)
     return f.IsNull() ? QString() : FormataDataHora(mascara, f.AsDateTime());
 }
 
-TBlocoCliente TRelPedidoBlocos::LeCliente()
+bool TRelPedidoBlocos::ComClientePedido(const std::function<void(TQuery &)> &f)
 {
-    TDMParametros &p = *DMParametros;
-    TBlocoCliente c;
-    c.Nome = TextoPedido("DsClienteCalc");
-    c.Fantasia = TextoPedido("DsFantasiaCliente");
-    c.NossoCodigo = c.CodigoCliente = c.CodigoVendedor = QStringLiteral("-");
     if (Pedido().FieldByName(QStringLiteral("CdCliente")).IsNull())
-        return c;
-    const int cdCliente = InteiroPedido("CdCliente"), cdFornecedor = InteiroPedido("CdFornecedor");
-    TQuery &q = *p.qCliente;
+        return false;
+    TQuery &q = *DMParametros->qCliente;
     q.Close();
-    q.SetParam(QStringLiteral("CdCliente"), cdCliente);
+    q.SetParam(QStringLiteral("CdCliente"), InteiroPedido("CdCliente"));
     q.Open();
-    if (!q.IsEmpty()) {
+    const bool achou = !q.IsEmpty();
+    if (achou)
+        f(q);
+    q.Close();
+    return achou;
+}
+
+bool TRelPedidoBlocos::LeClienteEncontrado(TBlocoCliente &c)
+{
+    return ComClientePedido([&](TQuery &q) {
+        TDMParametros &p = *DMParametros;
         auto f = [&](const char *n) { return q.FieldByName(QLatin1String(n)).AsString(); };
+        const int cdCliente = InteiroPedido("CdCliente"), cdFornecedor = InteiroPedido("CdFornecedor");
+        c.Nome = TextoPedido("DsClienteCalc");
+        c.Fantasia = TextoPedido("DsFantasiaCliente");
         c.NossoCodigo = QString::number(cdCliente);
         if (p.ImprimeCodigoClienteFornecedor(cdFornecedor) == 1) {
             const QString proprio = f("NrCodigoFabrica");
@@ -67,9 +74,103 @@ TBlocoCliente TRelPedidoBlocos::LeCliente()
                                          : TextoPedido("DsTelefone") + QStringLiteral(" / ") + fax;
         c.Email = f("DsEmail");
         c.Contato = TextoPedido("DsPessoaContato");
-    }
-    q.Close();
+    });
+}
+
+TBlocoCliente TRelPedidoBlocos::LeCliente()
+{
+    TBlocoCliente c;
+    c.Nome = TextoPedido("DsClienteCalc");
+    c.Fantasia = TextoPedido("DsFantasiaCliente");
+    c.NossoCodigo = c.CodigoCliente = c.CodigoVendedor = QStringLiteral("-");
+    LeClienteEncontrado(c);
     return c;
+}
+
+void TRelPedidoBlocos::MostraCliente(const TBlocoCliente &c)
+{
+    const std::pair<TRelRotulo *, const QString *> pares[] = {
+        {QRCliente, &c.Nome},           {QRFantasia, &c.Fantasia},         {QRNossoCodigo, &c.NossoCodigo},
+        {QRCodigoCliente, &c.CodigoCliente}, {QRCodigoVendedor, &c.CodigoVendedor}, {QREnderecoCli, &c.Endereco},
+        {QRComplementoCli, &c.Complemento}, {QRCepCli, &c.CepCidade},     {QRCnpjCli, &c.Documento},
+        {QRIeCli, &c.Ie},               {QRFoneCli, &c.Fone},              {QREmailCli, &c.Email},
+        {QRContato, &c.Contato}};
+    for (const auto &[rotulo, texto] : pares)
+        if (rotulo)
+            rotulo->Texto = *texto;
+}
+
+TRelPedidoBlocos::TItemLido TRelPedidoBlocos::LeItem()
+{
+    TDataSet &it = Itens();
+    auto m = [&](const char *n) { return it.FieldByName(QLatin1String(n)).AsMoeda(); };
+    auto t = [&](const char *n) { return it.FieldByName(QLatin1String(n)).AsString(); };
+    TItemLido i;
+    const TField &produto = it.FieldByName(QStringLiteral("CdProduto"));
+    i.TemProduto = !produto.IsNull();
+    i.CdProduto = i.TemProduto ? produto.AsInteger() : 0;
+    i.Bonificacao = it.FieldByName(QStringLiteral("InBonificacao")).AsInteger();
+    i.BolaCheia = it.FieldByName(QStringLiteral("InBolaCheia")).AsInteger() == 1;
+    i.Quantidade = m("QtProduto");
+    i.Unitario = m("VlProduto");
+    i.Liquido = m("VlProdutoLiquido");
+    i.Total = m("VlTotal");
+    i.PcIpi = m("PcIpi");
+    i.Descontos = {m("PcDesconto"), m("PcDesconto2"), m("PcDesconto3"), m("PcDesconto4"), m("PcDesconto5")};
+    i.Unidade = t("DsUnidadeMedida");
+    i.Referencia = t("NrProdutoFornecedor");
+    i.Produto = t("DsProduto");
+    i.Cor = t("DsCorVariacao");
+    return i;
+}
+
+QString TRelPedidoBlocos::TItemLido::Descricao() const
+{
+    return TemProduto && !Cor.isEmpty() ? Produto + QStringLiteral(" (") + Cor + QLatin1Char(')') : Produto;
+}
+
+void TRelPedidoBlocos::SomaItem(Moeda Quantidade, Moeda Total, Moeda Liquido, Moeda PcIpi)
+{
+    TotalQuantidade += Quantidade;
+    TotalValor += Total;
+    TotalIpi += PcIpi * (Quantidade * Liquido / Moeda(100));
+}
+
+void TRelPedidoBlocos::MostraLinhaTabela(const TItemLido &i, const QString &descricao, Moeda fator)
+{
+    const TTabelaItens &t = Tabela;
+    ++NrItem;
+    t.Item->Texto = QString::number(NrItem);
+    for (TRelRotulo *r : {t.Total, t.Ipi, t.Descontos, t.Unitario, t.Liquido})
+        r->Texto.clear();
+    t.Quantidade->Texto = FormataQuantidade(i.Quantidade);
+    t.Unidade->Texto = i.Unidade;
+    t.Referencia->Texto = i.Referencia;
+    t.Descricao->Linhas = QStringList{descricao};
+    if (i.Bonificacao == 1 || i.Bonificacao == 2) {
+        t.Unitario->Texto = t.Liquido->Texto = t.Total->Texto = MarcaBonificacao(i.Bonificacao);
+        return;
+    }
+    Moeda unitario = i.Unitario, liquido = i.Liquido, total = i.Total;
+    // Another copy's prices: only then divided, so the others stay exact.
+    if (fator != Moeda(1)) {
+        unitario /= fator;
+        liquido /= fator;
+        total /= fator;
+    }
+    SomaItem(i.Quantidade, total, liquido, i.PcIpi);
+    t.Unitario->Texto = FormataValor(unitario);
+    t.Liquido->Texto = FormataValor(liquido);
+    t.Total->Texto = FormataValor(total);
+    t.Descontos->Texto = CadeiaDescontos(i.Descontos);
+    t.Ipi->Texto = TextoIpi(i);
+}
+
+QString TRelPedidoBlocos::TextoIpi(const TItemLido &i) const
+{
+    if (i.PcIpi > Moeda())
+        return FormataNumero(QStringLiteral("#,##0.00"), i.PcIpi);
+    return i.TemProduto ? ProdutoImpresso(i.CdProduto).DsIpi : QString();
 }
 
 TBlocoFornecedor TRelPedidoBlocos::LeFornecedor()
@@ -256,28 +357,20 @@ void TRelPedidoBlocos::MontaCaixasPedido(TRelBanda *b, double wc, double L)
 
 void TRelPedidoBlocos::PreencheCaixasPedido()
 {
-    const TBlocoCliente c = LeCliente();
-    QRCliente->Texto = c.Nome;
-    QRFantasia->Texto = c.Fantasia;
-    QRNossoCodigo->Texto = c.NossoCodigo;
-    QRCodigoCliente->Texto = c.CodigoCliente;
-    QRCodigoVendedor->Texto = c.CodigoVendedor;
-    QREnderecoCli->Texto = c.Endereco;
-    QRComplementoCli->Texto = c.Complemento;
-    QRCepCli->Texto = c.CepCidade;
-    QRCnpjCli->Texto = c.Documento;
-    QRIeCli->Texto = c.Ie;
-    QRFoneCli->Texto = c.Fone;
-    QREmailCli->Texto = c.Email;
-    QRContato->Texto = c.Contato;
-    const TBlocoFornecedor f = LeFornecedor();
-    QRFornecedor->Texto = f.Nome;
-    QRCidadeForn->Texto = f.Cidade;
-    QRFoneForn->Texto = f.Fone;
+    MostraCliente(LeCliente());
+    MostraFornecedor();
     QRVendedor->Linhas = QStringList{Vendedor()};
     QRPedidoFabrica->Texto = TextoPedido("NrPedidoFabrica");
     QRPedidoCliente->Texto = TextoPedido("NrOrdemCompra");
     QRDataEntrega->Texto = DataPedido("DtEntrega", QStringLiteral("dd/mm/yyyy"));
+}
+
+void TRelPedidoBlocos::MostraFornecedor()
+{
+    const TBlocoFornecedor f = LeFornecedor();
+    QRFornecedor->Texto = f.Nome;
+    QRCidadeForn->Texto = f.Cidade;
+    QRFoneForn->Texto = f.Fone;
 }
 
 void TRelPedidoBlocos::DestacaNumeros()
@@ -329,18 +422,18 @@ void TRelPedidoBlocos::PreencheRodapePedido()
     QRCondicao->Texto = TextoPedido("DsCondicao");
 }
 
-void TRelPedidoBlocos::MontaTotais(TRelBanda *b, double L)
+void TRelPedidoBlocos::MontaTotais(TRelBanda *b, double L, double larguraQuantidade, double xTotais)
 {
     b->Adiciona<TRelLinha>(0, 0.5, L, 0);
-    QRTotalQuantidade = Rotulo(b, 0, 1.5, 60, 4, QString(), true, 8);
-    QRMemoTotais = b->Adiciona<TRelMemo>(70, 1.5, L - 70, 4);
+    QRTotalQuantidade = Rotulo(b, 0, 1.5, larguraQuantidade, 4, QString(), true, 8);
+    QRMemoTotais = b->Adiciona<TRelMemo>(xTotais, 1.5, L - xTotais, 4);
     QRMemoTotais->Fonte.Tamanho = 7;
     QRMemoTotais->Fonte.Negrito = true;
     QRMemoTotais->Alinhamento = Qt::AlignRight;
     QRMemoTotais->QuebraLinha = false;
     b->AntesImprimir = [this](TRelBanda &) {
         QRTotalQuantidade->Texto = QStringLiteral("Total: ") + FormataQuantidade(TotalQuantidade);
-        QRMemoTotais->Linhas = LinhasTotais();
+        QRMemoTotais->Linhas = LinhasTotais(OpcoesTotais());
         return true;
     };
     b->DepoisImprimir = [this](TRelBanda &) { TotalQuantidade = Moeda(); };

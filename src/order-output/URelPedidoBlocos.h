@@ -8,6 +8,8 @@
 
 #include <QHash>
 
+#include <functional>
+
 // The client block as the order header shows it.
 struct TBlocoCliente {
     QString Nome, Fantasia, NossoCodigo, CodigoCliente, CodigoVendedor, Endereco, Complemento, CepCidade, Documento,
@@ -45,16 +47,21 @@ class TRelPedidoBlocos : public TRelPedidoBase {
 public:
     using TRelPedidoBase::TRelPedidoBase;
 
-    // The client and represented-firm boxes of the order header.
-    TRelRotulo *QRCliente = nullptr, *QRFantasia, *QRNossoCodigo, *QREnderecoCli, *QRComplementoCli, *QRCepCli,
-        *QRCnpjCli, *QRIeCli, *QRFoneCli, *QREmailCli, *QRContato;
-    TRelRotulo *QRFornecedor, *QRCidadeForn, *QRFoneForn, *QRCodigoCliente, *QRCodigoVendedor, *QRRotPedidoFabrica,
-        *QRPedidoFabrica, *QRRotPedidoCliente, *QRPedidoCliente, *QRRotEntrega, *QRDataEntrega;
-    TRelMemo *QRVendedor;
+    // The client and represented-firm boxes of the order header; a layout
+    // leaves null the labels it does not print.
+    TRelRotulo *QRCliente = nullptr, *QRFantasia = nullptr, *QRNossoCodigo = nullptr, *QREnderecoCli = nullptr,
+               *QRComplementoCli = nullptr, *QRCepCli = nullptr, *QRCnpjCli = nullptr, *QRIeCli = nullptr,
+               *QRFoneCli = nullptr, *QREmailCli = nullptr, *QRContato = nullptr;
+    TRelRotulo *QRFornecedor = nullptr, *QRCidadeForn = nullptr, *QRFoneForn = nullptr, *QRCodigoCliente = nullptr,
+               *QRCodigoVendedor = nullptr, *QRRotPedidoFabrica = nullptr, *QRPedidoFabrica = nullptr,
+               *QRRotPedidoCliente = nullptr, *QRPedidoCliente = nullptr, *QRRotEntrega = nullptr,
+               *QRDataEntrega = nullptr;
+    TRelMemo *QRVendedor = nullptr;
     // The conditions, transport, delivery and billing boxes of the footer.
-    TRelRotulo *QRImpostos = nullptr, *QRCondicaoCalc, *QRCondicao, *QRTransportadora, *QRFoneTransportadora, *QRFrete;
-    TRelRotulo *QREnderecoEntrega, *QRComplementoEntrega, *QRCepEntrega;
-    TRelRotulo *QREnderecoCobranca, *QRComplementoCobranca, *QRCepCobranca;
+    TRelRotulo *QRImpostos = nullptr, *QRCondicaoCalc = nullptr, *QRCondicao = nullptr, *QRTransportadora = nullptr,
+               *QRFoneTransportadora = nullptr, *QRFrete = nullptr;
+    TRelRotulo *QREnderecoEntrega = nullptr, *QRComplementoEntrega = nullptr, *QRCepEntrega = nullptr;
+    TRelRotulo *QREnderecoCobranca = nullptr, *QRComplementoCobranca = nullptr, *QRCepCobranca = nullptr;
 
     // running totals of one print
     int NrItem = 0;
@@ -63,11 +70,42 @@ public:
     // The totals lines from this print's running totals.
     QStringList LinhasTotais(const TOpcoesTotais &Opcoes = {}) { return LinhasTotaisPedido(*this, TotalValor, TotalIpi, Opcoes); }
 
+    // The current item line as the item bands read it.
+    struct TItemLido {
+        bool TemProduto = false;  // false: a free-text item
+        int CdProduto = 0, Bonificacao = 0;  // 1 bonus, 2 exchange
+        bool BolaCheia = false;
+        Moeda Quantidade, Unitario, Liquido, Total, PcIpi;
+        QList<Moeda> Descontos;  // the item's five rates
+        QString Unidade, Referencia, Produto, Cor;
+        // The product's text, " (colour)" after it for a product.
+        QString Descricao() const;
+    };
+    TItemLido LeItem();
+    // The standard item table (layouts that draw it) and its line for item
+    // `i`, the description given; prices divided by `fator`.
+    TTabelaItens Tabela{};
+    void MostraLinhaTabela(const TItemLido &i, const QString &descricao, Moeda fator = Moeda(1));
+    // A priced item adds its quantity, value and IPI to the running totals.
+    void SomaItem(Moeda Quantidade, Moeda Total, Moeda Liquido, Moeda PcIpi);
+    // The IPI column: the rate, else the product's IPI text.
+    QString TextoIpi(const TItemLido &i) const;
+
 protected:
     QString PrefixoNumero() const override { return QStringLiteral("Pedido Nr."); }
 
+    // Runs `f` on the settings' client query opened at the order's client,
+    // when the order has one and it is found; false otherwise.
+    bool ComClientePedido(const std::function<void(TQuery &)> &f);
+    // The client's row into `c` (name, trade name and codes too); `c`
+    // untouched and false when the order has no client or it is not found.
+    bool LeClienteEncontrado(TBlocoCliente &c);
     // Always the order's client, from its row (codes start as "-").
     TBlocoCliente LeCliente();
+    // The client box's labels that the layout prints.
+    void MostraCliente(const TBlocoCliente &c);
+    // The represented firm's name, city and phone into their labels.
+    void MostraFornecedor();
     TBlocoFornecedor LeFornecedor();
     // The agent line: "-" but for branch "1".
     // "Nome (código)" and "(DDD) phone" of the order's carrier; "-" without.
@@ -87,8 +125,11 @@ protected:
     void PreencheCaixasPedido();
     void PreencheRodapePedido();
     // The order footer's first lines: "Total: " and the quantity at the
-    // left, the totals lines at the right.
-    void MontaTotais(TRelBanda *b, double largura);
+    // left, `larguraQuantidade` wide, the totals lines from `xTotais` to the
+    // right edge.
+    void MontaTotais(TRelBanda *b, double largura, double larguraQuantidade = 60, double xTotais = 70);
+    // How this layout's totals lines print.
+    virtual TOpcoesTotais OpcoesTotais() { return {}; }
     TRelRotulo *QRTotalQuantidade = nullptr;
     TRelMemo *QRMemoTotais = nullptr;
     // The remarks band, child of `pai`, printed only for an order with

@@ -200,23 +200,3 @@ struct TTabelaItens {
 };
 TTabelaItens MontaTabelaItens(TRelBanda *titulos, TRelBanda *detalhe, double largura, const TColunasItens &c,
                               double tamanhoTitulos);
-// The same on window `r`'s ChildBand1 and QRSubDetail1, into its labels.
-template <class R>
-void MontaTabelaItens(R &r, double largura, const TColunasItens &c, double tamanhoTitulos)
-{
-    const TTabelaItens t = MontaTabelaItens(r.ChildBand1, r.QRSubDetail1, largura, c, tamanhoTitulos);
-    if constexpr (requires { r.TitDescricao; }) {
-        r.TitReferencia = t.TitReferencia;
-        r.TitDescricao = t.TitDescricao;
-    }
-    r.QRItem = t.Item;
-    r.QRQuantidade = t.Quantidade;
-    r.QRUnidade = t.Unidade;
-    r.QRReferencia = t.Referencia;
-    r.QRDescricao = t.Descricao;
-    r.QRUnitario = t.Unitario;
-    r.QRDescontos = t.Descontos;
-    r.QRIpi = t.Ipi;
-    r.QRLiquido = t.Liquido;
-    r.QRTotalItem = t.Total;
-}

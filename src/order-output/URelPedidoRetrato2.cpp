@@ -12,8 +12,6 @@ constexpr double Largura = 190;  // A4 portrait less the margins
 constexpr int LogoPadrao = 289;  // designed width of the logo, in screen points
 constexpr int LogoLargo = 713;
 constexpr double MmPorPonto = 190.0 / 713.0;
-
-Moeda M(TDataSet &ds, const char *campo) { return ds.FieldByName(QLatin1String(campo)).AsMoeda(); }
 } // namespace
 
 TRelPedidoRetrato2::TRelPedidoRetrato2(QObject *Dono)
@@ -76,9 +74,9 @@ void TRelPedidoRetrato2::MontaPagina()
     // ---- column titles and items
     ChildBand1 = QRGroup1->AdicionaFilha(11);
     QRSubDetail1 = QuickRep1.Detalhe(3.6);
-    MontaTabelaItens(*this, Largura,
-                     {{0, 6, 19, 27, 48, 105, 122, 143, 153, 171}, {5, 11.5, 7, 20, 56, 16, 20, 9, 17, 19}},
-                     6.5);
+    Tabela = MontaTabelaItens(ChildBand1, QRSubDetail1, Largura,
+                              {{0, 6, 19, 27, 48, 105, 122, 143, 153, 171}, {5, 11.5, 7, 20, 56, 16, 20, 9, 17, 19}},
+                              6.5);
     QRSubDetail1->AntesImprimir = [this](TRelBanda &) {
         DetalheItem();
         return true;
@@ -142,43 +140,7 @@ void TRelPedidoRetrato2::CabecalhoPagina() { PreencheBlocoEmpresa(BlocoEmpresa, 
 
 void TRelPedidoRetrato2::DetalheItem()
 {
-    TDataSet &it = Itens();
-    ++NrItem;
-    QRItem->Texto = QString::number(NrItem);
-    ChildBand2->Visivel = false;
-    for (TRelRotulo *r : {QRQuantidade, QRTotalItem, QRIpi, QRDescontos, QRUnitario, QRLiquido})
-        r->Texto.clear();
-    const Moeda qt = M(it, "QtProduto");
-    QRQuantidade->Texto = FormataQuantidade(qt);
-    QRUnidade->Texto = it.FieldByName(QStringLiteral("DsUnidadeMedida")).AsString();
-    QRReferencia->Texto = it.FieldByName(QStringLiteral("NrProdutoFornecedor")).AsString();
-
-    const TField &produto = it.FieldByName(QStringLiteral("CdProduto"));
-    QString descricao = it.FieldByName(QStringLiteral("DsProduto")).AsString();
-    if (!produto.IsNull()) {
-        const QString cor = it.FieldByName(QStringLiteral("DsCorVariacao")).AsString();
-        if (!cor.isEmpty())
-            descricao += QStringLiteral(" (") + cor + QLatin1Char(')');
-        ChildBand2->Visivel = DMParametros->InGradeProdutos == 1;
-    }
-    QRDescricao->Linhas = QStringList{descricao};
-
-    const int bonificacao = it.FieldByName(QStringLiteral("InBonificacao")).AsInteger();
-    if (bonificacao == 1 || bonificacao == 2) {
-        QRUnitario->Texto = QRLiquido->Texto = QRTotalItem->Texto = MarcaBonificacao(bonificacao);
-        return;
-    }
-    TotalQuantidade += qt;
-    TotalValor += M(it, "VlTotal");
-    QRUnitario->Texto = FormataValor(M(it, "VlProduto"));
-    QRDescontos->Texto = CadeiaDescontos({M(it, "PcDesconto"), M(it, "PcDesconto2"), M(it, "PcDesconto3"),
-                                                      M(it, "PcDesconto4"), M(it, "PcDesconto5")});
-    QRLiquido->Texto = FormataValor(M(it, "VlProdutoLiquido"));
-    QRTotalItem->Texto = FormataValor(M(it, "VlTotal"));
-    const Moeda ipi = M(it, "PcIpi");
-    TotalIpi += ipi * (qt * M(it, "VlProdutoLiquido") / Moeda(100));
-    if (ipi > Moeda())
-        QRIpi->Texto = FormataNumero(QStringLiteral("#,##0.00"), ipi);
-    else if (!produto.IsNull())
-        QRIpi->Texto = ProdutoImpresso(produto.AsInteger()).DsIpi;
+    const TItemLido i = LeItem();
+    ChildBand2->Visivel = i.TemProduto && DMParametros->InGradeProdutos == 1;
+    MostraLinhaTabela(i, i.Descricao());
 }

@@ -26,9 +26,7 @@ public:
     TRelRotulo *QRLabelPedido, *QREmissao, *QRCodigoFabrica;
     TBlocoEmpresa BlocoEmpresa;  // the own firm, with its registration line
     TRelRotulo *StripTitulo, *StripEmissao, *StripRotuloEmail, *StripEmail, *StripTelefone;
-    TRelRotulo *QRItem, *QRQuantidade, *QRUnidade, *QRReferencia, *QRUnitario, *QRDescontos, *QRIpi, *QRLiquido,
-        *QRTotalItem;
-    TRelMemo *QRDescricao, *QRMemoGrade;
+    TRelMemo *QRMemoGrade;
 
 protected:
     void PreencheCabecalho() override;

@@ -9,8 +9,6 @@ TRelPedidoRetrato3 *RelPedidoRetrato3 = nullptr;
 
 namespace {
 constexpr double Largura = 190;
-
-Moeda M(TDataSet &ds, const char *campo) { return ds.FieldByName(QLatin1String(campo)).AsMoeda(); }
 } // namespace
 
 TRelPedidoRetrato3::TRelPedidoRetrato3(QObject *Dono)
@@ -155,16 +153,7 @@ void TRelPedidoRetrato3::PreencheCabecalho()
     QRPedidoFabrica->Texto = QStringLiteral("Pedido Fábrica: ") + TextoPedido("NrPedidoFabrica");
     QRPedidoCliente->Texto = QStringLiteral("Pedido Cliente: ") + TextoPedido("NrOrdemCompra");
 
-    const TBlocoCliente c = LeCliente();
-    QRCliente->Texto = c.Nome;
-    QRCodigoCliente->Texto = c.CodigoCliente;
-    QREnderecoCli->Texto = c.Endereco;
-    QRComplementoCli->Texto = c.Complemento;
-    QRCepCli->Texto = c.CepCidade;
-    QRCnpjCli->Texto = c.Documento;
-    QRIeCli->Texto = c.Ie;
-    QRFoneCli->Texto = c.Fone;
-    QREmailCli->Texto = c.Email;
+    MostraCliente(LeCliente());
     CarregaLogo(QRImage1);
     NrItem = 0;
     TotalQuantidade = TotalValor = TotalIpi = Moeda();
@@ -174,35 +163,23 @@ void TRelPedidoRetrato3::CabecalhoPagina() { PreencheBlocoEmpresa(BlocoEmpresa, 
 
 void TRelPedidoRetrato3::DetalheItem()
 {
-    TDataSet &it = Itens();
+    const TItemLido i = LeItem();
     ++NrItem;
     QRItem->Texto = QString::number(NrItem);
-    for (TRelRotulo *r : {QRQuantidade, QRTotalItem, QRDescontos, QRPreco})
+    for (TRelRotulo *r : {QRTotalItem, QRDescontos, QRPreco})
         r->Texto.clear();
-    const Moeda qt = M(it, "QtProduto");
-    QRQuantidade->Texto = FormataNumero(QStringLiteral("#,##0"), qt);
-    const QString unidade = it.FieldByName(QStringLiteral("DsUnidadeMedida")).AsString();
-    QRUnidade->Texto = unidade;
+    QRQuantidade->Texto = FormataNumero(QStringLiteral("#,##0"), i.Quantidade);
+    QRUnidade->Texto = i.Unidade;
     if (Unidade.isEmpty())
-        Unidade = unidade;
-    QRReferencia->Texto = it.FieldByName(QStringLiteral("NrProdutoFornecedor")).AsString();
-    QString descricao = it.FieldByName(QStringLiteral("DsProduto")).AsString();
-    if (!it.FieldByName(QStringLiteral("CdProduto")).IsNull()) {
-        const QString cor = it.FieldByName(QStringLiteral("DsCorVariacao")).AsString();
-        if (!cor.isEmpty())
-            descricao += QStringLiteral(" (") + cor + QLatin1Char(')');
-    }
-    QRDescricao->Linhas = QStringList{descricao};
-    const int bonificacao = it.FieldByName(QStringLiteral("InBonificacao")).AsInteger();
-    if (bonificacao == 1 || bonificacao == 2) {
-        QRPreco->Texto = QRTotalItem->Texto = MarcaBonificacao(bonificacao);
+        Unidade = i.Unidade;
+    QRReferencia->Texto = i.Referencia;
+    QRDescricao->Linhas = QStringList{i.Descricao()};
+    if (i.Bonificacao == 1 || i.Bonificacao == 2) {
+        QRPreco->Texto = QRTotalItem->Texto = MarcaBonificacao(i.Bonificacao);
         return;
     }
-    TotalQuantidade += qt;
-    TotalValor += M(it, "VlTotal");
-    QRPreco->Texto = SimboloMoeda + QStringLiteral(" ") + FormataValor(M(it, "VlProduto"));
-    QRDescontos->Texto = CadeiaDescontos({M(it, "PcDesconto"), M(it, "PcDesconto2"), M(it, "PcDesconto3"),
-                                                      M(it, "PcDesconto4"), M(it, "PcDesconto5")});
-    QRTotalItem->Texto = SimboloMoeda + QStringLiteral(" ") + FormataValor(M(it, "VlTotal"));
-    TotalIpi += M(it, "PcIpi") * (qt * M(it, "VlProdutoLiquido") / Moeda(100));
+    SomaItem(i.Quantidade, i.Total, i.Liquido, i.PcIpi);
+    QRPreco->Texto = SimboloMoeda + QStringLiteral(" ") + FormataValor(i.Unitario);
+    QRDescontos->Texto = CadeiaDescontos(i.Descontos);
+    QRTotalItem->Texto = SimboloMoeda + QStringLiteral(" ") + FormataValor(i.Total);
 }

@@ -22,12 +22,9 @@ public:
     TRelImagem *QRImage1;
     TBlocoEmpresa BlocoEmpresa;  // the own firm, without registration line
     TRelRotulo *QRPedidoInterno, *QREmissao, *QRPedidoFabrica, *QRPedidoCliente;
-    TRelRotulo *QRCliente, *QREnderecoCli, *QRComplementoCli, *QRCepCli, *QRCodigoCliente, *QRCnpjCli, *QRIeCli,
-        *QRFoneCli, *QREmailCli;
     TRelRotulo *QRItem, *QRReferencia, *QRQuantidade, *QRUnidade, *QRPreco, *QRDescontos, *QRTotalItem;
     TRelMemo *QRDescricao;
     TRelRotulo *QRUnidadeTotal;
-    TRelRotulo *QRCondicaoCalc, *QRCondicao, *QRTransportadora, *QRFoneTransportadora, *QRFrete;
 
     QString Unidade;  // the first unit met in the order
 

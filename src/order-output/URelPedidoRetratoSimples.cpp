@@ -329,26 +329,20 @@ void TRelPedidoRetratoSimples::PreencheEndereco(TEndereco &e, const QString &tip
     e.Ie->Texto = c(QStringLiteral("CdIe"));
 }
 
-void TRelPedidoRetratoSimples::PreencheItem(TItemCarta &i, bool vazio)
+void TRelPedidoRetratoSimples::PreencheItem(TItemCarta &c, bool vazio)
 {
-    TDataSet &it = Itens();
-    const auto campo = [&](const char *n) { return vazio ? QString() : it.FieldByName(QLatin1String(n)).AsString(); };
-    const auto valor = [&](const char *n) {
-        return vazio ? Moeda() : Moeda::DeVariant(it.FieldByName(QLatin1String(n)).Value());
-    };
-    const bool bonificacao = !vazio && it.FieldByName(QStringLiteral("InBonificacao")).AsInteger() == 1;
-    i.Produto->Texto = campo("DsProduto");
-    i.Marca->Texto = campo("DsCorVariacao");
-    const Moeda quantidade = valor("QtProduto");
-    i.Quantidade->Texto = FormataQuantidade(quantidade);
-    i.RotPreco->Texto = Via != QLatin1String("C") ? QStringLiteral("Preço Forn.") : QStringLiteral("Preço Cliente");
-    const Moeda preco = PrecoVia(Via, valor("VlProduto"), valor("PcDesconto"));
-    i.Preco->Texto = SimboloMoeda + QStringLiteral(" ") + FormataNumero(QStringLiteral("#,##0.000"), preco);
+    const TItemLido i = vazio ? TItemLido{} : LeItem();
+    c.Produto->Texto = i.Produto;
+    c.Marca->Texto = i.Cor;
+    c.Quantidade->Texto = FormataQuantidade(i.Quantidade);
+    c.RotPreco->Texto = Via != QLatin1String("C") ? QStringLiteral("Preço Forn.") : QStringLiteral("Preço Cliente");
+    const Moeda preco = PrecoVia(Via, i.Unitario, i.Descontos.value(0));
+    c.Preco->Texto = SimboloMoeda + QStringLiteral(" ") + FormataNumero(QStringLiteral("#,##0.000"), preco);
     // A bonus item is sent free: it adds nothing to the order's total.
-    if (bonificacao)
-        i.Preco->Texto += QStringLiteral("  (Bonificação)");
+    if (i.Bonificacao == 1)
+        c.Preco->Texto += QStringLiteral("  (Bonificação)");
     else
-        VlTotalCarta += preco * quantidade;
+        VlTotalCarta += preco * i.Quantidade;
 }
 
 void TRelPedidoRetratoSimples::Carta()
@@ -382,24 +376,17 @@ void TRelPedidoRetratoSimples::Carta()
 
     for (TRelRotulo *r : {QRFatNome, QRFatEndereco, QRFatBairro, QRFatCep, QRFatCnpj, QRFatIe})
         r->Texto.clear();
-    if (!Pedido().FieldByName(QStringLiteral("CdCliente")).IsNull()) {
-        TQuery &q = *p.qCliente;
-        q.Close();
-        q.SetParam(QStringLiteral("CdCliente"), InteiroPedido("CdCliente"));
-        q.Open();
-        if (!q.IsEmpty()) {
-            auto c = [&](const char *n) { return q.FieldByName(QLatin1String(n)).AsString(); };
-            QRFatNome->Texto = c("DsCliente");
-            QRFatEndereco->Texto = c("DsEndereco");
-            QRFatBairro->Texto = LinhaBairro(c("DsComplemento"), c("DsCidade"), c("CdEstado"));
-            const QString fones = JuntaPreenchidos({c("DsTelefone"), c("DsFax")}, QStringLiteral(" / "));
-            QRFatCep->Texto = LinhaCepFone(
-                c("CdCep"), fones.isEmpty() ? QString() : QStringLiteral("Fone: (") + c("DsDdd") + QLatin1Char(')') + fones);
-            QRFatCnpj->Texto = DocumentoCliente(q.FieldByName(QStringLiteral("InTipoPessoa")).AsInteger(), c("CdCpf"), c("CdCnpj"));
-            QRFatIe->Texto = c("CdIe");
-        }
-        q.Close();
-    }
+    ComClientePedido([&](TQuery &q) {
+        auto c = [&](const char *n) { return q.FieldByName(QLatin1String(n)).AsString(); };
+        QRFatNome->Texto = c("DsCliente");
+        QRFatEndereco->Texto = c("DsEndereco");
+        QRFatBairro->Texto = LinhaBairro(c("DsComplemento"), c("DsCidade"), c("CdEstado"));
+        const QString fones = JuntaPreenchidos({c("DsTelefone"), c("DsFax")}, QStringLiteral(" / "));
+        QRFatCep->Texto = LinhaCepFone(
+            c("CdCep"), fones.isEmpty() ? QString() : QStringLiteral("Fone: (") + c("DsDdd") + QLatin1Char(')') + fones);
+        QRFatCnpj->Texto = DocumentoCliente(q.FieldByName(QStringLiteral("InTipoPessoa")).AsInteger(), c("CdCpf"), c("CdCnpj"));
+        QRFatIe->Texto = c("CdIe");
+    });
     PreencheEndereco(Entrega, QStringLiteral("Entrega"));
     PreencheEndereco(Cobranca, QStringLiteral("Cobranca"));
 }

@@ -200,26 +200,21 @@ void TRelProposta::PreencheCabecalho()
     QRCnpjCli->Texto = QStringLiteral("CNPJ/CPF:");
     QRCidadeCli->Texto = QStringLiteral("Cidade:");
     QRFoneCli->Texto = QStringLiteral("Fone:");
-    if (!Pedido().FieldByName(QStringLiteral("CdCliente")).IsNull()) {
-        TQuery &q = *p.qCliente;
-        q.Close();
-        q.SetParam(QStringLiteral("CdCliente"), InteiroPedido("CdCliente"));
-        q.Open();
-        if (!q.IsEmpty()) {
-            auto c = [&](const char *n) { return q.FieldByName(QLatin1String(n)).AsString(); };
-            QRCidadeCli->Texto = QStringLiteral("Cidade: ") + c("DsCidade") + QStringLiteral(" / ") + c("CdEstado");
-            if (!TextoPedido("DsTelefone").isEmpty()) {
-                QRFoneCli->Texto = QStringLiteral("Fone: ") + TextoPedido("DsTelefone");
-                if (!TextoPedido("DsFax").isEmpty())
-                    QRFoneCli->Texto += QStringLiteral(" / Fax: ") + TextoPedido("DsFax");
-            }
-            if (!c("CdCpf").isEmpty())
-                QRCnpjCli->Texto = QStringLiteral("CPF: ") + FormataMascara(QStringLiteral("###.###.###-##"), c("CdCpf"));
-            else if (!c("CdCnpj").isEmpty())
-                QRCnpjCli->Texto = QStringLiteral("CNPJ: ") + FormataMascara(QStringLiteral("##.###.###/####-##"), c("CdCnpj"));
+    ComClientePedido([&](TQuery &q) {
+        auto c = [&](const char *n) { return q.FieldByName(QLatin1String(n)).AsString(); };
+        QRCidadeCli->Texto = QStringLiteral("Cidade: ") + c("DsCidade") + QStringLiteral(" / ") + c("CdEstado");
+        if (!TextoPedido("DsTelefone").isEmpty()) {
+            QRFoneCli->Texto = QStringLiteral("Fone: ") + TextoPedido("DsTelefone");
+            if (!TextoPedido("DsFax").isEmpty())
+                QRFoneCli->Texto += QStringLiteral(" / Fax: ") + TextoPedido("DsFax");
         }
-        q.Close();
-    }
+        // The quote names the document by which number is filled, not by
+        // the client's person type.
+        if (!c("CdCpf").isEmpty())
+            QRCnpjCli->Texto = QStringLiteral("CPF: ") + FormataMascara(QStringLiteral("###.###.###-##"), c("CdCpf"));
+        else if (!c("CdCnpj").isEmpty())
+            QRCnpjCli->Texto = QStringLiteral("CNPJ: ") + FormataMascara(QStringLiteral("##.###.###/####-##"), c("CdCnpj"));
+    });
     QRAssinaturaEmpresa->Texto = p.DsNome;
     QRAssinaturaVendedor->Texto = TextoPedido("DsRepresentante");
     CarregaLogo(QRImage1);
@@ -238,53 +233,39 @@ void TRelProposta::CabecalhoPagina() { PreencheBlocoEmpresa(BlocoEmpresa, TEmail
 
 void TRelProposta::DetalheItem()
 {
-    TDataSet &it = Itens();
+    const TItemLido i = LeItem();
     ++NrItem;
     QRItem->Texto = QString::number(NrItem);
-    for (TRelRotulo *r : {QRQuantidade, QRTotalItem, QRIpi, QRDesconto, QRUnitario})
+    for (TRelRotulo *r : {QRTotalItem, QRIpi, QRDesconto, QRUnitario})
         r->Texto.clear();
     QRComplemento->Linhas.clear();
-    const Moeda qt = M(it, "QtProduto");
-    QRQuantidade->Texto = FormataQuantidade(qt);
-    QRCodigo->Texto = it.FieldByName(QStringLiteral("NrProdutoFornecedor")).AsString();
-    QRUnidade->Texto = it.FieldByName(QStringLiteral("DsUnidadeMedida")).AsString();
-    const TField &produto = it.FieldByName(QStringLiteral("CdProduto"));
-    QString descricao = it.FieldByName(QStringLiteral("DsProduto")).AsString();
-    if (!produto.IsNull()) {
-        const QString cor = it.FieldByName(QStringLiteral("DsCorVariacao")).AsString();
-        if (!cor.isEmpty())
-            descricao += QStringLiteral(" (") + cor + QLatin1Char(')');
-        const QString &compl_ = ProdutoImpresso(produto.AsInteger()).DsDescricaoComplementar;
+    QRQuantidade->Texto = FormataQuantidade(i.Quantidade);
+    QRCodigo->Texto = i.Referencia;
+    QRUnidade->Texto = i.Unidade;
+    if (i.TemProduto) {
+        const QString &compl_ = ProdutoImpresso(i.CdProduto).DsDescricaoComplementar;
         if (!compl_.isEmpty())
             QRComplemento->Linhas = compl_.split(QLatin1Char('\n'));
     }
-    QRDescricao->Linhas = QStringList{descricao};
+    QRDescricao->Linhas = QStringList{i.Descricao()};
 
-    const int bonificacao = it.FieldByName(QStringLiteral("InBonificacao")).AsInteger();
-    if (bonificacao == 1 || bonificacao == 2) {
-        QRUnitario->Texto = QRTotalItem->Texto = MarcaBonificacao(bonificacao);
+    if (i.Bonificacao == 1 || i.Bonificacao == 2) {
+        QRUnitario->Texto = QRTotalItem->Texto = MarcaBonificacao(i.Bonificacao);
         return;
     }
-    const Moeda total = M(it, "VlTotal"), ipi = M(it, "PcIpi"), liquido = M(it, "VlProdutoLiquido");
-    TotalQuantidade += qt;
-    TotalValor += total;
-    TotalIpi += ipi * (qt * liquido / Moeda(100));
+    SomaItem(i.Quantidade, i.Total, i.Liquido, i.PcIpi);
     if (Varodine()) {
-        const Moeda unitarioIpi = liquido + ipi * liquido / Moeda(100);
-        QRUnitario->Texto = FormataValor(liquido);
-        QRDesconto->Texto = FormataNumero(QStringLiteral("#,##0.00"), ipi);
+        const Moeda unitarioIpi = i.Liquido + i.PcIpi * i.Liquido / Moeda(100);
+        QRUnitario->Texto = FormataValor(i.Liquido);
+        QRDesconto->Texto = FormataNumero(QStringLiteral("#,##0.00"), i.PcIpi);
         QRIpi->Texto = FormataValor(unitarioIpi);
-        QRTotalItem->Texto = FormataValor(qt * unitarioIpi);
+        QRTotalItem->Texto = FormataValor(i.Quantidade * unitarioIpi);
         return;
     }
-    QRUnitario->Texto = FormataValor(M(it, "VlProduto"));
-    QRDesconto->Texto = CadeiaDescontos({M(it, "PcDesconto"), M(it, "PcDesconto2"), M(it, "PcDesconto3"),
-                                                     M(it, "PcDesconto4"), M(it, "PcDesconto5")});
-    QRTotalItem->Texto = FormataValor(total + ipi * total / Moeda(100));
-    if (ipi > Moeda())
-        QRIpi->Texto = FormataNumero(QStringLiteral("#,##0.00"), ipi);
-    else if (!produto.IsNull())
-        QRIpi->Texto = ProdutoImpresso(produto.AsInteger()).DsIpi;
+    QRUnitario->Texto = FormataValor(i.Unitario);
+    QRDesconto->Texto = CadeiaDescontos(i.Descontos);
+    QRTotalItem->Texto = FormataValor(i.Total + i.PcIpi * i.Total / Moeda(100));
+    QRIpi->Texto = TextoIpi(i);
 }
 
 void TRelProposta::Condicoes()

@@ -398,6 +398,75 @@ private slots:
             QVERIFY2(!junto.contains(t), qPrintable(t));
     }
 
+    // Layout 0's client box when the represented firm imposes its delivery
+    // client (a client code, or only a city), and prumelia's page without
+    // the firm's phone and the reference column; a "Bola Cheia" item.
+    void clienteImpostoPelaRepresentada_data()
+    {
+        QTest::addColumn<int>("pedido");
+        QTest::addColumn<QString>("sigla");
+        QTest::addColumn<QStringList>("tem");
+        QTest::addColumn<QStringList>("naoTem");
+        QTest::newRow("cliente imposto")
+            << 611 << QString()
+            << QStringList{u"Depósito Central Ltda Tecelagem Imposta"_s, u"Nome Fantasia: Depósito Nosso Código: 612"_s,
+                           u"Complemento: Galpão 3 Código Cliente:\nCep"_s,
+                           u"Endereço: Rod. BR-470, km 5"_s, u"Complemento: Galpão 3"_s,
+                           u"Cep/Cidade/UF: 89030-000 - Blumenau/SC"_s, u"CNPJ/CPF: 98.765.432/0001-98"_s,
+                           u"Fone/Fax: (47) 3300-1111"_s, u"Pessoa Contato: Rui"_s,
+                           u"1 2 CM-100 Camiseta Básica (Bola Cheia) 100,00 0,0 100,00 200,00"_s}
+            << QStringList{u"Loja Azul"_s, u"Código Cliente: 77"_s};
+        QTest::newRow("so a cidade")
+            << 612 << QString()
+            << QStringList{u"Endereço: Rua do Porto, 1"_s, u"Cep/Cidade/UF: Blumenau/SC"_s, u"Nosso Código: 0"_s}
+            << QStringList{u"Loja Azul"_s};
+        QTest::newRow("cliente do pedido")
+            << 613 << QString()
+            << QStringList{u"Loja Azul Comércio Ltda Tecelagem Livre"_s, u"Nome Fantasia: Loja Azul Nosso Código: 1"_s,
+                           u"Código Cliente: 77"_s, u"Fone/Fax: (47) 3344-5566"_s, u"Fone/Fax: (47) 3333-1000"_s,
+                           u"1 2 CM-100 Camiseta Básica 100,00"_s}
+            << QStringList{u"Depósito"_s};
+        QTest::newRow("prumelia")
+            << 613 << u"prumelia"_s << QStringList{u"1 2 Camiseta Básica 100,00 0,0 100,00 200,00"_s}
+            << QStringList{u"CM-100"_s, u"3333-1000"_s, u"Referência"_s};
+    }
+    void clienteImpostoPelaRepresentada()
+    {
+        QFETCH(int, pedido);
+        QFETCH(QString, sigla);
+        QFETCH(QStringList, tem);
+        QFETCH(QStringList, naoTem);
+        static bool criado = false;
+        if (!criado) {
+            criado = true;
+            ExecutaVarios(u"INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, InStatus, InTipoPessoa) VALUES"
+                          " (612, 'Depósito Central Ltda', 'Depósito', 1, 1);"
+                          "INSERT INTO Fornecedores (CdFornecedor, DsFornecedor, DsFantasia, InStatus, DsTelefone,"
+                          " CdCidade, CdClienteEntrega, CdCidadeEntrega, DsEnderecoEntrega, DsComplementoEntrega,"
+                          " CdCepEntrega, CdCnpjEntrega, DsTelefoneEntrega, DsPessoaEntrega,"
+                          " InCodigoCliente) VALUES"
+                          " (611, 'Tecelagem Imposta', 'Imposta', 1, '3333-1000', 901, 612, 901,"
+                          "  'Rod. BR-470, km 5', 'Galpão 3', '89030000', '98765432000198', '(47) 3300-1111', 'Rui', 1),"
+                          " (612, 'Tecelagem Cidade', 'Cidade', 1, '3333-1000', 901, NULL, 901,"
+                          "  'Rua do Porto, 1', NULL, NULL, NULL, NULL, NULL, 1),"
+                          " (613, 'Tecelagem Livre', 'Livre', 1, '3333-1000', 901, NULL, NULL,"
+                          "  NULL, NULL, NULL, NULL, NULL, NULL, 1);"
+                          "UPDATE Clientes SET NrCodigoFabrica = '77' WHERE CdCliente = 1;"
+                          "INSERT INTO Pedidos (CdPedido, InStatus, CdCliente, CdFornecedor, CdRepresentante, DtProposta,"
+                          " DtFechamento, DsTelefone) SELECT 611 + i, 1, 1, 611 + i, 1, '2026-03-01', '2026-03-16',"
+                          " '(47) 3344-5566' FROM generate_series(0, 2) i;"
+                          "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, PcDesconto,"
+                          " PcDesconto2, PcDesconto3, PcIpi, InBonificacao, InBolaCheia) SELECT 611 + i, 1, 1, 2, 100,"
+                          " 0, 0, 0, 0, 0, CASE WHEN i = 0 THEN 1 ELSE 0 END FROM generate_series(0, 2) i"_s);
+        }
+        Dm().DsSigla = sigla;
+        const QString junto = Linhas(Imprime(pedido, u"F"_s, u"imposto-"_s + QString::fromUtf8(QTest::currentDataTag())))
+                                  .join(u'\n');
+        ContemTodas(junto, tem);
+        for (const QString &t : naoTem)
+            QVERIFY2(!junto.contains(t), qPrintable(t + u"\n--- em ---\n"_s + junto));
+    }
+
     // Discounts after a first one of 0 count in both layouts.
     void descontoSemPrimeiro()
     {
