@@ -61,8 +61,12 @@ int main(int argc, char **argv)
             // theirs by row security alone.
             login.ADOConexao.DefineGancho([banco] { return ParametrosEstacao(banco); });
         login.DsUsuario = QStringLiteral("sa");
-        if (comoLogin)
+        if (comoLogin) {
             login.CdUsuario = ValorUnico(QStringLiteral("SELECT fnUsuarioSessao()"), {}, comoLogin.get()).toInt();
+            // A tied login knows its agent as the program's session does.
+            login.CdRepresentante =
+                ValorUnico(QStringLiteral("SELECT COALESCE(fnRepresentanteSessao(), 0)"), {}, comoLogin.get()).toInt();
+        }
         new TDMParametros(&login);
         // KORVANE_BENCH_VEZES: more runs for steadier medians on a busy machine.
         const int vezes = std::max(7, qEnvironmentVariableIntValue("KORVANE_BENCH_VEZES"));
