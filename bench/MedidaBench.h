@@ -1,7 +1,11 @@
 #pragma once
 // Timings of one measured step: median and worst against the target.
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QObject>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -39,3 +43,41 @@ inline void MostraRazao(const char *nome, double ms, double sqlMs)
 {
     std::printf("razao %s / SQL: %.2f (%.2f ms; SQL %.2f ms)\n", nome, ms / std::max(0.001, sqlMs), ms, sqlMs);
 }
+
+// Times within the event loop, on the clock `T`: the end of a grid's first
+// paint (the filter hands that paint on itself to see it end) and the first
+// event posted to follow the paints (a non-widget's own event type, the
+// grid's count among them). Installed on the application.
+struct TMarcasPintura : QObject {
+    TMarcasPintura(QObject *vista, const QElapsedTimer &t) : Vista(vista), T(t) {}
+    QObject *Vista;
+    const QElapsedTimer &T;
+    bool Pintando = false;
+    qint64 FimPintura = -1, InicioPosPintura = -1;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == Vista && e->type() == QEvent::Paint && !Pintando && FimPintura < 0) {
+            Pintando = true;
+            QCoreApplication::sendEvent(o, e);
+            Pintando = false;
+            FimPintura = T.nsecsElapsed();
+            return true;
+        }
+        if (InicioPosPintura < 0 && e->type() >= QEvent::User && !o->isWidgetType())
+            InicioPosPintura = T.nsecsElapsed();
+        return false;
+    }
+    // Runs the event loop until the first paint has ended (`pronto`, when
+    // given, must hold too); false when it did not come.
+    bool Espera(const std::function<bool()> &pronto = {})
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        for (int n = 0; n < 2000 && (FimPintura < 0 || (pronto && !pronto())); ++n) {
+            QCoreApplication::processEvents();
+            if (FimPintura < 0 || (pronto && !pronto()))
+                QThread::msleep(1);
+        }
+        QCoreApplication::instance()->removeEventFilter(this);
+        return FimPintura >= 0;
+    }
+};

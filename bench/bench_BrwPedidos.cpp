@@ -87,7 +87,7 @@ int main(int argc, char **argv)
 
         // Opening: the window made, its lists filled, the year's orders read
         // and the last one shown.
-        TMedida abre, cru, cria;
+        TMedida abre, pintada, cru, cria;
         int linhas = 0;
         QElapsedTimer t;
         // The window's own page alone: its statement, the year's closed
@@ -108,6 +108,12 @@ int main(int argc, char **argv)
                 auto &b = static_cast<TBrwPedidos &>(d);
                 Pinta(b);
                 abre.Soma(double(t.nsecsElapsed()) / 1e6);
+                // On screen: the event loop draws the window (the count is
+                // posted to follow that paint).
+                TMarcasPintura marcas(b.DBGrid1->viewport(), t);
+                if (!marcas.Espera())
+                    throw std::runtime_error("a janela de pedidos não pintou");
+                pintada.Soma(marcas.FimPintura / 1e6);
                 linhas = b.vwPedidos->rowCount();
                 // The window opened on the year's last order, shown.
                 const int linha = b.DBGrid1->LinhaAtual();
@@ -137,6 +143,7 @@ int main(int argc, char **argv)
             b.Executa(1, true);
         }
         abre.Mostra("abrir os pedidos do ano (1a página pintada)", 200);
+        pintada.Mostra("  a mesma, até a 1a pintura na tela", 200);
         cru.Mostra("  a mesma página só em SQL", 200);
         cria.Mostra("  (dela, só criar a janela)", 200);
         std::printf("  1a abertura da sessão: %.2f ms (a página em SQL depois dela: %.2f ms)\n", abre.ms.front(), cru.ms.front());

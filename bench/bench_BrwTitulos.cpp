@@ -1,6 +1,7 @@
 // The title list on the finance volumes (500,000 titles over five years with
 // their settlements): the window opened on "Contas a Receber" (filter lists,
-// first page, count and total line), the first page of the list alone, and
+// first page; then until its first paint on screen; then count and total
+// line), the first page of the list alone, and
 // a change of view and of period answered with the new first page, and the
 // total line that follows the page. Each beside the same first page read in plain SQL in the same run.
 // Median and worst of five runs. Needs the KORVANE_PG* variables.
@@ -13,6 +14,7 @@
 #include "finance/UBrwTitulos.h"
 #include "finance/UDamTitulos.h"
 #include "params/UDamParametros.h"
+#include "browse/UDBGrid.h"
 #include "session/ULoginSQL.h"
 #include "widgets/UDateEdt.h"
 
@@ -54,7 +56,7 @@ int main(int argc, char **argv)
                     ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Titulos"), {}, conexao.get()).toInt(),
                     ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Titulos")).toInt());
 
-        TMedida abre, pagina, visao, periodo, sql, total, totalVisao, sqlTotal;
+        TMedida abre, pintada, pagina, visao, periodo, sql, total, totalVisao, sqlTotal;
         // The total line follows the first page from the event loop.
         const auto esperaTotal = [](TBrwTitulos &b) {
             b.LabelTotal->clear();
@@ -67,11 +69,25 @@ int main(int argc, char **argv)
             dm.InNatureza = QStringLiteral("C");
             dm.InFormaPagamento = 0;
             TBrwTitulos brw(nullptr, &dm);
+            QElapsedTimer tp;
+            tp.start();
             abre.Mede([&] {
                 brw.show();
                 brw.vwTitulos->Valor(0, 0);
             });
-            total.Mede([&] { esperaTotal(brw); });
+            // On screen: the event loop draws the window; the count and
+            // totals are posted to follow that paint.
+            TMarcasPintura marcas(brw.DBGrid1->viewport(), tp);
+            qint64 comTotal = -1;
+            if (!marcas.Espera([&] {
+                    if (comTotal < 0 && !brw.LabelTotal->text().isEmpty())
+                        comTotal = tp.nsecsElapsed();
+                    return comTotal >= 0;
+                }) || comTotal < 0)
+                throw std::runtime_error("a janela de títulos não pintou ou não mostrou o total");
+            pintada.Soma(marcas.FimPintura / 1e6);
+            // The total line, from the end of that paint.
+            total.Soma((comTotal - marcas.FimPintura) / 1e6);
             const int linhas = brw.vwTitulos->rowCount();
             pagina.Mede([&] {
                 brw.vwTitulos->Atualiza(0);
@@ -117,7 +133,8 @@ int main(int argc, char **argv)
             brw.hide();
         }
         abre.Mostra("janela aberta (listas e 1a pagina)", 150);
-        total.Mostra("linha de total depois da abertura", 300);
+        pintada.Mostra("  a mesma, ate a 1a pintura na tela", 150);
+        total.Mostra("linha de total depois da 1a pintura", 300);
         pagina.Mostra("1a pagina relida na linha atual", 150);
         visao.Mostra("troca de visao (1a pagina)", 300);
         totalVisao.Mostra("linha de total da nova visao", 300);

@@ -27,31 +27,6 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
-// Times within one pass of the event loop: the grid's paint ends at the first
-// event after it other than a paint; the count runs from the event posted for
-// it (a non-widget's own event type) to the model's signal.
-struct TMarcas : QObject {
-    TMarcas(QObject *vista, const QElapsedTimer &t) : Vista(vista), T(t) {}
-    QObject *Vista;
-    const QElapsedTimer &T;
-    bool Pintando = false;
-    qint64 FimPintura = -1, InicioContagem = -1, FimContagem = -1;
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (o == Vista && e->type() == QEvent::Paint)
-            Pintando = FimPintura < 0;
-        else if (Pintando && e->type() != QEvent::Paint) {
-            Pintando = false;
-            FimPintura = T.nsecsElapsed();
-        }
-        if (InicioContagem < 0 && e->type() >= QEvent::User && !o->isWidgetType())
-            InicioContagem = T.nsecsElapsed();
-        return false;
-    }
-};
-} // namespace
-
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
@@ -86,8 +61,12 @@ int main(int argc, char **argv)
             // theirs by row security alone.
             login.ADOConexao.DefineGancho([banco] { return ParametrosEstacao(banco); });
         login.DsUsuario = QStringLiteral("sa");
-        if (comoLogin)
+        if (comoLogin) {
             login.CdUsuario = ValorUnico(QStringLiteral("SELECT fnUsuarioSessao()"), {}, comoLogin.get()).toInt();
+            // A tied login knows its agent as the program's session does.
+            login.CdRepresentante =
+                ValorUnico(QStringLiteral("SELECT COALESCE(fnRepresentanteSessao(), 0)"), {}, comoLogin.get()).toInt();
+        }
         new TDMParametros(&login);
         // KORVANE_BENCH_VEZES: more runs for steadier medians on a busy machine.
         const int vezes = std::max(7, qEnvironmentVariableIntValue("KORVANE_BENCH_VEZES"));
@@ -101,23 +80,22 @@ int main(int argc, char **argv)
                     throw std::runtime_error("o browse de clientes abriu sem linhas");
                 // The event loop paints the window and counts the list (the
                 // count is posted to follow the paint).
-                TMarcas m(b.DBGrid1->viewport(), t);
-                const auto ligacao = QObject::connect(b.Modelo(), &TModeloGrade::Contado, &m, [&m] {
-                    if (m.FimContagem < 0)
-                        m.FimContagem = m.T.nsecsElapsed();
+                TMarcasPintura m(b.DBGrid1->viewport(), t);
+                qint64 fimContagem = -1;
+                const auto ligacao = QObject::connect(b.Modelo(), &TModeloGrade::Contado, &m, [&] {
+                    if (fimContagem < 0)
+                        fimContagem = t.nsecsElapsed();
                 });
-                qApp->installEventFilter(&m);
-                for (int n = 0; n < 100 && (m.FimPintura < 0 || m.FimContagem < 0); ++n)
-                    QCoreApplication::processEvents();
-                qApp->removeEventFilter(&m);
+                const bool pintou = m.Espera([&] { return fimContagem >= 0; });
                 QObject::disconnect(ligacao);
-                if (m.FimPintura < 0 || m.FimContagem < 0 || m.InicioContagem < 0)
+                if (!pintou || fimContagem < 0 || m.InicioPosPintura < 0)
                     throw std::runtime_error("o browse não pintou ou não contou");
                 abre.Soma(m.FimPintura / 1e6);
-                contagem.Soma((m.FimContagem - m.InicioContagem) / 1e6);
-                tudo.Soma(std::max(m.FimPintura, m.FimContagem) / 1e6);
+                // The count waits for the first paint when its event comes first.
+                contagem.Soma((fimContagem - std::max(m.InicioPosPintura, m.FimPintura)) / 1e6);
+                tudo.Soma(std::max(m.FimPintura, fimContagem) / 1e6);
                 if (i == 0)
-                    std::printf("  a contagem correu %s a 1a pintura\n", m.FimContagem < m.FimPintura ? "antes da" : "depois da");
+                    std::printf("  a contagem correu %s 1a pintura\n", fimContagem < m.FimPintura ? "antes da" : "depois da");
                 // The same two statements alone, as the grid sends them.
                 TParametros p;
                 const QString pagina = b.Modelo()->SqlPrimeiraPagina(p);

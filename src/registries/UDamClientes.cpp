@@ -13,7 +13,7 @@ TDMClientes *DMClientes = nullptr;
 
 const QString TDMClientes::SqlLista = QStringLiteral(
     "SELECT * FROM fnConsultaClientes(:CdCategoria, :CdRepresentante, :InStatus, :InTipo, :Busca, "
-    "CAST(:Chaves AS INTEGER[]), CAST(:Comum AS BOOLEAN))");
+    "CAST(:Chaves AS INTEGER[]), CAST(:Comum AS BOOLEAN), CAST(:Vinculo AS INTEGER))");
 
 const QString TDMClientes::SqlListaChaves = QStringLiteral(
     "SELECT * FROM fnConsultaClientesChaves(:CdCategoria, :CdRepresentante, :InStatus, :InTipo, :Busca, "
@@ -288,7 +288,11 @@ TParametros TDMClientes::ParametrosLista(int InStatus, const QString &Busca) con
             {QStringLiteral("InTipo"), InTipoCliente},
             {QStringLiteral("Busca"), Busca.left(100)},
             {QStringLiteral("Chaves"), chaves},
-            {QStringLiteral("Comum"), comum}};
+            {QStringLiteral("Comum"), comum},
+            // A tied login's agent as a value: its clients come through the
+            // index instead of a walk over every agent's list (the server
+            // applies the tie all the same).
+            {QStringLiteral("Vinculo"), Login && Login->CdRepresentante > 0 ? QVariant(Login->CdRepresentante) : QVariant()}};
 }
 
 QVariant TDMClientes::ChavesDaBusca(const QString &Busca)

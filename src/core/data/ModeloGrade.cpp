@@ -17,7 +17,12 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QWidget>
+#include <QWindow>
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
@@ -575,13 +580,38 @@ struct TEventoDepoisDaPintura : QEvent {
     explicit TEventoDepoisDaPintura(std::function<void()> acao) : QEvent(EventoDepoisDaPintura), Acao(std::move(acao)) {}
     std::function<void()> Acao;
 };
+// A window shown and not yet drawn: the window system's word that it may
+// draw comes after the posted events of the same pass, so what follows the
+// paint would otherwise run before a new window's first picture.
+bool JanelaPorPintar()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return false;
+    const QWidgetList janelas = QApplication::topLevelWidgets();
+    return std::any_of(janelas.begin(), janelas.end(), [](const QWidget *w) {
+        const QWindow *j = w->windowHandle();
+        return w->isVisible() && !w->isMinimized() && !w->testAttribute(Qt::WA_DontShowOnScreen) && j && !j->isExposed();
+    });
+}
+
 class TPosPintura : public QObject {
 public:
     bool event(QEvent *e) override
     {
         if (e->type() != EventoDepoisDaPintura)
             return QObject::event(e);
-        static_cast<TEventoDepoisDaPintura *>(e)->Acao();
+        // The window is drawn first; a window the system does not show soon
+        // (a few milliseconds) does not hold the action back.
+        QElapsedTimer espera;
+        espera.start();
+        const QPointer<TPosPintura> vivo(this);
+        while (vivo && JanelaPorPintar() && espera.elapsed() < 20) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            if (JanelaPorPintar())
+                QThread::msleep(1);
+        }
+        if (vivo)
+            static_cast<TEventoDepoisDaPintura *>(e)->Acao();
         return true;
     }
 };

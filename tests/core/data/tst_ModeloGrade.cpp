@@ -111,6 +111,37 @@ private slots:
         QVERIFY(modelo.PaginasEmMemoria() <= 3);
     }
 
+    // A window just shown draws its first page before the count that follows
+    // it runs: the window system's leave to draw comes after the posted
+    // events of the same pass of the event loop.
+    void contagemDepoisDaPrimeiraPintura()
+    {
+        TModeloGrade modelo;
+        modelo.TamanhoPagina = 50;
+        QTableView vista;
+        vista.setModel(&modelo);
+        vista.resize(400, 300);
+        modelo.Abre(QStringLiteral("SELECT CdProduto, DsProduto FROM Produtos"), {QStringLiteral("CdProduto")});
+        QVERIFY(modelo.ContagemPendente());
+        QStringList ordem;
+        struct TPinturas : QObject {
+            QStringList &Ordem;
+            explicit TPinturas(QStringList &o) : Ordem(o) {}
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    Ordem << QStringLiteral("pintura");
+                return false;
+            }
+        } pinturas(ordem);
+        vista.viewport()->installEventFilter(&pinturas);
+        connect(&modelo, &TModeloGrade::Contado, this, [&ordem] { ordem << QStringLiteral("contagem"); });
+        vista.show();
+        QTRY_VERIFY(!modelo.ContagemPendente());
+        QVERIFY2(!ordem.isEmpty() && ordem.first() == QLatin1String("pintura"), qPrintable(ordem.join(u' ')));
+        QCOMPARE(modelo.rowCount(), 10000);
+    }
+
     // The last row in the grid's order comes from a page read backwards by
     // key: nothing is counted for it, and when the count lands the rows
     // before it go in above, the view's current row staying on it.
