@@ -37,6 +37,7 @@
 #include <QTabWidget>
 #include <QRegularExpression>
 #include <QTest>
+#include <QKeySequence>
 #include <QToolButton>
 
 namespace {
@@ -1200,6 +1201,27 @@ private slots:
         QCOMPARE(m_r->Roda([&] { return picker.Executa(false, false); }), TBrwPadrao::mrOk);
         QCOMPARE(picker.ChaveSelecionada.toInt(), 801);
         QCOMPARE(picker.NrDocumentoSelecionado, QStringLiteral("D801"));
+    }
+
+    // Every button of the list answers to its own Alt letter: "Baixar" and
+    // "Baixas" shared the B, so Alt+B only moved the focus between them.
+    // "Baixas" takes the X ("Bai&xas").
+    void ListaAtalhos()
+    {
+        CarregaLista();
+        TBrwTitulos brw(nullptr, m_dm.get());
+        QHash<QKeySequence, QString> atalhos;
+        for (const QAbstractButton *b : brw.findChildren<QAbstractButton *>()) {
+            const QKeySequence atalho = QKeySequence::mnemonic(b->text());
+            if (atalho.isEmpty())
+                continue;
+            QVERIFY2(!atalhos.contains(atalho), qPrintable(atalhos.value(atalho) + QStringLiteral(" e ") + b->text()));
+            atalhos.insert(atalho, b->text());
+        }
+        QVERIFY(atalhos.size() >= 6);
+        QCOMPARE(QKeySequence::mnemonic(brw.btnBaixar->text()), QKeySequence(Qt::ALT | Qt::Key_B));
+        QCOMPARE(QKeySequence::mnemonic(brw.btnBaixas->text()), QKeySequence(Qt::ALT | Qt::Key_X));
+        QCOMPARE(QKeySequence::mnemonic(brw.btnIncluir->text()), QKeySequence(Qt::ALT | Qt::Key_I));
     }
 
     // The main window's "Contas a Receber" and "Contas a Pagar" open the
