@@ -96,6 +96,20 @@ TDMTitulos::TDMTitulos(QObject *dono)
     TabTitulos->BeforePost = [this](TDataSet &ds) { AntesGravarTitulo(ds); };
     TabTitulos->OnCalcFields = [this](TDataSet &ds) { CalculaTitulo(ds); };
 
+    // Amounts and rates show as money ("300,00") in the title and
+    // settlement windows, as the lists show them; they are typed plain.
+    const auto valores = [](QStringList campos) {
+        return [campos = std::move(campos)](TDataSet &ds) {
+            for (const QString &c : campos)
+                if (TField *f = ds.FindField(c))
+                    f->DisplayFormat = QStringLiteral("#,##0.00");
+        };
+    };
+    TabTitulos->AfterOpen = valores({QStringLiteral("VlTitulo"), QStringLiteral("VlSaldo"), QStringLiteral("VlTotal"),
+                                     QStringLiteral("VlOutros"), QStringLiteral("VlMoraDiaria"),
+                                     QStringLiteral("VlDesconto")});
+    TabBaixas->AfterOpen = valores({QStringLiteral("VlBaixado"), QStringLiteral("VlAcrescimo"),
+                                    QStringLiteral("VlDesconto"), QStringLiteral("VlBaixa")});
     TabBaixas->OnNewRecord = [this](TDataSet &ds) { NovaBaixa(ds); };
     TabBaixas->BeforePost = [this](TDataSet &ds) { AntesGravarBaixa(ds); };
 

@@ -37,6 +37,7 @@
 #include <QTabWidget>
 #include <QRegularExpression>
 #include <QTest>
+#include <QKeySequence>
 #include <QToolButton>
 
 namespace {
@@ -460,6 +461,45 @@ private slots:
         QCOMPARE(Valor(QStringLiteral("SELECT VlMoraDiaria FROM Titulos WHERE CdTitulo = 530")), M(mora.toLatin1()));
         QCOMPARE(Valor(QStringLiteral("SELECT VlSaldo FROM Titulos WHERE CdTitulo = 530")),
                  *Moeda::DeTexto(QString(valor).replace(',', '.')) - M("100"));
+    }
+
+    // The amounts of the title and settlement windows read as money, as
+    // the lists show them, and are typed plain: a title of 1.234,50 with
+    // 234,50 settled shows its stored balance; a settlement typed "100"
+    // reads "100,00" once left.
+    void ValoresComoDinheiro()
+    {
+        Titulo(540, "C", 1, "1234.5", QDate(2026, 4, 10), QStringLiteral("VlTotal = 3703.5"));
+        Executa(QStringLiteral("INSERT INTO Baixas (CdTitulo, CdBaixa, DtBaixa, VlBaixado, VlBaixa)"
+                               " VALUES (540, 1, '2026-04-01', 234.5, 234.5)"));
+        m_dm->CdTituloAtual = 540;
+        const auto texto = [](QWidget *w) { return static_cast<QLineEdit *>(w)->text(); };
+        {
+            TCadTitulos cad(nullptr, m_dm.get());
+            m_r->Janelas[QStringLiteral("TCadTitulos")] = [&](QDialog &) {
+                QCOMPARE(texto(cad.Controle(QStringLiteral("VlTitulo"))), QStringLiteral("1.234,50"));
+                QCOMPARE(texto(cad.Controle(QStringLiteral("VlSaldo"))), QStringLiteral("1.000,00"));
+                QCOMPARE(texto(cad.Controle(QStringLiteral("VlTotal"))), QStringLiteral("3.703,50"));
+                Digita(cad.Controle(QStringLiteral("VlOutros")), QStringLiteral("12.5"));
+                QCOMPARE(texto(cad.Controle(QStringLiteral("VlOutros"))), QStringLiteral("12,50"));
+                QTest::mouseClick(cad.btnOK, Qt::LeftButton);
+            };
+            QCOMPARE(m_r->Roda([&] { return cad.Alterar(); }), int(QDialog::Accepted));
+        }
+        QCOMPARE(Valor(QStringLiteral("SELECT VlOutros FROM Titulos WHERE CdTitulo = 540")), M("12.5"));
+        {
+            TCadBaixas b(nullptr, m_dm.get());
+            m_r->Janelas[QStringLiteral("TCadBaixas")] = [&](QDialog &) {
+                QCOMPARE(b.EditVlBaixado->text(), QStringLiteral("1.000,00"));
+                Digita(b.EditVlBaixado, QStringLiteral("100"));
+                QCOMPARE(b.EditVlBaixado->text(), QStringLiteral("100,00"));
+                QCOMPARE(b.EditVlBaixa->text(), QStringLiteral("100,00"));
+                QTest::mouseClick(b.btnOK, Qt::LeftButton);
+            };
+            m_r->Roda([&] { return b.Incluir(); });
+        }
+        QVERIFY2(m_r->Mensagens.isEmpty(), qPrintable(m_r->Mensagens.join('|')));
+        QCOMPARE(Valor(QStringLiteral("SELECT VlSaldo FROM Titulos WHERE CdTitulo = 540")), M("900"));
     }
 
     // A login tied to agent 1 saves a new title for its client while the
@@ -1161,6 +1201,27 @@ private slots:
         QCOMPARE(m_r->Roda([&] { return picker.Executa(false, false); }), TBrwPadrao::mrOk);
         QCOMPARE(picker.ChaveSelecionada.toInt(), 801);
         QCOMPARE(picker.NrDocumentoSelecionado, QStringLiteral("D801"));
+    }
+
+    // Every button of the list answers to its own Alt letter: "Baixar" and
+    // "Baixas" shared the B, so Alt+B only moved the focus between them.
+    // "Baixas" takes the X ("Bai&xas").
+    void ListaAtalhos()
+    {
+        CarregaLista();
+        TBrwTitulos brw(nullptr, m_dm.get());
+        QHash<QKeySequence, QString> atalhos;
+        for (const QAbstractButton *b : brw.findChildren<QAbstractButton *>()) {
+            const QKeySequence atalho = QKeySequence::mnemonic(b->text());
+            if (atalho.isEmpty())
+                continue;
+            QVERIFY2(!atalhos.contains(atalho), qPrintable(atalhos.value(atalho) + QStringLiteral(" e ") + b->text()));
+            atalhos.insert(atalho, b->text());
+        }
+        QVERIFY(atalhos.size() >= 6);
+        QCOMPARE(QKeySequence::mnemonic(brw.btnBaixar->text()), QKeySequence(Qt::ALT | Qt::Key_B));
+        QCOMPARE(QKeySequence::mnemonic(brw.btnBaixas->text()), QKeySequence(Qt::ALT | Qt::Key_X));
+        QCOMPARE(QKeySequence::mnemonic(brw.btnIncluir->text()), QKeySequence(Qt::ALT | Qt::Key_I));
     }
 
     // The main window's "Contas a Receber" and "Contas a Pagar" open the
