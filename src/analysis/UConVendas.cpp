@@ -158,13 +158,21 @@ QString TPivoVendas::Sql(const TPedido &p, TParametros &parametros)
                " JOIN Fornecedores F ON F.CdFornecedor = P.CdFornecedor%6"
                " WHERE ") + fonte.Venda + QStringLiteral("%7"
                " GROUP BY 1, 2, 3),"
-               " N AS (SELECT LEFT(B.KX::text, 25) AS CdLinha, LEFT(%8, 100) AS DsLinha,"
-               " CASE WHEN B.KY IS NOT NULL THEN LEFT(%9, 25) END AS CdColuna, B.AY, %10 AS DsColuna, B.VL, B.QT, B.CM"
-               " FROM B %11 %12)"
-               " SELECT CdLinha, DsLinha, CdColuna, AY, DsColuna, VL, QT, CM,"
-               " DENSE_RANK() OVER (ORDER BY DsLinha NULLS FIRST, CdLinha NULLS FIRST) AS OX,"
-               " DENSE_RANK() OVER (ORDER BY %13) AS OY"
-               " FROM N"))
+               // Each line's and each column's name and place worked out once
+               // per key, not once per cell (agent x product is some 250.000
+               // cells over 50 lines and 50.000 columns), then hashed back
+               // onto the cells by their keys, an empty key to an empty one.
+               " X AS (SELECT B.KX::text AS TX, LEFT(B.KX::text, 25) AS CdLinha, LEFT(%8, 100) AS DsLinha"
+               " FROM (SELECT DISTINCT KX FROM B) B %11),"
+               " XO AS (SELECT X.*, DENSE_RANK() OVER (ORDER BY DsLinha NULLS FIRST, CdLinha NULLS FIRST) AS OX FROM X),"
+               " Y AS (SELECT B.KY::text AS TY, B.AY, CASE WHEN B.KY IS NOT NULL THEN LEFT(%9, 25) END AS CdColuna,"
+               " %10 AS DsColuna FROM (SELECT DISTINCT KY, AY FROM B) B %12),"
+               " YO AS (SELECT Y.*, DENSE_RANK() OVER (ORDER BY %13) AS OY FROM Y)"
+               " SELECT XO.CdLinha, XO.DsLinha, YO.CdColuna, YO.AY, YO.DsColuna, B.VL, B.QT, B.CM, XO.OX, YO.OY"
+               " FROM B"
+               " JOIN XO ON (XO.TX IS NULL) = (B.KX IS NULL) AND COALESCE(XO.TX, '') = COALESCE(B.KX::text, '')"
+               " JOIN YO ON (YO.TY IS NULL) = (B.KY IS NULL) AND COALESCE(YO.TY, '') = COALESCE(B.KY::text, '')"
+               " AND (YO.AY IS NULL) = (B.AY IS NULL) AND COALESCE(YO.AY, 0) = COALESCE(B.AY, 0)"))
         .arg(fonte.Chave(QString::fromUtf8(ex.Chave)), fonte.Chave(chaveY), fonte.Chave(anoY), fonte.Valor,
              p.Medidas[Comissao] ? fonte.Comissao : QStringLiteral("NULL::numeric"),
              cidade, fonte.Chave(c.E()), QString::fromUtf8(ex.Descricao),

@@ -98,6 +98,23 @@ QString TCurvaVendas::Sql(const TPedido &p, TParametros &parametros)
         juncao = QString::fromUtf8(TabVisoes[v].Juncao);
     }
     const QString medida = p.Valor ? QStringLiteral("VL") : QStringLiteral("QT");
+    // A whole-number key names one line: its rows are taken as summed, not
+    // summed again under their code and name (a second pass over every
+    // client of the year). Text keys cut to the legend's 25 places, and
+    // neighbourhoods, may bring several together.
+    const bool unica = v != Produto && v != ProdutoAgrupado && v != Bairro;
+    const QString linhas =
+        unica ? QStringLiteral(" SELECT N.CdQuebra, COALESCE(NULLIF(N.DsCurva, ''), '<Nao informado>') AS DsCurva,"
+                               " N.%1 AS VlCurva, T.TQ, T.TV"
+                               " FROM N CROSS JOIN T"
+                               " WHERE N.VL > 0")
+                    .arg(medida)
+              : QStringLiteral(" SELECT N.CdQuebra, COALESCE(NULLIF(N.DsCurva, ''), '<Nao informado>') AS DsCurva,"
+                               " SUM(N.%1) AS VlCurva, MIN(T.TQ), MIN(T.TV)"
+                               " FROM N CROSS JOIN T"
+                               " GROUP BY N.CdQuebra, COALESCE(NULLIF(N.DsCurva, ''), '<Nao informado>')"
+                               " HAVING SUM(N.VL) > 0")
+                    .arg(medida);
     return (QStringLiteral(
                "WITH B AS (SELECT %1 AS K, ") + fonte.Quantidade + QStringLiteral(" AS QT, %2 AS VL"
                " FROM ") + fonte.De + QStringLiteral(" JOIN Clientes C ON C.CdCliente = P.CdCliente"
@@ -106,13 +123,9 @@ QString TCurvaVendas::Sql(const TPedido &p, TParametros &parametros)
                " GROUP BY 1),"
                " N AS (SELECT %4 AS CdQuebra, %5 AS DsCurva, B.QT, B.VL FROM B %6),"
                " T AS (SELECT COALESCE(SUM(QT), 0) AS TQ, COALESCE(SUM(VL), 0) AS TV FROM B)"
-               " SELECT N.CdQuebra, COALESCE(NULLIF(N.DsCurva, ''), '<Nao informado>') AS DsCurva,"
-               " SUM(N.%7) AS VlCurva, MIN(T.TQ), MIN(T.TV)"
-               " FROM N CROSS JOIN T"
-               " GROUP BY N.CdQuebra, COALESCE(NULLIF(N.DsCurva, ''), '<Nao informado>')"
-               " HAVING SUM(N.VL) > 0"
+               "%7"
                " ORDER BY 3 DESC, 2, 1"))
-        .arg(fonte.Chave(chave), fonte.Valor, fonte.Chave(c.E()), codigo, descricao, juncao, medida);
+        .arg(fonte.Chave(chave), fonte.Valor, fonte.Chave(c.E()), codigo, descricao, juncao, linhas);
 }
 
 void TCurvaVendas::Monta(const TPedido &p)
