@@ -163,7 +163,6 @@ QString TRelCurvaVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParame
     TCondicoes c;
     c.Adiciona(QStringLiteral("(C.InTipo IS NULL OR C.InTipo = 0)"));
     c.Adiciona(QStringLiteral("P.PcFaturamento > 0"));
-    c.Lista(QStringLiteral("CI.CdRegiao"), QStringLiteral("Regioes"), f.ListaRegioes);
     if (f.InConsiderar == 0) {
         c.Adiciona(QStringLiteral("(P.InStatus IS NULL OR P.InStatus = 0)"));
         data = QStringLiteral("P.DtProposta");
@@ -172,13 +171,12 @@ QString TRelCurvaVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParame
             c.Adiciona(QStringLiteral("P.InStatus = 1"));
         else if (f.InPedidos == 1)
             c.Adiciona(QStringLiteral("P.InStatus = 2"));
-        switch (f.InData) {
-        case 1: data = QStringLiteral("COALESCE(P.DtEntrega, P.DtFechamento)"); break;
-        case 2: data = QStringLiteral("I.DtFaturamento"); break;
-        case 3: data = QStringLiteral("COALESCE(P.DtEntradaStatus, P.DtFechamento)"); break;
-        case 4: data = QStringLiteral("COALESCE(P.DtSaidaStatus, P.DtFechamento)"); break;
-        default: data = QStringLiteral("P.DtFechamento");
-        }
+        // The order's own closing date, and an item's billing date for the
+        // installment basis: the ranking places items, not installments.
+        if (f.InData == 1 || f.InData == 3 || f.InData == 4)
+            data = SqlDataLinhaVendas(f.InData);
+        else
+            data = f.InData == 2 ? QStringLiteral("I.DtFaturamento") : QStringLiteral("P.DtFechamento");
     } else {
         c.Adiciona(QStringLiteral("P.InStatus = 1"));
         c.Adiciona(QStringLiteral("PC.VlComissao > 0.01"));
@@ -192,37 +190,17 @@ QString TRelCurvaVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParame
         inicio = QDateTime(QDate(f.DtInicial.date().year(), 1, 1), QTime(0, 0));
         fim = QDateTime(QDate(f.DtFinal.date().year(), 12, 31), QTime(23, 59, 59, 999));
     }
-    c.Adiciona(data + QStringLiteral(" BETWEEN :DtAnoInicial AND :DtAnoFinal"), QStringLiteral("DtAnoInicial"), inicio);
-    if (f.CdCliente > 0)
-        c.Adiciona(QStringLiteral("P.CdCliente = :CdCliente"), QStringLiteral("CdCliente"), f.CdCliente);
-    if (!f.CdFilial.trimmed().isEmpty())
-        c.Adiciona(QStringLiteral("P.CdFilial = :CdFilial"), QStringLiteral("CdFilial"), f.CdFilial.trimmed());
-    c.Lista(QStringLiteral("P.CdFornecedor"), QStringLiteral("Fornecedores"), f.ListaFornecedores);
+    c.Periodo(data, inicio, fim, QStringLiteral("DtAno"));
+    // The ranking takes every shared filter but the payment term, and one
+    // represented firm and the client's state besides.
+    TFiltroVendas r = f;
+    r.CdCondicao = 0;
+    c.FiltrosLinha(r);
     if (f.CdFornecedor > 0)
         c.Adiciona(QStringLiteral("P.CdFornecedor = :CdFornecedor"), QStringLiteral("CdFornecedor"), f.CdFornecedor);
-    if (f.CdRepresentante > 0)
-        c.Adiciona(QStringLiteral("P.CdRepresentante = :CdRepresentante"), QStringLiteral("CdRepresentante"),
-                   f.CdRepresentante);
-    if (f.CdGrupoProduto > 0)
-        c.Adiciona(QStringLiteral("PR.CdGrupoProduto = :CdGrupoProduto"), QStringLiteral("CdGrupoProduto"),
-                   f.CdGrupoProduto);
-    if (f.CdProduto > 0)
-        c.Adiciona(QStringLiteral("I.CdProduto = :CdProduto"), QStringLiteral("CdProduto"), f.CdProduto);
-    if (f.CdColecao > 0)
-        c.Adiciona(QStringLiteral("PR.CdColecao = :CdColecao"), QStringLiteral("CdColecao"), f.CdColecao);
-    c.Lista(QStringLiteral("P.CdStatus"), QStringLiteral("Status"), f.ListaStatus);
-    c.Lista(QStringLiteral("P.InPrioridade"), QStringLiteral("Prioridades"), f.ListaPrioridades);
-    if (f.CdCidade > 0)
-        c.Adiciona(QStringLiteral("C.CdCidade = :CdCidade"), QStringLiteral("CdCidade"), f.CdCidade);
     if (!f.CdEstado.trimmed().isEmpty())
         c.Adiciona(QStringLiteral("CI.CdEstado = :CdEstado"), QStringLiteral("CdEstado"), f.CdEstado.trimmed());
-    if (f.CdGrupo > 0)
-        c.Adiciona(QStringLiteral("C.CdGrupo = :CdGrupo"), QStringLiteral("CdGrupo"), f.CdGrupo);
-    if (f.CdGrupoEmpresa > 0)
-        c.Adiciona(QStringLiteral("C.CdGrupoEmpresa = :CdGrupoEmpresa"), QStringLiteral("CdGrupoEmpresa"),
-                   f.CdGrupoEmpresa);
     p = c.Parametros();
-    p.Adiciona(QStringLiteral("DtAnoFinal"), fim);
 
     QString qt, vl, fontes, condicoes = c.E();
     if (itens) {
@@ -244,9 +222,11 @@ QString TRelCurvaVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParame
     // outside the period apart, so each row's value is worked out once.
     QString somas;
     if (acumuladas) {
-        p.Adiciona(QStringLiteral("DtInicial"), f.DtInicial);
-        p.Adiciona(QStringLiteral("DtFinal"), f.DtFinal);
-        const QString dentro = QStringLiteral("%1 BETWEEN :DtInicial AND :DtFinal").arg(data);
+        TCondicoes periodo;
+        periodo.Periodo(data, f.DtInicial, f.DtFinal);
+        for (const auto &[nome, valor] : periodo.Parametros().Itens())
+            p.Adiciona(nome, valor);
+        const QString dentro = periodo.Todas();
         somas = QStringLiteral("SUM(%1) FILTER (WHERE %3) AS QtMes, SUM(%2) FILTER (WHERE %3) AS VlMes, "
                                "SUM(%1) FILTER (WHERE NOT (%3)) AS QtFora, SUM(%2) FILTER (WHERE NOT (%3)) AS VlFora")
                     .arg(qt, vl, dentro);
