@@ -62,11 +62,18 @@ QString TCondicoes::E() const
     return s;
 }
 
-TCondicoes &TCondicoes::Periodo(const QString &coluna, const QDateTime &inicio, const QDateTime &fim)
+QString TCondicoes::Todas() const
+{
+    return m_fragmentos.isEmpty() ? QStringLiteral("TRUE") : m_fragmentos.join(QStringLiteral(" AND "));
+}
+
+TCondicoes &TCondicoes::Periodo(const QString &coluna, const QDateTime &inicio, const QDateTime &fim,
+                                const QString &nome)
 {
     const QDateTime depois = fim.time().msec() == 0 ? fim.addSecs(1) : fim.addMSecs(1);
-    Adiciona(coluna + QStringLiteral(" >= :DtInicial"), QStringLiteral("DtInicial"), inicio);
-    return Adiciona(coluna + QStringLiteral(" < :DtFinal"), QStringLiteral("DtFinal"), depois);
+    const QString de = nome + QStringLiteral("Inicial"), ate = nome + QStringLiteral("Final");
+    Adiciona(QStringLiteral("%1 >= :%2").arg(coluna, de), de, inicio);
+    return Adiciona(QStringLiteral("%1 < :%2").arg(coluna, ate), ate, depois);
 }
 
 QString SqlDataLinhaVendas(int InData)

@@ -75,7 +75,9 @@ public:
 
     // `coluna` from the filter's start to its end; an end on a whole second
     // takes that second whole (an order closed at 23:59:59.6 is in the day).
-    TCondicoes &Periodo(const QString &coluna, const QDateTime &inicio, const QDateTime &fim);
+    // The ends are bound as `nome` + "Inicial" and `nome` + "Final".
+    TCondicoes &Periodo(const QString &coluna, const QDateTime &inicio, const QDateTime &fim,
+                        const QString &nome = QStringLiteral("Dt"));
 
     // The period on the filter's basis (InData) over P: 1 the delivery,
     // 2 an installment (Parcpedi) due in it, 3 and 4 the status entry and
@@ -104,6 +106,8 @@ public:
 
     // " AND a AND b", or empty.
     QString E() const;
+    // "a AND b", or TRUE without conditions.
+    QString Todas() const;
     const TParametros &Parametros() const { return m_parametros; }
 
 private:

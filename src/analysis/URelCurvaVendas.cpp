@@ -171,7 +171,6 @@ QString TRelCurvaVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParame
     TCondicoes c;
     c.Adiciona(QStringLiteral("(C.InTipo IS NULL OR C.InTipo = 0)"));
     c.Adiciona(mensal ? QStringLiteral("P.InFaturado = 1") : QStringLiteral("P.PcFaturamento > 0"));
-    c.Lista(QStringLiteral("CI.CdRegiao"), QStringLiteral("Regioes"), f.ListaRegioes);
     if (f.InConsiderar == 0) {
         c.Adiciona(QStringLiteral("(P.InStatus IS NULL OR P.InStatus = 0)"));
         data = QStringLiteral("P.DtProposta");
@@ -180,13 +179,15 @@ QString TRelCurvaVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParame
             c.Adiciona(QStringLiteral("P.InStatus = 1"));
         else if (f.InPedidos == 1)
             c.Adiciona(QStringLiteral("P.InStatus = 2"));
-        switch (f.InData) {
-        case 1: data = QStringLiteral("COALESCE(P.DtEntrega, P.DtFechamento)"); break;
-        case 2: data = QStringLiteral("I.DtFaturamento"); break;
-        case 3: data = QStringLiteral("COALESCE(P.DtEntradaStatus, P.DtFechamento)"); break;
-        case 4: data = QStringLiteral("COALESCE(P.DtSaidaStatus, P.DtFechamento)"); break;
-        default: data = mensal ? QStringLiteral("P.DtMes") : QStringLiteral("P.DtFechamento");
-        }
+        // The order's own closing date (the sums' month when they answer),
+        // and an item's billing date for the installment basis: the ranking
+        // places items, not installments.
+        if (mensal)
+            data = QStringLiteral("P.DtMes");
+        else if (f.InData == 1 || f.InData == 3 || f.InData == 4)
+            data = SqlDataLinhaVendas(f.InData);
+        else
+            data = f.InData == 2 ? QStringLiteral("I.DtFaturamento") : QStringLiteral("P.DtFechamento");
     } else {
         c.Adiciona(QStringLiteral("P.InStatus = 1"));
         c.Adiciona(QStringLiteral("PC.VlComissao > 0.01"));
@@ -200,49 +201,32 @@ QString TRelCurvaVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParame
         inicio = QDateTime(QDate(f.DtInicial.date().year(), 1, 1), QTime(0, 0));
         fim = QDateTime(QDate(f.DtFinal.date().year(), 12, 31), QTime(23, 59, 59, 999));
     }
-    // The sums' months stand for their whole months; over the lines the last
-    // second of the period counts whole (an order closed at 23:59:59.6 is in).
-    const auto de = [mensal](const QDateTime &d) {
-        return mensal ? QVariant(QDate(d.date().year(), d.date().month(), 1)) : QVariant(d);
-    };
-    const auto ate = [mensal, de](const QDateTime &d) {
-        return mensal ? de(d) : QVariant(d.time().msec() == 0 ? d.addSecs(1) : d.addMSecs(1));
-    };
-    const auto entre = [mensal, &data](const char *inicial, const char *final) {
-        return mensal ? QStringLiteral("%1 BETWEEN :%2 AND :%3").arg(data, QLatin1String(inicial), QLatin1String(final))
-                      : QStringLiteral("%1 >= :%2 AND %1 < :%3").arg(data, QLatin1String(inicial), QLatin1String(final));
-    };
-    c.Adiciona(entre("DtAnoInicial", "DtAnoFinal"), QStringLiteral("DtAnoInicial"), de(inicio));
-    if (f.CdCliente > 0)
-        c.Adiciona(QStringLiteral("P.CdCliente = :CdCliente"), QStringLiteral("CdCliente"), f.CdCliente);
-    if (!f.CdFilial.trimmed().isEmpty())
-        c.Adiciona(QStringLiteral("P.CdFilial = :CdFilial"), QStringLiteral("CdFilial"), f.CdFilial.trimmed());
-    c.Lista(QStringLiteral("P.CdFornecedor"), QStringLiteral("Fornecedores"), f.ListaFornecedores);
-    if (f.CdFornecedor > 0)
-        c.Adiciona(QStringLiteral("P.CdFornecedor = :CdFornecedor"), QStringLiteral("CdFornecedor"), f.CdFornecedor);
-    if (f.CdRepresentante > 0)
-        c.Adiciona(QStringLiteral("P.CdRepresentante = :CdRepresentante"), QStringLiteral("CdRepresentante"),
-                   f.CdRepresentante);
-    if (f.CdGrupoProduto > 0)
+    // The sums' months stand for their whole months; over the lines the
+    // shared period takes the last second whole.
+    const auto mes = [](const QDateTime &d) { return QDate(d.date().year(), d.date().month(), 1); };
+    if (mensal)
+        c.Adiciona(QStringLiteral("%1 BETWEEN :DtAnoInicial AND :DtAnoFinal").arg(data), QStringLiteral("DtAnoInicial"),
+                   mes(inicio));
+    else
+        c.Periodo(data, inicio, fim, QStringLiteral("DtAno"));
+    // The ranking takes every shared filter but the payment term, and one
+    // represented firm and the client's state besides. The sums by client
+    // keep the product's group on their own row.
+    TFiltroVendas r = f;
+    r.CdCondicao = 0;
+    if (mensal)
+        r.CdGrupoProduto = 0;
+    c.FiltrosLinha(r);
+    if (mensal && f.CdGrupoProduto > 0)
         c.Adiciona(grupoProduto + QStringLiteral(" = :CdGrupoProduto"), QStringLiteral("CdGrupoProduto"),
                    f.CdGrupoProduto);
-    if (f.CdProduto > 0)
-        c.Adiciona(QStringLiteral("I.CdProduto = :CdProduto"), QStringLiteral("CdProduto"), f.CdProduto);
-    if (f.CdColecao > 0)
-        c.Adiciona(QStringLiteral("PR.CdColecao = :CdColecao"), QStringLiteral("CdColecao"), f.CdColecao);
-    c.Lista(QStringLiteral("P.CdStatus"), QStringLiteral("Status"), f.ListaStatus);
-    c.Lista(QStringLiteral("P.InPrioridade"), QStringLiteral("Prioridades"), f.ListaPrioridades);
-    if (f.CdCidade > 0)
-        c.Adiciona(QStringLiteral("C.CdCidade = :CdCidade"), QStringLiteral("CdCidade"), f.CdCidade);
+    if (f.CdFornecedor > 0)
+        c.Adiciona(QStringLiteral("P.CdFornecedor = :CdFornecedor"), QStringLiteral("CdFornecedor"), f.CdFornecedor);
     if (!f.CdEstado.trimmed().isEmpty())
         c.Adiciona(QStringLiteral("CI.CdEstado = :CdEstado"), QStringLiteral("CdEstado"), f.CdEstado.trimmed());
-    if (f.CdGrupo > 0)
-        c.Adiciona(QStringLiteral("C.CdGrupo = :CdGrupo"), QStringLiteral("CdGrupo"), f.CdGrupo);
-    if (f.CdGrupoEmpresa > 0)
-        c.Adiciona(QStringLiteral("C.CdGrupoEmpresa = :CdGrupoEmpresa"), QStringLiteral("CdGrupoEmpresa"),
-                   f.CdGrupoEmpresa);
     p = c.Parametros();
-    p.Adiciona(QStringLiteral("DtAnoFinal"), ate(fim));
+    if (mensal)
+        p.Adiciona(QStringLiteral("DtAnoFinal"), mes(fim));
 
     QString qt, vl, fontes, condicoes = c.E();
     if (mensal) {
@@ -270,9 +254,18 @@ QString TRelCurvaVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParame
     // outside the period apart, so each row's value is worked out once.
     QString somas;
     if (acumuladas) {
-        p.Adiciona(QStringLiteral("DtInicial"), de(f.DtInicial));
-        p.Adiciona(QStringLiteral("DtFinal"), ate(f.DtFinal));
-        const QString dentro = entre("DtInicial", "DtFinal");
+        QString dentro;
+        if (mensal) {
+            p.Adiciona(QStringLiteral("DtInicial"), mes(f.DtInicial));
+            p.Adiciona(QStringLiteral("DtFinal"), mes(f.DtFinal));
+            dentro = QStringLiteral("%1 BETWEEN :DtInicial AND :DtFinal").arg(data);
+        } else {
+            TCondicoes periodo;
+            periodo.Periodo(data, f.DtInicial, f.DtFinal);
+            for (const auto &[nome, valor] : periodo.Parametros().Itens())
+                p.Adiciona(nome, valor);
+            dentro = periodo.Todas();
+        }
         somas = QStringLiteral("SUM(%1) FILTER (WHERE %3) AS QtMes, SUM(%2) FILTER (WHERE %3) AS VlMes, "
                                "SUM(%1) FILTER (WHERE NOT (%3)) AS QtFora, SUM(%2) FILTER (WHERE NOT (%3)) AS VlFora")
                     .arg(qt, vl, dentro);

@@ -65,25 +65,30 @@ TRelResumoVendasDiario::~TRelResumoVendasDiario() = default;
 
 QString TRelResumoVendasDiario::Sql(const TFiltroVendas &f, TParametros &p)
 {
+    // What this summary filters by: one represented firm (a list of one for
+    // the shared conditions), and none of the filter's branch, payment
+    // term, product code, region, city or client type.
+    TFiltroVendas d;
+    d.CdCliente = f.CdCliente;
+    d.ListaFornecedores = f.CdFornecedor > 0 ? QString::number(f.CdFornecedor) : QString();
+    d.CdRepresentante = f.CdRepresentante;
+    d.CdGrupoProduto = f.CdGrupoProduto;
+    d.CdColecao = f.CdColecao;
+    d.CdGrupoEmpresa = f.CdGrupoEmpresa;
+    d.ListaStatus = f.ListaStatus;
+    d.ListaPrioridades = f.ListaPrioridades;
     TCondicoes c;
     // Clients only (no contacts or prospects), and orders that bill; plain
     // columns, which the planner can estimate.
     c.Adiciona(QStringLiteral("(C.InTipo IS NULL OR C.InTipo = 0)"));
     c.Adiciona(QStringLiteral("P.PcFaturamento > 0"));
-    c.Adiciona(QStringLiteral("P.DtFechamento BETWEEN :DtInicial AND :DtFinal"), QStringLiteral("DtInicial"),
-               f.DtInicial);
-    const_cast<TParametros &>(c.Parametros()).Adiciona(QStringLiteral("DtFinal"), f.DtFinal);
+    c.Periodo(QStringLiteral("P.DtFechamento"), f.DtInicial, f.DtFinal);
     if (f.InPedidos == 0)
         c.Adiciona(QStringLiteral("P.InStatus = 1"));
     else if (f.InPedidos == 1)
         c.Adiciona(QStringLiteral("P.InStatus = 2"));
-    if (f.CdCliente > 0)
-        c.Adiciona(QStringLiteral("P.CdCliente = :CdCliente"), QStringLiteral("CdCliente"), f.CdCliente);
-    if (f.CdFornecedor > 0)
-        c.Adiciona(QStringLiteral("P.CdFornecedor = :CdFornecedor"), QStringLiteral("CdFornecedor"), f.CdFornecedor);
-    if (f.CdRepresentante > 0)
-        c.Adiciona(QStringLiteral("P.CdRepresentante = :CdRepresentante"), QStringLiteral("CdRepresentante"),
-                   f.CdRepresentante);
+    c.FiltrosLinha(d);
+    // The summary's own product filter: a part of the firm's product code.
     if (!f.NrProdutoFornecedor.isEmpty())
         c.Adiciona(QStringLiteral("PR.NrProdutoFornecedor LIKE :NrProdutoFornecedor"),
                    QStringLiteral("NrProdutoFornecedor"),
@@ -92,16 +97,6 @@ QString TRelResumoVendasDiario::Sql(const TFiltroVendas &f, TParametros &p)
                                           .replace(QLatin1Char('%'), QStringLiteral("\\%"))
                                           .replace(QLatin1Char('_'), QStringLiteral("\\_")) +
                        QLatin1Char('%'));
-    if (f.CdColecao > 0)
-        c.Adiciona(QStringLiteral("PR.CdColecao = :CdColecao"), QStringLiteral("CdColecao"), f.CdColecao);
-    c.Lista(QStringLiteral("P.CdStatus"), QStringLiteral("Status"), f.ListaStatus);
-    c.Lista(QStringLiteral("P.InPrioridade"), QStringLiteral("Prioridades"), f.ListaPrioridades);
-    if (f.CdGrupoProduto > 0)
-        c.Adiciona(QStringLiteral("PR.CdGrupoProduto = :CdGrupoProduto"), QStringLiteral("CdGrupoProduto"),
-                   f.CdGrupoProduto);
-    if (f.CdGrupoEmpresa > 0)
-        c.Adiciona(QStringLiteral("C.CdGrupoEmpresa = :CdGrupoEmpresa"), QStringLiteral("CdGrupoEmpresa"),
-                   f.CdGrupoEmpresa);
     if (f.InComissoesAberto)
         c.Adiciona(QStringLiteral("(EXISTS (SELECT 1 FROM Parcpedi PP WHERE PP.CdPedido = P.CdPedido"
                                   " AND COALESCE(PP.VlComissao, 0) - COALESCE(PP.VlComissaoPaga, 0) > 0.01)"

@@ -1,8 +1,10 @@
 #pragma once
-// What the portrait, grid and half-page order layouts share beyond the
-// print frame: the client and represented-firm blocks, the agent, the
-// order totals lines, the conditions and transport texts, the delivery and
-// billing addresses, and the framed grey titles of their boxes.
+// What the order layouts (all but layout 1) share beyond the print frame:
+// the reading of the order's client and represented firm and the labels
+// they fill, the agent, the reading of an item line and the running
+// totals, the standard item table, the totals band and lines, the
+// conditions and transport texts, the delivery and billing addresses, and
+// the framed grey titles of their boxes.
 
 #include "order-output/URelPedidoComum.h"
 

@@ -213,6 +213,29 @@ void LigaFaixaLogo(TRelBanda *b, const TFaixaLogo &f, TRelRotulo *titulo, TRelRo
     };
 }
 
+std::vector<TRelElemento *> MontaColunasItens(TRelBanda *titulos, TRelBanda *detalhe, double largura,
+                                              const std::vector<TColunaItem> &colunas, double tamanhoTitulos,
+                                              std::vector<TRelRotulo *> *rotulosTitulos)
+{
+    for (const TColunaItem &c : colunas) {
+        TRelRotulo *t = Rotulo(titulos, c.X, 6, c.L, 3.6, QString::fromUtf8(c.Titulo), true, tamanhoTitulos, c.Alinhamento);
+        if (rotulosTitulos)
+            rotulosTitulos->push_back(t);
+    }
+    titulos->Adiciona<TRelLinha>(0, 10.2, largura, 0);
+    std::vector<TRelElemento *> valores;
+    for (const TColunaItem &c : colunas) {
+        if (c.Texto) {
+            auto *m = detalhe->Adiciona<TRelMemo>(c.X, 0.2, c.L, 3.4);
+            m->Fonte.Tamanho = 7;
+            valores.push_back(m);
+        } else {
+            valores.push_back(Rotulo(detalhe, c.X, 0.2, c.L, 3.4, QString(), c.Negrito, 7, c.Alinhamento));
+        }
+    }
+    return valores;
+}
+
 TTabelaItens MontaTabelaItens(TRelBanda *titulos, TRelBanda *detalhe, double largura, const TColunasItens &c,
                               double tamanhoTitulos)
 {
@@ -223,28 +246,25 @@ TTabelaItens MontaTabelaItens(TRelBanda *titulos, TRelBanda *detalhe, double lar
                                           "% Desconto(s)", "% IPI", "Unit. Líq.", "Vl. Total"};
     static const int alinhamentos[10] = {Qt::AlignRight, Qt::AlignRight, Qt::AlignLeft,   Qt::AlignLeft,  Qt::AlignLeft,
                                          Qt::AlignRight, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight};
-    TTabelaItens t{};
-    TRelRotulo *tit[10];
+    std::vector<TColunaItem> colunas;
     for (int i = 0; i < 10; ++i)
-        tit[i] = Rotulo(titulos, c.X[i], 6, c.L[i], 3.6, QString::fromUtf8(nomes[i]), true, tamanhoTitulos, alinhamentos[i]);
+        colunas.push_back({nomes[i], c.X[i], c.L[i], alinhamentos[i], i == 3, i == 4});
+    std::vector<TRelRotulo *> tit;
+    const std::vector<TRelElemento *> v = MontaColunasItens(titulos, detalhe, largura, colunas, tamanhoTitulos, &tit);
+    auto r = [&](int i) { return static_cast<TRelRotulo *>(v[i]); };
+    TTabelaItens t{};
     t.TitReferencia = tit[3];
     t.TitDescricao = tit[4];
-    titulos->Adiciona<TRelLinha>(0, 10.2, largura, 0);
-
-    auto col = [&](int i, bool negrito = false) {
-        return Rotulo(detalhe, c.X[i], 0.2, c.L[i], 3.4, QString(), negrito, 7, alinhamentos[i]);
-    };
-    t.Item = col(0);
-    t.Quantidade = col(1);
-    t.Unidade = col(2);
-    t.Referencia = col(3, true);
-    t.Descricao = detalhe->Adiciona<TRelMemo>(c.X[4], 0.2, c.L[4], 3.4);
-    t.Descricao->Fonte.Tamanho = 7;
-    t.Unitario = col(5);
-    t.Descontos = col(6);
-    t.Ipi = col(7);
-    t.Liquido = col(8);
-    t.Total = col(9);
+    t.Item = r(0);
+    t.Quantidade = r(1);
+    t.Unidade = r(2);
+    t.Referencia = r(3);
+    t.Descricao = static_cast<TRelMemo *>(v[4]);
+    t.Unitario = r(5);
+    t.Descontos = r(6);
+    t.Ipi = r(7);
+    t.Liquido = r(8);
+    t.Total = r(9);
     return t;
 }
 

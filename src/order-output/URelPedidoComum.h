@@ -200,3 +200,19 @@ struct TTabelaItens {
 };
 TTabelaItens MontaTabelaItens(TRelBanda *titulos, TRelBanda *detalhe, double largura, const TColunasItens &c,
                               double tamanhoTitulos);
+
+// One column of an item table: its title, place and width, alignment, a
+// bold value, and whether the value is a growing text (the description).
+struct TColunaItem {
+    const char *Titulo;
+    double X, L;
+    int Alinhamento = Qt::AlignLeft;
+    bool Negrito = false, Texto = false;
+};
+// The column titles (bold, `tamanhoTitulos` points) at 6 mm on `titulos`
+// with a rule under them, and one value per column on the item line
+// `detalhe` (7 points); the values in column order. The layouts draw the
+// grey bar above the titles their own way.
+std::vector<TRelElemento *> MontaColunasItens(TRelBanda *titulos, TRelBanda *detalhe, double largura,
+                                              const std::vector<TColunaItem> &colunas, double tamanhoTitulos,
+                                              std::vector<TRelRotulo *> *rotulosTitulos = nullptr);

@@ -74,33 +74,26 @@ void TRelPedidoRetrato3::MontaPagina()
     // ---- column titles
     ChildBand1 = QRGroup1->AdicionaFilha(11);
     Caixa(ChildBand1, 0, 1, Largura, 4.5, QStringLiteral("Itens do Pedido"));
-    auto tit = [&](double x, double w, const char *t, int al = Qt::AlignLeft) {
-        Rotulo(ChildBand1, x, 6, w, 3.6, QString::fromUtf8(t), true, 7, al);
-    };
-    tit(0, 6, "#", Qt::AlignHCenter);
-    tit(7, 22, "Referência");
-    tit(30, 70, "Descrição do Produto");
-    tit(101, 14, "Qtde.", Qt::AlignRight);
-    tit(116, 8, "UM", Qt::AlignHCenter);
-    tit(125, 19, "Preço", Qt::AlignRight);
-    tit(146, 22, "% Desconto(s)", Qt::AlignHCenter);
-    tit(169, 21, "Vl. Total", Qt::AlignRight);
-    ChildBand1->Adiciona<TRelLinha>(0, 10.2, Largura, 0);
-
-    // ---- items
     QRSubDetail1 = QuickRep1.Detalhe(3.6);
-    auto col = [&](double x, double w, int al = Qt::AlignLeft, bool negrito = false) {
-        return Rotulo(QRSubDetail1, x, 0.2, w, 3.4, QString(), negrito, 7, al);
-    };
-    QRItem = col(0, 6, Qt::AlignHCenter);
-    QRReferencia = col(7, 22, Qt::AlignLeft, true);
-    QRDescricao = QRSubDetail1->Adiciona<TRelMemo>(30, 0.2, 70, 3.4);
-    QRDescricao->Fonte.Tamanho = 7;
-    QRQuantidade = col(101, 14, Qt::AlignRight);
-    QRUnidade = col(116, 8, Qt::AlignHCenter);
-    QRPreco = col(125, 19, Qt::AlignRight);
-    QRDescontos = col(146, 22, Qt::AlignHCenter);
-    QRTotalItem = col(169, 21, Qt::AlignRight);
+    const std::vector<TRelElemento *> v = MontaColunasItens(ChildBand1, QRSubDetail1, Largura,
+                                                            {{"#", 0, 6, Qt::AlignHCenter},
+                                                             {"Referência", 7, 22, Qt::AlignLeft, true},
+                                                             {"Descrição do Produto", 30, 70, Qt::AlignLeft, false, true},
+                                                             {"Qtde.", 101, 14, Qt::AlignRight},
+                                                             {"UM", 116, 8, Qt::AlignHCenter},
+                                                             {"Preço", 125, 19, Qt::AlignRight},
+                                                             {"% Desconto(s)", 146, 22, Qt::AlignHCenter},
+                                                             {"Vl. Total", 169, 21, Qt::AlignRight}},
+                                                            7);
+    auto r = [&](int i) { return static_cast<TRelRotulo *>(v[i]); };
+    QRItem = r(0);
+    QRReferencia = r(1);
+    QRDescricao = static_cast<TRelMemo *>(v[2]);
+    QRQuantidade = r(3);
+    QRUnidade = r(4);
+    QRPreco = r(5);
+    QRDescontos = r(6);
+    QRTotalItem = r(7);
     QRSubDetail1->AntesImprimir = [this](TRelBanda &) {
         DetalheItem();
         return true;

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -165,6 +166,86 @@ private slots:
         QFETCH(TFiltroVendas, filtro);
         QFETCH(QStringList, esperadas);
         QCOMPARE(Linhas(filtro), esperadas);
+    }
+
+    // Each filter against the lines worked out by hand above (clients by
+    // value): the shared filters, the ranking's own firm and state, the
+    // payment term it does not take, and order 9, closed in the last second
+    // of March (client 30, ANA, firm 5: 2 x 10,00). A login tied to ANA (1)
+    // sees only her orders.
+    void filtros_data()
+    {
+        QTest::addColumn<TFiltroVendas>("filtro");
+        QTest::addColumn<bool>("ultimoSegundo");
+        QTest::addColumn<QStringList>("livre");
+        QTest::addColumn<QStringList>("vinculado");
+        const QString a = QStringLiteral("10|LOJA A LTDA|12,00|113,85|12,00|113,85");
+        const QString b = QStringLiteral("20|LOJA B LTDA|7,00|100,00|7,00|100,00");
+        const QStringList ambos{a, b}, soA{a}, nada;
+        auto com = [](auto muda, int acumuladas = 0) {
+            TFiltroVendas f = Marco(0, 1, acumuladas);
+            muda(f);
+            return f;
+        };
+        QTest::newRow("sem filtro") << Marco(0, 1) << false << ambos << soA;
+        QTest::newRow("lista de representadas")
+            << com([](TFiltroVendas &f) { f.ListaFornecedores = QStringLiteral("6"); }) << false << QStringList{b} << nada;
+        QTest::newRow("uma representada") << com([](TFiltroVendas &f) { f.CdFornecedor = 5; }) << false << soA << soA;
+        QTest::newRow("lista e uma")
+            << com([](TFiltroVendas &f) {
+                   f.ListaFornecedores = QStringLiteral("5,6");
+                   f.CdFornecedor = 6;
+               })
+            << false << QStringList{b} << nada;
+        QTest::newRow("vendedor") << com([](TFiltroVendas &f) { f.CdRepresentante = 2; }) << false << QStringList{b}
+                                  << nada;
+        QTest::newRow("cliente") << com([](TFiltroVendas &f) { f.CdCliente = 20; }) << false << QStringList{b} << nada;
+        const QString lapis = QStringLiteral("10|LOJA A LTDA|2,00|12,60|2,00|12,60");
+        QTest::newRow("produto") << com([](TFiltroVendas &f) { f.CdProduto = 300; }) << false << QStringList{lapis}
+                                 << QStringList{lapis};
+        QTest::newRow("colecao") << com([](TFiltroVendas &f) { f.CdColecao = 1; }) << false << nada << nada;
+        QTest::newRow("grupo de produto") << com([](TFiltroVendas &f) { f.CdGrupoProduto = 1; }) << false << nada << nada;
+        QTest::newRow("cidade") << com([](TFiltroVendas &f) { f.CdCidade = 9002; }) << false << nada << nada;
+        QTest::newRow("estado") << com([](TFiltroVendas &f) { f.CdEstado = QStringLiteral("SP"); }) << false << ambos
+                                << soA;
+        QTest::newRow("sem regiao") << com([](TFiltroVendas &f) { f.ListaRegioes = QStringLiteral("-1"); }) << false
+                                    << ambos << soA;
+        QTest::newRow("tipo de cliente") << com([](TFiltroVendas &f) { f.CdGrupo = 1; }) << false << nada << nada;
+        QTest::newRow("grupo de empresa") << com([](TFiltroVendas &f) { f.CdGrupoEmpresa = 1; }) << false << nada << nada;
+        QTest::newRow("filial") << com([](TFiltroVendas &f) { f.CdFilial = QStringLiteral("2"); }) << false << nada << nada;
+        QTest::newRow("sem status") << com([](TFiltroVendas &f) { f.ListaStatus = QStringLiteral("-1"); }) << false
+                                    << ambos << soA;
+        QTest::newRow("uma prioridade") << com([](TFiltroVendas &f) { f.ListaPrioridades = QStringLiteral("3"); })
+                                        << false << nada << nada;
+        // The ranking takes no payment term.
+        QTest::newRow("condicao nao tomada") << com([](TFiltroVendas &f) { f.CdCondicao = 7; }) << false << ambos << soA;
+        const QString c = QStringLiteral("30|LOJA C LTDA|2,00|20,00|2,00|20,00");
+        QTest::newRow("ultimo segundo") << Marco(0, 1) << true << QStringList{a, b, c} << QStringList{a, c};
+        // The year holds January's 3 x 10,00 too; the period only March.
+        const QString cAno = QStringLiteral("30|LOJA C LTDA|2,00|20,00|5,00|50,00");
+        QTest::newRow("ultimo segundo acumuladas") << Marco(0, 1, 1) << true << QStringList{a, b, cAno}
+                                                   << QStringList{a, cAno};
+    }
+    void filtros()
+    {
+        QFETCH(TFiltroVendas, filtro);
+        QFETCH(bool, ultimoSegundo);
+        QFETCH(QStringList, livre);
+        QFETCH(QStringList, vinculado);
+        if (ultimoSegundo)
+            ExecutaVarios(QStringLiteral("INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus,"
+                                         " DtProposta, DtFechamento, PcFaturamento, PcDesconto, InBonificacao) VALUES"
+                                         " (9, 30, 1, 5, 1, '2026-03-31', '2026-03-31 23:59:59.5', 100, 0, 0);"
+                                         "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto,"
+                                         " InBonificacao) VALUES (9, 1, 300, 2, 10, 0)"));
+        const auto tira = qScopeGuard([&] {
+            if (ultimoSegundo)
+                ExecutaVarios(QStringLiteral("DELETE FROM Itensped WHERE CdPedido = 9; DELETE FROM Pedidos WHERE CdPedido = 9"));
+        });
+        // ANA serves these clients, so her tied login reads them and her orders.
+        const auto [l, v] = LeLivreEVinculado(*m_sessao->Login, 1, {10, 20, 30}, [&] { return Linhas(filtro); });
+        QCOMPARE(l, livre);
+        QCOMPARE(v, vinculado);
     }
 
     void comissoesSemProduto()

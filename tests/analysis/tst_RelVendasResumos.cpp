@@ -3,6 +3,7 @@
 // by state; the firm by agent summary with its shares. Every figure is
 // checked against tables worked out by hand below, line by printed line.
 
+#include "Formatos.h"
 #include "UMensagens.h"
 #include "analysis/URelResumoPropostas.h"
 #include "analysis/URelResumoVendasDiario.h"
@@ -24,6 +25,7 @@
 #include <QSettings>
 #include <QCheckBox>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -66,6 +68,28 @@ int TabelasTemporarias()
         .toInt();
 }
 } // namespace
+
+Q_DECLARE_METATYPE(TFiltroVendas)
+
+// The daily summary's rows as "dd/mm/yyyy|orders|quantity|net value".
+QStringList LinhasDiario(const TFiltroVendas &f)
+{
+    TRelResumoVendasDiario r;
+    QStringList l;
+    if (!r.Monta({}, f))
+        return l;
+    for (r.qVendas.First(); !r.qVendas.Eof(); r.qVendas.Next()) {
+        auto i = [&](const char *n) { return r.qVendas.FieldByName(QLatin1String(n)).AsInteger(); };
+        auto v = [&](const char *n) { return FormataNumero(QStringLiteral("0.00"), r.qVendas.FieldByName(QLatin1String(n)).AsMoeda()); };
+        l << QStringLiteral("%1/%2/%3|%4|%5|%6")
+                 .arg(i("Dia"), 2, 10, QLatin1Char('0'))
+                 .arg(i("Mes"), 2, 10, QLatin1Char('0'))
+                 .arg(i("Ano"))
+                 .arg(i("QtPedidos"))
+                 .arg(v("QtProduto"), v("VlProduto"));
+    }
+    return l;
+}
 
 class TestRelVendasResumos : public QObject {
     Q_OBJECT
@@ -394,6 +418,96 @@ private slots:
         ConfereSequencia(t, esperadas);
         if (grupo)
             QVERIFY(!t.contains(QStringLiteral("20/03/2026")));
+    }
+
+    // Each filter the summary takes, and some it does not take, against the
+    // days worked out by hand (March):
+    //   1001 10/03 LOJA A  ANA   CINCO  14 pieces  96,1875 + 85,50 = 181,6875
+    //   1002 10/03 LOJA B  BRUNO SEIS    2 pieces 100,00
+    //   1003 20/03 LOJA A  BRUNO CINCO   5 pieces 100,00
+    //   1004 12/03 LOJA B  ANA   SEIS    1 piece   10,00 (cancelled)
+    //   1011 31/03 23:59:59.5 LOJA B ANA SEIS 1 piece 10,00 (only where said)
+    // A login tied to ANA (1) sees only her orders.
+    void filtrosDiario_data()
+    {
+        QTest::addColumn<TFiltroVendas>("filtro");
+        QTest::addColumn<bool>("ultimoSegundo");
+        QTest::addColumn<QStringList>("livre");
+        QTest::addColumn<QStringList>("vinculado");
+        const QString d10 = QStringLiteral("10/03/2026|2|16,00|281,69"), d20 = QStringLiteral("20/03/2026|1|5,00|100,00");
+        const QString ana10 = QStringLiteral("10/03/2026|1|14,00|181,69");
+        const QStringList tudo{d10, d20}, ana{ana10};
+        auto com = [](auto muda) {
+            TFiltroVendas f = Periodo(3);
+            muda(f);
+            return f;
+        };
+        QTest::newRow("sem filtro") << Periodo(3) << false << tudo << ana;
+        QTest::newRow("cliente") << com([](TFiltroVendas &f) { f.CdCliente = 10; }) << false
+                                 << QStringList{ana10, d20} << ana;
+        QTest::newRow("representada") << com([](TFiltroVendas &f) { f.CdFornecedor = 6; }) << false
+                                      << QStringList{QStringLiteral("10/03/2026|1|2,00|100,00")} << QStringList{};
+        // The summary takes one firm; the filter's firm list is not its own.
+        QTest::newRow("uma representada, nao a lista")
+            << com([](TFiltroVendas &f) {
+                   f.CdFornecedor = 5;
+                   f.ListaFornecedores = QStringLiteral("6");
+               })
+            << false << QStringList{ana10, d20} << ana;
+        QTest::newRow("vendedor") << com([](TFiltroVendas &f) { f.CdRepresentante = 2; }) << false
+                                  << QStringList{QStringLiteral("10/03/2026|1|2,00|100,00"), d20} << QStringList{};
+        QTest::newRow("cancelados") << com([](TFiltroVendas &f) { f.InPedidos = 1; }) << false
+                                    << QStringList{QStringLiteral("12/03/2026|1|1,00|10,00")}
+                                    << QStringList{QStringLiteral("12/03/2026|1|1,00|10,00")};
+        QTest::newRow("todos os pedidos") << com([](TFiltroVendas &f) { f.InPedidos = 2; }) << false
+                                          << QStringList{d10, QStringLiteral("12/03/2026|1|1,00|10,00"), d20}
+                                          << QStringList{ana10, QStringLiteral("12/03/2026|1|1,00|10,00")};
+        QTest::newRow("sem status") << com([](TFiltroVendas &f) { f.ListaStatus = QStringLiteral("-1"); }) << false
+                                    << tudo << ana;
+        QTest::newRow("um status") << com([](TFiltroVendas &f) { f.ListaStatus = QStringLiteral("4"); }) << false
+                                   << QStringList{} << QStringList{};
+        QTest::newRow("sem prioridade") << com([](TFiltroVendas &f) { f.ListaPrioridades = QStringLiteral("-1"); })
+                                        << false << tudo << ana;
+        QTest::newRow("grupo de empresa") << com([](TFiltroVendas &f) { f.CdGrupoEmpresa = 1; }) << false
+                                          << QStringList{} << QStringList{};
+        QTest::newRow("colecao") << com([](TFiltroVendas &f) { f.CdColecao = 1; }) << false << QStringList{}
+                                 << QStringList{};
+        // What the summary does not take filters nothing.
+        QTest::newRow("filtros que nao toma")
+            << com([](TFiltroVendas &f) {
+                   f.CdFilial = QStringLiteral("9");
+                   f.CdCondicao = 3;
+                   f.CdProduto = 999;
+                   f.CdCidade = 9999;
+                   f.CdGrupo = 4;
+                   f.ListaRegioes = QStringLiteral("5");
+               })
+            << false << tudo << ana;
+        // The last day's last second is in the period, whole.
+        QTest::newRow("ultimo segundo") << Periodo(3) << true
+                                        << QStringList{d10, d20, QStringLiteral("31/03/2026|1|1,00|10,00")}
+                                        << QStringList{ana10, QStringLiteral("31/03/2026|1|1,00|10,00")};
+    }
+    void filtrosDiario()
+    {
+        QFETCH(TFiltroVendas, filtro);
+        QFETCH(bool, ultimoSegundo);
+        QFETCH(QStringList, livre);
+        QFETCH(QStringList, vinculado);
+        if (ultimoSegundo)
+            ExecutaVarios(QStringLiteral("INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus,"
+                                   " DtProposta, DtFechamento, PcFaturamento) VALUES"
+                                   " (1011, 20, 1, 6, 1, '2026-03-31', '2026-03-31 23:59:59.5', 100);"
+                                   "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto) VALUES"
+                                   " (1011, 1, 200, 1, 10)"));
+        const auto tira = qScopeGuard([&] {
+            if (ultimoSegundo)
+                ExecutaVarios(QStringLiteral("DELETE FROM Itensped WHERE CdPedido = 1011; DELETE FROM Pedidos WHERE CdPedido = 1011"));
+        });
+        // ANA serves these clients, so her tied login reads them and her orders.
+        const auto [l, v] = LeLivreEVinculado(*m_sessao->Login, 1, {10, 20}, [&] { return LinhasDiario(filtro); });
+        QCOMPARE(l, livre);
+        QCOMPARE(v, vinculado);
     }
 
     // By proposal date: 1009 closed in April counts as closed; 1007 with no

@@ -5,6 +5,7 @@
 #include "data/Sql.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 
 TSessaoTeste::TSessaoTeste(const QString &nome) : Banco(nome)
 {
@@ -71,4 +72,21 @@ TUsuarioVinculado::~TUsuarioVinculado()
     } catch (const std::exception &e) {
         qWarning("%s", e.what());
     }
+}
+
+std::pair<QStringList, QStringList> LeLivreEVinculado(TLogin &login, int representante, const QList<int> &clientes,
+                                                     const std::function<QStringList()> &le)
+{
+    QVariantList codigos;
+    for (int c : clientes)
+        codigos << c;
+    const QStringList livre = le();
+    Executa(QStringLiteral("UPDATE Clientes SET CdRepresentante = :r WHERE CdCliente = ANY(CAST(:c AS INTEGER[]))"),
+            {{QStringLiteral("r"), representante}, {QStringLiteral("c"), codigos}});
+    const auto devolve = qScopeGuard([&] {
+        Executa(QStringLiteral("UPDATE Clientes SET CdRepresentante = NULL WHERE CdCliente = ANY(CAST(:c AS INTEGER[]))"),
+                {{QStringLiteral("c"), codigos}});
+    });
+    TUsuarioVinculado vinculado(login, representante);
+    return {livre, le()};
 }

@@ -5,7 +5,10 @@
 
 #include "support/BancoTeste.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
 
 class TLogin;
@@ -49,3 +52,9 @@ private:
     bool m_administradorAnterior;
     QString m_papel;
 };
+
+// What `le` reads as the session is, then as a login tied to agent
+// `representante` while that agent serves the clients `clientes` (their
+// agent is emptied again afterwards).
+std::pair<QStringList, QStringList> LeLivreEVinculado(TLogin &login, int representante, const QList<int> &clientes,
+                                                     const std::function<QStringList()> &le);
