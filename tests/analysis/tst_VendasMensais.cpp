@@ -475,6 +475,8 @@ private slots:
         QVERIFY(ConfereRelatorios(QStringLiteral("grupo mudado")) > 80);
         QVERIFY(ConfereCurva(QStringLiteral("grupo mudado")) > 80);
         {
+            // By an ordinary user, as the product window saves it.
+            TUsuarioVinculado usuario(*m_sessao->Login, 0);
             TTransacao t;
             Executa(QStringLiteral("UPDATE Produtos SET CdGrupoProduto = NULL WHERE CdProduto = 100"));
             Executa(QStringLiteral("UPDATE Itensped SET QtProduto = QtProduto + 2 WHERE CdPedido = 4"));
