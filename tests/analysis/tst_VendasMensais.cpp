@@ -475,9 +475,11 @@ private slots:
         QVERIFY(ConfereRelatorios(QStringLiteral("grupo mudado")) > 80);
         QVERIFY(ConfereCurva(QStringLiteral("grupo mudado")) > 80);
         {
-            // By an ordinary user, as the product window saves it.
+            // By an ordinary user, as the product window saves it; a line of
+            // the product changed to another one first, in the same transaction.
             TUsuarioVinculado usuario(*m_sessao->Login, 0);
             TTransacao t;
+            Executa(QStringLiteral("UPDATE Itensped SET CdProduto = 200 WHERE CdPedido = 1 AND CdItem = 1"));
             Executa(QStringLiteral("UPDATE Produtos SET CdGrupoProduto = NULL WHERE CdProduto = 100"));
             Executa(QStringLiteral("UPDATE Itensped SET QtProduto = QtProduto + 2 WHERE CdPedido = 4"));
             t.Confirma();
