@@ -333,9 +333,12 @@ go
 
 -- A product moved to another group: the sums by client of every month,
 -- agent, firm and client it was sold in are worked out again from the
--- detailed sums. Rare, so plain. Waits for the writing transactions under
--- way and holds the next ones at their first change (the lock on the work
--- rows), so no commit step reads the group while it changes.
+-- detailed sums. Those are found from the product's item lines (by their
+-- index) and this transaction's notes, and read by the sums' own key; keys with an empty part, which the
+-- index cannot look up, are read by a full pass, only when there are any.
+-- Waits for the writing transactions under way and holds the next ones at
+-- their first change (the lock on the work rows), so no commit step reads
+-- the group while it changes.
 CREATE OR REPLACE FUNCTION fnVendasMensaisGrupo()
 RETURNS TRIGGER
 LANGUAGE plpgsql
@@ -351,17 +354,39 @@ BEGIN
         (DtMes DATE, CdRepresentante INTEGER, CdFornecedor INTEGER, CdCliente INTEGER) ON COMMIT DROP;
     DELETE FROM pg_temp.tVendasMensaisClientesGrupo;
     INSERT INTO pg_temp.tVendasMensaisClientesGrupo
-    SELECT DISTINCT DtMes, CdRepresentante, CdFornecedor, CdCliente FROM VendasMensais WHERE CdProduto = NEW.CdProduto;
-    -- Equal keys, an empty one equal to an empty one, in a form a hash join takes.
+    SELECT DISTINCT CAST(date_trunc('month', P.DtFechamento) AS DATE), P.CdRepresentante, P.CdFornecedor, P.CdCliente
+      FROM Itensped I JOIN Pedidos P ON P.CdPedido = I.CdPedido
+     WHERE I.CdProduto = NEW.CdProduto AND P.DtFechamento IS NOT NULL
+     UNION
+    -- Lines this transaction changed before: their kept sums are under the
+    -- keys noted.
+    SELECT DtMes, CdRepresentante, CdFornecedor, CdCliente
+      FROM VendasMensaisPendentes
+     WHERE IdTransacao = txid_current() AND CdProduto = NEW.CdProduto AND DtMes IS NOT NULL;
+    ANALYZE pg_temp.tVendasMensaisClientesGrupo;
     SELECT array_agg(V) INTO v_somas
-      FROM VendasMensais V
-      JOIN pg_temp.tVendasMensaisClientesGrupo K
-        ON (K.DtMes, COALESCE(K.CdRepresentante, -1), COALESCE(K.CdFornecedor, -1), COALESCE(K.CdCliente, -1))
-           = (V.DtMes, COALESCE(V.CdRepresentante, -1), COALESCE(V.CdFornecedor, -1), COALESCE(V.CdCliente, -1));
+      FROM pg_temp.tVendasMensaisClientesGrupo K
+      JOIN VendasMensais V
+        ON V.DtMes = K.DtMes AND V.CdRepresentante = K.CdRepresentante AND V.CdFornecedor = K.CdFornecedor
+       AND V.CdCliente = K.CdCliente;
     DELETE FROM VendasMensaisClientes V
      USING pg_temp.tVendasMensaisClientesGrupo K
-     WHERE (K.DtMes, COALESCE(K.CdRepresentante, -1), COALESCE(K.CdFornecedor, -1), COALESCE(K.CdCliente, -1))
-           = (V.DtMes, COALESCE(V.CdRepresentante, -1), COALESCE(V.CdFornecedor, -1), COALESCE(V.CdCliente, -1));
+     WHERE V.DtMes = K.DtMes AND V.CdRepresentante = K.CdRepresentante AND V.CdFornecedor = K.CdFornecedor
+       AND V.CdCliente = K.CdCliente;
+    IF EXISTS (SELECT 1 FROM pg_temp.tVendasMensaisClientesGrupo K
+                WHERE K.CdRepresentante IS NULL OR K.CdFornecedor IS NULL OR K.CdCliente IS NULL) THEN
+        SELECT v_somas || array_agg(V) INTO v_somas
+          FROM pg_temp.tVendasMensaisClientesGrupo K
+          JOIN VendasMensais V
+            ON (K.DtMes, COALESCE(K.CdRepresentante, -1), COALESCE(K.CdFornecedor, -1), COALESCE(K.CdCliente, -1))
+               = (V.DtMes, COALESCE(V.CdRepresentante, -1), COALESCE(V.CdFornecedor, -1), COALESCE(V.CdCliente, -1))
+         WHERE K.CdRepresentante IS NULL OR K.CdFornecedor IS NULL OR K.CdCliente IS NULL;
+        DELETE FROM VendasMensaisClientes V
+         USING pg_temp.tVendasMensaisClientesGrupo K
+         WHERE (K.CdRepresentante IS NULL OR K.CdFornecedor IS NULL OR K.CdCliente IS NULL)
+           AND (K.DtMes, COALESCE(K.CdRepresentante, -1), COALESCE(K.CdFornecedor, -1), COALESCE(K.CdCliente, -1))
+               = (V.DtMes, COALESCE(V.CdRepresentante, -1), COALESCE(V.CdFornecedor, -1), COALESCE(V.CdCliente, -1));
+    END IF;
     INSERT INTO VendasMensaisClientes SELECT * FROM fnVendasMensaisPorCliente(v_somas, FALSE);
     RETURN NULL;
 END

@@ -171,17 +171,23 @@ class TestVendasMensais : public QObject {
     int ConfereConsultas(const QString &rodada)
     {
         int comLinhas = 0;
-        auto compara = [&](const QString &nome, const std::function<QString(TParametros &)> &monta) {
+        // The pivot's cells come in no order (each carries its line's and
+        // column's place): compared as sets. The chart's order is its own.
+        auto compara = [&](const QString &nome, const std::function<QString(TParametros &)> &monta, bool emOrdem) {
             TParametros p;
             const QString sql = monta(p);
             if (!sql.contains(QLatin1String("VendasMensais")))
                 qFatal("%s: the sums should answer", qPrintable(nome));
-            const QStringList somas = Consulta(sql, p);
+            QStringList somas = Consulta(sql, p);
             SomasMensaisLigadas = false;
             TParametros q;
             const QString sqlLinhas = monta(q);
             SomasMensaisLigadas = true;
-            const QStringList linhas = Consulta(sqlLinhas, q);
+            QStringList linhas = Consulta(sqlLinhas, q);
+            if (!emOrdem) {
+                somas.sort();
+                linhas.sort();
+            }
             if (somas != linhas)
                 qFatal("%s:\nsums:\n%s\nlines:\n%s", qPrintable(nome), qPrintable(somas.join('\n')),
                        qPrintable(linhas.join('\n')));
@@ -231,7 +237,7 @@ class TestVendasMensais : public QObject {
                         if (porCliente == produto)
                             qFatal("%s: the wrong source\n%s", qPrintable(nome), qPrintable(sql));
                         clientes += porCliente ? 1 : 0;
-                        compara(nome, [&](TParametros &p) { return TPivoVendas::Sql(pedido, p); });
+                        compara(nome, [&](TParametros &p) { return TPivoVendas::Sql(pedido, p); }, false);
                     }
                 for (int v = 0; v < TCurvaVendas::Visoes().size(); ++v)
                     for (bool valor : {true, false}) {
@@ -246,7 +252,7 @@ class TestVendasMensais : public QObject {
                         clientes += sql.contains(QLatin1String("VendasMensaisClientes")) ? 1 : 0;
                         compara(QStringLiteral("%1: gráfico %2 %3, meses %4-%5, filtro %6")
                                     .arg(rodada).arg(v).arg(valor).arg(de).arg(ate).arg(filtro),
-                                [&](TParametros &q) { return TCurvaVendas::Sql(pedido, q); });
+                                [&](TParametros &q) { return TCurvaVendas::Sql(pedido, q); }, true);
                     }
             }
         }
@@ -475,8 +481,15 @@ private slots:
         QVERIFY(ConfereRelatorios(QStringLiteral("grupo mudado")) > 80);
         QVERIFY(ConfereCurva(QStringLiteral("grupo mudado")) > 80);
         {
+            // By an ordinary user, as the product window saves it; a line of
+            // the product changed to another one first, in the same transaction.
+            TUsuarioVinculado usuario(*m_sessao->Login, 0);
             TTransacao t;
+            Executa(QStringLiteral("UPDATE Itensped SET CdProduto = 200 WHERE CdPedido = 1 AND CdItem = 1"));
             Executa(QStringLiteral("UPDATE Produtos SET CdGrupoProduto = NULL WHERE CdProduto = 100"));
+            // Order 7's only line of product 300 leaves it before the product moves.
+            Executa(QStringLiteral("UPDATE Itensped SET CdProduto = 200 WHERE CdPedido = 7 AND CdItem = 1"));
+            Executa(QStringLiteral("UPDATE Produtos SET CdGrupoProduto = 2 WHERE CdProduto = 300"));
             Executa(QStringLiteral("UPDATE Itensped SET QtProduto = QtProduto + 2 WHERE CdPedido = 4"));
             t.Confirma();
         }
