@@ -37,6 +37,10 @@ const QString MsgMultiplo = QStringLiteral("Quantidade não é múltipla da Emba
 const QString MsgLote = QStringLiteral("Quantidade abaixo do Pedido Mínimo !");
 const QString MsgDesconto = QStringLiteral("% Desconto maior que o permitido !");
 const QString MsgInativo = QStringLiteral("Produto inativo !");
+// The box takes the represented firm's code of the product, not the internal
+// one: a clerk who typed the latter is told so.
+const QString MsgCodigoProduto = QStringLiteral("Informe o código do produto na representada (\"Código Produto\"),"
+                                                " não o código interno. F2 abre a consulta de produtos.");
 QVariant V(Moeda m) { return QVariant::fromValue(m); }
 } // namespace
 
@@ -532,7 +536,8 @@ void TCadItensPedido::Edit1Exit()
     q.Open();
     if (q.IsEmpty()) {
         it.FieldByName(QStringLiteral("CdProduto")).Clear();
-        throw EErroValidacao(QStringLiteral("CdProduto"), FormataMsg(MsgNaoCadastrado, {QStringLiteral("Produto")}));
+        throw EErroValidacao(QStringLiteral("CdProduto"),
+                             FormataMsg(MsgNaoCadastrado, {QStringLiteral("Produto")}) + QLatin1Char('\n') + MsgCodigoProduto);
     }
     if (texto != m_codigoAbertura) {
         if (q.RecordCount() == 1) {
