@@ -5,6 +5,7 @@
 
 #include "UMensagens.h"
 #include "browse/UDBGrid.h"
+#include "data/ModeloGrade.h"
 #include "data/Sql.h"
 #include "orders/UBrwPedidos.h"
 #include "orders/UCadCancelamentoPedido.h"
@@ -216,6 +217,43 @@ private slots:
         QCOMPARE(excel, QString("Alt+X"));
         QVERIFY(apertados >= 5);
         QVERIFY2(mudos.isEmpty(), qPrintable(mudos.join(u" | ")));
+    }
+
+    // The client's code and name have captions of their own, as the
+    // proposal's number and date have.
+    void titulos_distintos_data()
+    {
+        QTest::addColumn<int>("modo");
+        QTest::newRow("propostas") << 0;
+        QTest::newRow("pedidos") << 1;
+    }
+    void titulos_distintos()
+    {
+        QFETCH(int, modo);
+        DMParametros->InNumeracaoPropPed = 1;
+        QStringList titulos;
+        QString codigo, nome;
+        Abre(modo, [&](TBrwPedidos &b) {
+            TModeloGrade &m = *b.Modelo();
+            for (int c = 0; c < m.columnCount(); ++c) {
+                if (b.DBGrid1->isColumnHidden(c))
+                    continue;
+                const QString t = m.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+                titulos << t;
+                if (m.NomeCampo(c).compare("CdCliente", Qt::CaseInsensitive) == 0)
+                    codigo = t;
+                if (m.NomeCampo(c).compare("DsCliente", Qt::CaseInsensitive) == 0)
+                    nome = t;
+            }
+        });
+        DMParametros->InNumeracaoPropPed = 0;
+        QCOMPARE(codigo, QString("Cód.Cliente"));
+        QCOMPARE(nome, QString("Cliente"));
+        QStringList repetidos;
+        for (const QString &t : titulos)
+            if (titulos.count(t) > 1 && !repetidos.contains(t))
+                repetidos << t;
+        QVERIFY2(repetidos.isEmpty(), qPrintable(repetidos.join(u" | ")));
     }
 
     void filtros_data()
