@@ -240,6 +240,49 @@ private slots:
         QVERIFY2(m_mensagens.isEmpty(), qPrintable(m_mensagens.join(" | ")));
     }
 
+    // The focus can move on while the window is inactive (keys reaching it
+    // before its activation), with no exit from the code box: the code typed
+    // is looked up all the same once the window is active; OK pressed
+    // without leaving the box looks it up first.
+    void CodigoSemSaida_data()
+    {
+        QTest::addColumn<bool>("okDireto");
+        QTest::newRow("foco movido com a janela inativa") << false;
+        QTest::newRow("OK sem sair do código") << true;
+    }
+    void CodigoSemSaida()
+    {
+        QFETCH(bool, okDireto);
+        Pedido(1);
+        QString descricao, lista;
+        Roteiro([&](TCadItensPedido &i) {
+            i.Edit1->setFocus();
+            QTest::keyClicks(i.Edit1, "ab-100");
+            m_dm->TabItens->FieldByName("QtProduto") = QVariant::fromValue(M("2"));
+            if (!okDireto) {
+                QApplication::setActiveWindow(nullptr);
+                QCoreApplication::processEvents();
+                i.Controle("QtProduto")->setFocus();
+                QApplication::setActiveWindow(&i);
+                QCoreApplication::processEvents();
+                descricao = qobject_cast<QLineEdit *>(i.Controle("DsProduto"))->text();
+                lista = qobject_cast<QLineEdit *>(i.Controle("VlUnitarioLista"))->text();
+            }
+            i.btnOKClick();
+        });
+        TCadItensPedido i(nullptr, *m_dm);
+        QCOMPARE(i.NovoItem(), 1);
+        if (!okDireto) {
+            QCOMPARE(descricao, QString("Parafuso sextavado"));
+            QCOMPARE(lista, QString("90,00"));
+        }
+        QSqlQuery q = Executa("SELECT CdProduto, VlProduto FROM Itensped WHERE CdPedido = 1");
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        QCOMPARE(Moeda::DeVariant(q.value(1)), M("90"));
+        QVERIFY2(m_mensagens.isEmpty(), qPrintable(m_mensagens.join(" | ")));
+    }
+
     // The box takes the firm's code of the product: the internal code, or a
     // code of another firm, is refused saying what to type, and the focus
     // stays in the box with the text as typed.
