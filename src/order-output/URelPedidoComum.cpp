@@ -84,6 +84,16 @@ QString JuntaPreenchidos(const QStringList &Partes, const QString &Separador)
     return r.join(Separador);
 }
 
+QString Rotulado(const QString &Rotulo, const QString &Valor)
+{
+    return Valor.trimmed().isEmpty() ? QString() : Rotulo + Valor;
+}
+
+QString MascaraCnpj(const QString &Cnpj)
+{
+    return Cnpj.trimmed().isEmpty() ? QString() : FormataMascara(QStringLiteral("##.###.###/####-##"), Cnpj);
+}
+
 QString LinhaCepCidade(const QString &Cep, const QString &Cidade, const QString &Estado)
 {
     return JuntaPreenchidos({Cep.trimmed().isEmpty() ? QString() : MascaraCep(Cep),

@@ -51,6 +51,10 @@ QString MascaraCep(const QString &Cep);
 // The non-blank texts joined by `Separador`, so that an empty value prints
 // neither itself nor its separator.
 QString JuntaPreenchidos(const QStringList &Partes, const QString &Separador);
+// `Rotulo` + `Valor`; empty when the value is blank, so no bare label prints.
+QString Rotulado(const QString &Rotulo, const QString &Valor);
+// A CNPJ under its mask; empty when there is none.
+QString MascaraCnpj(const QString &Cnpj);
 // A client's postal line: CEP under its mask + " - " + city + "/" + state,
 // blank parts left out.
 QString LinhaCepCidade(const QString &Cep, const QString &Cidade, const QString &Estado);

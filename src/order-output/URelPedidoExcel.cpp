@@ -369,8 +369,10 @@ void TRelPedidoExcel::Cabecalho()
                                           QStringLiteral(" - ")));
     Planilha.Texto(4, 7, LinhaTelefoneEmpresa(true));
     Planilha.Texto(5, 7, QStringLiteral("e-mail: ") + Par.DsEmail);
-    Planilha.Texto(6, 7, QStringLiteral("CNPJ: ") + FormataMascara(QStringLiteral("##.###.###/####-##"), Par.CdCnpj) +
-                             QStringLiteral(" - Insc.Est.: ") + Par.CdIe + QStringLiteral(" - CORE: ") + Par.NrCore);
+    Planilha.Texto(6, 7, JuntaPreenchidos({Rotulado(QStringLiteral("CNPJ: "), MascaraCnpj(Par.CdCnpj)),
+                                           Rotulado(QStringLiteral("Insc.Est.: "), Par.CdIe),
+                                           Rotulado(QStringLiteral("CORE: "), Par.NrCore)},
+                                          QStringLiteral(" - ")));
 }
 
 void TRelPedidoExcel::Quadros()
@@ -407,8 +409,9 @@ void TRelPedidoExcel::Quadros()
         if (tipo == 0)
             documento = FormataMascara(QStringLiteral("###.###.###-##"), Campo(cli, "CdCpf"));
         else if (tipo == 1)
-            documento = FormataMascara(QStringLiteral("##.###.###/####-##"), Campo(cli, "CdCnpj")) +
-                        QStringLiteral(" - Insc.Est.: ") + Campo(cli, "CdIe");
+            documento = JuntaPreenchidos({MascaraCnpj(Campo(cli, "CdCnpj")),
+                                          Rotulado(QStringLiteral("Insc.Est.: "), Campo(cli, "CdIe"))},
+                                         QStringLiteral(" - "));
         email = Campo(cli, "DsEmail");
     } else {
         codigo = Inteiro(ent, "CdClienteEntrega");
@@ -416,16 +419,16 @@ void TRelPedidoExcel::Quadros()
         endereco = Campo(ent, "DsEnderecoEntrega");
         complemento = Campo(ent, "DsComplementoEntrega");
         const int cidade = Inteiro(ent, "CdCidadeEntrega");
-        const QString cidadeUf = Par.DescricaoCidade(cidade) + QStringLiteral(" - ") + Par.EstadoCidade(cidade);
-        postal = Campo(ent, "CdCepEntrega").isEmpty() ? cidadeUf
-                                                       : FormataMascara(QStringLiteral("#####-###"),
-                                                                        Campo(ent, "CdCepEntrega")) +
-                                                             QStringLiteral(" - ") + cidadeUf;
+        postal = JuntaPreenchidos({Campo(ent, "CdCepEntrega").trimmed().isEmpty() ? QString() : MascaraCep(Campo(ent, "CdCepEntrega")),
+                                   cidade > 0 ? Par.DescricaoCidade(cidade) : QString(),
+                                   cidade > 0 ? Par.EstadoCidade(cidade) : QString()},
+                                  QStringLiteral(" - "));
         if (!Campo(ent, "CdCpfEntrega").isEmpty())
             documento = FormataMascara(QStringLiteral("###.###.###-##"), Campo(ent, "CdCpfEntrega"));
         else if (!Campo(ent, "CdCnpjEntrega").isEmpty())
-            documento = FormataMascara(QStringLiteral("##.###.###/####-##"), Campo(ent, "CdCnpjEntrega")) +
-                        QStringLiteral(" - Insc.Est.: ") + Campo(ent, "CdIeEntrega");
+            documento = JuntaPreenchidos({MascaraCnpj(Campo(ent, "CdCnpjEntrega")),
+                                          Rotulado(QStringLiteral("Insc.Est.: "), Campo(ent, "CdIeEntrega"))},
+                                         QStringLiteral(" - "));
         email = Campo(ent, "DsEmailEntrega");
     }
 
@@ -652,10 +655,16 @@ void TRelPedidoExcel::Fechamento(int T)
                                                       : QStringLiteral("IPI-Não incluso no preço");
     const int transportadora = ombriz && viaC ? Par.TransportadoraCliente(Inteiro(Pedido(), "CdCliente"))
                                               : Inteiro(Pedido(), "CdTransportadora");
-    const QString textoTransportadora = QString::number(transportadora) + QStringLiteral(" - ") +
-                                        Par.NomeTransportadora(transportadora) + QStringLiteral(" - (") +
-                                        DddTransportadora(transportadora) + QStringLiteral(") ") +
-                                        Par.TelefoneTransportadora(transportadora);
+    // An order without a carrier leaves the cell empty, not "0 -  - () ".
+    QString textoTransportadora;
+    if (transportadora > 0) {
+        QString telefone = Par.TelefoneTransportadora(transportadora).trimmed();
+        const QString ddd = DddTransportadora(transportadora).trimmed();
+        if (!telefone.isEmpty() && !ddd.isEmpty())
+            telefone = QStringLiteral("(") + ddd + QStringLiteral(") ") + telefone;
+        textoTransportadora = JuntaPreenchidos(
+            {QString::number(transportadora), Par.NomeTransportadora(transportadora), telefone}, QStringLiteral(" - "));
+    }
     QString frete;
     if (ombriz && viaC) {
         frete = QStringLiteral("FOB (a pagar)");
@@ -684,8 +693,9 @@ void TRelPedidoExcel::Fechamento(int T)
     linha(T + 11, QStringLiteral("Complemento:"), Campo(aux, "DsComplementoEntrega"), QStringLiteral("Complemento:"),
           Campo(aux, "DsComplementoCobranca"));
     const auto postal = [&](const char *cep, const char *cidade, const char *estado) {
-        return FormataMascara(QStringLiteral("#####-###"), Campo(aux, cep)) + QStringLiteral(" - ") +
-               Campo(aux, cidade) + QStringLiteral(" - ") + Campo(aux, estado);
+        return JuntaPreenchidos({Campo(aux, cep).trimmed().isEmpty() ? QString() : MascaraCep(Campo(aux, cep)),
+                                 Campo(aux, cidade), Campo(aux, estado)},
+                                QStringLiteral(" - "));
     };
     linha(T + 12, QStringLiteral("Cep/Cidade/UF:"), postal("CdCepEntrega", "DsCidadeEntrega", "CdEstadoEntrega"),
           QStringLiteral("Cep/Cidade/UF:"), postal("CdCepCobranca", "DsCidadeCobranca", "CdEstadoCobranca"));

@@ -57,7 +57,7 @@ const TColuna Colunas[] = {
     {"NrPedido", "Pedido", 12, ""},
     {"DsPrioridade", "Prior?", 4, ""},
     {"CdFilial", "Filial", 0, ""},
-    {"CdCliente", "Cliente", 5, ""},
+    {"CdCliente", "Cód.Cliente", 5, ""},  // told apart from the name
     {"NrCodigoFabrica", "Cód.Fábrica", 0, ""},
     {"DsCliente", "Cliente", 40, ""},
     {"DsFornecedor", "Representada", 40, ""},
@@ -65,7 +65,7 @@ const TColuna Colunas[] = {
     {"DsObra", "Obra", 25, ""},
     {"DsTipoOrcamento", "Tipo Orçam.", 0, ""},
     {"DsProjeto", "Projeto", 25, ""},
-    {"DtProposta", "Proposta", 9, "dd/mm/yy"},
+    {"DtProposta", "Dt.Proposta", 9, "dd/mm/yy"},  // told apart from the number
     {"DtFechamento", "Dt.Pedido", 9, "dd/mm/yy"},
     {"DtEntrega", "Entrega", 9, "dd/mm/yy"},
     {"DsProduto", "Produto(s)", 40, ""},

@@ -37,6 +37,10 @@ const QString MsgMultiplo = QStringLiteral("Quantidade não é múltipla da Emba
 const QString MsgLote = QStringLiteral("Quantidade abaixo do Pedido Mínimo !");
 const QString MsgDesconto = QStringLiteral("% Desconto maior que o permitido !");
 const QString MsgInativo = QStringLiteral("Produto inativo !");
+// The box takes the represented firm's code of the product, not the internal
+// one: a clerk who typed the latter is told so.
+const QString MsgCodigoProduto = QStringLiteral("Informe o código do produto na representada (\"Código Produto\"),"
+                                                " não o código interno. F2 abre a consulta de produtos.");
 QVariant V(Moeda m) { return QVariant::fromValue(m); }
 } // namespace
 
@@ -66,7 +70,10 @@ TCadItensPedido::TCadItensPedido(QWidget *dono, TDMPedidos &dm)
             Edit1->setCursorPosition(p);
         }
     });
-    connect(Edit1, &QLineEdit::textEdited, this, [this] { BuscaProdutos(); });
+    connect(Edit1, &QLineEdit::textEdited, this, [this] {
+        m_codigoPendente = true;
+        BuscaProdutos();
+    });
     Nomeia(Edit1, QStringLiteral("CdProduto"));
     auto *sb = new QToolButton(this);
     sb->setText(QStringLiteral("..."));
@@ -238,8 +245,14 @@ TCadItensPedido::TCadItensPedido(QWidget *dono, TDMPedidos &dm)
     connect(grdBuscaProdutos, &TDBGrid::DblClick, this, [this] { EscolheBusca(); });
     // Left for another control the list would cover it.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *agora) {
-        if (agora && agora->window() == this && agora != Edit1 && agora != grdBuscaProdutos)
-            EscondeBusca();
+        if (!agora || agora->window() != this || agora == Edit1 || agora == grdBuscaProdutos)
+            return;
+        EscondeBusca();
+        // The focus may have moved on while the window was inactive (keys
+        // reaching it before its activation), which leaves the code box
+        // without an exit: the code is looked up now.
+        if (m_codigoPendente && QApplication::focusWidget() == agora)
+            RodaSaida(Edit1);
     });
 }
 
@@ -260,6 +273,7 @@ int TCadItensPedido::NovoItem()
     DM.AbreItem(0);
     DM.TabItens->Append();
     m_codigoAbertura.clear();
+    m_codigoPendente = false;
     return Mostra();
 }
 
@@ -271,6 +285,7 @@ int TCadItensPedido::AlteraItem(bool)
     DM.TabItens->Edit();
     m_codigoAbertura = DM.TabItens->FieldByName(QStringLiteral("NrProdutoFornecedor")).AsString();
     Edit1->setText(m_codigoAbertura);
+    m_codigoPendente = false;
     return Mostra();
 }
 
@@ -453,6 +468,7 @@ void TCadItensPedido::sbProdutosClick()
     if (p.CdProduto > 0) {
         Edit1->setFocus();
         Edit1->setText(p.NrProdutoFornecedor);
+        m_codigoPendente = true;
     }
 }
 
@@ -517,6 +533,8 @@ void TCadItensPedido::AssumeProduto(int CdProduto, bool unico)
 void TCadItensPedido::Edit1Exit()
 {
     const QString texto = Edit1->text().trimmed();
+    if (texto.isEmpty())
+        m_codigoPendente = false;
     if (texto.isEmpty() || !DMParametros || QApplication::focusWidget() == grdBuscaProdutos)
         return;
     TDataSet &it = *DM.TabItens;
@@ -532,7 +550,8 @@ void TCadItensPedido::Edit1Exit()
     q.Open();
     if (q.IsEmpty()) {
         it.FieldByName(QStringLiteral("CdProduto")).Clear();
-        throw EErroValidacao(QStringLiteral("CdProduto"), FormataMsg(MsgNaoCadastrado, {QStringLiteral("Produto")}));
+        throw EErroValidacao(QStringLiteral("CdProduto"),
+                             FormataMsg(MsgNaoCadastrado, {QStringLiteral("Produto")}) + QLatin1Char('\n') + MsgCodigoProduto);
     }
     if (texto != m_codigoAbertura) {
         if (q.RecordCount() == 1) {
@@ -554,6 +573,7 @@ void TCadItensPedido::Edit1Exit()
         }
         Edit1->setText(it.FieldByName(QStringLiteral("NrProdutoFornecedor")).AsString());
     }
+    m_codigoPendente = false;
     if (it.FieldByName(QStringLiteral("CdProduto")).IsNull())
         return;
     const QString codigo = it.FieldByName(QStringLiteral("NrProdutoFornecedor")).AsString();
@@ -631,6 +651,7 @@ void TCadItensPedido::EscolheBusca()
     if (!qBuscaProdutos->Aberto() || linha < 0)
         return;
     Edit1->setText(qBuscaProdutos->Valor(linha, QStringLiteral("NrProdutoFornecedor")).toString());
+    m_codigoPendente = true;
     EscondeBusca();
     Edit1->setFocus();
 }
@@ -708,6 +729,9 @@ void TCadItensPedido::btnOKClick()
 {
     TDataSet &it = *DM.TabItens;
     try {
+        // A code typed and never left is looked up first.
+        if (m_codigoPendente)
+            Edit1Exit();
         TFieldDataLink::AtualizaRegistro(it);
         if (it.FieldByName(QStringLiteral("CdProduto")).IsNull())
             throw EErroValidacao(QStringLiteral("CdProduto"), FormataMsg(MsgNaoInformado, {QStringLiteral("Produto")}));

@@ -87,6 +87,8 @@ private:
     int Mostra();
     TDMPedidos &DM;
     QString m_codigoAbertura;
+    // A code typed or picked and not yet looked up.
+    bool m_codigoPendente = false;
     QComboBox *m_bonificacao;
     QWidget *m_total;  // the calculated total, replaced by EditTotal
     QMultiHash<QString, QWidget *> m_variantes;  // controls by the installation key that shows them

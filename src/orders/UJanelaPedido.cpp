@@ -105,6 +105,14 @@ void TJanelaPedido::Saida(TCustomMaskEdit *controle, std::function<void()> saida
         m_saidas.insert(controle, roda);
 }
 
+void TJanelaPedido::RodaSaida(QObject *controle)
+{
+    if (const auto saida = m_saidas.value(controle))
+        saida();
+    else if (auto *e = qobject_cast<TCustomDBEdit *>(controle); e && e->OnExit)
+        e->OnExit();
+}
+
 bool TJanelaPedido::IndoParaCancela() const
 {
     return QApplication::focusWidget() == btnCancela;

@@ -47,6 +47,8 @@ protected:
     // Leaving the control runs `saida` unless the focus goes to Cancela; a
     // refusal shows the error and puts the focus back.
     void Saida(TCustomMaskEdit *controle, std::function<void()> saida);
+    // Runs the exit of `controle` as leaving it would.
+    void RodaSaida(QObject *controle);
     void Decimal(QWidget *w) { m_decimais.insert(w); }
     bool IndoParaCancela() const;
     // Runs `acao`, showing any error; false when it failed.

@@ -151,6 +151,14 @@ TDMFornecedores::TDMFornecedores(QObject *dono)
                           "DsFilial"})
         Tab->AddCampoCalculado(QString::fromLatin1(n), TTipoCampo::Texto);
     Tab->OnCalcFields = PreencheCalculados;
+    // Amounts and percentages show as the lists show them, also when reopened.
+    Tab->AfterOpen = [](TDataSet &ds) {
+        for (const auto &[campo, formato] : {std::pair{"VlVendaMinima", "#,##0.00"}, std::pair{"PcComissao", "#,##0.00"},
+                                              std::pair{"PcComissao2", "#,##0.00"}, std::pair{"VlSaldoAnterior", "#,##0.00"},
+                                              std::pair{"PcRedutorPreco", "#,##0.0000"}, std::pair{"QtPopulacaoPonto", "#,##0"}})
+            if (TField *f = ds.FindField(QString::fromLatin1(campo)))
+                f->DisplayFormat = QString::fromLatin1(formato);
+    };
     MostraCalculados(Tab);
     MostraCalculados(TabUnidades);
     ValoresIniciais = [this](TDataSet &ds) {

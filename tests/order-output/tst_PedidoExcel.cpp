@@ -7,6 +7,7 @@
 // driven by keyboard. Figures are worked by hand in the comments.
 
 #include "UMensagens.h"
+#include "URotinas.h"
 #include "browse/UDBGrid.h"
 #include "data/Erros.h"
 #include "data/Sql.h"
@@ -369,8 +370,8 @@ private slots:
         Compara(*x, u"A33"_s, u"Endereço de Entrega"_s);
         Compara(*x, u"B34"_s, u"Av. Entrega, 1"_s);
         Compara(*x, u"G35"_s, u"Sala 3"_s);
-        // an empty postal code still takes the mask: nine blanks
-        Compara(*x, u"B36"_s, u"          - Blumenau - SC"_s);
+        // an empty postal code leaves out its mask and dash
+        Compara(*x, u"B36"_s, u"Blumenau - SC"_s);
         Compara(*x, u"G36"_s, u"89010-000 - Blumenau - SC"_s);
         Compara(*x, u"A38"_s, u"Observações"_s);
         QVERIFY(x->Mesclada(u"A38:J38"_s) && x->Mesclada(u"A39:J39"_s));
@@ -393,15 +394,17 @@ private slots:
     // party, full prices, no discount row (total 955 + 85,50 = 1.040,50),
     // the client's usual carrier and FOB.
     // A first day's data: the own firm with a DDD but no phone, no
-    // complement and no CEP; a client with neither city nor CEP. Blank
-    // values leave their cells without a lone "(47)", "-" or "CEP:".
+    // complement, no CEP, no state registration and no CORE; a client with
+    // neither city, CEP nor CNPJ; an order without carrier or delivery
+    // address. Blank values leave their cells without a lone "(47)", "-",
+    // "CEP:", "0 -  - () " or a bare "Insc.Est.:" / "CORE:".
     void padraoCamposVazios()
     {
         ExecutaVarios(u"INSERT INTO Clientes (CdCliente, DsCliente, InStatus, InTipoPessoa) VALUES"
                       " (790, 'Cliente Sem Endereço', 1, 1);"
                       "INSERT INTO Pedidos (CdPedido, InStatus, CdCliente, CdFornecedor, CdRepresentante,"
                       " DtProposta, DtFechamento, InFrete, InIpiIncluso) VALUES"
-                      " (790, 1, 790, 1, 1, '2026-03-01', '2026-03-15', 0, 0);"
+                      " (790, 1, 790, 5, 1, '2026-03-01', '2026-03-15', 0, 0);"
                       "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, PcDesconto,"
                       " PcDesconto2, PcDesconto3, PcIpi, InBonificacao) VALUES (790, 1, 1, 2, 40, 0, 0, 0, 0, 0)"_s);
         TDMParametros &p = Dm();
@@ -410,15 +413,29 @@ private slots:
         p.DsCelular.clear();
         p.DsComplemento.clear();
         p.CdCep.clear();
+        p.CdIe.clear();
+        p.NrCore.clear();
+        QVERIFY(!p.CdCnpj.trimmed().isEmpty());
         const auto x = Exporta(790);
         QVERIFY2(x, qPrintable(Mensagens().join(u'|')));
         Compara(*x, u"G2"_s, p.DsEndereco);
         Compara(*x, u"G3"_s, p.DsCidade + u'/' + p.CdEstado);
         Compara(*x, u"G4"_s, QString());
-        for (int linha = 1; linha <= 20; ++linha)
+        Compara(*x, u"G6"_s, u"CNPJ: "_s + FormataMascara(u"##.###.###/####-##"_s, p.CdCnpj));
+        Compara(*x, u"B14"_s, QString());  // a company without CNPJ or state registration
+        // The value beside each label of the lower boxes.
+        QHash<QString, QStringList> valores;
+        for (int linha = 1; linha <= 60; ++linha)
+            for (const auto &[rotulo, valor] : {std::pair{u"A"_s, u"B"_s}, std::pair{u"F"_s, u"G"_s}})
+                valores[x->Texto(rotulo + QString::number(linha)).trimmed()] << x->Texto(valor + QString::number(linha)).trimmed();
+        QCOMPARE(valores.value(u"Transportadora:"_s), QStringList{QString()});
+        // the client's, the delivery and the billing lines: none has a value
+        QCOMPARE(valores.value(u"Cep/Cidade/UF:"_s), (QStringList{QString(), QString(), QString()}));
+        for (int linha = 1; linha <= 60; ++linha)
             for (const QString &coluna : {u"B"_s, u"C"_s, u"G"_s, u"H"_s}) {
                 const QString t = x->Texto(coluna + QString::number(linha)).trimmed();
-                QVERIFY2(t != u"-"_s && !t.endsWith(u" -"_s) && !t.startsWith(u"- "_s) && !t.contains(u"()"_s),
+                QVERIFY2(t != u"-"_s && !t.endsWith(u" -"_s) && !t.startsWith(u"- "_s) && !t.contains(u"()"_s) &&
+                             !t.contains(u" -  - "_s) && !t.endsWith(u':') && !t.contains(u": -"_s),
                          qPrintable(coluna + QString::number(linha) + u": "_s + t));
             }
     }

@@ -5,6 +5,7 @@
 
 #include "UMensagens.h"
 #include "browse/UDBGrid.h"
+#include "data/ModeloGrade.h"
 #include "data/Sql.h"
 #include "orders/UBrwPedidos.h"
 #include "orders/UCadCancelamentoPedido.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -152,6 +154,106 @@ private slots:
     {
         DefineRoteiroMensagens({});
         m_sessao.reset();
+    }
+
+    // Each visible button has a key of its own in both modes, the common
+    // buttons keep theirs (Alt+E still deletes), the export moves to Alt+X,
+    // and every enabled button answers to its key.
+    void aceleradores_data()
+    {
+        QTest::addColumn<int>("modo");
+        QTest::addColumn<bool>("entregas");
+        QTest::newRow("propostas") << 0 << false;
+        QTest::newRow("pedidos") << 1 << false;
+        QTest::newRow("pedidos com entregas") << 1 << true;
+    }
+    void aceleradores()
+    {
+        QFETCH(int, modo);
+        QFETCH(bool, entregas);
+        DMParametros->InControleEntrega = entregas;
+        QStringList teclas, repetidas;
+        QString excluir, excel;
+        QStringList mudos;
+        int apertados = 0;
+        Abre(modo, [&](TBrwPedidos &b) {
+            b.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&b));
+            for (QAbstractButton *w : b.findChildren<QAbstractButton *>()) {
+                if (!w->isVisible())
+                    continue;
+                const QString t = QKeySequence::mnemonic(w->text()).toString();
+                if (t.isEmpty())
+                    continue;
+                if (teclas.contains(t))
+                    repetidas << t + u' ' + w->text();
+                teclas << t;
+            }
+            excluir = QKeySequence::mnemonic(b.btnExcluir->text()).toString();
+            excel = QKeySequence::mnemonic(b.btnExcel->text()).toString();
+            // Each enabled button answers to its own key. Only the keys are
+            // tried here: what the buttons do has its own tests.
+            QList<QAbstractButton *> botoes;
+            for (QAbstractButton *w : b.findChildren<QAbstractButton *>())
+                if (w->isVisible() && w->isEnabled() && !QKeySequence::mnemonic(w->text()).isEmpty()) {
+                    disconnect(w, &QAbstractButton::clicked, nullptr, nullptr);
+                    botoes << w;
+                }
+            for (QAbstractButton *w : botoes) {
+                QSignalSpy clique(w, &QAbstractButton::clicked);
+                const QKeySequence tecla = QKeySequence::mnemonic(w->text());
+                QTest::keyClick(b.windowHandle(), Qt::Key(tecla[0].key()), Qt::AltModifier);
+                if (clique.isEmpty())
+                    clique.wait(1000);  // a button's key clicks it a moment later
+                if (clique.count() != 1)
+                    mudos << w->text();
+            }
+            apertados = int(botoes.size());
+        });
+        DMParametros->InControleEntrega = false;
+        QVERIFY2(repetidas.isEmpty(), qPrintable(repetidas.join(u" | ")));
+        QVERIFY(teclas.size() >= 6);
+        QCOMPARE(excluir, QString("Alt+E"));
+        QCOMPARE(excel, QString("Alt+X"));
+        QVERIFY(apertados >= 5);
+        QVERIFY2(mudos.isEmpty(), qPrintable(mudos.join(u" | ")));
+    }
+
+    // The client's code and name have captions of their own, as the
+    // proposal's number and date have.
+    void titulos_distintos_data()
+    {
+        QTest::addColumn<int>("modo");
+        QTest::newRow("propostas") << 0;
+        QTest::newRow("pedidos") << 1;
+    }
+    void titulos_distintos()
+    {
+        QFETCH(int, modo);
+        DMParametros->InNumeracaoPropPed = 1;
+        QStringList titulos;
+        QString codigo, nome;
+        Abre(modo, [&](TBrwPedidos &b) {
+            TModeloGrade &m = *b.Modelo();
+            for (int c = 0; c < m.columnCount(); ++c) {
+                if (b.DBGrid1->isColumnHidden(c))
+                    continue;
+                const QString t = m.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+                titulos << t;
+                if (m.NomeCampo(c).compare("CdCliente", Qt::CaseInsensitive) == 0)
+                    codigo = t;
+                if (m.NomeCampo(c).compare("DsCliente", Qt::CaseInsensitive) == 0)
+                    nome = t;
+            }
+        });
+        DMParametros->InNumeracaoPropPed = 0;
+        QCOMPARE(codigo, QString("Cód.Cliente"));
+        QCOMPARE(nome, QString("Cliente"));
+        QStringList repetidos;
+        for (const QString &t : titulos)
+            if (titulos.count(t) > 1 && !repetidos.contains(t))
+                repetidos << t;
+        QVERIFY2(repetidos.isEmpty(), qPrintable(repetidos.join(u" | ")));
     }
 
     void filtros_data()

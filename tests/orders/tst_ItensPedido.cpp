@@ -185,6 +185,136 @@ private slots:
         QCOMPARE(ValorUnico("SELECT CdProduto FROM Itensped WHERE CdPedido = 1").toInt(), 2);
     }
 
+    // A code picked from the quick-search list, by keyboard or by a double
+    // click, fills the line as a typed one does once the box is left:
+    // description, list and unit prices on screen and in the saved line.
+    void EscolhaPreencheItem_data()
+    {
+        QTest::addColumn<bool>("mouse");
+        QTest::addColumn<bool>("saiComTab");
+        QTest::newRow("teclado, Enter") << false << false;
+        QTest::newRow("teclado, Tab") << false << true;
+        QTest::newRow("duplo clique, Enter") << true << false;
+        QTest::newRow("duplo clique, Tab") << true << true;
+    }
+    void EscolhaPreencheItem()
+    {
+        QFETCH(bool, mouse);
+        QFETCH(bool, saiComTab);
+        Pedido(1);
+        QString codigo, descricao, lista, unitario;
+        Roteiro([&](TCadItensPedido &i) {
+            i.Edit1->setFocus();
+            QTest::keyClicks(i.Edit1, "ab-1");
+            if (mouse) {
+                QWidget *vp = i.grdBuscaProdutos->viewport();
+                const QPoint p = i.grdBuscaProdutos->visualRect(i.qBuscaProdutos->index(0, 1)).center();
+                QTest::mouseClick(vp, Qt::LeftButton, {}, p);
+                QTest::mouseDClick(vp, Qt::LeftButton, {}, p);
+            } else {
+                QTest::keyClick(i.Edit1, Qt::Key_Down);
+                QTest::keyClick(i.grdBuscaProdutos, Qt::Key_Return);
+            }
+            QWidget *foco = QApplication::focusWidget();
+            QTest::keyClick(foco ? foco : i.Edit1, saiComTab ? Qt::Key_Tab : Qt::Key_Return);
+            QCoreApplication::processEvents();
+            codigo = i.Edit1->text();
+            descricao = qobject_cast<QLineEdit *>(i.Controle("DsProduto"))->text();
+            lista = qobject_cast<QLineEdit *>(i.Controle("VlUnitarioLista"))->text();
+            unitario = qobject_cast<QLineEdit *>(i.Controle("VlProduto"))->text();
+            m_dm->TabItens->FieldByName("QtProduto") = QVariant::fromValue(M("2"));
+            i.btnOKClick();
+        });
+        TCadItensPedido i(nullptr, *m_dm);
+        QCOMPARE(i.NovoItem(), 1);
+        QCOMPARE(codigo, QString("AB-100"));
+        QCOMPARE(descricao, QString("Parafuso sextavado"));
+        QCOMPARE(lista, QString("90,00"));
+        QCOMPARE(unitario, QString("90,00"));
+        QSqlQuery q = Executa("SELECT CdProduto, DsProduto2, VlUnitarioLista, VlProduto FROM Itensped WHERE CdPedido = 1");
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        QCOMPARE(q.value(1).toString(), QString("Parafuso sextavado"));
+        QCOMPARE(Moeda::DeVariant(q.value(2)), M("90"));
+        QCOMPARE(Moeda::DeVariant(q.value(3)), M("90"));
+        QVERIFY2(m_mensagens.isEmpty(), qPrintable(m_mensagens.join(" | ")));
+    }
+
+    // The focus can move on while the window is inactive (keys reaching it
+    // before its activation), with no exit from the code box: the code typed
+    // is looked up all the same once the window is active; OK pressed
+    // without leaving the box looks it up first.
+    void CodigoSemSaida_data()
+    {
+        QTest::addColumn<bool>("okDireto");
+        QTest::newRow("foco movido com a janela inativa") << false;
+        QTest::newRow("OK sem sair do código") << true;
+    }
+    void CodigoSemSaida()
+    {
+        QFETCH(bool, okDireto);
+        Pedido(1);
+        QString descricao, lista;
+        Roteiro([&](TCadItensPedido &i) {
+            i.Edit1->setFocus();
+            QTest::keyClicks(i.Edit1, "ab-100");
+            m_dm->TabItens->FieldByName("QtProduto") = QVariant::fromValue(M("2"));
+            if (!okDireto) {
+                QApplication::setActiveWindow(nullptr);
+                QCoreApplication::processEvents();
+                i.Controle("QtProduto")->setFocus();
+                QApplication::setActiveWindow(&i);
+                QCoreApplication::processEvents();
+                descricao = qobject_cast<QLineEdit *>(i.Controle("DsProduto"))->text();
+                lista = qobject_cast<QLineEdit *>(i.Controle("VlUnitarioLista"))->text();
+            }
+            i.btnOKClick();
+        });
+        TCadItensPedido i(nullptr, *m_dm);
+        QCOMPARE(i.NovoItem(), 1);
+        if (!okDireto) {
+            QCOMPARE(descricao, QString("Parafuso sextavado"));
+            QCOMPARE(lista, QString("90,00"));
+        }
+        QSqlQuery q = Executa("SELECT CdProduto, VlProduto FROM Itensped WHERE CdPedido = 1");
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        QCOMPARE(Moeda::DeVariant(q.value(1)), M("90"));
+        QVERIFY2(m_mensagens.isEmpty(), qPrintable(m_mensagens.join(" | ")));
+    }
+
+    // The box takes the firm's code of the product: the internal code, or a
+    // code of another firm, is refused saying what to type, and the focus
+    // stays in the box with the text as typed.
+    void CodigoNaoCadastrado_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("código interno") << "1";
+        QTest::newRow("código de outra firma") << "AB-300";
+    }
+    void CodigoNaoCadastrado()
+    {
+        QFETCH(QString, texto);
+        Pedido(1);
+        bool focoNoCodigo = false;
+        QString mantido;
+        Roteiro([&](TCadItensPedido &i) {
+            i.Edit1->setFocus();
+            QTest::keyClicks(i.Edit1, texto);
+            QTest::keyClick(i.Edit1, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            focoNoCodigo = QApplication::focusWidget() == i.Edit1;
+            mantido = i.Edit1->text();
+            i.btnCancelaClick();
+        });
+        TCadItensPedido i(nullptr, *m_dm);
+        i.NovoItem();
+        QCOMPARE(m_mensagens, QStringList{"Produto não cadastrado(a) !\nInforme o código do produto na representada"
+                                          " (\"Código Produto\"), não o código interno. F2 abre a consulta de produtos."});
+        QVERIFY(focoNoCodigo);
+        QCOMPARE(mantido, texto);
+    }
+
     // Enter in the empty code box opens the product browse on the order's
     // firm; the picked row's code comes back into the box.
     void BrowsePeloEnter()

@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFrame>
+#include <QGroupBox>
 #include <QHash>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSet>
 #include <QSqlQuery>
 #include <QStyle>
 #include <QToolBar>
@@ -187,6 +189,73 @@ bool ChaveAusente(const QVariant &chave)
     return numero && n < 1;
 }
 } // namespace
+
+namespace {
+QString Legenda(const QWidget *w)
+{
+    if (const auto *b = qobject_cast<const QAbstractButton *>(w))
+        return b->text();
+    if (const auto *l = qobject_cast<const QLabel *>(w))
+        return l->text();
+    if (const auto *g = qobject_cast<const QGroupBox *>(w))
+        return g->title();
+    return QString();
+}
+
+void DefineLegenda(QWidget *w, const QString &texto)
+{
+    if (auto *b = qobject_cast<QAbstractButton *>(w))
+        b->setText(texto);
+    else if (auto *l = qobject_cast<QLabel *>(w))
+        l->setText(texto);
+    else if (auto *g = qobject_cast<QGroupBox *>(w))
+        g->setTitle(texto);
+}
+
+// Position of the accelerator's letter in `texto` ("&&" is a plain "&"); -1
+// when there is none.
+int PosicaoAcelerador(const QString &texto)
+{
+    for (int i = 0; i + 1 < texto.size(); ++i)
+        if (texto[i] == QLatin1Char('&')) {
+            if (texto[i + 1] != QLatin1Char('&'))
+                return i + 1;
+            ++i;
+        }
+    return -1;
+}
+} // namespace
+
+void AceleradoresDistintos(const QList<QWidget *> &controles)
+{
+    QSet<QChar> usadas;
+    for (QWidget *w : controles) {
+        const QString texto = Legenda(w);
+        const int atual = PosicaoAcelerador(texto);
+        if (atual < 0)
+            continue;
+        const QChar letra = texto[atual].toLower();
+        if (!usadas.contains(letra)) {
+            usadas.insert(letra);
+            continue;
+        }
+        QString limpo = texto;
+        limpo.remove(atual - 1, 1);
+        // Initials first, then the other letters, in the caption's order.
+        int escolhida = -1;
+        for (int passo = 0; passo < 2 && escolhida < 0; ++passo)
+            for (int i = 0; i < limpo.size() && escolhida < 0; ++i) {
+                const bool inicial = i == 0 || limpo[i - 1].isSpace();
+                if (limpo[i].isLetterOrNumber() && (passo == 1 || inicial) && !usadas.contains(limpo[i].toLower()))
+                    escolhida = i;
+            }
+        if (escolhida >= 0) {
+            usadas.insert(limpo[escolhida].toLower());
+            limpo.insert(escolhida, QLatin1Char('&'));
+        }
+        DefineLegenda(w, limpo);
+    }
+}
 
 TBrwPadrao::TBrwPadrao(QWidget *dono, const QString &nome)
     : QDialog(dono, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
@@ -371,6 +440,15 @@ void TBrwPadrao::showEvent(QShowEvent *e)
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
     FormShow();
+    // The common buttons keep their letters; the window's own give way.
+    QList<QWidget *> controles{Label1, btnIncluir, btnAlterar, btnExcluir, btnFechar};
+    for (int i = 0; i < m_acoes->count(); ++i)
+        if (QWidget *w = m_acoes->itemAt(i)->widget(); w && !controles.contains(w))
+            controles << w;
+    for (QWidget *w : findChildren<QWidget *>())
+        if (!controles.contains(w))
+            controles << w;
+    AceleradoresDistintos(controles);
     try {
         Atualiza();
     } catch (const EErro &erro) {

@@ -33,6 +33,13 @@ class QToolButton;
 class TDBGrid;
 class TFonteExportacao;
 
+// Gives each control with an accelerator ("&" in its caption) a letter of
+// its own: the first ones keep theirs; a later one whose letter is taken
+// moves to the first free initial of its words, then to any free letter of
+// its caption, and has none when every letter is taken. Buttons, labels and
+// group boxes.
+void AceleradoresDistintos(const QList<QWidget *> &controles);
+
 class TBrwPadrao : public QDialog {
     Q_OBJECT
 public:

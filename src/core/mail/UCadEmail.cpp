@@ -135,7 +135,7 @@ TCadEmail::TCadEmail(QWidget *dono) : QDialog(dono)
     connect(SpeedButton3, &QPushButton::clicked, this, [this] { AbreContatos(0, true); });
     connect(SpeedButton4, &QPushButton::clicked, this, [this] { AbreContatos(1, false); });
     connect(SpeedButton5, &QPushButton::clicked, this, [this] { AbreContatos(1, true); });
-    connect(Envio, &TEnvioEmail::Resposta, this, [this](const QString &l) { Log(QStringLiteral("Status: ") + l); });
+    connect(Envio, &TEnvioEmail::Resposta, this, &TCadEmail::LogServidor);
     connect(Envio, &TEnvioEmail::Terminado, this, &TCadEmail::Terminou);
 }
 
@@ -143,7 +143,7 @@ TCadEmail::~TCadEmail()
 {
     Log(QStringLiteral("Log de envio salvo em: ") + m_arquivoLog);
     // A log that cannot be written does not keep the window from closing.
-    GravaLogEmail(m_arquivoLog, MemoLog->toPlainText().split(QLatin1Char('\n')));
+    GravaLogEmail(m_arquivoLog, m_linhasArquivo);
 }
 
 bool TCadEmail::Enviando() const { return Envio->EmAndamento(); }
@@ -165,7 +165,21 @@ int TCadEmail::Executa(const QString &Para, const QString &Copia, const QString 
     return AbreModal(*this);
 }
 
-void TCadEmail::Log(const QString &linha) { MemoLog->appendPlainText(linha); }
+void TCadEmail::Log(const QString &linha)
+{
+    MemoLog->appendPlainText(linha);
+    m_linhasArquivo << linha.split(QLatin1Char('\n'));
+}
+
+void TCadEmail::LogServidor(const QString &resposta)
+{
+    const QString passo = m_passos.Descreve(resposta);
+    if (!passo.isEmpty()) {
+        MemoLog->appendPlainText(passo);
+        m_linhasArquivo << passo;
+    }
+    m_linhasArquivo << QStringLiteral("Status: ") + resposta;
+}
 
 void TCadEmail::LiberaBotoes(bool livre)
 {
@@ -179,6 +193,8 @@ void TCadEmail::btnEnviaClick()
         return;
     LiberaBotoes(false);
     MemoLog->clear();
+    m_linhasArquivo.clear();
+    m_passos = TPassosSmtp();
     Log(QStringLiteral("Aguarde...preparando envio."));
     try {
         const TEnvioConfigurado cfg = EnvioConfigurado();

@@ -4,7 +4,10 @@
 // interface thread; the window closes when the server has accepted the
 // message and stays open, with the server's answer, when it has not.
 
+#include "mail/USmtp.h"
+
 #include <QDialog>
+#include <QStringList>
 
 class QGroupBox;
 class QLabel;
@@ -13,7 +16,6 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTextEdit;
-class TEnvioEmail;
 
 class TCadEmail : public QDialog {
     Q_OBJECT
@@ -51,9 +53,14 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    // A line on screen and in the log file.
     void Log(const QString &linha);
+    // A reply of the server: its meaning on screen, itself in the file too.
+    void LogServidor(const QString &resposta);
     void Terminou(bool ok, const QString &erro);
     void AbreContatos(int destino, bool arquivo);
     void LiberaBotoes(bool livre);
     QString m_arquivoLog;
+    QStringList m_linhasArquivo;
+    TPassosSmtp m_passos;
 };

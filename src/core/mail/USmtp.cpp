@@ -112,6 +112,59 @@ void AceitaAutoAssinado(void *curl)
     curl_easy_setopt(static_cast<CURL *>(curl), CURLOPT_SSL_CTX_FUNCTION, ContextoTls);
 }
 
+QString TPassosSmtp::Descreve(const QString &linha)
+{
+    bool numero = false;
+    const int codigo = linha.left(3).toInt(&numero);
+    if (!numero || (linha.size() > 3 && linha[3] == QLatin1Char('-')))
+        return QString();
+    const QString nr = QString::number(codigo);
+    if (codigo >= 500)
+        return QStringLiteral("Servidor recusou o envio (código %1).").arg(nr);
+    if (codigo >= 400)
+        return QStringLiteral("Servidor recusou o envio por ora (código %1).").arg(nr);
+    switch (codigo) {
+    case 220:
+        if (m_fase == TFase::Inicio) {
+            m_fase = TFase::Saudado;
+            return QStringLiteral("Conectado ao servidor de e-mail.");
+        }
+        m_fase = TFase::Saudado;  // after STARTTLS the client greets again
+        return QStringLiteral("Conexão segura (TLS) iniciada.");
+    case 221:
+        return QStringLiteral("Conexão encerrada.");
+    case 235:
+        m_fase = TFase::Identificado;
+        return QStringLiteral("Usuário autenticado.");
+    case 334:
+        return QStringLiteral("Autenticando usuário...");
+    case 354:
+        m_fase = TFase::Dados;
+        return QStringLiteral("Enviando a mensagem...");
+    case 250:
+    case 251:
+    case 252:
+        switch (m_fase) {
+        case TFase::Inicio:
+        case TFase::Saudado:
+            m_fase = TFase::Identificado;
+            return QStringLiteral("Servidor pronto para receber.");
+        case TFase::Identificado:
+            m_fase = TFase::Remetente;
+            return QStringLiteral("Remetente aceito.");
+        case TFase::Remetente:
+            return QStringLiteral("Destinatário aceito.");
+        case TFase::Dados:
+            m_fase = TFase::Identificado;
+            return QStringLiteral("Mensagem aceita pelo servidor.");
+        }
+        break;
+    default:
+        break;
+    }
+    return QStringLiteral("Resposta do servidor (código %1).").arg(nr);
+}
+
 TResultadoEnvio EnviaSmtp(const TContaSmtp &conta, const QString &remetente, const QStringList &destinatarios,
                           const QByteArray &mensagem, const std::function<void(const QString &)> &resposta,
                           const std::atomic_bool *cancelado)

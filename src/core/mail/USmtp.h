@@ -44,6 +44,19 @@ TResultadoEnvio EnviaSmtp(const TContaSmtp &conta, const QString &remetente, con
                           const QByteArray &mensagem, const std::function<void(const QString &)> &resposta = {},
                           const std::atomic_bool *cancelado = nullptr);
 
+// What each reply of one SMTP exchange means, in the user's words: fed the
+// server's reply lines in order, it gives a line for each whole reply (none
+// for the first lines of a multi-line one). The reply itself stays for the
+// log file, as detail.
+class TPassosSmtp {
+public:
+    QString Descreve(const QString &linha);
+
+private:
+    enum class TFase { Inicio, Saudado, Identificado, Remetente, Dados };
+    TFase m_fase = TFase::Inicio;
+};
+
 // One sending off the user-interface thread. The signals arrive on the
 // thread the object lives in.
 class TEnvioEmail : public QObject {

@@ -530,9 +530,11 @@ void TMnuVendas::FormShow()
     // Administrator items follow the built-in administrator login, not level 1.
     const bool administrador = Login && Login->InLoginAdministrador;
     Item(QStringLiteral("Administração/Gerenciador de Usuários/Senhas"))->setVisible(administrador);
-    // A dump reads every table, which only the administrators' group may:
-    // the backup and its reminder are theirs.
+    // A dump reads every table and the upgrade changes them, which only the
+    // administrators' group may: the backup, its reminder and the upgrade are
+    // theirs.
     Item(QStringLiteral("Administração/Backup"))->setVisible(administrador);
+    Item(QStringLiteral("Administração/Upgrade da Base de Dados"))->setVisible(administrador);
     if (DMParametros && DMParametros->InWTS)
         for (const QString &c : itensWts)
             Item(c)->setVisible(administrador);

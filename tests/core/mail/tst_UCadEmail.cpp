@@ -147,6 +147,7 @@ private slots:
         ConfiguraServidor(s);
         Dm().ListaEmailDoc = QStringList{u"Prezados,"_s, u"segue o pedido nº 33."_s};
         QString arquivoLog;
+        QStringList tela;
         DefineRoteiroJanelas([&](QDialog &d) {
             auto &c = dynamic_cast<TCadEmail &>(d);
             arquivoLog = c.ArquivoLog();
@@ -159,6 +160,7 @@ private slots:
             Aperta(c.btnEnvia);
             [&] { QVERIFY(!c.btnEnvia->isEnabled()); }();
             [&] { QTRY_VERIFY_WITH_TIMEOUT(!c.isVisible(), 30000); }();
+            tela = c.MemoLog->toPlainText().split(u'\n');
             return c.result();
         });
         int r = 0;
@@ -166,6 +168,15 @@ private slots:
             TCadEmail c;
             r = c.Executa(QString(), u"ana@firma.com.br"_s, m_anexo, u"Pedido Nr. 33 – Confecções"_s);
         }
+        // On screen the exchange in the user's words, no server text.
+        for (const QString &l : tela)
+            QVERIFY2(!l.startsWith(u"Status:"_s) && !l.contains(u"OK"_s) && !(l.size() > 2 && l.left(3).toInt() > 0),
+                     qPrintable(l));
+        for (const QString &l : {u"Conectado ao servidor de e-mail."_s, u"Remetente aceito."_s,
+                                 u"Destinatário aceito."_s, u"Mensagem aceita pelo servidor."_s})
+            QVERIFY2(tela.contains(l), qPrintable(l + u" | "_s + tela.join(u" / "_s)));
+        QCOMPARE(tela.first(), u"Aguarde...preparando envio."_s);
+        QCOMPARE(tela.last(), u"E-mail(s) Enviado(s)."_s);
         QCOMPARE(r, int(QDialog::Accepted));
         QCOMPARE(Mensagens().size(), 1);
         QCOMPARE(Mensagens().first().second, u"E-mail(s) Enviado(s) !"_s);
@@ -200,7 +211,10 @@ private slots:
         const QString log = QString::fromUtf8(LeArquivo(arquivoLog));
         const QStringList linhas = log.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(linhas.first(), u"Aguarde...preparando envio."_s);
-        QVERIFY(linhas.contains(u"Status: 250 2.0.0 Message accepted for delivery"_s));
+        // The file keeps the server's reply under its meaning.
+        const int aceita = linhas.indexOf(u"Status: 250 2.0.0 Message accepted for delivery"_s);
+        QVERIFY(aceita > 0);
+        QCOMPARE(linhas.at(aceita - 1), u"Mensagem aceita pelo servidor."_s);
         QCOMPARE(linhas.at(linhas.size() - 2), u"E-mail(s) Enviado(s)."_s);
         QCOMPARE(linhas.last(), u"Log de envio salvo em: "_s + arquivoLog);
         QVERIFY(!log.contains(SenhaConta));
@@ -234,7 +248,7 @@ private slots:
         QSettings().setValue(QLatin1String(ChaveEmailAutoAssinado), autoAssinado);
         TServidorSmtp s({Conta, SenhaConta, {u"nao.existe@loja.com.br"_s}, true, false});
         ConfiguraServidor(s, senha);
-        QString arquivoLog;
+        QString arquivoLog, tela;
         bool aberta = false;
         DefineRoteiroJanelas([&](QDialog &d) {
             auto &c = dynamic_cast<TCadEmail &>(d);
@@ -243,6 +257,7 @@ private slots:
             Aperta(c.btnEnvia);
             [&] { QTRY_VERIFY_WITH_TIMEOUT(c.btnEnvia->isEnabled(), 30000); }();
             aberta = c.isVisible();
+            tela = c.MemoLog->toPlainText();
             return c.result();
         });
         int r = 0;
@@ -262,6 +277,11 @@ private slots:
         QVERIFY(log.contains(textoServidor));
         QVERIFY(!log.contains(SenhaConta));
         QVERIFY(!log.contains(senha));
+        // A refusal by the server is said in words on screen, its code beside.
+        if (textoServidor.left(3).toInt() >= 500)
+            QVERIFY2(tela.contains(u"Servidor recusou o envio (código %1)."_s.arg(textoServidor.left(3))),
+                     qPrintable(tela));
+        QVERIFY2(!tela.contains(u"Status:"_s), qPrintable(tela));
     }
 
     // The user's own account authenticates and is the sender when he has one.

@@ -386,8 +386,8 @@ private slots:
                                    u"Administração/Personalização do Sistema"_s, u"Administração/Auditoria"_s,
                                    u"Administração/Backup"_s};
         const QStringList gerenciador{u"Administração/Gerenciador de Usuários/Senhas"_s};
-        // Only the administrators' group can dump the database.
-        const QString backup = u"Administração/Backup"_s;
+        // Only the administrators' group can dump or upgrade the database.
+        const QStringList backup{u"Administração/Backup"_s, u"Administração/Upgrade da Base de Dados"_s};
 
         QTest::newRow("administrador, tudo ligado") << 1 << true << int(Todas) << QStringList() << QStringList();
         QTest::newRow("nível 1 sem login de administrador")
