@@ -1210,6 +1210,9 @@ private slots:
     {
         CarregaLista();
         TBrwTitulos brw(nullptr, m_dm.get());
+        // The letters are shared out as the window is shown.
+        brw.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&brw));
         QHash<QKeySequence, QString> atalhos;
         for (const QAbstractButton *b : brw.findChildren<QAbstractButton *>()) {
             const QKeySequence atalho = QKeySequence::mnemonic(b->text());
@@ -1222,6 +1225,7 @@ private slots:
         QCOMPARE(QKeySequence::mnemonic(brw.btnBaixar->text()), QKeySequence(Qt::ALT | Qt::Key_B));
         QCOMPARE(QKeySequence::mnemonic(brw.btnBaixas->text()), QKeySequence(Qt::ALT | Qt::Key_X));
         QCOMPARE(QKeySequence::mnemonic(brw.btnIncluir->text()), QKeySequence(Qt::ALT | Qt::Key_I));
+        brw.close();
     }
 
     // The main window's "Contas a Receber" and "Contas a Pagar" open the

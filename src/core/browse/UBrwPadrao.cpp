@@ -33,7 +33,6 @@
 #include <QSqlQuery>
 #include <QStyle>
 #include <QToolBar>
-#include <QSet>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -563,32 +562,9 @@ void TBrwPadrao::AdicionaFiltro(const QString &rotulo, QWidget *controle)
     m_busca->addWidget(controle);
 }
 
-// The caption with its Alt letter: the first of its letters that no button
-// in `janela` answers to yet, else the first. Two buttons on one letter only
-// take turns at the focus ("Baixar" and "Baixas"), and neither is pressed.
-static QString LegendaComAtalho(const QString &legenda, const QWidget *janela)
-{
-    QSet<QChar> usadas;
-    for (const QAbstractButton *b : janela->findChildren<QAbstractButton *>()) {
-        const QString t = b->text();
-        for (qsizetype i = t.indexOf(u'&'); i >= 0 && i + 1 < t.size(); i = t.indexOf(u'&', i + 2)) {
-            if (t.at(i + 1) != u'&') {
-                usadas.insert(t.at(i + 1).toLower());
-                break;
-            }
-        }
-    }
-    for (qsizetype i = 0; i < legenda.size(); ++i)
-        if (legenda.at(i).isLetter() && !usadas.contains(legenda.at(i).toLower()))
-            return QString(legenda).insert(i, u'&');
-    return u'&' + legenda;
-}
-
 QToolButton *TBrwPadrao::AdicionaBotao(const QString &nome, const QString &legenda, int icone, QWidget *depois)
 {
-    const QString comAtalho = LegendaComAtalho(legenda, this);
     auto *b = BotaoGrande(nome, legenda, QStyle::StandardPixmap(icone), this);
-    b->setText(comAtalho);
     const int apos = depois ? m_acoes->indexOf(depois) : -1;
     // Else before the stretch that closes the column.
     m_acoes->insertWidget(apos >= 0 ? apos + 1 : m_acoes->count() - 1, b);
