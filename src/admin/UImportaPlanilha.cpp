@@ -262,13 +262,14 @@ void TImportacaoPlanilha::ImportarPlanilha(const QString &arquivo)
     if (fim(primeira)) {
         // Say why nothing is read rather than report an empty success.
         if (planilha.Linhas() > primeira) {
-            QString texto = QStringLiteral("A coluna A (%1) da linha %2 está vazia: a importação termina na primeira"
+            const QString texto = QStringLiteral("A coluna A (%1) da linha %2 está vazia: a importação termina na primeira"
                                            " linha com a coluna A vazia, e nenhuma linha foi lida.")
                                 .arg(TituloColunaA())
                                 .arg(primeira + 1);
-            if (const QString dica = DicaColunaA(); !dica.isEmpty())
-                texto += u' ' + dica;
             AdicionaLog(texto);
+            // On a line of its own: the log does not wrap.
+            if (const QString dica = DicaColunaA(); !dica.isEmpty())
+                AdicionaLog(dica);
         } else {
             AdicionaLog(QStringLiteral("A planilha não tem linhas a importar."));
         }

@@ -820,19 +820,19 @@ private slots:
     void ColunaAVazia_data()
     {
         QTest::addColumn<bool>("clientes");
-        QTest::addColumn<QString>("esperado");
+        QTest::addColumn<QStringList>("esperado");
         const QString base = u"A coluna A (%1) da linha 2 está vazia: a importação termina na primeira linha com a"
                              " coluna A vazia, e nenhuma linha foi lida."_s;
         QTest::newRow("clientes") << true
-                                  << base.arg(u"Código"_s) + u" Para um cliente novo, sem código, escreva 0 na coluna A:"
-                                                             " ele recebe o próximo código livre."_s;
-        QTest::newRow("produtos") << false << base.arg(u"Referência"_s);
+                                  << QStringList{base.arg(u"Código"_s), u"Para um cliente novo, sem código, escreva 0 na"
+                                                                        " coluna A: ele recebe o próximo código livre."_s};
+        QTest::newRow("produtos") << false << QStringList{base.arg(u"Referência"_s)};
     }
 
     void ColunaAVazia()
     {
         QFETCH(bool, clientes);
-        QFETCH(QString, esperado);
+        QFETCH(QStringList, esperado);
         const QString arq = Arquivo(clientes ? u"semcodigo.xlsx"_s : u"semreferencia.xlsx"_s);
         std::unique_ptr<TSelImportacaoPlanilha> janela;
         if (clientes) {
@@ -845,8 +845,11 @@ private slots:
             janela.reset(p);
         }
         QStringList log = Importa(*janela, arq);
-        QVERIFY2(log.contains(esperado), qPrintable(log.join(u'\n')));
-        QCOMPARE(log.last(), u"Concluído: 0 importado(s), 0 erro(s)."_s);
+        // The lines after "Importando Arquivo...": the explanation, then the
+        // final count.
+        const qsizetype i = log.indexOf(u"Importando Arquivo..."_s);
+        QVERIFY2(i >= 0, qPrintable(log.join(u'\n')));
+        QCOMPARE(log.mid(i + 1), esperado + QStringList{u"Concluído: 0 importado(s), 0 erro(s)."_s});
         if (!clientes)
             return;
         const int proximo = Conta(u"SELECT COALESCE(MAX(CdCliente), 0) + 1 FROM Clientes"_s);
