@@ -1,4 +1,5 @@
 #include "UImportaPlanilha.h"
+#include "UDamAuxiliar.h"
 
 #include "UAbreJanela.h"
 #include "dialogs/USelDiretorio.h"
@@ -200,8 +201,14 @@ bool TImportacaoPlanilha::Grava(const std::function<void()> &escrita)
     } catch (const EErroBanco &e) {
         if (LigacaoCaiu(e))
             throw;
-        // One line per refusal, the server's detail kept.
-        AdicionaLog(e.Mensagem().simplified());
+        // One line per refusal, the server's detail kept; a refusal of the
+        // login's rights in words instead of the server's English.
+        if (e.CodigoEstado() == QLatin1String("42501")) {
+            const QString dica = DicaPermissao();
+            AdicionaLog(TextoRecusa(e) + (dica.isEmpty() ? QString() : u' ' + dica));
+        } else {
+            AdicionaLog(e.Mensagem().simplified());
+        }
         return false;
     }
 }

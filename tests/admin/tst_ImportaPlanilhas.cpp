@@ -860,6 +860,34 @@ private slots:
                  u"Sem código"_s);
     }
 
+    // A login tied to agent 1 imports: its own client is updated; a new
+    // client, of no agent, is refused by the server and the log says why in
+    // words, not with the server's English.
+    void ImportaVinculado()
+    {
+        ExecutaVarios(u"INSERT INTO Represen (CdRepresentante, DsRepresentante, DsFantasia) VALUES (41, 'Agente', 'Ag');"
+                      "INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, CdCnpj, InTipoPessoa, InStatus,"
+                      " CdRepresentante) VALUES (4101, 'Do Agente', 'Do Agente', '27865757000102', 1, 1, 41);"_s);
+        const QString arq = Arquivo(u"vinculado.xlsx"_s);
+        EscreveXlsx(arq, {{T("Código"), T("Razão")},
+                          {T("0"), T("Do Agente Renomeado"), V, T("27.865.757/0001-02")},
+                          {T("0"), T("Novo Sem Agente"), V, T("19.131.243/0001-97")}});
+        QStringList log;
+        {
+            const TUsuarioVinculado vinculado(*Login, 41);
+            TSelImportacaoClientes janela;
+            log = Importa(janela, arq);
+        }
+        QVERIFY2(log.contains(u"Gravação recusada: o seu usuário não tem permissão para esta operação. Um usuário ligado"
+                              " a um vendedor só grava clientes desse vendedor."_s),
+                 qPrintable(log.join(u'\n')));
+        for (const QString &l : log)
+            QVERIFY2(!l.contains(u"ERROR"_s) && !l.contains(u"42501"_s), qPrintable(l));
+        QCOMPARE(log.last(), u"Concluído: 1 importado(s), 1 erro(s)."_s);
+        QCOMPARE(Linha(u"SELECT DsCliente FROM Clientes WHERE CdCliente = 4101"_s), u"Do Agente Renomeado"_s);
+        QCOMPARE(Conta(u"SELECT COUNT(*) FROM Clientes WHERE CdCnpj = '19131243000197'"_s), 0);
+    }
+
     // One document twice in a sheet: the second row updates what the first
     // created, its contact named again, as when each row is written alone.
     void MesmoDocumentoDuasVezes()
