@@ -204,8 +204,10 @@ bool TImportacaoPlanilha::Grava(const std::function<void()> &escrita)
         // One line per refusal, the server's detail kept; a refusal of the
         // login's rights in words instead of the server's English.
         if (e.CodigoEstado() == QLatin1String("42501")) {
-            const QString dica = DicaPermissao();
-            AdicionaLog(TextoRecusa(e) + (dica.isEmpty() ? QString() : u' ' + dica));
+            AdicionaLog(TextoRecusa(e));
+            // On a line of its own: the log does not wrap.
+            if (const QString dica = DicaPermissao(); !dica.isEmpty())
+                AdicionaLog(dica);
         } else {
             AdicionaLog(e.Mensagem().simplified());
         }

@@ -878,9 +878,9 @@ private slots:
             TSelImportacaoClientes janela;
             log = Importa(janela, arq);
         }
-        QVERIFY2(log.contains(u"Gravação recusada: o seu usuário não tem permissão para esta operação. Um usuário ligado"
-                              " a um vendedor só grava clientes desse vendedor."_s),
-                 qPrintable(log.join(u'\n')));
+        const qsizetype i = log.indexOf(u"Gravação recusada: o seu usuário não tem permissão para esta operação."_s);
+        QVERIFY2(i >= 0, qPrintable(log.join(u'\n')));
+        QCOMPARE(log.value(i + 1), u"Um usuário ligado a um vendedor só grava clientes desse vendedor."_s);
         for (const QString &l : log)
             QVERIFY2(!l.contains(u"ERROR"_s) && !l.contains(u"42501"_s), qPrintable(l));
         QCOMPARE(log.last(), u"Concluído: 1 importado(s), 1 erro(s)."_s);
