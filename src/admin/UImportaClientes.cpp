@@ -2,6 +2,7 @@
 
 #include "URotinas.h"
 #include "params/UDamParametros.h"
+#include "session/ULoginSQL.h"
 #include "widgets/UDBCnpjCpf.h"
 #include "data/Erros.h"
 #include "data/Sql.h"
@@ -85,6 +86,13 @@ TImportaClientes::TImportaClientes() = default;
 QString TImportaClientes::DicaColunaA() const
 {
     return QStringLiteral("Para um cliente novo, sem código, escreva 0 na coluna A: ele recebe o próximo código livre.");
+}
+
+QString TImportaClientes::DicaPermissao() const
+{
+    if (!Login || Login->CdRepresentante <= 0)
+        return {};
+    return QStringLiteral("Um usuário ligado a um vendedor só grava clientes desse vendedor.");
 }
 TImportaClientes::~TImportaClientes() = default;
 

@@ -51,6 +51,7 @@ protected:
     int Colunas() const override { return int(Titulos.size()); }
     QString TituloColunaA() const override { return Titulos.first(); }
     QString DicaColunaA() const override;
+    QString DicaPermissao() const override;
     void ConfirmaLote() override { m_proximoCliente = m_proximaCidade = m_proximaPessoa = 0; }
     // A batch's clients and contacts in four statements at most.
     void DescarregaLote() override;

@@ -1,4 +1,5 @@
 #include "UImportaPlanilha.h"
+#include "UDamAuxiliar.h"
 
 #include "UAbreJanela.h"
 #include "dialogs/USelDiretorio.h"
@@ -200,8 +201,16 @@ bool TImportacaoPlanilha::Grava(const std::function<void()> &escrita)
     } catch (const EErroBanco &e) {
         if (LigacaoCaiu(e))
             throw;
-        // One line per refusal, the server's detail kept.
-        AdicionaLog(e.Mensagem().simplified());
+        // One line per refusal, the server's detail kept; a refusal of the
+        // login's rights in words instead of the server's English.
+        if (e.CodigoEstado() == QLatin1String("42501")) {
+            AdicionaLog(TextoRecusa(e));
+            // On a line of its own: the log does not wrap.
+            if (const QString dica = DicaPermissao(); !dica.isEmpty())
+                AdicionaLog(dica);
+        } else {
+            AdicionaLog(e.Mensagem().simplified());
+        }
         return false;
     }
 }
@@ -262,13 +271,14 @@ void TImportacaoPlanilha::ImportarPlanilha(const QString &arquivo)
     if (fim(primeira)) {
         // Say why nothing is read rather than report an empty success.
         if (planilha.Linhas() > primeira) {
-            QString texto = QStringLiteral("A coluna A (%1) da linha %2 está vazia: a importação termina na primeira"
+            const QString texto = QStringLiteral("A coluna A (%1) da linha %2 está vazia: a importação termina na primeira"
                                            " linha com a coluna A vazia, e nenhuma linha foi lida.")
                                 .arg(TituloColunaA())
                                 .arg(primeira + 1);
-            if (const QString dica = DicaColunaA(); !dica.isEmpty())
-                texto += u' ' + dica;
             AdicionaLog(texto);
+            // On a line of its own: the log does not wrap.
+            if (const QString dica = DicaColunaA(); !dica.isEmpty())
+                AdicionaLog(dica);
         } else {
             AdicionaLog(QStringLiteral("A planilha não tem linhas a importar."));
         }

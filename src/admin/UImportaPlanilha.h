@@ -94,6 +94,8 @@ protected:
     // put there when a row has no value of its own (empty: nothing to say).
     virtual QString TituloColunaA() const = 0;
     virtual QString DicaColunaA() const { return {}; }
+    // Why the login may not write a row, said after a refusal of its rights.
+    virtual QString DicaPermissao() const { return {}; }
     // After a batch committed: the keys drawn under its lock are let go, so
     // the next batch draws again.
     virtual void ConfirmaLote() = 0;

@@ -84,6 +84,15 @@ TCadItensComissao::TCadItensComissao(QWidget *dono)
         auto *e = new QLineEdit(this);
         e->setObjectName(QLatin1String(nome));
         e->setMaxLength(largura);
+        // Shown as it is stored, in upper case, while it is typed.
+        connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
+            const QString maiusculas = t.toUpper();
+            if (maiusculas == t)
+                return;
+            const int cursor = e->cursorPosition();
+            e->setText(maiusculas);
+            e->setCursorPosition(cursor);
+        });
         return e;
     };
     auto data = [this](const char *nome) {

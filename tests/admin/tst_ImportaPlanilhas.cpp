@@ -820,19 +820,19 @@ private slots:
     void ColunaAVazia_data()
     {
         QTest::addColumn<bool>("clientes");
-        QTest::addColumn<QString>("esperado");
+        QTest::addColumn<QStringList>("esperado");
         const QString base = u"A coluna A (%1) da linha 2 está vazia: a importação termina na primeira linha com a"
                              " coluna A vazia, e nenhuma linha foi lida."_s;
         QTest::newRow("clientes") << true
-                                  << base.arg(u"Código"_s) + u" Para um cliente novo, sem código, escreva 0 na coluna A:"
-                                                             " ele recebe o próximo código livre."_s;
-        QTest::newRow("produtos") << false << base.arg(u"Referência"_s);
+                                  << QStringList{base.arg(u"Código"_s), u"Para um cliente novo, sem código, escreva 0 na"
+                                                                        " coluna A: ele recebe o próximo código livre."_s};
+        QTest::newRow("produtos") << false << QStringList{base.arg(u"Referência"_s)};
     }
 
     void ColunaAVazia()
     {
         QFETCH(bool, clientes);
-        QFETCH(QString, esperado);
+        QFETCH(QStringList, esperado);
         const QString arq = Arquivo(clientes ? u"semcodigo.xlsx"_s : u"semreferencia.xlsx"_s);
         std::unique_ptr<TSelImportacaoPlanilha> janela;
         if (clientes) {
@@ -845,8 +845,11 @@ private slots:
             janela.reset(p);
         }
         QStringList log = Importa(*janela, arq);
-        QVERIFY2(log.contains(esperado), qPrintable(log.join(u'\n')));
-        QCOMPARE(log.last(), u"Concluído: 0 importado(s), 0 erro(s)."_s);
+        // The lines after "Importando Arquivo...": the explanation, then the
+        // final count.
+        const qsizetype i = log.indexOf(u"Importando Arquivo..."_s);
+        QVERIFY2(i >= 0, qPrintable(log.join(u'\n')));
+        QCOMPARE(log.mid(i + 1), esperado + QStringList{u"Concluído: 0 importado(s), 0 erro(s)."_s});
         if (!clientes)
             return;
         const int proximo = Conta(u"SELECT COALESCE(MAX(CdCliente), 0) + 1 FROM Clientes"_s);
@@ -855,6 +858,34 @@ private slots:
         QCOMPARE(log.last(), u"Concluído: 1 importado(s), 0 erro(s)."_s);
         QCOMPARE(Linha(u"SELECT DsCliente FROM Clientes WHERE CdCpf = '39053344705' AND CdCliente = %1"_s.arg(proximo)),
                  u"Sem código"_s);
+    }
+
+    // A login tied to agent 1 imports: its own client is updated; a new
+    // client, of no agent, is refused by the server and the log says why in
+    // words, not with the server's English.
+    void ImportaVinculado()
+    {
+        ExecutaVarios(u"INSERT INTO Represen (CdRepresentante, DsRepresentante, DsFantasia) VALUES (41, 'Agente', 'Ag');"
+                      "INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, CdCnpj, InTipoPessoa, InStatus,"
+                      " CdRepresentante) VALUES (4101, 'Do Agente', 'Do Agente', '27865757000102', 1, 1, 41);"_s);
+        const QString arq = Arquivo(u"vinculado.xlsx"_s);
+        EscreveXlsx(arq, {{T("Código"), T("Razão")},
+                          {T("0"), T("Do Agente Renomeado"), V, T("27.865.757/0001-02")},
+                          {T("0"), T("Novo Sem Agente"), V, T("19.131.243/0001-97")}});
+        QStringList log;
+        {
+            const TUsuarioVinculado vinculado(*Login, 41);
+            TSelImportacaoClientes janela;
+            log = Importa(janela, arq);
+        }
+        const qsizetype i = log.indexOf(u"Gravação recusada: o seu usuário não tem permissão para esta operação."_s);
+        QVERIFY2(i >= 0, qPrintable(log.join(u'\n')));
+        QCOMPARE(log.value(i + 1), u"Um usuário ligado a um vendedor só grava clientes desse vendedor."_s);
+        for (const QString &l : log)
+            QVERIFY2(!l.contains(u"ERROR"_s) && !l.contains(u"42501"_s), qPrintable(l));
+        QCOMPARE(log.last(), u"Concluído: 1 importado(s), 1 erro(s)."_s);
+        QCOMPARE(Linha(u"SELECT DsCliente FROM Clientes WHERE CdCliente = 4101"_s), u"Do Agente Renomeado"_s);
+        QCOMPARE(Conta(u"SELECT COUNT(*) FROM Clientes WHERE CdCnpj = '19131243000197'"_s), 0);
     }
 
     // One document twice in a sheet: the second row updates what the first

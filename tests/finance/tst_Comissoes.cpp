@@ -211,7 +211,7 @@ private slots:
         QStringList abertos, comFirma, aposPrimeira, baixadas, aposExclusao;
         bool colunaFirmaOculta = false;
         QString baixar, parcelaProposta;
-        QString valorProposto, comissaoProposta, comissaoSeguinte, repasse;
+        QString valorProposto, comissaoProposta, comissaoSeguinte, repasse, relatorioDigitado, documentoDigitado;
         ComRoteiro([] { return JanelasMenu::Abre(QStringLiteral("TBrwComissoes"), nullptr, {true}); },
                    [&](QDialog &d) {
                        if (auto *cad = qobject_cast<TCadItensComissao *>(&d)) {
@@ -221,6 +221,9 @@ private slots:
                                valorProposto = cad->edValorPago->text().trimmed();
                                comissaoProposta = cad->edComissao->text().trimmed();
                                Digita(cad->edRelatorio, QStringLiteral("r-77"));
+                               relatorioDigitado = cad->edRelatorio->text();
+                               Digita(cad->edDocumento, QStringLiteral("nf-1001"));
+                               documentoDigitado = cad->edDocumento->text();
                                Digita(cad->edValorPago, QStringLiteral("500"));
                                comissaoSeguinte = cad->edComissao->text().trimmed();
                                cad->edPagtoCliente->setFocus();
@@ -277,6 +280,9 @@ private slots:
         QCOMPARE(comFirma, (QStringList{"100/1//100.00", "100/2//100.00", "100/3//100.00"}));
         QVERIFY(colunaFirmaOculta);
         QCOMPARE(baixar, QStringLiteral("Baixar"));
+        // Typed in lower case, shown as stored, in upper case.
+        QCOMPARE(relatorioDigitado, QStringLiteral("R-77"));
+        QCOMPARE(documentoDigitado, QStringLiteral("NF-1001"));
         QCOMPARE(parcelaProposta, QStringLiteral("2"));
         QCOMPARE(valorProposto, QStringLiteral("1.000,00"));
         QCOMPARE(comissaoProposta, QStringLiteral("100,00"));
@@ -298,6 +304,9 @@ private slots:
                                            " WHERE CdPedido = 100 AND CdItemComissao = 1"))
                      .toString(),
                  QStringLiteral("R-77|1|500.00|50.00|15.00|28/02/2015"));
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT NrDocumento FROM PedidosComissoes WHERE CdPedido = 100 AND CdItemComissao = 1"))
+                     .toString(),
+                 QStringLiteral("NF-1001"));
     }
 
     // Two partial payments of one installment through the window: the
