@@ -14,6 +14,7 @@
 #include <freexl.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -246,7 +247,12 @@ QString TLeitorPlanilha::Celula(int linha, int coluna) const
 {
     if (linha < 0 || coluna < 0 || linha >= MaxLinhas || coluna >= MaxColunas)
         return QString();
-    return m_celulas.value(quint64(linha) << 16 | quint64(coluna));
+    if (size_t(linha) >= m_slotLinha.size() || m_slotLinha[size_t(linha)] == 0)
+        return QString();
+    const auto &celulas = m_linhasCelulas[size_t(m_slotLinha[size_t(linha)] - 1)];
+    const auto it = std::lower_bound(celulas.begin(), celulas.end(), coluna,
+                                     [](const std::pair<int, QString> &c, int col) { return c.first < col; });
+    return it != celulas.end() && it->first == coluna ? it->second : QString();
 }
 
 bool TLeitorPlanilha::SemValor(int linha, int coluna) const
@@ -268,11 +274,29 @@ void TLeitorPlanilha::Poe(int linha, int coluna, const QString &texto)
     if (texto.isEmpty() || linha < 0 || coluna < 0 || linha >= MaxLinhas || coluna >= MaxColunas
         || (Colunas > 0 && coluna >= Colunas))
         return;
-    const quint64 chave = quint64(linha) << 16 | quint64(coluna);
-    if (m_celulas.size() >= Limites.Celulas && !m_celulas.contains(chave))
+    if (size_t(linha) >= m_slotLinha.size())
+        m_slotLinha.resize(std::max(size_t(linha) + 1, std::min(m_slotLinha.size() * 2, size_t(MaxLinhas))), 0);
+    int &slot = m_slotLinha[size_t(linha)];
+    if (slot == 0) {
+        m_linhasCelulas.emplace_back();
+        slot = int(m_linhasCelulas.size());
+    }
+    auto &celulas = m_linhasCelulas[size_t(slot - 1)];
+    // Cells come in column order; one out of order finds its place.
+    auto it = celulas.end();
+    if (!celulas.empty() && celulas.back().first >= coluna)
+        it = std::lower_bound(celulas.begin(), celulas.end(), coluna,
+                              [](const std::pair<int, QString> &c, int col) { return c.first < col; });
+    const bool nova = it == celulas.end() || it->first != coluna;
+    if (nova && m_celulas >= Limites.Celulas)
         throw EErro(QStringLiteral("a planilha passa do limite de %1 células").arg(Numero(Limites.Celulas)));
     Conta(texto.size());
-    m_celulas.insert(chave, texto);
+    if (nova) {
+        celulas.insert(it, {coluna, texto});
+        ++m_celulas;
+    } else {
+        it->second = texto;
+    }
     m_linhas = std::max(m_linhas, linha + 1);
 }
 
@@ -310,7 +334,9 @@ QStringList TLeitorPlanilha::CamposCsv(const QString &linha, QChar separador)
 
 void TLeitorPlanilha::Abre(const QString &arquivo)
 {
-    m_celulas.clear();
+    m_slotLinha.clear();
+    m_linhasCelulas.clear();
+    m_celulas = 0;
     m_semValor.clear();
     m_linhas = 0;
     m_caracteres = 0;
@@ -491,7 +517,9 @@ void TLeitorPlanilha::AbreXlsx(const QString &arquivo)
 
     int linhaAtual = -1, proximaColuna = 0;
     int linha = 0, coluna = 0;
-    QString tipo, valor, inline_;
+    // The cell's type attribute: a number unless it names another.
+    enum TTipoCelula { tcNumero, tcCompartilhado, tcInline, tcTexto, tcLogico, tcData } tipo = tcNumero;
+    QString valor, inline_;
     int estilo = 0;
     bool dentroV = false, dentroIs = false, dentroT = false, dentroC = false, temFormula = false, temValor = false;
     LeParte(zip.z, parteFolha, true, Limites.TamanhoParte, [&](QXmlStreamReader &x) {
@@ -529,10 +557,17 @@ void TLeitorPlanilha::AbreXlsx(const QString &arquivo)
                         coluna = proximaColuna;
                     }
                     proximaColuna = coluna + 1;
-                    tipo = a.value(QLatin1String("t")).toString();
+                    const QStringView t = a.value(QLatin1String("t"));
+                    tipo = t == QLatin1String("s")                                     ? tcCompartilhado
+                           : t == QLatin1String("inlineStr")                           ? tcInline
+                           : t == QLatin1String("str") || t == QLatin1String("e")     ? tcTexto
+                           : t == QLatin1String("b")                                   ? tcLogico
+                           : t == QLatin1String("d")                                   ? tcData
+                                                                                       : tcNumero;
                     estilo = a.value(QLatin1String("s")).toInt();
-                    valor.clear();
-                    inline_.clear();
+                    // Emptied, not freed: the next cell reuses the room.
+                    valor.resize(0);
+                    inline_.resize(0);
                     temFormula = temValor = false;
                 } else if (dentroC && nome == QLatin1String("v")) {
                     dentroV = temValor = true;
@@ -567,32 +602,32 @@ void TLeitorPlanilha::AbreXlsx(const QString &arquivo)
                         break;
                     }
                     QString texto;
-                    if (tipo == QLatin1String("s")) {
+                    const QStringView aparado = QStringView(valor).trimmed();
+                    if (tipo == tcCompartilhado) {
                         bool ok = false;
-                        const qlonglong i = valor.trimmed().toLongLong(&ok);
+                        const qlonglong i = aparado.toLongLong(&ok);
                         if (!ok || i < 0 || i >= qlonglong(compartilhados.size()))
                             throw EErro(QStringLiteral("a célula %1 aponta um texto que não existe")
                                             .arg(NomeCelula(linha, coluna)));
                         texto = compartilhados[size_t(i)];
-                    } else if (tipo == QLatin1String("inlineStr")) {
+                    } else if (tipo == tcInline) {
                         texto = DecodificaEscapes(inline_);
-                    } else if (tipo == QLatin1String("str") || tipo == QLatin1String("e")) {
+                    } else if (tipo == tcTexto) {
                         texto = DecodificaEscapes(valor);
-                    } else if (tipo == QLatin1String("b")) {
-                        texto = valor.trimmed() == QLatin1String("1") ? QStringLiteral("Verdadeiro")
-                                                                      : QStringLiteral("Falso");
-                    } else if (tipo == QLatin1String("d")) {
+                    } else if (tipo == tcLogico) {
+                        texto = aparado == QLatin1String("1") ? QStringLiteral("Verdadeiro") : QStringLiteral("Falso");
+                    } else if (tipo == tcData) {
                         // An ISO date written as such.
-                        const QDateTime dt = QDateTime::fromString(valor.trimmed(), Qt::ISODate);
+                        const QDateTime dt = QDateTime::fromString(aparado.toString(), Qt::ISODate);
                         texto = dt.isValid() ? (dt.time() == QTime(0, 0)
                                                     ? dt.date().toString(QStringLiteral("dd/MM/yyyy"))
                                                     : dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")))
-                                             : valor.trimmed();
-                    } else if (!valor.trimmed().isEmpty()) {
+                                             : aparado.toString();
+                    } else if (!aparado.isEmpty()) {
                         bool ok = false;
-                        const double n = valor.trimmed().toDouble(&ok);
+                        const double n = aparado.toDouble(&ok);
                         if (!ok)
-                            texto = valor.trimmed();
+                            texto = aparado.toString();
                         else if (estilo >= 0 && estilo < int(estilosData.size()) && estilosData[size_t(estilo)])
                             texto = TextoData(n, base1904);
                         else
