@@ -594,7 +594,7 @@ TRelatorio::TFonteGuardada &TRelatorio::Guardada(const TFonteElemento &f) const
     fonte.setBold(f.Negrito);
     fonte.setItalic(f.Italico);
     fonte.setUnderline(f.Sublinhado);
-    m_fontes.push_back({nome, tamanho, f.Negrito, f.Italico, f.Sublinhado, fonte, nullptr, nullptr});
+    m_fontes.push_back({nome, tamanho, f.Negrito, f.Italico, f.Sublinhado, fonte, nullptr, nullptr, nullptr, -1, -1});
     return m_fontes.back();
 }
 
