@@ -284,7 +284,20 @@ private:
                 m_pos = menor;
                 continue;
             }
-            if (b.size() - m_pos < 9 && (b.mid(m_pos).startsWith(u"<!") || b.mid(m_pos).startsWith(u"<?")))
+            if (m_pos + 1 == b.size())
+                return true;
+            // An element's tag, most of what a sheet holds, before the rarer forms.
+            if (b[m_pos + 1] != u'!' && b[m_pos + 1] != u'?') {
+                m_algum = true;
+                const qsizetype fim = FimDaMarca(b, m_pos);
+                if (fim == -1)
+                    return true;
+                if (fim < -1 || !Marca(b.mid(m_pos + 1, fim - m_pos - 1)))
+                    return false;
+                m_pos = fim + 1;
+                continue;
+            }
+            if (b.size() - m_pos < 9)
                 return true;
             if (b.mid(m_pos).startsWith(u"<?")) {
                 const qsizetype fim = b.indexOf(u"?>", m_pos + 2);
@@ -327,16 +340,7 @@ private:
                 m_pos = fim + 3;
                 continue;
             }
-            if (b.mid(m_pos).startsWith(u"<!"))
-                return false;  // a document type: the usual reader
-            const qsizetype fim = FimDaMarca(b, m_pos);
-            if (fim == -1)
-                return true;
-            if (fim < -1)
-                return false;
-            if (!Marca(b.mid(m_pos + 1, fim - m_pos - 1)))
-                return false;
-            m_pos = fim + 1;
+            return false;  // a document type: the usual reader
         }
         return true;
     }
