@@ -3,13 +3,16 @@
 // summary: its statement run alone on the same connection, the report read
 // (statement and rows), and its pages built, each the median of five runs,
 // with the ratio of the read to the statement. With an argument the year is
-// one month (the short form). Needs the KORVANE_PG* variables.
+// one month (the short form). With KORVANE_BENCH_PDF set, the pages built
+// last are written to that file, to compare the engine's pages across
+// builds. Needs the KORVANE_PG* variables.
 
 #include "AmbienteBench.h"
 #include "GeradorDados.h"
 #include "MedidaBench.h"
 #include "analysis/URelVendasSintetico.h"
 #include "params/UDamParametros.h"
+#include "report/UExportaRelatorio.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -48,7 +51,13 @@ int main(int argc, char **argv)
             TRelVendasSintetico r;
             r.Conexao = c;
             leitura.Mede([&] { r.Monta({QStringLiteral("bench")}, f); });
-            paginas.Mede([&] { nPaginas = int(r.Prepara(r.qVendas)->Paginas.size()); });
+            std::shared_ptr<const TPaginasRelatorio> feitas;
+            paginas.Mede([&] {
+                feitas = r.Prepara(r.qVendas);
+                nPaginas = int(feitas->Paginas.size());
+            });
+            if (i == 4 && !qEnvironmentVariableIsEmpty("KORVANE_BENCH_PDF"))
+                GravaPdf(*feitas, qEnvironmentVariable("KORVANE_BENCH_PDF"));
         }
         std::printf("%s a %s: %d linhas, %d paginas\n", qPrintable(inicio.toString(QStringLiteral("dd/MM/yyyy"))),
                     qPrintable(fim.toString(QStringLiteral("dd/MM/yyyy"))), linhas, nPaginas);

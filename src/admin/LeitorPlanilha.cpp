@@ -8,13 +8,16 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QVarLengthArray>
 #include <QXmlStreamReader>
 #include <QtEndian>
 
 #include <freexl.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -55,9 +58,10 @@ struct TArquivoZip {
 // Streams one part of the package through `aoLer`, chunk by chunk: the part's
 // declared size is checked before it is opened and the bytes read are counted
 // against the same limit, so nothing is allocated by what the file claims.
-// False when the part is absent and not required.
-bool LeParte(zip_t *z, const QString &nome, bool obrigatoria, qint64 limite,
-             const std::function<void(QXmlStreamReader &)> &aoLer)
+// `aoLer` returns false to stop reading. False when the part is absent and
+// not required.
+bool LeBytes(zip_t *z, const QString &nome, bool obrigatoria, qint64 limite,
+             const std::function<bool(const char *, qsizetype)> &aoLer)
 {
     const QByteArray n = nome.toUtf8();
     const zip_int64_t indice = zip_name_locate(z, n.constData(), ZIP_FL_NOCASE);
@@ -77,7 +81,6 @@ bool LeParte(zip_t *z, const QString &nome, bool obrigatoria, qint64 limite,
     f.f = zip_fopen_index(z, zip_uint64_t(indice), 0);
     if (!f.f)
         throw EErro(QStringLiteral("não foi possível ler a parte %1").arg(nome));
-    QXmlStreamReader x;
     QByteArray pedaco(64 * 1024, Qt::Uninitialized);
     qint64 total = 0;
     for (;;) {
@@ -90,15 +93,389 @@ bool LeParte(zip_t *z, const QString &nome, bool obrigatoria, qint64 limite,
         total += lidos;
         if (total > limite)
             throw EErro(QStringLiteral("a parte %1 passa do limite de %2").arg(nome, Mb(limite)));
-        x.addData(QByteArray(pedaco.constData(), qsizetype(lidos)));
-        aoLer(x);
-        if (x.hasError() && x.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+        if (!aoLer(pedaco.constData(), qsizetype(lidos)))
             break;
     }
+    return true;
+}
+
+// The same, each chunk given to an XML reader that `aoLer` reads on from.
+bool LeParte(zip_t *z, const QString &nome, bool obrigatoria, qint64 limite,
+             const std::function<void(QXmlStreamReader &)> &aoLer)
+{
+    QXmlStreamReader x;
+    const bool existe = LeBytes(z, nome, obrigatoria, limite, [&](const char *dados, qsizetype n) {
+        x.addData(QByteArray(dados, n));
+        aoLer(x);
+        return !x.hasError() || x.error() == QXmlStreamReader::PrematureEndOfDocumentError;
+    });
+    if (!existe)
+        return false;
     if (x.hasError() || !x.atEnd())
         throw EErro(QStringLiteral("%1 mal formada (%2)").arg(nome, x.errorString()));
     return true;
 }
+
+// What the readers of the large parts (the sheet and its shared texts) take
+// of the XML: elements by local name with their attributes, and text.
+class TAtributosXml {
+public:
+    // By qualified name, as QXmlStreamAttributes::value finds it.
+    QStringView value(QLatin1StringView nome) const
+    {
+        for (const auto &[n, v] : m_itens)
+            if (n == nome)
+                return v;
+        return {};
+    }
+    void Limpa() { m_itens.clear(); }
+    void Poe(QStringView nome, QStringView valor) { m_itens.append({nome, valor}); }
+    bool Tem(QStringView nome) const
+    {
+        for (const auto &i : m_itens)
+            if (i.first == nome)
+                return true;
+        return false;
+    }
+
+private:
+    QVarLengthArray<std::pair<QStringView, QStringView>, 8> m_itens;
+};
+
+struct TEventosXml {
+    std::function<void(QStringView, const TAtributosXml &)> Inicio;
+    std::function<void(QStringView)> Fim;
+    std::function<void(QStringView)> Texto;
+};
+
+// A reader of plain well-formed UTF-8 XML as spreadsheet programs write it,
+// several times quicker than QXmlStreamReader over a large sheet. Whatever it
+// does not take as certain (a document type, another encoding, an unknown
+// entity, a character XML forbids, tags that do not match) makes it give up,
+// and the part is read again by QXmlStreamReader, which reports the fault as
+// it always did. Elements are given by their local name.
+class TVarredorXml {
+public:
+    explicit TVarredorXml(const TEventosXml &eventos) : m_ev(eventos) {}
+
+    // Takes the next bytes; false once it gave up.
+    bool Alimenta(const char *dados, qsizetype n)
+    {
+        if (m_desistiu)
+            return false;
+        m_buf.remove(0, m_pos);
+        m_pos = 0;
+        m_buf += m_decodificador.decode(QByteArrayView(dados, n));
+        if (m_decodificador.hasError())
+            return Desiste();
+        return Varre() || Desiste();
+    }
+    // At the part's end: true when all of it was read and every element closed.
+    bool Termina()
+    {
+        if (m_desistiu)
+            return false;
+        m_buf += m_decodificador.decode(QByteArrayView());
+        if (m_decodificador.hasError() || !Varre())
+            return false;
+        for (qsizetype i = m_pos; i < m_buf.size(); ++i)
+            if (!EhBranco(m_buf.at(i)))
+                return false;
+        return m_raizFechada && m_abertos.isEmpty();
+    }
+
+private:
+    static bool EhBranco(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+    // A character XML 1.0 refuses in a document.
+    static bool Proibido(char16_t c) { return c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r'; }
+    bool Desiste()
+    {
+        m_desistiu = true;
+        return false;
+    }
+
+    // A text or an attribute value with its references replaced and its line
+    // ends made "\n" (an attribute's blanks made spaces); false on what it
+    // cannot take. `saida` is used only when something changes.
+    static bool Decodifica(QStringView t, bool atributo, QString &saida, QStringView &resultado)
+    {
+        bool muda = false;
+        for (const QChar c : t) {
+            const char16_t u = c.unicode();
+            if (Proibido(u) || u == u'<')
+                return false;
+            if (u == u'&' || u == u'\r' || (atributo && (u == u'\t' || u == u'\n')))
+                muda = true;
+        }
+        if (!muda) {
+            resultado = t;
+            return true;
+        }
+        saida.clear();
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            const char16_t u = t[i].unicode();
+            if (u == u'\r') {
+                if (i + 1 < t.size() && t[i + 1] == u'\n')
+                    ++i;
+                saida += atributo ? u' ' : u'\n';
+            } else if (atributo && (u == u'\t' || u == u'\n')) {
+                saida += u' ';
+            } else if (u == u'&') {
+                const qsizetype fim = t.indexOf(u';', i + 1);
+                if (fim < 0)
+                    return false;
+                const QStringView ref = t.mid(i + 1, fim - i - 1);
+                if (ref == u"lt")
+                    saida += u'<';
+                else if (ref == u"gt")
+                    saida += u'>';
+                else if (ref == u"amp")
+                    saida += u'&';
+                else if (ref == u"quot")
+                    saida += u'"';
+                else if (ref == u"apos")
+                    saida += u'\'';
+                else if (ref.startsWith(u'#')) {
+                    bool ok = false;
+                    const uint cp = ref.startsWith(u"#x") ? ref.mid(2).toUInt(&ok, 16) : ref.mid(1).toUInt(&ok, 10);
+                    if (!ok || cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || (cp < 0x20 && Proibido(char16_t(cp)))
+                        || cp == 0xFFFE || cp == 0xFFFF)
+                        return false;
+                    saida += QString::fromUcs4(reinterpret_cast<const char32_t *>(&cp), 1);
+                } else {
+                    return false;
+                }
+                i = fim;
+            } else {
+                saida += QChar(u);
+            }
+        }
+        resultado = saida;
+        return true;
+    }
+
+    static QStringView Local(QStringView nome)
+    {
+        const qsizetype dois = nome.lastIndexOf(u':');
+        return dois < 0 ? nome : nome.mid(dois + 1);
+    }
+    static bool NomeValido(QStringView nome)
+    {
+        if (nome.isEmpty() || nome.front().isDigit() || nome.front() == u'-' || nome.front() == u'.')
+            return false;
+        for (const QChar c : nome)
+            if (EhBranco(c) || c == u'<' || c == u'>' || c == u'/' || c == u'=' || c == u'&' || c == u'"' || c == u'\''
+                || Proibido(c.unicode()))
+                return false;
+        return true;
+    }
+
+    // Reads the complete constructs in the buffer; false on what it cannot take.
+    bool Varre()
+    {
+        const QStringView b(m_buf);
+        while (m_pos < b.size()) {
+            if (b[m_pos] != u'<') {
+                const qsizetype menor = b.indexOf(u'<', m_pos);
+                if (menor < 0)
+                    return true;  // the text goes on in the next bytes
+                if (!Texto(b.mid(m_pos, menor - m_pos)))
+                    return false;
+                m_pos = menor;
+                continue;
+            }
+            if (m_pos + 1 == b.size())
+                return true;
+            // An element's tag, most of what a sheet holds, before the rarer forms.
+            if (b[m_pos + 1] != u'!' && b[m_pos + 1] != u'?') {
+                m_algum = true;
+                const qsizetype fim = FimDaMarca(b, m_pos);
+                if (fim == -1)
+                    return true;
+                if (fim < -1 || !Marca(b.mid(m_pos + 1, fim - m_pos - 1)))
+                    return false;
+                m_pos = fim + 1;
+                continue;
+            }
+            if (b.size() - m_pos < 9)
+                return true;
+            if (b.mid(m_pos).startsWith(u"<?")) {
+                const qsizetype fim = b.indexOf(u"?>", m_pos + 2);
+                if (fim < 0)
+                    return true;
+                const QStringView pi = b.mid(m_pos + 2, fim - m_pos - 2);
+                if (pi.startsWith(u"xml", Qt::CaseInsensitive) && (pi.size() == 3 || EhBranco(pi[3]))) {
+                    // The declaration, only first, and only for UTF-8.
+                    if (m_pos != 0 || m_algum)
+                        return false;
+                    const qsizetype enc = pi.indexOf(u"encoding");
+                    if (enc >= 0 && !pi.mid(enc).contains(u"utf-8", Qt::CaseInsensitive))
+                        return false;
+                }
+                m_algum = true;
+                m_pos = fim + 2;
+                continue;
+            }
+            m_algum = true;
+            if (b.mid(m_pos).startsWith(u"<!--")) {
+                const qsizetype fim = b.indexOf(u"-->", m_pos + 4);
+                if (fim < 0)
+                    return true;
+                m_pos = fim + 3;
+                continue;
+            }
+            if (b.mid(m_pos).startsWith(u"<![CDATA[")) {
+                const qsizetype fim = b.indexOf(u"]]>", m_pos + 9);
+                if (fim < 0)
+                    return true;
+                if (m_abertos.isEmpty())
+                    return false;
+                QString normal = b.mid(m_pos + 9, fim - m_pos - 9).toString();
+                for (const QChar c : normal)
+                    if (Proibido(c.unicode()))
+                        return false;
+                normal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+                normal.replace(u'\r', u'\n');
+                m_ev.Texto(normal);
+                m_pos = fim + 3;
+                continue;
+            }
+            return false;  // a document type: the usual reader
+        }
+        return true;
+    }
+
+    // The ">" that ends the tag at `de` (quotes respected); -1 when the tag
+    // goes on in the next bytes, -2 when a "<" comes first.
+    static qsizetype FimDaMarca(QStringView b, qsizetype de)
+    {
+        QChar aspa;
+        for (qsizetype i = de + 1; i < b.size(); ++i) {
+            const QChar c = b[i];
+            if (!aspa.isNull()) {
+                if (c == aspa)
+                    aspa = QChar();
+            } else if (c == u'"' || c == u'\'') {
+                aspa = c;
+            } else if (c == u'>') {
+                return i;
+            } else if (c == u'<') {
+                return -2;
+            }
+        }
+        return -1;
+    }
+
+    bool Texto(QStringView t)
+    {
+        if (m_abertos.isEmpty()) {
+            for (const QChar c : t)
+                if (!EhBranco(c))
+                    return false;
+            return true;
+        }
+        QStringView r;
+        if (!Decodifica(t, false, m_texto, r))
+            return false;
+        if (t.contains(u"]]>"))
+            return false;
+        m_ev.Texto(r);
+        return true;
+    }
+
+    // The inside of one tag, between "<" and ">".
+    bool Marca(QStringView m)
+    {
+        if (m.startsWith(u'/')) {
+            const QStringView nome = m.mid(1).trimmed();
+            if (m_abertos.isEmpty())
+                return false;
+            const qsizetype inicio = m_abertos.back();
+            if (QStringView(m_pilha).mid(inicio) != nome)
+                return false;
+            m_pilha.truncate(inicio);
+            m_abertos.pop_back();
+            m_ev.Fim(Local(nome));
+            if (m_abertos.isEmpty())
+                m_raizFechada = true;
+            return true;
+        }
+        if (m_raizFechada)
+            return false;
+        const bool vazio = m.endsWith(u'/');
+        if (vazio)
+            m.chop(1);
+        qsizetype i = 0;
+        while (i < m.size() && !EhBranco(m[i]))
+            ++i;
+        const QStringView nome = m.left(i);
+        if (!NomeValido(nome))
+            return false;
+        m_atributos.Limpa();
+        qsizetype usados = 0;
+        while (i < m.size()) {
+            while (i < m.size() && EhBranco(m[i]))
+                ++i;
+            if (i == m.size())
+                break;
+            const qsizetype inicioNome = i;
+            while (i < m.size() && m[i] != u'=' && !EhBranco(m[i]))
+                ++i;
+            const QStringView nomeAtributo = m.mid(inicioNome, i - inicioNome);
+            while (i < m.size() && EhBranco(m[i]))
+                ++i;
+            if (i == m.size() || m[i] != u'=' || !NomeValido(nomeAtributo) || m_atributos.Tem(nomeAtributo))
+                return false;
+            ++i;
+            while (i < m.size() && EhBranco(m[i]))
+                ++i;
+            if (i == m.size() || (m[i] != u'"' && m[i] != u'\''))
+                return false;
+            const QChar aspa = m[i];
+            const qsizetype fimValor = m.indexOf(aspa, i + 1);
+            if (fimValor < 0)
+                return false;
+            QStringView valor;
+            if (usados == m_valores.size())
+                m_valores.append(QString());
+            if (!Decodifica(m.mid(i + 1, fimValor - i - 1), true, m_valores[usados], valor))
+                return false;
+            if (valor.data() == m_valores[usados].constData())
+                ++usados;
+            m_atributos.Poe(nomeAtributo, valor);
+            i = fimValor + 1;
+            if (i < m.size() && !EhBranco(m[i]))
+                return false;
+        }
+        m_abertos.append(m_pilha.size());
+        m_pilha += nome;
+        m_ev.Inicio(Local(nome), m_atributos);
+        if (vazio) {
+            m_pilha.truncate(m_abertos.back());
+            m_abertos.pop_back();
+            m_ev.Fim(Local(nome));
+            if (m_abertos.isEmpty())
+                m_raizFechada = true;
+        }
+        return true;
+    }
+
+    const TEventosXml &m_ev;
+    QStringDecoder m_decodificador{QStringDecoder::Utf8};
+    QString m_buf;
+    qsizetype m_pos = 0;
+    QString m_pilha;  // the open elements' names, one after the other
+    QVarLengthArray<qsizetype, 16> m_abertos;  // where each begins in m_pilha
+    QString m_texto;
+    QVarLengthArray<QString, 4> m_valores;  // attribute values that changed
+    TAtributosXml m_atributos;
+    bool m_desistiu = false, m_algum = false, m_raizFechada = false;
+};
+
+// Reads a large part through `eventos`, by TVarredorXml; when it gives up,
+// `recomeca` undoes what the events did and QXmlStreamReader reads the part.
+bool LeParteXml(zip_t *z, const QString &nome, bool obrigatoria, qint64 limite, const TEventosXml &eventos,
+                const std::function<void()> &recomeca);
 
 // Reads the tokens available so far; stops where the data ends, to go on
 // when the next chunk arrives.
@@ -111,6 +488,36 @@ void Tokens(QXmlStreamReader &x, F &&aoToken)
             return;
         aoToken(t);
     }
+}
+
+bool LeParteXml(zip_t *z, const QString &nome, bool obrigatoria, qint64 limite, const TEventosXml &eventos,
+                const std::function<void()> &recomeca)
+{
+    TVarredorXml varredor(eventos);
+    bool rapido = true;
+    if (!LeBytes(z, nome, obrigatoria, limite,
+                 [&](const char *dados, qsizetype n) { return rapido = varredor.Alimenta(dados, n); }))
+        return false;
+    if (rapido && varredor.Termina())
+        return true;
+    recomeca();
+    TAtributosXml atributos;
+    return LeParte(z, nome, obrigatoria, limite, [&](QXmlStreamReader &x) {
+        Tokens(x, [&](QXmlStreamReader::TokenType t) {
+            if (t == QXmlStreamReader::StartElement) {
+                // Views into the reader's own attributes, alive until the next token.
+                const QXmlStreamAttributes a = x.attributes();
+                atributos.Limpa();
+                for (const QXmlStreamAttribute &at : a)
+                    atributos.Poe(at.qualifiedName(), at.value());
+                eventos.Inicio(x.name(), atributos);
+            } else if (t == QXmlStreamReader::EndElement) {
+                eventos.Fim(x.name());
+            } else if (t == QXmlStreamReader::Characters) {
+                eventos.Texto(x.text());
+            }
+        });
+    });
 }
 
 // "_x000D_" and the like stand for characters XML cannot carry.
@@ -246,7 +653,12 @@ QString TLeitorPlanilha::Celula(int linha, int coluna) const
 {
     if (linha < 0 || coluna < 0 || linha >= MaxLinhas || coluna >= MaxColunas)
         return QString();
-    return m_celulas.value(quint64(linha) << 16 | quint64(coluna));
+    if (size_t(linha) >= m_slotLinha.size() || m_slotLinha[size_t(linha)] == 0)
+        return QString();
+    const auto &celulas = m_linhasCelulas[size_t(m_slotLinha[size_t(linha)] - 1)];
+    const auto it = std::lower_bound(celulas.begin(), celulas.end(), coluna,
+                                     [](const std::pair<int, QString> &c, int col) { return c.first < col; });
+    return it != celulas.end() && it->first == coluna ? it->second : QString();
 }
 
 bool TLeitorPlanilha::SemValor(int linha, int coluna) const
@@ -268,11 +680,29 @@ void TLeitorPlanilha::Poe(int linha, int coluna, const QString &texto)
     if (texto.isEmpty() || linha < 0 || coluna < 0 || linha >= MaxLinhas || coluna >= MaxColunas
         || (Colunas > 0 && coluna >= Colunas))
         return;
-    const quint64 chave = quint64(linha) << 16 | quint64(coluna);
-    if (m_celulas.size() >= Limites.Celulas && !m_celulas.contains(chave))
+    if (size_t(linha) >= m_slotLinha.size())
+        m_slotLinha.resize(std::max(size_t(linha) + 1, std::min(m_slotLinha.size() * 2, size_t(MaxLinhas))), 0);
+    int &slot = m_slotLinha[size_t(linha)];
+    if (slot == 0) {
+        m_linhasCelulas.emplace_back();
+        slot = int(m_linhasCelulas.size());
+    }
+    auto &celulas = m_linhasCelulas[size_t(slot - 1)];
+    // Cells come in column order; one out of order finds its place.
+    auto it = celulas.end();
+    if (!celulas.empty() && celulas.back().first >= coluna)
+        it = std::lower_bound(celulas.begin(), celulas.end(), coluna,
+                              [](const std::pair<int, QString> &c, int col) { return c.first < col; });
+    const bool nova = it == celulas.end() || it->first != coluna;
+    if (nova && m_celulas >= Limites.Celulas)
         throw EErro(QStringLiteral("a planilha passa do limite de %1 células").arg(Numero(Limites.Celulas)));
     Conta(texto.size());
-    m_celulas.insert(chave, texto);
+    if (nova) {
+        celulas.insert(it, {coluna, texto});
+        ++m_celulas;
+    } else {
+        it->second = texto;
+    }
     m_linhas = std::max(m_linhas, linha + 1);
 }
 
@@ -310,7 +740,9 @@ QStringList TLeitorPlanilha::CamposCsv(const QString &linha, QChar separador)
 
 void TLeitorPlanilha::Abre(const QString &arquivo)
 {
-    m_celulas.clear();
+    m_slotLinha.clear();
+    m_linhasCelulas.clear();
+    m_celulas = 0;
     m_semValor.clear();
     m_linhas = 0;
     m_caracteres = 0;
@@ -418,47 +850,48 @@ void TLeitorPlanilha::AbreXlsx(const QString &arquivo)
         bool dentroSi = false, dentroT = false;
         int fonetica = 0;
         const QString parte = porTipo.value(QStringLiteral("sharedStrings"), QStringLiteral("xl/sharedStrings.xml"));
-        LeParte(zip.z, parte, false, Limites.TamanhoParte, [&](QXmlStreamReader &x) {
-            Tokens(x, [&](QXmlStreamReader::TokenType t) {
-                switch (t) {
-                case QXmlStreamReader::StartElement:
-                    if (x.name() == QLatin1String("si")) {
-                        if (qint64(compartilhados.size()) >= Limites.Textos)
-                            throw EErro(QStringLiteral("a planilha passa do limite de %1 textos").arg(Numero(Limites.Textos)));
-                        dentroSi = true;
-                        atual.clear();
-                    } else if (x.name() == QLatin1String("sst")) {
-                        const qint64 n = x.attributes().value(QLatin1String("uniqueCount")).toLongLong();
-                        if (n > Limites.Textos)
-                            throw EErro(QStringLiteral("a planilha declara %1 textos, acima do limite de %2")
-                                            .arg(Numero(n))
-                                            .arg(Numero(Limites.Textos)));
-                    } else if (x.name() == QLatin1String("rPh")) {
-                        ++fonetica;
-                    } else if (x.name() == QLatin1String("t")) {
-                        dentroT = true;
-                    }
-                    break;
-                case QXmlStreamReader::EndElement:
-                    if (x.name() == QLatin1String("si")) {
-                        compartilhados.push_back(DecodificaEscapes(atual));
-                        dentroSi = false;
-                    } else if (x.name() == QLatin1String("rPh")) {
-                        --fonetica;
-                    } else if (x.name() == QLatin1String("t")) {
-                        dentroT = false;
-                    }
-                    break;
-                case QXmlStreamReader::Characters:
-                    if (dentroSi && dentroT && fonetica == 0) {
-                        Conta(x.text().size());
-                        atual += x.text();
-                    }
-                    break;
-                default:
-                    break;
-                }
-            });
+        const qint64 caracteresAntes = m_caracteres;
+        TEventosXml ev;
+        ev.Inicio = [&](QStringView nome, const TAtributosXml &a) {
+            if (nome == QLatin1String("si")) {
+                if (qint64(compartilhados.size()) >= Limites.Textos)
+                    throw EErro(QStringLiteral("a planilha passa do limite de %1 textos").arg(Numero(Limites.Textos)));
+                dentroSi = true;
+                atual.clear();
+            } else if (nome == QLatin1String("sst")) {
+                const qint64 n = a.value(QLatin1String("uniqueCount")).toLongLong();
+                if (n > Limites.Textos)
+                    throw EErro(QStringLiteral("a planilha declara %1 textos, acima do limite de %2")
+                                    .arg(Numero(n))
+                                    .arg(Numero(Limites.Textos)));
+            } else if (nome == QLatin1String("rPh")) {
+                ++fonetica;
+            } else if (nome == QLatin1String("t")) {
+                dentroT = true;
+            }
+        };
+        ev.Fim = [&](QStringView nome) {
+            if (nome == QLatin1String("si")) {
+                compartilhados.push_back(DecodificaEscapes(atual));
+                dentroSi = false;
+            } else if (nome == QLatin1String("rPh")) {
+                --fonetica;
+            } else if (nome == QLatin1String("t")) {
+                dentroT = false;
+            }
+        };
+        ev.Texto = [&](QStringView texto) {
+            if (dentroSi && dentroT && fonetica == 0) {
+                Conta(texto.size());
+                atual += texto;
+            }
+        };
+        LeParteXml(zip.z, parte, false, Limites.TamanhoParte, ev, [&] {
+            compartilhados.clear();
+            atual.clear();
+            dentroSi = dentroT = false;
+            fonetica = 0;
+            m_caracteres = caracteresAntes;
         });
     }
 
@@ -491,131 +924,143 @@ void TLeitorPlanilha::AbreXlsx(const QString &arquivo)
 
     int linhaAtual = -1, proximaColuna = 0;
     int linha = 0, coluna = 0;
-    QString tipo, valor, inline_;
+    // The cell's type attribute: a number unless it names another.
+    enum TTipoCelula { tcNumero, tcCompartilhado, tcInline, tcTexto, tcLogico, tcData } tipo = tcNumero;
+    QString valor, inline_;
     int estilo = 0;
     bool dentroV = false, dentroIs = false, dentroT = false, dentroC = false, temFormula = false, temValor = false;
-    LeParte(zip.z, parteFolha, true, Limites.TamanhoParte, [&](QXmlStreamReader &x) {
-        Tokens(x, [&](QXmlStreamReader::TokenType t) {
-            switch (t) {
-            case QXmlStreamReader::StartElement: {
-                const auto nome = x.name();
-                if (nome == QLatin1String("dimension")) {
-                    // The used range the file declares, clipped to the columns read.
-                    const QStringView ref = x.attributes().value(QLatin1String("ref"));
-                    const qsizetype dois = ref.indexOf(u':');
-                    int l1 = 0, c1 = 0, l2 = 0, c2 = 0;
-                    if (dois > 0 && LeReferencia(ref.left(dois), l1, c1) && LeReferencia(ref.mid(dois + 1), l2, c2)) {
-                        qint64 colunas = qint64(std::abs(c2 - c1)) + 1;
-                        if (Colunas > 0)
-                            colunas = std::min<qint64>(colunas, Colunas);
-                        const qint64 celulas = (qint64(std::abs(l2 - l1)) + 1) * colunas;
-                        if (celulas > Limites.Celulas)
-                            throw EErro(QStringLiteral("a planilha declara %1 células (%2), acima do limite de %3")
-                                            .arg(Numero(celulas))
-                                            .arg(ref.toString())
-                                            .arg(Numero(Limites.Celulas)));
-                    }
-                } else if (nome == QLatin1String("row")) {
-                    bool ok = false;
-                    const int r = x.attributes().value(QLatin1String("r")).toInt(&ok);
-                    linhaAtual = ok && r >= 1 ? r - 1 : linhaAtual + 1;
-                    proximaColuna = 0;
-                } else if (nome == QLatin1String("c")) {
-                    dentroC = true;
-                    const auto a = x.attributes();
-                    const QStringView ref = a.value(QLatin1String("r"));
-                    if (ref.isEmpty() || !LeReferencia(ref, linha, coluna)) {
-                        linha = std::max(linhaAtual, 0);
-                        coluna = proximaColuna;
-                    }
-                    proximaColuna = coluna + 1;
-                    tipo = a.value(QLatin1String("t")).toString();
-                    estilo = a.value(QLatin1String("s")).toInt();
-                    valor.clear();
-                    inline_.clear();
-                    temFormula = temValor = false;
-                } else if (dentroC && nome == QLatin1String("v")) {
-                    dentroV = temValor = true;
-                } else if (dentroC && nome == QLatin1String("f")) {
-                    temFormula = true;
-                } else if (dentroC && nome == QLatin1String("is")) {
-                    dentroIs = true;
-                } else if (dentroIs && nome == QLatin1String("t")) {
-                    dentroT = true;
-                }
-                break;
+    TEventosXml ev;
+    ev.Inicio = [&](QStringView nome, const TAtributosXml &a) {
+        if (nome == QLatin1String("dimension")) {
+            // The used range the file declares, clipped to the columns read.
+            const QStringView ref = a.value(QLatin1String("ref"));
+            const qsizetype dois = ref.indexOf(u':');
+            int l1 = 0, c1 = 0, l2 = 0, c2 = 0;
+            if (dois > 0 && LeReferencia(ref.left(dois), l1, c1) && LeReferencia(ref.mid(dois + 1), l2, c2)) {
+                qint64 colunas = qint64(std::abs(c2 - c1)) + 1;
+                if (Colunas > 0)
+                    colunas = std::min<qint64>(colunas, Colunas);
+                const qint64 celulas = (qint64(std::abs(l2 - l1)) + 1) * colunas;
+                if (celulas > Limites.Celulas)
+                    throw EErro(QStringLiteral("a planilha declara %1 células (%2), acima do limite de %3")
+                                    .arg(Numero(celulas))
+                                    .arg(ref.toString())
+                                    .arg(Numero(Limites.Celulas)));
             }
-            case QXmlStreamReader::EndElement: {
-                const auto nome = x.name();
-                if (nome == QLatin1String("v")) {
-                    dentroV = false;
-                } else if (nome == QLatin1String("t")) {
-                    dentroT = false;
-                } else if (nome == QLatin1String("is")) {
-                    dentroIs = false;
-                } else if (nome == QLatin1String("c")) {
-                    dentroC = false;
-                    if (Colunas > 0 && coluna >= Colunas)
-                        break;
-                    // A formula saved by a program that does not calculate:
-                    // no value to read, which is not an empty cell.
-                    if (temFormula && !temValor) {
-                        if (m_semValor.size() >= Limites.Celulas)
-                            throw EErro(QStringLiteral("a planilha passa do limite de %1 células").arg(Numero(Limites.Celulas)));
-                        m_semValor.insert(quint64(linha) << 16 | quint64(coluna));
-                        m_linhas = std::max(m_linhas, linha + 1);
-                        break;
-                    }
-                    QString texto;
-                    if (tipo == QLatin1String("s")) {
-                        bool ok = false;
-                        const qlonglong i = valor.trimmed().toLongLong(&ok);
-                        if (!ok || i < 0 || i >= qlonglong(compartilhados.size()))
-                            throw EErro(QStringLiteral("a célula %1 aponta um texto que não existe")
-                                            .arg(NomeCelula(linha, coluna)));
-                        texto = compartilhados[size_t(i)];
-                    } else if (tipo == QLatin1String("inlineStr")) {
-                        texto = DecodificaEscapes(inline_);
-                    } else if (tipo == QLatin1String("str") || tipo == QLatin1String("e")) {
-                        texto = DecodificaEscapes(valor);
-                    } else if (tipo == QLatin1String("b")) {
-                        texto = valor.trimmed() == QLatin1String("1") ? QStringLiteral("Verdadeiro")
-                                                                      : QStringLiteral("Falso");
-                    } else if (tipo == QLatin1String("d")) {
-                        // An ISO date written as such.
-                        const QDateTime dt = QDateTime::fromString(valor.trimmed(), Qt::ISODate);
-                        texto = dt.isValid() ? (dt.time() == QTime(0, 0)
-                                                    ? dt.date().toString(QStringLiteral("dd/MM/yyyy"))
-                                                    : dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")))
-                                             : valor.trimmed();
-                    } else if (!valor.trimmed().isEmpty()) {
-                        bool ok = false;
-                        const double n = valor.trimmed().toDouble(&ok);
-                        if (!ok)
-                            texto = valor.trimmed();
-                        else if (estilo >= 0 && estilo < int(estilosData.size()) && estilosData[size_t(estilo)])
-                            texto = TextoData(n, base1904);
-                        else
-                            texto = TextoNumero(n);
-                    }
-                    Poe(linha, coluna, texto);
-                }
-                break;
+        } else if (nome == QLatin1String("row")) {
+            bool ok = false;
+            const int r = a.value(QLatin1String("r")).toInt(&ok);
+            linhaAtual = ok && r >= 1 ? r - 1 : linhaAtual + 1;
+            proximaColuna = 0;
+        } else if (nome == QLatin1String("c")) {
+            dentroC = true;
+            const QStringView ref = a.value(QLatin1String("r"));
+            if (ref.isEmpty() || !LeReferencia(ref, linha, coluna)) {
+                linha = std::max(linhaAtual, 0);
+                coluna = proximaColuna;
             }
-            case QXmlStreamReader::Characters:
-                // A cell's own text is bounded like the rest.
-                if (dentroV) {
-                    valor += x.text();
-                    Conta(x.text().size());
-                } else if (dentroT) {
-                    inline_ += x.text();
-                    Conta(x.text().size());
-                }
-                break;
-            default:
-                break;
+            proximaColuna = coluna + 1;
+            const QStringView t = a.value(QLatin1String("t"));
+            tipo = t == QLatin1String("s")                                     ? tcCompartilhado
+                   : t == QLatin1String("inlineStr")                           ? tcInline
+                   : t == QLatin1String("str") || t == QLatin1String("e")     ? tcTexto
+                   : t == QLatin1String("b")                                   ? tcLogico
+                   : t == QLatin1String("d")                                   ? tcData
+                                                                               : tcNumero;
+            estilo = a.value(QLatin1String("s")).toInt();
+            // Emptied, not freed: the next cell reuses the room.
+            valor.resize(0);
+            inline_.resize(0);
+            temFormula = temValor = false;
+        } else if (dentroC && nome == QLatin1String("v")) {
+            dentroV = temValor = true;
+        } else if (dentroC && nome == QLatin1String("f")) {
+            temFormula = true;
+        } else if (dentroC && nome == QLatin1String("is")) {
+            dentroIs = true;
+        } else if (dentroIs && nome == QLatin1String("t")) {
+            dentroT = true;
+        }
+    };
+    ev.Fim = [&](QStringView nome) {
+        if (nome == QLatin1String("v")) {
+            dentroV = false;
+        } else if (nome == QLatin1String("t")) {
+            dentroT = false;
+        } else if (nome == QLatin1String("is")) {
+            dentroIs = false;
+        } else if (nome == QLatin1String("c")) {
+            dentroC = false;
+            if (Colunas > 0 && coluna >= Colunas)
+                return;
+            // A formula saved by a program that does not calculate:
+            // no value to read, which is not an empty cell.
+            if (temFormula && !temValor) {
+                if (m_semValor.size() >= Limites.Celulas)
+                    throw EErro(QStringLiteral("a planilha passa do limite de %1 células").arg(Numero(Limites.Celulas)));
+                m_semValor.insert(quint64(linha) << 16 | quint64(coluna));
+                m_linhas = std::max(m_linhas, linha + 1);
+                return;
             }
-        });
+            QString texto;
+            const QStringView aparado = QStringView(valor).trimmed();
+            if (tipo == tcCompartilhado) {
+                bool ok = false;
+                const qlonglong i = aparado.toLongLong(&ok);
+                if (!ok || i < 0 || i >= qlonglong(compartilhados.size()))
+                    throw EErro(QStringLiteral("a célula %1 aponta um texto que não existe")
+                                    .arg(NomeCelula(linha, coluna)));
+                texto = compartilhados[size_t(i)];
+            } else if (tipo == tcInline) {
+                texto = DecodificaEscapes(inline_);
+            } else if (tipo == tcTexto) {
+                texto = DecodificaEscapes(valor);
+            } else if (tipo == tcLogico) {
+                texto = aparado == QLatin1String("1") ? QStringLiteral("Verdadeiro") : QStringLiteral("Falso");
+            } else if (tipo == tcData) {
+                // An ISO date written as such.
+                const QDateTime dt = QDateTime::fromString(aparado.toString(), Qt::ISODate);
+                texto = dt.isValid() ? (dt.time() == QTime(0, 0)
+                                            ? dt.date().toString(QStringLiteral("dd/MM/yyyy"))
+                                            : dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")))
+                                     : aparado.toString();
+            } else if (!aparado.isEmpty()) {
+                bool ok = false;
+                const double n = aparado.toDouble(&ok);
+                if (!ok)
+                    texto = aparado.toString();
+                else if (estilo >= 0 && estilo < int(estilosData.size()) && estilosData[size_t(estilo)])
+                    texto = TextoData(n, base1904);
+                else
+                    texto = TextoNumero(n);
+            }
+            Poe(linha, coluna, texto);
+        }
+    };
+    ev.Texto = [&](QStringView texto) {
+        // A cell's own text is bounded like the rest.
+        if (dentroV) {
+            valor += texto;
+            Conta(texto.size());
+        } else if (dentroT) {
+            inline_ += texto;
+            Conta(texto.size());
+        }
+    };
+    const qint64 caracteresAntes = m_caracteres;
+    LeParteXml(zip.z, parteFolha, true, Limites.TamanhoParte, ev, [&] {
+        m_slotLinha.clear();
+        m_linhasCelulas.clear();
+        m_celulas = 0;
+        m_semValor.clear();
+        m_linhas = 0;
+        m_caracteres = caracteresAntes;
+        linhaAtual = -1;
+        proximaColuna = linha = coluna = estilo = 0;
+        tipo = tcNumero;
+        valor.clear();
+        inline_.clear();
+        dentroV = dentroIs = dentroT = dentroC = temFormula = temValor = false;
     });
 }
 

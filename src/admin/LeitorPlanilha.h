@@ -19,6 +19,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+#include <vector>
+
 class TLeitorPlanilha {
 public:
     struct TLimites {
@@ -60,7 +63,12 @@ private:
     void Poe(int linha, int coluna, const QString &texto);
     void Conta(qint64 caracteres);
 
-    QHash<quint64, QString> m_celulas;
+    // Cells by row: a row's slot (from 1; 0 none) and its cells by column,
+    // in column order. Kept as the sheet names them, so a hostile sheet
+    // costs what its cells and its last row number cost, not rows by columns.
+    std::vector<int> m_slotLinha;
+    std::vector<std::vector<std::pair<int, QString>>> m_linhasCelulas;
+    qint64 m_celulas = 0;
     QSet<quint64> m_semValor;
     int m_linhas = 0;
     qint64 m_caracteres = 0;

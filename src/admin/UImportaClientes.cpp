@@ -166,6 +166,7 @@ void TImportaClientes::Prepara()
         QSqlQuery q = Executa(QStringLiteral(
             "SELECT CdCliente, RTRIM(CdCnpj), RTRIM(CdCpf) FROM Clientes"
             " WHERE COALESCE(RTRIM(CdCnpj), '') <> '' OR COALESCE(RTRIM(CdCpf), '') <> '' ORDER BY CdCliente DESC"));
+        m_clientes.reserve(std::max(0, q.size()));
         while (q.next()) {
             const int cd = q.value(0).toInt();
             for (int i = 1; i <= 2; ++i)

@@ -68,52 +68,104 @@ QSqlQuery &TComandoImportacao::Executa(const TParametros &parametros)
 }
 
 namespace {
-QJsonValue Json(const QVariant &valor)
+// A value as JSON text: amounts as their exact text, dates as the server
+// reads them, texts quoted.
+QString Json(const QVariant &valor)
 {
-    // Amounts as their exact text, dates as the server reads them.
     const QVariant v = ValorParaBanco(valor);
     if (!v.isValid() || v.isNull())
-        return QJsonValue(QJsonValue::Null);
+        return QStringLiteral("null");
+    QString t;
     switch (v.metaType().id()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
-        return QJsonValue(v.toLongLong());
+        return QString::number(v.toLongLong());
     case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        t = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        break;
     case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        t = v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        break;
     default:
-        return v.toString();
+        t = v.toString();
+        break;
     }
+    QString r;
+    r.reserve(t.size() + 2);
+    r += u'"';
+    for (const QChar c : t) {
+        const char16_t u = c.unicode();
+        if (u == u'"' || u == u'\\') {
+            r += u'\\';
+            r += c;
+        } else if (u < 0x20) {
+            r += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+        } else {
+            r += c;
+        }
+    }
+    r += u'"';
+    return r;
 }
 
 } // namespace
 
 void TImportacaoPlanilha::TAcumulado::Poe(int chave, const TParametros &p, const QStringList &mantidos)
 {
-    // Keys in lower case: the record's column names fold to it.
-    QJsonObject o;
-    if (const auto it = Posicao.constFind(chave); it != Posicao.cend())
-        o = Linhas.at(it.value()).toObject();
+    const auto existente = Posicao.constFind(chave);
+    QStringList linha = existente != Posicao.cend() ? Linhas.at(existente.value()) : QStringList();
+    int posicao = 0;
     for (const auto &[nome, valor] : p.Itens()) {
-        const QString k = nome.toLower();
+        // The rows of a batch name their columns in the same order: found
+        // at their place, else by name.
+        qsizetype k = posicao < Colunas.size() && Colunas[posicao] == nome ? posicao : Colunas.indexOf(nome);
+        ++posicao;
+        if (k < 0) {
+            k = Colunas.size();
+            Colunas << nome;
+            Chaves << nome.toLower();
+        }
+        if (linha.size() <= k)
+            linha.resize(k + 1);
         // Kept when the later row leaves them empty (the other document,
         // an unnamed city), as the update of a single row does.
-        if (mantidos.contains(nome) && (!valor.isValid() || valor.isNull()) && o.contains(k))
+        if ((!valor.isValid() || valor.isNull()) && !linha[k].isEmpty() && mantidos.contains(nome))
             continue;
-        o.insert(k, Json(valor));
+        linha[k] = Json(valor);
     }
-    if (const auto it = Posicao.constFind(chave); it != Posicao.cend()) {
-        Linhas.replace(it.value(), o);
+    if (existente != Posicao.cend()) {
+        Linhas[existente.value()] = linha;
     } else {
         Posicao.insert(chave, int(Linhas.size()));
-        Linhas.append(o);
+        Linhas.append(linha);
     }
 }
 
 QString TImportacaoPlanilha::TAcumulado::Texto() const
 {
-    return QString::fromUtf8(QJsonDocument(Linhas).toJson(QJsonDocument::Compact));
+    QString r;
+    r += u'[';
+    for (qsizetype l = 0; l < Linhas.size(); ++l) {
+        if (l > 0)
+            r += u',';
+        r += u'{';
+        bool primeiro = true;
+        const QStringList &linha = Linhas[l];
+        for (qsizetype k = 0; k < linha.size(); ++k) {
+            if (linha[k].isEmpty())
+                continue;
+            if (!primeiro)
+                r += u',';
+            primeiro = false;
+            r += u'"';
+            r += Chaves[k];
+            r += QStringLiteral("\":");
+            r += linha[k];
+        }
+        r += u'}';
+    }
+    r += u']';
+    return r;
 }
 
 // ---------------------------------------------------------------------------

@@ -108,9 +108,12 @@ protected:
     bool EmLote() const { return m_emLote; }
     // What a batch gathers: rows as the statements take them, by key, a
     // later row of the same key taking the place of the earlier.
+    // Each value is kept as its JSON text, written out once per batch.
     struct TAcumulado {
-        QJsonArray Linhas;
-        QHash<int, int> Posicao;  // key -> index in Linhas
+        QList<QStringList> Linhas;  // per row, each column's JSON text (empty: absent)
+        QHash<int, int> Posicao;    // key -> index in Linhas
+        QStringList Colunas;        // the parameters' names, in the order first met
+        QStringList Chaves;         // the same in lower case: the record's column names
         // `mantidos`: columns a later row leaves as they were when empty.
         void Poe(int chave, const TParametros &p, const QStringList &mantidos);
         // The rows as one JSON text, for json_to_recordset.
@@ -118,7 +121,7 @@ protected:
         bool Tem(int chave) const { return Posicao.contains(chave); }
         void Limpa()
         {
-            Linhas = QJsonArray();
+            Linhas.clear();
             Posicao.clear();
         }
     };

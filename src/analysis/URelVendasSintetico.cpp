@@ -77,19 +77,18 @@ QString TRelVendasSintetico::Sql(const TFiltroVendas &f, bool Produtos, TParamet
              f.InQuebrarRepresentada ? QStringLiteral("F.DsFantasia, P.CdFornecedor, ") : QString());
 }
 
-QString TRelVendasSintetico::NomeCliente(TDataSet &ds)
+QString TRelVendasSintetico::NomeCliente(const TCampos &campo)
 {
     const bool fantasia = DMParametros && DMParametros->InFantasiaRazaoSocial == 1;
-    const QString nome = ds.FieldByName(fantasia ? QStringLiteral("DsFantasia") : QStringLiteral("DsCliente")).AsString().trimmed();
+    const QString nome = campo(fantasia ? "DsFantasia" : "DsCliente").AsString().trimmed();
     if (DMParametros && DMParametros->DsSigla == QLatin1String("krevala"))
         return nome;
-    return nome + QStringLiteral(" [") + ds.FieldByName(QStringLiteral("CdCliente")).AsString() + QLatin1Char(']');
+    return nome + QStringLiteral(" [") + campo("CdCliente").AsString() + QLatin1Char(']');
 }
 
-QString TRelVendasSintetico::NumeroPedido(TDataSet &ds, int InNumeracao)
+QString TRelVendasSintetico::NumeroPedido(const TCampos &campo, int InNumeracao)
 {
-    const char *campo = InNumeracao == 1 ? "NrPedido" : InNumeracao == 2 ? "NrPedidoFabrica" : "CdPedido";
-    return ds.FieldByName(QLatin1String(campo)).AsString();
+    return campo(InNumeracao == 1 ? "NrPedido" : InNumeracao == 2 ? "NrPedidoFabrica" : "CdPedido").AsString();
 }
 
 TField &TRelVendasSintetico::Campo(const char *nome)
@@ -204,12 +203,12 @@ void TRelVendasSintetico::MontaBandas()
         t->Valor = std::move(valor);
         return t;
     };
-    texto(cPedido, Qt::AlignLeft, [this] { return NumeroPedido(qVendas, InNumeracao); });
+    texto(cPedido, Qt::AlignLeft, [this, campo] { return NumeroPedido(campo, InNumeracao); });
     texto(cData, Qt::AlignLeft, [campo] {
         const QDateTime d = campo("DtFechamento").AsDateTime();
         return d.isValid() ? FormataDataHora(QStringLiteral("dd/mm/yy"), d) : QString();
     });
-    texto(cCliente, Qt::AlignLeft, [this] { return NomeCliente(qVendas); });
+    texto(cCliente, Qt::AlignLeft, [campo] { return NomeCliente(campo); });
     texto(cQtde, dir, [campo] { return FormataNumero(FormatoQuantidade(), campo("QtProduto").AsMoeda()); });
     texto(cTotal, dir, [this] { return Valor(m_linha.Bruto); });
     texto(cDesc, dir, [this] { return m_linha.Descontos; });

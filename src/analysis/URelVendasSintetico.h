@@ -9,6 +9,7 @@
 #include "data/DataSet.h"
 #include "data/Moeda.h"
 
+#include <functional>
 #include <optional>
 
 class TRelVendasSintetico : public TRelVendasPadrao {
@@ -23,10 +24,11 @@ public:
     // The order lines of a filter; Produtos adds the order's observations and
     // a product name of the line (the report by product).
     static QString Sql(const TFiltroVendas &Filtro, bool Produtos, TParametros &Parametros);
-    // The client as the lines show it.
-    static QString NomeCliente(TDataSet &ds);
+    // The client as the lines show it, from the line's fields.
+    using TCampos = std::function<TField &(const char *)>;
+    static QString NomeCliente(const TCampos &campo);
     // The order number the filter asked for.
-    static QString NumeroPedido(TDataSet &ds, int InNumeracao);
+    static QString NumeroPedido(const TCampos &campo, int InNumeracao);
 
     struct TLinha {
         Moeda Bruto, Liquido, Desconto, VlComissao;

@@ -71,12 +71,15 @@ void TRelVendasSinteticoProdutos::MontaBandas()
         t->Alinhamento = a;
         t->Valor = std::move(valor);
     };
-    texto(cPedido, Qt::AlignLeft, [this] { return TRelVendasSintetico::NumeroPedido(qVendas, InNumeracao); });
+    const TRelVendasSintetico::TCampos campos = [this](const char *n) -> TField & {
+        return qVendas.FieldByName(QLatin1String(n));
+    };
+    texto(cPedido, Qt::AlignLeft, [this, campos] { return TRelVendasSintetico::NumeroPedido(campos, InNumeracao); });
     texto(cData, Qt::AlignLeft, [campo] {
         const QDateTime d = campo("DtFechamento").AsDateTime();
         return d.isValid() ? FormataDataHora(QStringLiteral("dd/mm/yy"), d) : QString();
     });
-    texto(cCliente, Qt::AlignLeft, [this] { return TRelVendasSintetico::NomeCliente(qVendas); });
+    texto(cCliente, Qt::AlignLeft, [campos] { return TRelVendasSintetico::NomeCliente(campos); });
     texto(cQtde, dir, [campo] { return FormataNumero(FormatoQuantidade(), campo("QtProduto").AsMoeda()); });
     texto(cProduto, Qt::AlignLeft, [campo] { return campo("DsProduto").AsString(); });
     texto(cObs, Qt::AlignLeft, [campo] { return campo("DsObservacoes").AsString(); });

@@ -267,6 +267,52 @@ private slots:
         QCOMPARE(p.Celula(9, 9), QString());
     }
 
+    // The sheet's XML as other programs write it: references, CDATA,
+    // comments, prefixes, line ends, quotes; and what XML refuses, refused.
+    void LeitorXmlEscrito_data()
+    {
+        QTest::addColumn<QByteArray>("celula");
+        QTest::addColumn<QString>("esperado");  // null: the file is refused
+        const auto c = [](const char *dentro) {
+            return QByteArray("<sheetData><row r=\"1\">") + dentro + "</row></sheetData>";
+        };
+        QTest::newRow("referencias") << c("<c r=\"A1\" t=\"inlineStr\"><is><t>a &amp; b &lt;c&gt; &#233;&#x41;&quot;&apos;</t></is></c>")
+                                     << QStringLiteral("a & b <c> éA\"'");
+        QTest::newRow("cdata") << c("<c r=\"A1\" t=\"inlineStr\"><is><t><![CDATA[x < y & z]]></t></is></c>")
+                               << QStringLiteral("x < y & z");
+        QTest::newRow("comentario e instrucao") << c("<!-- nota --><?marca x?><c r=\"A1\"><v>7</v><!-- fim --></c>")
+                                                << QStringLiteral("7");
+        QTest::newRow("prefixos")
+            << QByteArray("<x:sheetData xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><x:row r=\"1\">"
+                          "<x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>pre</x:t></x:is></x:c></x:row></x:sheetData>")
+            << QStringLiteral("pre");
+        QTest::newRow("fim de linha") << c("<c r=\"A1\" t=\"inlineStr\"><is><t>um\r\ndois\rtres</t></is></c>")
+                                      << QStringLiteral("um\ndois\ntres");
+        QTest::newRow("aspas simples e brancos") << c("<c r = 'A1'\n t='inlineStr' ><is><t xml:space='preserve'> a </t></is></c>")
+                                                 << QStringLiteral(" a ");
+        QTest::newRow("vazia fechada") << c("<c r=\"B1\"/><c r=\"A1\"><v>3</v></c>") << QStringLiteral("3");
+        QTest::newRow("entidade nao declarada") << c("<c r=\"A1\" t=\"inlineStr\"><is><t>&nbsp;</t></is></c>") << QString();
+        QTest::newRow("marcas trocadas") << c("<c r=\"A1\" t=\"inlineStr\"><is><t>x</is></t></c>") << QString();
+        QTest::newRow("caractere proibido") << c("<c r=\"A1\" t=\"inlineStr\"><is><t>&#1;</t></is></c>") << QString();
+        QTest::newRow("utf-8 quebrado") << c("<c r=\"A1\" t=\"inlineStr\"><is><t>\xC3\x28</t></is></c>") << QString();
+        QTest::newRow("sem fechar") << QByteArray("<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>") << QString();
+    }
+    void LeitorXmlEscrito()
+    {
+        QFETCH(QByteArray, celula);
+        QFETCH(QString, esperado);
+        const QString arq = Arquivo(QStringLiteral("escrito.xlsx"));
+        EscreveXlsxBruto(arq, celula);
+        TLeitorPlanilha p;
+        if (esperado.isNull()) {
+            QVERIFY_THROWS_EXCEPTION(EErro, p.Abre(arq));
+            return;
+        }
+        p.Abre(arq);
+        QCOMPARE(p.Celula(0, 0), esperado);
+        QCOMPARE(p.Linhas(), 1);
+    }
+
     void LeitorErros()
     {
         TLeitorPlanilha p;

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QPageSize>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -124,6 +125,71 @@ const std::vector<double> &LetrasDe(TGuardada &g, const QFontMetricsF &fm)
         (*g.Letras)[256] = fm.horizontalAdvance(QStringLiteral("…"));
     }
     return *g.Letras;
+}
+
+// The width of `t` (and an ellipsis after it) in the font, in measuring
+// units, as a layout gives it. A Latin-1 text is the sum of its letters'
+// advances and of what each pair of neighbours adds (kerning), which is
+// what the shaping does for these faces: a long report then lays out a
+// few hundred pairs instead of every text near its box's width. A face
+// whose shaping does more than pairs (checked once on sample texts) and a
+// text with an "f" (ligatures) are laid out whole.
+template <typename TGuardada>
+double LarguraDe(TGuardada &g, const QFontMetricsF &fm, QStringView t, bool reticencias)
+{
+    const auto inteiro = [&] {
+        QString s = t.toString();
+        if (reticencias)
+            s += QChar(0x2026);
+        return fm.horizontalAdvance(s);
+    };
+    if (g.PorPares == 0)
+        return inteiro();
+    for (const QChar c : t)
+        if (c.unicode() > 255 || c == u'f')
+            return inteiro();
+    const std::vector<double> &letras = LetrasDe(g, fm);
+    if (!g.Pares)
+        g.Pares = std::make_shared<std::vector<float>>(257 * 257, std::numeric_limits<float>::quiet_NaN());
+    std::vector<float> &pares = *g.Pares;
+    const auto par = [&](char16_t a, int b) {
+        float &k = pares[size_t(a) * 257 + size_t(b)];
+        if (std::isnan(k)) {
+            QString s{QChar(a)};
+            s += b == 256 ? QChar(0x2026) : QChar(char16_t(b));
+            k = float(fm.horizontalAdvance(s) - letras[a] - letras[size_t(b)]);
+        }
+        return double(k);
+    };
+    const auto soma = [&](QStringView texto, bool comReticencias) {
+        double r = 0;
+        for (qsizetype i = 0; i < texto.size(); ++i) {
+            const char16_t c = texto[i].unicode();
+            r += letras[c];
+            if (i > 0)
+                r += par(texto[i - 1].unicode(), c);
+        }
+        if (comReticencias) {
+            r += letras[256];
+            if (!texto.isEmpty())
+                r += par(texto.back().unicode(), 256);
+        }
+        return r;
+    };
+    if (g.PorPares < 0) {
+        g.PorPares = 1;
+        for (const QString &s : {QStringLiteral("AV. PAULISTA, 1.000 - SAO PAULO/SP [12345]"),
+                                 QStringLiteral("Vl.Total 1.234.567,89 (-0,01%)"),
+                                 QStringLiteral("WAVE TOYOTA LTDA. AVENIDA YPE"),
+                                 QStringLiteral("Comércio de Água Tó Ça"),
+                                 QStringLiteral("Tv. Lw Pj Yo; rv, ty. A'V \"W\" 77/11")}) {
+            if (soma(s, false) != fm.horizontalAdvance(s) || soma(s, true) != fm.horizontalAdvance(s + QChar(0x2026))) {
+                g.PorPares = 0;
+                return inteiro();
+            }
+        }
+    }
+    return soma(t, reticencias);
 }
 } // namespace
 
@@ -528,7 +594,7 @@ TRelatorio::TFonteGuardada &TRelatorio::Guardada(const TFonteElemento &f) const
     fonte.setBold(f.Negrito);
     fonte.setItalic(f.Italico);
     fonte.setUnderline(f.Sublinhado);
-    m_fontes.push_back({nome, tamanho, f.Negrito, f.Italico, f.Sublinhado, fonte, nullptr, nullptr});
+    m_fontes.push_back({nome, tamanho, f.Negrito, f.Italico, f.Sublinhado, fonte, nullptr, nullptr, nullptr, -1, -1});
     return m_fontes.back();
 }
 
@@ -554,7 +620,7 @@ bool TRelatorio::CabeNaLargura(const TFonteElemento &f, const QString &texto, do
         return true;
     if (latin && soma > largura * 1.05)
         return false;
-    return fm.horizontalAdvance(texto) <= largura;
+    return LarguraDe(Guardada(f), fm, texto, false) <= largura;
 }
 
 QString TRelatorio::CortaNaLargura(const TFonteElemento &f, const QString &texto, double larguraMm) const
@@ -563,7 +629,6 @@ QString TRelatorio::CortaNaLargura(const TFonteElemento &f, const QString &texto
     const std::vector<double> &letras = LetrasDe(Guardada(f), fm);
     const QString t = texto.trimmed();
     const double largura = larguraMm * DpiMedida / MmPorPolegada;
-    const QString reticencias = QStringLiteral("…");
     double soma = letras[256];
     int n = 0;
     for (; n < t.size(); ++n) {
@@ -577,10 +642,11 @@ QString TRelatorio::CortaNaLargura(const TFonteElemento &f, const QString &texto
     // All of it with room for the ellipsis: measured whole, as it may fit.
     if (n == t.size())
         return CortaComReticencias(fm, texto, larguraMm);
-    // The letters' widths place the cut; one layout confirms it, or the
-    // search goes on down from there.
-    while (n > 0 && fm.horizontalAdvance(t.left(n) + reticencias) > largura)
-        n = std::min(n - 1, int(n * largura / fm.horizontalAdvance(t.left(n) + reticencias)));
+    // The letters' widths place the cut; the width with the pairs confirms
+    // it, or the search goes on down from there.
+    TFonteGuardada &g = Guardada(f);
+    while (n > 0 && LarguraDe(g, fm, QStringView(t).left(n), true) > largura)
+        n = std::min(n - 1, int(n * largura / LarguraDe(g, fm, QStringView(t).left(n), true)));
     return CortaNoBranco(t, n);
 }
 

@@ -462,6 +462,12 @@ private:
         QFont Fonte;
         std::shared_ptr<QFontMetricsF> Medidas;
         std::shared_ptr<std::vector<double>> Letras;  // advance of the Latin-1 letters, in measuring units
+        // What each pair of those letters (and a letter before the
+        // ellipsis) adds to their two advances, measured when first met;
+        // PorPares: -1 until the face is checked, 0 when its texts are not
+        // the sum of their pairs (it replaces more than pairs).
+        std::shared_ptr<std::vector<float>> Pares;
+        int PorPares = -1;
         double Passo = -1;  // PassoLinha, mm; below 0 until measured
     };
     TFonteGuardada &Guardada(const TFonteElemento &f) const;
