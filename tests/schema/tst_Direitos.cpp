@@ -9,6 +9,8 @@
 #include "data/StoredProc.h"
 #include "finance/UContaCorrenteFornecedores.h"
 #include "orders/UObras.h"
+#include "data/ModeloGrade.h"
+#include "registries/UDamConfigComissao.h"
 #include "registries/UFornecedoresClientes.h"
 #include "registries/UHistoricoClientes.h"
 #include "registries/UPessoasContato.h"
@@ -887,38 +889,86 @@ private slots:
         QTest::newRow("sem vinculo") << Nivel::Usuario;
         QTest::newRow("administrador") << Nivel::Administrador;
     }
+private:
+    // A client's rows in the dataset its window reads and writes them with,
+    // by client (`abre`): a tied login finds none of agent 8's client (801),
+    // changes its own client's (701) row (`altera`, undone by `desfaz`), adds
+    // one to its own client and none to agent 8's (`preenche`, found again
+    // for client :c by `apaga`); untied and administrator logins reach both.
+    void LinhasDoCliente(Nivel nivel, TDataSet &tab, const std::function<void(int)> &abre,
+                         const std::function<void()> &altera, const QString &desfaz,
+                         const std::function<void(int)> &preenche, const QString &apaga)
+    {
+        const bool vinculado = nivel == Nivel::Vinculado;
+        abre(801);
+        QCOMPARE(tab.RecordCount(), vinculado ? 0 : 1);
+        abre(701);
+        QCOMPARE(tab.RecordCount(), 1);
+        tab.Edit();
+        altera();
+        tab.Post();
+        QCOMPARE(Executa(desfaz, {}, Super()).numRowsAffected(), 1);
+        for (const int cliente : {701, 801}) {
+            abre(cliente);
+            tab.Insert();
+            preenche(cliente);
+            const bool recusado = Recusado([&] { tab.Post(); });
+            if (recusado)
+                tab.Cancel();
+            QCOMPARE(recusado, vinculado && cliente == 801);
+            QCOMPARE(Executa(apaga, {{u"c"_s, cliente}}, Super()).numRowsAffected(), recusado ? 0 : 1);
+        }
+    }
+
+private slots:
     void vinculoNosCodigosDeFabrica()
     {
         QFETCH(Nivel, nivel);
-        const bool vinculado = nivel == Nivel::Vinculado;
         const auto c = Atual(u"codigos_"_s, nivel);
         TDataSet::VerificaGravacao = nullptr;
         TDMFornecedoresClientes dm(nullptr);
-        dm.AbreCliente(801);
-        QCOMPARE(dm.Tab->RecordCount(), vinculado ? 0 : 1);
-        dm.AbreCliente(701);
-        QCOMPARE(dm.Tab->RecordCount(), 1);
-        dm.Tab->Edit();
-        dm.Tab->FieldByName(u"NrCodigoFabrica"_s).SetValue(u"ALTERADO"_s);
-        dm.Tab->Post();
-        QCOMPARE(Executa(u"UPDATE ClientesForneced SET NrCodigoFabrica = NULL "
-                         "WHERE CdCliente = 701 AND NrCodigoFabrica = 'ALTERADO'"_s, {}, Super())
-                     .numRowsAffected(),
-                 1);
+        TDataSet &t = *dm.Tab;
+        LinhasDoCliente(
+            nivel, t, [&](int cliente) { dm.AbreCliente(cliente); },
+            [&] { t.FieldByName(u"NrCodigoFabrica"_s).SetValue(u"ALTERADO"_s); },
+            u"UPDATE ClientesForneced SET NrCodigoFabrica = NULL WHERE CdCliente = 701 AND NrCodigoFabrica = 'ALTERADO'"_s,
+            [&](int cliente) {
+                t.FieldByName(u"CdFornecedor"_s).SetValue(cliente == 701 ? 81 : 71);
+                t.FieldByName(u"NrCodigoFabrica"_s).SetValue(u"NOVO"_s);
+            },
+            u"DELETE FROM ClientesForneced WHERE CdCliente = :c AND NrCodigoFabrica = 'NOVO'"_s);
+    }
+
+    // A client's commission rules, the same way; a tied login's list of
+    // them (the client window's grid) holds none of agent 8's client either.
+    void vinculoNasRegrasDeComissao_data() { vinculoNosCodigosDeFabrica_data(); }
+    void vinculoNasRegrasDeComissao()
+    {
+        QFETCH(Nivel, nivel);
+        const auto c = Atual(u"regras_"_s, nivel);
+        TDataSet::VerificaGravacao = nullptr;
         for (const int cliente : {701, 801}) {
-            dm.AbreCliente(cliente);
-            dm.Tab->Insert();
-            dm.Tab->FieldByName(u"CdFornecedor"_s).SetValue(cliente == 701 ? 81 : 71);
-            dm.Tab->FieldByName(u"NrCodigoFabrica"_s).SetValue(u"NOVO"_s);
-            const bool recusado = Recusado([&] { dm.Tab->Post(); });
-            if (recusado)
-                dm.Tab->Cancel();
-            QCOMPARE(recusado, vinculado && cliente == 801);
-            QCOMPARE(Executa(u"DELETE FROM ClientesForneced WHERE CdCliente = :c AND NrCodigoFabrica = 'NOVO'"_s,
-                             {{u"c"_s, cliente}}, Super())
-                         .numRowsAffected(),
-                     recusado ? 0 : 1);
+            TModeloGrade lista;
+            TDMConfigComissao::AbreListaRegras(lista, u"CdCliente"_s, cliente);
+            lista.ContaAgora();
+            QCOMPARE(lista.rowCount(), nivel == Nivel::Vinculado && cliente == 801 ? 0 : 1);
         }
+        TDMConfigComissao dm(nullptr);
+        TDataSet &t = *dm.Tab;
+        LinhasDoCliente(
+            nivel, t, [&](int cliente) { dm.AbreRegras(u"CdCliente"_s, cliente); },
+            [&] {
+                t.FieldByName(u"CdFornecedor"_s).SetValue(71);
+                t.FieldByName(u"PcComissao"_s).SetValue(3);
+            },
+            u"UPDATE ConfigComissao SET CdFornecedor = NULL, PcComissao = NULL "
+            "WHERE CdConfigComissao = 701 AND CdFornecedor = 71 AND PcComissao = 3"_s,
+            [&](int cliente) {
+                t.FieldByName(u"CdCliente"_s).SetValue(cliente);
+                t.FieldByName(u"CdFornecedor"_s).SetValue(cliente == 701 ? 71 : 81);
+                t.FieldByName(u"PcComissao"_s).SetValue(4);
+            },
+            u"DELETE FROM ConfigComissao WHERE CdCliente = :c AND PcComissao = 4"_s);
     }
 
     // No group reads a stored password; a working login gets its own mail
