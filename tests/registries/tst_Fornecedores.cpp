@@ -778,9 +778,6 @@ private slots:
             cad.btnCancela->click();
             return cad.result();
         });
-        // The box takes the focus as the form opens and keeps its editing
-        // text after the focus has gone on without telling it.
-        QEXPECT_FAIL("comissão clicada", "the box is left as if still being edited", Continue);
         QCOMPARE(visto, mostrado);
         QVERIFY2(m_mensagens.isEmpty(), qPrintable(m_mensagens.join(u'|')));
     }

@@ -124,9 +124,9 @@ TLogin::TLogin(QWidget *dono) : QDialog(dono), ADOConexao(QString::fromLatin1(TC
     grade->addWidget(StaticText1, linha, 1);
     grade->addWidget(rotulo(QStringLiteral("Data"), StaticText2), linha, 2);
     grade->addWidget(StaticText2, linha++, 3);
-    grade->addWidget(rotulo(QStringLiteral("Usuário"), EditUsuario), linha, 0);
+    grade->addWidget(rotulo(QStringLiteral("&Usuário"), EditUsuario), linha, 0);
     grade->addWidget(EditUsuario, linha++, 1, 1, 3);
-    grade->addWidget(rotulo(QStringLiteral("Senha"), EditSenha), linha, 0);
+    grade->addWidget(rotulo(QStringLiteral("&Senha"), EditSenha), linha, 0);
     grade->addWidget(EditSenha, linha++, 1, 1, 3);
     grade->addWidget(rotulo(QStringLiteral("Conexão"), LabelServidorDatabase), linha, 0);
     grade->addWidget(LabelServidorDatabase, linha++, 1, 1, 3);
@@ -137,10 +137,10 @@ TLogin::TLogin(QWidget *dono) : QDialog(dono), ADOConexao(QString::fromLatin1(TC
     botoes->addWidget(btnCancela);
     grade->addLayout(botoes, linha++, 0, 1, 4);
     // Rows of the detailed view.
-    QLabel *lBanco = rotulo(QStringLiteral("Banco Dados"), cbBancoDados);
-    QLabel *lServidor = rotulo(QStringLiteral("Servidor"), cbServidor);
-    QLabel *lDatabase = rotulo(QStringLiteral("Database"), EditDatabase);
-    QLabel *lBiblioteca = rotulo(QStringLiteral("Biblioteca"), cbBiblioteca);
+    QLabel *lBanco = rotulo(QStringLiteral("&Banco Dados"), cbBancoDados);
+    QLabel *lServidor = rotulo(QStringLiteral("Ser&vidor"), cbServidor);
+    QLabel *lDatabase = rotulo(QStringLiteral("&Database"), EditDatabase);
+    QLabel *lBiblioteca = rotulo(QStringLiteral("Bib&lioteca"), cbBiblioteca);
     grade->addWidget(lBanco, linha, 0);
     grade->addWidget(cbBancoDados, linha++, 1, 1, 3);
     grade->addWidget(lServidor, linha, 0);
@@ -152,6 +152,17 @@ TLogin::TLogin(QWidget *dono) : QDialog(dono), ADOConexao(QString::fromLatin1(TC
     grade->addWidget(cbBiblioteca, linha++, 1, 1, 3);
     grade->setColumnStretch(1, 1);
     m_linhasDetalhe = {lBanco, cbBancoDados, lServidor, cbServidor, lDatabase, EditDatabase, lBiblioteca, cbBiblioteca};
+    // Tab walks the fields top to bottom, the connection rows included,
+    // before the buttons: the clerk types them all before OK.
+    QWidget *anterior = EditUsuario;
+    for (QWidget *w : {static_cast<QWidget *>(EditSenha), static_cast<QWidget *>(cbBancoDados),
+                       static_cast<QWidget *>(cbServidor), static_cast<QWidget *>(EditDatabase),
+                       static_cast<QWidget *>(sbCriarDatabase), static_cast<QWidget *>(cbBiblioteca),
+                       static_cast<QWidget *>(btnOK), static_cast<QWidget *>(btnCancela),
+                       static_cast<QWidget *>(sbDetalhes)}) {
+        setTabOrder(anterior, w);
+        anterior = w;
+    }
 
     connect(btnOK, &QPushButton::clicked, this, &TLogin::btnOKClick);
     connect(btnCancela, &QPushButton::clicked, this, &QDialog::reject);

@@ -809,6 +809,12 @@ void TCustomDBEdit::keyPressEvent(QKeyEvent *e)
 void TCustomDBEdit::focusInEvent(QFocusEvent *e)
 {
     TCustomMaskEdit::focusInEvent(e);
+    // A dialog being shown tells the control it last focused that it has
+    // the focus before the window is active, and the focus may go elsewhere
+    // with no focus-out here: only the keyboard really held counts, or the
+    // control would stay in its editing text.
+    if (QApplication::focusWidget() != this)
+        return;
     if (m_focado)
         return;  // back from a pop-up or another window
     SetFocused(true);

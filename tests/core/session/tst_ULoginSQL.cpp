@@ -10,7 +10,9 @@
 #include "schema/Instalacao.h"
 #include "support/BancoTeste.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
@@ -175,6 +177,64 @@ private slots:
         QCOMPARE(r, 1);
         QCOMPARE(login.DsUsuario, QStringLiteral("sa"));
         QCOMPARE(QSettings().value(QStringLiteral("Servidor")).toString(), m_servidor + QStringLiteral("|outro|terceiro"));
+    }
+
+    // A first start done by keyboard alone: Tab walks every field before the
+    // buttons, each field is reached by its Alt letter, and what is typed
+    // there is what logs in.
+    void primeiraEntradaPeloTeclado()
+    {
+        TLogin login;
+        QList<QWidget *> ordem;
+        QStringList semLetra;
+        const int r = Entra(login, [&] {
+            QVERIFY(QTest::qWaitForWindowActive(&login));
+            const auto foco = [] { return QApplication::focusWidget(); };
+            const auto dentro = [&](QWidget *campo) { return foco() && (foco() == campo || campo->isAncestorOf(foco())); };
+            // The user box holds "sa": the password is asked first.
+            QVERIFY(dentro(login.EditSenha));
+            login.EditUsuario->setFocus(Qt::OtherFocusReason);
+            const QList<QWidget *> campos = {login.EditUsuario, login.EditSenha, login.cbBancoDados,
+                                             login.cbServidor, login.EditDatabase, login.cbBiblioteca};
+            for (int i = 0; i < 12 && !dentro(login.btnOK); ++i) {
+                for (QWidget *c : campos)
+                    if (dentro(c) && !ordem.contains(c))
+                        ordem << c;
+                QTest::keyClick(foco(), Qt::Key_Tab);
+            }
+            const struct {
+                Qt::Key letra;
+                QWidget *campo;
+                const char *nome;
+                QString texto;
+            } casos[] = {
+                {Qt::Key_V, login.cbServidor, "Servidor", m_servidor},
+                {Qt::Key_D, login.EditDatabase, "Database", m_banco->NomeBanco()},
+                {Qt::Key_U, login.EditUsuario, "Usuário", QStringLiteral("sa")},
+                {Qt::Key_B, login.cbBancoDados, "Banco Dados", QString()},
+                {Qt::Key_L, login.cbBiblioteca, "Biblioteca", QString()},
+                {Qt::Key_S, login.EditSenha, "Senha", SenhaTeste},
+            };
+            for (const auto &c : casos) {
+                QTest::keyClick(foco(), c.letra, Qt::AltModifier);
+                if (!dentro(c.campo)) {
+                    semLetra << QString::fromUtf8(c.nome) + QStringLiteral(" (Alt+") + QKeySequence(c.letra).toString() + u')';
+                    continue;
+                }
+                if (c.texto.isEmpty())
+                    continue;
+                QTest::keyClick(foco(), Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(foco(), c.texto);
+            }
+            QTest::keyClick(foco(), Qt::Key_Return);
+        });
+        QCOMPARE(ordem, (QList<QWidget *>{login.EditUsuario, login.EditSenha, login.cbBancoDados, login.cbServidor,
+                                         login.EditDatabase, login.cbBiblioteca}));
+        QVERIFY2(semLetra.isEmpty(), qPrintable(semLetra.join(u' ')));
+        QVERIFY2(m_mensagens.isEmpty(), qPrintable(m_mensagens.join('\n')));
+        QCOMPARE(r, 1);
+        QCOMPARE(QSettings().value(QStringLiteral("Servidor")).toString(), m_servidor);
+        QCOMPARE(QSettings().value(QStringLiteral("Database")).toString(), m_banco->NomeBanco());
     }
 
     // A refused login says why in the system's words, clears the password
