@@ -47,7 +47,7 @@ int main(int argc, char **argv)
             const QString sql = TRelVendasSintetico::Sql(f, false, p);
             if (i == 0)
                 MostraSql("sintetico", sql, p);
-            consulta.Mede([&] { linhas = LeTudo(sql, p, c); });
+            consulta.Mede([&] { linhas = LeTudo(sql, p, c, TRelVendasSintetico::AjusteConsulta); });
             TRelVendasSintetico r;
             r.Conexao = c;
             leitura.Mede([&] { r.Monta({QStringLiteral("bench")}, f); });

@@ -55,26 +55,57 @@ QString TRelVendasSintetico::Sql(const TFiltroVendas &f, bool Produtos, TParamet
     const QString fator = QStringLiteral("(1 - COALESCE(I.PcDesconto, 0) / 100) * (1 - COALESCE(I.PcDesconto2, 0) / 100)"
                                          " * (1 - COALESCE(I.PcDesconto3, 0) / 100) * (1 - COALESCE(I.PcDesconto4, 0) / 100)"
                                          " * (1 - COALESCE(I.PcDesconto5, 0) / 100)");
-    // The first 26 columns are the line's key.
+    // A line without discounts takes nothing off, exactly: the server is
+    // spared five products of long decimals on most lines.
+    const QString semDesconto = QStringLiteral(
+        "COALESCE(I.PcDesconto, 0) = 0 AND COALESCE(I.PcDesconto2, 0) = 0 AND COALESCE(I.PcDesconto3, 0) = 0"
+        " AND COALESCE(I.PcDesconto4, 0) = 0 AND COALESCE(I.PcDesconto5, 0) = 0"
+        " AND I.QtProduto IS NOT NULL AND I.VlProduto IS NOT NULL");
+    // One line per order and rate pair, grouped by those keys alone (the
+    // order's and the client's columns follow from their keys), so the
+    // server sorts or hashes three narrow keys instead of thirty columns.
+    // The agent's and the firm's names and the order of the lines are
+    // added as the rows are read (Abre).
     return QStringLiteral(
                "SELECT P.CdPedido, P.CdCliente, C.DsCliente, C.DsFantasia, C.CdCidade, P.CdFornecedor,"
-               " F.DsFantasia AS DsFornecedor, P.CdRepresentante, R.DsRepresentante, P.DtProposta, P.InStatus,"
+               " P.CdRepresentante, P.DtProposta, P.InStatus,"
                " P.CdCondicao, P.NrPedido, P.NrPedidoFabrica, %1 AS DtFechamento,"
                " COALESCE(I.PcComissao, P.PcComissao) AS PcComissao, COALESCE(I.PcComissao2, P.PcComissao2) AS PcComissao2,"
                " COALESCE(P.InComissao2, 0) AS InComissao2, P.PcDesconto, P.PcDesconto2, P.PcDesconto3, P.PcDesconto4,"
                " P.PcDesconto5, P.PcDesconto6, P.PcDesconto7, %2 AS DsObservacoes,"
                " SUM(I.QtProduto) AS QtProduto, SUM(I.QtProduto * I.VlProduto) AS VlProduto,"
-               " ROUND(SUM(I.QtProduto * I.VlProduto - I.QtProduto * I.VlProduto * %3), 4) AS VlDescontoItem,"
-               " MAX(PR.DsProduto) AS DsProduto"
+               " ROUND(SUM(CASE WHEN %3 THEN 0 ELSE I.QtProduto * I.VlProduto - I.QtProduto * I.VlProduto * %4 END), 4)"
+               " AS VlDescontoItem, MAX(PR.DsProduto) AS DsProduto"
                " FROM Pedidos P JOIN Itensped I ON I.CdPedido = P.CdPedido"
                " JOIN Represen R ON R.CdRepresentante = P.CdRepresentante JOIN Produtos PR ON PR.CdProduto = I.CdProduto"
-               " JOIN Clientes C ON C.CdCliente = P.CdCliente JOIN Fornecedores F ON F.CdFornecedor = P.CdFornecedor %4"
-               "WHERE TRUE%5"
-               " GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26"
-               " ORDER BY %6R.DsRepresentante, P.CdRepresentante, 15, P.CdPedido, 16, 17")
+               " JOIN Clientes C ON C.CdCliente = P.CdCliente JOIN Fornecedores F ON F.CdFornecedor = P.CdFornecedor %5"
+               "WHERE TRUE%6"
+               " GROUP BY P.CdPedido, C.CdCliente, 14, 15")
         .arg(dataLinha, Produtos ? QStringLiteral("CAST(LEFT(P.DsObservacoes, 255) AS VARCHAR(255))") : QStringLiteral("NULL"),
-             fator, regioes ? QStringLiteral("JOIN Cidades CI ON CI.CdCidade = C.CdCidade ") : QString(), c.E(),
-             f.InQuebrarRepresentada ? QStringLiteral("F.DsFantasia, P.CdFornecedor, ") : QString());
+             semDesconto, fator, regioes ? QStringLiteral("JOIN Cidades CI ON CI.CdCidade = C.CdCidade ") : QString(), c.E());
+}
+
+const char *const TRelVendasSintetico::AjusteConsulta = "SET LOCAL work_mem = '48MB'";
+
+void TRelVendasSintetico::Abre(TConsultaLote &q, const TFiltroVendas &Filtro, bool Produtos, TConexao *Conexao)
+{
+    q.Close();
+    q.Conexao = Conexao;
+    q.SQL = Sql(Filtro, Produtos, q.Parametros);
+    q.Juncoes = {{QStringLiteral("CdRepresentante"),
+                  TConsultaLote::SqlNomes(QStringLiteral("Represen"), QStringLiteral("CdRepresentante"),
+                                          QStringLiteral("DsRepresentante"), QStringLiteral("DsRepresentante"),
+                                          QStringLiteral("OrdemRepresentante"))},
+                 {QStringLiteral("CdFornecedor"),
+                  TConsultaLote::SqlNomes(QStringLiteral("Fornecedores"), QStringLiteral("CdFornecedor"),
+                                          QStringLiteral("DsFantasia"), QStringLiteral("DsFornecedor"),
+                                          QStringLiteral("OrdemFornecedor"))}};
+    // By firm when broken by firm, then by agent's name, date, order and rates.
+    q.Ordem = Filtro.InQuebrarRepresentada ? QStringList{QStringLiteral("OrdemFornecedor"), QStringLiteral("CdFornecedor")}
+                                           : QStringList();
+    q.Ordem << QStringLiteral("OrdemRepresentante") << QStringLiteral("CdRepresentante") << QStringLiteral("DtFechamento")
+            << QStringLiteral("CdPedido") << QStringLiteral("PcComissao") << QStringLiteral("PcComissao2");
+    q.AbreInstantaneo({QLatin1String(AjusteConsulta)});
 }
 
 QString TRelVendasSintetico::NomeCliente(const TCampos &campo)
@@ -326,13 +357,7 @@ bool TRelVendasSintetico::Monta(const QStringList &Cabecalho, const TFiltroVenda
     Quebra(m_gRepresentada, Filtro.InQuebrarRepresentada);
     Quebra(m_gVendedor, Filtro.InQuebrarVendedor);
     Zera();
-    TParametros p;
-    qVendas.Conexao = Conexao;
-    qVendas.SQL = Sql(Filtro, false, p);
-    qVendas.ClearParams();
-    for (const auto &[nome, valor] : p.Itens())
-        qVendas.SetParam(nome, valor);
-    qVendas.Open();
+    Abre(qVendas, Filtro, false, Conexao);
     return !qVendas.IsEmpty();
 }
 

@@ -6,6 +6,7 @@
 
 #include "UFiltroVendas.h"
 #include "URelVendasPadrao.h"
+#include "data/ConsultaLote.h"
 #include "data/DataSet.h"
 #include "data/Moeda.h"
 
@@ -23,7 +24,15 @@ public:
 
     // The order lines of a filter; Produtos adds the order's observations and
     // a product name of the line (the report by product).
+    // Its lines come unordered: Abre puts them in order as they are read.
     static QString Sql(const TFiltroVendas &Filtro, bool Produtos, TParametros &Parametros);
+    // What the statement's transaction runs first: its sorts and hashes of a
+    // year of lines (about 35 MB in each of the server's processes) kept in
+    // memory instead of spilled to disk.
+    static const char *const AjusteConsulta;
+    // Reads the lines of the filter with the agent's and the firm's names,
+    // in the report's order.
+    static void Abre(TConsultaLote &q, const TFiltroVendas &Filtro, bool Produtos, TConexao *Conexao);
     // The client as the lines show it, from the line's fields.
     using TCampos = std::function<TField &(const char *)>;
     static QString NomeCliente(const TCampos &campo);
@@ -37,7 +46,7 @@ public:
     };
     TLinha Calcula();
 
-    TQuery qVendas;
+    TConsultaLote qVendas;
     TRelMemo *QRMemo1;
     TRelRotulo *QRLabel3, *QRLabelPcComissao2, *QRLabelVlComissao2;  // the summary's captions
 

@@ -97,13 +97,7 @@ bool TRelVendasSinteticoProdutos::Monta(const QStringList &Cabecalho, const TFil
     InNumeracao = Filtro.InNumeracao;
     TRelVendasSintetico::Quebra(m_gRepresentada, Filtro.InQuebrarRepresentada);
     TRelVendasSintetico::Quebra(m_gVendedor, Filtro.InQuebrarVendedor);
-    TParametros p;
-    qVendas.Conexao = Conexao;
-    qVendas.SQL = TRelVendasSintetico::Sql(Filtro, true, p);
-    qVendas.ClearParams();
-    for (const auto &[nome, valor] : p.Itens())
-        qVendas.SetParam(nome, valor);
-    qVendas.Open();
+    TRelVendasSintetico::Abre(qVendas, Filtro, true, Conexao);
     return !qVendas.IsEmpty();
 }
 

@@ -18,7 +18,7 @@ public:
     void Imprimir(const QStringList &Cabecalho, const TFiltroVendas &Filtro);
     bool Monta(const QStringList &Cabecalho, const TFiltroVendas &Filtro);
 
-    TQuery qVendas;
+    TConsultaLote qVendas;
 
 private:
     void MontaBandas();

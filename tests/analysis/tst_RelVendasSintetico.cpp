@@ -83,14 +83,11 @@ private slots:
         DMParametros->CarregaConfiguracoes();
     }
 
-    // 10 × 12,50 less 12,50 on the item, 10 % and 5 %: 96,19 at 10 %;
-    // 4 × 25 less 10 % and 5 %: 85,50 at 4 %.
-    void linhas()
+    // Order, gross, net, commission, rate and discounts of each line of a filter.
+    static QStringList Linhas(const TFiltroVendas &f)
     {
-        TFiltroVendas f = Marco();
-        f.InQuebrarVendedor = true;
         TRelVendasSintetico r;
-        QVERIFY(r.Monta({}, f));
+        r.Monta({}, f);
         QStringList l;
         for (r.qVendas.First(); !r.qVendas.Eof(); r.qVendas.Next()) {
             const TRelVendasSintetico::TLinha x = r.Calcula();
@@ -101,8 +98,51 @@ private slots:
                           x.PcComissao ? FormataNumero(QStringLiteral("0.00"), *x.PcComissao) : QStringLiteral("-"),
                           x.Descontos);
         }
-        QCOMPARE(l, (QStringList{"1|100,00|85,50|3,42|4,00|10%+5%", "1|125,00|96,19|9,62|10,00|12,50+10%+5%",
-                                 "2|100,00|100,00|5,00|5,00|", "3|80,00|0,00|0,00|5,00|100%"}));
+        return l;
+    }
+
+    // 10 × 12,50 less 12,50 on the item, 10 % and 5 %: 96,19 at 10 %;
+    // 4 × 25 less 10 % and 5 %: 85,50 at 4 %.
+    void linhas()
+    {
+        TFiltroVendas f = Marco();
+        f.InQuebrarVendedor = true;
+        QCOMPARE(Linhas(f), (QStringList{"1|100,00|85,50|3,42|4,00|10%+5%", "1|125,00|96,19|9,62|10,00|12,50+10%+5%",
+                                         "2|100,00|100,00|5,00|5,00|", "3|80,00|0,00|0,00|5,00|100%"}));
+        // Broken by firm: CINCO's lines (orders 1 and 3) before SEIS's.
+        f.InQuebrarRepresentada = true;
+        QCOMPARE(Linhas(f), (QStringList{"1|100,00|85,50|3,42|4,00|10%+5%", "1|125,00|96,19|9,62|10,00|12,50+10%+5%",
+                                         "3|80,00|0,00|0,00|5,00|100%", "2|100,00|100,00|5,00|5,00|"}));
+    }
+
+    // A login tied to ANA reads her orders of the clients she serves, and
+    // prints their totals only.
+    void vinculado()
+    {
+        const QStringList todas{"1|100,00|85,50|3,42|4,00|10%+5%", "1|125,00|96,19|9,62|10,00|12,50+10%+5%",
+                                "2|100,00|100,00|5,00|5,00|", "3|80,00|0,00|0,00|5,00|100%"};
+        const struct {
+            QList<int> clientes;
+            QStringList dela;
+        } casos[] = {
+            {{10, 20}, {todas[0], todas[1]}},
+            {{10}, {todas[0], todas[1]}},
+            // Her order is for a client she does not serve.
+            {{20}, {}},
+        };
+        for (const auto &c : casos) {
+            const auto [livre, dela] = LeLivreEVinculado(*m_sessao->Login, 1, c.clientes, [] { return Linhas(Marco()); });
+            QCOMPARE(livre, todas);
+            QCOMPARE(dela, c.dela);
+        }
+        const auto [livre, dela] = LeLivreEVinculado(*m_sessao->Login, 1, {10}, [this] {
+            return QStringList{PelaJanela(1, 0, QStringLiteral("vinculado.pdf")).simplified()};
+        });
+        QVERIFY(livre[0].contains(QStringLiteral("*** TOTAL GERAL 281,69 6,40 18,04")));
+        for (const char *e : {"Vendedor: ANA LIMA [1]", "Total por Vendedor: 14,00 225,00 181,69 7,18 13,04",
+                              "*** TOTAL GERAL 181,69 7,18 13,04"})
+            QVERIFY2(dela[0].contains(QString::fromUtf8(e)), qPrintable(QString::fromUtf8(e) + QStringLiteral(" in ") + dela[0]));
+        QVERIFY(!dela[0].contains(QStringLiteral("BRUNO")));
     }
 
     void pelaJanelaDoFiltro()
