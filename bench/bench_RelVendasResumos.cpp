@@ -322,7 +322,8 @@ int main(int argc, char **argv)
         if (quer(11)) {
             TParametros p;
             const QString sql = TRelResumoVendasDiario::Sql(f, p);
-            mede("Resumo por Dia", sql, p, [] { return std::make_unique<TRelResumoVendasDiario>(); });
+            mede("Resumo por Dia", sql, p, [] { return std::make_unique<TRelResumoVendasDiario>(); },
+                 TRelResumoVendasDiario::Ajuste());
         }
         if (quer(13)) {
             TParametros p;
