@@ -121,14 +121,19 @@ int main(int argc, char **argv)
     try {
         // The sales reports' own database: the daily summary counts billed
         // orders only, which the shared bench data may lack.
-        const auto conexao = GeradorDados::AbreBancoGerado(GeradorDados::BancoVendas, GeradorDados::VolumesVendas());
+        // KORVANE_BENCH_BANCO: another database of the same orders (e.g. the
+        // shared korvane_bench_dados, already generated).
+        const QString banco = qEnvironmentVariableIsEmpty("KORVANE_BENCH_BANCO")
+                                  ? GeradorDados::BancoVendas
+                                  : qEnvironmentVariable("KORVANE_BENCH_BANCO");
+        const auto conexao = GeradorDados::AbreBancoGerado(banco, GeradorDados::VolumesVendas());
         // The sales reports' indexes, as the upgrade installs them on a
         // database made before them.
         const TResultadoScript indices = ExecutaLotes(
             SeparaLotes(TextoScript(QStringLiteral(":/sql/115_vendas_indices.sql")).split('\n')), conexao.get());
         if (!indices.Ok())
             throw std::runtime_error("índices de vendas: " + indices.Resumo().toStdString());
-        const auto comoLogin = ConexaoDoLoginBench(GeradorDados::BancoVendas, conexao.get());
+        const auto comoLogin = ConexaoDoLoginBench(banco, conexao.get());
         TConexao *c = comoLogin ? comoLogin.get() : conexao.get();
         new TDMParametros(nullptr);
         DefineRoteiroMensagens([](TTipoMensagem, const QString &texto) {
@@ -317,7 +322,8 @@ int main(int argc, char **argv)
         if (quer(11)) {
             TParametros p;
             const QString sql = TRelResumoVendasDiario::Sql(f, p);
-            mede("Resumo por Dia", sql, p, [] { return std::make_unique<TRelResumoVendasDiario>(); });
+            mede("Resumo por Dia", sql, p, [] { return std::make_unique<TRelResumoVendasDiario>(); },
+                 TRelResumoVendasDiario::Ajuste());
         }
         if (quer(13)) {
             TParametros p;

@@ -5,6 +5,7 @@ CREATE OR REPLACE FUNCTION fnGrupoAdministradores()
 RETURNS TEXT
 LANGUAGE sql
 STABLE
+PARALLEL SAFE
 SET search_path = pg_catalog, pg_temp
 AS $$
     SELECT COALESCE((SELECT R.rolname::TEXT FROM pg_roles R
@@ -18,6 +19,7 @@ CREATE OR REPLACE FUNCTION fnAdministradorInstalacao()
 RETURNS BOOLEAN
 LANGUAGE sql
 STABLE
+PARALLEL SAFE
 SET search_path = pg_catalog, pg_temp
 AS $$
     SELECT COALESCE(pg_has_role(session_user, public.fnGrupoAdministradores(), 'MEMBER'), FALSE)

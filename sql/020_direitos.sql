@@ -2,11 +2,14 @@
 -- by the login name), or NULL when it is tied to none. Administrators are
 -- never tied. The one rule every policy, list and mass function asks; it runs
 -- with its owner's rights so that the answer does not depend on what the
--- caller may read.
+-- caller may read. It only reads, and a parallel worker runs as the same
+-- session login: marked safe there, so the statements of every login that
+-- the order and client rules touch may still be planned in parallel.
 CREATE OR REPLACE FUNCTION fnRepresentanteSessao()
 RETURNS INTEGER
 LANGUAGE plpgsql
 STABLE
+PARALLEL SAFE
 SECURITY DEFINER
 SET search_path = public, pg_temp
 AS $$

@@ -4,6 +4,8 @@
 #include "URelVendasSql.h"
 #include "params/UDamParametros.h"
 
+#include <algorithm>
+
 namespace {
 QString FormatoValor() { return DMParametros ? DMParametros->FormatoValor : QStringLiteral("#,##0.00"); }
 QString FormatoQuantidade() { return DMParametros ? DMParametros->FormatoQuantidade : QStringLiteral("#,##0.00"); }
@@ -63,6 +65,31 @@ TRelResumoVendasDiario::TRelResumoVendasDiario(QObject *dono)
 
 TRelResumoVendasDiario::~TRelResumoVendasDiario() = default;
 
+QList<std::pair<QDateTime, QDateTime>> TRelResumoVendasDiario::Partes(const QDateTime &inicio, const QDateTime &fim)
+{
+    if (!inicio.isValid() || !fim.isValid() || inicio >= fim)
+        return {{inicio, fim}};
+    // Parts of about three weeks, at most sixteen; each cut at a midnight
+    // (written without a time zone, as the column keeps it), so a day is
+    // never split.
+    const QDate de = inicio.date();
+    const qint64 dias = de.daysTo(fim.date()) + 1;
+    const qint64 n = std::clamp<qint64>((dias + 22) / 23, 1, 16);
+    // Compared as the server compares them: by the clock's reading.
+    const auto relogio = [](const QDateTime &t) { return std::pair{t.date(), t.time()}; };
+    QList<std::pair<QDateTime, QDateTime>> partes;
+    QDateTime desde = inicio;
+    for (qint64 k = 1; k < n; ++k) {
+        const QDateTime corte(de.addDays(dias * k / n), QTime(0, 0), Qt::UTC);
+        if (relogio(corte) <= relogio(desde) || relogio(corte) > relogio(fim))
+            continue;
+        partes.append({desde, corte.addSecs(-1)});
+        desde = corte;
+    }
+    partes.append({desde, fim});
+    return partes;
+}
+
 QString TRelResumoVendasDiario::Sql(const TFiltroVendas &f, TParametros &p)
 {
     // What this summary filters by: one represented firm (a list of one for
@@ -82,7 +109,6 @@ QString TRelResumoVendasDiario::Sql(const TFiltroVendas &f, TParametros &p)
     // columns, which the planner can estimate.
     c.Adiciona(QStringLiteral("(C.InTipo IS NULL OR C.InTipo = 0)"));
     c.Adiciona(QStringLiteral("P.PcFaturamento > 0"));
-    c.Periodo(QStringLiteral("P.DtFechamento"), f.DtInicial, f.DtFinal);
     if (f.InPedidos == 0)
         c.Adiciona(QStringLiteral("P.InStatus = 1"));
     else if (f.InPedidos == 1)
@@ -103,25 +129,56 @@ QString TRelResumoVendasDiario::Sql(const TFiltroVendas &f, TParametros &p)
                                   " OR NOT EXISTS (SELECT 1 FROM Parcpedi PP WHERE PP.CdPedido = P.CdPedido))"));
     p = c.Parametros();
 
-    // The item's five rates and the order's first five; the order's sixth
-    // and seventh are left out of this summary.
-    const QString fator = SqlFatoresDesconto(5);
-    return QStringLiteral(
-               "WITH O AS (SELECT P.CdPedido, CAST(P.DtFechamento AS DATE) AS Dia, "
-               "SUM(COALESCE(I.QtProduto, 0)) AS QtProduto, "
-               "ROUND(SUM(COALESCE(I.QtProduto, 0) * COALESCE(I.VlProduto, 0)), 4) AS VlProduto, "
-               "ROUND(SUM(COALESCE(I.QtProduto, 0) * COALESCE(I.VlProduto, 0) "
-               "        - COALESCE(I.QtProduto, 0) * COALESCE(I.VlProduto, 0)%1), 4) AS VlDescontoItem "
-               "FROM Pedidos P "
-               "JOIN Itensped I ON I.CdPedido = P.CdPedido "
-               "JOIN Represen R ON R.CdRepresentante = P.CdRepresentante "
-               "JOIN Produtos PR ON PR.CdProduto = I.CdProduto "
-               "JOIN Clientes C ON C.CdCliente = P.CdCliente "
-               "WHERE TRUE%2%3 GROUP BY P.CdPedido, 2) "
-               "SELECT EXTRACT(YEAR FROM Dia)::INTEGER AS Ano, EXTRACT(MONTH FROM Dia)::INTEGER AS Mes, "
-               "EXTRACT(DAY FROM Dia)::INTEGER AS Dia, COUNT(*) AS QtPedidos, SUM(QtProduto) AS QtProduto, "
-               "SUM(VlProduto - VlDescontoItem) AS VlProduto FROM O GROUP BY O.Dia ORDER BY O.Dia")
-        .arg(fator, c.E(), SqlCondicaoTrocas(f.InTrocas));
+    // Each order's sums (its item lines), then each day's. The item's five
+    // rates apply line by line; the order's first five (not its sixth and
+    // seventh) multiply the order's sum once, which gives the same exact
+    // figure as line by line. Value and discount are rounded per order.
+    // The period is read in parts cut at midnights, each part summed on its
+    // own: the server gives each part to a worker, which sums whole orders
+    // and hands on only its days.
+    const QString bruto = QStringLiteral("COALESCE(I.QtProduto, 0) * COALESCE(I.VlProduto, 0)");
+    const QString parte = QStringLiteral(
+        "SELECT O.Dia, COUNT(*) AS QtPedidos, SUM(O.QtProduto) AS QtProduto, "
+        "SUM(ROUND(O.Bruto, 4) - ROUND(O.Bruto - O.Liquido * O.FatorPedido, 4)) AS VlProduto "
+        "FROM (SELECT P.CdPedido, CAST(P.DtFechamento AS DATE) AS Dia, 1%1 AS FatorPedido, "
+        "SUM(COALESCE(I.QtProduto, 0)) AS QtProduto, "
+        "SUM(%2) AS Bruto, SUM(%2%3) AS Liquido "
+        "FROM Pedidos P "
+        "JOIN Itensped I ON I.CdPedido = P.CdPedido "
+        "JOIN Represen R ON R.CdRepresentante = P.CdRepresentante "
+        "JOIN Produtos PR ON PR.CdProduto = I.CdProduto "
+        "JOIN Clientes C ON C.CdCliente = P.CdCliente "
+        "WHERE %4%5%6 GROUP BY P.CdPedido) O GROUP BY O.Dia");
+    QStringList partes;
+    const auto periodo = Partes(f.DtInicial, f.DtFinal);
+    for (qsizetype k = 0; k < periodo.size(); ++k) {
+        TCondicoes dias;
+        dias.Periodo(QStringLiteral("P.DtFechamento"), periodo[k].first, periodo[k].second,
+                     QStringLiteral("Dt%1").arg(k));
+        for (const auto &[nome, valor] : dias.Parametros().Itens())
+            p.Adiciona(nome, valor);
+        partes << parte.arg(SqlFatoresDescontoPedido(5), bruto, SqlFatoresDesconto(0), dias.Todas(), c.E(),
+                            SqlCondicaoTrocas(f.InTrocas));
+    }
+    return QStringLiteral("SELECT EXTRACT(YEAR FROM S.Dia)::INTEGER AS Ano, EXTRACT(MONTH FROM S.Dia)::INTEGER AS Mes, "
+                          "EXTRACT(DAY FROM S.Dia)::INTEGER AS Dia, CAST(SUM(S.QtPedidos) AS BIGINT) AS QtPedidos, "
+                          "SUM(S.QtProduto) AS QtProduto, SUM(S.VlProduto) AS VlProduto "
+                          "FROM (%1) S GROUP BY S.Dia ORDER BY S.Dia")
+        .arg(partes.join(QStringLiteral(" UNION ALL ")));
+}
+
+const char *TRelResumoVendasDiario::Ajuste()
+{
+    // One gather over the parts: a higher price on starting workers keeps
+    // the planner from a gather of its own in every part (whose orders'
+    // partial sums the leader would then finish one by one). More memory
+    // keeps a part's orders hashed without spilling. Index reads priced as
+    // the cached reads they are: each part then finds its orders' clients
+    // by key instead of reading every client (for a tied login, whose parts
+    // run one after the other, half the time).
+    return "SELECT set_config('jit', 'off', true), set_config('parallel_setup_cost', '50000', true), "
+           "set_config('max_parallel_workers_per_gather', '4', true), set_config('work_mem', '16MB', true), "
+           "set_config('random_page_cost', '1.1', true)";
 }
 
 bool TRelResumoVendasDiario::Monta(const QStringList &Cabecalho, const TFiltroVendas &Filtro)
@@ -131,7 +188,7 @@ bool TRelResumoVendasDiario::Monta(const QStringList &Cabecalho, const TFiltroVe
     m_quantidade = m_liquido = Moeda();
     TParametros p;
     const QString sql = Sql(Filtro, p);
-    AbreAgregado(qVendas, sql, p);
+    AbreAgregado(qVendas, sql, p, Ajuste());
     return !qVendas.IsEmpty();
 }
 

@@ -7,6 +7,10 @@
 #include "data/DataSet.h"
 #include "data/Moeda.h"
 
+#include <QDateTime>
+#include <QList>
+#include <utility>
+
 class TRelResumoVendasDiario : public TRelVendasPadrao {
     Q_OBJECT
 public:
@@ -16,6 +20,11 @@ public:
     void Imprimir(const QStringList &Cabecalho, const TFiltroVendas &Filtro);
     bool Monta(const QStringList &Cabecalho, const TFiltroVendas &Filtro);
     static QString Sql(const TFiltroVendas &Filtro, TParametros &Parametros);
+    // The setting the statement runs with, for its transaction only.
+    static const char *Ajuste();
+    // The period in the parts the statement reads one by one: each from
+    // its start to its end (that second whole), the ends as the period's.
+    static QList<std::pair<QDateTime, QDateTime>> Partes(const QDateTime &inicio, const QDateTime &fim);
 
     TQuery qVendas;
 

@@ -1,13 +1,19 @@
 #include "URelVendasSql.h"
 
+QString SqlFatoresDescontoPedido(int descontosPedido)
+{
+    QString fatores;
+    for (int i = 1; i <= descontosPedido && i <= 7; ++i)
+        fatores += QStringLiteral(" * COALESCE(1 - P.PcDesconto%1 * 0.01, 1)").arg(i == 1 ? QString() : QString::number(i));
+    return fatores;
+}
+
 QString SqlFatoresDesconto(int descontosPedido)
 {
     QString fatores;
     for (int i = 1; i <= 5; ++i)
         fatores += QStringLiteral(" * COALESCE(1 - I.PcDesconto%1 * 0.01, 1)").arg(i == 1 ? QString() : QString::number(i));
-    for (int i = 1; i <= descontosPedido && i <= 7; ++i)
-        fatores += QStringLiteral(" * COALESCE(1 - P.PcDesconto%1 * 0.01, 1)").arg(i == 1 ? QString() : QString::number(i));
-    return fatores;
+    return fatores + SqlFatoresDescontoPedido(descontosPedido);
 }
 
 QString SqlCondicaoTrocas(int InTrocas)

@@ -8,6 +8,8 @@
 // and the order's first `descontosPedido` rates, applied one after the other.
 // A factor keeps six places, so the product stays exact and cheap to compute.
 QString SqlFatoresDesconto(int descontosPedido = 7);
+// Only the order's first `descontosPedido` factors, in the same form.
+QString SqlFatoresDescontoPedido(int descontosPedido);
 
 // The bonus and exchange condition for InTrocas (0 leaves those lines out,
 // 1 keeps only them, 2 takes all), as " AND ..." or empty. The flags hold
