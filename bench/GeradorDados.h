@@ -196,6 +196,7 @@ inline void GeraFinanceiro(const TVolumesBench &v, TConexao *c)
 // and items in bulk (a row at a time they would take minutes), and the sums
 // rebuilt once after.
 inline const char *const GatilhosSomasMensais[] = {"Itensped tVendasMensaisItens", "Itensped tVendasMensaisItensAltera",
+                                                    "Itensped tVendasMensaisItensExclui",
                                                     "Pedidos tVendasMensaisPedidos", "Pedidos tVendasMensaisPedidosAltera",
                                                     "Pedidos tVendasMensaisPedidoNovo"};
 inline void GatilhosSomasMensaisLigados(bool ligados, TConexao *c)
@@ -204,6 +205,12 @@ inline void GatilhosSomasMensaisLigados(bool ligados, TConexao *c)
         return;
     for (const char *g : GatilhosSomasMensais) {
         const QStringList partes = QString::fromLatin1(g).split(QLatin1Char(' '));
+        // A database of an older schema may lack one.
+        if (!ValorUnico(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_trigger WHERE tgrelid = to_regclass(:t) "
+                                       "AND tgname = lower(:g))"),
+                        {{QStringLiteral("t"), partes[0].toLower()}, {QStringLiteral("g"), partes[1]}}, c)
+                 .toBool())
+            continue;
         Executa(QStringLiteral("ALTER TABLE %1 %2 TRIGGER %3")
                     .arg(partes[0], ligados ? QStringLiteral("ENABLE") : QStringLiteral("DISABLE"), partes[1]),
                 {}, c);

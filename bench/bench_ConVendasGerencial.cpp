@@ -43,6 +43,11 @@ int main(int argc, char **argv)
         GeradorDados::SomasMensaisDoGerado(faturados > 0, c);
         // Fresh statistics, as autovacuum keeps them on a working server.
         Executa(QStringLiteral("ANALYZE"), {}, c);
+        // KORVANE_BENCH_LOGIN: the same as a login of the users' group, tied or not.
+        const auto comoLogin = ConexaoDoLoginBench(GeradorDados::BancoVendas, c);
+        if (comoLogin)
+            c = comoLogin.get();
+        std::printf("carga: %s", qPrintable(CargaMaquina()));
         new TDMParametros(nullptr);
         DefineRoteiroMensagens([](TTipoMensagem, const QString &t) {
             std::fprintf(stderr, "mensagem: %s\n", qPrintable(t));
@@ -61,6 +66,7 @@ int main(int argc, char **argv)
         auto mede = [&](const char *nome, const TPivoVendas::TPedido &pedido) {
             TParametros par;
             const QString sql = TPivoVendas::Sql(pedido, par);
+            MostraSql(nome, sql, par);
             TMedida grade, consulta;
             int linhas = 0, colunas = 0, grupos = 0;
             for (int i = 0; i < 5; ++i) {
@@ -99,6 +105,9 @@ int main(int argc, char **argv)
             std::printf("  %d linhas x %d colunas (%d grupos); razão das medianas %.2f\n", linhas, colunas, grupos,
                         RazaoMedianas(grade, consulta));
         };
+        // KORVANE_BENCH_PARTE: "pivo" or "grafico" runs only that half.
+        const QByteArray parte = qgetenv("KORVANE_BENCH_PARTE");
+        if (parte != "grafico") {
         mede("gerencial vendedor x mês, 12 meses (grade)", p);
         TPivoVendas::TPedido todas = p;
         todas.Medidas[TPivoVendas::Quantidade] = todas.Medidas[TPivoVendas::Comissao] = true;
@@ -127,6 +136,9 @@ int main(int argc, char **argv)
         }
         janela.Mostra("janela gerencial vendedor x produto, Atualizar", 2000);
 
+        }
+        if (parte == "pivo")
+            return 0;
         TMedida abre, curva;
         for (int i = 0; i < 5; ++i) {
             abre.Mede([&] {
@@ -146,6 +158,8 @@ int main(int argc, char **argv)
             TParametros par;
             const QString sql = TCurvaVendas::Sql({p.Filtro, 0, true}, par);
             SomasMensaisLigadas = true;
+            if (somas)
+                MostraSql("gráfico por cliente", sql, par);
             for (int i = 0; i < 3; ++i)
                 (somas ? curvaSql : curvaLinhas).Mede([&] {
                     QSqlQuery q = Executa(sql, par, c);
@@ -153,7 +167,26 @@ int main(int argc, char **argv)
                     }
                 });
         }
+        // The chart window by client, as the clerk gets it: Atualizar to the pie and the grid drawn.
+        TMedida janelaCurva;
+        for (int i = 0; i < 3; ++i) {
+            TConVendasGrafico j;
+            j.show();
+            QCoreApplication::processEvents();
+            j.Filtros->DateEdt1->SetDate(p.Filtro.DtInicial);
+            j.Filtros->DateEdt2->SetDate(p.Filtro.DtFinal);
+            j.cbCurva->setCurrentIndex(0);
+            janelaCurva.Mede([&] {
+                j.sbAtualizarClick();
+                j.repaint();
+                QCoreApplication::processEvents();
+            });
+            if (i == 0)
+                std::printf("  janela do gráfico: %d linhas\n", j.qVendas->rowCount());
+            j.close();
+        }
         abre.Mostra("janela do gráfico aberta e mostrada", 1000);
+        janelaCurva.Mostra("janela do gráfico por cliente, Atualizar", 1000);
         curva.Mostra("gráfico por cliente, 12 meses (consulta)", 2000);
         curvaSql.Mostra("  a consulta sozinha (somas mensais)", 2000);
         std::printf("  razão das medianas %.2f\n", RazaoMedianas(curva, curvaSql));

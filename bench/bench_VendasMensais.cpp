@@ -3,7 +3,9 @@
 // ten items, each line a statement of its own as the order window sends
 // them, one transaction per order; then a change of one item's quantity in
 // a closed order. Rounds with and without the sums' triggers alternate, on
-// the sales bench data, so both meet the same load.
+// the sales bench data, so both meet the same load. The server's own time in
+// the sums' functions (the commit step, the item and new-order triggers) is
+// read from its function statistics, where the login may switch them on.
 
 #include "AmbienteBench.h"
 #include "GeradorDados.h"
@@ -11,8 +13,10 @@
 #include "data/Sql.h"
 
 #include <QCoreApplication>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <map>
 
 int main(int argc, char **argv)
 {
@@ -58,6 +62,31 @@ int main(int argc, char **argv)
             Executa(QStringLiteral("SELECT SPAtualizaPedido(:p)"), {{QStringLiteral("p"), cd}}, c);
             Executa(QStringLiteral("COMMIT"), {}, c);
         };
+        // Calls and milliseconds per function of the sums, as the server
+        // counted them so far in this session.
+        using TContas = std::map<QString, std::pair<double, double>>;
+        bool contaFuncoes = true;
+        auto contas = [&]() {
+            TContas r;
+            if (!contaFuncoes)
+                return r;
+            Executa(QStringLiteral("SELECT pg_stat_force_next_flush()"), {}, c);
+            Executa(QStringLiteral("SELECT pg_stat_clear_snapshot()"), {}, c);
+            QSqlQuery q = Executa(QStringLiteral("SELECT funcname, calls, total_time FROM pg_stat_user_functions "
+                                                 "WHERE funcname LIKE 'fnvendasmensais%'"),
+                                  {}, c);
+            while (q.next())
+                r[q.value(0).toString()] = {q.value(1).toDouble(), q.value(2).toDouble()};
+            return r;
+        };
+        TContas gravaServidor, alteraServidor;
+        auto acumula = [](TContas &soma, const TContas &antes, const TContas &depois) {
+            for (const auto &[nome, v] : depois) {
+                const auto a = antes.count(nome) ? antes.at(nome) : std::pair<double, double>{0, 0};
+                soma[nome].first += v.first - a.first;
+                soma[nome].second += v.second - a.second;
+            }
+        };
         TMedida com, sem, alteraCom, alteraSem;
         QVariantList escritosCom, escritosSem;
         for (int r = 0; r < rodadas; ++r)
@@ -73,12 +102,47 @@ int main(int argc, char **argv)
                     (ligadas ? escritosCom : escritosSem) << cd;
                 }
             }
+        // One more round with the sums, outside the timings, with the
+        // server counting its functions' time (which costs each call a
+        // little).
+        try {
+            Executa(QStringLiteral("SET track_functions = 'pl'"), {}, c);
+        } catch (const std::exception &) {
+            contaFuncoes = false;  // not a superuser: the times go unread
+        }
+        GeradorDados::GatilhosSomasMensaisLigados(true, c);
+        {
+            const int inicio = proximo;
+            const TContas antes = contas();
+            for (int i = 0; i < pedidosPorRodada; ++i)
+                gravaPedido(proximo++);
+            const TContas depois = contas();
+            acumula(gravaServidor, antes, depois);
+            for (int cd = inicio; cd < proximo; ++cd) {
+                alteraItem(cd);
+                escritosCom << cd;
+            }
+            acumula(alteraServidor, depois, contas());
+        }
         com.Mostra("pedido de 10 itens gravado, com as somas mensais", 50);
         sem.Mostra("pedido de 10 itens gravado, sem as somas mensais", 50);
         std::printf("  razão com/sem (medianas): %.2f (alvo <= 1,20)\n", com.Mediana() / sem.Mediana());
         alteraCom.Mostra("item alterado num pedido fechado, com as somas", 50);
         alteraSem.Mostra("item alterado num pedido fechado, sem as somas", 50);
         std::printf("  razão com/sem (medianas): %.2f\n", alteraCom.Mediana() / alteraSem.Mediana());
+        // The server's time per order in each function (mean over the
+        // counted round), and per call.
+        auto mostraServidor = [&](const char *titulo, const TContas &t, int pedidos) {
+            if (t.empty())
+                return;
+            std::printf("  no servidor, %s (por pedido / por chamada):\n", titulo);
+            for (const auto &[nome, v] : t)
+                if (v.first > 0)
+                    std::printf("    %-28s %7.3f ms  %7.3f ms  (%.0f chamadas)\n", qPrintable(nome), v.second / pedidos,
+                                v.second / v.first, v.first);
+        };
+        mostraServidor("pedido novo de 10 itens", gravaServidor, pedidosPorRodada);
+        mostraServidor("item alterado", alteraServidor, pedidosPorRodada);
         // The bench's orders go, each the way it came (with the sums' triggers
         // on or off), so the sums stay right for the benches that follow.
         for (bool ligadas : {true, false}) {

@@ -91,7 +91,8 @@ CREATE TABLE IF NOT EXISTS VendasMensais (
     QtPedidos INTEGER NOT NULL,
     -- The net value and the commission not rounded, as the consultations
     -- sum them, with the lines that have one (a line without a quantity or
-    -- price has none).
+    -- price has none). Kept without trailing zeros, so a sum kept by
+    -- additions reads as the same sum worked out afresh.
     VlLiquidoExato NUMERIC NOT NULL,
     QtLinhasLiquido INTEGER NOT NULL,
     VlComissaoExata NUMERIC NOT NULL,
@@ -194,8 +195,8 @@ STABLE
 AS $$
     SELECT DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado,
            SUM(QtProduto), SUM(VlProduto), SUM(VlLiquido), SUM(VlIpi), SUM(VlComissao), SUM(VlComissaoVendedor),
-           SUM(VlComissaoLiquida), CAST(COUNT(DISTINCT CdPedido) AS INTEGER), COALESCE(SUM(VlLiquidoExato), 0),
-           CAST(COUNT(VlLiquidoExato) AS INTEGER), COALESCE(SUM(VlComissaoExata), 0),
+           SUM(VlComissaoLiquida), CAST(COUNT(DISTINCT CdPedido) AS INTEGER), COALESCE(trim_scale(SUM(VlLiquidoExato)), 0),
+           CAST(COUNT(VlLiquidoExato) AS INTEGER), COALESCE(trim_scale(SUM(VlComissaoExata)), 0),
            CAST(COUNT(VlComissaoExata) AS INTEGER), CAST(COUNT(*) AS INTEGER)
       FROM public.vVendasMensaisLinhas
      WHERE p_todos OR CdPedido = ANY (p_pedidos)
@@ -233,10 +234,27 @@ $$;
 go
 
 -- An item written: its order noted (and the order it leaves). The common
--- case, one more item of an order already noted, is one index probe with the
+-- case, one more item of an order already noted, is one probe with the
 -- writer's own rights: a call with the owner's (and its path) would cost an
 -- item's write more than the probe. Every name is qualified; the writer
 -- reads the work rows of its own transaction only, and no group writes them.
+-- A new item has a function of its own, with nothing but the probe: the
+-- items of an order being typed are most of the writes.
+CREATE OR REPLACE FUNCTION fnVendasMensaisItemNovo()
+RETURNS TRIGGER
+LANGUAGE plpgsql
+VOLATILE
+AS $$
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM public.VendasMensaisPendentes
+                    WHERE IdTransacao = pg_catalog.txid_current() AND CdPedido = NEW.CdPedido) THEN
+        PERFORM public.fnVendasMensaisNota(NEW.CdPedido);
+    END IF;
+    RETURN NEW;
+END
+$$;
+go
+
 CREATE OR REPLACE FUNCTION fnVendasMensaisItens()
 RETURNS TRIGGER
 LANGUAGE plpgsql
@@ -320,8 +338,8 @@ STABLE
 AS $$
     SELECT M.DtMes, M.CdRepresentante, M.CdFornecedor, M.CdCliente, PR.CdGrupoProduto, M.InStatus, M.InTroca,
            M.InFaturado, SUM(M.QtProduto), SUM(M.VlProduto), SUM(M.VlLiquido), SUM(M.VlIpi), SUM(M.VlComissao),
-           SUM(M.VlComissaoVendedor), SUM(M.VlComissaoLiquida), SUM(M.VlLiquidoExato),
-           CAST(SUM(M.QtLinhasLiquido) AS INTEGER), SUM(M.VlComissaoExata), CAST(SUM(M.QtLinhasComissao) AS INTEGER),
+           SUM(M.VlComissaoVendedor), SUM(M.VlComissaoLiquida), trim_scale(SUM(M.VlLiquidoExato)),
+           CAST(SUM(M.QtLinhasLiquido) AS INTEGER), trim_scale(SUM(M.VlComissaoExata)), CAST(SUM(M.QtLinhasComissao) AS INTEGER),
            CAST(SUM(M.QtLinhas) AS INTEGER)
       FROM (SELECT * FROM unnest(p_somas) WHERE NOT p_todos
             UNION ALL
@@ -394,8 +412,15 @@ $$;
 go
 
 -- At commit, once per transaction (the first noted order's call does the
--- work of all): the sums of the noted orders as they stand less the noted
--- ones, added per key in the order of the keys; keys left without orders go.
+-- work of all): the noted orders' lines as they stand, less the sums noted,
+-- summed in one pass by the keys of both tables (the product's group as it
+-- stands), and added per key in the order of the keys; keys left without
+-- orders (lines) go. A key of either table whose sums did not move is left
+-- alone.
+--
+-- Only at commit: fired by SET CONSTRAINTS ... IMMEDIATE inside the write
+-- that noted an order (a trigger's own statement), it would add the order
+-- before its change and lose the change, so it refuses.
 CREATE OR REPLACE FUNCTION fnVendasMensaisAplica()
 RETURNS TRIGGER
 LANGUAGE plpgsql
@@ -411,7 +436,12 @@ DECLARE
     v_vaziasClientes TID[];
     v_pedidos INTEGER[];
 BEGIN
-    -- The orders as a value, not a subquery: the sums' function is then
+    IF pg_trigger_depth() > 1 THEN
+        RAISE EXCEPTION 'As somas mensais de vendas são atualizadas ao confirmar a transação; '
+                        'SET CONSTRAINTS IMMEDIATE não é aceito com gravações de pedidos ou itens.'
+              USING ERRCODE = '55000';
+    END IF;
+    -- The orders as a value, not a subquery: the lines' view is then
     -- planned inside this statement and reads them by index.
     SELECT array_agg(CdPedido) INTO v_pedidos
       FROM VendasMensaisPendentes WHERE IdTransacao = NEW.IdTransacao AND DtMes IS NULL;
@@ -419,28 +449,49 @@ BEGIN
         RETURN NULL;  -- done by the transaction's first call
     END IF;
     WITH N AS (DELETE FROM VendasMensaisPendentes WHERE IdTransacao = NEW.IdTransacao RETURNING *),
-         D AS (SELECT DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado,
-                      QtProduto, VlProduto, VlLiquido, VlIpi, VlComissao, VlComissaoVendedor, VlComissaoLiquida,
-                      QtPedidos, VlLiquidoExato, QtLinhasLiquido, VlComissaoExata, QtLinhasComissao, QtLinhas
+         -- The noted sums (negative, one order's per key) and the lines as
+         -- they stand, each with its counts; an order counts once per key.
+         L AS (SELECT DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado,
+                      CdPedido, FALSE AS Linha, QtProduto, VlProduto, VlLiquido, VlIpi, VlComissao,
+                      VlComissaoVendedor, VlComissaoLiquida, QtPedidos, VlLiquidoExato, QtLinhasLiquido,
+                      VlComissaoExata, QtLinhasComissao, QtLinhas
                  FROM N WHERE DtMes IS NOT NULL
                UNION ALL
-               SELECT * FROM fnVendasMensaisSomas(v_pedidos, FALSE)),
-         S AS (SELECT DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado,
-                      SUM(QtProduto) AS QtProduto, SUM(VlProduto) AS VlProduto, SUM(VlLiquido) AS VlLiquido,
-                      SUM(VlIpi) AS VlIpi, SUM(VlComissao) AS VlComissao,
-                      SUM(VlComissaoVendedor) AS VlComissaoVendedor, SUM(VlComissaoLiquida) AS VlComissaoLiquida,
-                      CAST(SUM(QtPedidos) AS INTEGER) AS QtPedidos, SUM(VlLiquidoExato) AS VlLiquidoExato,
-                      CAST(SUM(QtLinhasLiquido) AS INTEGER) AS QtLinhasLiquido, SUM(VlComissaoExata) AS VlComissaoExata,
-                      CAST(SUM(QtLinhasComissao) AS INTEGER) AS QtLinhasComissao,
-                      CAST(SUM(QtLinhas) AS INTEGER) AS QtLinhas
-                 FROM D
-                GROUP BY DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado),
-         M AS (SELECT * FROM S
-                WHERE QtProduto <> 0 OR VlProduto <> 0 OR VlLiquido <> 0 OR VlIpi <> 0 OR VlComissao <> 0
-                   OR VlComissaoVendedor <> 0 OR VlComissaoLiquida <> 0 OR QtPedidos <> 0 OR VlLiquidoExato <> 0
-                   OR QtLinhasLiquido <> 0 OR VlComissaoExata <> 0 OR QtLinhasComissao <> 0 OR QtLinhas <> 0),
+               SELECT DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado,
+                      CdPedido, TRUE, QtProduto, VlProduto, VlLiquido, VlIpi, VlComissao, VlComissaoVendedor,
+                      VlComissaoLiquida, 0, VlLiquidoExato, CAST(VlLiquidoExato IS NOT NULL AS INTEGER),
+                      VlComissaoExata, CAST(VlComissaoExata IS NOT NULL AS INTEGER), 1
+                 FROM vVendasMensaisLinhas WHERE CdPedido = ANY (v_pedidos)),
+         -- Both tables' keys in one pass. A line without a registered
+         -- product has no group: the sums by client leave it out.
+         S AS (SELECT L.DtMes, L.CdRepresentante, L.CdFornecedor, L.CdCliente, L.CdProduto, PR.CdGrupoProduto,
+                      PR.CdProduto IS NOT NULL AS Cadastrado, L.InStatus, L.InTroca, L.InFaturado,
+                      GROUPING(L.CdProduto) AS PorCliente,
+                      SUM(L.QtProduto) AS QtProduto, SUM(L.VlProduto) AS VlProduto, SUM(L.VlLiquido) AS VlLiquido,
+                      SUM(L.VlIpi) AS VlIpi, SUM(L.VlComissao) AS VlComissao,
+                      SUM(L.VlComissaoVendedor) AS VlComissaoVendedor, SUM(L.VlComissaoLiquida) AS VlComissaoLiquida,
+                      CAST(COUNT(DISTINCT L.CdPedido) FILTER (WHERE L.Linha) + SUM(L.QtPedidos) AS INTEGER) AS QtPedidos,
+                      COALESCE(trim_scale(SUM(L.VlLiquidoExato)), 0) AS VlLiquidoExato,
+                      CAST(SUM(L.QtLinhasLiquido) AS INTEGER) AS QtLinhasLiquido,
+                      COALESCE(trim_scale(SUM(L.VlComissaoExata)), 0) AS VlComissaoExata,
+                      CAST(SUM(L.QtLinhasComissao) AS INTEGER) AS QtLinhasComissao,
+                      CAST(SUM(L.QtLinhas) AS INTEGER) AS QtLinhas
+                 FROM L LEFT JOIN Produtos PR ON PR.CdProduto = L.CdProduto
+                GROUP BY GROUPING SETS (
+                      (L.DtMes, L.CdRepresentante, L.CdFornecedor, L.CdCliente, L.CdProduto, L.InStatus, L.InTroca,
+                       L.InFaturado),
+                      (L.DtMes, L.CdRepresentante, L.CdFornecedor, L.CdCliente, PR.CdGrupoProduto, PR.CdProduto IS NOT NULL,
+                       L.InStatus, L.InTroca, L.InFaturado))
+               HAVING SUM(L.QtProduto) <> 0 OR SUM(L.VlProduto) <> 0 OR SUM(L.VlLiquido) <> 0 OR SUM(L.VlIpi) <> 0
+                   OR SUM(L.VlComissao) <> 0 OR SUM(L.VlComissaoVendedor) <> 0 OR SUM(L.VlComissaoLiquida) <> 0
+                   OR COUNT(DISTINCT L.CdPedido) FILTER (WHERE L.Linha) + SUM(L.QtPedidos) <> 0
+                   OR SUM(L.VlLiquidoExato) <> 0 OR SUM(L.QtLinhasLiquido) <> 0 OR SUM(L.VlComissaoExata) <> 0
+                   OR SUM(L.QtLinhasComissao) <> 0 OR SUM(L.QtLinhas) <> 0),
          U AS (INSERT INTO VendasMensais AS V
-               SELECT * FROM M
+               SELECT DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado,
+                      QtProduto, VlProduto, VlLiquido, VlIpi, VlComissao, VlComissaoVendedor, VlComissaoLiquida,
+                      QtPedidos, VlLiquidoExato, QtLinhasLiquido, VlComissaoExata, QtLinhasComissao, QtLinhas
+                 FROM S WHERE PorCliente = 0
                 ORDER BY DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado
                ON CONFLICT (DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado) DO UPDATE
                   SET QtProduto = V.QtProduto + EXCLUDED.QtProduto,
@@ -451,24 +502,17 @@ BEGIN
                       VlComissaoVendedor = V.VlComissaoVendedor + EXCLUDED.VlComissaoVendedor,
                       VlComissaoLiquida = V.VlComissaoLiquida + EXCLUDED.VlComissaoLiquida,
                       QtPedidos = V.QtPedidos + EXCLUDED.QtPedidos,
-                      VlLiquidoExato = V.VlLiquidoExato + EXCLUDED.VlLiquidoExato,
+                      VlLiquidoExato = trim_scale(V.VlLiquidoExato + EXCLUDED.VlLiquidoExato),
                       QtLinhasLiquido = V.QtLinhasLiquido + EXCLUDED.QtLinhasLiquido,
-                      VlComissaoExata = V.VlComissaoExata + EXCLUDED.VlComissaoExata,
+                      VlComissaoExata = trim_scale(V.VlComissaoExata + EXCLUDED.VlComissaoExata),
                       QtLinhasComissao = V.QtLinhasComissao + EXCLUDED.QtLinhasComissao,
                       QtLinhas = V.QtLinhas + EXCLUDED.QtLinhas
                RETURNING V.ctid, V.QtPedidos),
-         -- The same changes without the product, under its group.
-         C AS (SELECT M.DtMes, M.CdRepresentante, M.CdFornecedor, M.CdCliente, PR.CdGrupoProduto, M.InStatus,
-                      M.InTroca, M.InFaturado, SUM(M.QtProduto) AS QtProduto, SUM(M.VlProduto) AS VlProduto,
-                      SUM(M.VlLiquido) AS VlLiquido, SUM(M.VlIpi) AS VlIpi, SUM(M.VlComissao) AS VlComissao,
-                      SUM(M.VlComissaoVendedor) AS VlComissaoVendedor, SUM(M.VlComissaoLiquida) AS VlComissaoLiquida,
-                      SUM(M.VlLiquidoExato) AS VlLiquidoExato, SUM(M.QtLinhasLiquido) AS QtLinhasLiquido,
-                      SUM(M.VlComissaoExata) AS VlComissaoExata, SUM(M.QtLinhasComissao) AS QtLinhasComissao,
-                      SUM(M.QtLinhas) AS QtLinhas
-                 FROM M JOIN Produtos PR ON PR.CdProduto = M.CdProduto
-                GROUP BY 1, 2, 3, 4, 5, 6, 7, 8),
          UC AS (INSERT INTO VendasMensaisClientes AS V
-                SELECT * FROM C
+                SELECT DtMes, CdRepresentante, CdFornecedor, CdCliente, CdGrupoProduto, InStatus, InTroca, InFaturado,
+                       QtProduto, VlProduto, VlLiquido, VlIpi, VlComissao, VlComissaoVendedor, VlComissaoLiquida,
+                       VlLiquidoExato, QtLinhasLiquido, VlComissaoExata, QtLinhasComissao, QtLinhas
+                  FROM S WHERE PorCliente = 1 AND Cadastrado
                  ORDER BY DtMes, CdRepresentante, CdFornecedor, CdCliente, CdGrupoProduto, InStatus, InTroca, InFaturado
                 ON CONFLICT (DtMes, CdRepresentante, CdFornecedor, CdCliente, CdGrupoProduto, InStatus, InTroca, InFaturado)
                 DO UPDATE
@@ -479,9 +523,9 @@ BEGIN
                        VlComissao = V.VlComissao + EXCLUDED.VlComissao,
                        VlComissaoVendedor = V.VlComissaoVendedor + EXCLUDED.VlComissaoVendedor,
                        VlComissaoLiquida = V.VlComissaoLiquida + EXCLUDED.VlComissaoLiquida,
-                       VlLiquidoExato = V.VlLiquidoExato + EXCLUDED.VlLiquidoExato,
+                       VlLiquidoExato = trim_scale(V.VlLiquidoExato + EXCLUDED.VlLiquidoExato),
                        QtLinhasLiquido = V.QtLinhasLiquido + EXCLUDED.QtLinhasLiquido,
-                       VlComissaoExata = V.VlComissaoExata + EXCLUDED.VlComissaoExata,
+                       VlComissaoExata = trim_scale(V.VlComissaoExata + EXCLUDED.VlComissaoExata),
                        QtLinhasComissao = V.QtLinhasComissao + EXCLUDED.QtLinhasComissao,
                        QtLinhas = V.QtLinhas + EXCLUDED.QtLinhas
                 RETURNING V.ctid, V.QtLinhas)
@@ -525,12 +569,21 @@ DECLARE
     -- brings them (and the lines' count of the detailed sums).
     v_vazia BOOLEAN := NOT EXISTS (SELECT 1 FROM VendasMensaisClientes);
 BEGIN
-    -- Writes that change nothing a sum reads note nothing.
+    -- Writes that change nothing a sum reads note nothing: an update that
+    -- sets none of the columns read (the order's totals, an invoiced
+    -- quantity) does not even weigh the condition, which is read and
+    -- prepared again by every statement. No other trigger on these tables
+    -- changes a column before them, so the columns set are the ones named.
     DROP TRIGGER IF EXISTS tVendasMensaisItens ON Itensped;
-    CREATE TRIGGER tVendasMensaisItens BEFORE INSERT OR DELETE ON Itensped
+    CREATE TRIGGER tVendasMensaisItens BEFORE INSERT ON Itensped
+        FOR EACH ROW EXECUTE FUNCTION fnVendasMensaisItemNovo();
+    DROP TRIGGER IF EXISTS tVendasMensaisItensExclui ON Itensped;
+    CREATE TRIGGER tVendasMensaisItensExclui BEFORE DELETE ON Itensped
         FOR EACH ROW EXECUTE FUNCTION fnVendasMensaisItens();
     DROP TRIGGER IF EXISTS tVendasMensaisItensAltera ON Itensped;
-    CREATE TRIGGER tVendasMensaisItensAltera BEFORE UPDATE ON Itensped
+    CREATE TRIGGER tVendasMensaisItensAltera
+        BEFORE UPDATE OF CdPedido, CdProduto, QtProduto, VlProduto, PcDesconto, PcDesconto2, PcDesconto3, PcDesconto4,
+                         PcDesconto5, PcComissao, InBonificacao, PcIpi ON Itensped
         FOR EACH ROW WHEN ((OLD.CdPedido, OLD.CdProduto, OLD.QtProduto, OLD.VlProduto, OLD.PcDesconto, OLD.PcDesconto2,
                             OLD.PcDesconto3, OLD.PcDesconto4, OLD.PcDesconto5, OLD.PcComissao, OLD.InBonificacao,
                             OLD.PcIpi)
@@ -546,7 +599,10 @@ BEGIN
     CREATE TRIGGER tVendasMensaisPedidos BEFORE DELETE ON Pedidos
         FOR EACH ROW EXECUTE FUNCTION fnVendasMensaisPedidos();
     DROP TRIGGER IF EXISTS tVendasMensaisPedidosAltera ON Pedidos;
-    CREATE TRIGGER tVendasMensaisPedidosAltera BEFORE UPDATE ON Pedidos
+    CREATE TRIGGER tVendasMensaisPedidosAltera
+        BEFORE UPDATE OF CdPedido, DtFechamento, InStatus, CdRepresentante, CdFornecedor, CdCliente, InBonificacao,
+                         PcFaturamento, PcComissao, PcComissao2, InComissao2, PcDesconto, PcDesconto2, PcDesconto3,
+                         PcDesconto4, PcDesconto5, PcDesconto6, PcDesconto7 ON Pedidos
         FOR EACH ROW WHEN ((OLD.CdPedido, OLD.DtFechamento, OLD.InStatus, OLD.CdRepresentante, OLD.CdFornecedor,
                             OLD.CdCliente, OLD.InBonificacao, OLD.PcFaturamento, OLD.PcComissao, OLD.PcComissao2, OLD.InComissao2,
                             OLD.PcDesconto, OLD.PcDesconto2, OLD.PcDesconto3, OLD.PcDesconto4, OLD.PcDesconto5,

@@ -25,7 +25,6 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QSqlQuery>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -151,6 +150,62 @@ void TCurvaVendas::Monta(const TPedido &p)
 
 // ---------------------------------------------------------------------------
 
+void TModeloCurva::Define(const QVector<TLinhaCurva> *linhas, const QString &medida, const QString &formato)
+{
+    beginResetModel();
+    m_linhas = linhas;
+    m_medida = medida;
+    m_formato = formato;
+    endResetModel();
+    emit headerDataChanged(Qt::Horizontal, 0, 3);
+}
+
+int TModeloCurva::rowCount(const QModelIndex &pai) const
+{
+    return pai.isValid() || !m_linhas ? 0 : int(m_linhas->size());
+}
+
+int TModeloCurva::columnCount(const QModelIndex &pai) const { return pai.isValid() ? 0 : 4; }
+
+QVariant TModeloCurva::data(const QModelIndex &i, int papel) const
+{
+    if (!i.isValid() || !m_linhas || i.row() >= m_linhas->size())
+        return {};
+    const TLinhaCurva &l = (*m_linhas)[i.row()];
+    switch (papel) {
+    case Qt::DisplayRole:
+        switch (i.column()) {
+        case 0: return l.CdQuebra;
+        case 1: return l.DsCurva;
+        case 2: return FormataNumero(m_formato, l.VlCurva);
+        default: return FormataNumero(QStringLiteral("#,##0.00"), l.PcVendas);
+        }
+    case Qt::UserRole:
+        if (i.column() >= 2)
+            return QVariant::fromValue(i.column() == 2 ? l.VlCurva : l.PcVendas);
+        return {};
+    case Qt::TextAlignmentRole:
+        if (i.column() >= 2)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant TModeloCurva::headerData(int secao, Qt::Orientation o, int papel) const
+{
+    if (o != Qt::Horizontal || papel != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(secao, o, papel);
+    switch (secao) {
+    case 0: return QStringLiteral("Legenda");
+    case 1: return QStringLiteral("Curva");
+    case 2: return m_medida;
+    case 3: return QStringLiteral("%");
+    default: return {};
+    }
+}
+
 TConVendasGrafico::TConVendasGrafico(QWidget *dono)
     : QDialog(dono)
 {
@@ -201,7 +256,7 @@ TConVendasGrafico::TConVendasGrafico(QWidget *dono)
     DBChart1->setRenderHint(QPainter::Antialiasing);
     DBChart1->setFocusPolicy(Qt::NoFocus);
 
-    qVendas = new QStandardItemModel(0, 4, this);
+    qVendas = new TModeloCurva(this);
     DBGrid1 = GradeConsulta(this, qVendas);
     DBGrid1->setAlternatingRowColors(true);
     DBGrid1->setStyleSheet(QStringLiteral("QTableView { alternate-background-color: #C1D1FF; background: white; }"
@@ -281,28 +336,33 @@ void TConVendasGrafico::Mostra()
     const bool valor = rbValor->isChecked();
     const QString formato = valor ? (DMParametros ? DMParametros->FormatoValor : QStringLiteral("#,##0.00"))
                                   : (DMParametros ? DMParametros->FormatoQuantidade : QStringLiteral("#,##0.00"));
-    qVendas->removeRows(0, qVendas->rowCount());
-    qVendas->setHorizontalHeaderLabels(
-        {QStringLiteral("Legenda"), QStringLiteral("Curva"), valor ? QStringLiteral("Valor") : QStringLiteral("Qtde."),
-         QStringLiteral("%")});
+    qVendas->Define(&m_curva.Linhas, valor ? QStringLiteral("Valor") : QStringLiteral("Qtde."), formato);
+    // The largest lines each a slice, the rest together in one: a year by
+    // client is some 100.000 lines, too thin to see, and the chart's legend
+    // keeps a marker per slice that took minutes to make and to drop.
     Series1->clear();
-    for (const TLinhaCurva &l : m_curva.Linhas) {
-        QList<QStandardItem *> itens{new QStandardItem(l.CdQuebra), new QStandardItem(l.DsCurva),
-                                     new QStandardItem(FormataNumero(formato, l.VlCurva)),
-                                     new QStandardItem(FormataNumero(QStringLiteral("#,##0.00"), l.PcVendas))};
-        itens[2]->setData(QVariant::fromValue(l.VlCurva), Qt::UserRole);
-        itens[3]->setData(QVariant::fromValue(l.PcVendas), Qt::UserRole);
-        for (int c : {2, 3})
-            itens[c]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        qVendas->appendRow(itens);
-        QPieSlice *fatia = Series1->append(l.CdQuebra, l.VlCurva.ParaDouble());
-        fatia->setLabelVisible(true);
-        fatia->setLabelArmLengthFactor(0.08);
-        QFont f = fatia->labelFont();
-        f.setPointSize(8);
-        fatia->setLabelFont(f);
-        fatia->setLabelColor(Qt::black);
+    const qsizetype n = m_curva.Linhas.size(), proprias = n > TCurvaVendas::MaximoFatias ? TCurvaVendas::MaximoFatias - 1 : n;
+    QList<QPieSlice *> fatias;
+    fatias.reserve(proprias + 1);
+    const auto fatia = [&fatias](const QString &rotulo, const Moeda &valor) {
+        auto *f = new QPieSlice(rotulo, valor.ParaDouble());
+        f->setLabelVisible(true);
+        f->setLabelArmLengthFactor(0.08);
+        QFont letra = f->labelFont();
+        letra.setPointSize(8);
+        f->setLabelFont(letra);
+        f->setLabelColor(Qt::black);
+        fatias << f;
+    };
+    for (qsizetype i = 0; i < proprias; ++i)
+        fatia(m_curva.Linhas[i].CdQuebra, m_curva.Linhas[i].VlCurva);
+    if (proprias < n) {
+        Moeda resto;
+        for (qsizetype i = proprias; i < n; ++i)
+            resto += m_curva.Linhas[i].VlCurva;
+        fatia(QStringLiteral("Outros (%1)").arg(n - proprias), resto);
     }
+    Series1->append(fatias);
     const int w = fontMetrics().horizontalAdvance(QLatin1Char('0'));
     for (const auto &[c, n] : {std::pair{0, 8}, {1, 36}, {2, 14}, {3, 8}})
         LarguraColuna(DBGrid1, c, w * n, true);

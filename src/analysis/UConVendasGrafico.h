@@ -6,13 +6,13 @@
 #include "UFiltroConsultaVendas.h"
 #include "data/Moeda.h"
 
+#include <QAbstractTableModel>
 #include <QDialog>
 #include <QVector>
 
 class QComboBox;
 class QPushButton;
 class QRadioButton;
-class QStandardItemModel;
 class QTableView;
 class QChartView;
 class QPieSeries;
@@ -31,6 +31,9 @@ public:
         int InCurva = 0;  // the view
         bool Valor = true;  // else the quantity
     };
+    // Slices the pie draws at most: past it, the last one stands for the
+    // rest of the lines, which the grid still lists.
+    static constexpr int MaximoFatias = 100;
     static QStringList Visoes();
     static QString Sql(const TPedido &p, TParametros &parametros);
     // Runs the statement; a failure throws and leaves nothing behind.
@@ -38,6 +41,26 @@ public:
 
     QVector<TLinhaCurva> Linhas;  // lines of positive value, largest first
     Moeda TotalQuantidade, TotalValor;  // over every line, those left out included
+};
+
+// The ranked lines as a grid: "Legenda", "Curva", the measure and "%",
+// formatted as they are drawn (a year by client is some 100.000 lines); the
+// amount of the last two also as a Moeda under Qt::UserRole.
+class TModeloCurva : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit TModeloCurva(QObject *dono = nullptr) : QAbstractTableModel(dono) {}
+    // The lines shown, the measure's caption and format.
+    void Define(const QVector<TLinhaCurva> *linhas, const QString &medida, const QString &formato);
+
+    int rowCount(const QModelIndex &pai = {}) const override;
+    int columnCount(const QModelIndex &pai = {}) const override;
+    QVariant data(const QModelIndex &i, int papel = Qt::DisplayRole) const override;
+    QVariant headerData(int secao, Qt::Orientation o, int papel = Qt::DisplayRole) const override;
+
+private:
+    const QVector<TLinhaCurva> *m_linhas = nullptr;
+    QString m_medida = QStringLiteral("Valor"), m_formato;
 };
 
 class TConVendasGrafico : public QDialog {
@@ -56,7 +79,7 @@ public:
     QChartView *DBChart1;
     QPieSeries *Series1;
     QTableView *DBGrid1;
-    QStandardItemModel *qVendas;
+    TModeloCurva *qVendas;
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -9,8 +9,10 @@
 #include "params/UDamParametros.h"
 
 #include <QHash>
+#include <QThread>
 #include <QRegularExpression>
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <vector>
 
@@ -205,6 +207,7 @@ QList<TConsultaLote::TJuncao> TRelVendasCruzado::Juncoes(int Tipo)
 
 void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas)
 {
+    Impressas.clear();
     if (!Ativa) {
         TConsultaLote::Busca(nomes, tipos, linhas);
         return;
@@ -253,16 +256,24 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
             return !a.isNull() && b.isNull();
         return a.toLongLong() < b.toLongLong();
     };
-    linhas.clear();
-    linhas.reserve(somas.size() + somas.size() / 8);
-    for (qsizetype i = 0; i < somas.size();) {
-        // The rows of one agent (they come in the agent's order).
+    // The rows of each agent (they come in the agent's order); the agents'
+    // sections are summed and their lines formatted on several threads,
+    // each agent by one, and put together in the agents' order.
+    std::vector<std::pair<qsizetype, qsizetype>> agentes;
+    for (qsizetype i = 0, j = 0; i < somas.size(); i = j) {
+        for (j = i + 1; j < somas.size() && somas[j][rep] == somas[i][rep];)
+            ++j;
+        agentes.emplace_back(i, j);
+    }
+    std::vector<QVector<Registro>> porAgente(agentes.size());
+    std::vector<std::vector<TLinhaImpressa>> impressasPorAgente(agentes.size());
+    const auto agente = [&](size_t a) {
+        const auto [i, fim] = agentes[a];
         const QVariant agente = somas[i][rep], nomeAgente = somas[i][dsRep];
         std::vector<TLinha> secoes[2];
         QHash<qint64, size_t> indice[2];
         qint64 ultimo[2] = {0, 0};
-        qsizetype j = i;
-        for (; j < somas.size() && somas[j][rep] == agente; ++j) {
+        for (qsizetype j = i; j < fim; ++j) {
             const Registro &l = somas[j];
             for (int s = 0; s < 2; ++s) {
                 const QVariant &codigo = l[cd[s]];
@@ -301,6 +312,11 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
                     }
             }
         }
+        QVector<Registro> &saida = porAgente[a];
+        std::vector<TLinhaImpressa> &impressas = impressasPorAgente[a];
+        saida.reserve(qsizetype(secoes[0].size() + secoes[1].size()));
+        if (Formata)
+            impressas.reserve(secoes[0].size() + secoes[1].size());
         for (int s = 0; s < 2; ++s) {
             std::vector<TLinha> &v = secoes[s];
             if (Secoes[s].PorOrdem)
@@ -319,6 +335,10 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
                     codigo = std::move(r[cd[s]]);
                     nome = std::move(r[ds[s]]);
                 }
+                if (Formata)
+                    impressas.push_back(TLinhaImpressa::De(nome.isNull() ? QString() : nome.toString(),
+                                                           codigo.isNull() ? 0 : int(codigo.toLongLong()), d.Soma,
+                                                           FormatoValor, FormatoQuantidade));
                 r.resize(9);
                 r[0] = agente;
                 r[1] = nomeAgente;
@@ -327,11 +347,44 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
                 r[4] = std::move(nome);
                 for (int c = 0; c < 4; ++c)
                     r[5 + c] = d.Valor[c] ? QVariant::fromValue(d.Soma[c]) : QVariant();
-                linhas.push_back(std::move(r));
+                saida.push_back(std::move(r));
             }
         }
-        i = j;
+    };
+    std::atomic<size_t> proximo{0};
+    EmParalelo(std::clamp(std::min(int(agentes.size()), QThread::idealThreadCount() / 2), 1, 4), [&](int) {
+        for (size_t a = proximo++; a < agentes.size(); a = proximo++)
+            agente(a);
+    });
+    linhas.clear();
+    Impressas.clear();
+    qsizetype total = 0;
+    for (const QVector<Registro> &v : porAgente)
+        total += v.size();
+    linhas.reserve(total);
+    if (Formata)
+        Impressas.reserve(size_t(total));
+    for (size_t a = 0; a < agentes.size(); ++a) {
+        for (Registro &r : porAgente[a])
+            linhas.push_back(std::move(r));
+        for (TLinhaImpressa &t : impressasPorAgente[a])
+            Impressas.push_back(std::move(t));
     }
+}
+
+TLinhaImpressa TLinhaImpressa::De(const QString &nome, int codigo, const Moeda (&somas)[4], const QString &formatoValor,
+                                  const QString &formatoQuantidade)
+{
+    TLinhaImpressa t;
+    // One substitution: a name with a "%" in it prints as it is.
+    t.Nome = QStringLiteral("%1 [%2]").arg(nome.trimmed(), QString::number(codigo));
+    t.Qt = FormataNumero(formatoQuantidade, somas[0]);
+    t.Bruto = FormataNumero(formatoValor, somas[1]);
+    t.Desconto = Valor2(somas[1] - somas[2]);
+    t.Liquido = Valor2(somas[2]);
+    t.Comissao = Valor2(somas[3]);
+    std::copy(std::begin(somas), std::end(somas), std::begin(t.Soma));
+    return t;
 }
 
 const char *TRelVendasCruzado::Ajuste(int Tipo)
@@ -458,15 +511,25 @@ void TRelVendasCruzado::MontaBandas()
     TRelRotulo *qt = celula(cQtde), *bruto = celula(cBruto), *desc = celula(cDesc), *liq = celula(cLiquido);
     TRelRotulo *vlCom = celula(cComissao);
     det->AntesImprimir = [=, this](TRelBanda &) {
-        nome->Texto = porFirma ? QStringLiteral("%1 [%2]").arg(m_c.DsRep->AsString().trimmed()).arg(m_c.Rep->AsInteger())
-                               : QStringLiteral("%1 [%2]").arg(m_c.Nome->AsString().trimmed()).arg(m_c.Codigo->AsInteger());
-        const TSoma linha{m_c.Qt->AsMoeda(), m_c.Bruto->AsMoeda(), m_c.Liquido->AsMoeda(), m_c.Comissao->AsMoeda()};
-        qt->Texto = FormataNumero(m_formatoQuantidade, linha.Qt);
-        bruto->Texto = FormataNumero(m_formatoValor, linha.Bruto);
-        desc->Texto = Valor2(linha.Bruto - linha.Liquido);
-        liq->Texto = Valor2(linha.Liquido);
-        vlCom->Texto = Valor2(linha.Comissao);
+        // The sections' lines come formatted with the rows; kind 5's few
+        // are formatted here.
+        TLinhaImpressa aqui;
+        const TLinhaImpressa *t = &aqui;
+        if (qVendas.Formata)
+            t = &qVendas.Impressas[size_t(qVendas.RecNo() - 1)];
+        else
+            aqui = TLinhaImpressa::De(m_c.DsRep->AsString(), m_c.Rep->AsInteger(),
+                                      {m_c.Qt->AsMoeda(), m_c.Bruto->AsMoeda(), m_c.Liquido->AsMoeda(),
+                                       m_c.Comissao->AsMoeda()},
+                                      m_formatoValor, m_formatoQuantidade);
+        nome->Texto = t->Nome;
+        qt->Texto = t->Qt;
+        bruto->Texto = t->Bruto;
+        desc->Texto = t->Desconto;
+        liq->Texto = t->Liquido;
+        vlCom->Texto = t->Comissao;
         vlCom->Visivel = m_exibirComissoes;
+        const TSoma linha{t->Soma[0], t->Soma[1], t->Soma[2], t->Soma[3]};
         // Each sale is counted once: from one section only.
         const int secaoTotais = Tipo == 10 ? 1 : 0;
         if (porFirma || m_c.Secao->AsInteger() == secaoTotais) {
@@ -556,10 +619,13 @@ bool TRelVendasCruzado::Monta(const QStringList &Cabecalho, const TFiltroVendas 
         QuickRep1.Resumo()->Visivel = Filtro.InResumoVendedor;
     TParametros p;
     const QString sql = Sql(Tipo, Filtro, DMParametros && DMParametros->InFantasiaRazaoSocial == 1, p);
-    AbreAgregado(qVendas, sql, p, Ajuste(Tipo));
-    m_c.Le(qVendas);
     m_formatoValor = FormatoValor();
     m_formatoQuantidade = FormatoQuantidade();
+    qVendas.Formata = qVendas.Ativa;
+    qVendas.FormatoValor = m_formatoValor;
+    qVendas.FormatoQuantidade = m_formatoQuantidade;
+    AbreAgregado(qVendas, sql, p, Ajuste(Tipo));
+    m_c.Le(qVendas);
     return !qVendas.IsEmpty();
 }
 

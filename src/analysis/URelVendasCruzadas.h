@@ -11,6 +11,7 @@
 #include "data/Moeda.h"
 
 #include <QMap>
+#include <vector>
 
 // The item lines of the closed orders a filter selects, summed on `chaves`
 // (expressions over P orders, I items, PR products, C clients, each with its
@@ -19,6 +20,16 @@
 // the commission of the chosen view; a statement to use as a subquery.
 QString SqlSomasVendasFechadas(const TFiltroVendas &Filtro, const QStringList &chaves, bool comissao,
                                TParametros &Parametros);
+
+// What a line of a cross report prints, and its sums (quantity, gross,
+// net, commission).
+struct TLinhaImpressa {
+    QString Nome, Qt, Bruto, Desconto, Liquido, Comissao;
+    Moeda Soma[4];
+    // "name [code]", the quantity and gross in their masks, the rest to the cent.
+    static TLinhaImpressa De(const QString &nome, int codigo, const Moeda (&somas)[4], const QString &formatoValor,
+                             const QString &formatoQuantidade);
+};
 
 // The rows of a cross report ("Representadas e Grupos", "Representadas e
 // Clientes", "Grupos e Clientes"): the statement gives the lines summed on
@@ -40,6 +51,12 @@ public:
     };
     bool Ativa = false;
     TSecao Secoes[2];
+    // With Formata (and Ativa): each row's printed line, by RecNo() - 1,
+    // worked out with the sections on the same threads; a year has about
+    // a hundred thousand client lines.
+    bool Formata = false;
+    QString FormatoValor, FormatoQuantidade;
+    std::vector<TLinhaImpressa> Impressas;
 
 protected:
     void Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) override;

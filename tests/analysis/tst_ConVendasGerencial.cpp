@@ -361,6 +361,47 @@ private slots:
         QCOMPARE(estado, QStringList({"10|LOJA A LTDA (A)|241.25|100"}));
     }
 
+    // A chart of more lines than the pie has slices: the grid lists every
+    // line, the pie the largest ones and one slice for the rest, with
+    // their sum. 150 clients of January 2015, client k sold k.
+    void graficoDeMuitasLinhas()
+    {
+        Executa(QStringLiteral("INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, InStatus, InTipo)"
+                               " SELECT 5000 + k, 'CLIENTE ' || k, 'C' || k, 1, 0 FROM generate_series(1, 150) k"));
+        Executa(QStringLiteral("INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus,"
+                               " DtFechamento, PcComissao, PcFaturamento, InBonificacao)"
+                               " SELECT 5000 + k, 5000 + k, 1, 6, 1, '2015-01-10', 5, 100, 0 FROM generate_series(1, 150) k"));
+        Executa(QStringLiteral("INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, InBonificacao)"
+                               " SELECT 5000 + k, 1, 200, 1, k, 0 FROM generate_series(1, 150) k"));
+        QStringList fatias, grade;
+        int linhas = 0;
+        {
+            TConVendasGrafico g;
+            g.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&g));
+            g.Filtros->DateEdt1->SetDate(QDate(2015, 1, 1));
+            g.Filtros->DateEdt2->SetDate(QDate(2015, 1, 31));
+            g.cbCurva->setCurrentIndex(0);
+            QTest::keyClick(g.sbAtualizar, Qt::Key_Space);
+            linhas = g.qVendas->rowCount();
+            for (int i : {0, 98, 99, 149})
+                grade << g.qVendas->index(i, 0).data().toString() + QLatin1Char('=') +
+                             g.qVendas->index(i, 2).data(Qt::UserRole).value<Moeda>().ParaTexto();
+            for (QPieSlice *f : g.Series1->slices())
+                fatias << f->label() + QLatin1Char('=') + Moeda::DeDouble(f->value()).ParaTexto();
+        }
+        Executa(QStringLiteral("DELETE FROM Itensped WHERE CdPedido BETWEEN 5001 AND 5150"));
+        Executa(QStringLiteral("DELETE FROM Pedidos WHERE CdPedido BETWEEN 5001 AND 5150"));
+        Executa(QStringLiteral("DELETE FROM Clientes WHERE CdCliente BETWEEN 5001 AND 5150"));
+        QCOMPARE(linhas, 150);
+        QCOMPARE(grade, QStringList({"5150=150", "5052=52", "5051=51", "5001=1"}));
+        QCOMPARE(fatias.size(), TCurvaVendas::MaximoFatias);
+        QCOMPARE(fatias.value(0), QStringLiteral("5150=150"));
+        QCOMPARE(fatias.value(98), QStringLiteral("5052=52"));
+        // 1 + 2 + ... + 51
+        QCOMPARE(fatias.value(99), QStringLiteral("Outros (51)=1326"));
+    }
+
     // The pivot window from its menu entry: the axes and measures typed,
     // "Atualizar" by keyboard, the grid equal to the hand table, the colours
     // of one and of several measures, the export read back cell by cell.
@@ -545,12 +586,12 @@ private slots:
             j.Filtros->Produto.Codigo->clear();
             QTest::keyClick(j.sbAtualizar, Qt::Key_Space);
             for (int i = 0; i < j.qVendas->rowCount(); ++i)
-                grade << j.qVendas->item(i, 0)->text() + QLatin1Char('=') +
-                             j.qVendas->item(i, 2)->data(Qt::UserRole).value<Moeda>().ParaTexto();
+                grade << j.qVendas->index(i, 0).data().toString() + QLatin1Char('=') +
+                             j.qVendas->index(i, 2).data(Qt::UserRole).value<Moeda>().ParaTexto();
             for (QPieSlice *s : j.Series1->slices())
                 fatias << s->label() + QLatin1Char('=') + Moeda::DeDouble(s->value()).ParaTexto();
             for (int c = 0; c < 4; ++c)
-                titulos << j.qVendas->horizontalHeaderItem(c)->text();
+                titulos << j.qVendas->headerData(c, Qt::Horizontal).toString();
             const QString guarda = qEnvironmentVariable("KORVANE_GUARDA_TELAS");
             if (!guarda.isEmpty()) {
                 j.resize(1366, 740);
@@ -663,10 +704,10 @@ private slots:
         QStringList linhas;
         for (int i = 0; i < g.qVendas->rowCount(); ++i)
             for (int c = 0; c < 4; ++c) {
-                linhas << g.qVendas->item(i, c)->text();
-                if (g.DBGrid1->fontMetrics().horizontalAdvance(g.qVendas->item(i, c)->text()) >=
-                    g.DBGrid1->horizontalHeader()->sectionSize(c))
-                    cortados << g.qVendas->item(i, c)->text();
+                const QString texto = g.qVendas->index(i, c).data().toString();
+                linhas << texto;
+                if (g.DBGrid1->fontMetrics().horizontalAdvance(texto) >= g.DBGrid1->horizontalHeader()->sectionSize(c))
+                    cortados << texto;
             }
         QVERIFY2(linhas.contains(cliente + QStringLiteral(" (A)")), qPrintable(linhas.join(QLatin1Char('|'))));
         QCOMPARE(cortados, QStringList());

@@ -19,6 +19,7 @@
 #include "widgets/UDateEdt.h"
 
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -427,11 +428,14 @@ private slots:
     //   1003 20/03 LOJA A  BRUNO CINCO   5 pieces 100,00
     //   1004 12/03 LOJA B  ANA   SEIS    1 piece   10,00 (cancelled)
     //   1011 31/03 23:59:59.5 LOJA B ANA SEIS 1 piece 10,00 (only where said)
+    // 1005 (a prospect) and 1006 (bills nothing) never count. Some rows
+    // change the fixture first (`preparo`) and put it back after (`desfaz`).
     // A login tied to ANA (1) sees only her orders.
     void filtrosDiario_data()
     {
         QTest::addColumn<TFiltroVendas>("filtro");
-        QTest::addColumn<bool>("ultimoSegundo");
+        QTest::addColumn<QString>("preparo");
+        QTest::addColumn<QString>("desfaz");
         QTest::addColumn<QStringList>("livre");
         QTest::addColumn<QStringList>("vinculado");
         const QString d10 = QStringLiteral("10/03/2026|2|16,00|281,69"), d20 = QStringLiteral("20/03/2026|1|5,00|100,00");
@@ -442,10 +446,10 @@ private slots:
             muda(f);
             return f;
         };
-        QTest::newRow("sem filtro") << Periodo(3) << false << tudo << ana;
-        QTest::newRow("cliente") << com([](TFiltroVendas &f) { f.CdCliente = 10; }) << false
+        QTest::newRow("sem filtro") << Periodo(3) << QString() << QString() << tudo << ana;
+        QTest::newRow("cliente") << com([](TFiltroVendas &f) { f.CdCliente = 10; }) << QString() << QString()
                                  << QStringList{ana10, d20} << ana;
-        QTest::newRow("representada") << com([](TFiltroVendas &f) { f.CdFornecedor = 6; }) << false
+        QTest::newRow("representada") << com([](TFiltroVendas &f) { f.CdFornecedor = 6; }) << QString() << QString()
                                       << QStringList{QStringLiteral("10/03/2026|1|2,00|100,00")} << QStringList{};
         // The summary takes one firm; the filter's firm list is not its own.
         QTest::newRow("uma representada, nao a lista")
@@ -453,24 +457,24 @@ private slots:
                    f.CdFornecedor = 5;
                    f.ListaFornecedores = QStringLiteral("6");
                })
-            << false << QStringList{ana10, d20} << ana;
-        QTest::newRow("vendedor") << com([](TFiltroVendas &f) { f.CdRepresentante = 2; }) << false
+            << QString() << QString() << QStringList{ana10, d20} << ana;
+        QTest::newRow("vendedor") << com([](TFiltroVendas &f) { f.CdRepresentante = 2; }) << QString() << QString()
                                   << QStringList{QStringLiteral("10/03/2026|1|2,00|100,00"), d20} << QStringList{};
-        QTest::newRow("cancelados") << com([](TFiltroVendas &f) { f.InPedidos = 1; }) << false
+        QTest::newRow("cancelados") << com([](TFiltroVendas &f) { f.InPedidos = 1; }) << QString() << QString()
                                     << QStringList{QStringLiteral("12/03/2026|1|1,00|10,00")}
                                     << QStringList{QStringLiteral("12/03/2026|1|1,00|10,00")};
-        QTest::newRow("todos os pedidos") << com([](TFiltroVendas &f) { f.InPedidos = 2; }) << false
+        QTest::newRow("todos os pedidos") << com([](TFiltroVendas &f) { f.InPedidos = 2; }) << QString() << QString()
                                           << QStringList{d10, QStringLiteral("12/03/2026|1|1,00|10,00"), d20}
                                           << QStringList{ana10, QStringLiteral("12/03/2026|1|1,00|10,00")};
-        QTest::newRow("sem status") << com([](TFiltroVendas &f) { f.ListaStatus = QStringLiteral("-1"); }) << false
+        QTest::newRow("sem status") << com([](TFiltroVendas &f) { f.ListaStatus = QStringLiteral("-1"); }) << QString() << QString()
                                     << tudo << ana;
-        QTest::newRow("um status") << com([](TFiltroVendas &f) { f.ListaStatus = QStringLiteral("4"); }) << false
+        QTest::newRow("um status") << com([](TFiltroVendas &f) { f.ListaStatus = QStringLiteral("4"); }) << QString() << QString()
                                    << QStringList{} << QStringList{};
         QTest::newRow("sem prioridade") << com([](TFiltroVendas &f) { f.ListaPrioridades = QStringLiteral("-1"); })
-                                        << false << tudo << ana;
-        QTest::newRow("grupo de empresa") << com([](TFiltroVendas &f) { f.CdGrupoEmpresa = 1; }) << false
+                                        << QString() << QString() << tudo << ana;
+        QTest::newRow("grupo de empresa") << com([](TFiltroVendas &f) { f.CdGrupoEmpresa = 1; }) << QString() << QString()
                                           << QStringList{} << QStringList{};
-        QTest::newRow("colecao") << com([](TFiltroVendas &f) { f.CdColecao = 1; }) << false << QStringList{}
+        QTest::newRow("colecao") << com([](TFiltroVendas &f) { f.CdColecao = 1; }) << QString() << QString() << QStringList{}
                                  << QStringList{};
         // What the summary does not take filters nothing.
         QTest::newRow("filtros que nao toma")
@@ -482,32 +486,196 @@ private slots:
                    f.CdGrupo = 4;
                    f.ListaRegioes = QStringLiteral("5");
                })
-            << false << tudo << ana;
+            << QString() << QString() << tudo << ana;
         // The last day's last second is in the period, whole.
-        QTest::newRow("ultimo segundo") << Periodo(3) << true
-                                        << QStringList{d10, d20, QStringLiteral("31/03/2026|1|1,00|10,00")}
-                                        << QStringList{ana10, QStringLiteral("31/03/2026|1|1,00|10,00")};
+        QTest::newRow("ultimo segundo")
+            << Periodo(3)
+            << QStringLiteral("INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus,"
+                              " DtProposta, DtFechamento, PcFaturamento) VALUES"
+                              " (1011, 20, 1, 6, 1, '2026-03-31', '2026-03-31 23:59:59.5', 100);"
+                              "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto) VALUES"
+                              " (1011, 1, 200, 1, 10)")
+            << QStringLiteral("DELETE FROM Itensped WHERE CdPedido = 1011; DELETE FROM Pedidos WHERE CdPedido = 1011")
+            << QStringList{d10, d20, QStringLiteral("31/03/2026|1|1,00|10,00")}
+            << QStringList{ana10, QStringLiteral("31/03/2026|1|1,00|10,00")};
+        // A part of the firm's product code, anywhere in it; "_" and "%"
+        // are letters there, not wildcards.
+        const QString lapis10 = QStringLiteral("10/03/2026|1|4,00|85,50");
+        QTest::newRow("codigo do produto") << com([](TFiltroVendas &f) { f.NrProdutoFornecedor = QStringLiteral("Y-"); })
+                                           << QString() << QString() << QStringList{lapis10, d20}
+                                           << QStringList{lapis10};
+        for (const char *curinga : {"_", "%", "B_1"})
+            QTest::newRow(qPrintable(QStringLiteral("codigo com %1").arg(QLatin1String(curinga))))
+                << com([curinga](TFiltroVendas &f) { f.NrProdutoFornecedor = QLatin1String(curinga); }) << QString()
+                << QString() << QStringList{} << QStringList{};
+        // Open commission: an order without installments counts; one whose
+        // commission is paid to within a cent does not.
+        const QString parcela = QStringLiteral("INSERT INTO Parcpedi (CdPedido, CdParcela, CdCliente, VlParcela, DtVencimento,"
+                                               " VlComissao, VlComissaoPaga) VALUES (1001, 1, 10, 181.69, '2026-04-10', 18.17, %1)");
+        const QString semParcela = QStringLiteral("DELETE FROM Parcpedi WHERE CdPedido = 1001");
+        auto aberto = [&](TFiltroVendas f) {
+            f.InComissoesAberto = true;
+            return f;
+        };
+        const QStringList sem1001{QStringLiteral("10/03/2026|1|2,00|100,00"), d20};
+        QTest::newRow("comissao sem parcelas") << aberto(Periodo(3)) << QString() << QString() << tudo << ana;
+        QTest::newRow("comissao aberta") << aberto(Periodo(3)) << parcela.arg(QStringLiteral("10")) << semParcela << tudo
+                                         << ana;
+        QTest::newRow("comissao paga") << aberto(Periodo(3)) << parcela.arg(QStringLiteral("18.17")) << semParcela
+                                       << sem1001 << QStringList{};
+        QTest::newRow("comissao paga menos um centavo") << aberto(Periodo(3)) << parcela.arg(QStringLiteral("18.165"))
+                                                        << semParcela << sem1001 << QStringList{};
+        // Bonus and exchanges: 1001's pencil line is a bonus, 1003 is an
+        // exchange order. 1001's pens alone: 112,50 less 10 % and 5 % = 96,19.
+        const QString trocas = QStringLiteral("UPDATE Itensped SET InBonificacao = 1 WHERE CdPedido = 1001 AND CdItem = 2;"
+                                              "UPDATE Pedidos SET InBonificacao = 2 WHERE CdPedido = 1003");
+        const QString semTrocas = QStringLiteral("UPDATE Itensped SET InBonificacao = NULL WHERE CdPedido = 1001;"
+                                                 "UPDATE Pedidos SET InBonificacao = 0 WHERE CdPedido = 1003");
+        auto comTrocas = [&](int t) {
+            TFiltroVendas f = Periodo(3);
+            f.InTrocas = t;
+            return f;
+        };
+        QTest::newRow("sem as trocas") << comTrocas(0) << trocas << semTrocas
+                                       << QStringList{QStringLiteral("10/03/2026|2|12,00|196,19")}
+                                       << QStringList{QStringLiteral("10/03/2026|1|10,00|96,19")};
+        QTest::newRow("so as trocas") << comTrocas(1) << trocas << semTrocas << QStringList{lapis10, d20}
+                                      << QStringList{lapis10};
+        QTest::newRow("trocas e vendas") << comTrocas(2) << trocas << semTrocas << tudo << ana;
     }
     void filtrosDiario()
     {
         QFETCH(TFiltroVendas, filtro);
-        QFETCH(bool, ultimoSegundo);
+        QFETCH(QString, preparo);
+        QFETCH(QString, desfaz);
         QFETCH(QStringList, livre);
         QFETCH(QStringList, vinculado);
-        if (ultimoSegundo)
-            ExecutaVarios(QStringLiteral("INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus,"
-                                   " DtProposta, DtFechamento, PcFaturamento) VALUES"
-                                   " (1011, 20, 1, 6, 1, '2026-03-31', '2026-03-31 23:59:59.5', 100);"
-                                   "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto) VALUES"
-                                   " (1011, 1, 200, 1, 10)"));
+        if (!preparo.isEmpty())
+            ExecutaVarios(preparo);
         const auto tira = qScopeGuard([&] {
-            if (ultimoSegundo)
-                ExecutaVarios(QStringLiteral("DELETE FROM Itensped WHERE CdPedido = 1011; DELETE FROM Pedidos WHERE CdPedido = 1011"));
+            if (!desfaz.isEmpty())
+                ExecutaVarios(desfaz);
         });
         // ANA serves these clients, so her tied login reads them and her orders.
         const auto [l, v] = LeLivreEVinculado(*m_sessao->Login, 1, {10, 20}, [&] { return LinhasDiario(filtro); });
         QCOMPARE(l, livre);
         QCOMPARE(v, vinculado);
+    }
+
+    // The statement reads a long period in parts: they follow one another
+    // from the period's start to its end, each cut at a midnight.
+    void partesDoPeriodo_data()
+    {
+        QTest::addColumn<QDateTime>("inicio");
+        QTest::addColumn<QDateTime>("fim");
+        QTest::addColumn<int>("partes");
+        const auto em = [](int a, int m, int d, int h = 0, int mi = 0, int se = 0) {
+            return QDateTime(QDate(a, m, d), QTime(h, mi, se));
+        };
+        QTest::newRow("um dia") << em(2027, 3, 1) << em(2027, 3, 1, 23, 59, 59) << 1;
+        QTest::newRow("tres semanas") << em(2027, 3, 1) << em(2027, 3, 23, 23, 59, 59) << 1;
+        QTest::newRow("um mes") << em(2027, 3, 1) << em(2027, 3, 31, 23, 59, 59) << 2;
+        QTest::newRow("um ano") << em(2027, 1, 1) << em(2027, 12, 31, 23, 59, 59) << 16;
+        QTest::newRow("cinco anos") << em(2022, 1, 1) << em(2026, 12, 31, 23, 59, 59) << 16;
+        QTest::newRow("meio do dia") << em(2027, 1, 5, 14, 30) << em(2027, 2, 20, 9, 15) << 3;
+        QTest::newRow("ao contrario") << em(2027, 2, 1) << em(2027, 1, 1) << 1;
+    }
+    void partesDoPeriodo()
+    {
+        QFETCH(QDateTime, inicio);
+        QFETCH(QDateTime, fim);
+        QFETCH(int, partes);
+        const auto p = TRelResumoVendasDiario::Partes(inicio, fim);
+        QCOMPARE(p.size(), partes);
+        QCOMPARE(p.first().first, inicio);
+        QCOMPARE(p.last().second, fim);
+        for (qsizetype k = 1; k < p.size(); ++k) {
+            QCOMPARE(p[k].first.time(), QTime(0, 0));
+            QCOMPARE(p[k].first.date(), p[k - 1].second.date().addDays(1));
+            QCOMPARE(p[k - 1].second.time(), QTime(23, 59, 59));
+            QVERIFY(p[k].first.date() > p[k - 1].first.date());
+        }
+    }
+
+    // A year read in parts: an order closed at each midnight where a part
+    // starts and one half a second before it, one at the year's first
+    // instant and one in its last second; each is 1 piece of 10,00 of LOJA B
+    // by ANA, so every day with one lists it once, the day before a cut
+    // its own. The same for a login tied to ANA.
+    void diarioNosCortes()
+    {
+        const QDateTime inicio(QDate(2027, 1, 1), QTime(0, 0)), fim(QDate(2027, 12, 31), QTime(23, 59, 59));
+        QStringList momentos{QStringLiteral("2027-01-01 00:00:00"), QStringLiteral("2027-12-31 23:59:59.5")};
+        QMap<QDate, int> esperado{{QDate(2027, 1, 1), 1}, {QDate(2027, 12, 31), 1}};
+        const auto partes = TRelResumoVendasDiario::Partes(inicio, fim);
+        QCOMPARE(partes.size(), 16);
+        for (qsizetype k = 1; k < partes.size(); ++k) {
+            const QDate d = partes[k].first.date();
+            momentos << d.toString(QStringLiteral("yyyy-MM-dd 00:00:00"))
+                     << d.addDays(-1).toString(QStringLiteral("yyyy-MM-dd 23:59:59.5"));
+            ++esperado[d];
+            ++esperado[d.addDays(-1)];
+        }
+        QString insere;
+        for (qsizetype i = 0; i < momentos.size(); ++i)
+            insere += QStringLiteral("INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus,"
+                                     " DtProposta, DtFechamento, PcFaturamento) VALUES (%1, 20, 1, 6, 1, '2027-01-01', '%2', 100);"
+                                     "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto)"
+                                     " VALUES (%1, 1, 200, 1, 10);")
+                          .arg(2000 + i)
+                          .arg(momentos[i]);
+        ExecutaVarios(insere);
+        const auto tira = qScopeGuard([] {
+            ExecutaVarios(QStringLiteral("DELETE FROM Itensped WHERE CdPedido >= 2000; DELETE FROM Pedidos WHERE CdPedido >= 2000"));
+        });
+        QStringList linhas;
+        for (auto i = esperado.cbegin(); i != esperado.cend(); ++i)
+            linhas << QStringLiteral("%1|%2|%3,00|%4,00")
+                          .arg(i.key().toString(QStringLiteral("dd/MM/yyyy")))
+                          .arg(i.value())
+                          .arg(i.value())
+                          .arg(i.value() * 10);
+        QCOMPARE(linhas.size(), 32);
+        TFiltroVendas f;
+        f.DtInicial = inicio;
+        f.DtFinal = fim;
+        const auto [l, v] = LeLivreEVinculado(*m_sessao->Login, 1, {20}, [&] { return LinhasDiario(f); });
+        QCOMPARE(l, linhas);
+        QCOMPARE(v, linhas);
+    }
+
+    // The same rows when the server runs every statement it can in
+    // parallel workers (there the session's agent and rights are checked
+    // too), untied and tied: the daily summary with and without a part of
+    // the product code, and the proposal summary, which reads only orders
+    // and clients.
+    void emParalelo()
+    {
+        auto le = [] {
+            TFiltroVendas f = Periodo(3);
+            QStringList l = LinhasDiario(f);
+            f.NrProdutoFornecedor = QStringLiteral("12");
+            l << LinhasDiario(f);
+            TRelResumoPropostas r;
+            if (r.Monta({}, Periodo(3)))
+                for (r.qPropostas.First(); !r.qPropostas.Eof(); r.qPropostas.Next())
+                    l << QStringLiteral("%1|%2|%3|%4")
+                             .arg(r.qPropostas.FieldByName(QStringLiteral("CdFornecedor")).AsInteger())
+                             .arg(r.qPropostas.FieldByName(QStringLiteral("QtAberto")).AsInteger())
+                             .arg(r.qPropostas.FieldByName(QStringLiteral("QtFechado")).AsInteger())
+                             .arg(FormataNumero(QStringLiteral("0.00"),
+                                                r.qPropostas.FieldByName(QStringLiteral("VlFechado")).AsMoeda()));
+            return l;
+        };
+        const auto [livre, vinculado] = LeLivreEVinculado(*m_sessao->Login, 1, {10, 20}, le);
+        QVERIFY(!livre.isEmpty());
+        QVERIFY(!vinculado.isEmpty());
+        QVERIFY(livre != vinculado);
+        Executa(QStringLiteral("SET force_parallel_mode = on"));
+        const auto volta = qScopeGuard([] { Executa(QStringLiteral("RESET force_parallel_mode")); });
+        const auto [livreParalelo, vinculadoParalelo] = LeLivreEVinculado(*m_sessao->Login, 1, {10, 20}, le);
+        QCOMPARE(livreParalelo, livre);
+        QCOMPARE(vinculadoParalelo, vinculado);
     }
 
     // By proposal date: 1009 closed in April counts as closed; 1007 with no

@@ -503,6 +503,95 @@ private slots:
         QVERIFY(ConfereCurva(QStringLiteral("sem grupo")) > 80);
     }
 
+    // Several orders in one transaction, sharing keys (two orders and two
+    // lines of one order under one key), each written by many statements, a
+    // line changed after it was added, an existing order changed beside
+    // them; then a round by a login tied to agent 1. The sums equal the
+    // rebuilt ones after each.
+    void variasEscritasNumaTransacao()
+    {
+        {
+            TUsuarioVinculado usuario(*m_sessao->Login, 0);
+            TTransacao t;
+            for (const char *sql : {
+                     "INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus, DtFechamento,"
+                     " PcComissao, PcComissao2, InComissao2, PcDesconto, InBonificacao, PcFaturamento) VALUES"
+                     " (20, 10, 1, 5, 1, '2026-02-10 10:00', 5, 30, 0, 2, 0, 100)",
+                     "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, InBonificacao, PcIpi)"
+                     " VALUES (20, 1, 100, 2, 10, 0, 5)",
+                     "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, InBonificacao, PcIpi)"
+                     " VALUES (20, 2, 100, 1, 3.33, 0, NULL)",
+                     "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, InBonificacao, PcIpi)"
+                     " VALUES (20, 3, 300, 4, 2.5, 1, NULL)",
+                     "INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus, DtFechamento,"
+                     " PcComissao, PcComissao2, InComissao2, InBonificacao, PcFaturamento) VALUES"
+                     " (21, 10, 1, 5, 1, '2026-02-20 10:00', 7, 40, 1, 0, 100)",
+                     "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, InBonificacao)"
+                     " VALUES (21, 1, 100, 5, 1, 0)",
+                     // A line changed after it was added; an order already kept changed too.
+                     "UPDATE Itensped SET QtProduto = 3, PcDesconto = 10 WHERE CdPedido = 20 AND CdItem = 1",
+                     "UPDATE Itensped SET QtProduto = QtProduto + 1 WHERE CdPedido = 4 AND CdItem = 1",
+                     // Writes that set none of the columns the sums read.
+                     "SELECT SPAtualizaPedido(20)",
+                     "SELECT SPAtualizaPedido(4)",
+                     "UPDATE Itensped SET QtFaturado = 1 WHERE CdPedido = 21",
+                 })
+                Executa(QString::fromUtf8(sql));
+            t.Confirma();
+        }
+        ConfereRefeitas();
+        {
+            TUsuarioVinculado vinculado(*m_sessao->Login, 1);
+            TTransacao t;
+            Executa(QStringLiteral("INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, InBonificacao)"
+                                   " VALUES (21, 2, 200, 2, 8.8, 0)"));
+            Executa(QStringLiteral("UPDATE Pedidos SET DtFechamento = '2026-03-05 10:00' WHERE CdPedido = 20"));
+            Executa(QStringLiteral("DELETE FROM Itensped WHERE CdPedido = 21 AND CdItem = 1"));
+            t.Confirma();
+        }
+        ConfereRefeitas();
+        QVERIFY(ConfereRelatorios(QStringLiteral("várias escritas")) > 80);
+    }
+
+    // The sums are added at commit only. A login that has the commit step
+    // fire inside its write (SET CONSTRAINTS ... IMMEDIATE) is refused, and
+    // the sums stay as they were; fired between writes, at the statement's
+    // own level, it adds what was written so far, and the next write of the
+    // same order is noted again.
+    void somenteAoConfirmar()
+    {
+        const QStringList antes = Somas();
+        for (const char *imediato : {"SET CONSTRAINTS ALL IMMEDIATE", "SET CONSTRAINTS tVendasMensaisAplica IMMEDIATE"}) {
+            TUsuarioVinculado usuario(*m_sessao->Login, 0);
+            bool recusado = false;
+            try {
+                TTransacao t;
+                Executa(QString::fromUtf8(imediato));
+                Executa(QStringLiteral("UPDATE Itensped SET QtProduto = QtProduto + 5 WHERE CdPedido = 4 AND CdItem = 1"));
+                t.Confirma();
+            } catch (const std::exception &e) {
+                recusado = QString::fromUtf8(e.what()).contains(QStringLiteral("SET CONSTRAINTS IMMEDIATE"));
+                if (!recusado)
+                    qWarning("%s", e.what());
+            }
+            QVERIFY2(recusado, imediato);
+            QCOMPARE(Somas(), antes);
+        }
+        {
+            TUsuarioVinculado usuario(*m_sessao->Login, 0);
+            TTransacao t;
+            Executa(QStringLiteral("UPDATE Itensped SET QtProduto = QtProduto + 5 WHERE CdPedido = 4 AND CdItem = 1"));
+            Executa(QStringLiteral("SET CONSTRAINTS ALL IMMEDIATE"));
+            Executa(QStringLiteral("SET CONSTRAINTS ALL DEFERRED"));
+            Executa(QStringLiteral("UPDATE Itensped SET VlProduto = 7.77 WHERE CdPedido = 4 AND CdItem = 1"));
+            Executa(QStringLiteral("UPDATE Pedidos SET InStatus = 2 WHERE CdPedido = 21"));
+            t.Confirma();
+        }
+        QVERIFY(Somas() != antes);
+        ConfereRefeitas();
+        QCOMPARE(LinhasDe("VendasMensaisPendentes"), 0);
+    }
+
     // A login tied to agent 1 reads from the sums what it reads from the
     // lines: its own orders, never agent 2's.
     void vinculado()

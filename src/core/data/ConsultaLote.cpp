@@ -70,8 +70,8 @@ enum class TLeitura { Inteiro, Inteiro64, Valor, Texto, Driver };
 // Rows one thread reads at least: below it the threads cost more than they save.
 constexpr int LinhasPorParte = 16384;
 
-// Runs tarefa(0) .. tarefa(n - 1), each on a thread of its own (the first
-// on this one); an exception in any is thrown here once all have ended.
+} // namespace
+
 void EmParalelo(int n, const std::function<void(int)> &tarefa)
 {
     std::vector<std::exception_ptr> erros(size_t(std::max(n, 1)));
@@ -99,6 +99,8 @@ void EmParalelo(int n, const std::function<void(int)> &tarefa)
         if (e)
             std::rethrow_exception(e);
 }
+
+namespace {
 
 // Runs parte(inicio, fim) over [0, total) in slices on up to four threads
 // (this one included); an exception in any slice is thrown here.

@@ -9,7 +9,12 @@
 
 #include <QHash>
 #include <QSqlRecord>
+#include <functional>
 #include <vector>
+
+// Runs tarefa(0) .. tarefa(n - 1), each on a thread of its own (the first
+// on this one); an exception in any is thrown here once all have ended.
+void EmParalelo(int n, const std::function<void(int)> &tarefa);
 
 class TConsultaLote : public TDataSet {
     Q_OBJECT
