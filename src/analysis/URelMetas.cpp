@@ -158,7 +158,9 @@ void TRelMetas::MontaBandas()
 bool TRelMetas::Monta(int CdMeta)
 {
     IniciaImpressao({QStringLiteral("Meta: ") + QString::number(CdMeta)});
-    Abre(qMetas, Sql(), TParametros{{QStringLiteral("CdMeta"), CdMeta}});
+    // A goal of a year reads a year of order lines: without compiling its
+    // expressions to machine code, as the other sales sums.
+    AbreAgregado(qMetas, Sql(), TParametros{{QStringLiteral("CdMeta"), CdMeta}});
     return !qMetas.IsEmpty();
 }
 
