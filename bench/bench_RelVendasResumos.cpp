@@ -401,11 +401,12 @@ int main(int argc, char **argv)
                         conexao.get());
             }};
             const TParametros p{{QStringLiteral("CdMeta"), meta}};
-            MostraSql("Metas", TRelMetas::Sql(), p);
+            const QString sql = TRelMetas::Sql(TRelMetas::Itens(meta, c));
+            MostraSql("Metas", sql, p);
             TMedida soConsulta, tudo, paginas;
             int itens = 0;
             for (int i = 0; i < 5; ++i) {
-                soConsulta.Mede([&] { LeTudo(TRelMetas::Sql(), p, c, SqlSemJit); });
+                soConsulta.Mede([&] { LeTudo(sql, p, c, SqlSemJit); });
                 tudo.Mede([&] {
                     TRelMetas r;
                     r.Conexao = c;
