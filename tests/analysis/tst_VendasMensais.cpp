@@ -505,9 +505,9 @@ private slots:
 
     // Several orders in one transaction, sharing keys (two orders and two
     // lines of one order under one key), each written by many statements, a
-    // line changed after it was added, an existing order changed beside
-    // them; then a round by a login tied to agent 1. The sums equal the
-    // rebuilt ones after each.
+    // line changed after it was added, a line without a product, an existing
+    // order changed beside them; then a round by a login tied to agent 1.
+    // The sums equal the rebuilt ones after each.
     void variasEscritasNumaTransacao()
     {
         {
@@ -528,6 +528,9 @@ private slots:
                      " (21, 10, 1, 5, 1, '2026-02-20 10:00', 7, 40, 1, 0, 100)",
                      "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, InBonificacao)"
                      " VALUES (21, 1, 100, 5, 1, 0)",
+                     // A line without a product: in the detailed sums, not in the sums by client.
+                     "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, InBonificacao)"
+                     " VALUES (21, 3, NULL, 1, 9.99, 0)",
                      // A line changed after it was added; an order already kept changed too.
                      "UPDATE Itensped SET QtProduto = 3, PcDesconto = 10 WHERE CdPedido = 20 AND CdItem = 1",
                      "UPDATE Itensped SET QtProduto = QtProduto + 1 WHERE CdPedido = 4 AND CdItem = 1",
