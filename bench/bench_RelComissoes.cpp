@@ -118,7 +118,7 @@ int main(int argc, char **argv)
                 soAjustada.Mede([&] {
                     TTransacao t(c);
                     Executa(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"), {}, c);
-                    for (const QString &ajuste : TRelComissoes::AjustesConsulta)
+                    for (const QString &ajuste : TRelComissoes::AjustesConsulta(tipo))
                         Executa(ajuste, {}, c);
                     for (const QString &s : {sql, TRelComissoes::SqlVendedores, TRelComissoes::SqlFornecedores}) {
                         QSqlQuery q = Executa(s, s == sql ? p : TParametros(), c);
