@@ -56,7 +56,7 @@ int main(int argc, char **argv)
                     ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Titulos"), {}, conexao.get()).toInt(),
                     ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Titulos")).toInt());
 
-        TMedida abre, pintada, pagina, visao, periodo, sql, total, totalVisao, sqlTotal;
+        TMedida abre, pintada, pagina, paginaDeNovo, visao, periodo, sql, total, totalVisao, sqlTotal;
         // The total line follows the first page from the event loop.
         const auto esperaTotal = [](TBrwTitulos &b) {
             b.LabelTotal->clear();
@@ -93,6 +93,14 @@ int main(int argc, char **argv)
                 brw.vwTitulos->Atualiza(0);
                 brw.vwTitulos->Valor(0, 0);
             });
+            // The clerk refreshing the same list again and again: the same
+            // statement's runs after its fifth (the server may then plan it
+            // once for any values).
+            for (int k = 0; k < 2; ++k)
+                paginaDeNovo.Mede([&] {
+                    brw.vwTitulos->Atualiza(0);
+                    brw.vwTitulos->Valor(0, 0);
+                });
             // "Títulos Baixados", then "Todos" on alternate runs.
             visao.Mede([&] {
                 brw.cbFiltro->setCurrentIndex(i % 2 == 0 ? 1 : 6);
@@ -136,12 +144,15 @@ int main(int argc, char **argv)
         pintada.Mostra("  a mesma, ate a 1a pintura na tela", 150);
         total.Mostra("linha de total depois da 1a pintura", 300);
         pagina.Mostra("1a pagina relida na linha atual", 150);
+        paginaDeNovo.Mostra("  a mesma, da 6a a 15a leitura", 150);
         visao.Mostra("troca de visao (1a pagina)", 300);
         totalVisao.Mostra("linha de total da nova visao", 300);
         periodo.Mostra("troca de periodo (1a pagina e total)", 300);
         sql.Mostra("a mesma 1a pagina em SQL puro", 150);
         sqlTotal.Mostra("a mesma linha de total em SQL puro", 300);
         std::printf("razao 1a pagina / SQL puro: %.2f\n", pagina.Mediana() / std::max(0.001, sql.Mediana()));
+        std::printf("razao 1a pagina da 6a leitura em diante / SQL puro: %.2f\n",
+                    paginaDeNovo.Mediana() / std::max(0.001, sql.Mediana()));
         std::printf("razao linha de total da nova visao / SQL puro: %.2f\n",
                     totalVisao.Mediana() / std::max(0.001, sqlTotal.Mediana()));
     } catch (const std::exception &e) {

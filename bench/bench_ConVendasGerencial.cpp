@@ -67,14 +67,20 @@ int main(int argc, char **argv)
             TParametros par;
             const QString sql = TPivoVendas::Sql(pedido, par);
             MostraSql(nome, sql, par);
-            TMedida grade, consulta;
+            TMedida grade, consulta, consultaPadrao;
             int linhas = 0, colunas = 0, grupos = 0;
             for (int i = 0; i < 5; ++i) {
+                // As the pivot runs it, and as with the server's own settings.
                 consulta.Mede([&] {
-                    QSqlQuery q = Executa(sql, par, c);
+                    QSqlQuery q = ExecutaSomasConsulta(sql, par, c);
                     grupos = 0;
                     while (q.next())
                         ++grupos;
+                });
+                consultaPadrao.Mede([&] {
+                    QSqlQuery q = Executa(sql, par, c);
+                    while (q.next()) {
+                    }
                 });
                 grade.Mede([&] {
                     TPivoVendas pivo;
@@ -93,7 +99,7 @@ int main(int argc, char **argv)
             SomasMensaisLigadas = true;
             for (int i = 0; i < 3; ++i)
                 linhasPedidos.Mede([&] {
-                    QSqlQuery q = Executa(sqlLinhas, parLinhas, c);
+                    QSqlQuery q = ExecutaSomasConsulta(sqlLinhas, parLinhas, c);
                     while (q.next()) {
                     }
                 });
@@ -101,8 +107,9 @@ int main(int argc, char **argv)
             consulta.Mostra(sql.contains(QLatin1String("VendasMensais")) ? "  o GROUP BY sozinho (somas mensais)"
                                                                           : "  o GROUP BY sozinho (linhas)",
                             2000);
+            consultaPadrao.Mostra("  o mesmo com os ajustes do servidor", 2000);
             linhasPedidos.Mostra("  o GROUP BY sobre as linhas dos pedidos", 2000);
-            std::printf("  %d linhas x %d colunas (%d grupos); razão das medianas %.2f\n", linhas, colunas, grupos,
+            std::printf("  %d linhas x %d colunas (%d linhas lidas); razão das medianas %.2f\n", linhas, colunas, grupos,
                         RazaoMedianas(grade, consulta));
         };
         // KORVANE_BENCH_PARTE: "pivo" or "grafico" runs only that half.
@@ -152,7 +159,7 @@ int main(int argc, char **argv)
                 cv.Monta({p.Filtro, 0, true});
             });
         }
-        TMedida curvaSql, curvaLinhas;
+        TMedida curvaSql, curvaPadrao, curvaLinhas;
         for (bool somas : {true, false}) {
             SomasMensaisLigadas = somas;
             TParametros par;
@@ -160,12 +167,19 @@ int main(int argc, char **argv)
             SomasMensaisLigadas = true;
             if (somas)
                 MostraSql("gráfico por cliente", sql, par);
-            for (int i = 0; i < 3; ++i)
+            for (int i = 0; i < 3; ++i) {
                 (somas ? curvaSql : curvaLinhas).Mede([&] {
-                    QSqlQuery q = Executa(sql, par, c);
+                    QSqlQuery q = ExecutaSomasConsulta(sql, par, c);
                     while (q.next()) {
                     }
                 });
+                if (somas)
+                    curvaPadrao.Mede([&] {
+                        QSqlQuery q = Executa(sql, par, c);
+                        while (q.next()) {
+                        }
+                    });
+            }
         }
         // The chart window by client, as the clerk gets it: Atualizar to the pie and the grid drawn.
         TMedida janelaCurva;
@@ -189,6 +203,7 @@ int main(int argc, char **argv)
         janelaCurva.Mostra("janela do gráfico por cliente, Atualizar", 1000);
         curva.Mostra("gráfico por cliente, 12 meses (consulta)", 2000);
         curvaSql.Mostra("  a consulta sozinha (somas mensais)", 2000);
+        curvaPadrao.Mostra("  a mesma com os ajustes do servidor", 2000);
         std::printf("  razão das medianas %.2f\n", RazaoMedianas(curva, curvaSql));
         curvaLinhas.Mostra("  a consulta sobre as linhas dos pedidos", 2000);
     } catch (const std::exception &e) {

@@ -28,6 +28,8 @@ int main(int argc, char **argv)
     v.Produtos = 0;
     v.CodigosPorProduto = 0;
     v.Pedidos = 0;
+    // The import reads and writes clients, contacts and cities only.
+    v.Titulos = v.Movimentos = v.Comissoes = 0;
     const int linhas = VolumeBench(10000, 100);
     try {
         auto conexao = GeradorDados::AbreBancoGerado(banco, v);

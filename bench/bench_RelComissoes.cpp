@@ -69,7 +69,11 @@ int main(int argc, char **argv)
         TVolumesBench v;
         v.Titulos = 1000;
         v.Movimentos = 100;
-        const QString banco = QStringLiteral("korvane_bench_comissoes");
+        // KORVANE_BENCH_BANCO: another database of the generator's orders
+        // (e.g. the shared korvane_bench_dados, already generated), which
+        // gets the same installments.
+        const QString banco = qEnvironmentVariableIsEmpty("KORVANE_BENCH_BANCO") ? QStringLiteral("korvane_bench_comissoes")
+                                                                                : qEnvironmentVariable("KORVANE_BENCH_BANCO");
         const auto conexao = GeradorDados::AbreBancoGerado(banco, v);
         GeraParcelas(conexao.get());
         const auto comoLogin = ConexaoDoLoginBench(banco, conexao.get());
@@ -79,6 +83,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "mensagem: %s\n", qPrintable(texto));
             return true;
         });
+        std::printf("carga da máquina: %s", qPrintable(CargaMaquina()));
         const int ano = ValorUnico(QStringLiteral("SELECT EXTRACT(YEAR FROM MAX(DtVencimento))::INTEGER - 1 FROM Parcpedi"),
                                    {}, c)
                             .toInt();
@@ -98,6 +103,7 @@ int main(int argc, char **argv)
             f.InComissao = comissao;
             TParametros p;
             const QString sql = TRelComissoes::Sql(tipo, f, p);
+            MostraSql(nome, sql, p);
             TMedida soConsulta, soAjustada, tudo, carga, paginas, cpuPaginas;
             int linhas = 0, quantasPaginas = 0;
             for (int i = 0; i < rodadas; ++i) {
@@ -112,7 +118,7 @@ int main(int argc, char **argv)
                 soAjustada.Mede([&] {
                     TTransacao t(c);
                     Executa(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"), {}, c);
-                    for (const QString &ajuste : TRelComissoes::AjustesConsulta)
+                    for (const QString &ajuste : TRelComissoes::AjustesConsulta(tipo))
                         Executa(ajuste, {}, c);
                     for (const QString &s : {sql, TRelComissoes::SqlVendedores, TRelComissoes::SqlFornecedores}) {
                         QSqlQuery q = Executa(s, s == sql ? p : TParametros(), c);

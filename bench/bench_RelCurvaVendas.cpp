@@ -9,6 +9,7 @@
 #include "MedidaBench.h"
 #include "UMensagens.h"
 #include "analysis/URelCurvaVendas.h"
+#include "analysis/UFiltroConsultaVendas.h"
 #include "analysis/UFiltroVendas.h"
 #include "params/UDamParametros.h"
 
@@ -33,6 +34,10 @@ int main(int argc, char **argv)
             if (!u.Executa().Ok())
                 throw std::runtime_error("upgrade falhou");
         }
+        // KORVANE_BENCH_LOGIN: the same as a login of the users' group, tied or not.
+        const auto comoLogin = ConexaoDoLoginBench(GeradorDados::BancoVendas, c);
+        if (comoLogin)
+            c = comoLogin.get();
         new TDMParametros(nullptr);
         DefineRoteiroMensagens([](TTipoMensagem, const QString &t) {
             std::fprintf(stderr, "mensagem: %s\n", qPrintable(t));
@@ -73,10 +78,10 @@ int main(int argc, char **argv)
             TMedida relatorio, consulta, consultaJit, linhasSql, monta, prepara;
             int linhas = 0, paginas = 0;
             for (int i = 0; i < 5; ++i) {
-                consulta.Mede([&] { linhas = LeTudo(sql, p, c, SqlSemJit); });
+                consulta.Mede([&] { linhas = LeTudo(sql, p, c, SqlAjusteSomas); });
                 consultaJit.Mede([&] { LeTudo(sql, p, c); });
                 if (somas)
-                    linhasSql.Mede([&] { LeTudo(sqlLinhas, pl, c, SqlSemJit); });
+                    linhasSql.Mede([&] { LeTudo(sqlLinhas, pl, c, SqlAjusteSomas); });
                 relatorio.Mede([&] {
                     TRelCurvaVendas r;
                     r.Conexao = c;
@@ -85,10 +90,10 @@ int main(int argc, char **argv)
                 });
             }
             relatorio.Mostra("ranking por cliente (relatório)", 2000);
-            consulta.Mostra("a mesma consulta sozinha (sem JIT, como no relatório)", 2000);
+            consulta.Mostra("a mesma consulta sozinha (com os ajustes do relatório)", 2000);
             consultaJit.Mostra("a mesma consulta sozinha (padrão do servidor)", 2000);
             if (somas)
-                linhasSql.Mostra("a consulta sobre as linhas dos pedidos (sem JIT)", 2000);
+                linhasSql.Mostra("a consulta sobre as linhas dos pedidos (mesmos ajustes)", 2000);
             monta.Mostra("  consulta aberta no relatório", 2000);
             prepara.Mostra("  páginas desenhadas", 2000);
             std::printf("carga depois: %s", qPrintable(CargaMaquina()));

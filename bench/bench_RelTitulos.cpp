@@ -7,7 +7,11 @@
 //
 // The report lists only titles of a registered branch, and the generator
 // gives titles none: the bench has a database of its own (the generator's
-// titles, few orders) where the titles are spread over two branches.
+// titles, few orders) where the titles are spread over two branches;
+// KORVANE_BENCH_BANCO names another database of the generator's titles
+// (e.g. the shared korvane_bench_titulos, already generated), which gets the
+// same branches. KORVANE_BENCH_LOGIN runs the report and the statement as a
+// users' login, untied or tied to agent 1 (see ConexaoDoLoginBench).
 
 #include "AmbienteBench.h"
 #include "GeradorDados.h"
@@ -18,6 +22,7 @@
 #include "session/ULoginSQL.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -28,7 +33,8 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", casa.path().toUtf8());
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    const QString banco = QStringLiteral("korvane_bench_reltitulos");
+    const QString banco = qEnvironmentVariableIsEmpty("KORVANE_BENCH_BANCO") ? QStringLiteral("korvane_bench_reltitulos")
+                                                                            : qEnvironmentVariable("KORVANE_BENCH_BANCO");
     try {
         TVolumesBench v;
         v.Produtos = 1000;
@@ -47,13 +53,18 @@ int main(int argc, char **argv)
         TLogin login;
         login.ADOConexao.DefineGancho([banco] { return ParametrosBench(banco); });
         login.DsUsuario = QStringLiteral("sa");
+        // Made after the login's own connection, so it is the one the report uses.
+        const auto comoLogin = ConexaoDoLoginBench(banco, conexao.get());
         new TDMParametros(&login);
         DefineRoteiroMensagens([](TTipoMensagem, const QString &t) {
             std::fprintf(stderr, "mensagem: %s\n", qPrintable(t));
             return true;
         });
-        std::printf("titulos %d\n", ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Titulos")).toInt());
+        std::printf("titulos %d (visíveis ao login)\n", ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Titulos")).toInt());
+        std::printf("carga da máquina: %s", qPrintable(CargaMaquina()));
 
+        // Rounds (default 5): a profiler takes one.
+        const int rodadas = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
         TFiltroTitulos f;
         f.Tipo = QStringLiteral("C");
         f.Modo = 0;
@@ -69,25 +80,49 @@ int main(int argc, char **argv)
                                           std::pair{agrupado, "  por cliente, filial e assessoria"}}) {
             TParametros p;
             const QString sql = TRelTitulos::Sql(filtro, false, p);
-            TMedida soConsulta, tudo;
+            MostraSql(nome, sql, p);
+            TMedida soConsulta, soAjustada, tudo, carga, desenho;
             int linhas = 0, paginas = 0;
-            for (int i = 0; i < 5; ++i) {
+            for (int i = 0; i < rodadas; ++i) {
                 soConsulta.Mede([&] {
                     QSqlQuery q = Executa(sql, p);
                     linhas = 0;
                     while (q.next())
                         ++linhas;
                 });
+                // The same statement in the transaction settings the report
+                // runs it with.
+                soAjustada.Mede([&] {
+                    TTransacao t(&ConexaoAtual());
+                    Executa(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+                    for (const QString &ajuste : TRelTitulos::AjustesConsulta)
+                        Executa(ajuste);
+                    QSqlQuery q = Executa(sql, p);
+                    while (q.next())
+                        ;
+                    t.Confirma();
+                });
+                QElapsedTimer t;
                 tudo.Mede([&] {
                     TRelTitulos r;
-                    if (r.Monta({QStringLiteral("Período")}, filtro))
+                    t.start();
+                    const bool algum = r.Monta({QStringLiteral("Período")}, filtro);
+                    carga.Soma(double(t.nsecsElapsed()) / 1e6);
+                    t.start();
+                    if (algum)
                         paginas = int(r.Prepara()->Paginas.size());
+                    desenho.Soma(double(t.nsecsElapsed()) / 1e6);
                 });
             }
             std::printf("%s: %d títulos, %d páginas\n", nome, linhas, paginas);
             tudo.Mostra(nome, 3000);
             soConsulta.Mostra("  a consulta sozinha", 3000);
-            std::printf("  razão relatório/consulta (medianas): %.2f\n", tudo.Mediana() / soConsulta.Mediana());
+            soAjustada.Mostra("  a consulta sozinha, com os ajustes", 3000);
+            // Where the time goes: the rows read, the pages rendered; the
+            // rest is freeing the pages.
+            std::printf("  partes (medianas): leitura %.0f ms, páginas %.0f ms\n", carga.Mediana(), desenho.Mediana());
+            std::printf("  razão relatório/consulta (medianas): %.2f; com os ajustes: %.2f\n",
+                        tudo.Mediana() / soConsulta.Mediana(), tudo.Mediana() / soAjustada.Mediana());
         }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "falhou: %s\n", e.what());

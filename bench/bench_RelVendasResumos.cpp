@@ -6,9 +6,13 @@
 #include "GeradorDados.h"
 #include "MedidaBench.h"
 #include "UMensagens.h"
+#include "analysis/URelBonificacoesTrocas.h"
+#include "analysis/URelMetas.h"
 #include "analysis/URelResumoPropostas.h"
 #include "analysis/URelResumoVendasDiario.h"
+#include "analysis/URelVendas.h"
 #include "analysis/URelVendasCruzadas.h"
+#include "analysis/URelVendasSinteticoProdutos.h"
 #include "params/UDamParametros.h"
 #include "data/Transacao.h"
 #include "schema/UScriptExecutor.h"
@@ -111,6 +115,9 @@ QStringList Linhas(TDataSet &d)
 TDataSet &Dados(TRelResumoVendasRepresentadaVendedor &r) { return r.qVendas; }
 TDataSet &Dados(TRelResumoVendasDiario &r) { return r.qVendas; }
 TDataSet &Dados(TRelResumoPropostas &r) { return r.qPropostas; }
+TDataSet &Dados(TRelBonificacoesTrocas &r) { return r.qVendas; }
+TDataSet &Dados(TRelVendasSinteticoProdutos &r) { return r.qVendas; }
+TDataSet &Dados(TRelVendas &r) { return r.qVendas; }
 } // namespace
 
 int main(int argc, char **argv)
@@ -329,6 +336,89 @@ int main(int argc, char **argv)
             TParametros p;
             const QString sql = TRelResumoPropostas::Sql(f, p);
             mede("Resumo de Propostas", sql, p, [] { return std::make_unique<TRelResumoPropostas>(); });
+        }
+        if (quer(8)) {
+            // Bonus and exchange lines as an office has them: the generated
+            // orders have none, so the first line of one order in forty of
+            // the year becomes a bonus or an exchange for the run (through
+            // the server's own rules, which keep the monthly sums), and is
+            // put back after.
+            const QString marcadas = QStringLiteral(
+                "FROM Pedidos P WHERE P.CdPedido = I.CdPedido AND I.CdItem = 1 AND P.CdPedido % 40 = 3"
+                " AND P.DtFechamento >= :de AND P.DtFechamento < :ate");
+            const TParametros ano{{QStringLiteral("de"), f.DtInicial}, {QStringLiteral("ate"), f.DtFinal.addSecs(1)}};
+            Executa(QStringLiteral("UPDATE Itensped I SET InBonificacao = 1 + P.CdPedido % 2 ") + marcadas, ano,
+                    conexao.get());
+            struct TVolta {
+                std::function<void()> f;
+                ~TVolta() { f(); }
+            } volta{[&] {
+                Executa(QStringLiteral("UPDATE Itensped I SET InBonificacao = NULL ") + marcadas, ano, conexao.get());
+            }};
+            std::printf("linhas de bonificação ou troca no ano: %s\n",
+                        qPrintable(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Itensped I WHERE I.InBonificacao > 0"),
+                                              {}, c)
+                                       .toString()));
+            TParametros p;
+            const QString sql = TRelBonificacoesTrocas::Sql(f, p);
+            mede("Bonificações/Trocas", sql, p, [] { return std::make_unique<TRelBonificacoesTrocas>(); },
+                 SqlSemJit);
+        }
+        if (quer(19)) {
+            // Its pages are the synthetic report's engine; here its statement
+            // beside the whole report.
+            TParametros p;
+            const QString sql = TRelVendasSintetico::Sql(f, true, p);
+            mede("Sintético (Produtos)", sql, p, [] { return std::make_unique<TRelVendasSinteticoProdutos>(); },
+                 nullptr);
+        }
+        if (quer(12)) {
+            TParametros p;
+            const QString sql = TRelVendas::Sql(f, false, p);
+            mede("Relatório de Vendas (analítico)", sql, p, [] { return std::make_unique<TRelVendas>(); }, nullptr);
+        }
+        // 99: the goal report, on a goal of the year with six items (the
+        // whole, a firm, an agent, a client, a product, a firm and agent).
+        if (quer(99)) {
+            const int meta = 9000 + int(ValorUnico(QStringLiteral("SELECT COALESCE(MAX(CdMeta), 0) % 1000 + 1 FROM MetasHeader"), {},
+                                                   conexao.get())
+                                            .toInt());
+            Executa(QStringLiteral("INSERT INTO MetasHeader (CdMeta, DsMeta, DtInicio, DtFim) VALUES (:m, 'META DO ANO', :de, :ate)"),
+                    {{QStringLiteral("m"), meta}, {QStringLiteral("de"), f.DtInicial}, {QStringLiteral("ate"), f.DtFinal}},
+                    conexao.get());
+            Executa(QStringLiteral("INSERT INTO Metas (CdMeta, CdItem, QtProduto, VlProduto, CdFornecedor, CdRepresentante,"
+                                   " CdProduto, CdCliente) VALUES (:m, 1, NULL, 50000000, NULL, NULL, NULL, NULL),"
+                                   " (:m, 2, NULL, 1000000, 1, NULL, NULL, NULL), (:m, 3, NULL, 2000000, NULL, 1, NULL, NULL),"
+                                   " (:m, 4, NULL, 100000, NULL, NULL, NULL, 7), (:m, 5, 500, NULL, NULL, NULL, 13, NULL),"
+                                   " (:m, 6, NULL, 500000, 2, 3, NULL, NULL)"),
+                    {{QStringLiteral("m"), meta}}, conexao.get());
+            struct TVolta {
+                std::function<void()> f;
+                ~TVolta() { f(); }
+            } volta{[&] {
+                Executa(QStringLiteral("DELETE FROM Metas WHERE CdMeta = :m"), {{QStringLiteral("m"), meta}}, conexao.get());
+                Executa(QStringLiteral("DELETE FROM MetasHeader WHERE CdMeta = :m"), {{QStringLiteral("m"), meta}},
+                        conexao.get());
+            }};
+            const TParametros p{{QStringLiteral("CdMeta"), meta}};
+            const QString sql = TRelMetas::Sql(TRelMetas::Itens(meta, c));
+            MostraSql("Metas", sql, p);
+            TMedida soConsulta, tudo, paginas;
+            int itens = 0;
+            for (int i = 0; i < 5; ++i) {
+                soConsulta.Mede([&] { LeTudo(sql, p, c, SqlSemJit); });
+                tudo.Mede([&] {
+                    TRelMetas r;
+                    r.Conexao = c;
+                    if (r.Monta(meta))
+                        paginas.Mede([&] { itens = int(r.Prepara(r.qMetas)->Paginas.size()); });
+                });
+            }
+            std::printf("metas: %d página(s)\n", itens);
+            tudo.Mostra("Relatório de Metas (6 itens, um ano)", 2000);
+            soConsulta.Mostra("  a consulta sozinha (como no relatório)", 2000);
+            paginas.Mostra("  páginas desenhadas", 2000);
+            std::printf("  razão relatório/consulta (medianas): %.2f\n", tudo.Mediana() / soConsulta.Mediana());
         }
         std::printf("carga depois: %s", qPrintable(CargaMaquina()));
     } catch (const std::exception &e) {

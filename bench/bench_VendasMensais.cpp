@@ -28,19 +28,29 @@ int main(int argc, char **argv)
         TConexao *c = conexao.get();
         const int itens = 10, pedidosPorRodada = 100, rodadas = 6;
         int proximo = GeradorDados::Maximo(QStringLiteral("Pedidos"), QStringLiteral("CdPedido"), c) + 1;
-        const int cliente = 77, firma = 3, agente = ValorUnico(QStringLiteral("SELECT CdRepresentante FROM Clientes "
-                                                                              "WHERE CdCliente = 77"),
-                                                               {}, c)
-                                                        .toInt();
+        // The timed writes go as the bench's login when one is named (as the
+        // clerk writes them, under row security), else as the superuser; the
+        // triggers are switched, and the counted round run, as the superuser.
+        const auto comoLogin = ConexaoDoLoginBench(GeradorDados::BancoVendas, c);
+        const bool vinculado = qEnvironmentVariable("KORVANE_BENCH_LOGIN") == QLatin1String("vinculado");
+        // A tied login writes for its own agent's client.
+        const int cliente = vinculado ? ValorUnico(QStringLiteral("SELECT MIN(CdCliente) FROM Clientes WHERE CdRepresentante = 1"),
+                                                   {}, c)
+                                            .toInt()
+                                      : 77;
+        const int firma = 3, agente = ValorUnico(QStringLiteral("SELECT CdRepresentante FROM Clientes WHERE CdCliente = :c"),
+                                                 {{QStringLiteral("c"), cliente}}, c)
+                                          .toInt();
         std::printf("carga antes: %s", qPrintable(CargaMaquina()));
+        TConexao *w = comoLogin ? comoLogin.get() : c;
         auto gravaPedido = [&](int cd) {
-            Executa(QStringLiteral("BEGIN"), {}, c);
+            Executa(QStringLiteral("BEGIN"), {}, w);
             Executa(QStringLiteral("INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus, "
                                    "DtProposta, DtFechamento, PcComissao, PcComissao2, InComissao2, PcDesconto, "
                                    "InBonificacao) VALUES (:p, :c, :r, :f, 1, now(), now(), 5, 40, 0, 3, 0)"),
                     {{QStringLiteral("p"), cd}, {QStringLiteral("c"), cliente}, {QStringLiteral("r"), agente},
                      {QStringLiteral("f"), firma}},
-                    c);
+                    w);
             for (int i = 1; i <= itens; ++i)
                 ExecutaPreparado(QStringLiteral("INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, "
                                                 "PcDesconto, PcComissao, PcIpi, InBonificacao) VALUES (:p, :i, :pr, :q, :v, "
@@ -51,16 +61,16 @@ int main(int argc, char **argv)
                                   {QStringLiteral("q"), 1 + i},
                                   {QStringLiteral("v"), 10.25 + i},
                                   {QStringLiteral("d"), i % 3}},
-                                 c);
-            Executa(QStringLiteral("SELECT SPAtualizaPedido(:p)"), {{QStringLiteral("p"), cd}}, c);
-            Executa(QStringLiteral("COMMIT"), {}, c);
+                                 w);
+            Executa(QStringLiteral("SELECT SPAtualizaPedido(:p)"), {{QStringLiteral("p"), cd}}, w);
+            Executa(QStringLiteral("COMMIT"), {}, w);
         };
         auto alteraItem = [&](int cd) {
-            Executa(QStringLiteral("BEGIN"), {}, c);
+            Executa(QStringLiteral("BEGIN"), {}, w);
             ExecutaPreparado(QStringLiteral("UPDATE Itensped SET QtProduto = QtProduto + 1 WHERE CdPedido = :p AND CdItem = 3"),
-                             {{QStringLiteral("p"), cd}}, c);
-            Executa(QStringLiteral("SELECT SPAtualizaPedido(:p)"), {{QStringLiteral("p"), cd}}, c);
-            Executa(QStringLiteral("COMMIT"), {}, c);
+                             {{QStringLiteral("p"), cd}}, w);
+            Executa(QStringLiteral("SELECT SPAtualizaPedido(:p)"), {{QStringLiteral("p"), cd}}, w);
+            Executa(QStringLiteral("COMMIT"), {}, w);
         };
         // Calls and milliseconds per function of the sums, as the server
         // counted them so far in this session.
@@ -111,7 +121,14 @@ int main(int argc, char **argv)
             contaFuncoes = false;  // not a superuser: the times go unread
         }
         GeradorDados::GatilhosSomasMensaisLigados(true, c);
+        w = c;
         {
+            // A few orders first, so the count leaves out the first calls'
+            // planning.
+            for (int i = 0; i < 5; ++i) {
+                escritosCom << proximo;
+                gravaPedido(proximo++);
+            }
             const int inicio = proximo;
             const TContas antes = contas();
             for (int i = 0; i < pedidosPorRodada; ++i)

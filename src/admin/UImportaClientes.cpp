@@ -9,9 +9,11 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QSet>
 
 namespace {
 QString ChaveCidade(const QString &cidade, const QString &estado)
@@ -127,6 +129,11 @@ QString TImportaClientes::NumeroTelefone(const QString &limpo)
     return FormataTelefone(limpo.right(celularNove ? 9 : 8));
 }
 
+QString TImportaClientes::Documento(const TLeitorPlanilha &planilha, int linha)
+{
+    return Corta(LimpaDocumento(planilha.Celula(linha, 3).trimmed()), 15);
+}
+
 TLinhaCliente TImportaClientes::LeLinha(const TLeitorPlanilha &planilha, int linha)
 {
     const auto cel = [&](int coluna) { return planilha.Celula(linha, coluna).trimmed(); };
@@ -137,7 +144,7 @@ TLinhaCliente TImportaClientes::LeLinha(const TLeitorPlanilha &planilha, int lin
     l.DsCliente = Corta(cel(1), 100);
     const QString fantasia = cel(2);
     l.DsFantasia = Corta(fantasia.size() <= 3 ? cel(1) : fantasia, 50);
-    l.Documento = Corta(LimpaDocumento(cel(3)), 15);
+    l.Documento = Documento(planilha, linha);
     l.DsCidade = Corta(RemoveAcentos(RemoveCaracteres(cel(4), QStringLiteral(",."))), 50);
     l.CdEstado = Corta(cel(5), 5);
     const QString fone = LimpaTelefone(cel(6));
@@ -155,23 +162,47 @@ TLinhaCliente TImportaClientes::LeLinha(const TLeitorPlanilha &planilha, int lin
     return l;
 }
 
-void TImportaClientes::Prepara()
+void TImportaClientes::Prepara(const TLeitorPlanilha &planilha, int primeira, int fim)
 {
     m_clientes.clear();
     m_cidades.clear();
     ConfirmaLote();
     ValidaDocumento = DMParametros && DMParametros->InValidaCpfCnpj;
-    {
-        // The first client holding the document, as a look-up by it finds.
-        QSqlQuery q = Executa(QStringLiteral(
-            "SELECT CdCliente, RTRIM(CdCnpj), RTRIM(CdCpf) FROM Clientes"
-            " WHERE COALESCE(RTRIM(CdCnpj), '') <> '' OR COALESCE(RTRIM(CdCpf), '') <> '' ORDER BY CdCliente DESC"));
-        m_clientes.reserve(std::max(0, q.size()));
+    QSet<QString> chaves;
+    for (int linha = primeira; linha < fim; ++linha)
+        if (const QString d = Documento(planilha, linha); !d.isEmpty())
+            chaves.insert(Chave(d));
+    if (!chaves.isEmpty()) {
+        // The first client holding each of the sheet's documents, as a
+        // look-up by it finds: the lowest key, kept here rather than sorted
+        // by the server. The server compares the keys in plain ASCII; a
+        // registered document with any other character comes whole, and
+        // the comparison here decides.
+        QJsonArray lista;
+        for (const QString &c : std::as_const(chaves))
+            lista.append(c);
+        QSqlQuery q = Executa(
+            QStringLiteral("SELECT CdCliente, RTRIM(CdCnpj), RTRIM(CdCpf) FROM Clientes"
+                           " WHERE upper(rtrim(CdCnpj) COLLATE \"C\") IN (SELECT json_array_elements_text(CAST(:d AS json)))"
+                           " OR upper(rtrim(CdCpf) COLLATE \"C\") IN (SELECT json_array_elements_text(CAST(:d AS json)))"
+                           " OR CdCnpj ~ '[^ -~]' OR CdCpf ~ '[^ -~]'"),
+            {{QStringLiteral("d"), QString::fromUtf8(QJsonDocument(lista).toJson(QJsonDocument::Compact))}});
+        m_clientes.reserve(std::max(0, q.size()) + int(chaves.size()));
         while (q.next()) {
             const int cd = q.value(0).toInt();
-            for (int i = 1; i <= 2; ++i)
-                if (!q.value(i).toString().isEmpty())
-                    m_clientes.insert(Chave(q.value(i).toString()), cd);
+            for (int i = 1; i <= 2; ++i) {
+                const QString documento = q.value(i).toString();
+                if (documento.isEmpty())
+                    continue;
+                const QString chave = Chave(documento);
+                if (!chaves.contains(chave))
+                    continue;
+                const auto it = m_clientes.find(chave);
+                if (it == m_clientes.end())
+                    m_clientes.insert(chave, cd);
+                else if (cd < it.value())
+                    it.value() = cd;
+            }
         }
     }
     {

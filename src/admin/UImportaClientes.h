@@ -26,6 +26,8 @@ public:
     // The conversions of the columns.
     static TLinhaCliente LeLinha(const TLeitorPlanilha &planilha, int linha);
     static QString LimpaDocumento(const QString &texto);
+    // The row's document as the import looks it up (column D).
+    static QString Documento(const TLeitorPlanilha &planilha, int linha);
     // Without blanks, brackets, dashes and dots.
     static QString LimpaTelefone(const QString &texto);
     // Area code at the front of a cleaned telephone: of its first three
@@ -45,7 +47,7 @@ public:
     bool ValidaDocumento = false;  // "3. Valida CPF/CNPJ"
 
 protected:
-    void Prepara() override;
+    void Prepara(const TLeitorPlanilha &planilha, int primeira, int fim) override;
     int ImportaLinha(const TLeitorPlanilha &planilha, int linha) override;
     void Libera() override;
     int Colunas() const override { return int(Titulos.size()); }

@@ -335,7 +335,10 @@ void TImportacaoPlanilha::ImportarPlanilha(const QString &arquivo)
             AdicionaLog(QStringLiteral("A planilha não tem linhas a importar."));
         }
     }
-    Prepara();
+    int fimLinhas = primeira;
+    while (!fim(fimLinhas))
+        ++fimLinhas;
+    Prepara(planilha, primeira, fimLinhas);
     // A row as the import tries it alone: all its writes under one savepoint;
     // a row the server refuses in part is undone and written again step by
     // step, so that each refused write is logged and the rest kept.

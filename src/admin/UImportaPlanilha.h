@@ -82,8 +82,9 @@ public:
 protected:
     void AdicionaLog(const QString &linha);
     // Called before the first row, before anything is written; an EErro
-    // here stops the import with nothing written.
-    virtual void Prepara() = 0;
+    // here stops the import with nothing written. The rows to import are
+    // [primeira, fim) of `planilha`, for look-ups of only what they name.
+    virtual void Prepara(const TLeitorPlanilha &planilha, int primeira, int fim) = 0;
     // Converts, logs and writes one row: 1 imported, 0 refused, -1 skipped.
     virtual int ImportaLinha(const TLeitorPlanilha &planilha, int linha) = 0;
     // Frees the prepared statements when the import ends.

@@ -70,7 +70,7 @@ TLinhaProduto TImportaProdutos::LeLinha(const TLeitorPlanilha &planilha, int lin
     return l;
 }
 
-void TImportaProdutos::Prepara()
+void TImportaProdutos::Prepara(const TLeitorPlanilha &, int, int)
 {
     m_produtos.clear();
     m_grupos.clear();

@@ -33,7 +33,7 @@ public:
     bool GravarProduto(const TLinhaProduto &l);
 
 protected:
-    void Prepara() override;
+    void Prepara(const TLeitorPlanilha &planilha, int primeira, int fim) override;
     int ImportaLinha(const TLeitorPlanilha &planilha, int linha) override;
     void Libera() override;
     int Colunas() const override { return int(Titulos.size()); }

@@ -5,6 +5,7 @@
 #include "UExportacao.h"
 #include "UMensagens.h"
 #include "UPeriodoFiltro.h"
+#include "data/Conexao.h"
 #include "data/Erros.h"
 #include "params/UDamParametros.h"
 #include "registry/UCadastro.h"
@@ -27,6 +28,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <libpq-fe.h>
 
 namespace {
 // An axis: its key over the item line (P orders, I items, PR products, C
@@ -103,7 +105,64 @@ QString DataBase(int inData)
     }
 }
 
-int64_t Bruto(const QVariant &v) { return v.isNull() ? TPivoVendas::Vazia : Moeda::DeVariant(v).Bruto(); }
+
+// The pivot's rows read in place from the driver's result (some 300.000
+// for agent x product), or, with another driver, each value through it.
+class TResultadoPivo {
+public:
+    explicit TResultadoPivo(QSqlQuery &q) : m_r(ResultadoPq(q))
+    {
+        if (m_r)
+            return;
+        while (q.next()) {
+            QVector<std::optional<QByteArray>> l;
+            for (int i = 0; i < 10; ++i)
+                l.push_back(q.isNull(i) ? std::nullopt : std::optional(q.value(i).toString().toUtf8()));
+            m_linhas.push_back(std::move(l));
+        }
+    }
+    int Linhas() const { return m_r ? PQntuples(m_r) : int(m_linhas.size()); }
+    bool Nulo(int l, int c) const { return m_r ? PQgetisnull(m_r, l, c) : !m_linhas[l][c].has_value(); }
+    QByteArrayView Bytes(int l, int c) const
+    {
+        if (m_r)
+            return QByteArrayView(PQgetvalue(m_r, l, c), PQgetlength(m_r, l, c));
+        return m_linhas[l][c] ? QByteArrayView(*m_linhas[l][c]) : QByteArrayView();
+    }
+    QString Texto(int l, int c) const { return Nulo(l, c) ? QString() : QString::fromUtf8(Bytes(l, c)); }
+    int Inteiro(int l, int c) const { return Bytes(l, c).toInt(); }
+    // An amount, or Vazia when there is none.
+    int64_t Valor(int l, int c) const
+    {
+        if (Nulo(l, c))
+            return TPivoVendas::Vazia;
+        const QByteArrayView b = Bytes(l, c);
+        Moeda m;
+        if (!Moeda::DeTextoDoBanco(b.data(), b.size(), m))
+            m = Moeda::DeVariant(QString::fromLatin1(b));
+        return m.Bruto();
+    }
+    // A key (and the year beside it) as one text, an empty key apart from an empty text.
+    QByteArray Chave(int l, int c, int ano) const
+    {
+        QByteArray k;
+        for (int i : {c, ano}) {
+            if (i < 0)
+                continue;
+            if (Nulo(l, i)) {
+                k += '\0';
+            } else {
+                k += '\1';
+                k += Bytes(l, i);
+            }
+        }
+        return k;
+    }
+
+private:
+    PGresult *m_r;
+    QVector<QVector<std::optional<QByteArray>>> m_linhas;
+};
 
 const QColor VerdeDinheiro(192, 220, 192);
 const QColor AzulClaro(193, 209, 255);
@@ -149,8 +208,13 @@ QString TPivoVendas::Sql(const TPedido &p, TParametros &parametros)
                                                   : QString();
     const QString ordemY = EixoData(y) ? QStringLiteral("AY NULLS FIRST, CdColuna NULLS FIRST")
                                        : QStringLiteral("DsColuna NULLS FIRST, CdColuna NULLS FIRST");
+    // The cells come with their keys as text; each line's and each
+    // column's code, name and place once, in rows of their own (agent x
+    // product is some 250.000 cells over 50 lines and 50.000 columns): the
+    // names travel once and no cell is joined to them on the server.
+    // Kinds: 0 a cell, 1 a line, 2 a column.
     return (QStringLiteral(
-               "WITH B AS (SELECT %1 AS KX, %2 AS KY, %3 AS AY,"
+               "WITH B AS MATERIALIZED (SELECT %1 AS KX, %2 AS KY, %3 AS AY,"
                " %4 AS VL, ") + fonte.Quantidade + QStringLiteral(" AS QT,"
                " %5 AS CM"
                " FROM ") + fonte.De + QStringLiteral(" JOIN Clientes C ON C.CdCliente = P.CdCliente"
@@ -158,21 +222,16 @@ QString TPivoVendas::Sql(const TPedido &p, TParametros &parametros)
                " JOIN Fornecedores F ON F.CdFornecedor = P.CdFornecedor%6"
                " WHERE ") + fonte.Venda + QStringLiteral("%7"
                " GROUP BY 1, 2, 3),"
-               // Each line's and each column's name and place worked out once
-               // per key, not once per cell (agent x product is some 250.000
-               // cells over 50 lines and 50.000 columns), then hashed back
-               // onto the cells by their keys, an empty key to an empty one.
-               " X AS (SELECT B.KX::text AS TX, LEFT(B.KX::text, 25) AS CdLinha, LEFT(%8, 100) AS DsLinha"
+               " X AS (SELECT B.KX, LEFT(B.KX::text, 25) AS CdLinha, LEFT(%8, 100) AS DsLinha"
                " FROM (SELECT DISTINCT KX FROM B) B %11),"
-               " XO AS (SELECT X.*, DENSE_RANK() OVER (ORDER BY DsLinha NULLS FIRST, CdLinha NULLS FIRST) AS OX FROM X),"
-               " Y AS (SELECT B.KY::text AS TY, B.AY, CASE WHEN B.KY IS NOT NULL THEN LEFT(%9, 25) END AS CdColuna,"
-               " %10 AS DsColuna FROM (SELECT DISTINCT KY, AY FROM B) B %12),"
-               " YO AS (SELECT Y.*, DENSE_RANK() OVER (ORDER BY %13) AS OY FROM Y)"
-               " SELECT XO.CdLinha, XO.DsLinha, YO.CdColuna, YO.AY, YO.DsColuna, B.VL, B.QT, B.CM, XO.OX, YO.OY"
-               " FROM B"
-               " JOIN XO ON (XO.TX IS NULL) = (B.KX IS NULL) AND COALESCE(XO.TX, '') = COALESCE(B.KX::text, '')"
-               " JOIN YO ON (YO.TY IS NULL) = (B.KY IS NULL) AND COALESCE(YO.TY, '') = COALESCE(B.KY::text, '')"
-               " AND (YO.AY IS NULL) = (B.AY IS NULL) AND COALESCE(YO.AY, 0) = COALESCE(B.AY, 0)"))
+               " Y AS (SELECT B.KY, B.AY, CASE WHEN B.KY IS NOT NULL THEN LEFT(%9, 25) END AS CdColuna,"
+               " %10 AS DsColuna FROM (SELECT DISTINCT KY, AY FROM B) B %12)"
+               " SELECT 0 AS Tipo, B.KX::text AS KX, B.KY::text AS KY, B.AY, B.VL, B.QT, B.CM,"
+               " NULL::text AS Cd, NULL::text AS Ds, NULL::bigint AS Ordem FROM B"
+               " UNION ALL SELECT 1, X.KX::text, NULL, NULL, NULL, NULL, NULL, X.CdLinha, X.DsLinha,"
+               " DENSE_RANK() OVER (ORDER BY X.DsLinha NULLS FIRST, X.CdLinha NULLS FIRST) FROM X"
+               " UNION ALL SELECT 2, NULL, Y.KY::text, Y.AY, NULL, NULL, NULL, Y.CdColuna, Y.DsColuna,"
+               " DENSE_RANK() OVER (ORDER BY %13) FROM Y"))
         .arg(fonte.Chave(QString::fromUtf8(ex.Chave)), fonte.Chave(chaveY), fonte.Chave(anoY), fonte.Valor,
              p.Medidas[Comissao] ? fonte.Comissao : QStringLiteral("NULL::numeric"),
              cidade, fonte.Chave(c.E()), QString::fromUtf8(ex.Descricao),
@@ -194,38 +253,52 @@ void TPivoVendas::Monta(const TPedido &p)
     if (medidas.isEmpty())
         throw EErro(QStringLiteral("Selecione: [Quantidade] ou [Valor] ou [Comissão] !"));
     TParametros par;
-    QSqlQuery q = Executa(Sql(p, par), par);
+    const QString sql = Sql(p, par);
+    QSqlQuery q = ExecutaSomasConsulta(sql, par);
+    const TResultadoPivo r(q);
 
+    // The lines' and the columns' places by their keys, read first.
+    const int captionY = std::clamp(p.InColunas, 0, int(std::size(EixosY)) - 1);
+    const QString tituloNI = QString::fromUtf8(EixosY[captionY].Caption) + QStringLiteral(" N/I");
+    const bool data = EixoData(p.InColunas);
+    QHash<QByteArray, int> lugarX, lugarY;
+    QVector<std::pair<QString, QString>> linhas;  // by place: key and description
+    QVector<TColuna> colunas;
+    for (int i = 0; i < r.Linhas(); ++i) {
+        const int tipo = r.Inteiro(i, 0);
+        if (tipo == 0)
+            continue;
+        const int ordem = r.Inteiro(i, 9) - 1;
+        if (tipo == 1) {
+            lugarX.insert(r.Chave(i, 1, -1), ordem);
+            if (linhas.size() <= ordem)
+                linhas.resize(ordem + 1);
+            linhas[ordem] = {r.Texto(i, 7), r.Texto(i, 8)};
+            continue;
+        }
+        lugarY.insert(r.Chave(i, 2, 3), ordem);
+        if (colunas.size() <= ordem)
+            colunas.resize(ordem + 1);
+        TColuna &c = colunas[ordem];
+        if (r.Nulo(i, 7)) {
+            c.Titulo = tituloNI;
+            c.Nome = QStringLiteral("Coluna_NI");
+        } else {
+            const QString chave = r.Texto(i, 7);
+            c.Titulo = r.Texto(i, 8) + QStringLiteral(" [") + chave + QLatin1Char(']');
+            c.Nome = QStringLiteral("Coluna_") + (data ? r.Texto(i, 3) + QLatin1Char('_') : QString()) + chave;
+        }
+    }
     struct TLido {
         int ox, oy;
         int64_t v[3];
     };
     QVector<TLido> lidos;
-    QVector<std::pair<QString, QString>> linhas;  // by OX - 1: key and description
-    QVector<TColuna> colunas;                      // by OY - 1
-    const QString captionY = QString::fromUtf8(EixosY[std::clamp(p.InColunas, 0, int(std::size(EixosY)) - 1)].Caption);
-    const bool data = EixoData(p.InColunas);
-    while (q.next()) {
-        const int ox = q.value(8).toInt(), oy = q.value(9).toInt();
-        if (linhas.size() < ox)
-            linhas.resize(ox);
-        linhas[ox - 1] = {q.value(0).toString(), q.value(1).toString()};
-        if (colunas.size() < oy)
-            colunas.resize(oy);
-        if (colunas[oy - 1].Nome.isEmpty()) {
-            const QVariant chave = q.value(2);
-            TColuna &c = colunas[oy - 1];
-            if (chave.isNull()) {
-                c.Titulo = captionY + QStringLiteral(" N/I");
-                c.Nome = QStringLiteral("Coluna_NI");
-            } else {
-                c.Titulo = q.value(4).toString() + QStringLiteral(" [") + chave.toString() + QLatin1Char(']');
-                c.Nome = QStringLiteral("Coluna_") +
-                         (data ? q.value(3).toString() + QLatin1Char('_') : QString()) + chave.toString();
-            }
-        }
-        lidos.push_back({ox - 1, oy - 1, {Bruto(q.value(5)), Bruto(q.value(6)), Bruto(q.value(7))}});
-    }
+    lidos.reserve(r.Linhas() - lugarX.size() - lugarY.size());
+    for (int i = 0; i < r.Linhas(); ++i)
+        if (r.Inteiro(i, 0) == 0)
+            lidos.push_back({lugarX.value(r.Chave(i, 1, -1)), lugarY.value(r.Chave(i, 2, 3)),
+                             {r.Valor(i, 4), r.Valor(i, 5), r.Valor(i, 6)}});
     if (colunas.isEmpty())
         return;  // no order in the filter: no line and no column
     Colunas = colunas;

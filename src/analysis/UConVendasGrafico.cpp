@@ -132,7 +132,7 @@ void TCurvaVendas::Monta(const TPedido &p)
     Linhas.clear();
     TotalQuantidade = TotalValor = Moeda();
     TParametros par;
-    QSqlQuery q = Executa(Sql(p, par), par);
+    QSqlQuery q = ExecutaSomasConsulta(Sql(p, par), par);
     // The grand totals come with every line.
     bool totais = false;
     while (q.next()) {

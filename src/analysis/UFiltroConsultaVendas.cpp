@@ -1,6 +1,7 @@
 #include "UFiltroConsultaVendas.h"
 
 #include "UMensagens.h"
+#include "data/Transacao.h"
 #include "URotinas.h"
 #include "params/UDamParametros.h"
 #include "products/UBrwProdutos.h"
@@ -145,6 +146,24 @@ TFonteVendas FonteVendas(const TFiltroPedidoConsulta &f, const QString &campoDat
         r.Comissao = QStringLiteral("ROUND(SUM(%1 * COALESCE(I.PcComissao, P.PcComissao) / 100), 4)").arg(ValorLiquidoItem());
     }
     return r;
+}
+
+// A year's sums are some 100.000 groups by client and 250.000 by agent and
+// product: sorted on four workers they took less than hashed on one, which
+// also spilled to disk at the server's 4 MB. 32 MB per sort is more than
+// each took there (11 MB), and is held only while the statement runs.
+const char *const SqlAjusteSomas =
+    "SELECT set_config('jit', 'off', true), set_config('work_mem', '32MB', true),"
+    " set_config('enable_hashagg', 'off', true), set_config('max_parallel_workers_per_gather', '4', true),"
+    " set_config('parallel_setup_cost', '0', true), set_config('parallel_tuple_cost', '0', true)";
+
+QSqlQuery ExecutaSomasConsulta(const QString &sql, const TParametros &parametros, TConexao *conexao)
+{
+    TTransacao t(conexao);
+    Executa(QLatin1String(SqlAjusteSomas), {}, conexao);
+    QSqlQuery q = Executa(sql, parametros, conexao);
+    t.Confirma();
+    return q;
 }
 
 bool TeclaConsulta(QDialog *janela, QTableView *grade, QObject *objeto, QEvent *evento)

@@ -14,6 +14,8 @@
 #include <QStringList>
 
 class QAbstractItemModel;
+class QSqlQuery;
+class TConexao;
 class QComboBox;
 class QPushButton;
 class QDialog;
@@ -69,6 +71,14 @@ struct TFonteVendas {
     QString Chave(const QString &chave) const;
 };
 TFonteVendas FonteVendas(const TFiltroPedidoConsulta &f, const QString &campoData, const QStringList &chaves);
+
+// The settings, for the open transaction, that a year of sums by client or
+// by agent and product (the pivot, the chart, the ranking) runs best with.
+extern const char *const SqlAjusteSomas;
+// Runs the statement of a consultation's sums (the pivot, the chart) and
+// reads its rows, in a transaction of its own (unless in a caller's) with
+// those settings.
+QSqlQuery ExecutaSomasConsulta(const QString &sql, const TParametros &parametros, TConexao *conexao = nullptr);
 
 // The keys of a consultation window: Esc closes it, Enter moves to the next
 // control, or in the grid to the next column (from the last to the first).

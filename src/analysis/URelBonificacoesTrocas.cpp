@@ -136,12 +136,8 @@ bool TRelBonificacoesTrocas::Monta(const QStringList &Cabecalho, const TFiltroVe
     IniciaImpressao(Cabecalho);
     QRTipo->Texto = QStringLiteral("Bonificação/Troca:");
     TParametros p;
-    qVendas.Conexao = Conexao;
-    qVendas.SQL = Sql(Filtro, p);
-    qVendas.ClearParams();
-    for (const auto &[nome, valor] : p.Itens())
-        qVendas.SetParam(nome, valor);
-    qVendas.Open();
+    const QString sql = Sql(Filtro, p);
+    AbreAgregado(qVendas, sql, p);
     return !qVendas.IsEmpty();
 }
 

@@ -76,7 +76,13 @@ TRelComissoes::TRelComissoes(QObject *dono)
 
 TRelComissoes::~TRelComissoes() = default;
 
-const QStringList TRelComissoes::AjustesConsulta{QLatin1String(SqlSemJit), QStringLiteral("SET LOCAL work_mem = '16MB'")};
+QStringList TRelComissoes::AjustesConsulta(int Tipo)
+{
+    QStringList ajustes{QLatin1String(SqlSemJit)};
+    if (Tipo == 0)
+        ajustes << QStringLiteral("SET LOCAL work_mem = '16MB'");
+    return ajustes;
+}
 
 QString TRelComissoes::Sql(int Tipo, const TFiltroVendas &f, TParametros &p)
 {
@@ -355,7 +361,7 @@ bool TRelComissoes::Monta(const QStringList &Cabecalho, int Tipo, const TFiltroV
         qComissoes.Ordem << QStringLiteral("DtComissao");
     qComissoes.Juncoes = {{QStringLiteral("CdRepresentante"), SqlVendedores},
                           {QStringLiteral("CdFornecedor"), SqlFornecedores}};
-    qComissoes.AbreInstantaneo(AjustesConsulta);
+    qComissoes.AbreInstantaneo(AjustesConsulta(Tipo));
     for (auto &textos : m_textos)
         textos.clear();
     auto campo = [this](const char *n) { return &qComissoes.FieldByName(QLatin1String(n)); };

@@ -21,9 +21,12 @@ public:
     bool Monta(const QStringList &Cabecalho, int Tipo, const TFiltroVendas &Filtro);
     // The statement, unordered: Monta puts its rows in the printed order.
     static QString Sql(int Tipo, const TFiltroVendas &Filtro, TParametros &Parametros);
-    // Settings of the transaction the statement runs in: a year's rows are
-    // joined in memory, and compiling the statement costs more than it saves.
-    static const QStringList AjustesConsulta;
+    // Settings of the transaction the statement of kind Tipo runs in:
+    // compiling it costs more than it saves; the open installments of a year
+    // are joined in memory (16 MB), while the received ones, a few payment
+    // items a day, keep the server's 4 MB: with more the planner hashes
+    // every order instead of walking the orders' key in parallel.
+    static QStringList AjustesConsulta(int Tipo);
     // The agents' and firms' names and ranks joined to the rows by the dataset.
     static const QString SqlVendedores, SqlFornecedores;
 

@@ -2,6 +2,7 @@
 
 #include "Formatos.h"
 #include "data/Erros.h"
+#include "UFiltroConsultaVendas.h"
 #include "USelPedidos.h"
 #include "URelVendasSql.h"
 #include "params/UDamParametros.h"
@@ -417,7 +418,7 @@ bool TRelCurvaVendas::Monta(const QStringList &Cabecalho, const TFiltroVendas &F
     QRLabelVariacao->Texto = Visao(InVisao);
     TParametros p;
     const QString sql = Sql(Filtro, DMParametros && DMParametros->InFantasiaRazaoSocial == 1, p);
-    AbreAgregado(ADOQuery1, sql, p);
+    AbreAgregado(ADOQuery1, sql, p, SqlAjusteSomas);
     m_formatoValor = FormatoValor();
     m_formatoQuantidade = FormatoQuantidade();
     m_formatoLinha = InAcumuladas == 1 && InExibir == 0 ? m_formatoQuantidade : m_formatoValor;

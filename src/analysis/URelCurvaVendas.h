@@ -7,6 +7,7 @@
 
 #include "UFiltroVendas.h"
 #include "URelVendasPadrao.h"
+#include "data/ConsultaLote.h"
 #include "data/DataSet.h"
 #include "data/Moeda.h"
 
@@ -32,7 +33,8 @@ public:
     // positive, none when the divisor is not positive.
     static std::optional<Moeda> Percentual(const Moeda &parte, const Moeda &todo);
 
-    TQuery ADOQuery1;
+    // Read in bulk: a year by client is some 90.000 lines.
+    TConsultaLote ADOQuery1;
     TRelRotulo *QRLabelVariacao, *QRLabelQtde, *QRLabelValor;
     TRelRotulo *QRCodigo, *QRCurva, *QRQtVendas, *QRVlVendas, *QRLabelPc;
     TRelRotulo *QRTtQtde, *QRTtValor, *QRTtPerc;

@@ -1,6 +1,8 @@
 #include "URelMetas.h"
 
 #include "Formatos.h"
+#include "data/Sql.h"
+#include "data/Transacao.h"
 
 namespace {
 const QString Formato = QStringLiteral("#,##0.00");
@@ -32,10 +34,50 @@ TRelMetas::TRelMetas(QObject *dono)
 
 TRelMetas::~TRelMetas() = default;
 
-QString TRelMetas::Sql()
+QList<TRelMetas::TItem> TRelMetas::Itens(int CdMeta, TConexao *conexao)
+{
+    QList<TItem> itens;
+    QSqlQuery q = Executa(QStringLiteral("SELECT CdItem, COALESCE(CdFornecedor, 0), COALESCE(CdRepresentante, 0),"
+                                         " COALESCE(CdGrupoProduto, 0), COALESCE(CdCliente, 0), COALESCE(CdProduto, 0)"
+                                         " FROM Metas WHERE CdMeta = :CdMeta ORDER BY CdItem"),
+                          {{QStringLiteral("CdMeta"), CdMeta}}, conexao);
+    while (q.next())
+        itens.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(), q.value(4).toInt(),
+                      q.value(5).toInt()});
+    return itens;
+}
+
+QString TRelMetas::Sql(const QList<TItem> &itens)
 {
     // An item's code narrows the sales only when it is set; the period runs
-    // to the end of the goal's last day.
+    // to the end of the goal's last day. The period's order lines are read
+    // once, each line summed into every item it matches (a read per item
+    // cost a pass over the whole period each); the codes are the items'
+    // own, read just before in the same transaction.
+    QStringList chaves, quantidades, valores;
+    for (const TItem &m : itens) {
+        QStringList e;
+        for (const auto &[coluna, codigo] : {std::pair{"P.CdFornecedor", m.CdFornecedor},
+                                             {"P.CdRepresentante", m.CdRepresentante}, {"P.CdCliente", m.CdCliente},
+                                             {"PR.CdGrupoProduto", m.CdGrupoProduto}, {"I.CdProduto", m.CdProduto}})
+            if (codigo > 0)
+                e << QStringLiteral("%1 = %2").arg(QLatin1String(coluna)).arg(codigo);
+        const QString filtro = QStringLiteral(" FILTER (WHERE %1)").arg(e.isEmpty() ? QStringLiteral("TRUE") : e.join(QStringLiteral(" AND ")));
+        chaves << QString::number(m.CdItem);
+        quantidades << QStringLiteral("SUM(I.QtProduto)") + filtro;
+        valores << QStringLiteral("ROUND(SUM(%1)%2, 4)").arg(ValorLiquido(), filtro);
+    }
+    const QString vendas =
+        itens.isEmpty()
+            ? QStringLiteral("SELECT CAST(NULL AS INTEGER) AS CdItem, CAST(NULL AS NUMERIC) AS QtVenda, CAST(NULL AS NUMERIC) AS VlVenda")
+            : QStringLiteral(
+                  "SELECT unnest(ARRAY[%1]) AS CdItem, unnest(ARRAY[%2]) AS QtVenda, unnest(ARRAY[%3]) AS VlVenda"
+                  " FROM Pedidos P JOIN Itensped I ON I.CdPedido = P.CdPedido JOIN Produtos PR ON PR.CdProduto = I.CdProduto"
+                  " WHERE P.DtFechamento >= (SELECT HP.DtInicio FROM MetasHeader HP WHERE HP.CdMeta = :CdMeta)"
+                  " AND P.DtFechamento < (SELECT CAST(HP.DtFim AS date) + 1 FROM MetasHeader HP WHERE HP.CdMeta = :CdMeta)"
+                  " AND P.InStatus = 1 AND COALESCE(P.InBonificacao, 0) + COALESCE(I.InBonificacao, 0) = 0")
+                  .arg(chaves.join(QStringLiteral(", ")), quantidades.join(QStringLiteral(", ")),
+                       valores.join(QStringLiteral(", ")));
     return QStringLiteral(
                "SELECT H.CdMeta, H.DtInicio, H.DtFim, H.DsMeta, M.CdItem, M.CdFornecedor, M.CdRepresentante,"
                " M.CdGrupoProduto, M.CdCliente, M.CdProduto, M.QtProduto, M.VlProduto,"
@@ -51,17 +93,9 @@ QString TRelMetas::Sql()
                " LEFT JOIN GruposProduto G ON G.CdGrupoProduto = M.CdGrupoProduto"
                " LEFT JOIN Produtos PD ON PD.CdProduto = M.CdProduto"
                " LEFT JOIN Clientes C ON C.CdCliente = M.CdCliente"
-               " LEFT JOIN LATERAL (SELECT SUM(I.QtProduto) AS QtVenda, ROUND(SUM(%1), 4) AS VlVenda"
-               "  FROM Itensped I JOIN Pedidos P ON P.CdPedido = I.CdPedido JOIN Produtos PR ON PR.CdProduto = I.CdProduto"
-               "  WHERE P.DtFechamento >= H.DtInicio AND P.DtFechamento < CAST(H.DtFim AS date) + 1"
-               "  AND P.InStatus = 1 AND COALESCE(P.InBonificacao, 0) + COALESCE(I.InBonificacao, 0) = 0"
-               "  AND (COALESCE(M.CdFornecedor, 0) <= 0 OR P.CdFornecedor = M.CdFornecedor)"
-               "  AND (COALESCE(M.CdRepresentante, 0) <= 0 OR P.CdRepresentante = M.CdRepresentante)"
-               "  AND (COALESCE(M.CdCliente, 0) <= 0 OR P.CdCliente = M.CdCliente)"
-               "  AND (COALESCE(M.CdGrupoProduto, 0) <= 0 OR PR.CdGrupoProduto = M.CdGrupoProduto)"
-               "  AND (COALESCE(M.CdProduto, 0) <= 0 OR I.CdProduto = M.CdProduto)) S ON TRUE"
+               " LEFT JOIN (%1) S ON S.CdItem = M.CdItem"
                " WHERE H.CdMeta = :CdMeta ORDER BY H.CdMeta, M.CdItem")
-        .arg(ValorLiquido());
+        .arg(vendas);
 }
 
 std::optional<Moeda> TRelMetas::Percentual(const Moeda &vendas, const Moeda &meta)
@@ -158,7 +192,14 @@ void TRelMetas::MontaBandas()
 bool TRelMetas::Monta(int CdMeta)
 {
     IniciaImpressao({QStringLiteral("Meta: ") + QString::number(CdMeta)});
-    Abre(qMetas, Sql(), TParametros{{QStringLiteral("CdMeta"), CdMeta}});
+    // The items and their sales from one snapshot; a goal of a year reads a
+    // year of order lines: without compiling its expressions to machine
+    // code, as the other sales sums.
+    TTransacao t(Conexao);
+    Executa(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"), {}, Conexao);
+    Executa(QLatin1String(SqlSemJit), {}, Conexao);
+    Abre(qMetas, Sql(Itens(CdMeta, Conexao)), TParametros{{QStringLiteral("CdMeta"), CdMeta}});
+    t.Confirma();
     return !qMetas.IsEmpty();
 }
 

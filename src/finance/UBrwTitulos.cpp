@@ -83,7 +83,13 @@ const char *const SqlJuncoes =
     " LEFT JOIN Bancos BD ON BD.CdBanco = T.CdBancoDeposito"
     " LEFT JOIN Contas CB ON CB.CdBanco = T.CdBanco AND CB.NrConta = T.NrConta"
     " LEFT JOIN Obras OB ON OB.CdObra = T.CdObra"
-    " LEFT JOIN Classes CL ON CL.CdClasse = T.CdClasse"
+    " LEFT JOIN Classes CL ON CL.CdClasse = T.CdClasse";
+// The joins that drop titles (a hidden branch, an account of kind 3), and
+// the conditions every view keeps.
+const char *const SqlJuncoesFiltro =
+    " LEFT JOIN Filiais F ON F.CdFilial = T.CdFilial"
+    " LEFT JOIN Contas CB ON CB.CdBanco = T.CdBanco AND CB.NrConta = T.NrConta";
+const char *const SqlFixas =
     " WHERE T.CdTitulo IS NOT NULL AND (F.InTipo = 0 OR F.InTipo IS NULL)"
     " AND (CB.InTipoConta <> 3 OR CB.InTipoConta IS NULL)";
 // Plain comparisons (no function around the column) so the server
@@ -146,9 +152,6 @@ QVariant DataOuNulo(const QDate &d, const QTime &t)
 } // namespace
 
 namespace {
-const char *const SqlSomas = "SUM(COALESCE(VlTitulo, 0)), SUM(COALESCE(VlSaldo, 0)),"
-                             " SUM(COALESCE(VlComissao, 0)), SUM(COALESCE(VlComissaoPaga, 0))";
-
 // The four sums from `valores`, beginning at `de`.
 TBrwTitulos::TTotais TotaisDe(const QVariantList &valores, int de)
 {
@@ -335,7 +338,33 @@ QString TBrwTitulos::SqlLista(TParametros &p) const
     sql += pagar ? QStringLiteral(" FROM Titulos T JOIN Fornecedores C ON C.CdFornecedor = T.CdFornecedor")
                  : QStringLiteral(" FROM Titulos T JOIN Clientes C ON C.CdCliente = T.CdCliente");
     sql += QLatin1String(SqlJuncoes);
-    sql += QLatin1String(DM.InFormaPagamento == 1 ? SqlCheques : SqlTitulos);
+    sql += QLatin1String(SqlFixas);
+    return sql + CondicoesLista(p);
+}
+
+QString TBrwTitulos::SqlTotais(TParametros &p) const
+{
+    // The list's rows without the columns only the grid shows: the joins
+    // left out find one row or none and drop no title. A receivable's client
+    // is there by its key; only a session tied to an agent may not see it,
+    // and only then is it looked up (the list drops those titles too).
+    const bool pagar = DM.InNatureza == QLatin1String("D");
+    QString sql = QStringLiteral("SELECT COUNT(*), SUM(COALESCE(T.VlTitulo, 0)), SUM(COALESCE(T.VlSaldo, 0)),"
+                                 " SUM(COALESCE(T.VlComissao, 0)), SUM(COALESCE(T.VlComissaoPaga, 0)) FROM Titulos T");
+    if (pagar)
+        sql += QStringLiteral(" JOIN Fornecedores C ON C.CdFornecedor = T.CdFornecedor");
+    sql += QLatin1String(SqlJuncoesFiltro);
+    sql += QLatin1String(SqlFixas);
+    if (!pagar)
+        sql += QStringLiteral(" AND CASE WHEN (SELECT fnRepresentanteSessao()) IS NULL THEN T.CdCliente IS NOT NULL"
+                              " ELSE EXISTS (SELECT 1 FROM Clientes C WHERE C.CdCliente = T.CdCliente) END");
+    return sql + CondicoesLista(p);
+}
+
+QString TBrwTitulos::CondicoesLista(TParametros &p) const
+{
+    const bool pagar = DM.InNatureza == QLatin1String("D");
+    QString sql = QLatin1String(DM.InFormaPagamento == 1 ? SqlCheques : SqlTitulos);
 
     // The period: an empty date edit gives no date, and a comparison with
     // no date selects nothing.
@@ -425,14 +454,12 @@ QString TBrwTitulos::SqlLista(TParametros &p) const
 TBrwTitulos::TTotais TBrwTitulos::Totais() const
 {
     TParametros p;
-    const QString sql = QStringLiteral("SELECT %1 FROM (").arg(QLatin1String(SqlSomas)) + SqlLista(p)
-                        + QStringLiteral(") AS k_total");
-    QSqlQuery q = ::Executa(sql, p);
+    QSqlQuery q = ::Executa(SqlTotais(p), p);
     QVariantList valores;
     if (q.next())
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 5; ++i)
             valores << q.value(i);
-    return TotaisDe(valores, 0);
+    return TotaisDe(valores, 1);
 }
 
 void TBrwTitulos::AbreConsulta()
@@ -440,8 +467,8 @@ void TBrwTitulos::AbreConsulta()
     TParametros p;
     const QString sql = SqlLista(p);
     // The grid's count brings the sums of the total line in the same pass.
-    vwTitulos->SqlContagem = QStringLiteral("SELECT COUNT(*), %1 FROM (").arg(QLatin1String(SqlSomas)) + sql
-                             + QStringLiteral(") AS k_contagem");
+    TParametros semUso;
+    vwTitulos->SqlContagem = SqlTotais(semUso);
     AbreGrade(*vwTitulos, sql, {QStringLiteral("CdTitulo")}, p);
 }
 

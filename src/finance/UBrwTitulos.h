@@ -55,6 +55,9 @@ public:
         Moeda Titulo, Saldo, Comissao, ComissaoPaga;
     };
     TTotais Totais() const;
+    // The count of the listed titles and their four sums, in one pass over
+    // the titles (the grid's count and the total line).
+    QString SqlTotais(TParametros &parametros) const;
 
     // ---- handlers
     void btnBaixarClick();
@@ -86,6 +89,8 @@ protected:
     void tbImprimirClick() override;
 
 private:
+    // The list's conditions after the fixed ones, on the titles alone.
+    QString CondicoesLista(TParametros &parametros) const;
     void AplicaColunas();
     void MostraTotal(const TTotais &t);
     void MostraImprimir();

@@ -46,6 +46,8 @@ TRelTitulos::~TRelTitulos()
         DMParametros->DsAssuntoEmailDoc.clear();
 }
 
+const QStringList TRelTitulos::AjustesConsulta{QStringLiteral("SET LOCAL work_mem = '32MB'")};
+
 QString TRelTitulos::TituloRelatorio(const TFiltroTitulos &f)
 {
     return QStringLiteral("Títulos") + (f.Modo == 0 ? QStringLiteral(" em Aberto") : QStringLiteral(" Emitidos")) +
@@ -251,7 +253,7 @@ void TRelTitulos::ColunaSomas(TRelBanda *banda, double y, bool negrito, const TS
 
 QString TRelTitulos::Cobranca() const
 {
-    TDataSet &q = const_cast<TQuery &>(qTitulos);
+    TDataSet &q = const_cast<TConsultaLote &>(qTitulos);
     QString s = Campo(q, "DsTipoCobranca");
     const QString conta = Campo(q, "NrConta").trimmed();
     if (!conta.isEmpty())
@@ -261,7 +263,7 @@ QString TRelTitulos::Cobranca() const
 
 QString TRelTitulos::CabecalhoParte() const
 {
-    TDataSet &q = const_cast<TQuery &>(qTitulos);
+    TDataSet &q = const_cast<TConsultaLote &>(qTitulos);
     QString s = (m_filtro.Tipo == QLatin1String("D") ? QStringLiteral("Fornecedor: ") : QStringLiteral("Cliente: ")) +
                 Campo(q, "DsClienteFornecedor") + QStringLiteral(" (") + Campo(q, "DsFantasiaParte") + QStringLiteral(") ");
     const QString cidade = Campo(q, "DsCidadeParte");
@@ -277,7 +279,7 @@ QString TRelTitulos::CabecalhoParte() const
 
 QString TRelTitulos::CabecalhoVendedor() const
 {
-    TDataSet &q = const_cast<TQuery &>(qTitulos);
+    TDataSet &q = const_cast<TConsultaLote &>(qTitulos);
     QString s = QStringLiteral("Vendedor: ") + Campo(q, "DsRepresentante") + QStringLiteral(" (") +
                 Campo(q, "DsFantasiaRepresentante") + QStringLiteral(") ");
     const QString cidade = Campo(q, "DsCidadeRepresentante");
@@ -541,14 +543,11 @@ bool TRelTitulos::Monta(const QStringList &Cabecalho, const TFiltroTitulos &Filt
     FonteRelatorio(QuickRep1, DMParametros ? DMParametros->DsFontePadrao : QString());
     QRMemoResumo->Fonte.Nome = QStringLiteral("Courier New");
 
-    TParametros p;
     qTitulos.Close();
+    qTitulos.Parametros = TParametros();
     m_campos.clear();
-    qTitulos.SQL = Sql(m_filtro, m_outros, p);
-    qTitulos.ClearParams();
-    for (const auto &[nome, valor] : p.Itens())
-        qTitulos.SetParam(nome, valor);
-    qTitulos.Open();
+    qTitulos.SQL = Sql(m_filtro, m_outros, qTitulos.Parametros);
+    qTitulos.AbreInstantaneo(AjustesConsulta);
     return !qTitulos.IsEmpty();
 }
 

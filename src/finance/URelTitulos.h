@@ -6,6 +6,7 @@
 // and other values. One statement reads the rows in the order the groups
 // need; nothing is copied into working tables.
 
+#include "data/ConsultaLote.h"
 #include "data/DataSet.h"
 #include "data/Moeda.h"
 #include "data/Sql.h"
@@ -51,7 +52,11 @@ public:
     // reseller, over Titulos T and its party C, as bound parameters.
     static void Condicoes(const TFiltroTitulos &Filtro, QString &Sql, TParametros &Parametros);
 
-    TQuery qTitulos;
+    // Read whole, in the statement's order (names sort by the server's collation).
+    TConsultaLote qTitulos;
+    // The statement's transaction settings: its sort of a year's titles fits
+    // in memory (about 20 MB for 70,000 titles), where 4 MB spill to disk.
+    static const QStringList AjustesConsulta;
     // "Dias" counts the days past due up to this day; null: today.
     static inline QDate DiaReferencia;
     TRelMemo *QRMemoResumo = nullptr;   // the branch and agency summary

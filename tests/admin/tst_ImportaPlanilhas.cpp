@@ -34,6 +34,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 #include <QThread>
 #include <QtEndian>
 
@@ -932,6 +933,41 @@ private slots:
         QCOMPARE(log.last(), u"Concluído: 1 importado(s), 1 erro(s)."_s);
         QCOMPARE(Linha(u"SELECT DsCliente FROM Clientes WHERE CdCliente = 4101"_s), u"Do Agente Renomeado"_s);
         QCOMPARE(Conta(u"SELECT COUNT(*) FROM Clientes WHERE CdCnpj = '19131243000197'"_s), 0);
+    }
+
+    // A document that two registered clients hold (one as its CNPJ, one as
+    // its CPF, keys listed out of order) updates the lowest key, as a
+    // look-up by the document finds it; the other stays as it was. A
+    // document with a letter beyond ASCII is found in other letter case. As
+    // an untied login, then as one tied to the agent of them all.
+    void DocumentoDeDoisClientes()
+    {
+        ExecutaVarios(u"INSERT INTO Represen (CdRepresentante, DsRepresentante, DsFantasia) VALUES (42, 'Agente', 'Ag')"
+                      " ON CONFLICT DO NOTHING;"
+                      "INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, CdCnpj, CdCpf, InTipoPessoa, InStatus,"
+                      " CdRepresentante) VALUES (4203, 'Terceiro', 'Terceiro', NULL, '61777888000144', 0, 1, 42),"
+                      " (4202, 'Segundo', 'Segundo', '61777888000144', NULL, 1, 1, 42),"
+                      " (4204, 'Quarto', 'Quarto', '61777888000144  ', NULL, 1, 1, 42),"
+                      " (4205, 'Acentuado', 'Acentuado', 'éabc1', NULL, 1, 1, 42);"_s);
+        const QString arq = Arquivo(u"dois.xlsx"_s);
+        for (const int agente : {0, 42}) {
+            const QString nome = agente == 0 ? u"Renomeado Livre"_s : u"Renomeado Vinculado"_s;
+            EscreveXlsx(arq, {{T("Código"), T("Razão")},
+                              {T("0"), QVariant(nome), V, T("61.777.888/0001-44")},
+                              {T("0"), QVariant(nome), V, T("ÉABC1")}});
+            QStringList log;
+            {
+                std::unique_ptr<TUsuarioVinculado> vinculado;
+                if (agente > 0)
+                    vinculado = std::make_unique<TUsuarioVinculado>(*Login, agente);
+                TSelImportacaoClientes janela;
+                log = Importa(janela, arq);
+            }
+            QCOMPARE(log.last(), u"Concluído: 2 importado(s), 0 erro(s)."_s);
+            QCOMPARE(Linha(u"SELECT string_agg(CdCliente || ':' || DsCliente, ',' ORDER BY CdCliente) FROM Clientes"
+                           " WHERE CdCliente BETWEEN 4202 AND 4205"_s),
+                     u"4202:%1,4203:Terceiro,4204:Quarto,4205:%1"_s.arg(nome));
+        }
     }
 
     // One document twice in a sheet: the second row updates what the first

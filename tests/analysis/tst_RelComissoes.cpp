@@ -214,6 +214,46 @@ private slots:
         QCOMPARE(m_mensagens, QStringList{QStringLiteral("Não houve resultado para o relatório !")});
     }
 
+    // A login tied to agent 1, who serves LOJA A and LOJA B: only its own
+    // orders, open and received, with every total worked again from them
+    // (BRUNO's order 3 on LOJA A stays out).
+    void comissoesVinculado()
+    {
+        const auto le = [this] {
+            TSelPedidos s;
+            s.Relatorio = 6;
+            s.show();
+            if (!QTest::qWaitForWindowExposed(&s))
+                return QStringList();
+            s.DateEdt1->SetDate(QDate(2026, 3, 1));
+            s.DateEdt2->SetDate(QDate(2026, 3, 31));
+            s.cbComissoes->setCurrentIndex(2);
+            s.ckbResumoVendedor->setChecked(true);
+            const QString abertas = Imprime(s, QStringLiteral("vinculo-abertas.pdf"));
+            s.Relatorio = 7;
+            s.cbComissoes->setCurrentIndex(0);
+            s.ckbResumoVendedor->setChecked(false);
+            return QStringList{abertas, Imprime(s, QStringLiteral("vinculo-recebidas.pdf"))};
+        };
+        const auto [livre, vinculado] = LeLivreEVinculado(*m_sessao->Login, 1, {10, 11}, le);
+        QCOMPARE(livre.size(), 2);
+        QCOMPARE(vinculado.size(), 2);
+        Confere(livre[0], {"Vendedor: BRUNO [2]", "Total por Vendedor: 2.000,00 0,01 0,00", "4.500,50 104,50 0,00"});
+        const QString &abertas = vinculado[0];
+        Confere(abertas, {"Vendedor: ANA LIMA [1]", "1 01/03/26 LOJA A LTDA (LOJA A) 10/03/26 1 1.000,00 42,00 0,00",
+                          "1 01/03/26 LOJA A LTDA (LOJA A) 20/03/26 2 1.000,00 70,00 0,00",
+                          "Total por Fornecedor: 2.000,00 112,00 0,00",
+                          "2 02/03/26 LOJA B LTDA (LOJA B) 15/03/26 1 500,50 -7,51 0,00",
+                          "Total por Fornecedor: 500,50 -7,51 0,00", "Total por Vendedor: 2.500,50 104,49 0,00",
+                          "RESUMO por VENDEDOR:"});
+        QVERIFY2(!abertas.contains(QStringLiteral("BRUNO")) && !abertas.contains(QStringLiteral("4.500,50")), qPrintable(abertas));
+        // The grand total, after the summary, is the agent's.
+        QVERIFY(abertas.lastIndexOf(QStringLiteral("2.500,50 104,49 0,00")) > abertas.indexOf(QStringLiteral("RESUMO")));
+        for (const QString &r : {livre[1], vinculado[1]})
+            Confere(r, {"Total por Fornecedor: 400,00 40,00", "Total por Fornecedor: 500,50 25,03",
+                        "Total por Vendedor: 900,50 65,03", "28/03/26"});
+    }
+
     void entregas_data()
     {
         QTest::addColumn<int>("tipo");

@@ -303,6 +303,62 @@ private slots:
         QCOMPARE(m_mensagens, QStringList{QStringLiteral("Não houve resultado para o relatório !")});
     }
 
+    // The client lines as printed, for the whole firm and for a login tied
+    // to ANA (1), who serves LOJA A and LOJA B: her orders only, and a
+    // name with "%" signs printed as it is.
+    void linhasPorClienteLivreEVinculado()
+    {
+        ExecutaVarios(QStringLiteral("UPDATE Clientes SET DsCliente = 'LOJA %2 A 100%' WHERE CdCliente = 10"));
+        const auto volta = qScopeGuard(
+            [] { ExecutaVarios(QStringLiteral("UPDATE Clientes SET DsCliente = 'LOJA A LTDA' WHERE CdCliente = 10")); });
+        TFiltroVendas f = Periodo(3);
+        f.InQuebrarVendedor = f.InExibirComissoes = true;
+        for (int tipo : {4, 10}) {
+            const auto [livre, vinculado] =
+                LeLivreEVinculado(*m_sessao->Login, 1, {10, 20}, [&] { return Linhas(Cruzado(tipo, f)); });
+            // The group's sales of the prospect's order count only where it is seen.
+            const QString secao0 = tipo == 4 ? QStringLiteral("CINCO [5] 14,00 225,00 43,31 181,69 18,17")
+                                             : QStringLiteral("CANETAS [1] 12,00 145,00 28,81 116,19 10,62");
+            const QString secao0Vinculado = tipo == 4 ? secao0
+                                                      : QStringLiteral("CANETAS [1] 10,00 125,00 28,81 96,19 9,62");
+            const QStringList ana{QStringLiteral("LOJA %2 A 100% [10] 14,00 225,00 43,31 181,69 18,17"),
+                                  QStringLiteral("LOJA B LTDA [20] 1,00 8,00 0,00 8,00 0,40")};
+            const QString cabecalho = QStringLiteral("Vendedor: ANA LIMA [1]");
+            ConfereSequencia(livre.join(QLatin1Char('\n')),
+                             QStringList{cabecalho, secao0} + ana + QStringList{QStringLiteral("PROSPECTO SA [30] 2,00 20,00 0,00 20,00 1,00"),
+                                               QStringLiteral("Total por Vendedor: 17,00 253,00 209,69 19,57"),
+                                               QStringLiteral("Vendedor: BRUNO COSTA [2]"),
+                                               QStringLiteral("LOJA %2 A 100% [10] 5,00 100,00 10,00 90,00 4,50"),
+                                               QStringLiteral("LOJA B LTDA [20] 2,00 100,00 0,00 100,00 5,00"),
+                                               QStringLiteral("Total por Vendedor: 7,00 200,00 190,00 9,50")});
+            // The prospect is not one of her clients: its order is out.
+            ConfereSequencia(vinculado.join(QLatin1Char('\n')),
+                             QStringList{cabecalho, secao0Vinculado} + ana + QStringList{QStringLiteral("Total por Vendedor: 15,00 233,00 189,69 18,57")});
+            QVERIFY2(!vinculado.join(QLatin1Char(' ')).contains(QLatin1String("BRUNO")), qPrintable(vinculado.join('\n')));
+            QVERIFY2(!vinculado.join(QLatin1Char(' ')).contains(QLatin1String("PROSPECTO")), qPrintable(vinculado.join('\n')));
+        }
+    }
+
+    // The quick "#,##0.00" against the mask formatter and by hand.
+    void formataCentavos_data()
+    {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("texto");
+        for (auto [v, t] : {std::pair{"0", "0,00"}, {"0.0049", "0,00"}, {"-0.0049", "0,00"}, {"0.005", "0,01"},
+                            {"-0.005", "-0,01"}, {"12.3449", "12,34"}, {"12.345", "12,35"}, {"999.995", "1.000,00"},
+                            {"-1000", "-1.000,00"}, {"1234567.891", "1.234.567,89"}, {"100000", "100.000,00"},
+                            {"-999999999999.9999", "-1.000.000.000.000,00"}, {"43.3125", "43,31"}})
+            QTest::newRow(v) << QString::fromLatin1(v) << QString::fromLatin1(t);
+    }
+    void formataCentavos()
+    {
+        QFETCH(QString, valor);
+        QFETCH(QString, texto);
+        const Moeda m = Moeda::DeVariant(valor);
+        QCOMPARE(FormataCentavos(m), texto);
+        QCOMPARE(FormataCentavos(m), FormataNumero(QStringLiteral("#,##0.00"), m));
+    }
+
     void representadasEVendedores()
     {
         TFiltroVendas f = Periodo(3);

@@ -81,6 +81,35 @@ QStringList Consulta(const QString &sql, const TParametros &p)
     return r;
 }
 
+// The pivot as the window lays it out: its columns, then each row with its
+// cells (raw amounts, "-" for an empty one) and total.
+QStringList Pivo(const TPivoVendas::TPedido &pedido)
+{
+    TPivoVendas pivo;
+    pivo.Monta(pedido);
+    QStringList r;
+    for (const TPivoVendas::TColuna &c : pivo.Colunas)
+        r << c.Titulo + QLatin1Char('|') + c.Nome;
+    for (const TPivoVendas::TLinha &l : pivo.Linhas) {
+        QString t = QStringLiteral("%1|%2|%3|%4|").arg(l.InLinha).arg(l.InTipo).arg(l.CdLinha, l.DsLinha);
+        for (int64_t v : l.Celulas)
+            t += (v == TPivoVendas::Vazia ? QStringLiteral("-") : QString::number(v)) + QLatin1Char('|');
+        r << t + QString::number(l.Total);
+    }
+    return r;
+}
+
+// The chart as the window takes it: each line, then the totals.
+QStringList Curva(const TCurvaVendas::TPedido &pedido)
+{
+    TCurvaVendas curva;
+    curva.Monta(pedido);
+    QStringList r;
+    for (const TLinhaCurva &l : curva.Linhas)
+        r << QStringList{l.CdQuebra, l.DsCurva, l.VlCurva.ParaTexto(), l.PcVendas.ParaTexto()}.join(QLatin1Char('|'));
+    return r << curva.TotalQuantidade.ParaTexto() + QLatin1Char('|') + curva.TotalValor.ParaTexto();
+}
+
 // Both tables of sums, every column, as text.
 // A case of a table of filters: its name and what it sets.
 struct TCaso {
@@ -238,6 +267,14 @@ class TestVendasMensais : public QObject {
                             qFatal("%s: the wrong source\n%s", qPrintable(nome), qPrintable(sql));
                         clientes += porCliente ? 1 : 0;
                         compara(nome, [&](TParametros &p) { return TPivoVendas::Sql(pedido, p); }, false);
+                        // And laid out: the lines, columns and cells the window shows.
+                        const QStringList somas = Pivo(pedido);
+                        SomasMensaisLigadas = false;
+                        const QStringList linhas = Pivo(pedido);
+                        SomasMensaisLigadas = true;
+                        if (somas != linhas)
+                            qFatal("%s, grade:\nsums:\n%s\nlines:\n%s", qPrintable(nome), qPrintable(somas.join('\n')),
+                                   qPrintable(linhas.join('\n')));
                     }
                 for (int v = 0; v < TCurvaVendas::Visoes().size(); ++v)
                     for (bool valor : {true, false}) {
@@ -253,6 +290,13 @@ class TestVendasMensais : public QObject {
                         compara(QStringLiteral("%1: gráfico %2 %3, meses %4-%5, filtro %6")
                                     .arg(rodada).arg(v).arg(valor).arg(de).arg(ate).arg(filtro),
                                 [&](TParametros &q) { return TCurvaVendas::Sql(pedido, q); }, true);
+                        const QStringList somas = Curva(pedido);
+                        SomasMensaisLigadas = false;
+                        const QStringList linhas = Curva(pedido);
+                        SomasMensaisLigadas = true;
+                        if (somas != linhas)
+                            qFatal("%s: gráfico %d, linhas:\nsums:\n%s\nlines:\n%s", qPrintable(rodada), v,
+                                   qPrintable(somas.join('\n')), qPrintable(linhas.join('\n')));
                     }
             }
         }
@@ -505,9 +549,9 @@ private slots:
 
     // Several orders in one transaction, sharing keys (two orders and two
     // lines of one order under one key), each written by many statements, a
-    // line changed after it was added, an existing order changed beside
-    // them; then a round by a login tied to agent 1. The sums equal the
-    // rebuilt ones after each.
+    // line changed after it was added, a line without a product, an existing
+    // order changed beside them; then a round by a login tied to agent 1.
+    // The sums equal the rebuilt ones after each.
     void variasEscritasNumaTransacao()
     {
         {
@@ -528,6 +572,9 @@ private slots:
                      " (21, 10, 1, 5, 1, '2026-02-20 10:00', 7, 40, 1, 0, 100)",
                      "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, InBonificacao)"
                      " VALUES (21, 1, 100, 5, 1, 0)",
+                     // A line without a product: in the detailed sums, not in the sums by client.
+                     "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, InBonificacao)"
+                     " VALUES (21, 3, NULL, 1, 9.99, 0)",
                      // A line changed after it was added; an order already kept changed too.
                      "UPDATE Itensped SET QtProduto = 3, PcDesconto = 10 WHERE CdPedido = 20 AND CdItem = 1",
                      "UPDATE Itensped SET QtProduto = QtProduto + 1 WHERE CdPedido = 4 AND CdItem = 1",

@@ -65,6 +65,16 @@ int Titulo(int cd, const char *natureza, int parte, const char *valor, QDate ven
     return cd;
 }
 
+// Agent 2 and its client 3, which a login tied to agent 1 cannot see.
+void ClienteDoAgenteDois()
+{
+    ExecutaVarios(QStringLiteral(
+        "INSERT INTO Represen (CdRepresentante, DsRepresentante, DsFantasia) VALUES (2, 'Agente Dois', 'Dois')"
+        " ON CONFLICT DO NOTHING;"
+        "INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, CdRepresentante) VALUES (3, 'Cliente Tres', 'Tres', 2)"
+        " ON CONFLICT DO NOTHING;"));
+}
+
 QString Texto(const QString &sql, const TParametros &p = {}) { return ValorUnico(sql, p).toString(); }
 Moeda Valor(const QString &sql, const TParametros &p = {}) { return Moeda::DeVariant(ValorUnico(sql, p)); }
 
@@ -507,11 +517,7 @@ private slots:
     // over every title, so the save neither collides nor reuses it.
     void NovoTituloVinculadoComChaveDeOutro()
     {
-        ExecutaVarios(QStringLiteral(
-            "INSERT INTO Represen (CdRepresentante, DsRepresentante, DsFantasia) VALUES (2, 'Agente Dois', 'Dois')"
-            " ON CONFLICT DO NOTHING;"
-            "INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, CdRepresentante) VALUES (3, 'Cliente Tres', 'Tres', 2)"
-            " ON CONFLICT DO NOTHING;"));
+        ClienteDoAgenteDois();
         Titulo(700, "C", 1, "50", QDate(2026, 3, 1));
         Titulo(900, "C", 3, "70", QDate(2026, 3, 1), QStringLiteral("CdRepresentante = 2"));
         {
@@ -1069,6 +1075,74 @@ private slots:
         QCOMPARE(divergenciaManual, M("0"));
         QCOMPARE(divergenciaMovidos, M("0"));
         QCOMPARE(divergentes(), M("0"));
+    }
+
+    // The total line as an untied login and as one tied to agent 1, for a
+    // list within its first page and a longer one, against sums done by
+    // hand. Title 831 is agent 1's by its order, but its client is agent
+    // 2's: the tied login's list leaves it out, and so do its figures.
+    void TotalLivreEVinculado_data()
+    {
+        QTest::addColumn<QString>("visao");
+        QTest::addColumn<QList<int>>("livres");
+        QTest::addColumn<QString>("totalLivre");
+        QTest::addColumn<QList<int>>("vinculados");
+        QTest::addColumn<QString>("totalVinculado");
+        QTest::newRow("todos") << "Todos" << QList<int>{830, 831, 832, 833} << "Total Geral: 1.500,00"
+                               << QList<int>{830, 833} << "Total Geral: 900,00";
+        QTest::newRow("abertos") << "Títulos em Aberto" << QList<int>{830, 831, 832, 833} << "Total em Aberto: 1.100,00"
+                                 << QList<int>{830, 833} << "Total em Aberto: 600,00";
+        QTest::newRow("baixados") << "Títulos Baixados" << QList<int>{832, 833} << "Total Baixado: 400,00"
+                                  << QList<int>{833} << "Total Baixado: 300,00";
+    }
+    void TotalLivreEVinculado()
+    {
+        QFETCH(QString, visao);
+        QFETCH(QList<int>, livres);
+        QFETCH(QString, totalLivre);
+        QFETCH(QList<int>, vinculados);
+        QFETCH(QString, totalVinculado);
+        ClienteDoAgenteDois();
+        Executa(QStringLiteral("INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, InStatus) VALUES (4711, 3, 1, 1)"
+                               " ON CONFLICT DO NOTHING"));
+        Titulo(830, "C", 1, "100", QDate(2026, 3, 1));
+        Titulo(831, "C", 3, "200", QDate(2026, 3, 2), QStringLiteral("CdPedido = 4711"));
+        Titulo(832, "C", 3, "400", QDate(2026, 3, 3), QStringLiteral("CdRepresentante = 2"));
+        Titulo(833, "C", 1, "800", QDate(2026, 3, 4));
+        Titulo(834, "D", 1, "1600", QDate(2026, 3, 5));
+        Executa(QStringLiteral("INSERT INTO Baixas (CdTitulo, CdBaixa, DtBaixa, VlBaixado) VALUES (832, 1, '2026-03-10', 100),"
+                               " (833, 1, '2026-03-11', 300)"));
+        const auto le = [&](int pagina, QList<int> &chaves) {
+            TBrwTitulos brw(nullptr, m_dm.get());
+            brw.vwTitulos->TamanhoPagina = pagina;
+            QString texto;
+            m_r->Janelas[QStringLiteral("TBrwTitulos")] = [&](QDialog &) {
+                EscolheItem(brw.cbFiltro, brw.cbFiltro->findText(visao));
+                Digita(brw.DateEdt1, QStringLiteral("01/01/2026"));
+                Digita(brw.DateEdt2, QStringLiteral("31/12/2026"));
+                brw.DateEdt1->setFocus();
+                brw.DateEdt2->setFocus();
+                texto = Total(brw);
+                chaves = Chaves(brw);
+                brw.reject();
+            };
+            m_r->Roda([&] { return brw.Executa(true, false); });
+            return texto;
+        };
+        // A list within its first page is summed apart; a longer one gets
+        // its sums with the grid's count.
+        for (const int pagina : {200, 1}) {
+            QList<int> chaves;
+            QCOMPARE(le(pagina, chaves), totalLivre);
+            QCOMPARE(chaves, livres);
+            {
+                const TUsuarioVinculado vinculado(*Login, 1);
+                const QString total = le(pagina, chaves);
+                QCOMPARE(total, totalVinculado);
+                QCOMPARE(chaves, vinculados);
+            }
+            QVERIFY2(m_r->Mensagens.isEmpty(), qPrintable(m_r->Mensagens.join('|')));
+        }
     }
 
     // Filters: a client hides the party columns; a branch; the user's

@@ -20,6 +20,7 @@
 #include "shell/UMnuVendas.h"
 #include "support/CadastrosMinimos.h"
 #include "support/PreviewPdf.h"
+#include "support/SessaoTeste.h"
 #include "support/VerificaPagina.h"
 #include "widgets/UDateEdt.h"
 
@@ -593,6 +594,39 @@ private slots:
     // remark these reports print made as wide as its column holds, through
     // each report and grouping; every page passes the page check (cleanup)
     // and shows the long names, cut where they must be.
+    // A login tied to agent 1, who serves BETA: BETA's titles, by client and
+    // branch, with every total worked again from them. ALFA's titles stay
+    // out, R001 and R002 too although they name agent 1: the tie cannot read
+    // ALFA, and the report lists a client's titles with its client.
+    void VinculadoPorClienteEFilial()
+    {
+        const auto [livre, vinculado] = LeLivreEVinculado(*Login, 1, {2}, [&] {
+            return QStringList{Imprime("Outros Relatórios/Contas a Receber/Títulos em Aberto", [](QDialog &d) {
+                Periodo(d, QDate(2026, 6, 1), QDate(2026, 6, 30));
+                Escolhe(Combo(d, "cbAgrupar"), 1);
+                Marca(Caixa(d, "cbxFilial"), true);
+                Marca(Caixa(d, "cbxAssessoria"), false);
+            })};
+        });
+        EmOrdem(livre.value(0),
+                {"Filial: 01 - Matriz", "Cliente: ALFA LTDA", "01 R001 1 ALFA LTDA", "01 R002 1 ALFA LTDA",
+                 "Total de Títulos (Cliente): 2 300,00 300,00", "Cliente: BETA ME", "01 R004 2 BETA ME",
+                 "Total de Títulos (Cliente): 1 50,00 50,00", "Total de Títulos (Filial): 3 350,00 350,00",
+                 "Filial: 02 - Loja", "Cliente: ALFA LTDA", "02 R005 1 ALFA LTDA", "Total de Títulos (Cliente): 1 70,00 70,00",
+                 "Cliente: BETA ME", "02 R003 2 BETA ME", "Total de Títulos (Cliente): 1 180,00 300,00",
+                 "Total de Títulos (Filial): 2 250,00 370,00", "Total de Títulos (Geral): 5 600,00 720,00", "RESUMO",
+                 "Filial: 01 - Matriz 350,00", "Filial: 02 - Loja 250,00"});
+        const QString v = vinculado.value(0);
+        EmOrdem(v, {"Filial: 01 - Matriz", "Cliente: BETA ME", "01 R004 2 BETA ME 05/06/26 20/06/26 0 50,00 50,00",
+                    "Total de Títulos (Cliente): 1 50,00 50,00", "Total de Títulos (Filial): 1 50,00 50,00",
+                    "Filial: 02 - Loja", "Cliente: BETA ME", "02 R003 2 BETA ME 02/06/26 10/06/26 5 180,00 300,00",
+                    "Total de Títulos (Cliente): 1 180,00 300,00", "Total de Títulos (Filial): 1 180,00 300,00",
+                    "Total de Títulos (Geral): 2 230,00 350,00", "RESUMO", "Filial: 01 - Matriz 50,00",
+                    "Filial: 02 - Loja 180,00"});
+        for (const char *fora : {"ALFA", "R001", "R002", "R005"})
+            QVERIFY2(!v.contains(QLatin1String(fora)), fora);
+    }
+
     void PaginasComNomesCheios()
     {
         EncheColunas(QStringLiteral("Clientes"), QStringLiteral("CdCliente"), {QStringLiteral("DsCliente"), QStringLiteral("DsFantasia")});

@@ -59,22 +59,31 @@ TConexao::~TConexao()
 
 TConexao *TConexao::Atual() { return g_atual; }
 
-QSqlQuery &TConexao::Preparado(const QString &sql, bool &novo)
+QSqlQuery &TConexao::Preparado(const QString &sql, bool &novo, int renovaApos)
 {
     QSqlDatabase db = Banco();
     if (m_sessaoPreparados != m_sessao) {
         m_preparados.clear();
+        m_execucoes.clear();
         m_sessaoPreparados = m_sessao;
     }
     // A bound on the statements a session holds; the browses use a handful.
-    if (m_preparados.size() >= 64 && !m_preparados.contains(sql))
+    if (m_preparados.size() >= 64 && !m_preparados.contains(sql)) {
         m_preparados.clear();
+        m_execucoes.clear();
+    }
     auto it = m_preparados.find(sql);
     novo = it == m_preparados.end();
+    int &execucoes = m_execucoes[sql];
     if (novo) {
         it = m_preparados.insert(sql, QSqlQuery(db));
         it->setNumericalPrecisionPolicy(QSql::HighPrecision);
+        execucoes = 0;
+    } else if (renovaApos > 0 && execucoes >= renovaApos) {
+        novo = true;
+        execucoes = 0;
     }
+    ++execucoes;
     return *it;
 }
 
@@ -94,6 +103,7 @@ void TConexao::Fecha()
 {
     // Before the close: each one deallocates its statement on the server.
     m_preparados.clear();
+    m_execucoes.clear();
     QSqlDatabase db = QSqlDatabase::database(m_nome, false);
     if (db.isOpen())
         db.close();
@@ -212,6 +222,7 @@ void TConexao::VerificaQueda(const QString &codigoEstado)
     if (!caiu)
         return;
     m_preparados.clear();
+    m_execucoes.clear();
     if (aberta)
         db.close();
     if (ProfundidadeTransacao > 0)

@@ -100,8 +100,14 @@ public:
     // A statement prepared once on this session and kept for the next runs
     // with other values (the server then parses it once); a new one when the
     // text was not prepared yet. The session's close discards them all.
-    QSqlQuery &Preparado(const QString &sql, bool &novo);
-    void DescartaPreparado(const QString &sql) { m_preparados.remove(sql); }
+    // `renovaApos` > 0: after that many runs `novo` is set again, for the
+    // caller to prepare the text anew (see ExecutaPreparado).
+    QSqlQuery &Preparado(const QString &sql, bool &novo, int renovaApos = 0);
+    void DescartaPreparado(const QString &sql)
+    {
+        m_preparados.remove(sql);
+        m_execucoes.remove(sql);
+    }
 
 private:
     QString m_nome;
@@ -112,6 +118,7 @@ private:
     quint64 m_sessao = 0;
     bool m_transacaoPerdida = false;
     QHash<QString, QSqlQuery> m_preparados;
+    QHash<QString, int> m_execucoes;  // runs of a kept statement since it was prepared
     quint64 m_sessaoPreparados = 0;
 };
 

@@ -22,37 +22,6 @@
 
 namespace {
 
-// "-123.45": up to fourteen integer digits and four decimals, the form the
-// server writes a NUMERIC(19,4) in; anything else goes the general way.
-bool MoedaDoTexto(const char *s, int n, Moeda &m)
-{
-    int i = 0;
-    const bool negativo = n > 0 && s[0] == '-';
-    if (negativo)
-        ++i;
-    int64_t inteiro = 0, fracao = 0;
-    int digitos = 0, casas = 0;
-    for (; i < n && s[i] >= '0' && s[i] <= '9'; ++i) {
-        if (++digitos > 14)
-            return false;
-        inteiro = inteiro * 10 + (s[i] - '0');
-    }
-    if (i < n && s[i] == '.') {
-        for (++i; i < n && s[i] >= '0' && s[i] <= '9'; ++i) {
-            if (++casas > Moeda::Casas)
-                return false;
-            fracao = fracao * 10 + (s[i] - '0');
-        }
-    }
-    if (i != n || digitos + casas == 0)
-        return false;
-    for (int k = casas; k < Moeda::Casas; ++k)
-        fracao *= 10;
-    const int64_t bruto = inteiro * Moeda::Escala + fracao;
-    m = Moeda::DeBruto(negativo ? -bruto : bruto);
-    return true;
-}
-
 // A whole number as the driver gives it (int for INTEGER, qlonglong for BIGINT).
 template <typename T>
 bool InteiroDoTexto(const char *s, int n, QVariant &valor)
@@ -263,7 +232,7 @@ void TConsultaLote::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVecto
                     break;
                 case TLeitura::Valor: {
                     Moeda m;
-                    if ((lido = MoedaDoTexto(s, n, m)))
+                    if ((lido = Moeda::DeTextoDoBanco(s, n, m)))
                         campo[i] = QVariant::fromValue(m);
                     break;
                 }

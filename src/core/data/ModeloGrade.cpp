@@ -680,7 +680,7 @@ int TModeloGrade::ContaTotal() const
     ExecutaLeitura([&] {
         q = ExecutaPreparado(SqlContagem.isEmpty() ? QStringLiteral("SELECT COUNT(*) FROM (%1) AS k_contagem").arg(m_sql)
                                                    : SqlContagem,
-                             m_parametros, m_conexao);
+                             m_parametros, m_conexao, true);
     });
     m_valoresContagem.clear();
     if (q.next())

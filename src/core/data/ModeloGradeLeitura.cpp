@@ -206,7 +206,7 @@ QVector<TModeloGrade::Linha> TModeloGrade::Le(const QString &condicao, const TPa
         p.Adiciona(QStringLiteral("k_deslocamento"), deslocamento);
     }
     QSqlQuery q;
-    ExecutaLeitura([&] { q = ExecutaPreparado(sql, p, m_conexao); });
+    ExecutaLeitura([&] { q = ExecutaPreparado(sql, p, m_conexao, true); });
     const int colunas = soPosicao ? 0 : int(m_nomes.size());
     const int posicoes = int(ColunasPosicao().size());
     if (ColunasDoResultado(q) != colunas + posicoes) {
@@ -260,7 +260,7 @@ qlonglong TModeloGrade::ContaTrechos(const QList<Trecho> &trechos, qlonglong lim
             p.Adiciona(QStringLiteral("k_teto"), limite - n);
         }
         QSqlQuery q;
-        ExecutaLeitura([&] { q = ExecutaPreparado(sql, p, m_conexao); });
+        ExecutaLeitura([&] { q = ExecutaPreparado(sql, p, m_conexao, true); });
         n += q.next() ? q.value(0).toLongLong() : 0;
     }
     return n;

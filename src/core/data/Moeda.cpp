@@ -229,3 +229,32 @@ double Arredonda(double valor, int casas)
     const double f = std::pow(10.0, casas);
     return std::floor(valor * f + 0.5 + 1e-9) / f;
 }
+
+bool Moeda::DeTextoDoBanco(const char *s, qsizetype n, Moeda &m)
+{
+    qsizetype i = 0;
+    const bool negativo = n > 0 && s[0] == '-';
+    if (negativo)
+        ++i;
+    int64_t inteiro = 0, fracao = 0;
+    int digitos = 0, casas = 0;
+    for (; i < n && s[i] >= '0' && s[i] <= '9'; ++i) {
+        if (++digitos > 14)
+            return false;
+        inteiro = inteiro * 10 + (s[i] - '0');
+    }
+    if (i < n && s[i] == '.') {
+        for (++i; i < n && s[i] >= '0' && s[i] <= '9'; ++i) {
+            if (++casas > Moeda::Casas)
+                return false;
+            fracao = fracao * 10 + (s[i] - '0');
+        }
+    }
+    if (i != n || digitos + casas == 0)
+        return false;
+    for (int k = casas; k < Moeda::Casas; ++k)
+        fracao *= 10;
+    const int64_t bruto = inteiro * Moeda::Escala + fracao;
+    m = Moeda::DeBruto(negativo ? -bruto : bruto);
+    return true;
+}

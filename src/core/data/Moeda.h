@@ -31,6 +31,10 @@ public:
     // More than four decimals are rounded half away from zero. Gives nothing
     // for text that is not an amount or does not fit the range.
     static std::optional<Moeda> DeTexto(const QString &texto);
+    // The server's text of a NUMERIC ("-123.45": up to fourteen integer
+    // digits and four decimals), read in place; false, `m` untouched, for
+    // anything else, which goes the general way.
+    static bool DeTextoDoBanco(const char *s, qsizetype n, Moeda &m);
     // Nearest four-place amount; for amounts that arrive as double only
     // (screen entry, legacy calculations). NaN, infinities and values out
     // of range raise EErro.

@@ -149,7 +149,7 @@ QSqlQuery Executa(const QString &sql, const TParametros &parametros, TConexao *c
 // keeping it: the copy is meant.
 QT_WARNING_PUSH
 QT_WARNING_DISABLE_DEPRECATED
-QSqlQuery ExecutaPreparado(const QString &sql, const TParametros &parametros, TConexao *conexao)
+QSqlQuery ExecutaPreparado(const QString &sql, const TParametros &parametros, TConexao *conexao, bool planoPorValores)
 {
     TConexao &c = conexao ? *conexao : ConexaoAtual();
     // Inside a transaction a kept statement that the server no longer has
@@ -158,7 +158,8 @@ QSqlQuery ExecutaPreparado(const QString &sql, const TParametros &parametros, TC
         return Executa(sql, parametros, &c);
     for (int tentativa = 0;; ++tentativa) {
         bool novo = false;
-        QSqlQuery &q = c.Preparado(sql, novo);
+        // The server's own count of runs starts again with a new PREPARE.
+        QSqlQuery &q = c.Preparado(sql, novo, planoPorValores ? 5 : 0);
         ExigeAspasPadrao(c, c.Banco());
         bool ok = !novo || q.prepare(sql);
         if (ok) {

@@ -45,7 +45,12 @@ QSqlQuery Executa(const QString &sql, const TParametros &parametros = {}, TConex
 // The same for a statement that runs again and again (a grid's pages): it is
 // prepared once per session and kept. The query returned shares the kept
 // one, so it is read to the end before the same text runs again.
-QSqlQuery ExecutaPreparado(const QString &sql, const TParametros &parametros = {}, TConexao *conexao = nullptr);
+// `planoPorValores`: the best plan depends on the values bound (a page from a
+// position, a tied login's share of a period). The server plans a kept
+// statement for its values only in its first five runs and may then keep one
+// plan for any values; such a statement is prepared anew every five runs.
+QSqlQuery ExecutaPreparado(const QString &sql, const TParametros &parametros = {}, TConexao *conexao = nullptr,
+                           bool planoPorValores = false);
 
 // Runs a text of one or more statements that return no rows (a script's
 // batch). The driver reports only the first statement's outcome; here a

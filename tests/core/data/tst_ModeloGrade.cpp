@@ -273,6 +273,41 @@ private slots:
         QCOMPARE(preparados(), antes);
     }
 
+    // The server plans a kept statement for its values only in its first
+    // five runs, then may keep one plan for any values: here a count of the
+    // group that holds nine rows in ten, which a plan made for an average
+    // group would read by index. Every run of the grid's statements is
+    // planned for its values, and each still answers right.
+    void planoPelosValoresEmCadaExecucao()
+    {
+        Executa(QStringLiteral("DROP TABLE IF EXISTS Vendas"));
+        Executa(QStringLiteral("CREATE TABLE Vendas (CdVenda INTEGER PRIMARY KEY, CdGrupo INTEGER, DsVenda VARCHAR(40))"));
+        Executa(QStringLiteral("INSERT INTO Vendas SELECT g, CASE WHEN g % 10 = 0 THEN g ELSE 1 END, 'Venda ' || g"
+                               " FROM generate_series(1, 10000) g"));
+        Executa(QStringLiteral("CREATE INDEX iVendasGrupo ON Vendas (CdGrupo)"));
+        Executa(QStringLiteral("ANALYZE Vendas"));
+        const QString sql = QStringLiteral("SELECT CdVenda, DsVenda FROM Vendas WHERE CdGrupo = :Grupo");
+        const auto planos = [](const char *coluna) {
+            return ValorUnico(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM pg_prepared_statements"
+                                             " WHERE statement LIKE '%FROM Vendas WHERE CdGrupo%'")
+                                  .arg(QLatin1String(coluna)))
+                .toInt();
+        };
+        TModeloGrade modelo;
+        modelo.TamanhoPagina = 50;
+        for (int vez = 0; vez < 12; ++vez) {
+            modelo.Abre(sql, {QStringLiteral("CdVenda")}, {}, {{QStringLiteral("Grupo"), 1}});
+            modelo.ContaAgora();
+            QCOMPARE(modelo.rowCount(), 9000);
+            QCOMPARE(modelo.Valor(0, 0).toInt(), 1);
+            QCOMPARE(modelo.Atualiza(60), 60);
+            QCOMPARE(modelo.Valor(60, 0).toInt(), 67);
+        }
+        QVERIFY(planos("custom_plans") > 0);
+        QCOMPARE(planos("generic_plans"), 0);
+        Executa(QStringLiteral("DROP TABLE Vendas"));
+    }
+
     // Opening plans the statement once, for its first page: its columns
     // come from the server's description of it, not from a run of their own.
     // (A function the planner folds counts the plans.)
