@@ -610,9 +610,14 @@ void TConVendas::sbAtualizarClick()
     h->setDefaultSectionSize(w * 15);
     h->resizeSection(0, w * 8);
     h->resizeSection(1, w * 50);
-    // A title wider than the default (a month and its year, a long name) widens its column.
+    // A title wider than the default (a month and its year, a long name)
+    // widens its column. The header repaints once after: repainting after
+    // each column worked out the place of every column before it, tens of
+    // thousands of times for the products.
+    h->setUpdatesEnabled(false);
     for (int c = 2; c < qVendas->columnCount(); ++c)
         LarguraColuna(DBGrid1, c, w * 15, false);
+    h->setUpdatesEnabled(true);
     sbAtualizar->setEnabled(true);
     DBGrid1->setFocus();
     if (qVendas->rowCount() > 0)
