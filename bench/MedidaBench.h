@@ -40,7 +40,7 @@ struct TMedida {
 
 // CPU time of this thread, ms: on a shared machine it tells two builds apart
 // where wall time drowns in the load.
-inline double CpuMs()
+inline double CpuThreadMs()
 {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);

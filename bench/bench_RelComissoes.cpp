@@ -125,11 +125,11 @@ int main(int argc, char **argv)
                     const bool algum = r.Monta({}, tipo, f);
                     carga.Soma(double(t.nsecsElapsed()) / 1e6);
                     t.start();
-                    const double cpu = CpuMs();
+                    const double cpu = CpuThreadMs();
                     if (algum)
                         quantasPaginas = int(r.Prepara(r.qComissoes)->Paginas.size());
                     paginas.Soma(double(t.nsecsElapsed()) / 1e6);
-                    cpuPaginas.Soma(CpuMs() - cpu);
+                    cpuPaginas.Soma(CpuThreadMs() - cpu);
                 });
             }
             std::printf("%s: %d linhas no ano %d, %d páginas\n", nome, linhas, ano, quantasPaginas);

@@ -109,11 +109,11 @@ int main(int argc, char **argv)
                     const bool algum = r.Monta({QStringLiteral("Período")}, filtro);
                     carga.Soma(double(t.nsecsElapsed()) / 1e6);
                     t.start();
-                    const double cpu = CpuMs();
+                    const double cpu = CpuThreadMs();
                     if (algum)
                         paginas = int(r.Prepara()->Paginas.size());
                     desenho.Soma(double(t.nsecsElapsed()) / 1e6);
-                    cpuDesenho.Soma(CpuMs() - cpu);
+                    cpuDesenho.Soma(CpuThreadMs() - cpu);
                 });
             }
             std::printf("%s: %d títulos, %d páginas\n", nome, linhas, paginas);
