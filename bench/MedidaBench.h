@@ -8,6 +8,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -36,6 +37,15 @@ struct TMedida {
                     v.size(), alvo, mediana < alvo ? "OK" : "ACIMA");
     }
 };
+
+// CPU time of this thread, ms: on a shared machine it tells two builds apart
+// where wall time drowns in the load.
+inline double CpuThreadMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 // A measured step against the statement it runs, timed the same way in the
 // same run: the ratio and both times.

@@ -17,18 +17,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <ctime>
 
 namespace {
-// CPU time of this thread, ms: on a shared machine it tells two builds apart
-// where wall time drowns in the load.
-double CpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 void GeraParcelas(TConexao *c)
 {
     if (ValorUnico(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Parcpedi)"), {}, c).toBool())
@@ -135,11 +125,11 @@ int main(int argc, char **argv)
                     const bool algum = r.Monta({}, tipo, f);
                     carga.Soma(double(t.nsecsElapsed()) / 1e6);
                     t.start();
-                    const double cpu = CpuMs();
+                    const double cpu = CpuThreadMs();
                     if (algum)
                         quantasPaginas = int(r.Prepara(r.qComissoes)->Paginas.size());
                     paginas.Soma(double(t.nsecsElapsed()) / 1e6);
-                    cpuPaginas.Soma(CpuMs() - cpu);
+                    cpuPaginas.Soma(CpuThreadMs() - cpu);
                 });
             }
             std::printf("%s: %d linhas no ano %d, %d páginas\n", nome, linhas, ano, quantasPaginas);

@@ -78,10 +78,10 @@ int main(int argc, char **argv)
             TMedida relatorio, consulta, consultaJit, linhasSql, monta, prepara;
             int linhas = 0, paginas = 0;
             for (int i = 0; i < 5; ++i) {
-                consulta.Mede([&] { linhas = LeTudo(sql, p, c, SqlAjusteSomas); });
+                consulta.Mede([&] { linhas = LeTudo(sql, p, c, somas ? SqlAjusteSomas : SqlSemJit); });
                 consultaJit.Mede([&] { LeTudo(sql, p, c); });
                 if (somas)
-                    linhasSql.Mede([&] { LeTudo(sqlLinhas, pl, c, SqlAjusteSomas); });
+                    linhasSql.Mede([&] { LeTudo(sqlLinhas, pl, c, SqlSemJit); });
                 relatorio.Mede([&] {
                     TRelCurvaVendas r;
                     r.Conexao = c;
@@ -93,7 +93,7 @@ int main(int argc, char **argv)
             consulta.Mostra("a mesma consulta sozinha (com os ajustes do relatório)", 2000);
             consultaJit.Mostra("a mesma consulta sozinha (padrão do servidor)", 2000);
             if (somas)
-                linhasSql.Mostra("a consulta sobre as linhas dos pedidos (mesmos ajustes)", 2000);
+                linhasSql.Mostra("a consulta sobre as linhas dos pedidos (sem JIT, como no relatório)", 2000);
             monta.Mostra("  consulta aberta no relatório", 2000);
             prepara.Mostra("  páginas desenhadas", 2000);
             std::printf("carga depois: %s", qPrintable(CargaMaquina()));

@@ -81,7 +81,7 @@ int main(int argc, char **argv)
             TParametros p;
             const QString sql = TRelTitulos::Sql(filtro, false, p);
             MostraSql(nome, sql, p);
-            TMedida soConsulta, soAjustada, tudo, carga, desenho;
+            TMedida soConsulta, soAjustada, tudo, carga, desenho, cpuDesenho;
             int linhas = 0, paginas = 0;
             for (int i = 0; i < rodadas; ++i) {
                 soConsulta.Mede([&] {
@@ -109,9 +109,11 @@ int main(int argc, char **argv)
                     const bool algum = r.Monta({QStringLiteral("Período")}, filtro);
                     carga.Soma(double(t.nsecsElapsed()) / 1e6);
                     t.start();
+                    const double cpu = CpuThreadMs();
                     if (algum)
                         paginas = int(r.Prepara()->Paginas.size());
                     desenho.Soma(double(t.nsecsElapsed()) / 1e6);
+                    cpuDesenho.Soma(CpuThreadMs() - cpu);
                 });
             }
             std::printf("%s: %d títulos, %d páginas\n", nome, linhas, paginas);
@@ -120,7 +122,8 @@ int main(int argc, char **argv)
             soAjustada.Mostra("  a consulta sozinha, com os ajustes", 3000);
             // Where the time goes: the rows read, the pages rendered; the
             // rest is freeing the pages.
-            std::printf("  partes (medianas): leitura %.0f ms, páginas %.0f ms\n", carga.Mediana(), desenho.Mediana());
+            std::printf("  partes (medianas): leitura %.0f ms, páginas %.0f ms (CPU %.0f ms)\n", carga.Mediana(),
+                        desenho.Mediana(), cpuDesenho.Mediana());
             std::printf("  razão relatório/consulta (medianas): %.2f; com os ajustes: %.2f\n",
                         tudo.Mediana() / soConsulta.Mediana(), tudo.Mediana() / soAjustada.Mediana());
         }

@@ -342,9 +342,10 @@ int main(int argc, char **argv)
             // orders have none, so the first line of one order in forty of
             // the year becomes a bonus or an exchange for the run (through
             // the server's own rules, which keep the monthly sums), and is
-            // put back after.
+            // put back after. Drawn by a hash of the order: by its code
+            // alone the tied agent would get none.
             const QString marcadas = QStringLiteral(
-                "FROM Pedidos P WHERE P.CdPedido = I.CdPedido AND I.CdItem = 1 AND P.CdPedido % 40 = 3"
+                "FROM Pedidos P WHERE P.CdPedido = I.CdPedido AND I.CdItem = 1 AND abs(hashint4(P.CdPedido)) % 40 = 3"
                 " AND P.DtFechamento >= :de AND P.DtFechamento < :ate");
             const TParametros ano{{QStringLiteral("de"), f.DtInicial}, {QStringLiteral("ate"), f.DtFinal.addSecs(1)}};
             Executa(QStringLiteral("UPDATE Itensped I SET InBonificacao = 1 + P.CdPedido % 2 ") + marcadas, ano,
@@ -355,7 +356,7 @@ int main(int argc, char **argv)
             } volta{[&] {
                 Executa(QStringLiteral("UPDATE Itensped I SET InBonificacao = NULL ") + marcadas, ano, conexao.get());
             }};
-            std::printf("linhas de bonificação ou troca no ano: %s\n",
+            std::printf("linhas de bonificação ou troca no ano que o login vê: %s\n",
                         qPrintable(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Itensped I WHERE I.InBonificacao > 0"),
                                               {}, c)
                                        .toString()));

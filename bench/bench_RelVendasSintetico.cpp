@@ -5,7 +5,7 @@
 // with the ratio of the read to the statement. With an argument the year is
 // one month (the short form). With KORVANE_BENCH_PDF set, the pages built
 // last are written to that file, to compare the engine's pages across
-// builds. Needs the KORVANE_PG* variables.
+// builds. KORVANE_BENCH_LOGIN picks the login. Needs the KORVANE_PG* variables.
 
 #include "AmbienteBench.h"
 #include "GeradorDados.h"
@@ -25,7 +25,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     try {
         const auto conexao = GeradorDados::AbreBancoGerado(QStringLiteral("korvane_bench_dados"), TVolumesBench{});
-        TConexao *c = conexao.get();
+        // KORVANE_BENCH_LOGIN picks the login (AmbienteBench.h); the server's superuser without it.
+        const auto comoLogin = ConexaoDoLoginBench(QStringLiteral("korvane_bench_dados"), conexao.get());
+        TConexao *c = comoLogin ? comoLogin.get() : conexao.get();
         new TDMParametros(nullptr);
         std::printf("carga da maquina: %s", qPrintable(CargaMaquina()));
 

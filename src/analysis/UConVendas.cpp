@@ -142,10 +142,11 @@ public:
             m = Moeda::DeVariant(QString::fromLatin1(b));
         return m.Bruto();
     }
-    // A key (and the year beside it) as one text, an empty key apart from an empty text.
-    QByteArray Chave(int l, int c, int ano) const
+    // A key (and the year beside it) as one text, an empty key apart from
+    // an empty text; written into `k`, whose room is kept from row to row.
+    const QByteArray &Chave(int l, int c, int ano, QByteArray &k) const
     {
-        QByteArray k;
+        k.truncate(0);
         for (int i : {c, ano}) {
             if (i < 0)
                 continue;
@@ -262,6 +263,7 @@ void TPivoVendas::Monta(const TPedido &p)
     const QString tituloNI = QString::fromUtf8(EixosY[captionY].Caption) + QStringLiteral(" N/I");
     const bool data = EixoData(p.InColunas);
     QHash<QByteArray, int> lugarX, lugarY;
+    QByteArray chave;
     QVector<std::pair<QString, QString>> linhas;  // by place: key and description
     QVector<TColuna> colunas;
     for (int i = 0; i < r.Linhas(); ++i) {
@@ -270,13 +272,13 @@ void TPivoVendas::Monta(const TPedido &p)
             continue;
         const int ordem = r.Inteiro(i, 9) - 1;
         if (tipo == 1) {
-            lugarX.insert(r.Chave(i, 1, -1), ordem);
+            lugarX.insert(r.Chave(i, 1, -1, chave), ordem);
             if (linhas.size() <= ordem)
                 linhas.resize(ordem + 1);
             linhas[ordem] = {r.Texto(i, 7), r.Texto(i, 8)};
             continue;
         }
-        lugarY.insert(r.Chave(i, 2, 3), ordem);
+        lugarY.insert(r.Chave(i, 2, 3, chave), ordem);
         if (colunas.size() <= ordem)
             colunas.resize(ordem + 1);
         TColuna &c = colunas[ordem];
@@ -295,10 +297,13 @@ void TPivoVendas::Monta(const TPedido &p)
     };
     QVector<TLido> lidos;
     lidos.reserve(r.Linhas() - lugarX.size() - lugarY.size());
-    for (int i = 0; i < r.Linhas(); ++i)
-        if (r.Inteiro(i, 0) == 0)
-            lidos.push_back({lugarX.value(r.Chave(i, 1, -1)), lugarY.value(r.Chave(i, 2, 3)),
-                             {r.Valor(i, 4), r.Valor(i, 5), r.Valor(i, 6)}});
+    for (int i = 0; i < r.Linhas(); ++i) {
+        if (r.Inteiro(i, 0) != 0)
+            continue;
+        const int ox = lugarX.value(r.Chave(i, 1, -1, chave));
+        const int oy = lugarY.value(r.Chave(i, 2, 3, chave));
+        lidos.push_back({ox, oy, {r.Valor(i, 4), r.Valor(i, 5), r.Valor(i, 6)}});
+    }
     if (colunas.isEmpty())
         return;  // no order in the filter: no line and no column
     Colunas = colunas;
@@ -321,6 +326,8 @@ void TPivoVendas::Monta(const TPedido &p)
             const QVector<int64_t> &c = celulas[k * nx + i];
             int64_t total = 0;
             for (int j = 0; j < ny; ++j) {
+                if (c[j] == Vazia)
+                    continue;  // adds nothing; most cells of a product axis are empty
                 total = soma(total, c[j]);
                 t.Celulas[j] = soma(t.Celulas[j], c[j]);
             }
@@ -610,9 +617,14 @@ void TConVendas::sbAtualizarClick()
     h->setDefaultSectionSize(w * 15);
     h->resizeSection(0, w * 8);
     h->resizeSection(1, w * 50);
-    // A title wider than the default (a month and its year, a long name) widens its column.
+    // A title wider than the default (a month and its year, a long name)
+    // widens its column. The header repaints once after: repainting after
+    // each column worked out the place of every column before it, tens of
+    // thousands of times for the products.
+    h->setUpdatesEnabled(false);
     for (int c = 2; c < qVendas->columnCount(); ++c)
         LarguraColuna(DBGrid1, c, w * 15, false);
+    h->setUpdatesEnabled(true);
     sbAtualizar->setEnabled(true);
     DBGrid1->setFocus();
     if (qVendas->rowCount() > 0)

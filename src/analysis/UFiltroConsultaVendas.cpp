@@ -157,10 +157,14 @@ const char *const SqlAjusteSomas =
     " set_config('enable_hashagg', 'off', true), set_config('max_parallel_workers_per_gather', '4', true),"
     " set_config('parallel_setup_cost', '0', true), set_config('parallel_tuple_cost', '0', true)";
 
+bool LeSomasMensais(const QString &sql) { return sql.contains(QLatin1String("VendasMensais"), Qt::CaseInsensitive); }
+
 QSqlQuery ExecutaSomasConsulta(const QString &sql, const TParametros &parametros, TConexao *conexao)
 {
     TTransacao t(conexao);
-    Executa(QLatin1String(SqlAjusteSomas), {}, conexao);
+    // Over the order lines (millions of them) the server's own choice stands.
+    if (LeSomasMensais(sql))
+        Executa(QLatin1String(SqlAjusteSomas), {}, conexao);
     QSqlQuery q = Executa(sql, parametros, conexao);
     t.Confirma();
     return q;

@@ -75,9 +75,11 @@ TFonteVendas FonteVendas(const TFiltroPedidoConsulta &f, const QString &campoDat
 // The settings, for the open transaction, that a year of sums by client or
 // by agent and product (the pivot, the chart, the ranking) runs best with.
 extern const char *const SqlAjusteSomas;
+// Whether a statement reads the monthly sums.
+bool LeSomasMensais(const QString &sql);
 // Runs the statement of a consultation's sums (the pivot, the chart) and
-// reads its rows, in a transaction of its own (unless in a caller's) with
-// those settings.
+// reads its rows, in a transaction of its own (unless in a caller's), with
+// those settings when it reads the monthly sums.
 QSqlQuery ExecutaSomasConsulta(const QString &sql, const TParametros &parametros, TConexao *conexao = nullptr);
 
 // The keys of a consultation window: Esc closes it, Enter moves to the next

@@ -418,7 +418,7 @@ bool TRelCurvaVendas::Monta(const QStringList &Cabecalho, const TFiltroVendas &F
     QRLabelVariacao->Texto = Visao(InVisao);
     TParametros p;
     const QString sql = Sql(Filtro, DMParametros && DMParametros->InFantasiaRazaoSocial == 1, p);
-    AbreAgregado(ADOQuery1, sql, p, SqlAjusteSomas);
+    AbreAgregado(ADOQuery1, sql, p, LeSomasMensais(sql) ? SqlAjusteSomas : SqlSemJit);
     m_formatoValor = FormatoValor();
     m_formatoQuantidade = FormatoQuantidade();
     m_formatoLinha = InAcumuladas == 1 && InExibir == 0 ? m_formatoQuantidade : m_formatoValor;

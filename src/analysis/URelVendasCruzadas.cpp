@@ -292,8 +292,8 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
         return a.toLongLong() < b.toLongLong();
     };
     // The rows of each agent (they come in the agent's order); the agents'
-    // sections are summed and their lines formatted on several threads,
-    // each agent by one, and put together in the agents' order.
+    // sections are summed on several threads, each agent by one, and put
+    // together in the agents' order.
     std::vector<std::pair<qsizetype, qsizetype>> agentes;
     for (qsizetype i = 0, j = 0; i < somas.size(); i = j) {
         for (j = i + 1; j < somas.size() && somas[j][rep] == somas[i][rep];)
@@ -301,7 +301,6 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
         agentes.emplace_back(i, j);
     }
     std::vector<QVector<Registro>> porAgente(agentes.size());
-    std::vector<std::vector<TLinhaImpressa>> impressasPorAgente(agentes.size());
     const auto agente = [&](size_t a) {
         const auto [i, fim] = agentes[a];
         const QVariant agente = somas[i][rep], nomeAgente = somas[i][dsRep];
@@ -348,10 +347,7 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
             }
         }
         QVector<Registro> &saida = porAgente[a];
-        std::vector<TLinhaImpressa> &impressas = impressasPorAgente[a];
         saida.reserve(qsizetype(secoes[0].size() + secoes[1].size()));
-        if (Formata)
-            impressas.reserve(secoes[0].size() + secoes[1].size());
         for (int s = 0; s < 2; ++s) {
             std::vector<TLinha> &v = secoes[s];
             if (Secoes[s].PorOrdem)
@@ -370,10 +366,6 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
                     codigo = std::move(r[cd[s]]);
                     nome = std::move(r[ds[s]]);
                 }
-                if (Formata)
-                    impressas.push_back(TLinhaImpressa::De(nome.isNull() ? QString() : nome.toString(),
-                                                           codigo.isNull() ? 0 : int(codigo.toLongLong()), d.Soma,
-                                                           FormatoValor, FormatoQuantidade));
                 r.resize(9);
                 r[0] = agente;
                 r[1] = nomeAgente;
@@ -397,14 +389,25 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
     for (const QVector<Registro> &v : porAgente)
         total += v.size();
     linhas.reserve(total);
-    if (Formata)
-        Impressas.reserve(size_t(total));
-    for (size_t a = 0; a < agentes.size(); ++a) {
-        for (Registro &r : porAgente[a])
+    for (QVector<Registro> &v : porAgente)
+        for (Registro &r : v)
             linhas.push_back(std::move(r));
-        for (TLinhaImpressa &t : impressasPorAgente[a])
-            Impressas.push_back(std::move(t));
-    }
+    if (!Formata)
+        return;
+    // The lines formatted in slices, so a login tied to one agent has its
+    // lines formatted on several threads too.
+    Impressas.resize(size_t(total));
+    const int partes = std::clamp(std::min(int(total / 4096), QThread::idealThreadCount() / 2), 1, 4);
+    EmParalelo(partes, [&](int t) {
+        for (qsizetype k = total * t / partes, fim = total * (t + 1) / partes; k < fim; ++k) {
+            const Registro &r = linhas[k];
+            const Moeda somas[4] = {Moeda::DeVariant(r[5]), Moeda::DeVariant(r[6]), Moeda::DeVariant(r[7]),
+                                    Moeda::DeVariant(r[8])};
+            Impressas[size_t(k)] = TLinhaImpressa::De(r[4].isNull() ? QString() : r[4].toString(),
+                                                      r[3].isNull() ? 0 : int(r[3].toLongLong()), somas, FormatoValor,
+                                                      FormatoQuantidade);
+        }
+    });
 }
 
 TLinhaImpressa TLinhaImpressa::De(const QString &nome, int codigo, const Moeda (&somas)[4], const QString &formatoValor,

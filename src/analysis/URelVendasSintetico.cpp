@@ -11,7 +11,6 @@ const Moeda Cem(100);
 
 QString FormatoValor() { return DMParametros ? DMParametros->FormatoValor : QStringLiteral("#,##0.00"); }
 QString FormatoQuantidade() { return DMParametros ? DMParametros->FormatoQuantidade : QStringLiteral("#,##0.00"); }
-QString Valor(const Moeda &v) { return FormataNumero(FormatoValor(), v); }
 
 struct TColuna {
     double X, L;
@@ -24,10 +23,19 @@ TRelVendasSintetico::TRelVendasSintetico(QObject *dono)
     : TRelVendasPadrao(QStringLiteral("TRelVendasSintetico"), TOrientacaoPapel::Retrato, dono)
 {
     QRLabel1->Texto = QStringLiteral("Relatório de Vendas - Sintético");
+    LeFormatos();
     MontaBandas();
 }
 
 TRelVendasSintetico::~TRelVendasSintetico() = default;
+
+void TRelVendasSintetico::LeFormatos()
+{
+    m_valor = TFormatoNumero(FormatoValor());
+    m_quantidade = TFormatoNumero(FormatoQuantidade());
+}
+
+QString TRelVendasSintetico::Valor(const Moeda &v) const { return m_valor(v); }
 
 QString TRelVendasSintetico::Sql(const TFiltroVendas &f, bool Produtos, TParametros &p)
 {
@@ -182,6 +190,8 @@ void TRelVendasSintetico::Zera()
 {
     m_representada = m_vendedor = TSoma();
     m_resumo.clear();
+    m_resumoAtual = nullptr;
+    m_dataAtual = QDate();
     m_campos.clear();
     QRMemo1->Linhas.clear();
 }
@@ -235,12 +245,19 @@ void TRelVendasSintetico::MontaBandas()
         return t;
     };
     texto(cPedido, Qt::AlignLeft, [this, campo] { return NumeroPedido(campo, InNumeracao); });
-    texto(cData, Qt::AlignLeft, [campo] {
+    texto(cData, Qt::AlignLeft, [this, campo] {
         const QDateTime d = campo("DtFechamento").AsDateTime();
-        return d.isValid() ? FormataDataHora(QStringLiteral("dd/mm/yy"), d) : QString();
+        if (!d.isValid())
+            return QString();
+        // The lines of a day follow one another: its text is made once.
+        if (d.date() != m_dataAtual) {
+            m_dataAtual = d.date();
+            m_textoData = FormataDataHora(QStringLiteral("dd/mm/yy"), d);
+        }
+        return m_textoData;
     });
     texto(cCliente, Qt::AlignLeft, [campo] { return NomeCliente(campo); });
-    texto(cQtde, dir, [campo] { return FormataNumero(FormatoQuantidade(), campo("QtProduto").AsMoeda()); });
+    texto(cQtde, dir, [this, campo] { return m_quantidade(campo("QtProduto").AsMoeda()); });
     texto(cTotal, dir, [this] { return Valor(m_linha.Bruto); });
     texto(cDesc, dir, [this] { return m_linha.Descontos; });
     texto(cLiquido, dir, [this] { return Valor(m_linha.Liquido); });
@@ -255,7 +272,16 @@ void TRelVendasSintetico::MontaBandas()
             s->Comissao += m_linha.VlComissao;
             s->Desconto += m_linha.Desconto;
         }
-        TResumo &r = m_resumo[{campo("DsRepresentante").AsString().trimmed(), campo("CdRepresentante").AsInteger()}];
+        // The lines of an agent follow one another: her entry is looked up
+        // when the agent changes.
+        const int vendedor = campo("CdRepresentante").AsInteger();
+        const QString nome = campo("DsRepresentante").AsString().trimmed();
+        if (!m_resumoAtual || m_vendedorAtual != vendedor || m_nomeAtual != nome) {
+            m_resumoAtual = &m_resumo[{nome, vendedor}];
+            m_vendedorAtual = vendedor;
+            m_nomeAtual = nome;
+        }
+        TResumo &r = *m_resumoAtual;
         r.Qt += qt;
         r.Liquido += m_linha.Liquido;
         r.Comissao += m_linha.VlComissao;
@@ -271,8 +297,8 @@ void TRelVendasSintetico::MontaBandas()
         }
         comissao << r[3] << r[4];
         b->Adiciona<TRelLinha>(cQtde.X, 5.5, largura - cQtde.X, 0);
-        b->AntesImprimir = [r, &s](TRelBanda &) {
-            r[0]->Texto = FormataNumero(FormatoQuantidade(), s.Qt);
+        b->AntesImprimir = [this, r, &s](TRelBanda &) {
+            r[0]->Texto = m_quantidade(s.Qt);
             r[1]->Texto = Valor(s.Liquido + s.Desconto);
             r[2]->Texto = Valor(s.Liquido);
             r[3]->Texto = Valor(s.Liquido > Moeda() ? Arredonda(s.Comissao * Cem / s.Liquido, 2) : Moeda());
@@ -350,6 +376,7 @@ void TRelVendasSintetico::Quebra(const TQuebra &q, bool ativa)
 bool TRelVendasSintetico::Monta(const QStringList &Cabecalho, const TFiltroVendas &Filtro)
 {
     IniciaImpressao(Cabecalho);
+    LeFormatos();
     InComissao = Filtro.InComissao;
     InNumeracao = Filtro.InNumeracao;
     InExibirComissoes = Filtro.InExibirComissoes;

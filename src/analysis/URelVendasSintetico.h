@@ -4,6 +4,7 @@
 // grouped by represented firm and agent on request, and a fixed-width
 // summary of net value and commission per agent and in total.
 
+#include "Formatos.h"
 #include "UFiltroVendas.h"
 #include "URelVendasPadrao.h"
 #include "data/ConsultaLote.h"
@@ -68,6 +69,12 @@ public:
 private:
     void MontaBandas();
     void Zera();
+    // The masks of amounts and quantities, read once per report.
+    void LeFormatos();
+    QString Valor(const Moeda &v) const;
+    TFormatoNumero m_valor, m_quantidade;
+    QDate m_dataAtual;
+    QString m_textoData;
     // A field of qVendas by name, found once per opening: a report of a year
     // reads a dozen fields on each of its many thousand lines.
     TField &Campo(const char *nome);
@@ -85,6 +92,9 @@ private:
     TLinha m_linha;
     // Per agent (name, code), in name order.
     QMap<QPair<QString, int>, TResumo> m_resumo;
+    TResumo *m_resumoAtual = nullptr;  // the entry of the last line's agent
+    int m_vendedorAtual = 0;
+    QString m_nomeAtual;
 };
 
 // Registers the synthetic reports with the order-report filter.

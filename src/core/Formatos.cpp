@@ -3,8 +3,10 @@
 #include <QHash>
 #include <QList>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -159,44 +161,44 @@ Secao LeSecao(const QString &texto)
     return s;
 }
 
-QString Monta(const Secao &s, QString inteiro, QString fracao, bool menos)
+QString Monta(const Secao &s, QStringView inteiro, QStringView fracao, bool menos)
 {
-    if (inteiro.size() < s.minimoInteiros)
-        inteiro = inteiro.rightJustified(s.minimoInteiros, u'0');
+    // Zeros the mask asks for before the digits.
+    const int zeros = std::max(0, s.minimoInteiros - int(inteiro.size()));
     while (fracao.size() > s.minimoCasas && fracao.endsWith(u'0'))
         fracao.chop(1);
 
-    const int n = int(inteiro.size());
-    const auto poeDigito = [&](QString &saida, int i) {
-        saida += inteiro.at(i);
+    const int n = int(inteiro.size()) + zeros;
+    // Written into a buffer on the stack, the result made once at the end.
+    QVarLengthArray<QChar, 64> r;
+    const auto poeDigito = [&](QVarLengthArray<QChar, 64> &saida, int i) {
+        saida.append(i < zeros ? QChar(u'0') : inteiro.at(i - zeros));
         const int aDireita = n - 1 - i;
         if (s.milhar && aDireita > 0 && aDireita % 3 == 0)
-            saida += SeparadorMilhar;
+            saida.append(SeparadorMilhar);
     };
     // Without integer placeholders the integer digits still show, before the point.
     const bool inteiroNoPonto = s.digitosInteiros == 0;
 
-    QString r;
-    r.reserve(n + n / 3 + int(fracao.size()) + 8);
     if (menos)
-        r += u'-';
+        r.append(QChar(u'-'));
     int posInteiro = 0, posFracao = 0;
     for (const Item &item : s.itens) {
         switch (item.tipo) {
         case Item::Literal:
-            r += item.texto;
+            r.append(item.texto.constData(), item.texto.size());
             break;
         case Item::Ponto:
             if (inteiroNoPonto)
                 for (int i = 0; i < n; ++i)
                     poeDigito(r, i);
             if (!fracao.isEmpty())
-                r += SeparadorDecimal;
+                r.append(SeparadorDecimal);
             break;
         case Item::Digito:
             if (item.fracao) {
                 if (posFracao < fracao.size())
-                    r += fracao.at(posFracao);
+                    r.append(fracao.at(posFracao));
                 ++posFracao;
             } else {
                 // The first placeholder takes every digit the mask has no room for.
@@ -212,45 +214,51 @@ QString Monta(const Secao &s, QString inteiro, QString fracao, bool menos)
             break;
         }
     }
-    return r;
+    return QString(r.constData(), r.size());
 }
+
+} // namespace
 
 // A mask's sections, read once: reports format the same few masks for
 // every row.
-struct MascaraNumero {
+struct TMascaraNumeroLida {
     std::vector<Secao> secoes;
     std::vector<bool> vazias;
     bool tem(int i) const { return i < int(secoes.size()) && !vazias[i]; }
 };
 
-const MascaraNumero &LeMascara(const QString &mascara)
+namespace {
+
+std::shared_ptr<const TMascaraNumeroLida> LeMascara(const QString &mascara)
 {
-    thread_local QHash<QString, MascaraNumero> lidas;
+    thread_local QHash<QString, std::shared_ptr<const TMascaraNumeroLida>> lidas;
     const auto i = lidas.constFind(mascara);
     if (i != lidas.cend())
         return *i;
     if (lidas.size() >= 64)
         lidas.clear();
-    MascaraNumero m;
+    auto m = std::make_shared<TMascaraNumeroLida>();
     for (const QString &secao : SeparaSecoes(mascara)) {
-        m.secoes.push_back(LeSecao(secao));
-        m.vazias.push_back(secao.isEmpty());
+        m->secoes.push_back(LeSecao(secao));
+        m->vazias.push_back(secao.isEmpty());
     }
-    return *lidas.insert(mascara, std::move(m));
+    lidas.insert(mascara, m);
+    return m;
 }
 
-// `arredonda(casas, inteiro, fracao)` rounds the absolute value as Arredonda does.
+// `arredonda(casas, inteiro, fracao)` rounds the absolute value as Arredonda
+// does, into the two texts (kept from call to call, so that a report's
+// thousands of amounts allocate only their results).
 template <class FArredonda>
-QString FormataDecimal(const QString &mascara, bool zeroBruto, bool negativo, FArredonda arredonda)
+QString FormataDecimal(const TMascaraNumeroLida &m, bool zeroBruto, bool negativo, FArredonda arredonda)
 {
-    const MascaraNumero &m = LeMascara(mascara);
     int indice = 0;
     if (zeroBruto && m.tem(2))
         indice = 2;
     else if (!zeroBruto && negativo && m.tem(1))
         indice = 1;
 
-    QString inteiro, fracao;
+    thread_local QString inteiro, fracao;
     arredonda(m.secoes[indice].casas, inteiro, fracao);
     const bool zero = SoZeros(inteiro) && SoZeros(fracao);
     if (zero && !zeroBruto) {
@@ -284,9 +292,12 @@ void ArredondaMoeda(const Moeda &valor, int casas, QString &inteiro, QString &fr
     int n = 0;
     for (uint64_t i = q / escala; i > 0; i /= 10)
         digitos[n++] = char('0' + i % 10);
-    std::reverse(digitos, digitos + n);
-    inteiro = QString::fromLatin1(digitos, n);
-    fracao.resize(casas, u'0');
+    inteiro.resize(n);
+    QChar *d = inteiro.data();
+    for (int k = 0; k < n; ++k)
+        d[k] = QChar(char16_t(digitos[n - 1 - k]));
+    fracao.resize(casas);
+    std::fill(fracao.begin(), fracao.end(), u'0');
     uint64_t f = q % escala;
     for (int k = usadas - 1; k >= 0; --k, f /= 10)
         fracao[k] = QChar(u'0' + int(f % 10));
@@ -405,21 +416,35 @@ QString FormataNumero(const QString &mascara, double valor)
         return simples.replace(u'.', SeparadorDecimal);
     }
     const Decimal d = DeDouble(valor);
-    return FormataDecimal(mascara, d.ehZero(), d.negativo,
+    return FormataDecimal(*LeMascara(mascara), d.ehZero(), d.negativo,
                           [&d](int casas, QString &inteiro, QString &fracao) { Arredonda(d, casas, inteiro, fracao); });
 }
 
-QString FormataNumero(const QString &mascara, const Moeda &valor)
+namespace {
+QString FormataMoeda(const TMascaraNumeroLida *lida, const Moeda &valor)
 {
-    if (mascara.isEmpty()) {
+    if (!lida) {
         QString simples = valor.ParaTexto();
         return simples.replace(u'.', SeparadorDecimal);
     }
-    return FormataDecimal(mascara, valor.EhZero(), valor.Bruto() < 0,
+    return FormataDecimal(*lida, valor.EhZero(), valor.Bruto() < 0,
                           [&valor](int casas, QString &inteiro, QString &fracao) {
                               ArredondaMoeda(valor, casas, inteiro, fracao);
                           });
 }
+} // namespace
+
+QString FormataNumero(const QString &mascara, const Moeda &valor)
+{
+    return FormataMoeda(mascara.isEmpty() ? nullptr : LeMascara(mascara).get(), valor);
+}
+
+TFormatoNumero::TFormatoNumero(const QString &mascara)
+    : m_mascara(mascara), m_lida(mascara.isEmpty() ? nullptr : LeMascara(mascara))
+{
+}
+
+QString TFormatoNumero::operator()(const Moeda &valor) const { return FormataMoeda(m_lida.get(), valor); }
 
 QString FormataDataHora(const QString &mascara, const QDateTime &valor)
 {

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <memory>
 
 // Numbers: '0' digit or zero, '#' optional digit, '.' decimal point, ','
 // anywhere turns on thousands grouping; quoted text ("..." or '...') and any
@@ -17,6 +18,20 @@
 // zero at the mask's decimals. An empty mask gives the plain number.
 QString FormataNumero(const QString &mascara, double valor);
 QString FormataNumero(const QString &mascara, const Moeda &valor);
+
+// A number mask read once, for the many amounts of a report's column:
+// formats as FormataNumero does with that mask.
+struct TMascaraNumeroLida;
+class TFormatoNumero {
+public:
+    explicit TFormatoNumero(const QString &mascara = QString());
+    QString operator()(const Moeda &valor) const;
+    const QString &Mascara() const { return m_mascara; }
+
+private:
+    QString m_mascara;
+    std::shared_ptr<const TMascaraNumeroLida> m_lida;  // null: the plain number
+};
 
 // Dates: d dd ddd dddd ddddd dddddd, m mm mmm mmmm, yy yyyy, h hh, n nn,
 // s ss, z zzz, c, t tt, quoted literals; "m"/"mm" right after an hour code

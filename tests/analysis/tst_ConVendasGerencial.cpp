@@ -389,6 +389,12 @@ private slots:
                              g.qVendas->index(i, 2).data(Qt::UserRole).value<Moeda>().ParaTexto();
             for (QPieSlice *f : g.Series1->slices())
                 fatias << f->label() + QLatin1Char('=') + Moeda::DeDouble(f->value()).ParaTexto();
+            const QString guarda = qEnvironmentVariable("KORVANE_GUARDA_TELAS");
+            if (!guarda.isEmpty())
+                g.grab().save(guarda + QStringLiteral("/convendasgrafico-muitas.png"));
+            // The grid by keyboard: End to the last line, the smallest.
+            QTest::keyClick(g.DBGrid1, Qt::Key_End, Qt::ControlModifier);
+            QCOMPARE(g.DBGrid1->currentIndex().row(), 149);
         }
         Executa(QStringLiteral("DELETE FROM Itensped WHERE CdPedido BETWEEN 5001 AND 5150"));
         Executa(QStringLiteral("DELETE FROM Pedidos WHERE CdPedido BETWEEN 5001 AND 5150"));

@@ -338,6 +338,21 @@ private slots:
             QVERIFY(t.contains(QStringLiteral("Período")));
         }
     }
+
+    // The ranking by client of a whole month (read from the monthly sums, in
+    // bulk) printed with client names as wide as their column: every page
+    // passes the page check. Last, as the names stay.
+    void nomesCheios()
+    {
+        EncheColunas(QStringLiteral("Clientes"), QStringLiteral("CdCliente"),
+                     {QStringLiteral("DsCliente"), QStringLiteral("DsFantasia")});
+        for (int fantasia : {0, 1}) {
+            DMParametros->InFantasiaRazaoSocial = fantasia;
+            const QString t = Texto(Marco(0, 1), QStringLiteral("cheios%1.pdf").arg(fantasia));
+            QVERIFY2(t.contains(QStringLiteral("Relatório Ranking de Vendas")), qPrintable(t));
+        }
+        DMParametros->InFantasiaRazaoSocial = 0;
+    }
 };
 
 int main(int argc, char **argv)

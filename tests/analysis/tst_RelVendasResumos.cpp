@@ -339,6 +339,43 @@ private slots:
         }
     }
 
+    // Every cross report with the agent's, client's, firm's and group's
+    // names as wide as their columns, for the whole firm and for a login
+    // tied to ANA: each page passes the page check (Imprime), and the
+    // client line keeps its figures whole.
+    void cruzadosComNomesCheios()
+    {
+        const QString agente = NomeCheio(QStringLiteral("Represen"), QStringLiteral("DsRepresentante"));
+        const QString cliente = NomeCheio(QStringLiteral("Clientes"), QStringLiteral("DsCliente"));
+        const QString firma = NomeCheio(QStringLiteral("Fornecedores"), QStringLiteral("DsFantasia"));
+        const QString grupo = NomeCheio(QStringLiteral("GruposProduto"), QStringLiteral("DsGrupoProduto"));
+        for (const QString &n : {agente, cliente, firma, grupo})
+            QVERIFY2(n.size() >= 20, qPrintable(n));
+        Executa(QStringLiteral("UPDATE Represen SET DsRepresentante = :n WHERE CdRepresentante = 1"), {{QStringLiteral("n"), agente}});
+        Executa(QStringLiteral("UPDATE Clientes SET DsCliente = :n WHERE CdCliente = 10"), {{QStringLiteral("n"), cliente}});
+        Executa(QStringLiteral("UPDATE Fornecedores SET DsFantasia = :n WHERE CdFornecedor = 5"), {{QStringLiteral("n"), firma}});
+        Executa(QStringLiteral("UPDATE GruposProduto SET DsGrupoProduto = :n WHERE CdGrupoProduto = 1"), {{QStringLiteral("n"), grupo}});
+        const auto volta = qScopeGuard([] {
+            ExecutaVarios(QStringLiteral("UPDATE Represen SET DsRepresentante = 'ANA LIMA' WHERE CdRepresentante = 1;"
+                                         "UPDATE Clientes SET DsCliente = 'LOJA A LTDA' WHERE CdCliente = 10;"
+                                         "UPDATE Fornecedores SET DsFantasia = 'CINCO' WHERE CdFornecedor = 5;"
+                                         "UPDATE GruposProduto SET DsGrupoProduto = 'CANETAS' WHERE CdGrupoProduto = 1"));
+        });
+        TFiltroVendas f = Periodo(3);
+        f.InQuebrarVendedor = f.InExibirComissoes = f.InResumoVendedor = true;
+        for (int tipo : {3, 4, 5, 10}) {
+            const auto [livre, vinculado] =
+                LeLivreEVinculado(*m_sessao->Login, 1, {10, 20}, [&] { return Linhas(Cruzado(tipo, f)); });
+            QVERIFY2(!livre.isEmpty() && !vinculado.isEmpty(), qPrintable(QString::number(tipo)));
+            if (tipo == 4 || tipo == 10)
+                for (const QStringList &l : {livre, vinculado}) {
+                    const QString linhas = l.join(QLatin1Char('\n'));
+                    // The name cut short at its box, never the figures.
+                    QVERIFY2(linhas.contains(QStringLiteral("\u2026 14,00 225,00 43,31 181,69 18,17")), qPrintable(linhas));
+                }
+        }
+    }
+
     // The quick "#,##0.00" against the mask formatter and by hand.
     void formataCentavos_data()
     {

@@ -94,6 +94,13 @@ void tst_Formatos::numeroMoeda()
     const auto m = Moeda::DeTexto(valor);
     QVERIFY(m.has_value());
     QCOMPARE(FormataNumero(mascara, *m), esperado);
+    // A mask read once formats the same, also after other masks were used
+    // and the same one again (its texts are kept from call to call).
+    const TFormatoNumero formato(mascara);
+    QCOMPARE(formato(*m), esperado);
+    QCOMPARE(FormataNumero(u"0.0"_s, Moeda(7)), u"7,0"_s);
+    QCOMPARE(formato(*m), esperado);
+    QCOMPARE(formato(-*m), FormataNumero(mascara, -*m));
 }
 
 void tst_Formatos::dataHora_data()

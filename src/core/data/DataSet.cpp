@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <utility>
 
 std::function<void()> TDataSet::VerificaGravacao;
 std::function<void(TDataSet &)> TDataSet::AtualizaControles;
@@ -24,12 +25,23 @@ const QString MsgSemEdicao = QStringLiteral("O registro não está em modo de in
 
 // ---------------------------------------------------------------- TField
 
-QVariant TField::Value() const
+const QVariant *TField::Atual() const
 {
     if (!m_dataSet->TemRegistroAtual())
-        return QVariant();
-    return m_dataSet->RegistroAtual().value(m_indice);
+        return nullptr;
+    const auto &registro = std::as_const(*m_dataSet).RegistroAtual();
+    return m_indice < registro.size() ? &registro[m_indice] : nullptr;
 }
+
+namespace {
+const QVariant &OuVazio(const QVariant *v)
+{
+    static const QVariant vazio;
+    return v ? *v : vazio;
+}
+} // namespace
+
+QVariant TField::Value() const { return OuVazio(Atual()); }
 
 QVariant TField::OldValue() const
 {
@@ -48,7 +60,7 @@ bool TField::Modificado() const
 
 bool TField::IsNull() const
 {
-    const QVariant v = Value();
+    const QVariant &v = OuVazio(Atual());
     return v.isNull() || !v.isValid();
 }
 
@@ -84,7 +96,7 @@ void TField::SetValue(const QVariant &valorEntrada)
 
 QString TField::AsString() const
 {
-    const QVariant v = Value();
+    const QVariant &v = OuVazio(Atual());
     if (v.isNull())
         return QString();
     switch (m_tipo) {
@@ -95,6 +107,12 @@ QString TField::AsString() const
     case TTipoCampo::Data:
         return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     default:
+        // Texts and whole numbers straight from the value, without the
+        // general conversion (a report reads them on every line).
+        if (v.metaType() == QMetaType::fromType<QString>())
+            return *static_cast<const QString *>(v.constData());
+        if (v.metaType() == QMetaType::fromType<int>())
+            return QString::number(*static_cast<const int *>(v.constData()));
         if (v.metaType() == QMetaType::fromType<Moeda>())
             return v.value<Moeda>().ParaTexto();
         return v.toString();
@@ -105,11 +123,13 @@ int TField::AsInteger() const { return int(AsLargeInt()); }
 
 qlonglong TField::AsLargeInt() const
 {
-    const QVariant v = Value();
+    const QVariant &v = OuVazio(Atual());
     if (v.isNull())
         return 0;
     if (v.metaType() == QMetaType::fromType<Moeda>())
         return v.value<Moeda>().ParteInteira();
+    if (v.metaType().id() == QMetaType::Int)
+        return *static_cast<const int *>(v.constData());
     bool ok = false;
     const qlonglong n = v.toLongLong(&ok);
     if (ok)
@@ -119,7 +139,7 @@ qlonglong TField::AsLargeInt() const
 
 double TField::AsFloat() const
 {
-    const QVariant v = Value();
+    const QVariant &v = OuVazio(Atual());
     if (v.isNull())
         return 0.0;
     if (v.metaType() == QMetaType::fromType<Moeda>())
@@ -127,11 +147,18 @@ double TField::AsFloat() const
     return v.toDouble();
 }
 
-Moeda TField::AsMoeda() const { return Moeda::DeVariant(Value()); }
+Moeda TField::AsMoeda() const
+{
+    // Amounts are held as read: a report's many reads of them copy nothing.
+    const QVariant &v = OuVazio(Atual());
+    if (v.metaType() == QMetaType::fromType<Moeda>())
+        return *static_cast<const Moeda *>(v.constData());
+    return Moeda::DeVariant(v);
+}
 
 bool TField::AsBoolean() const
 {
-    const QVariant v = Value();
+    const QVariant &v = OuVazio(Atual());
     if (v.isNull())
         return false;
     if (v.metaType().id() == QMetaType::QString)
@@ -141,7 +168,7 @@ bool TField::AsBoolean() const
 
 QDate TField::AsDate() const
 {
-    const QVariant v = Value();
+    const QVariant &v = OuVazio(Atual());
     if (v.metaType().id() == QMetaType::QDateTime)
         return v.toDateTime().date();
     return v.toDate();
@@ -149,7 +176,7 @@ QDate TField::AsDate() const
 
 QDateTime TField::AsDateTime() const
 {
-    const QVariant v = Value();
+    const QVariant &v = OuVazio(Atual());
     if (v.metaType().id() == QMetaType::QDate)
         return v.toDate().startOfDay();
     return v.toDateTime();

@@ -72,6 +72,8 @@ public:
 
 private:
     friend class TDataSet;
+    // The value in the current row, read in place; null without a row.
+    const QVariant *Atual() const;
     TField(TDataSet *ds, QString nome, TTipoCampo tipo, int indice, bool calculado)
         : m_dataSet(ds), m_nome(std::move(nome)), m_tipo(tipo), m_indice(indice), m_calculado(calculado) {}
     TDataSet *m_dataSet;

@@ -47,7 +47,7 @@ TItemPagina TRelTextoBase::ItemTexto(const TRelatorio &rel, QPointF origem, cons
     item.Tipo = TItemPagina::itTexto;
     item.Ret = Ret.translated(origem);
     item.Texto = texto;
-    item.Fonte = rel.FonteDe(Fonte);
+    item.Fonte = rel.FonteItemDe(Fonte);
     item.Alinhamento = quint16((Alinhamento & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
     TDesenhoItem d;
     d.Cor = Cor;
@@ -274,7 +274,7 @@ void TRelTextoBase::Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens, QP
         // An amount is shown whole: a smaller size of the same face.
         const TFonteElemento f = FonteQueCabe(rel, Fonte, texto, Ret.width());
         TItemPagina item = ItemTexto(rel, origem, texto);
-        item.Fonte = rel.FonteDe(f);
+        item.Fonte = rel.FonteItemDe(f);
         // Kept on the line the full-size text stood on.
         const QFontMetricsF &grande = rel.MedidasDe(Fonte);
         const QFontMetricsF &pequena = rel.MedidasDe(f);
@@ -305,8 +305,11 @@ QString TRelTexto::TextoAtual() const
     const QVariant v = Valor();
     if (!v.isValid() || v.isNull())
         return QString();
-    if (v.metaType() == QMetaType::fromType<Moeda>())
-        return FormataNumero(Mascara, v.value<Moeda>());
+    if (v.metaType() == QMetaType::fromType<Moeda>()) {
+        if (m_formato.Mascara() != Mascara)
+            m_formato = TFormatoNumero(Mascara);
+        return m_formato(*static_cast<const Moeda *>(v.constData()));
+    }
     switch (v.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
@@ -319,6 +322,8 @@ QString TRelTexto::TextoAtual() const
         return FormataDataHora(Mascara.isEmpty() ? QStringLiteral("dd/mm/yyyy") : Mascara, v.toDate());
     case QMetaType::QDateTime:
         return FormataDataHora(Mascara, v.toDateTime());
+    case QMetaType::QString:
+        return *static_cast<const QString *>(v.constData());
     default:
         return v.toString();
     }
@@ -368,7 +373,7 @@ void TRelMemo::Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens, QPointF
     double alturaLinha = 0;
     const QStringList linhas = LinhasQuebradas(rel, &alturaLinha);
     const double altura = Esticar ? std::max(Ret.height(), linhas.size() * alturaLinha) : Ret.height();
-    const QFont fonte = rel.FonteDe(Fonte);
+    const TFonteItem fonte = rel.FonteItemDe(Fonte);
     const int cabem = Esticar ? int(linhas.size()) : std::max(1, int((altura + 0.01) / alturaLinha));
     for (int i = 0; i < linhas.size() && i < cabem; ++i) {
         const double y = i * alturaLinha;
@@ -382,7 +387,7 @@ void TRelMemo::Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens, QPointF
         const bool ultimaVisivel = i == cabem - 1 && linhas.size() > cabem;
         if (ultimaVisivel || !rel.CabeNaLargura(Fonte, item.Texto, Ret.width())) {
             if (TextoEhValor(item.Texto) && !ultimaVisivel) {
-                item.Fonte = rel.FonteDe(FonteQueCabe(rel, Fonte, item.Texto, Ret.width()));
+                item.Fonte = rel.FonteItemDe(FonteQueCabe(rel, Fonte, item.Texto, Ret.width()));
             } else {
                 item.Texto = CortaComReticencias(rel.MedidasDe(Fonte), ultimaVisivel ? item.Texto + QStringLiteral(" …") : item.Texto,
                                                  Ret.width());
@@ -585,20 +590,29 @@ TRelatorio::TFonteGuardada &TRelatorio::Guardada(const TFonteElemento &f) const
 {
     const QString &nome = f.Nome.isEmpty() ? NomeFonte : f.Nome;
     const double tamanho = f.Tamanho > 0 ? f.Tamanho : TamanhoFonte;
+    const auto igual = [&](const TFonteGuardada &g) {
+        return g.Tamanho == tamanho && g.Negrito == f.Negrito && g.Italico == f.Italico && g.Sublinhado == f.Sublinhado
+            && g.Nome == nome;
+    };
+    // An element asks several times running for the same font.
+    if (m_ultimaFonte && igual(*m_ultimaFonte))
+        return *m_ultimaFonte;
     for (TFonteGuardada &g : m_fontes)
-        if (g.Tamanho == tamanho && g.Negrito == f.Negrito && g.Italico == f.Italico && g.Sublinhado == f.Sublinhado &&
-            g.Nome == nome)
-            return g;
+        if (igual(g))
+            return *(m_ultimaFonte = &g);
     QFont fonte(nome);
     fonte.setPointSizeF(tamanho);
     fonte.setBold(f.Negrito);
     fonte.setItalic(f.Italico);
     fonte.setUnderline(f.Sublinhado);
-    m_fontes.push_back({nome, tamanho, f.Negrito, f.Italico, f.Sublinhado, fonte, nullptr, nullptr, nullptr, -1, -1});
-    return m_fontes.back();
+    m_fontes.push_back({nome, tamanho, f.Negrito, f.Italico, f.Sublinhado, fonte, TFonteItem(fonte), nullptr, nullptr,
+                        nullptr, -1, -1});
+    return *(m_ultimaFonte = &m_fontes.back());
 }
 
 QFont TRelatorio::FonteDe(const TFonteElemento &f) const { return Guardada(f).Fonte; }
+
+TFonteItem TRelatorio::FonteItemDe(const TFonteElemento &f) const { return Guardada(f).Item; }
 
 bool TRelatorio::CabeNaLargura(const TFonteElemento &f, const QString &texto, double larguraMm) const
 {
@@ -921,6 +935,7 @@ std::shared_ptr<const TPaginasRelatorio> TRelatorio::Prepara()
     m_momento = QDateTime::currentDateTime();
     m_alturaPagina = TamanhoPaginaMm().height();
     m_fontes.clear();
+    m_ultimaFonte = nullptr;
     m_avisos.clear();
     m_cabecalhos.assign(m_grupos.size(), {});
     m_chavesGrupos.assign(m_grupos.size(), {});

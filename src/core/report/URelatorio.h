@@ -6,6 +6,8 @@
 // into a list of positioned items, so the preview, the printer, the PDF, the
 // spreadsheet and the page counter "n/N" all see the same pages.
 
+#include "Formatos.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
@@ -18,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -45,14 +48,23 @@ struct TDesenhoItem : QSharedData {
     }
 };
 
+// The font of a page item. Equal fonts are held once for the whole program
+// and an item keeps a pointer to its own: a long report's items copy no
+// font, and a page is drawn comparing fonts by their address.
+class TFonteItem {
+public:
+    TFonteItem() = default;  // the application's font
+    TFonteItem(const QFont &fonte);
+    const QFont &Fonte() const;
+    operator const QFont &() const { return Fonte(); }
+    bool operator==(const TFonteItem &o) const { return Guardada() == o.Guardada(); }
+
+private:
+    const QFont *Guardada() const;
+    const QFont *m_fonte = nullptr;  // null: the application's font
+};
+
 struct TItemPagina {
-    // Moving must not throw, or every growth of a page's list copies its
-    // items (QFont declares no move of its own).
-    TItemPagina() = default;
-    TItemPagina(const TItemPagina &) = default;
-    TItemPagina(TItemPagina &&) noexcept = default;
-    TItemPagina &operator=(const TItemPagina &) = default;
-    TItemPagina &operator=(TItemPagina &&) noexcept = default;
 
     // The members are ordered so that none leaves padding.
     enum TTipo : quint8 { itTexto, itLinha, itRetangulo, itElipse, itRetanguloArredondado, itImagem };
@@ -63,7 +75,7 @@ struct TItemPagina {
     quint16 Alinhamento = Qt::AlignLeft | Qt::AlignTop;
     QRectF Ret;  // mm from the paper's corner; a line runs from topLeft to bottomRight
     QString Texto;
-    QFont Fonte;  // point size
+    TFonteItem Fonte;  // point size
     const TDesenhoItem &Desenho() const;
     // `guardado` holds the block an element last drew with: it serves again
     // while the values are the same.
@@ -184,6 +196,9 @@ public:
     QString TextoAtual() const override;
     // Reads the field `campo` of the dataset's current row.
     void Campo(TDataSet &ds, const QString &campo);
+
+private:
+    mutable TFormatoNumero m_formato;  // Mascara read once for amounts
 };
 
 // "Pág.: %1/%2": page number and page count, known once all pages exist.
@@ -380,6 +395,7 @@ public:
     // The effective font of an element, and its measures at the resolution
     // texts are measured at; made once per distinct font of the report.
     QFont FonteDe(const TFonteElemento &f) const;
+    TFonteItem FonteItemDe(const TFonteElemento &f) const;
     const QFontMetricsF &MedidasDe(const TFonteElemento &f) const;
     // Whether the text fits the width (mm) in that font; a short text is
     // told from the widths of its letters without laying it out.
@@ -460,6 +476,7 @@ private:
         double Tamanho;
         bool Negrito, Italico, Sublinhado;
         QFont Fonte;
+        TFonteItem Item;
         std::shared_ptr<QFontMetricsF> Medidas;
         std::shared_ptr<std::vector<double>> Letras;  // advance of the Latin-1 letters, in measuring units
         // What each pair of those letters (and a letter before the
@@ -471,5 +488,7 @@ private:
         double Passo = -1;  // PassoLinha, mm; below 0 until measured
     };
     TFonteGuardada &Guardada(const TFonteElemento &f) const;
-    mutable std::vector<TFonteGuardada> m_fontes;
+    // A deque: an entry stays where it is as others are added.
+    mutable std::deque<TFonteGuardada> m_fontes;
+    mutable TFonteGuardada *m_ultimaFonte = nullptr;  // the one found last
 };

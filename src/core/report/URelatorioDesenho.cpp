@@ -1,7 +1,9 @@
 #include "report/URelatorio.h"
 
 #include <QFontMetricsF>
+#include <QMutex>
 #include <QPainter>
+#include <deque>
 #include <optional>
 
 // Drawing a page model on a painter (screen, PDF or printer).
@@ -37,6 +39,35 @@ const TDesenhoItem &DesenhoPadrao()
 }
 } // namespace
 
+namespace {
+// Every font a page item was given, each once; never freed, as pages made
+// long ago may still point at them (a program uses a few dozen).
+const QFont *Registra(const QFont &fonte)
+{
+    static QMutex guarda;
+    static std::deque<QFont> fontes;
+    const QMutexLocker l(&guarda);
+    for (const QFont &f : fontes)
+        if (f == fonte && f.resolveMask() == fonte.resolveMask())
+            return &f;
+    fontes.push_back(fonte);
+    return &fontes.back();
+}
+} // namespace
+
+TFonteItem::TFonteItem(const QFont &fonte) : m_fonte(Registra(fonte)) {}
+
+const QFont *TFonteItem::Guardada() const
+{
+    if (m_fonte)
+        return m_fonte;
+    // The application's font as it is when first asked for.
+    static const QFont *const padrao = Registra(QFont());
+    return padrao;
+}
+
+const QFont &TFonteItem::Fonte() const { return *Guardada(); }
+
 const TDesenhoItem &TItemPagina::Desenho() const { return m_desenho ? *m_desenho : DesenhoPadrao(); }
 
 void TItemPagina::DefineDesenho(const TDesenhoItem &d, QExplicitlySharedDataPointer<const TDesenhoItem> &guardado)
@@ -58,7 +89,7 @@ void DesenhaPagina(QPainter &p, const TPaginaRelatorio &pagina, double k)
     p.save();
     // Texts are placed by their baseline, without the painter's layout pass:
     // a long report holds tens of thousands of them.
-    QFont fonteAtual;
+    TFonteItem fonteAtual;
     bool temFonte = false;
     std::optional<QFontMetricsF> medidas;
     for (const TItemPagina &i : pagina.Itens) {
@@ -71,7 +102,7 @@ void DesenhaPagina(QPainter &p, const TPaginaRelatorio &pagina, double k)
             if (!temFonte || !(i.Fonte == fonteAtual)) {
                 fonteAtual = i.Fonte;
                 temFonte = true;
-                p.setFont(fonteAtual);
+                p.setFont(fonteAtual.Fonte());
                 medidas.emplace(p.font(), p.device());
             }
             p.setPen(d.Cor);
