@@ -85,12 +85,19 @@ int main(int argc, char **argv)
         f.DtInicial = QDateTime(QDate(ano, 1, 1), QTime(0, 0));
         f.DtFinal = QDateTime(QDate(ano, 12, 31), QTime(23, 59, 59));
         f.InResumoVendedor = true;
+        // A login tied to an agent gets from the filter window its agent and
+        // the agent's view, both locked: its statement names the agent.
+        const bool vinculado = qgetenv("KORVANE_BENCH_LOGIN") == "vinculado";
+        if (vinculado) {
+            f.CdRepresentante = 1;
+            std::printf("login vinculado: o vendedor 1 e a visão do vendedor, como a janela os fixa\n");
+        }
         for (const auto &[tipo, comissao, nome] : {std::tuple{0, 0, "Comissões em Aberto (escritório)"},
                                                   {0, 2, "Comissões em Aberto (líquido)"},
                                                   {1, 0, "Comissões Recebidas (escritório)"}}) {
             if (soTipo >= 0 && soTipo != (tipo == 0 ? comissao : 3))
                 continue;
-            f.InComissao = comissao;
+            f.InComissao = vinculado ? 1 : comissao;
             TParametros p;
             const QString sql = TRelComissoes::Sql(tipo, f, p);
             MostraSql(nome, sql, p);
