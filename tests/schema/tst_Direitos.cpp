@@ -748,14 +748,18 @@ private slots:
         QTest::addColumn<Nivel>("nivel");
         QTest::addColumn<bool>("administrador");
         QTest::addColumn<int>("representante");
-        QTest::newRow("vinculado") << Nivel::Vinculado << false << 7;
-        QTest::newRow("administrador") << Nivel::Administrador << true << 0;
+        QTest::addColumn<QVariant>("agenteNoPerfil");  // null: the profile as made
+        QTest::newRow("vinculado") << Nivel::Vinculado << false << 7 << QVariant();
+        QTest::newRow("administrador") << Nivel::Administrador << true << 0 << QVariant();
+        // An administrator is tied to no agent, whatever its profile says.
+        QTest::newRow("administrador com agente no perfil") << Nivel::Administrador << true << 0 << QVariant(7);
     }
     void sessaoIgnoraCaminhoDoLogin()
     {
         QFETCH(Nivel, nivel);
         QFETCH(bool, administrador);
         QFETCH(int, representante);
+        QFETCH(QVariant, agenteNoPerfil);
         const QString esquema = u"ksombra"_s + m_sufixo;
         const QString vinculado = m_logins.at(Nivel::Vinculado);
         Executa(u"DROP SCHEMA IF EXISTS %1 CASCADE"_s.arg(esquema), {}, Super());
@@ -778,6 +782,9 @@ private slots:
                  "CREATE OPERATOR %1.= (LEFTARG = name, RIGHTARG = name, FUNCTION = %1.igual)",
              })
             Executa(QString::fromUtf8(sql).arg(esquema), {}, dono);
+        if (!agenteNoPerfil.isNull())
+            Executa(u"UPDATE Usuarios SET CdRepresentante = :r WHERE DsUsuario = :l"_s,
+                    {{u"r"_s, agenteNoPerfil}, {u"l"_s, m_logins.at(nivel)}}, Super());
         TConexao *c = Como(nivel);
         Executa(u"SET search_path = %1, pg_catalog, public"_s.arg(esquema), {}, c);
         // The shadows are in force for what the login writes itself.
@@ -800,6 +807,9 @@ private slots:
         });
         Executa(u"RESET search_path"_s, {}, c);
         Executa(u"DROP SCHEMA %1 CASCADE"_s.arg(esquema), {}, Super());
+        if (!agenteNoPerfil.isNull())
+            Executa(u"UPDATE Usuarios SET CdRepresentante = NULL WHERE DsUsuario = :l"_s, {{u"l"_s, m_logins.at(nivel)}},
+                    Super());
         QVERIFY(sombraAtiva);
         QCOMPARE(admin, administrador);
         QCOMPARE(grupo, Administradores());
