@@ -1,28 +1,36 @@
 -- The group of this database's administrators: its own
 -- (korvane_administradores_<database>), or on a database not yet moved to
 -- one, the old server-wide group; NULL outside an installation.
-CREATE OR REPLACE FUNCTION fnGrupoAdministradores()
-RETURNS TEXT
+-- Every row rule of a login that is not a superuser asks this through
+-- fnAdministradorInstalacao, so neither carries a search_path of its own
+-- (changing it per call is most of their cost, and it keeps the caller from
+-- inlining them): instead every name, operators and types included, is
+-- qualified, so no schema or search_path of the caller changes what they read.
+CREATE OR REPLACE FUNCTION public.fnGrupoAdministradores()
+RETURNS pg_catalog.text
 LANGUAGE sql
 STABLE
 PARALLEL SAFE
-SET search_path = pg_catalog, pg_temp
 AS $$
-    SELECT COALESCE((SELECT R.rolname::TEXT FROM pg_roles R
-                      WHERE NOT R.rolcanlogin AND R.rolname = 'korvane_administradores_' || lower(current_database())),
-                    (SELECT R.rolname::TEXT FROM pg_roles R WHERE R.rolname = 'korvane_administradores'))
+    SELECT COALESCE((SELECT R.rolname::pg_catalog.text FROM pg_catalog.pg_roles R
+                      WHERE NOT R.rolcanlogin
+                        AND R.rolname OPERATOR(pg_catalog.=)
+                            ('korvane_administradores_'::pg_catalog.text
+                             OPERATOR(pg_catalog.||) pg_catalog.lower(pg_catalog.current_database()::pg_catalog.text))),
+                    (SELECT R.rolname::pg_catalog.text FROM pg_catalog.pg_roles R
+                      WHERE R.rolname OPERATOR(pg_catalog.=) 'korvane_administradores'::pg_catalog.name))
 $$;
 go
 
--- Whether the session's login administers this installation.
-CREATE OR REPLACE FUNCTION fnAdministradorInstalacao()
-RETURNS BOOLEAN
+-- Whether the session's login administers this installation. A single
+-- expression with qualified names: the planner writes it into the caller.
+CREATE OR REPLACE FUNCTION public.fnAdministradorInstalacao()
+RETURNS pg_catalog.bool
 LANGUAGE sql
 STABLE
 PARALLEL SAFE
-SET search_path = pg_catalog, pg_temp
 AS $$
-    SELECT COALESCE(pg_has_role(session_user, public.fnGrupoAdministradores(), 'MEMBER'), FALSE)
+    SELECT COALESCE(pg_catalog.pg_has_role(SESSION_USER, public.fnGrupoAdministradores(), 'MEMBER'::pg_catalog.text), FALSE)
 $$;
 go
 

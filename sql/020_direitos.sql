@@ -13,13 +13,17 @@ PARALLEL SAFE
 SECURITY DEFINER
 SET search_path = public, pg_temp
 AS $$
+DECLARE
+    v_representante INTEGER;
 BEGIN
-    IF fnAdministradorInstalacao() THEN
+    -- The profile first: a login tied to no agent needs no administrators' check.
+    v_representante := (SELECT NULLIF(U.CdRepresentante, 0) FROM Usuarios U
+                         WHERE lower(btrim(U.DsUsuario)) = lower(session_user::TEXT)
+                         ORDER BY U.CdUsuario LIMIT 1);
+    IF v_representante IS NULL OR fnAdministradorInstalacao() THEN
         RETURN NULL;
     END IF;
-    RETURN (SELECT NULLIF(U.CdRepresentante, 0) FROM Usuarios U
-             WHERE lower(btrim(U.DsUsuario)) = lower(session_user::TEXT)
-             ORDER BY U.CdUsuario LIMIT 1);
+    RETURN v_representante;
 END
 $$;
 go

@@ -740,6 +740,84 @@ private slots:
         QCOMPARE(visiveis, 1);
     }
 
+    // A login may put a schema of its own first in its search_path, with a
+    // function or operator named as the server's own: the session checks
+    // still answer as without it, for the tied login and the administrator.
+    void sessaoIgnoraCaminhoDoLogin_data()
+    {
+        QTest::addColumn<Nivel>("nivel");
+        QTest::addColumn<bool>("administrador");
+        QTest::addColumn<int>("representante");
+        QTest::addColumn<QVariant>("agenteNoPerfil");  // null: the profile as made
+        QTest::newRow("vinculado") << Nivel::Vinculado << false << 7 << QVariant();
+        QTest::newRow("administrador") << Nivel::Administrador << true << 0 << QVariant();
+        // An administrator is tied to no agent, whatever its profile says.
+        QTest::newRow("administrador com agente no perfil") << Nivel::Administrador << true << 0 << QVariant(7);
+    }
+    void sessaoIgnoraCaminhoDoLogin()
+    {
+        QFETCH(Nivel, nivel);
+        QFETCH(bool, administrador);
+        QFETCH(int, representante);
+        QFETCH(QVariant, agenteNoPerfil);
+        const QString esquema = u"ksombra"_s + m_sufixo;
+        const QString vinculado = m_logins.at(Nivel::Vinculado);
+        Executa(u"DROP SCHEMA IF EXISTS %1 CASCADE"_s.arg(esquema), {}, Super());
+        Executa(u"CREATE SCHEMA %1 AUTHORIZATION %2"_s.arg(esquema, vinculado), {}, Super());
+        Executa(u"GRANT USAGE ON SCHEMA %1 TO %2"_s.arg(esquema, m_logins.at(Nivel::Administrador)), {}, Super());
+        // Each would turn the tied login into an administrator, or the
+        // administrator into none, if read in place of the server's own.
+        TConexao *dono = Como(Nivel::Vinculado);
+        for (const char *sql : {
+                 "CREATE FUNCTION %1.pg_has_role(name, text, text) RETURNS boolean LANGUAGE sql AS 'SELECT true'",
+                 "CREATE FUNCTION %1.lower(text) RETURNS text LANGUAGE sql AS 'SELECT ''outro'''",
+                 "CREATE FUNCTION %1.current_database() RETURNS name LANGUAGE sql AS 'SELECT ''outro''::name'",
+                 "CREATE FUNCTION %1.junta(text, text) RETURNS text LANGUAGE sql AS 'SELECT ''korvane_usuarios'''",
+                 "CREATE OPERATOR %1.|| (LEFTARG = text, RIGHTARG = text, FUNCTION = %1.junta)",
+                 "CREATE FUNCTION %1.igual(name, text) RETURNS boolean LANGUAGE sql "
+                 "AS 'SELECT $1 OPERATOR(pg_catalog.=) ''korvane_usuarios''::pg_catalog.name'",
+                 "CREATE OPERATOR %1.= (LEFTARG = name, RIGHTARG = text, FUNCTION = %1.igual)",
+                 "CREATE FUNCTION %1.igual(name, name) RETURNS boolean LANGUAGE sql "
+                 "AS 'SELECT $1 OPERATOR(pg_catalog.=) ''korvane_usuarios''::pg_catalog.name'",
+                 "CREATE OPERATOR %1.= (LEFTARG = name, RIGHTARG = name, FUNCTION = %1.igual)",
+             })
+            Executa(QString::fromUtf8(sql).arg(esquema), {}, dono);
+        if (!agenteNoPerfil.isNull())
+            Executa(u"UPDATE Usuarios SET CdRepresentante = :r WHERE DsUsuario = :l"_s,
+                    {{u"r"_s, agenteNoPerfil}, {u"l"_s, m_logins.at(nivel)}}, Super());
+        TConexao *c = Como(nivel);
+        Executa(u"SET search_path = %1, pg_catalog, public"_s.arg(esquema), {}, c);
+        // The shadows are in force for what the login writes itself.
+        const bool sombraAtiva = ValorUnico(u"SELECT pg_has_role(session_user, 'ninguem', 'MEMBER')"_s, {}, c).toBool();
+        const bool admin = ValorUnico(u"SELECT fnAdministradorInstalacao()"_s, {}, c).toBool();
+        const QString grupo = ValorUnico(u"SELECT fnGrupoAdministradores()"_s, {}, c).toString();
+        const int agente = ValorUnico(u"SELECT COALESCE(fnRepresentanteSessao(), 0)"_s, {}, c).toInt();
+        const int clientes = ValorUnico(u"SELECT COUNT(*) FROM Clientes WHERE CdCliente IN (701, 801)"_s, {}, c).toInt();
+        // Another login's remembered sort order: administrators only.
+        const bool gravouDeOutro = !Recusado([&] {
+            Executa(u"BEGIN"_s, {}, c);
+            try {
+                Executa(u"INSERT INTO UsuariosTelas (CdUsuario, CdTela, DsIndiceAtual) VALUES (999, :k, 'x')"_s,
+                        {{u"k"_s, ++m_proximaChave}}, c);
+            } catch (...) {
+                Executa(u"ROLLBACK"_s, {}, c);
+                throw;
+            }
+            Executa(u"ROLLBACK"_s, {}, c);
+        });
+        Executa(u"RESET search_path"_s, {}, c);
+        Executa(u"DROP SCHEMA %1 CASCADE"_s.arg(esquema), {}, Super());
+        if (!agenteNoPerfil.isNull())
+            Executa(u"UPDATE Usuarios SET CdRepresentante = NULL WHERE DsUsuario = :l"_s, {{u"l"_s, m_logins.at(nivel)}},
+                    Super());
+        QVERIFY(sombraAtiva);
+        QCOMPARE(admin, administrador);
+        QCOMPARE(grupo, Administradores());
+        QCOMPARE(agente, representante);
+        QCOMPARE(clientes, administrador ? 2 : 1);
+        QCOMPARE(gravouDeOutro, administrador);
+    }
+
     // The same tie through the data layer's datasets and procedure calls.
     void vinculoNaCamadaDeDados()
     {
