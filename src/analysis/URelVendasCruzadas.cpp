@@ -36,35 +36,6 @@ const TColuna cNome{0, 74}, cQtde{75, 20}, cBruto{96, 24}, cDesc{121, 22}, cLiqu
 Moeda Campo(TQuery &q, const char *nome) { return q.FieldByName(QLatin1String(nome)).AsMoeda(); }
 } // namespace
 
-QString FormataCentavos(const Moeda &v)
-{
-    // Rounded to the cent half away from zero, as the masks round; a value
-    // that rounds to zero has no sign.
-    const int64_t bruto = v.Bruto();
-    const uint64_t absoluto = bruto < 0 ? uint64_t(0) - uint64_t(bruto) : uint64_t(bruto);
-    const uint64_t divisor = uint64_t(Moeda::Escala / 100);
-    uint64_t centavos = absoluto / divisor;
-    if (absoluto % divisor >= divisor / 2)
-        ++centavos;
-    char16_t texto[40];
-    int i = 40;
-    texto[--i] = char16_t(u'0' + centavos % 10);
-    texto[--i] = char16_t(u'0' + centavos / 10 % 10);
-    texto[--i] = u',';
-    uint64_t inteiro = centavos / 100;
-    int digitos = 0;
-    do {
-        if (digitos > 0 && digitos % 3 == 0)
-            texto[--i] = u'.';
-        texto[--i] = char16_t(u'0' + inteiro % 10);
-        inteiro /= 10;
-        ++digitos;
-    } while (inteiro > 0);
-    if (bruto < 0 && centavos > 0)
-        texto[--i] = u'-';
-    return QString(reinterpret_cast<const QChar *>(texto + i), 40 - i);
-}
-
 QString PercentualOuTraco(const Moeda &parte, const Moeda &base)
 {
     if (base <= Moeda())

@@ -128,10 +128,6 @@ private:
     QMap<QPair<QString, int>, Moeda> m_porVendedor;  // name and code: net
 };
 
-// The amount as the mask "#,##0.00" writes it (FormataNumero), without
-// reading the mask: a year's cross report prints half a million of them.
-QString FormataCentavos(const Moeda &v);
-
 // "-" where the base is not above zero, else parte / base × 100 as "#,##0.00".
 QString PercentualOuTraco(const Moeda &parte, const Moeda &base);
 

@@ -439,12 +439,44 @@ QString FormataNumero(const QString &mascara, const Moeda &valor)
     return FormataMoeda(mascara.isEmpty() ? nullptr : LeMascara(mascara).get(), valor);
 }
 
+QString FormataCentavos(const Moeda &v)
+{
+    // Rounded to the cent half away from zero, as the masks round; a value
+    // that rounds to zero has no sign.
+    const int64_t bruto = v.Bruto();
+    const uint64_t absoluto = bruto < 0 ? uint64_t(0) - uint64_t(bruto) : uint64_t(bruto);
+    const uint64_t divisor = uint64_t(Moeda::Escala / 100);
+    uint64_t centavos = absoluto / divisor;
+    if (absoluto % divisor >= divisor / 2)
+        ++centavos;
+    char16_t texto[40];
+    int i = 40;
+    texto[--i] = char16_t(u'0' + centavos % 10);
+    texto[--i] = char16_t(u'0' + centavos / 10 % 10);
+    texto[--i] = u',';
+    uint64_t inteiro = centavos / 100;
+    int digitos = 0;
+    do {
+        if (digitos > 0 && digitos % 3 == 0)
+            texto[--i] = u'.';
+        texto[--i] = char16_t(u'0' + inteiro % 10);
+        inteiro /= 10;
+        ++digitos;
+    } while (inteiro > 0);
+    if (bruto < 0 && centavos > 0)
+        texto[--i] = u'-';
+    return QString(reinterpret_cast<const QChar *>(texto + i), 40 - i);
+}
+
 TFormatoNumero::TFormatoNumero(const QString &mascara)
-    : m_mascara(mascara), m_lida(mascara.isEmpty() ? nullptr : LeMascara(mascara))
+    : m_mascara(mascara), m_lida(mascara.isEmpty() ? nullptr : LeMascara(mascara)), m_centavos(mascara == u"#,##0.00")
 {
 }
 
-QString TFormatoNumero::operator()(const Moeda &valor) const { return FormataMoeda(m_lida.get(), valor); }
+QString TFormatoNumero::operator()(const Moeda &valor) const
+{
+    return m_centavos ? FormataCentavos(valor) : FormataMoeda(m_lida.get(), valor);
+}
 
 QString FormataDataHora(const QString &mascara, const QDateTime &valor)
 {

@@ -19,8 +19,13 @@
 QString FormataNumero(const QString &mascara, double valor);
 QString FormataNumero(const QString &mascara, const Moeda &valor);
 
+// The amount as the mask "#,##0.00" writes it (FormataNumero), without
+// reading the mask: a year's report prints half a million of them.
+QString FormataCentavos(const Moeda &v);
+
 // A number mask read once, for the many amounts of a report's column:
-// formats as FormataNumero does with that mask.
+// formats as FormataNumero does with that mask (the usual "#,##0.00" through
+// FormataCentavos).
 struct TMascaraNumeroLida;
 class TFormatoNumero {
 public:
@@ -31,6 +36,7 @@ public:
 private:
     QString m_mascara;
     std::shared_ptr<const TMascaraNumeroLida> m_lida;  // null: the plain number
+    bool m_centavos = false;
 };
 
 // Dates: d dd ddd dddd ddddd dddddd, m mm mmm mmmm, yy yyyy, h hh, n nn,
