@@ -38,14 +38,16 @@ struct TMedida {
     }
 };
 
-// CPU time of this thread, ms: on a shared machine it tells two builds apart
-// where wall time drowns in the load.
-inline double CpuThreadMs()
+// CPU time, ms: on a shared machine it tells two builds apart where wall time
+// drowns in the load. The process's counts the threads a report starts too.
+inline double CpuMsDe(clockid_t relogio)
 {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    clock_gettime(relogio, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
+inline double CpuThreadMs() { return CpuMsDe(CLOCK_THREAD_CPUTIME_ID); }
+inline double CpuProcessoMs() { return CpuMsDe(CLOCK_PROCESS_CPUTIME_ID); }
 
 // A measured step against the statement it runs, timed the same way in the
 // same run: the ratio and both times.

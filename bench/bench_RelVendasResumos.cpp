@@ -82,14 +82,6 @@ QString SqlAnterior(int Tipo, const TFiltroVendas &f, bool FantasiaRazao, TParam
         .arg(linhas, nomeVendedor, somas, secao(0, s0), secao(1, s1), juncaoVendedor);
 }
 
-// Processor time of this process so far, in ms.
-double CpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
 // Rows as text, one a line with its fields tab-separated, amounts at four
 // places, null as \\N.
 QStringList Linhas(TDataSet &d)
@@ -238,12 +230,12 @@ int main(int argc, char **argv)
                     q.Conexao = c;
                     q.SQL = anterior;
                     q.Parametros = pAnterior;
-                    const double cpu0 = CpuMs();
+                    const double cpu0 = CpuProcessoMs();
                     TTransacao t(c);
                     Executa(QLatin1String(ajuste), {}, c);
                     q.Open();
                     t.Confirma();
-                    cpuAnterior.Soma(CpuMs() - cpu0);
+                    cpuAnterior.Soma(CpuProcessoMs() - cpu0);
                 }
                 soConsulta.Mede([&] { LeTudo(sql, p, c, ajuste); });
                 soConsultaJit.Mede([&] { LeTudo(sql, p, c); });
@@ -251,15 +243,15 @@ int main(int argc, char **argv)
                     auto r = novo();
                     r->Conexao = c;
                     bool linhas = false;
-                    const double cpu0 = CpuMs();
+                    const double cpu0 = CpuProcessoMs();
                     monta.Mede([&] { linhas = r->Monta({}, f); });
-                    const double cpu1 = CpuMs();
+                    const double cpu1 = CpuProcessoMs();
                     prepara.Mede([&] {
                         if (linhas)
                             r->Prepara(Dados(*r));
                     });
                     cpuMonta.Soma(cpu1 - cpu0);
-                    cpuPrepara.Soma(CpuMs() - cpu1);
+                    cpuPrepara.Soma(CpuProcessoMs() - cpu1);
                 });
             }
             // The report's rows, to compare with another build's or a
