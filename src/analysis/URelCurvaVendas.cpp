@@ -7,6 +7,9 @@
 #include "URelVendasSql.h"
 #include "params/UDamParametros.h"
 
+#include <QThread>
+#include <algorithm>
+
 namespace {
 const Moeda Cem(100);
 
@@ -157,122 +160,203 @@ QString TRelCurvaVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParame
     if (!itens && (v.Produtos || f.CdGrupoProduto > 0 || f.CdProduto > 0 || f.CdColecao > 0))
         throw EErro(QStringLiteral("Comissões não podem chegar a nível de Produto,\rselecione outra Visão !"));
     const bool desenhos = f.InVisao >= Programa && f.InVisao <= Combinacao;
-    // Whole months of closed orders by their closing date, broken down and
-    // filtered no finer than the client and the product's group, are read
-    // from the monthly sums by client (P then VendasMensaisClientes, no I
-    // nor PR): the same lines, a few rows per client.
-    const bool mensal = itens && f.InConsiderar == 1 && f.InData == 0 && SomasMensaisAtendem(f)
-                        && f.CdProduto <= 0 && f.CdColecao <= 0 && (!v.Produtos || f.InVisao == GrupoProduto)
-                        && f.InVisao != Status;
-    const QString grupoProduto = mensal ? QStringLiteral("P.CdGrupoProduto") : QStringLiteral("PR.CdGrupoProduto");
-
-    // The date that places a row in the period and in the years. Conditions
-    // name plain columns where they can, so the planner estimates them.
-    QString data;
-    TCondicoes c;
-    c.Adiciona(QStringLiteral("(C.InTipo IS NULL OR C.InTipo = 0)"));
-    c.Adiciona(mensal ? QStringLiteral("P.InFaturado = 1") : QStringLiteral("P.PcFaturamento > 0"));
-    if (f.InConsiderar == 0) {
-        c.Adiciona(QStringLiteral("(P.InStatus IS NULL OR P.InStatus = 0)"));
-        data = QStringLiteral("P.DtProposta");
-    } else if (f.InConsiderar == 1) {
-        if (f.InPedidos == 0)
-            c.Adiciona(QStringLiteral("P.InStatus = 1"));
-        else if (f.InPedidos == 1)
-            c.Adiciona(QStringLiteral("P.InStatus = 2"));
-        // The order's own closing date (the sums' month when they answer),
-        // and an item's billing date for the installment basis: the ranking
-        // places items, not installments.
-        if (mensal)
-            data = QStringLiteral("P.DtMes");
-        else if (f.InData == 1 || f.InData == 3 || f.InData == 4)
-            data = SqlDataLinhaVendas(f.InData);
-        else
-            data = f.InData == 2 ? QStringLiteral("I.DtFaturamento") : QStringLiteral("P.DtFechamento");
-    } else {
-        c.Adiciona(QStringLiteral("P.InStatus = 1"));
-        c.Adiciona(QStringLiteral("PC.VlComissao > 0.01"));
-        data = QStringLiteral("PC.DtComissao");
-    }
+    p = TParametros();
+    const bool acumuladas = f.InAcumuladas == 1;
     // The scan covers the whole years around the period for the accumulated
     // comparison, the period alone for the ranking.
-    const bool acumuladas = f.InAcumuladas == 1;
     QDateTime inicio = f.DtInicial, fim = f.DtFinal;
     if (acumuladas) {
         inicio = QDateTime(QDate(f.DtInicial.date().year(), 1, 1), QTime(0, 0));
         fim = QDateTime(QDate(f.DtFinal.date().year(), 12, 31), QTime(23, 59, 59, 999));
     }
-    // The sums' months stand for their whole months; over the lines the
-    // shared period takes the last second whole.
+    // Closed orders by their closing date, broken down and filtered no finer
+    // than the client and the product's group, are read from the monthly
+    // sums by client (P then VendasMensaisClientes, no I nor PR) for the
+    // whole months of the scan: a few rows per client instead of its lines.
+    // A month the period cuts is read from the lines, the part of it the
+    // scan takes; the two add up to the same figures.
+    TFiltroVendas semDatas = f;
+    semDatas.DtInicial = QDateTime(QDate(2000, 1, 1), QTime(0, 0));
+    semDatas.DtFinal = QDateTime(QDate(2000, 1, 31), QTime(23, 59, 59));
+    const bool somasAtendem = itens && f.InConsiderar == 1 && f.InData == 0 && SomasMensaisAtendem(semDatas)
+                              && f.DtInicial.isValid() && f.DtFinal.isValid() && f.DtInicial <= f.DtFinal
+                              && f.CdProduto <= 0 && f.CdColecao <= 0 && (!v.Produtos || f.InVisao == GrupoProduto)
+                              && f.InVisao != Status;
     const auto mes = [](const QDateTime &d) { return QDate(d.date().year(), d.date().month(), 1); };
-    if (mensal)
-        c.Adiciona(QStringLiteral("%1 BETWEEN :DtAnoInicial AND :DtAnoFinal").arg(data), QStringLiteral("DtAnoInicial"),
-                   mes(inicio));
-    else
-        c.Periodo(data, inicio, fim, QStringLiteral("DtAno"));
-    // The ranking takes every shared filter but the payment term, and one
-    // represented firm and the client's state besides. The sums by client
-    // keep the product's group on their own row.
-    TFiltroVendas r = f;
-    r.CdCondicao = 0;
-    if (mensal)
-        r.CdGrupoProduto = 0;
-    c.FiltrosLinha(r);
-    if (mensal && f.CdGrupoProduto > 0)
-        c.Adiciona(grupoProduto + QStringLiteral(" = :CdGrupoProduto"), QStringLiteral("CdGrupoProduto"),
-                   f.CdGrupoProduto);
-    if (f.CdFornecedor > 0)
-        c.Adiciona(QStringLiteral("P.CdFornecedor = :CdFornecedor"), QStringLiteral("CdFornecedor"), f.CdFornecedor);
-    if (!f.CdEstado.trimmed().isEmpty())
-        c.Adiciona(QStringLiteral("CI.CdEstado = :CdEstado"), QStringLiteral("CdEstado"), f.CdEstado.trimmed());
-    p = c.Parametros();
-    if (mensal)
-        p.Adiciona(QStringLiteral("DtAnoFinal"), mes(fim));
-
-    QString qt, vl, fontes, condicoes = c.E();
-    if (mensal) {
-        // The net not rounded, as summed over the lines below.
-        qt = QStringLiteral("P.QtProduto");
-        vl = QStringLiteral("P.VlLiquidoExato");
-        if (f.InTrocas == 0 || f.InTrocas == 1)
-            condicoes += QStringLiteral(" AND P.InTroca = %1").arg(f.InTrocas);
-    } else if (itens) {
-        qt = QStringLiteral("I.QtProduto");
-        vl = QStringLiteral("I.QtProduto * I.VlProduto") + SqlFatoresDesconto();
-        fontes = QStringLiteral("JOIN Itensped I ON I.CdPedido = P.CdPedido JOIN Produtos PR ON PR.CdProduto = I.CdProduto ");
-        if (desenhos)
-            fontes += QStringLiteral("JOIN DesenhosProgramas DP ON DP.CdPrograma = I.CdDesenhoPrograma "
-                                     "JOIN Desenhos D ON D.CdDesenho = DP.CdDesenho ");
-        condicoes += SqlCondicaoTrocas(f.InTrocas);
-    } else {
-        qt = QStringLiteral("0");
-        vl = QStringLiteral("COALESCE(PC.VlComissao, 0)");
-        fontes = QStringLiteral("JOIN Parcpedi PP ON PP.CdPedido = P.CdPedido "
-                                "JOIN PedidosComissoes PC ON PC.CdPedido = PP.CdPedido AND PC.CdParcela = PP.CdParcela ");
+    // The end of a stretch, as the period takes it: a last whole second whole.
+    const auto depois = [](const QDateTime &d) { return d.time().msec() == 0 ? d.addSecs(1) : d.addMSecs(1); };
+    const bool inicioInteiro = f.DtInicial.date().day() == 1 && f.DtInicial.time() == QTime(0, 0);
+    const bool fimInteiro = f.DtFinal.date().day() == f.DtFinal.date().daysInMonth()
+                            && f.DtFinal.time() >= QTime(23, 59, 59);
+    // The months of the scan the period cuts, and of them the stretches the
+    // scan takes, [from, to).
+    QList<QDate> cortados;
+    QList<std::pair<QDateTime, QDateTime>> trechos;
+    if (somasAtendem) {
+        if (!inicioInteiro)
+            cortados << mes(f.DtInicial);
+        if (!fimInteiro && !cortados.contains(mes(f.DtFinal)))
+            cortados << mes(f.DtFinal);
+        for (const QDate &m : cortados)
+            trechos << std::pair{std::max(QDateTime(m, QTime(0, 0)), inicio),
+                                 std::min(QDateTime(m.addMonths(1), QTime(0, 0)), depois(fim))};
     }
+    // The sums' months: the scan's, less the cut ones at either end.
+    QDate mesDe = mes(inicio), mesAte = mes(fim);
+    while (somasAtendem && mesDe <= mesAte && cortados.contains(mesDe))
+        mesDe = mesDe.addMonths(1);
+    while (somasAtendem && mesDe <= mesAte && cortados.contains(mesAte))
+        mesAte = mesAte.addMonths(-1);
+    const bool somas = somasAtendem && mesDe <= mesAte;
+    const bool linhasTambem = somas && !cortados.isEmpty();
+
+    // Values a branch shares with the other are bound once.
+    const auto liga = [&p](const QString &nome, const QVariant &valor) {
+        if (std::none_of(p.Itens().cbegin(), p.Itens().cend(), [&](const auto &x) { return x.first == nome; }))
+            p.Adiciona(nome, valor);
+    };
+    // One source of summed rows: the key, the quantity and value, and for the
+    // accumulated scan whether a row is inside the period.
+    struct TRamo {
+        QString Chave, Qt, Vl, Dentro, De;  // De: from FROM to the last condition
+    };
+    const auto ramo = [&](bool mensal) {
+        const QString grupoProduto = mensal ? QStringLiteral("P.CdGrupoProduto") : QStringLiteral("PR.CdGrupoProduto");
+        // The date that places a row in the period and in the years.
+        // Conditions name plain columns where they can, so the planner
+        // estimates them.
+        QString data;
+        TCondicoes c;
+        c.Adiciona(QStringLiteral("(C.InTipo IS NULL OR C.InTipo = 0)"));
+        c.Adiciona(mensal ? QStringLiteral("P.InFaturado = 1") : QStringLiteral("P.PcFaturamento > 0"));
+        if (f.InConsiderar == 0) {
+            c.Adiciona(QStringLiteral("(P.InStatus IS NULL OR P.InStatus = 0)"));
+            data = QStringLiteral("P.DtProposta");
+        } else if (f.InConsiderar == 1) {
+            if (f.InPedidos == 0)
+                c.Adiciona(QStringLiteral("P.InStatus = 1"));
+            else if (f.InPedidos == 1)
+                c.Adiciona(QStringLiteral("P.InStatus = 2"));
+            // The order's own closing date (the sums' month when they
+            // answer), and an item's billing date for the installment
+            // basis: the ranking places items, not installments.
+            if (mensal)
+                data = QStringLiteral("P.DtMes");
+            else if (f.InData == 1 || f.InData == 3 || f.InData == 4)
+                data = SqlDataLinhaVendas(f.InData);
+            else
+                data = f.InData == 2 ? QStringLiteral("I.DtFaturamento") : QStringLiteral("P.DtFechamento");
+        } else {
+            c.Adiciona(QStringLiteral("P.InStatus = 1"));
+            c.Adiciona(QStringLiteral("PC.VlComissao > 0.01"));
+            data = QStringLiteral("PC.DtComissao");
+        }
+        if (mensal) {
+            c.Adiciona(QStringLiteral("%1 BETWEEN :DtMesDe AND :DtMesAte").arg(data), QStringLiteral("DtMesDe"), mesDe);
+            liga(QStringLiteral("DtMesAte"), mesAte);
+            for (int i = 0; i < cortados.size(); ++i)
+                if (cortados[i] > mesDe && cortados[i] < mesAte)
+                    c.Adiciona(QStringLiteral("%1 <> :DtMesCortado%2").arg(data).arg(i),
+                               QStringLiteral("DtMesCortado%1").arg(i), cortados[i]);
+        } else if (linhasTambem) {
+            QStringList partes;
+            for (int i = 0; i < trechos.size(); ++i) {
+                const QString de = QStringLiteral("DtTrecho%1De").arg(i), ate = QStringLiteral("DtTrecho%1Ate").arg(i);
+                partes << QStringLiteral("(%1 >= :%2 AND %1 < :%3)").arg(data, de, ate);
+                liga(de, trechos[i].first);
+                liga(ate, trechos[i].second);
+            }
+            c.Adiciona(partes.size() == 1 ? partes[0] : QStringLiteral("(%1)").arg(partes.join(QStringLiteral(" OR "))));
+        } else {
+            c.Periodo(data, inicio, fim, QStringLiteral("DtAno"));
+        }
+        // The ranking takes every shared filter but the payment term, and
+        // one represented firm and the client's state besides. The sums by
+        // client keep the product's group on their own row.
+        TFiltroVendas r = f;
+        r.CdCondicao = 0;
+        if (mensal)
+            r.CdGrupoProduto = 0;
+        c.FiltrosLinha(r);
+        if (mensal && f.CdGrupoProduto > 0)
+            c.Adiciona(grupoProduto + QStringLiteral(" = :CdGrupoProduto"), QStringLiteral("CdGrupoProduto"),
+                       f.CdGrupoProduto);
+        if (f.CdFornecedor > 0)
+            c.Adiciona(QStringLiteral("P.CdFornecedor = :CdFornecedor"), QStringLiteral("CdFornecedor"), f.CdFornecedor);
+        if (!f.CdEstado.trimmed().isEmpty())
+            c.Adiciona(QStringLiteral("CI.CdEstado = :CdEstado"), QStringLiteral("CdEstado"), f.CdEstado.trimmed());
+        // Inside the period, for the accumulated scan.
+        TRamo b;
+        if (acumuladas) {
+            if (mensal) {
+                liga(QStringLiteral("DtMesInicial"), mes(f.DtInicial));
+                liga(QStringLiteral("DtMesFinal"), mes(f.DtFinal));
+                b.Dentro = QStringLiteral("%1 BETWEEN :DtMesInicial AND :DtMesFinal").arg(data);
+            } else {
+                TCondicoes periodo;
+                periodo.Periodo(data, f.DtInicial, f.DtFinal);
+                for (const auto &[nome, valor] : periodo.Parametros().Itens())
+                    liga(nome, valor);
+                b.Dentro = periodo.Todas();
+            }
+        }
+        for (const auto &[nome, valor] : c.Parametros().Itens())
+            liga(nome, valor);
+        QString fontes, condicoes = c.E();
+        if (mensal) {
+            // The net not rounded, as summed over the lines below.
+            b.Qt = QStringLiteral("P.QtProduto");
+            b.Vl = QStringLiteral("P.VlLiquidoExato");
+            if (f.InTrocas == 0 || f.InTrocas == 1)
+                condicoes += QStringLiteral(" AND P.InTroca = %1").arg(f.InTrocas);
+        } else if (itens) {
+            b.Qt = QStringLiteral("I.QtProduto");
+            b.Vl = QStringLiteral("I.QtProduto * I.VlProduto") + SqlFatoresDesconto();
+            fontes = QStringLiteral("JOIN Itensped I ON I.CdPedido = P.CdPedido JOIN Produtos PR ON PR.CdProduto = I.CdProduto ");
+            if (desenhos)
+                fontes += QStringLiteral("JOIN DesenhosProgramas DP ON DP.CdPrograma = I.CdDesenhoPrograma "
+                                         "JOIN Desenhos D ON D.CdDesenho = DP.CdDesenho ");
+            condicoes += SqlCondicaoTrocas(f.InTrocas);
+        } else {
+            b.Qt = QStringLiteral("0");
+            b.Vl = QStringLiteral("COALESCE(PC.VlComissao, 0)");
+            fontes = QStringLiteral("JOIN Parcpedi PP ON PP.CdPedido = P.CdPedido "
+                                    "JOIN PedidosComissoes PC ON PC.CdPedido = PP.CdPedido AND PC.CdParcela = PP.CdParcela ");
+        }
+        b.Chave = f.InVisao == GrupoProduto ? grupoProduto : QLatin1String(v.Chave);
+        b.De = QStringLiteral("%1 %2JOIN Clientes C ON C.CdCliente = P.CdCliente LEFT JOIN Cidades CI ON CI.CdCidade = C.CdCidade"
+                              " WHERE TRUE%3")
+                   .arg(mensal ? QStringLiteral("VendasMensaisClientes P") : QStringLiteral("Pedidos P"), fontes, condicoes);
+        return b;
+    };
     // The ranking's scan is the period: its year figures are the period's
     // and are never printed. The accumulated scan sums the rows inside and
     // outside the period apart, so each row's value is worked out once.
-    QString somas;
-    if (acumuladas) {
-        QString dentro;
-        if (mensal) {
-            p.Adiciona(QStringLiteral("DtInicial"), mes(f.DtInicial));
-            p.Adiciona(QStringLiteral("DtFinal"), mes(f.DtFinal));
-            dentro = QStringLiteral("%1 BETWEEN :DtInicial AND :DtFinal").arg(data);
-        } else {
-            TCondicoes periodo;
-            periodo.Periodo(data, f.DtInicial, f.DtFinal);
-            for (const auto &[nome, valor] : periodo.Parametros().Itens())
-                p.Adiciona(nome, valor);
-            dentro = periodo.Todas();
+    const auto somasDe = [acumuladas](const QString &qt, const QString &vl, const QString &dentro) {
+        if (!acumuladas)
+            return QStringLiteral("SUM(%1) AS QtMes, SUM(%2) AS VlMes, NULL::NUMERIC AS QtFora, NULL::NUMERIC AS VlFora")
+                .arg(qt, vl);
+        return QStringLiteral("SUM(%1) FILTER (WHERE %3) AS QtMes, SUM(%2) FILTER (WHERE %3) AS VlMes, "
+                              "SUM(%1) FILTER (WHERE NOT (%3)) AS QtFora, SUM(%2) FILTER (WHERE NOT (%3)) AS VlFora")
+            .arg(qt, vl, dentro);
+    };
+    QString somados;
+    if (linhasTambem) {
+        // Both sources' rows summed together, per key.
+        QStringList partes;
+        for (bool mensal : {true, false}) {
+            const TRamo b = ramo(mensal);
+            partes << QStringLiteral("SELECT %1 AS Chave, %2 AS Qt, %3 AS Vl%4 FROM %5")
+                          .arg(b.Chave, b.Qt, b.Vl,
+                               acumuladas ? QStringLiteral(", %1 AS Dentro").arg(b.Dentro) : QString(), b.De);
         }
-        somas = QStringLiteral("SUM(%1) FILTER (WHERE %3) AS QtMes, SUM(%2) FILTER (WHERE %3) AS VlMes, "
-                               "SUM(%1) FILTER (WHERE NOT (%3)) AS QtFora, SUM(%2) FILTER (WHERE NOT (%3)) AS VlFora")
-                    .arg(qt, vl, dentro);
+        somados = QStringLiteral("SELECT Chave, CAST(Chave AS VARCHAR(25)) AS CdQuebra, %1 FROM (%2) X GROUP BY 1")
+                      .arg(somasDe(QStringLiteral("Qt"), QStringLiteral("Vl"), QStringLiteral("Dentro")),
+                           partes.join(QStringLiteral(" UNION ALL ")));
     } else {
-        somas = QStringLiteral("SUM(%1) AS QtMes, SUM(%2) AS VlMes, NULL::NUMERIC AS QtFora, NULL::NUMERIC AS VlFora")
-                    .arg(qt, vl);
+        const TRamo b = ramo(somas);
+        somados = QStringLiteral("SELECT %1 AS Chave, CAST(%1 AS VARCHAR(25)) AS CdQuebra, %2 FROM %3 GROUP BY 1")
+                      .arg(b.Chave, somasDe(b.Qt, b.Vl, b.Dentro), b.De);
     }
     const TNome nome = Nome(f.InVisao, FantasiaRazao, f.CdCidade > 0);
     // Whole-number keys name one line each; text keys cut to the code's 25
@@ -297,24 +381,72 @@ QString TRelCurvaVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParame
                               ? QStringLiteral("WHERE VlVendasMes > 0 ORDER BY VlVendasMes DESC, QtVendasMes DESC, CdQuebra")
                               : QStringLiteral("WHERE VlVendasMes > 0 ORDER BY QtVendasMes DESC, VlVendasMes DESC, CdQuebra");
     return QStringLiteral(
-               "WITH B AS ("
-               " SELECT %1 AS Chave, CAST(%1 AS VARCHAR(25)) AS CdQuebra, %2"
-               " FROM %10 %3"
-               "JOIN Clientes C ON C.CdCliente = P.CdCliente LEFT JOIN Cidades CI ON CI.CdCidade = C.CdCidade"
-               " WHERE TRUE%4 GROUP BY 1),"
-               " N AS (SELECT %5 AS CdQuebra, %6 AS DsCurva, B.QtMes, B.VlMes, B.QtFora, B.VlFora FROM B %7),"
-               " G AS (%8),"
+               "WITH B AS (%1),"
+               " N AS (SELECT %2 AS CdQuebra, %3 AS DsCurva, B.QtMes, B.VlMes, B.QtFora, B.VlFora FROM B %4),"
+               " G AS (%5),"
                " T AS (SELECT G.*, SUM(QtVendasMes) OVER () AS QtTotal, SUM(VlVendasMes) OVER () AS VlTotal FROM G)"
-               " SELECT * FROM T %9")
-        .arg(f.InVisao == GrupoProduto ? grupoProduto : QLatin1String(v.Chave), somas, fontes, condicoes, nome.Codigo,
-             nome.Descricao, nome.Juncoes, linhas, ordem)
-        .arg(mensal ? QStringLiteral("VendasMensaisClientes P") : QStringLiteral("Pedidos P"));
+               " SELECT * FROM T %6")
+        .arg(somados, nome.Codigo, nome.Descricao, nome.Juncoes, linhas, ordem);
 }
 
-void TRelCurvaVendas::Zera()
+void TConsultaCurva::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas)
 {
-    m_qt = m_vl = m_perc = Moeda();
-    m_percIndefinido = true;
+    Impressas.clear();
+    SomaQt = SomaVl = SomaPc = Moeda();
+    PcIndefinido = true;
+    TConsultaLote::Busca(nomes, tipos, linhas);
+    if (!Formata || linhas.isEmpty())
+        return;
+    const auto coluna = [&nomes](const char *nome) { return Indice(nomes, QLatin1String(nome)); };
+    const int qtMes = coluna("QtVendasMes"), vlMes = coluna("VlVendasMes"), qtAno = coluna("QtVendasAno"),
+              vlAno = coluna("VlVendasAno");
+    // The period totals are the same on every row.
+    const Moeda qtTotal = Moeda::DeVariant(linhas[0][coluna("QtTotal")]);
+    const Moeda vlTotal = Moeda::DeVariant(linhas[0][coluna("VlTotal")]);
+    const qsizetype total = linhas.size();
+    Impressas.resize(size_t(total));
+    const int partes = std::clamp(std::min(int(total / 4096), QThread::idealThreadCount() / 2), 1, 4);
+    struct TSomas {
+        Moeda Qt, Vl, Pc;
+        bool PcIndefinido = true;
+    };
+    std::vector<TSomas> somas(static_cast<size_t>(partes));
+    EmParalelo(partes, [&](int t) {
+        const TFormatoNumero valor(FormatoValor), quantidade(FormatoQuantidade);
+        // The accumulated comparison by quantity shows both figures as quantities.
+        const TFormatoNumero &linha = Acumuladas && !PorValor ? quantidade : valor;
+        TSomas &s = somas[size_t(t)];
+        for (qsizetype k = total * t / partes, fim = total * (t + 1) / partes; k < fim; ++k) {
+            const Registro &r = linhas[k];
+            Moeda qt, vl;
+            std::optional<Moeda> pc;
+            if (!Acumuladas) {
+                qt = Moeda::DeVariant(r[qtMes]);
+                vl = Moeda::DeVariant(r[vlMes]);
+                pc = PorValor ? TRelCurvaVendas::Percentual(vl, vlTotal) : TRelCurvaVendas::Percentual(qt, qtTotal);
+            } else {
+                qt = Moeda::DeVariant(r[PorValor ? vlMes : qtMes]);
+                vl = Moeda::DeVariant(r[PorValor ? vlAno : qtAno]);
+                pc = TRelCurvaVendas::Percentual(qt, vl);
+            }
+            TImpressa &l = Impressas[size_t(k)];
+            l.Qt = (Acumuladas ? linha : quantidade)(qt);
+            l.Vl = linha(vl);
+            l.Pc = pc ? valor(*pc) + QStringLiteral(" %") : QStringLiteral("-");
+            s.Qt += qt;
+            s.Vl += vl;
+            if (pc) {
+                s.Pc += *pc;
+                s.PcIndefinido = false;
+            }
+        }
+    });
+    for (const TSomas &s : somas) {
+        SomaQt += s.Qt;
+        SomaVl += s.Vl;
+        SomaPc += s.Pc;
+        PcIndefinido = PcIndefinido && s.PcIndefinido;
+    }
 }
 
 void TRelCurvaVendas::MontaBandas()
@@ -333,15 +465,9 @@ void TRelCurvaVendas::MontaBandas()
     QRLabelQtde = negrito(rotulo(bndColunas, cQtde, QString(), dir));
     QRLabelValor = negrito(rotulo(bndColunas, cValor, QString(), dir));
     negrito(rotulo(bndColunas, cPerc, QStringLiteral("% Perc."), dir));
-    // Every rendering, the preview's and each print's, sums from zero.
-    bndCabecalho->AntesImprimir = [this](TRelBanda &) {
-        if (QuickRep1.PaginaAtual() == 1)
-            Zera();
-        return true;
-    };
 
-    // One line per row; its texts are set before it prints, from the fields
-    // and formats looked up once per opening.
+    // One line per row; its figures were written as the rows were read, so
+    // every rendering, the preview's and each print's, shows the same sums.
     TRelBanda *det = QuickRep1.Detalhe(4.5);
     auto celula = [det](const TColuna &c, int a) {
         auto *r = det->Rotulo(c.X, 0.3, c.L, 4, QString(), a);
@@ -353,28 +479,13 @@ void TRelCurvaVendas::MontaBandas()
     QRVlVendas = celula(cValor, dir);
     QRLabelPc = celula(cPerc, dir);
     det->AntesImprimir = [this](TRelBanda &) {
-        std::optional<Moeda> pc;
-        if (InAcumuladas == 0) {
-            m_linhaQt = m_qtMes->AsMoeda();
-            m_linhaVl = m_vlMes->AsMoeda();
-            pc = InExibir == 1 ? Percentual(m_linhaVl, m_vlTotal) : Percentual(m_linhaQt, m_qtTotal);
-        } else {
-            m_linhaQt = (InExibir == 1 ? m_vlMes : m_qtMes)->AsMoeda();
-            m_linhaVl = (InExibir == 1 ? m_vlAno : m_qtAno)->AsMoeda();
-            pc = Percentual(m_linhaQt, m_linhaVl);
-        }
+        const TConsultaCurva::TImpressa &l = ADOQuery1.Impressas[size_t(ADOQuery1.RecNo() - 1)];
         // A neighbourhood's code is its name; the column shows none.
         QRCodigo->Texto = InVisao == Bairro ? QStringLiteral("0") : m_cdQuebra->AsString();
         QRCurva->Texto = m_dsCurva->AsString();
-        QRQtVendas->Texto = FormataNumero(InAcumuladas == 1 ? m_formatoLinha : m_formatoQuantidade, m_linhaQt);
-        QRVlVendas->Texto = FormataNumero(m_formatoLinha, m_linhaVl);
-        QRLabelPc->Texto = pc ? FormataNumero(m_formatoValor, *pc) + QStringLiteral(" %") : QStringLiteral("-");
-        m_qt += m_linhaQt;
-        m_vl += m_linhaVl;
-        if (pc) {
-            m_perc += *pc;
-            m_percIndefinido = false;
-        }
+        QRQtVendas->Texto = l.Qt;
+        QRVlVendas->Texto = l.Vl;
+        QRLabelPc->Texto = l.Pc;
         return true;
     };
 
@@ -385,16 +496,18 @@ void TRelCurvaVendas::MontaBandas()
     QRTtValor = negrito(res->Rotulo(cValor.X, 1.5, cValor.L, 4, QString(), dir));
     QRTtPerc = negrito(res->Rotulo(cPerc.X, 1.5, cPerc.L, 4, QString(), dir));
     res->AntesImprimir = [this](TRelBanda &) {
-        QRTtQtde->Texto = FormataNumero(InAcumuladas == 1 ? m_formatoLinha : m_formatoQuantidade, m_qt);
-        QRTtValor->Texto = FormataNumero(m_formatoLinha, m_vl);
+        const TFormatoNumero valor(m_formatoValor), quantidade(ADOQuery1.FormatoQuantidade);
+        const TFormatoNumero &linha = InAcumuladas == 1 && InExibir == 0 ? quantidade : valor;
+        QRTtQtde->Texto = (InAcumuladas == 1 ? linha : quantidade)(ADOQuery1.SomaQt);
+        QRTtValor->Texto = linha(ADOQuery1.SomaVl);
         std::optional<Moeda> pc;
         if (InAcumuladas == 0) {
-            if (!m_percIndefinido)
-                pc = m_perc;
+            if (!ADOQuery1.PcIndefinido)
+                pc = ADOQuery1.SomaPc;
         } else {
-            pc = Percentual(m_qt, m_vl);
+            pc = Percentual(ADOQuery1.SomaQt, ADOQuery1.SomaVl);
         }
-        QRTtPerc->Texto = pc ? FormataNumero(m_formatoValor, *pc) + QStringLiteral(" %") : QStringLiteral("-");
+        QRTtPerc->Texto = pc ? valor(*pc) + QStringLiteral(" %") : QStringLiteral("-");
         return true;
     };
 }
@@ -405,7 +518,6 @@ bool TRelCurvaVendas::Monta(const QStringList &Cabecalho, const TFiltroVendas &F
     InAcumuladas = Filtro.InAcumuladas;
     InExibir = Filtro.InExibir;
     InVisao = Filtro.InVisao;
-    Zera();
     if (InAcumuladas == 0) {
         QRLabel1->Texto = QStringLiteral("Relatório Ranking de Vendas");
         QRLabelQtde->Texto = QStringLiteral("Qtde.");
@@ -418,23 +530,16 @@ bool TRelCurvaVendas::Monta(const QStringList &Cabecalho, const TFiltroVendas &F
     QRLabelVariacao->Texto = Visao(InVisao);
     TParametros p;
     const QString sql = Sql(Filtro, DMParametros && DMParametros->InFantasiaRazaoSocial == 1, p);
-    AbreAgregado(ADOQuery1, sql, p, LeSomasMensais(sql) ? SqlAjusteSomas : SqlSemJit);
     m_formatoValor = FormatoValor();
-    m_formatoQuantidade = FormatoQuantidade();
-    m_formatoLinha = InAcumuladas == 1 && InExibir == 0 ? m_formatoQuantidade : m_formatoValor;
+    ADOQuery1.Formata = true;
+    ADOQuery1.Acumuladas = InAcumuladas == 1;
+    ADOQuery1.PorValor = InExibir == 1;
+    ADOQuery1.FormatoValor = m_formatoValor;
+    ADOQuery1.FormatoQuantidade = FormatoQuantidade();
+    AbreAgregado(ADOQuery1, sql, p, LeSomasMensais(sql) ? SqlAjusteSomas : SqlSemJit);
     m_cdQuebra = &ADOQuery1.FieldByName(QStringLiteral("CdQuebra"));
     m_dsCurva = &ADOQuery1.FieldByName(QStringLiteral("DsCurva"));
-    m_qtMes = &ADOQuery1.FieldByName(QStringLiteral("QtVendasMes"));
-    m_vlMes = &ADOQuery1.FieldByName(QStringLiteral("VlVendasMes"));
-    m_qtAno = &ADOQuery1.FieldByName(QStringLiteral("QtVendasAno"));
-    m_vlAno = &ADOQuery1.FieldByName(QStringLiteral("VlVendasAno"));
-    if (ADOQuery1.IsEmpty())
-        return false;
-    // The period totals are the same on every row.
-    ADOQuery1.First();
-    m_qtTotal = ADOQuery1.FieldByName(QStringLiteral("QtTotal")).AsMoeda();
-    m_vlTotal = ADOQuery1.FieldByName(QStringLiteral("VlTotal")).AsMoeda();
-    return true;
+    return !ADOQuery1.IsEmpty();
 }
 
 void TRelCurvaVendas::Imprimir(const QStringList &Cabecalho, const TFiltroVendas &Filtro)

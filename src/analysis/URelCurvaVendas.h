@@ -13,6 +13,31 @@
 
 #include <optional>
 
+// The ranking's rows as read and, once they are in, each line's printed
+// figures worked out on several threads (a year by client is some 90.000
+// lines), with the sums the summary prints.
+class TConsultaCurva : public TConsultaLote {
+public:
+    using TConsultaLote::TConsultaLote;
+    // What a line shows: the period against its totals (QtTotal, VlTotal)
+    // or, Acumuladas, the period against the year; by value or quantity.
+    bool Formata = false;
+    bool Acumuladas = false, PorValor = false;
+    QString FormatoValor, FormatoQuantidade;
+    struct TImpressa {
+        QString Qt, Vl, Pc;
+    };
+    // By RecNo() - 1.
+    std::vector<TImpressa> Impressas;
+    // The sums of the two printed figures and of the shares; PcIndefinido
+    // when no line has a share.
+    Moeda SomaQt, SomaVl, SomaPc;
+    bool PcIndefinido = true;
+
+protected:
+    void Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) override;
+};
+
 class TRelCurvaVendas : public TRelVendasPadrao {
     Q_OBJECT
 public:
@@ -34,25 +59,18 @@ public:
     static std::optional<Moeda> Percentual(const Moeda &parte, const Moeda &todo);
 
     // Read in bulk: a year by client is some 90.000 lines.
-    TConsultaLote ADOQuery1;
+    TConsultaCurva ADOQuery1;
     TRelRotulo *QRLabelVariacao, *QRLabelQtde, *QRLabelValor;
     TRelRotulo *QRCodigo, *QRCurva, *QRQtVendas, *QRVlVendas, *QRLabelPc;
     TRelRotulo *QRTtQtde, *QRTtValor, *QRTtPerc;
 
 private:
     void MontaBandas();
-    void Zera();
 
     int InAcumuladas = 0, InExibir = 0, InVisao = 0;
-    Moeda m_qt, m_vl, m_perc;
-    bool m_percIndefinido = false;
-    // The current line's figures.
-    Moeda m_linhaQt, m_linhaVl;
-    // Per opening: the fields, the period totals and the display masks.
-    TField *m_cdQuebra = nullptr, *m_dsCurva = nullptr, *m_qtMes = nullptr, *m_vlMes = nullptr, *m_qtAno = nullptr,
-           *m_vlAno = nullptr;
-    Moeda m_qtTotal, m_vlTotal;
-    QString m_formatoValor, m_formatoQuantidade, m_formatoLinha;
+    // Per opening: the fields the line prints as they are.
+    TField *m_cdQuebra = nullptr, *m_dsCurva = nullptr;
+    QString m_formatoValor;
 };
 
 // Registers the ranking and the accumulated sales with the order-report filter.

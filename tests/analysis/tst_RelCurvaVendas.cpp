@@ -248,6 +248,67 @@ private slots:
         QCOMPARE(v, vinculado);
     }
 
+    // A period that starts and ends inside a month: its whole months come
+    // from the monthly sums, the cut ones from the order lines, summed per
+    // client to the cent. 15 January to 20 March: order 3 closed at the first
+    // instant (30 x 3), order 14 too (LOJA B, BRUNO: 2 x 2,50); in February
+    // order 10 (LOJA A, ANA: 2 x 5,00 and a bonus item of 40,00) and the
+    // cancelled order 13; March as above (orders 1 and 2). Order 11 closed
+    // half a second before the start and order 12 at the first instant after
+    // the end count only for the year. A login tied to ANA sees her orders.
+    void periodoCortado_data()
+    {
+        QTest::addColumn<int>("acumuladas");
+        QTest::addColumn<int>("trocas");
+        QTest::addColumn<QStringList>("livre");
+        QTest::addColumn<QStringList>("vinculado");
+        const QString a = QStringLiteral("10|LOJA A LTDA|14,00|123,85|14,00|123,85");
+        QTest::newRow("ranking") << 0 << 0
+            << QStringList{a, "20|LOJA B LTDA|6,00|105,00|6,00|105,00", "30|LOJA C LTDA|3,00|30,00|3,00|30,00"}
+            << QStringList{a, "30|LOJA C LTDA|3,00|30,00|3,00|30,00"};
+        QTest::newRow("so trocas") << 0 << 1 << QStringList{"10|LOJA A LTDA|1,00|40,00|1,00|40,00"}
+                                   << QStringList{"10|LOJA A LTDA|1,00|40,00|1,00|40,00"};
+        // The year: LOJA B also 1.000,00 (order 12) and 3 pieces at no value
+        // (order 8); LOJA C 1.000,00 (order 11).
+        QTest::newRow("acumuladas") << 1 << 0
+            << QStringList{a, "20|LOJA B LTDA|6,00|105,00|10,00|1105,00", "30|LOJA C LTDA|3,00|30,00|4,00|1030,00"}
+            << QStringList{a, "30|LOJA C LTDA|3,00|30,00|4,00|1030,00"};
+    }
+    void periodoCortado()
+    {
+        QFETCH(int, acumuladas);
+        QFETCH(int, trocas);
+        QFETCH(QStringList, livre);
+        QFETCH(QStringList, vinculado);
+        ExecutaVarios(QStringLiteral(
+            "INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus, DtProposta, DtFechamento,"
+            " PcFaturamento, PcDesconto, InBonificacao) VALUES"
+            " (10, 10, 1, 5, 1, '2026-02-01', '2026-02-14 10:00', 100, 0, 0),"
+            " (11, 30, 1, 5, 1, '2026-01-02', '2026-01-14 23:59:59.5', 100, 0, 0),"
+            " (12, 20, 2, 6, 1, '2026-03-02', '2026-03-21 00:00', 100, 0, 0),"
+            " (13, 30, 1, 5, 2, '2026-02-02', '2026-02-10 08:00', 100, 0, 0),"
+            " (14, 20, 2, 6, 1, '2026-01-02', '2026-01-15 00:00', 100, 0, 0);"
+            "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, PcDesconto, InBonificacao) VALUES"
+            " (10, 1, 300, 2, 5, NULL, 0), (10, 2, 100, 1, 40, NULL, 1), (11, 1, 300, 1, 1000, NULL, 0),"
+            " (12, 1, 300, 1, 1000, NULL, 0), (13, 1, 300, 1, 500, NULL, 0), (14, 1, 300, 2, 2.50, NULL, 0)"));
+        const auto tira = qScopeGuard([] {
+            ExecutaVarios(QStringLiteral("DELETE FROM Itensped WHERE CdPedido BETWEEN 10 AND 14;"
+                                         " DELETE FROM Pedidos WHERE CdPedido BETWEEN 10 AND 14"));
+        });
+        TFiltroVendas f = Marco(0, 1, acumuladas);
+        f.DtInicial = QDateTime(QDate(2026, 1, 15), QTime(0, 0));
+        f.DtFinal = QDateTime(QDate(2026, 3, 20), QTime(23, 59, 59));
+        f.InTrocas = trocas;
+        // Both sources in one statement.
+        TParametros p;
+        const QString sql = TRelCurvaVendas::Sql(f, false, p);
+        QVERIFY2(sql.contains(QLatin1String("VendasMensaisClientes")) && sql.contains(QLatin1String("Itensped")),
+                 qPrintable(sql));
+        const auto [l, v] = LeLivreEVinculado(*m_sessao->Login, 1, {10, 20, 30}, [&] { return Linhas(f); });
+        QCOMPARE(l, livre);
+        QCOMPARE(v, vinculado);
+    }
+
     void comissoesSemProduto()
     {
         TFiltroVendas f = Marco(11, 1);

@@ -307,7 +307,8 @@ class TestVendasMensais : public QObject {
 
     // The ranking report, over the views the sums by client keep (and one
     // they do not), from the sums and from the lines; how many had rows.
-    int ConfereCurva(const QString &rodada)
+    // With `cortados`, also over periods that cut months.
+    int ConfereCurva(const QString &rodada, bool cortados = false)
     {
         const TCaso casos[] = {
             {"ativos", [](TFiltroVendas &) {}},
@@ -323,19 +324,57 @@ class TestVendasMensais : public QObject {
         };
         // Client, product, agent, firm, product group, city, region, client kind, neighbourhood.
         const int visoes[] = {0, 1, 2, 3, 4, 5, 6, 7, 10};
-        const std::pair<int, int> periodos[] = {{1, 1}, {2, 2}, {1, 3}, {1, 12}};
+        // Whole months, and periods a month's start or end cuts: their whole
+        // months (if any) from the sums, the cut ones from the lines. The
+        // fixture's orders closed on 10 and 31 January (23:59:59.6), 5 and 14
+        // February, 1 March at midnight and 31 March at noon.
+        struct TPeriodo {
+            QDateTime De, Ate;
+            bool MesInteiro;  // holds a whole month
+            bool Cortado = false;
+        };
+        const auto em = [](int m, int d, QTime h) { return QDateTime(QDate(2026, m, d), h); };
+        const QTime zero(0, 0), fimDoDia(23, 59, 59);
+        std::vector<TPeriodo> periodos;
+        for (const auto &[de, ate] : {std::pair{1, 1}, {2, 2}, {1, 3}, {1, 12}}) {
+            const TFiltroVendas m = Meses(de, ate);
+            periodos.push_back({m.DtInicial, m.DtFinal, true});
+        }
+        if (cortados) {
+            periodos.push_back({em(1, 10, zero), em(3, 15, fimDoDia), true, true});
+            periodos.push_back({em(1, 10, QTime(10, 0, 0, 1)), em(3, 1, zero), true, true});
+            periodos.push_back({em(1, 31, fimDoDia), em(3, 31, QTime(12, 0)), true, true});
+            periodos.push_back({em(2, 1, zero), em(3, 31, QTime(11, 59, 59)), true, true});
+            periodos.push_back({em(1, 15, zero), em(12, 31, fimDoDia), true, true});
+            periodos.push_back({em(1, 31, QTime(23, 59, 59, 700)), em(2, 28, fimDoDia), true, true});
+            periodos.push_back({em(2, 5, QTime(9, 0)), em(2, 14, QTime(15, 0)), false, true});
+            periodos.push_back({em(1, 20, zero), em(2, 27, fimDoDia), false, true});
+        }
+        // A cut period's keys: the client, the firm, the product's group (on
+        // its own row in the sums, from the product over the lines), the
+        // region and the neighbourhood (through the client).
+        const int visoesCortados[] = {0, 3, 4, 6, 10};
         int comLinhas = 0;
-        for (const auto &[de, ate] : periodos)
+        for (const TPeriodo &periodo : periodos)
             for (const TCaso &caso : casos)
                 for (int visao : visoes) {
-                    TFiltroVendas f = Meses(de, ate);
+                    if (periodo.Cortado && std::find(std::begin(visoesCortados), std::end(visoesCortados), visao)
+                                               == std::end(visoesCortados))
+                        continue;
+                    TFiltroVendas f = Meses(1, 1);
+                    f.DtInicial = periodo.De;
+                    f.DtFinal = periodo.Ate;
                     caso.Ajusta(f);
                     f.InVisao = visao;
-                    const QString nome = QStringLiteral("%1: curva, visão %2, meses %3-%4, %5")
-                                             .arg(rodada).arg(visao).arg(de).arg(ate).arg(QString::fromUtf8(caso.Nome));
+                    const QString nome = QStringLiteral("%1: curva, visão %2, %3 a %4, %5")
+                                             .arg(rodada).arg(visao)
+                                             .arg(f.DtInicial.toString(Qt::ISODateWithMs), f.DtFinal.toString(Qt::ISODateWithMs),
+                                                  QString::fromUtf8(caso.Nome));
                     TParametros p;
                     const QString sql = TRelCurvaVendas::Sql(f, false, p);
-                    if (sql.contains(QLatin1String("VendasMensaisClientes")) != (visao != 1 && f.CdProduto <= 0))
+                    // The accumulated scan takes whole years, so always holds whole months.
+                    const bool leSomas = visao != 1 && f.CdProduto <= 0 && (periodo.MesInteiro || f.InAcumuladas == 1);
+                    if (sql.contains(QLatin1String("VendasMensaisClientes")) != leSomas)
                         qFatal("%s: the wrong source\n%s", qPrintable(nome), qPrintable(sql));
                     const QStringList somas = Consulta(sql, p);
                     SomasMensaisLigadas = false;
@@ -465,7 +504,7 @@ private slots:
         ConfereRefeitas();
         QVERIFY(ConfereRelatorios(QStringLiteral("inicial")) > 100);
         QVERIFY(ConfereConsultas(QStringLiteral("inicial")) > 100);
-        QVERIFY(ConfereCurva(QStringLiteral("inicial")) > 100);
+        QVERIFY(ConfereCurva(QStringLiteral("inicial"), true) > 100);
 
         // Written by an ordinary user, who has no right on the sums.
         {
@@ -507,7 +546,7 @@ private slots:
         ConfereRefeitas();
         QVERIFY(ConfereRelatorios(QStringLiteral("terceira")) > 80);
         QVERIFY(ConfereConsultas(QStringLiteral("terceira")) > 80);
-        QVERIFY(ConfereCurva(QStringLiteral("terceira")) > 80);
+        QVERIFY(ConfereCurva(QStringLiteral("terceira"), true) > 80);
 
         // A write rolled back changes nothing.
         const QStringList antes = Somas();
@@ -523,7 +562,7 @@ private slots:
         Executa(QStringLiteral("UPDATE Produtos SET CdGrupoProduto = 1 WHERE CdProduto = 300"));
         ConfereRefeitas();
         QVERIFY(ConfereRelatorios(QStringLiteral("grupo mudado")) > 80);
-        QVERIFY(ConfereCurva(QStringLiteral("grupo mudado")) > 80);
+        QVERIFY(ConfereCurva(QStringLiteral("grupo mudado"), true) > 80);
         {
             // By an ordinary user, as the product window saves it; a line of
             // the product changed to another one first, in the same transaction.
@@ -646,7 +685,7 @@ private slots:
         TUsuarioVinculado vinculado(*m_sessao->Login, 1);
         QVERIFY(ConfereRelatorios(QStringLiteral("vinculado")) > 40);
         QVERIFY(ConfereConsultas(QStringLiteral("vinculado")) > 40);
-        QVERIFY(ConfereCurva(QStringLiteral("vinculado")) > 40);
+        QVERIFY(ConfereCurva(QStringLiteral("vinculado"), true) > 40);
         for (const char *tabela : {"VendasMensais", "VendasMensaisClientes"}) {
             QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CdRepresentante <> 1")
                                     .arg(QLatin1String(tabela))).toInt(), 0);
