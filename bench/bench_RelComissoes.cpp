@@ -8,6 +8,7 @@
 #include "AmbienteBench.h"
 #include "GeradorDados.h"
 #include "MedidaBench.h"
+#include "PaginasBench.h"
 #include "UMensagens.h"
 #include "analysis/URelComissoes.h"
 #include "data/Transacao.h"
@@ -140,6 +141,14 @@ int main(int argc, char **argv)
                 });
             }
             std::printf("%s: %d linhas no ano %d, %d páginas\n", nome, linhas, ano, quantasPaginas);
+            // KORVANE_BENCH_PAGINAS: the pages rendered once more, untimed,
+            // and their digest, to compare two builds' pages on this data.
+            if (!qEnvironmentVariableIsEmpty("KORVANE_BENCH_PAGINAS")) {
+                TRelComissoes r;
+                r.Conexao = c;
+                if (r.Monta({}, tipo, f))
+                    std::printf("  páginas (digesto): %s\n", DigestoPaginas(*r.Prepara(r.qComissoes)).constData());
+            }
             tudo.Mostra(nome, 3000);
             soConsulta.Mostra("  a consulta sozinha", 3000);
             soAjustada.Mostra("  a consulta sozinha, com os ajustes", 3000);

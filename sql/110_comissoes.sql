@@ -39,3 +39,23 @@ CREATE INDEX IF NOT EXISTS IX_PedidosComissoes_Parcela ON PedidosComissoes (CdPe
 go
 CREATE INDEX IF NOT EXISTS IX_PedidosComissoes_DtComissao ON PedidosComissoes (DtComissao);
 go
+
+-- An installment's open commission is a difference of two columns, which the
+-- planner cannot size from the columns' own statistics: it took a year's
+-- open installments for a seventh of them, and hashed the year's joined rows
+-- instead of the clients. Statistics of the two differences size them.
+CREATE STATISTICS IF NOT EXISTS stParcPedi_ComissaoAberta
+    ON (COALESCE(VlComissao, 0) - COALESCE(VlComissaoPaga, 0)),
+       (COALESCE(VlComissao2, 0) - COALESCE(VlComissao2Paga, 0))
+  FROM ParcPedi;
+go
+-- Filled at once where they are new, not at the server's next analysis.
+DO $$
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_stats_ext_exprs
+                    WHERE statistics_name = 'stparcpedi_comissaoaberta') THEN
+        ANALYZE ParcPedi;
+    END IF;
+END
+$$;
+go

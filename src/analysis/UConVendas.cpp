@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,6 +30,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <libpq-fe.h>
 
 namespace {
@@ -164,6 +168,50 @@ private:
     PGresult *m_r;
     QVector<QVector<std::optional<QByteArray>>> m_linhas;
 };
+
+// The value columns' widths, each the larger of `minimo` and what the
+// header asks for its title. Asking the header lays every title out, most
+// of a second for 50.000 product columns; for a title of Latin letters
+// the bold header font's advances of its characters, read once each, are
+// summed instead, plus the header's margins (measured on one real
+// title). Kerning only narrows such text, so the sum never falls short;
+// any other title is measured by the header itself.
+void LargurasPelosTitulos(QHeaderView *h, int primeira, int minimo)
+{
+    QAbstractItemModel *m = h->model();
+    QFont negrito = h->font();
+    negrito.setBold(true);  // as the header measures a title
+    const QFontMetricsF medida(negrito);
+    QHash<char16_t, qreal> avancos;
+    std::optional<int> margem;
+    for (int c = primeira; c < m->columnCount(); ++c) {
+        const QString titulo = m->headerData(c, h->orientation(), Qt::DisplayRole).toString();
+        qreal soma = 0;
+        bool latino = !titulo.isEmpty();
+        for (QChar ch : titulo) {
+            const char16_t u = ch.unicode();
+            if (u < 0x20 || (u >= 0x7f && u < 0xa0) || u > 0x24f) {
+                latino = false;
+                break;
+            }
+            auto a = avancos.constFind(u);
+            if (a == avancos.cend())
+                a = avancos.insert(u, medida.horizontalAdvance(ch));
+            soma += *a;
+        }
+        int largura;
+        if (latino && margem) {
+            largura = int(std::ceil(soma)) + *margem;
+        } else {
+            largura = h->sectionSizeHint(c);
+            if (latino)
+                margem = largura - QFontMetrics(negrito).size(0, titulo).width();
+        }
+        largura = std::max(largura, minimo);
+        if (h->sectionSize(c) != largura)
+            h->resizeSection(c, largura);
+    }
+}
 
 const QColor VerdeDinheiro(192, 220, 192);
 const QColor AzulClaro(193, 209, 255);
@@ -622,8 +670,7 @@ void TConVendas::sbAtualizarClick()
     // each column worked out the place of every column before it, tens of
     // thousands of times for the products.
     h->setUpdatesEnabled(false);
-    for (int c = 2; c < qVendas->columnCount(); ++c)
-        LarguraColuna(DBGrid1, c, w * 15, false);
+    LargurasPelosTitulos(h, 2, w * 15);
     h->setUpdatesEnabled(true);
     sbAtualizar->setEnabled(true);
     DBGrid1->setFocus();

@@ -19,8 +19,16 @@ const TColuna cPedido{0, 13}, cData{14, 14}, cCliente{29, 58}, cVencto{88, 14}, 
 class TTextoLinha : public TRelTextoBase {
 public:
     std::function<QString()> Texto;
+    // The texts shown for the texts met, kept per rendering: a year's
+    // client names come back on many rows, and each is measured, and cut
+    // where too wide, once.
+    bool LembraTextos = false;
     QString TextoAtual() const override { return Texto(); }
-    void Renova() { m_pronto = false; }
+    void Renova()
+    {
+        m_pronto = false;
+        m_mostrados.clear();
+    }
     void Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens, QPointF origem) override
     {
         if (!m_pronto) {
@@ -28,21 +36,43 @@ public:
             m_pronto = true;
         }
         QString texto = Texto();
+        if (LembraTextos) {
+            const auto visto = m_mostrados.constFind(texto);
+            if (visto != m_mostrados.cend()) {
+                Copia(itens, origem, *visto);
+                return;
+            }
+        }
         // A text wider than its column (a long client name) is fitted as
         // any other: cut at a word, or an amount shrunk.
         if (!rel.CabeNaLargura(Fonte, texto, Ret.width())) {
+            const size_t antes = itens.size();
             TRelTextoBase::Imprime(rel, itens, origem);
+            // What the engine made of it serves again when it is one item
+            // of this element's font at its place: a text cut to fit (an
+            // amount shrunk, or warned of, is fitted every time).
+            if (LembraTextos && itens.size() == antes + 1 && !TextoEhValor(texto) && itens.back().Fonte == m_modelo.Fonte
+                && itens.back().Ret == Ret.translated(origem) && m_mostrados.size() < LimiteTextos)
+                m_mostrados.insert(texto, itens.back().Texto);
             return;
         }
-        // Copied straight into the page: no item in between.
+        if (LembraTextos && m_mostrados.size() < LimiteTextos)
+            m_mostrados.insert(texto, texto);
+        Copia(itens, origem, std::move(texto));
+    }
+
+private:
+    static constexpr qsizetype LimiteTextos = 200000;
+    // Copied straight into the page: no item in between.
+    void Copia(std::vector<TItemPagina> &itens, QPointF origem, QString texto)
+    {
         TItemPagina &item = itens.emplace_back(m_modelo);
         item.Ret = Ret.translated(origem);
         item.Texto = std::move(texto);
     }
-
-private:
     TItemPagina m_modelo;
     bool m_pronto = false;
+    QHash<QString, QString> m_mostrados;
 };
 
 } // namespace
@@ -245,7 +275,7 @@ void TRelComissoes::MontaBandas()
     // An order's number comes back on a few rows far apart: written each time.
     texto(cPedido, esq, [this] { return m_c.CdPedido->AsString(); });
     texto(cData, esq, data(&TCampos::DtFechamento));
-    texto(cCliente, esq, [this] { return m_c.DsCliente->AsString(); });
+    texto(cCliente, esq, [this] { return m_c.DsCliente->AsString(); })->LembraTextos = true;
     texto(cVencto, esq, data(&TCampos::DtVencimento));
     texto(cParcela, dir, inteiro(0, &TCampos::CdParcela));
     texto(cValor, dir, valor(1));

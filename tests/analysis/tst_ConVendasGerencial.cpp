@@ -313,6 +313,84 @@ private slots:
         Executa(QStringLiteral("DELETE FROM Pedidos WHERE CdPedido = 2001"));
     }
 
+    // The product columns' widths: each title shows whole in the bold
+    // header font, the column no narrower than the default, and never far
+    // wider than the header itself asks; a title of other scripts or with
+    // a combining accent gets exactly what the header asks.
+    void larguraDosTitulos()
+    {
+        struct TCaso {
+            const char *Nome;
+            bool Exato;  // measured by the header
+        };
+        const TCaso casos[] = {
+            {"X", false},
+            {"CANETA ESFEROGRÁFICA AZUL CRISTAL PONTA MÉDIA 1.0MM CAIXA COM 50 UNIDADES", false},
+            {"AÇÃO ÉÊÍÓÔÕÚÜ çãõ àèì ñ", false},
+            {"AVAV TYPO WAVE LTA", false},
+            {"fifl ffi Tête-à-tête", false},
+            {"Caneta \u03a9 \u6f22\u5b57", true},
+            {"CAFE\u0301 COM ACENTO COMBINADO", true},
+            {"", false},
+        };
+        QStringList nomes;
+        for (const TCaso &c : casos)
+            nomes << QString::fromUtf8(c.Nome);
+        Executa(QStringLiteral("INSERT INTO Produtos (CdProduto, DsProduto, NrProdutoFornecedor, CdFornecedor)"
+                               " SELECT 20000 + n, d, 'T' || n, 5 FROM unnest(CAST(:d AS text[])) WITH ORDINALITY AS t(d, n)"),
+                {{QStringLiteral("d"), QStringLiteral("{") + [&] {
+                      QStringList q;
+                      for (const QString &n : nomes)
+                          q << QLatin1Char('"') + n + QLatin1Char('"');
+                      return q.join(QLatin1Char(','));
+                  }() + QStringLiteral("}")}});
+        Executa(QStringLiteral("INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus,"
+                               " DtFechamento, PcComissao, PcFaturamento) VALUES (2002, 10, 1, 5, 1, '2017-02-05', 5, 100)"));
+        Executa(QStringLiteral("INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto)"
+                               " SELECT 2002, n, 20000 + n, 1, n FROM generate_series(1, :n) n"),
+                {{QStringLiteral("n"), int(std::size(casos))}});
+        TConVendas j;
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        j.Filtros->DateEdt1->SetDate(QDate(2017, 2, 1));
+        j.Filtros->DateEdt2->SetDate(QDate(2017, 2, 28));
+        j.cbLinhas->setCurrentIndex(3);
+        j.cbColunas->setCurrentIndex(10);
+        j.sbAtualizar->setFocus();
+        QTest::keyClick(j.sbAtualizar, Qt::Key_Space);
+        QCOMPARE(j.qVendas->columnCount(), 2 + int(std::size(casos)) + 1);
+        QHeaderView *h = j.DBGrid1->horizontalHeader();
+        const int minimo = j.fontMetrics().horizontalAdvance(QLatin1Char('0')) * 15;
+        QFont negrito = h->font();
+        negrito.setBold(true);
+        const QFontMetrics medida(negrito);
+        QStringList vistos, falhas;
+        for (int c = 2; c < j.qVendas->columnCount() - 1; ++c) {
+            const QString titulo = j.qVendas->headerData(c, Qt::Horizontal).toString();
+            const int k = titulo.section(QStringLiteral(" ["), -1).chopped(1).toInt() - 20001;
+            QVERIFY2(k >= 0 && k < int(std::size(casos)), qPrintable(titulo));
+            vistos << nomes[k];
+            const int pedida = std::max(minimo, h->sectionSizeHint(c)), largura = h->sectionSize(c);
+            const bool cabe = medida.horizontalAdvance(titulo) < largura;
+            const bool certa = casos[k].Exato ? largura == pedida : largura >= pedida && largura <= pedida + 8;
+            if (!cabe || !certa)
+                falhas << QStringLiteral("%1: %2 (header %3)").arg(titulo).arg(largura).arg(pedida);
+        }
+        vistos.sort();
+        nomes.sort();
+        QCOMPARE(vistos, nomes);
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QLatin1Char('\n'))));
+        const QString guarda = qEnvironmentVariable("KORVANE_GUARDA_TELAS");
+        if (!guarda.isEmpty()) {
+            j.resize(1366, 740);
+            j.grab().save(guarda + QStringLiteral("/convendas-titulos.png"));
+        }
+        j.close();
+        Executa(QStringLiteral("DELETE FROM Itensped WHERE CdPedido = 2002"));
+        Executa(QStringLiteral("DELETE FROM Pedidos WHERE CdPedido = 2002"));
+        Executa(QStringLiteral("DELETE FROM Produtos WHERE CdProduto > 20000"));
+    }
+
     // The chart's lines: the largest first, "<Nao informado>" for a missing
     // name, shares of the whole table (the zero-valued line included in
     // the quantity total), the product legend as the firm's code.

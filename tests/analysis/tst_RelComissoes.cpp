@@ -384,6 +384,17 @@ private slots:
             for (const TItemPagina &i : paginas->Paginas.front().Itens)
                 nomeNaPagina = nomeNaPagina || i.Texto.contains(QStringLiteral("MAGAZINE WALMOR"));
             QVERIFY(nomeNaPagina);
+            // The client's name on each of its rows, cut the same way on
+            // every row (the open kind's two installments of order 1).
+            QStringList cliente;
+            for (const TPaginaRelatorio &pagina : paginas->Paginas)
+                for (const TItemPagina &i : pagina.Itens)
+                    if (qFuzzyCompare(i.Ret.width(), 58.0)  // the client's column
+                        && i.Texto.startsWith(cheio("Clientes", "DsCliente").left(20)))
+                        cliente << i.Texto;
+            QVERIFY2(cliente.size() >= (kind == 6 ? 2 : 1), qPrintable(cliente.join(u'|')));
+            QVERIFY2(cliente.first().endsWith(u'…') && cliente.first().size() < 75, qPrintable(cliente.first()));
+            QCOMPARE(cliente, QStringList(cliente.size(), cliente.first()));
         }
     }
 };
