@@ -376,17 +376,24 @@ QString TRelCurvaVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParame
                                      " ROUND(COALESCE(QtMes, 0), 4) AS QtVendasMes, ROUND(COALESCE(VlMes, 0), 4) AS VlVendasMes,"
                                      " ROUND(COALESCE(QtMes, 0) + COALESCE(QtFora, 0), 4) AS QtVendasAno,"
                                      " ROUND(COALESCE(VlMes, 0) + COALESCE(VlFora, 0), 4) AS VlVendasAno FROM N");
-    const QString ordem = acumuladas ? QStringLiteral("WHERE VlVendasAno > 0 ORDER BY DsCurva, CdQuebra")
-                          : f.InExibir == 1
-                              ? QStringLiteral("WHERE VlVendasMes > 0 ORDER BY VlVendasMes DESC, QtVendasMes DESC, CdQuebra")
-                              : QStringLiteral("WHERE VlVendasMes > 0 ORDER BY QtVendasMes DESC, VlVendasMes DESC, CdQuebra");
+    // A whole-number key comes as the number, read without a text per line;
+    // lines are still put in the order of its text.
+    const QString codigo = juntaLinhas ? nome.Codigo : QStringLiteral("B.Chave");
+    const QString codigoTexto = juntaLinhas ? QStringLiteral("CdQuebra") : QStringLiteral("CAST(CdQuebra AS VARCHAR(25))");
+    // The ranking's shares are of the totals of every line, those it leaves
+    // out (nothing sold) too: the program sums them as it reads the lines,
+    // and leaves those out. Its year figures are the period's.
+    const QString resultado =
+        acumuladas ? QStringLiteral("SELECT * FROM G WHERE VlVendasAno > 0 ORDER BY DsCurva, %1").arg(codigoTexto)
+                   : QStringLiteral("SELECT CdQuebra, DsCurva, QtVendasMes, VlVendasMes FROM G ORDER BY %1, %2")
+                         .arg(f.InExibir == 1 ? QStringLiteral("VlVendasMes DESC, QtVendasMes DESC")
+                                              : QStringLiteral("QtVendasMes DESC, VlVendasMes DESC"),
+                              codigoTexto);
     return QStringLiteral(
                "WITH B AS (%1),"
                " N AS (SELECT %2 AS CdQuebra, %3 AS DsCurva, B.QtMes, B.VlMes, B.QtFora, B.VlFora FROM B %4),"
-               " G AS (%5),"
-               " T AS (SELECT G.*, SUM(QtVendasMes) OVER () AS QtTotal, SUM(VlVendasMes) OVER () AS VlTotal FROM G)"
-               " SELECT * FROM T %6")
-        .arg(somados, nome.Codigo, nome.Descricao, nome.Juncoes, linhas, ordem);
+               " G AS (%5) %6")
+        .arg(somados, codigo, nome.Descricao, nome.Juncoes, linhas, resultado);
 }
 
 void TConsultaCurva::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas)
@@ -395,14 +402,23 @@ void TConsultaCurva::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVect
     SomaQt = SomaVl = SomaPc = Moeda();
     PcIndefinido = true;
     TConsultaLote::Busca(nomes, tipos, linhas);
-    if (!Formata || linhas.isEmpty())
+    if (linhas.isEmpty())
         return;
     const auto coluna = [&nomes](const char *nome) { return Indice(nomes, QLatin1String(nome)); };
-    const int qtMes = coluna("QtVendasMes"), vlMes = coluna("VlVendasMes"), qtAno = coluna("QtVendasAno"),
-              vlAno = coluna("VlVendasAno");
-    // The period totals are the same on every row.
-    const Moeda qtTotal = Moeda::DeVariant(linhas[0][coluna("QtTotal")]);
-    const Moeda vlTotal = Moeda::DeVariant(linhas[0][coluna("VlTotal")]);
+    const int qtMes = coluna("QtVendasMes"), vlMes = coluna("VlVendasMes");
+    const int qtAno = Acumuladas ? coluna("QtVendasAno") : -1, vlAno = Acumuladas ? coluna("VlVendasAno") : -1;
+    // The ranking's totals: every line's, then only the lines that sold
+    // something are listed.
+    Moeda qtTotal, vlTotal;
+    if (!Acumuladas) {
+        for (const Registro &r : std::as_const(linhas)) {
+            qtTotal += Moeda::DeVariant(r[qtMes]);
+            vlTotal += Moeda::DeVariant(r[vlMes]);
+        }
+        linhas.removeIf([vlMes](const Registro &r) { return Moeda::DeVariant(r[vlMes]) <= Moeda(); });
+        if (linhas.isEmpty())
+            return;
+    }
     const qsizetype total = linhas.size();
     Impressas.resize(size_t(total));
     const int partes = std::clamp(std::min(int(total / 4096), QThread::idealThreadCount() / 2), 1, 4);
@@ -531,7 +547,6 @@ bool TRelCurvaVendas::Monta(const QStringList &Cabecalho, const TFiltroVendas &F
     TParametros p;
     const QString sql = Sql(Filtro, DMParametros && DMParametros->InFantasiaRazaoSocial == 1, p);
     m_formatoValor = FormatoValor();
-    ADOQuery1.Formata = true;
     ADOQuery1.Acumuladas = InAcumuladas == 1;
     ADOQuery1.PorValor = InExibir == 1;
     ADOQuery1.FormatoValor = m_formatoValor;

@@ -15,13 +15,14 @@
 
 // The ranking's rows as read and, once they are in, each line's printed
 // figures worked out on several threads (a year by client is some 90.000
-// lines), with the sums the summary prints.
+// lines), with the sums the summary prints. The ranking's statement gives
+// every line; the period totals are summed here, and the lines that sold
+// nothing are left out.
 class TConsultaCurva : public TConsultaLote {
 public:
     using TConsultaLote::TConsultaLote;
-    // What a line shows: the period against its totals (QtTotal, VlTotal)
-    // or, Acumuladas, the period against the year; by value or quantity.
-    bool Formata = false;
+    // What a line shows: the period against its totals or, Acumuladas, the
+    // period against the year; by value or quantity.
     bool Acumuladas = false, PorValor = false;
     QString FormatoValor, FormatoQuantidade;
     struct TImpressa {
