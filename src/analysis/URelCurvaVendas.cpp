@@ -396,6 +396,27 @@ QString TRelCurvaVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParame
         .arg(somados, codigo, nome.Descricao, nome.Juncoes, linhas, resultado);
 }
 
+namespace {
+// An amount as read: held as a Moeda, taken in place.
+Moeda ValorLido(const QVariant &v)
+{
+    return v.metaType() == QMetaType::fromType<Moeda>() ? *static_cast<const Moeda *>(v.constData())
+                                                         : Moeda::DeVariant(v);
+}
+
+// A code as the field shows it: a text as it is, a whole number in digits.
+QString CodigoLido(const QVariant &v)
+{
+    if (v.isNull())
+        return QString();
+    if (v.metaType() == QMetaType::fromType<QString>())
+        return *static_cast<const QString *>(v.constData());
+    if (v.metaType() == QMetaType::fromType<int>())
+        return QString::number(*static_cast<const int *>(v.constData()));
+    return v.toString();
+}
+} // namespace
+
 void TConsultaCurva::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas)
 {
     Impressas.clear();
@@ -405,19 +426,33 @@ void TConsultaCurva::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVect
     if (linhas.isEmpty())
         return;
     const auto coluna = [&nomes](const char *nome) { return Indice(nomes, QLatin1String(nome)); };
-    const int qtMes = coluna("QtVendasMes"), vlMes = coluna("VlVendasMes");
+    const int cdQuebra = coluna("CdQuebra"), qtMes = coluna("QtVendasMes"), vlMes = coluna("VlVendasMes");
     const int qtAno = Acumuladas ? coluna("QtVendasAno") : -1, vlAno = Acumuladas ? coluna("VlVendasAno") : -1;
+    // The two figures a line prints, by line.
+    std::vector<std::pair<Moeda, Moeda>> figuras;
+    figuras.reserve(size_t(linhas.size()));
     // The ranking's totals: every line's, then only the lines that sold
-    // something are listed.
+    // something are kept, in their order.
     Moeda qtTotal, vlTotal;
     if (!Acumuladas) {
-        for (const Registro &r : std::as_const(linhas)) {
-            qtTotal += Moeda::DeVariant(r[qtMes]);
-            vlTotal += Moeda::DeVariant(r[vlMes]);
+        qsizetype mantidas = 0;
+        for (qsizetype k = 0; k < linhas.size(); ++k) {
+            const Moeda qt = ValorLido(linhas[k][qtMes]), vl = ValorLido(linhas[k][vlMes]);
+            qtTotal += qt;
+            vlTotal += vl;
+            if (vl <= Moeda())
+                continue;
+            figuras.emplace_back(qt, vl);
+            if (mantidas != k)
+                linhas[mantidas] = std::move(linhas[k]);
+            ++mantidas;
         }
-        linhas.removeIf([vlMes](const Registro &r) { return Moeda::DeVariant(r[vlMes]) <= Moeda(); });
+        linhas.resize(mantidas);
         if (linhas.isEmpty())
             return;
+    } else {
+        for (const Registro &r : std::as_const(linhas))
+            figuras.emplace_back(ValorLido(r[PorValor ? vlMes : qtMes]), ValorLido(r[PorValor ? vlAno : qtAno]));
     }
     const qsizetype total = linhas.size();
     Impressas.resize(size_t(total));
@@ -427,28 +462,23 @@ void TConsultaCurva::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVect
         bool PcIndefinido = true;
     };
     std::vector<TSomas> somas(static_cast<size_t>(partes));
+    const QString zero = QStringLiteral("0"), semParte = QStringLiteral("-");
     EmParalelo(partes, [&](int t) {
         const TFormatoNumero valor(FormatoValor), quantidade(FormatoQuantidade);
         // The accumulated comparison by quantity shows both figures as quantities.
         const TFormatoNumero &linha = Acumuladas && !PorValor ? quantidade : valor;
         TSomas &s = somas[size_t(t)];
         for (qsizetype k = total * t / partes, fim = total * (t + 1) / partes; k < fim; ++k) {
-            const Registro &r = linhas[k];
-            Moeda qt, vl;
-            std::optional<Moeda> pc;
-            if (!Acumuladas) {
-                qt = Moeda::DeVariant(r[qtMes]);
-                vl = Moeda::DeVariant(r[vlMes]);
-                pc = PorValor ? TRelCurvaVendas::Percentual(vl, vlTotal) : TRelCurvaVendas::Percentual(qt, qtTotal);
-            } else {
-                qt = Moeda::DeVariant(r[PorValor ? vlMes : qtMes]);
-                vl = Moeda::DeVariant(r[PorValor ? vlAno : qtAno]);
-                pc = TRelCurvaVendas::Percentual(qt, vl);
-            }
+            const auto &[qt, vl] = figuras[size_t(k)];
+            const std::optional<Moeda> pc = Acumuladas ? TRelCurvaVendas::Percentual(qt, vl)
+                                            : PorValor  ? TRelCurvaVendas::Percentual(vl, vlTotal)
+                                                        : TRelCurvaVendas::Percentual(qt, qtTotal);
             TImpressa &l = Impressas[size_t(k)];
+            // A neighbourhood's code is its name; the column shows none.
+            l.Codigo = SemCodigo ? zero : CodigoLido(linhas[k][cdQuebra]);
             l.Qt = (Acumuladas ? linha : quantidade)(qt);
             l.Vl = linha(vl);
-            l.Pc = pc ? valor(*pc) + QStringLiteral(" %") : QStringLiteral("-");
+            l.Pc = pc ? valor(*pc) + QStringLiteral(" %") : semParte;
             s.Qt += qt;
             s.Vl += vl;
             if (pc) {
@@ -496,8 +526,7 @@ void TRelCurvaVendas::MontaBandas()
     QRLabelPc = celula(cPerc, dir);
     det->AntesImprimir = [this](TRelBanda &) {
         const TConsultaCurva::TImpressa &l = ADOQuery1.Impressas[size_t(ADOQuery1.RecNo() - 1)];
-        // A neighbourhood's code is its name; the column shows none.
-        QRCodigo->Texto = InVisao == Bairro ? QStringLiteral("0") : m_cdQuebra->AsString();
+        QRCodigo->Texto = l.Codigo;
         QRCurva->Texto = m_dsCurva->AsString();
         QRQtVendas->Texto = l.Qt;
         QRVlVendas->Texto = l.Vl;
@@ -549,10 +578,10 @@ bool TRelCurvaVendas::Monta(const QStringList &Cabecalho, const TFiltroVendas &F
     m_formatoValor = FormatoValor();
     ADOQuery1.Acumuladas = InAcumuladas == 1;
     ADOQuery1.PorValor = InExibir == 1;
+    ADOQuery1.SemCodigo = InVisao == Bairro;
     ADOQuery1.FormatoValor = m_formatoValor;
     ADOQuery1.FormatoQuantidade = FormatoQuantidade();
     AbreAgregado(ADOQuery1, sql, p, LeSomasMensais(sql) ? SqlAjusteSomas : SqlSemJit);
-    m_cdQuebra = &ADOQuery1.FieldByName(QStringLiteral("CdQuebra"));
     m_dsCurva = &ADOQuery1.FieldByName(QStringLiteral("DsCurva"));
     return !ADOQuery1.IsEmpty();
 }
