@@ -376,18 +376,46 @@ QString TRelCurvaVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParame
                                      " ROUND(COALESCE(QtMes, 0), 4) AS QtVendasMes, ROUND(COALESCE(VlMes, 0), 4) AS VlVendasMes,"
                                      " ROUND(COALESCE(QtMes, 0) + COALESCE(QtFora, 0), 4) AS QtVendasAno,"
                                      " ROUND(COALESCE(VlMes, 0) + COALESCE(VlFora, 0), 4) AS VlVendasAno FROM N");
-    const QString ordem = acumuladas ? QStringLiteral("WHERE VlVendasAno > 0 ORDER BY DsCurva, CdQuebra")
-                          : f.InExibir == 1
-                              ? QStringLiteral("WHERE VlVendasMes > 0 ORDER BY VlVendasMes DESC, QtVendasMes DESC, CdQuebra")
-                              : QStringLiteral("WHERE VlVendasMes > 0 ORDER BY QtVendasMes DESC, VlVendasMes DESC, CdQuebra");
+    // A whole-number key comes as the number, read without a text per line;
+    // lines are still put in the order of its text.
+    const QString codigo = juntaLinhas ? nome.Codigo : QStringLiteral("B.Chave");
+    const QString codigoTexto = juntaLinhas ? QStringLiteral("CdQuebra") : QStringLiteral("CAST(CdQuebra AS VARCHAR(25))");
+    // The ranking's shares are of the totals of every line, those it leaves
+    // out (nothing sold) too: the program sums them as it reads the lines,
+    // and leaves those out. Its year figures are the period's.
+    const QString resultado =
+        acumuladas ? QStringLiteral("SELECT * FROM G WHERE VlVendasAno > 0 ORDER BY DsCurva, %1").arg(codigoTexto)
+                   : QStringLiteral("SELECT CdQuebra, DsCurva, QtVendasMes, VlVendasMes FROM G ORDER BY %1, %2")
+                         .arg(f.InExibir == 1 ? QStringLiteral("VlVendasMes DESC, QtVendasMes DESC")
+                                              : QStringLiteral("QtVendasMes DESC, VlVendasMes DESC"),
+                              codigoTexto);
     return QStringLiteral(
                "WITH B AS (%1),"
                " N AS (SELECT %2 AS CdQuebra, %3 AS DsCurva, B.QtMes, B.VlMes, B.QtFora, B.VlFora FROM B %4),"
-               " G AS (%5),"
-               " T AS (SELECT G.*, SUM(QtVendasMes) OVER () AS QtTotal, SUM(VlVendasMes) OVER () AS VlTotal FROM G)"
-               " SELECT * FROM T %6")
-        .arg(somados, nome.Codigo, nome.Descricao, nome.Juncoes, linhas, ordem);
+               " G AS (%5) %6")
+        .arg(somados, codigo, nome.Descricao, nome.Juncoes, linhas, resultado);
 }
+
+namespace {
+// An amount as read: held as a Moeda, taken in place.
+Moeda ValorLido(const QVariant &v)
+{
+    return v.metaType() == QMetaType::fromType<Moeda>() ? *static_cast<const Moeda *>(v.constData())
+                                                         : Moeda::DeVariant(v);
+}
+
+// A code as the field shows it: a text as it is, a whole number in digits.
+QString CodigoLido(const QVariant &v)
+{
+    if (v.isNull())
+        return QString();
+    if (v.metaType() == QMetaType::fromType<QString>())
+        return *static_cast<const QString *>(v.constData());
+    if (v.metaType() == QMetaType::fromType<int>())
+        return QString::number(*static_cast<const int *>(v.constData()));
+    return v.toString();
+}
+} // namespace
 
 void TConsultaCurva::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas)
 {
@@ -395,14 +423,37 @@ void TConsultaCurva::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVect
     SomaQt = SomaVl = SomaPc = Moeda();
     PcIndefinido = true;
     TConsultaLote::Busca(nomes, tipos, linhas);
-    if (!Formata || linhas.isEmpty())
+    if (linhas.isEmpty())
         return;
     const auto coluna = [&nomes](const char *nome) { return Indice(nomes, QLatin1String(nome)); };
-    const int qtMes = coluna("QtVendasMes"), vlMes = coluna("VlVendasMes"), qtAno = coluna("QtVendasAno"),
-              vlAno = coluna("VlVendasAno");
-    // The period totals are the same on every row.
-    const Moeda qtTotal = Moeda::DeVariant(linhas[0][coluna("QtTotal")]);
-    const Moeda vlTotal = Moeda::DeVariant(linhas[0][coluna("VlTotal")]);
+    const int cdQuebra = coluna("CdQuebra"), qtMes = coluna("QtVendasMes"), vlMes = coluna("VlVendasMes");
+    const int qtAno = Acumuladas ? coluna("QtVendasAno") : -1, vlAno = Acumuladas ? coluna("VlVendasAno") : -1;
+    // The two figures a line prints, by line.
+    std::vector<std::pair<Moeda, Moeda>> figuras;
+    figuras.reserve(size_t(linhas.size()));
+    // The ranking's totals: every line's, then only the lines that sold
+    // something are kept, in their order.
+    Moeda qtTotal, vlTotal;
+    if (!Acumuladas) {
+        qsizetype mantidas = 0;
+        for (qsizetype k = 0; k < linhas.size(); ++k) {
+            const Moeda qt = ValorLido(linhas[k][qtMes]), vl = ValorLido(linhas[k][vlMes]);
+            qtTotal += qt;
+            vlTotal += vl;
+            if (vl <= Moeda())
+                continue;
+            figuras.emplace_back(qt, vl);
+            if (mantidas != k)
+                linhas[mantidas] = std::move(linhas[k]);
+            ++mantidas;
+        }
+        linhas.resize(mantidas);
+        if (linhas.isEmpty())
+            return;
+    } else {
+        for (const Registro &r : std::as_const(linhas))
+            figuras.emplace_back(ValorLido(r[PorValor ? vlMes : qtMes]), ValorLido(r[PorValor ? vlAno : qtAno]));
+    }
     const qsizetype total = linhas.size();
     Impressas.resize(size_t(total));
     const int partes = std::clamp(std::min(int(total / 4096), QThread::idealThreadCount() / 2), 1, 4);
@@ -411,28 +462,23 @@ void TConsultaCurva::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVect
         bool PcIndefinido = true;
     };
     std::vector<TSomas> somas(static_cast<size_t>(partes));
+    const QString zero = QStringLiteral("0"), semParte = QStringLiteral("-");
     EmParalelo(partes, [&](int t) {
         const TFormatoNumero valor(FormatoValor), quantidade(FormatoQuantidade);
         // The accumulated comparison by quantity shows both figures as quantities.
         const TFormatoNumero &linha = Acumuladas && !PorValor ? quantidade : valor;
         TSomas &s = somas[size_t(t)];
         for (qsizetype k = total * t / partes, fim = total * (t + 1) / partes; k < fim; ++k) {
-            const Registro &r = linhas[k];
-            Moeda qt, vl;
-            std::optional<Moeda> pc;
-            if (!Acumuladas) {
-                qt = Moeda::DeVariant(r[qtMes]);
-                vl = Moeda::DeVariant(r[vlMes]);
-                pc = PorValor ? TRelCurvaVendas::Percentual(vl, vlTotal) : TRelCurvaVendas::Percentual(qt, qtTotal);
-            } else {
-                qt = Moeda::DeVariant(r[PorValor ? vlMes : qtMes]);
-                vl = Moeda::DeVariant(r[PorValor ? vlAno : qtAno]);
-                pc = TRelCurvaVendas::Percentual(qt, vl);
-            }
+            const auto &[qt, vl] = figuras[size_t(k)];
+            const std::optional<Moeda> pc = Acumuladas ? TRelCurvaVendas::Percentual(qt, vl)
+                                            : PorValor  ? TRelCurvaVendas::Percentual(vl, vlTotal)
+                                                        : TRelCurvaVendas::Percentual(qt, qtTotal);
             TImpressa &l = Impressas[size_t(k)];
+            // A neighbourhood's code is its name; the column shows none.
+            l.Codigo = SemCodigo ? zero : CodigoLido(linhas[k][cdQuebra]);
             l.Qt = (Acumuladas ? linha : quantidade)(qt);
             l.Vl = linha(vl);
-            l.Pc = pc ? valor(*pc) + QStringLiteral(" %") : QStringLiteral("-");
+            l.Pc = pc ? valor(*pc) + QStringLiteral(" %") : semParte;
             s.Qt += qt;
             s.Vl += vl;
             if (pc) {
@@ -480,8 +526,7 @@ void TRelCurvaVendas::MontaBandas()
     QRLabelPc = celula(cPerc, dir);
     det->AntesImprimir = [this](TRelBanda &) {
         const TConsultaCurva::TImpressa &l = ADOQuery1.Impressas[size_t(ADOQuery1.RecNo() - 1)];
-        // A neighbourhood's code is its name; the column shows none.
-        QRCodigo->Texto = InVisao == Bairro ? QStringLiteral("0") : m_cdQuebra->AsString();
+        QRCodigo->Texto = l.Codigo;
         QRCurva->Texto = m_dsCurva->AsString();
         QRQtVendas->Texto = l.Qt;
         QRVlVendas->Texto = l.Vl;
@@ -531,13 +576,12 @@ bool TRelCurvaVendas::Monta(const QStringList &Cabecalho, const TFiltroVendas &F
     TParametros p;
     const QString sql = Sql(Filtro, DMParametros && DMParametros->InFantasiaRazaoSocial == 1, p);
     m_formatoValor = FormatoValor();
-    ADOQuery1.Formata = true;
     ADOQuery1.Acumuladas = InAcumuladas == 1;
     ADOQuery1.PorValor = InExibir == 1;
+    ADOQuery1.SemCodigo = InVisao == Bairro;
     ADOQuery1.FormatoValor = m_formatoValor;
     ADOQuery1.FormatoQuantidade = FormatoQuantidade();
     AbreAgregado(ADOQuery1, sql, p, LeSomasMensais(sql) ? SqlAjusteSomas : SqlSemJit);
-    m_cdQuebra = &ADOQuery1.FieldByName(QStringLiteral("CdQuebra"));
     m_dsCurva = &ADOQuery1.FieldByName(QStringLiteral("DsCurva"));
     return !ADOQuery1.IsEmpty();
 }

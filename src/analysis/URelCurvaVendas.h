@@ -15,17 +15,20 @@
 
 // The ranking's rows as read and, once they are in, each line's printed
 // figures worked out on several threads (a year by client is some 90.000
-// lines), with the sums the summary prints.
+// lines), with the sums the summary prints. The ranking's statement gives
+// every line; the period totals are summed here, and the lines that sold
+// nothing are left out.
 class TConsultaCurva : public TConsultaLote {
 public:
     using TConsultaLote::TConsultaLote;
-    // What a line shows: the period against its totals (QtTotal, VlTotal)
-    // or, Acumuladas, the period against the year; by value or quantity.
-    bool Formata = false;
+    // What a line shows: the period against its totals or, Acumuladas, the
+    // period against the year; by value or quantity.
     bool Acumuladas = false, PorValor = false;
+    // The code column shows "0" (a neighbourhood's code is its name).
+    bool SemCodigo = false;
     QString FormatoValor, FormatoQuantidade;
     struct TImpressa {
-        QString Qt, Vl, Pc;
+        QString Codigo, Qt, Vl, Pc;
     };
     // By RecNo() - 1.
     std::vector<TImpressa> Impressas;
@@ -68,8 +71,8 @@ private:
     void MontaBandas();
 
     int InAcumuladas = 0, InExibir = 0, InVisao = 0;
-    // Per opening: the fields the line prints as they are.
-    TField *m_cdQuebra = nullptr, *m_dsCurva = nullptr;
+    // Per opening: the name the line prints as it is.
+    TField *m_dsCurva = nullptr;
     QString m_formatoValor;
 };
 

@@ -44,8 +44,10 @@ QStringList Linhas(const TFiltroVendas &f)
     for (r.ADOQuery1.First(); !r.ADOQuery1.Eof(); r.ADOQuery1.Next()) {
         auto c = [&](const char *n) { return r.ADOQuery1.FieldByName(QLatin1String(n)); };
         auto v = [&](const char *n) { return FormataNumero(QStringLiteral("0.00"), c(n).AsMoeda()); };
+        // The ranking's year figures are its period's.
+        const bool ano = r.ADOQuery1.FindField(QStringLiteral("VlVendasAno")) != nullptr;
         l << QStringList{c("CdQuebra").AsString(), c("DsCurva").AsString(), v("QtVendasMes"), v("VlVendasMes"),
-                         v("QtVendasAno"), v("VlVendasAno")}
+                         v(ano ? "QtVendasAno" : "QtVendasMes"), v(ano ? "VlVendasAno" : "VlVendasMes")}
                  .join(QLatin1Char('|'));
     }
     return l;
@@ -337,6 +339,32 @@ private slots:
         QVERIFY(!bairro.contains(QStringLiteral("Sao Paulo/Jardim America")));
     }
 
+    // A line that sold nothing is not listed, but its quantity is in the
+    // total the shares are of: order 16 (LOJA C, ANA) has 6 pieces at no
+    // value in March. Untied: 12 and 7 of 25 pieces, 48 % and 28 %; a login
+    // tied to ANA sees 12 of 18 pieces, 66,67 %.
+    void participacaoComLinhaSemValor()
+    {
+        ExecutaVarios(QStringLiteral(
+            "INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus, DtProposta, DtFechamento,"
+            " PcFaturamento, PcDesconto, InBonificacao) VALUES (16, 30, 1, 5, 1, '2026-03-02', '2026-03-12', 100, 0, 0);"
+            "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, PcDesconto, InBonificacao) VALUES"
+            " (16, 1, 300, 6, 0, NULL, 0)"));
+        const auto tira = qScopeGuard([] {
+            ExecutaVarios(QStringLiteral("DELETE FROM Itensped WHERE CdPedido = 16; DELETE FROM Pedidos WHERE CdPedido = 16"));
+        });
+        int vez = 0;
+        const auto [l, v] = LeLivreEVinculado(*m_sessao->Login, 1, {10, 20, 30}, [&] {
+            return QStringList{Texto(Marco(0, 0), QStringLiteral("semvalor%1.pdf").arg(vez++))};
+        });
+        for (const char *e : {"48,00 %", "28,00 %", "76,00 %", "19,00"})
+            QVERIFY2(l[0].contains(QString::fromUtf8(e)), e);
+        for (const char *e : {"66,67 %", "12,00"})
+            QVERIFY2(v[0].contains(QString::fromUtf8(e)), e);
+        for (const QString &t : {l[0], v[0]})
+            QVERIFY2(!t.contains(QStringLiteral("LOJA C")), qPrintable(t));
+    }
+
     // Commissions have no quantity: a share of nothing prints "-".
     void participacaoSemTotal()
     {
@@ -407,10 +435,16 @@ private slots:
     {
         EncheColunas(QStringLiteral("Clientes"), QStringLiteral("CdCliente"),
                      {QStringLiteral("DsCliente"), QStringLiteral("DsFantasia")});
+        // Also a period that cuts months, read from the sums and the lines.
+        TFiltroVendas cortado = Marco(0, 0);
+        cortado.DtInicial = QDateTime(QDate(2026, 1, 15), QTime(0, 0));
+        cortado.DtFinal = QDateTime(QDate(2026, 3, 20), QTime(23, 59, 59));
         for (int fantasia : {0, 1}) {
             DMParametros->InFantasiaRazaoSocial = fantasia;
             const QString t = Texto(Marco(0, 1), QStringLiteral("cheios%1.pdf").arg(fantasia));
             QVERIFY2(t.contains(QStringLiteral("Relatório Ranking de Vendas")), qPrintable(t));
+            const QString c = Texto(cortado, QStringLiteral("cheioscortado%1.pdf").arg(fantasia));
+            QVERIFY2(c.contains(QStringLiteral("Relatório Ranking de Vendas")), qPrintable(c));
         }
         DMParametros->InFantasiaRazaoSocial = 0;
     }
