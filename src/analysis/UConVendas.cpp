@@ -6,6 +6,7 @@
 #include "UMensagens.h"
 #include "UPeriodoFiltro.h"
 #include "data/Conexao.h"
+#include "data/ConsultaLote.h"
 #include "data/Erros.h"
 #include "params/UDamParametros.h"
 #include "registry/UCadastro.h"
@@ -314,10 +315,14 @@ void TPivoVendas::Monta(const TPedido &p)
     QByteArray chave;
     QVector<std::pair<QString, QString>> linhas;  // by place: key and description
     QVector<TColuna> colunas;
+    QVector<int> linhasCelulas;  // the rows of the result that are cells
+    linhasCelulas.reserve(r.Linhas());
     for (int i = 0; i < r.Linhas(); ++i) {
         const int tipo = r.Inteiro(i, 0);
-        if (tipo == 0)
+        if (tipo == 0) {
+            linhasCelulas.push_back(i);
             continue;
+        }
         const int ordem = r.Inteiro(i, 9) - 1;
         if (tipo == 1) {
             lugarX.insert(r.Chave(i, 1, -1, chave), ordem);
@@ -343,15 +348,26 @@ void TPivoVendas::Monta(const TPedido &p)
         int ox, oy;
         int64_t v[3];
     };
-    QVector<TLido> lidos;
-    lidos.reserve(r.Linhas() - lugarX.size() - lugarY.size());
-    for (int i = 0; i < r.Linhas(); ++i) {
-        if (r.Inteiro(i, 0) != 0)
-            continue;
-        const int ox = lugarX.value(r.Chave(i, 1, -1, chave));
-        const int oy = lugarY.value(r.Chave(i, 2, 3, chave));
-        lidos.push_back({ox, oy, {r.Valor(i, 4), r.Valor(i, 5), r.Valor(i, 6)}});
-    }
+    // Reading the cells' keys and amounts is most of the time spent here
+    // (250.000 cells for agent x product): in parts on up to four threads,
+    // which only read the result and the tables of places.
+    QVector<TLido> lidos(linhasCelulas.size());
+    TLido *const destino = lidos.data();
+    const int *const origem = linhasCelulas.constData();
+    const qsizetype n = linhasCelulas.size();
+    const auto &lugaresX = std::as_const(lugarX), &lugaresY = std::as_const(lugarY);
+    const int partes = n >= 20000 ? 4 : 1;
+    EmParalelo(partes, [&](int parte) {
+        QByteArray k;
+        for (qsizetype j = n * parte / partes, ate = n * (parte + 1) / partes; j < ate; ++j) {
+            const int i = origem[j];
+            TLido &l = destino[j];
+            l.ox = lugaresX.value(r.Chave(i, 1, -1, k));
+            l.oy = lugaresY.value(r.Chave(i, 2, 3, k));
+            for (int m = 0; m < 3; ++m)  // an unticked measure is never shown
+                l.v[m] = p.Medidas[m] ? r.Valor(i, 4 + m) : Vazia;
+        }
+    });
     if (colunas.isEmpty())
         return;  // no order in the filter: no line and no column
     Colunas = colunas;

@@ -313,6 +313,73 @@ private slots:
         Executa(QStringLiteral("DELETE FROM Pedidos WHERE CdPedido = 2001"));
     }
 
+    // 40.000 cells (two agents by 20.000 products), read in parts on
+    // several threads: every cell, line total and total row against the
+    // sums worked out below; as a users' login, and as a login tied to the
+    // first agent, who sees its own 20.000 cells only.
+    //   ANA sells product k (1..20.000) once at k; BRUNO twice at k each.
+    //   Line totals: ANA 1 + ... + 20.000 = 200.010.000 and 20.000 units;
+    //   BRUNO twice that, 400.020.000 and 40.000; the total row 3k per
+    //   column, 600.030.000 and 60.000 in all.
+    void celulasEmPartes()
+    {
+        const int n = 20000;
+        // Each agent's own client, as the tie reaches clients by their agent.
+        Executa(QStringLiteral("INSERT INTO Clientes (CdCliente, DsCliente, InStatus, InTipo, CdRepresentante) VALUES"
+                               " (41, 'LOJA DA ANA', 1, 0, 1), (42, 'LOJA DO BRUNO', 1, 0, 2)"));
+        Executa(QStringLiteral("INSERT INTO Produtos (CdProduto, DsProduto, NrProdutoFornecedor, CdFornecedor)"
+                               " SELECT 30000 + g, 'Q' || lpad(g::text, 5, '0'), 'Q' || g, 5 FROM generate_series(1, :n) g"),
+                {{QStringLiteral("n"), n}});
+        Executa(QStringLiteral("INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus,"
+                               " DtFechamento, PcComissao, PcFaturamento) VALUES"
+                               " (2003, 41, 1, 5, 1, '2017-03-05', 5, 100), (2004, 42, 2, 5, 1, '2017-03-06', 5, 100)"));
+        Executa(QStringLiteral("INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto)"
+                               " SELECT o, g, 30000 + g, o - 2002, g FROM generate_series(1, :n) g, (VALUES (2003), (2004)) v(o)"),
+                {{QStringLiteral("n"), n}});
+        const auto confere = [&](bool vinculado) {
+            const TPivoVendas p = Pivo(3, 10, {0, 1}, Periodo(QDate(2017, 3, 1), QDate(2017, 3, 31)));
+            QCOMPARE(p.Colunas.size(), n + 1);
+            const int agentes = vinculado ? 1 : 2;
+            QCOMPARE(p.Linhas.size(), 2 * agentes + 2);
+            QStringList erradas;
+            for (int a = 0; a < agentes; ++a)
+                for (int medida : {0, 1}) {
+                    const TPivoVendas::TLinha &l = p.Linhas[2 * a + medida];
+                    QCOMPARE(l.CdLinha, QString::number(a + 1));
+                    for (int k = 0; k < n; ++k) {
+                        const Moeda esperada = medida == 0 ? Moeda((a + 1) * (k + 1)) : Moeda(a + 1);
+                        if (l.Celulas[k] != esperada.Bruto())
+                            erradas << QStringLiteral("%1/%2/%3").arg(a).arg(medida).arg(k);
+                    }
+                    QCOMPARE(l.Total, (medida == 0 ? Moeda(200010000LL * (a + 1)) : Moeda(n * (a + 1))).Bruto());
+                }
+            for (int medida : {0, 1}) {
+                const TPivoVendas::TLinha &t = p.Linhas[2 * agentes + medida];
+                QCOMPARE(t.InLinha, 99);
+                const int vezes = vinculado ? 1 : 3;  // 1 + 2
+                for (int k = 0; k < n; ++k)
+                    if (t.Celulas[k] != (medida == 0 ? Moeda(vezes * (k + 1)) : Moeda(vezes)).Bruto())
+                        erradas << QStringLiteral("total/%1/%2").arg(medida).arg(k);
+                QCOMPARE(t.Total, (medida == 0 ? Moeda(200010000LL * vezes) : Moeda(n * vezes)).Bruto());
+            }
+            QVERIFY2(erradas.isEmpty(), qPrintable(erradas.mid(0, 20).join(QLatin1Char(' '))));
+        };
+        {
+            TUsuarioVinculado livre(*m_sessao->Login, 0);
+            confere(false);
+        }
+        if (QTest::currentTestFailed())
+            return;
+        {
+            TUsuarioVinculado vinculado(*m_sessao->Login, 1);
+            confere(true);
+        }
+        Executa(QStringLiteral("DELETE FROM Itensped WHERE CdPedido IN (2003, 2004)"));
+        Executa(QStringLiteral("DELETE FROM Pedidos WHERE CdPedido IN (2003, 2004)"));
+        Executa(QStringLiteral("DELETE FROM Produtos WHERE CdProduto > 30000"));
+        Executa(QStringLiteral("DELETE FROM Clientes WHERE CdCliente IN (41, 42)"));
+    }
+
     // The product columns' widths: each title shows whole in the bold
     // header font, the column no narrower than the default, and never far
     // wider than the header itself asks; a title of other scripts or with
