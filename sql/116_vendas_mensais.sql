@@ -303,7 +303,9 @@ go
 
 -- A new order had no sums: it is noted with none, which spares its first
 -- item the reading of the order's sums. Before the insert: an after-trigger
--- is queued and run later, which costs the write more.
+-- is queued and run later, which costs the write more. Without a probe: a
+-- number deleted and written again in one transaction is noted twice, and
+-- the commit step takes the order once.
 CREATE OR REPLACE FUNCTION fnVendasMensaisPedidoNovo()
 RETURNS TRIGGER
 LANGUAGE plpgsql
@@ -311,12 +313,8 @@ VOLATILE
 SECURITY DEFINER
 SET search_path = public, pg_temp
 AS $$
-DECLARE
-    v_transacao BIGINT := txid_current();
 BEGIN
-    IF NOT EXISTS (SELECT 1 FROM VendasMensaisPendentes WHERE IdTransacao = v_transacao AND CdPedido = NEW.CdPedido) THEN
-        INSERT INTO VendasMensaisPendentes (IdTransacao, CdPedido) VALUES (v_transacao, NEW.CdPedido);
-    END IF;
+    INSERT INTO VendasMensaisPendentes (IdTransacao, CdPedido) VALUES (txid_current(), NEW.CdPedido);
     RETURN NEW;
 END
 $$;
