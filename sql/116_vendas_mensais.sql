@@ -303,7 +303,9 @@ go
 
 -- A new order had no sums: it is noted with none, which spares its first
 -- item the reading of the order's sums. Before the insert: an after-trigger
--- is queued and run later, which costs the write more.
+-- is queued and run later, which costs the write more. Without a probe: a
+-- number deleted and written again in one transaction is noted twice, and
+-- the commit step takes the order once.
 CREATE OR REPLACE FUNCTION fnVendasMensaisPedidoNovo()
 RETURNS TRIGGER
 LANGUAGE plpgsql
@@ -311,12 +313,8 @@ VOLATILE
 SECURITY DEFINER
 SET search_path = public, pg_temp
 AS $$
-DECLARE
-    v_transacao BIGINT := txid_current();
 BEGIN
-    IF NOT EXISTS (SELECT 1 FROM VendasMensaisPendentes WHERE IdTransacao = v_transacao AND CdPedido = NEW.CdPedido) THEN
-        INSERT INTO VendasMensaisPendentes (IdTransacao, CdPedido) VALUES (v_transacao, NEW.CdPedido);
-    END IF;
+    INSERT INTO VendasMensaisPendentes (IdTransacao, CdPedido) VALUES (txid_current(), NEW.CdPedido);
     RETURN NEW;
 END
 $$;
@@ -418,6 +416,15 @@ go
 -- orders (lines) go. A key of either table whose sums did not move is left
 -- alone.
 --
+-- The common case, orders new to the sums (none noted with sums of its own)
+-- whose lines each fall under a key of their own, goes shorter: each line
+-- is its key's change as it stands (one order, one line), so only the sums
+-- by client are summed, and no key can be left empty (the step took about
+-- a fifth less). Two lines under one key make that statement fail (a key
+-- changed twice in one command); it is undone and the general one runs.
+-- Both write the sums alike; one statement choosing its rows by a flag was
+-- as slow as the general one, so each keeps its own.
+--
 -- Only at commit: fired by SET CONSTRAINTS ... IMMEDIATE inside the write
 -- that noted an order (a trigger's own statement), it would add the order
 -- before its change and lose the change, so it refuses.
@@ -435,6 +442,7 @@ DECLARE
     v_vazias TID[];
     v_vaziasClientes TID[];
     v_pedidos INTEGER[];
+    v_notadas BOOLEAN;
 BEGIN
     IF pg_trigger_depth() > 1 THEN
         RAISE EXCEPTION 'As somas mensais de vendas são atualizadas ao confirmar a transação; '
@@ -443,10 +451,68 @@ BEGIN
     END IF;
     -- The orders as a value, not a subquery: the lines' view is then
     -- planned inside this statement and reads them by index.
-    SELECT array_agg(CdPedido) INTO v_pedidos
-      FROM VendasMensaisPendentes WHERE IdTransacao = NEW.IdTransacao AND DtMes IS NULL;
+    SELECT array_agg(CdPedido) FILTER (WHERE DtMes IS NULL), bool_or(DtMes IS NOT NULL) INTO v_pedidos, v_notadas
+      FROM VendasMensaisPendentes WHERE IdTransacao = NEW.IdTransacao;
     IF v_pedidos IS NULL THEN
         RETURN NULL;  -- done by the transaction's first call
+    END IF;
+    IF NOT v_notadas THEN
+        BEGIN
+            WITH N AS (DELETE FROM VendasMensaisPendentes WHERE IdTransacao = NEW.IdTransacao),
+                 L AS MATERIALIZED (
+                     SELECT DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado,
+                            QtProduto, VlProduto, VlLiquido, VlIpi, VlComissao, VlComissaoVendedor, VlComissaoLiquida,
+                            1 AS QtPedidos, COALESCE(VlLiquidoExato, 0) AS VlLiquidoExato,
+                            CAST(VlLiquidoExato IS NOT NULL AS INTEGER) AS QtLinhasLiquido,
+                            COALESCE(VlComissaoExata, 0) AS VlComissaoExata,
+                            CAST(VlComissaoExata IS NOT NULL AS INTEGER) AS QtLinhasComissao, 1 AS QtLinhas
+                       FROM vVendasMensaisLinhas WHERE CdPedido = ANY (v_pedidos)),
+                 UC AS (INSERT INTO VendasMensaisClientes AS V
+                        SELECT L.DtMes, L.CdRepresentante, L.CdFornecedor, L.CdCliente, PR.CdGrupoProduto, L.InStatus,
+                               L.InTroca, L.InFaturado, SUM(L.QtProduto), SUM(L.VlProduto), SUM(L.VlLiquido), SUM(L.VlIpi),
+                               SUM(L.VlComissao), SUM(L.VlComissaoVendedor), SUM(L.VlComissaoLiquida),
+                               trim_scale(SUM(L.VlLiquidoExato)), CAST(SUM(L.QtLinhasLiquido) AS INTEGER),
+                               trim_scale(SUM(L.VlComissaoExata)), CAST(SUM(L.QtLinhasComissao) AS INTEGER),
+                               CAST(SUM(L.QtLinhas) AS INTEGER)
+                          FROM L JOIN Produtos PR ON PR.CdProduto = L.CdProduto
+                         GROUP BY 1, 2, 3, 4, 5, 6, 7, 8
+                         ORDER BY 1, 2, 3, 4, 5, 6, 7, 8
+                        ON CONFLICT (DtMes, CdRepresentante, CdFornecedor, CdCliente, CdGrupoProduto, InStatus, InTroca,
+                                     InFaturado)
+                        DO UPDATE
+                           SET QtProduto = V.QtProduto + EXCLUDED.QtProduto,
+                               VlProduto = V.VlProduto + EXCLUDED.VlProduto,
+                               VlLiquido = V.VlLiquido + EXCLUDED.VlLiquido,
+                               VlIpi = V.VlIpi + EXCLUDED.VlIpi,
+                               VlComissao = V.VlComissao + EXCLUDED.VlComissao,
+                               VlComissaoVendedor = V.VlComissaoVendedor + EXCLUDED.VlComissaoVendedor,
+                               VlComissaoLiquida = V.VlComissaoLiquida + EXCLUDED.VlComissaoLiquida,
+                               VlLiquidoExato = trim_scale(V.VlLiquidoExato + EXCLUDED.VlLiquidoExato),
+                               QtLinhasLiquido = V.QtLinhasLiquido + EXCLUDED.QtLinhasLiquido,
+                               VlComissaoExata = trim_scale(V.VlComissaoExata + EXCLUDED.VlComissaoExata),
+                               QtLinhasComissao = V.QtLinhasComissao + EXCLUDED.QtLinhasComissao,
+                               QtLinhas = V.QtLinhas + EXCLUDED.QtLinhas)
+            INSERT INTO VendasMensais AS V
+            SELECT * FROM L
+             ORDER BY DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado
+            ON CONFLICT (DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado) DO UPDATE
+               SET QtProduto = V.QtProduto + EXCLUDED.QtProduto,
+                   VlProduto = V.VlProduto + EXCLUDED.VlProduto,
+                   VlLiquido = V.VlLiquido + EXCLUDED.VlLiquido,
+                   VlIpi = V.VlIpi + EXCLUDED.VlIpi,
+                   VlComissao = V.VlComissao + EXCLUDED.VlComissao,
+                   VlComissaoVendedor = V.VlComissaoVendedor + EXCLUDED.VlComissaoVendedor,
+                   VlComissaoLiquida = V.VlComissaoLiquida + EXCLUDED.VlComissaoLiquida,
+                   QtPedidos = V.QtPedidos + EXCLUDED.QtPedidos,
+                   VlLiquidoExato = trim_scale(V.VlLiquidoExato + EXCLUDED.VlLiquidoExato),
+                   QtLinhasLiquido = V.QtLinhasLiquido + EXCLUDED.QtLinhasLiquido,
+                   VlComissaoExata = trim_scale(V.VlComissaoExata + EXCLUDED.VlComissaoExata),
+                   QtLinhasComissao = V.QtLinhasComissao + EXCLUDED.QtLinhasComissao,
+                   QtLinhas = V.QtLinhas + EXCLUDED.QtLinhas;
+            RETURN NULL;
+        EXCEPTION WHEN cardinality_violation THEN
+            NULL;  -- two lines under one key: the general statement below
+        END;
     END IF;
     WITH N AS (DELETE FROM VendasMensaisPendentes WHERE IdTransacao = NEW.IdTransacao RETURNING *),
          -- The noted sums (negative, one order's per key) and the lines as

@@ -678,6 +678,117 @@ private slots:
         QCOMPARE(LinhasDe("VendasMensaisPendentes"), 0);
     }
 
+    // New orders alone, each line under a key of its own, and with two lines
+    // (of one order, of two) under one key. Writes undone inside the
+    // transaction leave nothing in the sums: a savepoint rolled back over a new order and a change of a kept one,
+    // after which the same order numbers are written again; an order deleted
+    // and written again under its number, in another month, in the same
+    // transaction; a transaction rolled back whole. Untied and tied to agent
+    // 1 (its own client and orders). The sums equal the rebuilt ones, and no
+    // work row is left.
+    void escritasDesfeitas_data()
+    {
+        QTest::addColumn<int>("agente");
+        QTest::addColumn<int>("pedido");
+        QTest::newRow("livre") << 0 << 30;
+        QTest::newRow("vinculado") << 1 << 40;
+    }
+    void escritasDesfeitas()
+    {
+        QFETCH(int, agente);
+        QFETCH(int, pedido);
+        const auto pedidoNovo = [](int cd, const char *fechamento, double desconto) {
+            Executa(QStringLiteral("INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus,"
+                                   " DtFechamento, PcComissao, PcComissao2, InComissao2, PcDesconto, InBonificacao,"
+                                   " PcFaturamento) VALUES (:p, 10, 1, 5, 1, CAST(:f AS TIMESTAMP), 5, 30, 0, :d, 0, 100)"),
+                    {{QStringLiteral("p"), cd}, {QStringLiteral("f"), QString::fromLatin1(fechamento)},
+                     {QStringLiteral("d"), desconto}});
+        };
+        const auto item = [](int cd, int cdItem, const QVariant &produto, double qt, double vl) {
+            Executa(QStringLiteral("INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, InBonificacao,"
+                                   " PcIpi) VALUES (:p, :i, :pr, :q, :v, 0, 5)"),
+                    {{QStringLiteral("p"), cd}, {QStringLiteral("i"), cdItem}, {QStringLiteral("pr"), produto},
+                     {QStringLiteral("q"), qt}, {QStringLiteral("v"), vl}});
+        };
+        const QStringList inicio = Somas();
+        {
+            // New orders only: each line under a key of its own; then two
+            // lines of one order and a line of another under one key.
+            TUsuarioVinculado usuario(*m_sessao->Login, agente);
+            {
+                TTransacao t;
+                pedidoNovo(pedido + 2, "2026-02-15 10:00", 3);
+                item(pedido + 2, 1, 100, 2, 1.5);
+                item(pedido + 2, 2, 300, 1, 2.25);
+                item(pedido + 2, 3, QVariant(), 1, 1);  // without a product
+                t.Confirma();
+            }
+        }
+        ConfereRefeitas();
+        {
+            TUsuarioVinculado usuario(*m_sessao->Login, agente);
+            {
+                TTransacao t;
+                pedidoNovo(pedido + 3, "2026-02-15 11:00", 0);
+                item(pedido + 3, 1, 100, 2, 1.5);
+                item(pedido + 3, 2, 100, 3, 1.75);
+                pedidoNovo(pedido + 4, "2026-02-15 12:00", 0);
+                item(pedido + 4, 1, 300, 1, 2.25);
+                t.Confirma();
+            }
+        }
+        ConfereRefeitas();
+        {
+            TUsuarioVinculado usuario(*m_sessao->Login, agente);
+            {
+                TTransacao t;
+                pedidoNovo(pedido, "2026-02-11 10:00", 2);
+                item(pedido, 1, 100, 2, 10);
+                {
+                    // Undone: a second order, a line more and a changed one.
+                    TTransacao s;
+                    pedidoNovo(pedido + 1, "2026-02-12 10:00", 0);
+                    item(pedido + 1, 1, 300, 1, 50);
+                    item(pedido, 2, 300, 7, 3.5);
+                    Executa(QStringLiteral("UPDATE Itensped SET QtProduto = 9 WHERE CdPedido = 1 AND CdItem = 1"));
+                    Executa(QStringLiteral("UPDATE Pedidos SET PcDesconto = 20 WHERE CdPedido = 8"));
+                    s.Desfaz();
+                }
+                // The same numbers again, with other lines.
+                pedidoNovo(pedido + 1, "2026-02-13 10:00", 1);
+                item(pedido + 1, 1, 200, 3, 4.25);
+                item(pedido, 2, 100, 1, 7);
+                Executa(QStringLiteral("UPDATE Itensped SET QtProduto = 11 WHERE CdPedido = 1 AND CdItem = 1"));
+                t.Confirma();
+            }
+            {
+                // Deleted and written again under its number, in March.
+                TTransacao t;
+                Executa(QStringLiteral("DELETE FROM Itensped WHERE CdPedido = :p"), {{QStringLiteral("p"), pedido}});
+                Executa(QStringLiteral("DELETE FROM Pedidos WHERE CdPedido = :p"), {{QStringLiteral("p"), pedido}});
+                pedidoNovo(pedido, "2026-03-02 10:00", 0);
+                item(pedido, 1, 300, 4, 2.2);
+                item(pedido, 2, 300, 1, 1.1);
+                t.Confirma();
+            }
+        }
+        QVERIFY(Somas() != inicio);
+        ConfereRefeitas();
+        const QStringList confirmadas = Somas();
+        {
+            TUsuarioVinculado usuario(*m_sessao->Login, agente);
+            TTransacao t;
+            pedidoNovo(pedido + 5, "2026-02-14 10:00", 0);
+            item(pedido + 5, 1, 100, 1, 1);
+            Executa(QStringLiteral("DELETE FROM Itensped WHERE CdPedido = :p AND CdItem = 2"), {{QStringLiteral("p"), pedido}});
+            Executa(QStringLiteral("UPDATE Pedidos SET DtFechamento = NULL WHERE CdPedido = :p"), {{QStringLiteral("p"), pedido + 1}});
+            t.Desfaz();
+        }
+        QCOMPARE(Somas(), confirmadas);
+        QCOMPARE(LinhasDe("VendasMensaisPendentes"), 0);
+        ConfereRefeitas();
+    }
+
     // A login tied to agent 1 reads from the sums what it reads from the
     // lines: its own orders, never agent 2's.
     void vinculado()
