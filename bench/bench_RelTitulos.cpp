@@ -16,6 +16,7 @@
 #include "AmbienteBench.h"
 #include "GeradorDados.h"
 #include "MedidaBench.h"
+#include "PaginasBench.h"
 #include "UMensagens.h"
 #include "finance/URelTitulos.h"
 #include "params/UDamParametros.h"
@@ -117,6 +118,13 @@ int main(int argc, char **argv)
                 });
             }
             std::printf("%s: %d títulos, %d páginas\n", nome, linhas, paginas);
+            // KORVANE_BENCH_PAGINAS: the pages rendered once more, untimed,
+            // and their digest, to compare two builds' pages on this data.
+            if (!qEnvironmentVariableIsEmpty("KORVANE_BENCH_PAGINAS")) {
+                TRelTitulos r;
+                if (r.Monta({QStringLiteral("Período")}, filtro))
+                    std::printf("  páginas (digesto): %s\n", DigestoPaginas(*r.Prepara()).constData());
+            }
             tudo.Mostra(nome, 3000);
             soConsulta.Mostra("  a consulta sozinha", 3000);
             soAjustada.Mostra("  a consulta sozinha, com os ajustes", 3000);

@@ -23,7 +23,6 @@ const TColuna cFilial{0, 9}, cDocumento{10, 22}, cCodigo{33, 12}, cParte{46, 62}
 const TColuna oEmissao{109, 13}, oVencto{123, 13}, oDias{137, 9}, oProdutos{147, 20}, oOutros{168, 20}, oTotal{189, 20},
     oCobranca{211, 29}, oObservacoes{241, 36};
 
-QString Campo(TDataSet &ds, const char *nome) { return ds.FieldByName(QLatin1String(nome)).AsString(); }
 } // namespace
 
 TRelTitulos::TRelTitulos(QObject *dono)
@@ -251,11 +250,29 @@ void TRelTitulos::ColunaSomas(TRelBanda *banda, double y, bool negrito, const TS
     }
 }
 
+TField &TRelTitulos::Coluna(const char *nome) const
+{
+    auto i = m_campos.constFind(nome);
+    if (i == m_campos.constEnd())
+        i = m_campos.insert(nome, &const_cast<TConsultaLote &>(qTitulos).FieldByName(QLatin1String(nome)));
+    return **i;
+}
+
+QString TRelTitulos::TextoDia(const QDate &d) const
+{
+    if (!d.isValid())
+        return QString();
+    // A year's titles fall due on a few hundred days: each is written once.
+    auto i = m_dias.constFind(d.toJulianDay());
+    if (i == m_dias.cend())
+        i = m_dias.insert(d.toJulianDay(), FormataDataHora(QStringLiteral("dd/mm/yy"), d));
+    return *i;
+}
+
 QString TRelTitulos::Cobranca() const
 {
-    TDataSet &q = const_cast<TConsultaLote &>(qTitulos);
-    QString s = Campo(q, "DsTipoCobranca");
-    const QString conta = Campo(q, "NrConta").trimmed();
+    QString s = Coluna("DsTipoCobranca").AsString();
+    const QString conta = Coluna("NrConta").AsString().trimmed();
     if (!conta.isEmpty())
         s += QStringLiteral(" (") + conta + QLatin1Char(')');
     return s;
@@ -263,15 +280,15 @@ QString TRelTitulos::Cobranca() const
 
 QString TRelTitulos::CabecalhoParte() const
 {
-    TDataSet &q = const_cast<TConsultaLote &>(qTitulos);
+    const auto campo = [this](const char *n) { return Coluna(n).AsString(); };
     QString s = (m_filtro.Tipo == QLatin1String("D") ? QStringLiteral("Fornecedor: ") : QStringLiteral("Cliente: ")) +
-                Campo(q, "DsClienteFornecedor") + QStringLiteral(" (") + Campo(q, "DsFantasiaParte") + QStringLiteral(") ");
-    const QString cidade = Campo(q, "DsCidadeParte");
-    if (q.FieldByName(QStringLiteral("CdCidade")).AsInteger() > 0 && !cidade.isEmpty())
-        s += QStringLiteral(" - ") + cidade + QLatin1Char('/') + Campo(q, "CdEstadoParte");
-    const QString fone = Campo(q, "DsTelefoneParte");
+                campo("DsClienteFornecedor") + QStringLiteral(" (") + campo("DsFantasiaParte") + QStringLiteral(") ");
+    const QString cidade = campo("DsCidadeParte");
+    if (Coluna("CdCidade").AsInteger() > 0 && !cidade.isEmpty())
+        s += QStringLiteral(" - ") + cidade + QLatin1Char('/') + campo("CdEstadoParte");
+    const QString fone = campo("DsTelefoneParte");
     if (!fone.trimmed().isEmpty()) {
-        const QString ddd = Campo(q, "DsDddParte").trimmed();
+        const QString ddd = campo("DsDddParte").trimmed();
         s += QStringLiteral(" - ") + (ddd.isEmpty() ? fone : QLatin1Char('(') + ddd + QLatin1Char(')') + fone);
     }
     return s;
@@ -279,13 +296,13 @@ QString TRelTitulos::CabecalhoParte() const
 
 QString TRelTitulos::CabecalhoVendedor() const
 {
-    TDataSet &q = const_cast<TConsultaLote &>(qTitulos);
-    QString s = QStringLiteral("Vendedor: ") + Campo(q, "DsRepresentante") + QStringLiteral(" (") +
-                Campo(q, "DsFantasiaRepresentante") + QStringLiteral(") ");
-    const QString cidade = Campo(q, "DsCidadeRepresentante");
-    if (q.FieldByName(QStringLiteral("CdCidadeRepresentante")).AsInteger() > 0 && !cidade.isEmpty())
-        s += QStringLiteral(" - ") + cidade + QLatin1Char('/') + Campo(q, "CdEstadoRepresentante");
-    const QString fone = Campo(q, "DsTelefoneRepresentante");
+    const auto campo = [this](const char *n) { return Coluna(n).AsString(); };
+    QString s = QStringLiteral("Vendedor: ") + campo("DsRepresentante") + QStringLiteral(" (") +
+                campo("DsFantasiaRepresentante") + QStringLiteral(") ");
+    const QString cidade = campo("DsCidadeRepresentante");
+    if (Coluna("CdCidadeRepresentante").AsInteger() > 0 && !cidade.isEmpty())
+        s += QStringLiteral(" - ") + cidade + QLatin1Char('/') + campo("CdEstadoRepresentante");
+    const QString fone = campo("DsTelefoneRepresentante");
     if (!fone.trimmed().isEmpty())
         s += QStringLiteral(" - ") + fone;
     return s;
@@ -315,14 +332,7 @@ void TRelTitulos::MontaBandas()
     const bool assessoria = !m_outros && f.AssessoriaCobranca;
     const bool obras = DMParametros && DMParametros->InModuloObras;
     const QString nomeParte = f.Tipo == QLatin1String("D") ? QStringLiteral("Fornecedor") : QStringLiteral("Cliente");
-    // The fields by the name's text, looked up once per opening: a page
-    // reads a score of them per title.
-    auto campo = [this](const char *n) -> TField & {
-        auto i = m_campos.constFind(n);
-        if (i == m_campos.constEnd())
-            i = m_campos.insert(n, &qTitulos.FieldByName(QLatin1String(n)));
-        return **i;
-    };
+    auto campo = [this](const char *n) -> TField & { return Coluna(n); };
 
     // Column header.
     TRelBanda *colunas = QuickRep1.CabecalhoColunas(5);
@@ -439,11 +449,12 @@ void TRelTitulos::MontaBandas()
         t->Cortar = cortar;
         return t;
     };
-    const auto data = [campo](const char *n) {
-        return [campo, n]() -> QVariant { return FormataDataHora(QStringLiteral("dd/mm/yy"), campo(n).AsDate()); };
+    const auto data = [this, campo](const char *n) {
+        return [this, campo, n]() -> QVariant { return TextoDia(campo(n).AsDate()); };
     };
-    const auto valor = [campo](const char *n) {
-        return [campo, n]() -> QVariant { return FormataNumero(Dinheiro, campo(n).AsMoeda()); };
+    // The mask read once, as the engine's own texts read it.
+    const auto valor = [campo, formato = TFormatoNumero(Dinheiro)](const char *n) {
+        return [campo, n, formato]() -> QVariant { return formato(campo(n).AsMoeda()); };
     };
     const auto dias = [this, campo]() -> QVariant {
         const QDate d = campo("DtProrrogacao").AsDate();
@@ -546,6 +557,7 @@ bool TRelTitulos::Monta(const QStringList &Cabecalho, const TFiltroTitulos &Filt
     qTitulos.Close();
     qTitulos.Parametros = TParametros();
     m_campos.clear();
+    m_dias.clear();
     qTitulos.SQL = Sql(m_filtro, m_outros, qTitulos.Parametros);
     qTitulos.AbreInstantaneo(AjustesConsulta);
     return !qTitulos.IsEmpty();

@@ -84,6 +84,11 @@ private:
     QString Cobranca() const;
     QString CabecalhoParte() const;
     QString CabecalhoVendedor() const;
+    // The field of that name, looked up once per opening: a page reads a
+    // score of them per title.
+    TField &Coluna(const char *nome) const;
+    // "dd/mm/yy", written once per day; empty for no date.
+    QString TextoDia(const QDate &d) const;
     void SecaoAssessoria();
 
     TFiltroTitulos m_filtro;
@@ -91,7 +96,8 @@ private:
     QMap<QString, Moeda> m_assessoriaPartes;  // agency VlSaldo by party, since the last section
     QString m_textoFilial;
     QDate m_hoje;
-    QHash<const char *, TField *> m_campos;
+    mutable QHash<const char *, TField *> m_campos;
+    mutable QHash<qint64, QString> m_dias;  // TextoDia's texts by day
 };
 
 class TRelTitulosOutros : public TRelTitulos {
