@@ -332,6 +332,7 @@ bool TRelVendas::Monta(const QStringList &Cabecalho, const TFiltroVendas &Filtro
     // The server hands the lines over as it joins them; they are put in
     // order here, on numbers, instead of the server sorting 400.000 wide rows.
     qVendas.Ordem = Ordem;
+    qVendas.AoChegar = true;
     qVendas.AbreInstantaneo();
     AchaCampos();
     return !qVendas.IsEmpty();

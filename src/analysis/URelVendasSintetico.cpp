@@ -109,6 +109,7 @@ void TRelVendasSintetico::Abre(TConsultaLote &q, const TFiltroVendas &Filtro, bo
                                            : QStringList();
     q.Ordem << QStringLiteral("OrdemRepresentante") << QStringLiteral("CdRepresentante") << QStringLiteral("DtFechamento")
             << QStringLiteral("CdPedido") << QStringLiteral("PcComissao") << QStringLiteral("PcComissao2");
+    q.AoChegar = true;
     q.AbreInstantaneo({QLatin1String(AjusteConsulta)});
 }
 
