@@ -59,6 +59,11 @@ QString TRelVendasSintetico::Sql(const TFiltroVendas &f, bool Produtos, TParamet
                                   " AND COALESCE(PA.VlComissao, 0) - COALESCE(PA.VlComissaoPaga, 0) > 0.01)"
                                   " OR NOT EXISTS (SELECT 1 FROM Parcpedi PA WHERE PA.CdPedido = P.CdPedido))"));
     p = c.Parametros();
+    // The product's row only for its name or a filter on it: otherwise a
+    // line with a product key is enough, as the key always names one.
+    const bool produto = Produtos || c.E().contains(QLatin1String("PR."));
+    if (!produto)
+        c.Adiciona(QStringLiteral("I.CdProduto IS NOT NULL"));
 
     const QString fator = QStringLiteral("(1 - COALESCE(I.PcDesconto, 0) / 100) * (1 - COALESCE(I.PcDesconto2, 0) / 100)"
                                          " * (1 - COALESCE(I.PcDesconto3, 0) / 100) * (1 - COALESCE(I.PcDesconto4, 0) / 100)"
@@ -79,14 +84,16 @@ QString TRelVendasSintetico::Sql(const TFiltroVendas &f, bool Produtos, TParamet
                " P.PcDesconto5, P.PcDesconto6, P.PcDesconto7, %2 AS DsObservacoes,"
                " SUM(I.QtProduto) AS QtProduto, SUM(I.QtProduto * I.VlProduto) AS VlProduto,"
                " ROUND(SUM(CASE WHEN %3 THEN 0 ELSE I.QtProduto * I.VlProduto - I.QtProduto * I.VlProduto * %4 END), 4)"
-               " AS VlDescontoItem, MAX(PR.DsProduto) AS DsProduto"
+               " AS VlDescontoItem, %7 AS DsProduto"
                " FROM Pedidos P JOIN Itensped I ON I.CdPedido = P.CdPedido"
-               " JOIN Represen R ON R.CdRepresentante = P.CdRepresentante JOIN Produtos PR ON PR.CdProduto = I.CdProduto"
+               " JOIN Represen R ON R.CdRepresentante = P.CdRepresentante%8"
                " JOIN Clientes C ON C.CdCliente = P.CdCliente JOIN Fornecedores F ON F.CdFornecedor = P.CdFornecedor %5"
                "WHERE TRUE%6"
                " GROUP BY P.CdPedido, C.CdCliente, 10, 11")
         .arg(dataLinha, Produtos ? QStringLiteral("CAST(LEFT(P.DsObservacoes, 255) AS VARCHAR(255))") : QStringLiteral("NULL"),
-             semDesconto, fator, regioes ? QStringLiteral("JOIN Cidades CI ON CI.CdCidade = C.CdCidade ") : QString(), c.E());
+             semDesconto, fator, regioes ? QStringLiteral("JOIN Cidades CI ON CI.CdCidade = C.CdCidade ") : QString(), c.E(),
+             Produtos ? QStringLiteral("MAX(PR.DsProduto)") : QStringLiteral("NULL"),
+             produto ? QStringLiteral(" JOIN Produtos PR ON PR.CdProduto = I.CdProduto") : QString());
 }
 
 const char *const TRelVendasSintetico::AjusteConsulta = "SET LOCAL work_mem = '48MB'";
