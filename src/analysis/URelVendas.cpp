@@ -1,6 +1,7 @@
 #include "URelVendas.h"
 
 #include "Formatos.h"
+#include "URelVendasSql.h"
 #include "URotinas.h"
 #include "params/UDamParametros.h"
 
@@ -14,22 +15,30 @@ struct TColuna {
 const TColuna cData{0, 14}, cProduto{15, 16}, cDescricao{32, 78}, cQtde{111, 20}, cUnitario{132, 20},
     cTotal{153, 22}, cDescontos{176, 29}, cLiquido{206, 24}, cPcCom{231, 14}, cVlCom{246, 25};
 
-QString Formata(const QString &mascara, const Moeda &v) { return FormataNumero(mascara, v); }
 QString FormatoValor() { return DMParametros ? DMParametros->FormatoValor : QStringLiteral("#,##0.00"); }
 QString FormatoQuantidade() { return DMParametros ? DMParametros->FormatoQuantidade : QStringLiteral("#,##0.00"); }
-
-// A percentage as "#,##0%": whole when whole, otherwise with its decimals.
-QString Percentual(const Moeda &p)
-{
-    return Formata(QStringLiteral("#,##0.##"), p) + QLatin1Char('%');
-}
 } // namespace
+
+const QStringList TRelVendas::Ordem{QStringLiteral("CdRepresentante"), QStringLiteral("CdCliente"),
+                                    QStringLiteral("DtFechamento"), QStringLiteral("CdPedido"), QStringLiteral("CdItem")};
 
 TRelVendas::TRelVendas(QObject *dono)
     : TRelVendasPadrao(QStringLiteral("TRelVendas"), TOrientacaoPapel::Paisagem, dono)
 {
+    LeFormatos();
     MontaBandas();
 }
+
+void TRelVendas::LeFormatos()
+{
+    m_valor = TFormatoNumero(FormatoValor());
+    m_quantidade = TFormatoNumero(FormatoQuantidade());
+    m_centavos = TFormatoNumero(QStringLiteral("#,##0.00"));
+    m_percentual = TFormatoNumero(QStringLiteral("#,##0.##"));
+}
+
+// A percentage as "#,##0%": whole when whole, otherwise with its decimals.
+QString TRelVendas::Percentual(const Moeda &p) const { return m_percentual(p) + QLatin1Char('%'); }
 
 TRelVendas::~TRelVendas() = default;
 
@@ -60,15 +69,16 @@ QString TRelVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParametros 
                                          " * (1 - COALESCE(I.PcDesconto3, 0) / 100) * (1 - COALESCE(I.PcDesconto4, 0) / 100)"
                                          " * (1 - COALESCE(I.PcDesconto5, 0) / 100)");
     return QStringLiteral(
-               "SELECT P.CdPedido, P.CdCliente, C.CdCidade, P.CdFornecedor, "
-               "LEFT(%1, 50) AS DsCliente, %2 AS CdRepresentante, P.DtProposta, P.InStatus, P.CdCondicao, "
+               // Only the columns the report shows or sums.
+               "SELECT P.CdPedido, P.CdCliente, LEFT(%1, 50) AS DsCliente, %2 AS CdRepresentante, "
                "COALESCE(I.PcComissao, P.PcComissao, 0) AS PcComissao, %3 AS DtFechamento, "
                "COALESCE(P.PcComissao2, 0) AS PcComissao2, COALESCE(P.InComissao2, 0) AS InComissao2, "
                "I.CdItem, I.CdProduto, LEFT(PR.DsProduto, 50) AS DsProduto, "
                "COALESCE(I.QtProduto, 0) AS QtProduto, COALESCE(I.VlProduto, 0) AS VlProduto, "
                "P.PcDesconto, P.PcDesconto2, P.PcDesconto3, P.PcDesconto4, P.PcDesconto5, P.PcDesconto6, P.PcDesconto7, "
-               "ROUND(COALESCE(I.QtProduto, 0) * COALESCE(I.VlProduto, 0) "
-               "      - COALESCE(I.QtProduto, 0) * COALESCE(I.VlProduto, 0) * %4, 4) AS VlDescontoItem, "
+               // A line without discounts takes nothing off, exactly.
+               "ROUND(CASE WHEN %6 THEN 0 ELSE COALESCE(I.QtProduto, 0) * COALESCE(I.VlProduto, 0) "
+               "      - COALESCE(I.QtProduto, 0) * COALESCE(I.VlProduto, 0) * %4 END, 4) AS VlDescontoItem, "
                // The client's city comes with the rows: a look-up per client
                // header cost a round trip each.
                "CI.DsCidade, CI.CdEstado AS CdEstadoCidade "
@@ -77,11 +87,10 @@ QString TRelVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParametros 
                "JOIN Produtos PR ON PR.CdProduto = I.CdProduto "
                "JOIN Clientes C ON C.CdCliente = P.CdCliente "
                "LEFT JOIN Cidades CI ON CI.CdCidade = C.CdCidade "
-               "WHERE TRUE%5 "
-               "ORDER BY 6, P.CdCliente, 11, P.CdPedido, I.CdItem")
+               "WHERE TRUE%5")
         .arg(FantasiaRazao ? QStringLiteral("C.DsFantasia") : QStringLiteral("C.DsCliente"),
              f.InQuebrarVendedor ? QStringLiteral("P.CdRepresentante") : QStringLiteral("0"), dataLinha, fator,
-             c.E());
+             c.E(), SqlItemSemDesconto());
 }
 
 TRelVendas::TLinha TRelVendas::Calcula() const
@@ -95,7 +104,7 @@ TRelVendas::TLinha TRelVendas::Calcula() const
         liquido -= descontoItem;
     QStringList pedacos;
     if (descontoItem > Moeda())
-        pedacos << Formata(QStringLiteral("#,##0.00"), descontoItem);
+        pedacos << m_centavos(descontoItem);
     const Moeda primeiro = m(fPcDesconto);
     for (TCampo campo : {fPcDesconto, fPcDesconto2, fPcDesconto3, fPcDesconto4, fPcDesconto5, fPcDesconto6,
                          fPcDesconto7}) {
@@ -136,11 +145,11 @@ void TRelVendas::Soma(const TLinha &l, const Moeda &qt)
     m_vendedor.Desconto += l.VlDesconto;
 }
 
-QString TRelVendas::Media(const TSoma &s, const QString &formato)
+QString TRelVendas::Media(const TSoma &s) const
 {
     if (s.Liquido <= Moeda())
-        return Formata(formato, Moeda());
-    return Formata(formato, Arredonda(s.Comissao * Cem / s.Liquido, 2));
+        return m_valor(Moeda());
+    return m_valor(Arredonda(s.Comissao * Cem / s.Liquido, 2));
 }
 
 void TRelVendas::MontaBandas()
@@ -207,21 +216,18 @@ void TRelVendas::MontaBandas()
         t->Valor = std::move(valor);
         return t;
     };
-    texto(cData, Qt::AlignLeft, [this] {
-        const QDateTime d = F(fDtFechamento).AsDateTime();
-        return d.isValid() ? QVariant(FormataDataHora(QStringLiteral("dd/mm/yy"), d)) : QVariant(QString());
-    });
+    texto(cData, Qt::AlignLeft, [this] { return m_textoDia(F(fDtFechamento).AsDateTime()); });
     texto(cProduto, Qt::AlignLeft, [campo] { return campo(fCdProduto); });
     texto(cDescricao, Qt::AlignLeft, [campo] { return campo(fDsProduto); });
-    texto(cQtde, dir, [this] { return Formata(FormatoQuantidade(), F(fQtProduto).AsMoeda()); });
-    texto(cUnitario, dir, [this] { return Formata(FormatoValor(), F(fVlProduto).AsMoeda()); });
-    texto(cTotal, dir, [this] { return Formata(QStringLiteral("#,##0.00"), m_linha.VlTotal); });
+    texto(cQtde, dir, [this] { return m_quantidade(F(fQtProduto).AsMoeda()); });
+    texto(cUnitario, dir, [this] { return m_valor(F(fVlProduto).AsMoeda()); });
+    texto(cTotal, dir, [this] { return m_centavos(m_linha.VlTotal); });
     texto(cDescontos, dir, [this] { return m_linha.Descontos; });
-    texto(cLiquido, dir, [this] { return Formata(QStringLiteral("#,##0.00"), m_linha.VlLiquido); });
+    texto(cLiquido, dir, [this] { return m_centavos(m_linha.VlLiquido); });
     TRelTexto *pcCom = texto(cPcCom, dir, [this] {
-        return m_linha.PcComissaoCalc ? Formata(QStringLiteral("#,##0.00"), *m_linha.PcComissaoCalc) : QString();
+        return m_linha.PcComissaoCalc ? m_centavos(*m_linha.PcComissaoCalc) : QString();
     });
-    TRelTexto *vlCom = texto(cVlCom, dir, [this] { return Formata(QStringLiteral("#,##0.00"), m_linha.VlComissao); });
+    TRelTexto *vlCom = texto(cVlCom, dir, [this] { return m_centavos(m_linha.VlComissao); });
     det->AntesImprimir = [this, pcCom, vlCom](TRelBanda &) {
         m_linha = Calcula();
         Soma(m_linha, F(fQtProduto).AsMoeda());
@@ -242,21 +248,21 @@ void TRelVendas::MontaBandas()
         for (TRelRotulo *r : {qt, br, liq, pc, vl})
             r->Fonte.Negrito = true;
         b->AntesImprimir = [=, this, &s](TRelBanda &) {
-            qt->Texto = Formata(FormatoQuantidade(), s.Qt);
-            br->Texto = bruto ? Formata(FormatoValor(), s.Liquido + s.Desconto) : QString();
-            liq->Texto = Formata(FormatoValor(), s.Liquido);
-            pc->Texto = Media(s, FormatoValor());
-            vl->Texto = Formata(FormatoValor(), s.Comissao);
+            qt->Texto = m_quantidade(s.Qt);
+            br->Texto = bruto ? m_valor(s.Liquido + s.Desconto) : QString();
+            liq->Texto = m_valor(s.Liquido);
+            pc->Texto = Media(s);
+            vl->Texto = m_valor(s.Comissao);
             pc->Visivel = vl->Visivel = m_exibirComissoes;
             if (bruto) {
                 // One line of the summary per agent: the footer's own agent,
                 // since the rows have moved on to the next one by now.
                 const int cd = gVendedor->ValorAtual.toInt();
                 QRMemo1->Linhas << (cd < 1 ? QStringLiteral("Vendedor: Todos/Agrupado") : NomeVendedor(cd).trimmed());
-                QRMemo2->Linhas << Formata(FormatoQuantidade(), s.Qt);
-                QRMemo3->Linhas << Formata(FormatoValor(), s.Liquido);
-                QRMemoVlComissao->Linhas << Formata(FormatoValor(), s.Comissao);
-                QRMemoPcComissao->Linhas << Media(s, FormatoValor());
+                QRMemo2->Linhas << m_quantidade(s.Qt);
+                QRMemo3->Linhas << m_valor(s.Liquido);
+                QRMemoVlComissao->Linhas << m_valor(s.Comissao);
+                QRMemoPcComissao->Linhas << Media(s);
             }
             return true;
         };
@@ -289,10 +295,10 @@ void TRelVendas::MontaBandas()
         QRMemo3->Linhas << QStringLiteral("----------");
         QRMemoVlComissao->Linhas << QStringLiteral("----------");
         QRMemoPcComissao->Linhas << QStringLiteral("-----");
-        QRMemo2->Linhas << Formata(FormatoValor(), m_total.Qt);
-        QRMemo3->Linhas << Formata(FormatoValor(), m_total.Liquido);
-        QRMemoVlComissao->Linhas << Formata(FormatoValor(), m_total.Comissao);
-        QRMemoPcComissao->Linhas << Media(m_total, FormatoValor());
+        QRMemo2->Linhas << m_valor(m_total.Qt);
+        QRMemo3->Linhas << m_valor(m_total.Liquido);
+        QRMemoVlComissao->Linhas << m_valor(m_total.Comissao);
+        QRMemoPcComissao->Linhas << Media(m_total);
         QRMemoPcComissao->Visivel = QRMemoVlComissao->Visivel = m_exibirComissoes;
         return true;
     };
@@ -318,13 +324,16 @@ bool TRelVendas::Monta(const QStringList &Cabecalho, const TFiltroVendas &Filtro
                           : Filtro.InPedidos == 1 ? QStringLiteral("Relatório de Pedidos Cancelados")
                                                   : QStringLiteral("Relatório de Vendas");
     QuickRep1.Resumo()->Visivel = Filtro.InResumoVendedor;
-    TParametros p;
+    LeFormatos();
+    m_textoDia.Esquece();
+    qVendas.Close();
     qVendas.Conexao = Conexao;
-    qVendas.SQL = Sql(Filtro, DMParametros && DMParametros->InFantasiaRazaoSocial == 1, p);
-    qVendas.ClearParams();
-    for (const auto &[nome, valor] : p.Itens())
-        qVendas.SetParam(nome, valor);
-    qVendas.Open();
+    qVendas.SQL = Sql(Filtro, DMParametros && DMParametros->InFantasiaRazaoSocial == 1, qVendas.Parametros);
+    // The server hands the lines over as it joins them; they are put in
+    // order here, on numbers, instead of the server sorting 400.000 wide rows.
+    qVendas.Ordem = Ordem;
+    qVendas.AoChegar = true;
+    qVendas.AbreInstantaneo();
     AchaCampos();
     return !qVendas.IsEmpty();
 }

@@ -3,8 +3,11 @@
 // agent, client and order, with their discounts, net value and commission,
 // totals per order, client and agent, and the summary per agent.
 
+#include "Formatos.h"
 #include "UFiltroVendas.h"
 #include "URelVendasPadrao.h"
+#include "URelVendasSintetico.h"
+#include "data/ConsultaLote.h"
 #include "data/DataSet.h"
 #include "data/Moeda.h"
 
@@ -20,10 +23,13 @@ public:
     // Up to the pages, without the preview: false when there is no row.
     bool Monta(const QStringList &Cabecalho, const TFiltroVendas &Filtro);
 
-    // The statement and its parameters for a filter.
+    // The statement and its parameters for a filter. Its lines come
+    // unordered: Monta puts them in the report's order as they are read.
     static QString Sql(const TFiltroVendas &Filtro, bool FantasiaRazao, TParametros &Parametros);
+    // The columns the lines are put in order by: agent, client, date, order, item.
+    static const QStringList Ordem;
 
-    TQuery qVendas;
+    TConsultaLote qVendas;
     int InComissao = 0;
     int InConsiderar = 1;
 
@@ -58,9 +64,15 @@ private:
     };
     void MontaBandas();
     void Soma(const TLinha &l, const Moeda &qt);
-    static QString Media(const TSoma &s, const QString &formato);
+    QString Media(const TSoma &s) const;
 
     TSoma m_pedido, m_cliente, m_vendedor, m_total;
     TLinha m_linha;
     bool m_exibirComissoes = false;
+    // The masks, read once per report: a year holds hundreds of thousands
+    // of lines, each formatting half a dozen amounts.
+    void LeFormatos();
+    TFormatoNumero m_valor, m_quantidade, m_centavos, m_percentual;
+    QString Percentual(const Moeda &p) const;
+    TTextoDia m_textoDia;
 };

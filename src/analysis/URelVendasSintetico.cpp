@@ -59,38 +59,41 @@ QString TRelVendasSintetico::Sql(const TFiltroVendas &f, bool Produtos, TParamet
                                   " AND COALESCE(PA.VlComissao, 0) - COALESCE(PA.VlComissaoPaga, 0) > 0.01)"
                                   " OR NOT EXISTS (SELECT 1 FROM Parcpedi PA WHERE PA.CdPedido = P.CdPedido))"));
     p = c.Parametros();
+    // The product's row only for its name or a filter on it: otherwise a
+    // line with a product key is enough, as the key always names one.
+    const bool produto = Produtos || c.E().contains(QLatin1String("PR."));
+    if (!produto)
+        c.Adiciona(QStringLiteral("I.CdProduto IS NOT NULL"));
 
     const QString fator = QStringLiteral("(1 - COALESCE(I.PcDesconto, 0) / 100) * (1 - COALESCE(I.PcDesconto2, 0) / 100)"
                                          " * (1 - COALESCE(I.PcDesconto3, 0) / 100) * (1 - COALESCE(I.PcDesconto4, 0) / 100)"
                                          " * (1 - COALESCE(I.PcDesconto5, 0) / 100)");
-    // A line without discounts takes nothing off, exactly: the server is
-    // spared five products of long decimals on most lines.
-    const QString semDesconto = QStringLiteral(
-        "COALESCE(I.PcDesconto, 0) = 0 AND COALESCE(I.PcDesconto2, 0) = 0 AND COALESCE(I.PcDesconto3, 0) = 0"
-        " AND COALESCE(I.PcDesconto4, 0) = 0 AND COALESCE(I.PcDesconto5, 0) = 0"
-        " AND I.QtProduto IS NOT NULL AND I.VlProduto IS NOT NULL");
+    // A line without discounts takes nothing off, exactly.
+    const QString semDesconto = SqlItemSemDesconto();
     // One line per order and rate pair, grouped by those keys alone (the
     // order's and the client's columns follow from their keys), so the
-    // server sorts or hashes three narrow keys instead of thirty columns.
+    // server sorts or hashes three narrow keys instead of thirty columns;
+    // only the columns the report shows or sums.
     // The agent's and the firm's names and the order of the lines are
     // added as the rows are read (Abre).
     return QStringLiteral(
-               "SELECT P.CdPedido, P.CdCliente, C.DsCliente, C.DsFantasia, C.CdCidade, P.CdFornecedor,"
-               " P.CdRepresentante, P.DtProposta, P.InStatus,"
-               " P.CdCondicao, P.NrPedido, P.NrPedidoFabrica, %1 AS DtFechamento,"
+               "SELECT P.CdPedido, P.CdCliente, C.DsCliente, C.DsFantasia, P.CdFornecedor, P.CdRepresentante,"
+               " P.NrPedido, P.NrPedidoFabrica, %1 AS DtFechamento,"
                " COALESCE(I.PcComissao, P.PcComissao) AS PcComissao, COALESCE(I.PcComissao2, P.PcComissao2) AS PcComissao2,"
                " COALESCE(P.InComissao2, 0) AS InComissao2, P.PcDesconto, P.PcDesconto2, P.PcDesconto3, P.PcDesconto4,"
                " P.PcDesconto5, P.PcDesconto6, P.PcDesconto7, %2 AS DsObservacoes,"
                " SUM(I.QtProduto) AS QtProduto, SUM(I.QtProduto * I.VlProduto) AS VlProduto,"
                " ROUND(SUM(CASE WHEN %3 THEN 0 ELSE I.QtProduto * I.VlProduto - I.QtProduto * I.VlProduto * %4 END), 4)"
-               " AS VlDescontoItem, MAX(PR.DsProduto) AS DsProduto"
+               " AS VlDescontoItem, %7 AS DsProduto"
                " FROM Pedidos P JOIN Itensped I ON I.CdPedido = P.CdPedido"
-               " JOIN Represen R ON R.CdRepresentante = P.CdRepresentante JOIN Produtos PR ON PR.CdProduto = I.CdProduto"
+               " JOIN Represen R ON R.CdRepresentante = P.CdRepresentante%8"
                " JOIN Clientes C ON C.CdCliente = P.CdCliente JOIN Fornecedores F ON F.CdFornecedor = P.CdFornecedor %5"
                "WHERE TRUE%6"
-               " GROUP BY P.CdPedido, C.CdCliente, 14, 15")
+               " GROUP BY P.CdPedido, C.CdCliente, 10, 11")
         .arg(dataLinha, Produtos ? QStringLiteral("CAST(LEFT(P.DsObservacoes, 255) AS VARCHAR(255))") : QStringLiteral("NULL"),
-             semDesconto, fator, regioes ? QStringLiteral("JOIN Cidades CI ON CI.CdCidade = C.CdCidade ") : QString(), c.E());
+             semDesconto, fator, regioes ? QStringLiteral("JOIN Cidades CI ON CI.CdCidade = C.CdCidade ") : QString(), c.E(),
+             Produtos ? QStringLiteral("MAX(PR.DsProduto)") : QStringLiteral("NULL"),
+             produto ? QStringLiteral(" JOIN Produtos PR ON PR.CdProduto = I.CdProduto") : QString());
 }
 
 const char *const TRelVendasSintetico::AjusteConsulta = "SET LOCAL work_mem = '48MB'";
@@ -113,6 +116,7 @@ void TRelVendasSintetico::Abre(TConsultaLote &q, const TFiltroVendas &Filtro, bo
                                            : QStringList();
     q.Ordem << QStringLiteral("OrdemRepresentante") << QStringLiteral("CdRepresentante") << QStringLiteral("DtFechamento")
             << QStringLiteral("CdPedido") << QStringLiteral("PcComissao") << QStringLiteral("PcComissao2");
+    q.AoChegar = true;
     q.AbreInstantaneo({QLatin1String(AjusteConsulta)});
 }
 
@@ -130,13 +134,26 @@ QString TRelVendasSintetico::NumeroPedido(const TCampos &campo, int InNumeracao)
     return campo(InNumeracao == 1 ? "NrPedido" : InNumeracao == 2 ? "NrPedidoFabrica" : "CdPedido").AsString();
 }
 
-TField &TRelVendasSintetico::Campo(const char *nome)
+const QString &TTextoDia::operator()(const QDateTime &d)
 {
-    const auto &campos = qVendas.Fields();
+    if (!d.isValid()) {
+        static const QString nenhum;
+        return nenhum;
+    }
+    if (d.date() != m_dia) {
+        m_dia = d.date();
+        m_texto = FormataDataHora(QStringLiteral("dd/mm/yy"), d);
+    }
+    return m_texto;
+}
+
+TField &TCamposLidos::operator()(const char *nome)
+{
+    const auto &campos = m_dados.Fields();
     for (const TCampoGuardado &g : m_campos)
         if (g.Nome == nome && g.Indice < int(campos.size()) && campos[g.Indice].get() == g.Campo)
             return *g.Campo;
-    TField &f = qVendas.FieldByName(QLatin1String(nome));
+    TField &f = m_dados.FieldByName(QLatin1String(nome));
     for (int i = 0; i < int(campos.size()); ++i)
         if (campos[i].get() == &f)
             m_campos.push_back({nome, i, &f});
@@ -191,8 +208,8 @@ void TRelVendasSintetico::Zera()
     m_representada = m_vendedor = TSoma();
     m_resumo.clear();
     m_resumoAtual = nullptr;
-    m_dataAtual = QDate();
-    m_campos.clear();
+    m_textoDia.Esquece();
+    m_campos.Esquece();
     QRMemo1->Linhas.clear();
 }
 
@@ -245,17 +262,7 @@ void TRelVendasSintetico::MontaBandas()
         return t;
     };
     texto(cPedido, Qt::AlignLeft, [this, campo] { return NumeroPedido(campo, InNumeracao); });
-    texto(cData, Qt::AlignLeft, [this, campo] {
-        const QDateTime d = campo("DtFechamento").AsDateTime();
-        if (!d.isValid())
-            return QString();
-        // The lines of a day follow one another: its text is made once.
-        if (d.date() != m_dataAtual) {
-            m_dataAtual = d.date();
-            m_textoData = FormataDataHora(QStringLiteral("dd/mm/yy"), d);
-        }
-        return m_textoData;
-    });
+    texto(cData, Qt::AlignLeft, [this, campo] { return m_textoDia(campo("DtFechamento").AsDateTime()); });
     texto(cCliente, Qt::AlignLeft, [campo] { return NomeCliente(campo); });
     texto(cQtde, dir, [this, campo] { return m_quantidade(campo("QtProduto").AsMoeda()); });
     texto(cTotal, dir, [this] { return Valor(m_linha.Bruto); });

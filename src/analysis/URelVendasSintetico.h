@@ -14,6 +14,36 @@
 #include <functional>
 #include <optional>
 
+// A dataset's fields by name, each found once per opening: a report of a
+// year reads a dozen fields on each of its many thousand lines.
+class TCamposLidos {
+public:
+    explicit TCamposLidos(TDataSet &dados) : m_dados(dados) {}
+    TField &operator()(const char *nome);
+    void Esquece() { m_campos.clear(); }
+
+private:
+    TDataSet &m_dados;
+    struct TCampoGuardado {
+        const char *Nome;
+        int Indice;
+        TField *Campo;
+    };
+    std::vector<TCampoGuardado> m_campos;
+};
+
+// A line's date as "dd/mm/yy", empty for none: the lines of a day follow
+// one another, so its text is made once for them.
+class TTextoDia {
+public:
+    const QString &operator()(const QDateTime &d);
+    void Esquece() { m_dia = QDate(); }
+
+private:
+    QDate m_dia;
+    QString m_texto;
+};
+
 class TRelVendasSintetico : public TRelVendasPadrao {
     Q_OBJECT
 public:
@@ -73,17 +103,10 @@ private:
     void LeFormatos();
     QString Valor(const Moeda &v) const;
     TFormatoNumero m_valor, m_quantidade;
-    QDate m_dataAtual;
-    QString m_textoData;
-    // A field of qVendas by name, found once per opening: a report of a year
-    // reads a dozen fields on each of its many thousand lines.
-    TField &Campo(const char *nome);
-    struct TCampoGuardado {
-        const char *Nome;
-        int Indice;
-        TField *Campo;
-    };
-    std::vector<TCampoGuardado> m_campos;
+    TTextoDia m_textoDia;
+    // A field of qVendas by name.
+    TField &Campo(const char *nome) { return m_campos(nome); }
+    TCamposLidos m_campos{qVendas};
     TQuebra m_gRepresentada, m_gVendedor;
 
     int InComissao = 0, InNumeracao = 0;

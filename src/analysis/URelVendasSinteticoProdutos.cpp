@@ -17,6 +17,7 @@ TRelVendasSinteticoProdutos::TRelVendasSinteticoProdutos(QObject *dono)
     : TRelVendasPadrao(QStringLiteral("TRelVendasSinteticoProdutos"), TOrientacaoPapel::Retrato, dono)
 {
     QRLabel1->Texto = QStringLiteral("Relatório de Vendas - Sintético (Produtos)");
+    m_quantidade = TFormatoNumero(FormatoQuantidade());
     MontaBandas();
 }
 
@@ -31,11 +32,14 @@ void TRelVendasSinteticoProdutos::MontaBandas()
                            {cProduto, "Produto", int(Qt::AlignLeft)}, {cObs, "Observações", int(Qt::AlignLeft)}})
         bndColunas->Rotulo(c.X, 0.8, c.L, 4, QString::fromUtf8(t), a)->Fonte.Negrito = true;
     bndCabecalho->AntesImprimir = [this](TRelBanda &) {
-        if (QuickRep1.PaginaAtual() == 1)
+        if (QuickRep1.PaginaAtual() == 1) {
             m_qtRepresentada = m_qtVendedor = Moeda();
+            m_campos.Esquece();
+            m_textoDia.Esquece();
+        }
         return true;
     };
-    auto campo = [this](const char *n) { return qVendas.FieldByName(QLatin1String(n)); };
+    auto campo = [this](const char *n) -> TField & { return m_campos(n); };
     auto grupo = [&](const char *chave, std::function<QString()> titulo, const QString &total, Moeda &soma) {
         TRelGrupo *g = QuickRep1.AdicionaGrupo([campo, chave] { return campo(chave).Value(); }, 7, 7);
         auto *r = g->Cabecalho->Rotulo(1, 1, largura - 2, 4.5, QString());
@@ -49,8 +53,8 @@ void TRelVendasSinteticoProdutos::MontaBandas()
         auto *qt = g->Rodape->Rotulo(cQtde.X, 1, cQtde.L, 4, QString(), dir);
         qt->Fonte.Negrito = true;
         g->Rodape->Adiciona<TRelLinha>(cQtde.X, 0.5, cQtde.L, 0);
-        g->Rodape->AntesImprimir = [qt, &soma](TRelBanda &) {
-            qt->Texto = FormataNumero(FormatoQuantidade(), soma);
+        g->Rodape->AntesImprimir = [this, qt, &soma](TRelBanda &) {
+            qt->Texto = m_quantidade(soma);
             soma = Moeda();
             return true;
         };
@@ -71,16 +75,11 @@ void TRelVendasSinteticoProdutos::MontaBandas()
         t->Alinhamento = a;
         t->Valor = std::move(valor);
     };
-    const TRelVendasSintetico::TCampos campos = [this](const char *n) -> TField & {
-        return qVendas.FieldByName(QLatin1String(n));
-    };
+    const TRelVendasSintetico::TCampos campos = campo;
     texto(cPedido, Qt::AlignLeft, [this, campos] { return TRelVendasSintetico::NumeroPedido(campos, InNumeracao); });
-    texto(cData, Qt::AlignLeft, [campo] {
-        const QDateTime d = campo("DtFechamento").AsDateTime();
-        return d.isValid() ? FormataDataHora(QStringLiteral("dd/mm/yy"), d) : QString();
-    });
+    texto(cData, Qt::AlignLeft, [this, campo] { return m_textoDia(campo("DtFechamento").AsDateTime()); });
     texto(cCliente, Qt::AlignLeft, [campos] { return TRelVendasSintetico::NomeCliente(campos); });
-    texto(cQtde, dir, [campo] { return FormataNumero(FormatoQuantidade(), campo("QtProduto").AsMoeda()); });
+    texto(cQtde, dir, [this, campo] { return m_quantidade(campo("QtProduto").AsMoeda()); });
     texto(cProduto, Qt::AlignLeft, [campo] { return campo("DsProduto").AsString(); });
     texto(cObs, Qt::AlignLeft, [campo] { return campo("DsObservacoes").AsString(); });
     det->AntesImprimir = [this, campo](TRelBanda &) {
@@ -94,6 +93,8 @@ void TRelVendasSinteticoProdutos::MontaBandas()
 bool TRelVendasSinteticoProdutos::Monta(const QStringList &Cabecalho, const TFiltroVendas &Filtro)
 {
     IniciaImpressao(Cabecalho);
+    m_quantidade = TFormatoNumero(FormatoQuantidade());
+    m_campos.Esquece();
     InNumeracao = Filtro.InNumeracao;
     TRelVendasSintetico::Quebra(m_gRepresentada, Filtro.InQuebrarRepresentada);
     TRelVendasSintetico::Quebra(m_gVendedor, Filtro.InQuebrarVendedor);

@@ -24,5 +24,9 @@ private:
     void MontaBandas();
     int InNumeracao = 0;
     Moeda m_qtRepresentada, m_qtVendedor;
+    TCamposLidos m_campos{qVendas};
+    // The quantity mask, read once per report.
+    TFormatoNumero m_quantidade;
+    TTextoDia m_textoDia;
     TRelVendasSintetico::TQuebra m_gRepresentada, m_gVendedor;
 };

@@ -25,3 +25,10 @@ QString SqlCondicaoTrocas(int InTrocas)
         return QStringLiteral(" AND (P.InBonificacao > 0 OR I.InBonificacao > 0)");
     return QString();
 }
+
+QString SqlItemSemDesconto()
+{
+    return QStringLiteral("COALESCE(I.PcDesconto, 0) = 0 AND COALESCE(I.PcDesconto2, 0) = 0 AND COALESCE(I.PcDesconto3, 0) = 0"
+                          " AND COALESCE(I.PcDesconto4, 0) = 0 AND COALESCE(I.PcDesconto5, 0) = 0"
+                          " AND I.QtProduto IS NOT NULL AND I.VlProduto IS NOT NULL");
+}

@@ -16,3 +16,8 @@ QString SqlFatoresDescontoPedido(int descontosPedido);
 // 0 (none), 1 (bonus) or 2 (exchange); written per column so that the
 // planner can estimate each side.
 QString SqlCondicaoTrocas(int InTrocas);
+
+// True for an item line whose five discounts take nothing off (each zero or
+// empty) and whose quantity and price are there: its discount is exactly 0,
+// so a statement can skip five products of long decimals on most lines.
+QString SqlItemSemDesconto();

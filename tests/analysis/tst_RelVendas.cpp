@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <set>
@@ -579,6 +580,81 @@ private slots:
                     cabecalho << i.Texto.left(20);
         QCOMPARE(cabecalho.size(), 7);
         QCOMPARE(cabecalho.front(), QStringLiteral("Período: 01/03/2026 "));
+    }
+
+    // The lines come in the report's order whatever order the server hands
+    // them over in: agent, client, date, order, item; two orders of one day
+    // by their number, an order's items by their number. Figures worked by
+    // hand, 10 % commission: 2103 2 x 10,00 and 1 x 7,50; 2104 3 x 5,00
+    // less 10 % on the item = 13,50; 2102 1 x 100,00; 2105 4 x 2,50;
+    // 2101 1 x 1,00 (BRUNO). Untied, and as a login tied to ANA.
+    void linhasEmOrdem()
+    {
+        const auto apaga = qScopeGuard([] {
+            Executa(QStringLiteral("DELETE FROM Itensped WHERE CdPedido BETWEEN 2101 AND 2105"));
+            Executa(QStringLiteral("DELETE FROM Pedidos WHERE CdPedido BETWEEN 2101 AND 2105"));
+        });
+        for (const char *sql : {
+                 "INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus, DtProposta,"
+                 " DtFechamento, PcComissao, PcComissao2, InComissao2, InBonificacao) VALUES"
+                 " (2105, 20, 1, 5, 1, '2026-06-01', '2026-06-03', 10, 0, 0, 0),"
+                 " (2101, 10, 2, 6, 1, '2026-06-01', '2026-06-01', 10, 0, 0, 0),"
+                 " (2102, 10, 1, 5, 1, '2026-06-01', '2026-06-09', 10, 0, 0, 0),"
+                 " (2104, 10, 1, 5, 1, '2026-06-01', '2026-06-02 09:00', 10, 0, 0, 0),"
+                 " (2103, 10, 1, 5, 1, '2026-06-01', '2026-06-02 09:00', 10, 0, 0, 0)",
+                 "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, PcDesconto) VALUES"
+                 " (2105, 1, 100, 4, 2.50, NULL), (2103, 2, 200, 1, 7.50, NULL), (2102, 1, 100, 1, 100, NULL),"
+                 " (2101, 1, 200, 1, 1, NULL), (2104, 1, 100, 3, 5, 10), (2103, 1, 100, 2, 10, NULL)",
+             })
+            Executa(QString::fromUtf8(sql));
+        TFiltroVendas f;
+        f.DtInicial = QDateTime(QDate(2026, 6, 1), QTime(0, 0));
+        f.DtFinal = QDateTime(QDate(2026, 6, 30), QTime(23, 59, 59));
+        f.InExibirComissoes = true;
+        f.InResumoVendedor = true;
+        const auto linhas = [&f] {
+            TRelVendas r;
+            r.Monta({}, f);
+            QStringList l;
+            for (r.qVendas.First(); !r.qVendas.Eof(); r.qVendas.Next()) {
+                const TRelVendas::TLinha x = r.Calcula();
+                l << QStringLiteral("%1/%2 %3 %4 %5")
+                         .arg(r.qVendas.FieldByName(QStringLiteral("CdPedido")).AsString(),
+                              r.qVendas.FieldByName(QStringLiteral("CdItem")).AsString(),
+                              FormataNumero(QStringLiteral("0.00"), x.VlTotal),
+                              FormataNumero(QStringLiteral("0.00"), x.VlLiquido),
+                              FormataNumero(QStringLiteral("0.00"), x.VlComissao));
+            }
+            return l;
+        };
+        const QStringList ana{"2103/1 20,00 20,00 2,00", "2103/2 7,50 7,50 0,75", "2104/1 15,00 13,50 1,35",
+                              "2102/1 100,00 100,00 10,00"};
+        const QString dela20 = QStringLiteral("2105/1 10,00 10,00 1,00"), bruno = QStringLiteral("2101/1 1,00 1,00 0,10");
+        // Broken by agent: ANA's client 10, her client 20, then BRUNO.
+        f.InQuebrarVendedor = true;
+        auto [livre, dela] = LeLivreEVinculado(*m_sessao->Login, 1, {10}, linhas);
+        QCOMPARE(livre, ana + QStringList({dela20, bruno}));
+        QCOMPARE(dela, ana);
+        // Unbroken: one agent for all, client 10's day 1 first.
+        f.InQuebrarVendedor = false;
+        std::tie(livre, dela) = LeLivreEVinculado(*m_sessao->Login, 1, {10, 20}, linhas);
+        QCOMPARE(livre, QStringList({bruno}) + ana + QStringList({dela20}));
+        QCOMPARE(dela, ana + QStringList({dela20}));
+        // Her printed totals: 151,00 net and 15,10 of commission.
+        f.InQuebrarVendedor = true;
+        std::tie(livre, dela) = LeLivreEVinculado(*m_sessao->Login, 1, {10, 20}, [this, &f] {
+            return QStringList{TextoDaImpressao(
+                                   [&] {
+                                       TRelVendas r;
+                                       r.Imprimir({}, f);
+                                   },
+                                   m_pasta.filePath(QStringLiteral("ordem.pdf")))
+                                   .simplified()};
+        });
+        for (const QString &t : {livre[0], dela[0]})
+            QVERIFY2(t.contains(QStringLiteral("Total por Vendedor: 11,00 152,50 151,00 10,00 15,10")), qPrintable(t));
+        QVERIFY2(livre[0].contains(QStringLiteral("Total por Vendedor: 1,00 1,00 1,00 10,00 0,10")), qPrintable(livre[0]));
+        QVERIFY(!dela[0].contains(QStringLiteral("BRUNO")));
     }
 
     // Runs last, as it renames everything: the synthetic report and the

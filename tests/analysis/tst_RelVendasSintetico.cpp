@@ -73,11 +73,13 @@ private slots:
                  " (1, 10, 1, 5, 1, '2026-03-10', 10, 30, 0, 10, 5, 'ENTREGAR CEDO'),"
                  " (2, 20, 2, 6, 1, '2026-03-20', 5, 0, 0, 0, 0, NULL),"
                  " (3, 20, 2, 5, 1, '2026-03-21', 5, 0, 0, 100, 0, NULL),"
-                 " (4, 20, 2, 5, 2, '2026-03-22', 5, 0, 0, 0, 0, NULL)",
+                 " (4, 20, 2, 5, 2, '2026-03-22', 5, 0, 0, 0, 0, NULL),"
+                 // An order whose one line names no product: in no report.
+                 " (5, 10, 1, 5, 1, '2026-03-11', 10, 30, 0, 0, 0, NULL)",
                  // Order 1's items carry two office rates: two lines.
                  "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, PcDesconto, PcComissao) VALUES"
                  " (1, 1, 100, 10, 12.50, 10, NULL), (1, 2, 200, 4, 25, NULL, 4), (2, 1, 200, 2, 50, NULL, NULL),"
-                 " (3, 1, 100, 1, 80, NULL, NULL), (4, 1, 100, 1, 999, NULL, NULL)",
+                 " (3, 1, 100, 1, 80, NULL, NULL), (4, 1, 100, 1, 999, NULL, NULL), (5, 1, NULL, 1, 777, NULL, NULL)",
              })
             Executa(QString::fromUtf8(sql));
         DMParametros->CarregaConfiguracoes();
@@ -158,6 +160,7 @@ private slots:
                               "BRUNO COSTA 100,00 5,00 5,00", "*** TOTAL GERAL 281,69 6,40 18,04"})
             QVERIFY2(t.contains(QString::fromUtf8(e)), qPrintable(QString::fromUtf8(e) + QStringLiteral(" in ") + t));
         QVERIFY(!t.contains(QStringLiteral("999")));
+        QVERIFY(!t.contains(QStringLiteral("777")));
         // The agent's view: a fully discounted line has no rate.
         const QString v = PelaJanela(1, 1, QStringLiteral("vendedor.pdf")).simplified();
         for (const char *e : {"96,19 3,00 2,89", "0,00 - 0,00"})

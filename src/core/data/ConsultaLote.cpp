@@ -6,6 +6,9 @@
 #include "data/Transacao.h"
 
 #include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
 #include <QHash>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -14,6 +17,8 @@
 #include <QThread>
 #include <algorithm>
 #include <charconv>
+#include <condition_variable>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <libpq-fe.h>
@@ -35,6 +40,43 @@ bool InteiroDoTexto(const char *s, int n, QVariant &valor)
 }
 
 enum class TLeitura { Inteiro, Inteiro64, Valor, Texto, Driver };
+
+// Values seen before in a column, by their text: repeated names and dates
+// are held once and converted once (up to a limit, past which each is its own).
+using TVistos = QHash<QByteArray, QVariant>;
+
+// One value read here as `leitura` says; false when its text is not of the
+// expected form (or is the driver's to read).
+bool LeValor(TLeitura leitura, const char *s, int n, QVariant &campo, TVistos &vistos)
+{
+    switch (leitura) {
+    case TLeitura::Inteiro:
+        return InteiroDoTexto<int>(s, n, campo);
+    case TLeitura::Inteiro64:
+        return InteiroDoTexto<qlonglong>(s, n, campo);
+    case TLeitura::Valor: {
+        Moeda m;
+        if (!Moeda::DeTextoDoBanco(s, n, m))
+            return false;
+        campo = QVariant::fromValue(m);
+        return true;
+    }
+    case TLeitura::Texto: {
+        const auto achado = vistos.constFind(QByteArray::fromRawData(s, n));
+        if (achado != vistos.cend()) {
+            campo = *achado;
+        } else {
+            campo = QVariant(QString::fromUtf8(s, n));
+            if (vistos.size() < 100000)
+                vistos.insert(QByteArray(s, n), campo);
+        }
+        return true;
+    }
+    case TLeitura::Driver:
+        break;
+    }
+    return false;
+}
 
 // Rows one thread reads at least: below it the threads cost more than they save.
 constexpr int LinhasPorParte = 16384;
@@ -131,8 +173,64 @@ int TConsultaLote::Indice(const QStringList &nomes, const QString &nome)
     throw EErro(QStringLiteral("Campo '%1' não encontrado.").arg(nome));
 }
 
+// The statement with its ":Nome" markers turned into the server's "$n", as
+// the driver turns them when it prepares a statement: one number per marker,
+// none inside quotes or in a "::" cast.
+QByteArray ComMarcadoresDoServidor(const QString &sql, QStringList *nomes)
+{
+    const auto letra = [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_';
+    };
+    QString r;
+    r.reserve(sql.size() + 16);
+    QChar aspa;
+    int n = 0;
+    for (qsizetype i = 0; i < sql.size();) {
+        const QChar ch = sql.at(i);
+        if (!aspa.isNull()) {
+            if (ch == aspa)
+                aspa = QChar();
+            r += ch;
+            ++i;
+        } else if (ch == u':' && (i == 0 || sql.at(i - 1) != u':') && i + 1 < sql.size() && letra(sql.at(i + 1))) {
+            qsizetype fim = i + 2;
+            while (fim < sql.size() && letra(sql.at(fim)))
+                ++fim;
+            r += u'$' + QString::number(++n);
+            if (nomes)
+                *nomes << sql.mid(i + 1, fim - i - 1);
+            i = fim;
+        } else {
+            if (ch == u'\'' || ch == u'"' || ch == u'`')
+                aspa = ch;
+            else if (ch == u'?')
+                return {};  // a marker of another kind: the driver's reading is not this one's
+            r += ch;
+            ++i;
+        }
+    }
+    return r.toUtf8();
+}
+
+
 void TConsultaLote::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas)
 {
+    if (AoChegar && BuscaAoChegar(nomes, tipos, linhas)) {
+        const int colunas = int(nomes.size());
+        const std::vector<TTabelaJuncao> tabelas = LeJuncoes(nomes, tipos);
+        // Within the room each row kept.
+        const int largura = int(nomes.size());
+        Registro *base = linhas.data();
+        if (largura > colunas)
+            EmPartes(int(linhas.size()), [&](int inicio, int fim) {
+                for (int l = inicio; l < fim; ++l)
+                    base[l].resize(largura);
+            });
+        Junta(tabelas, colunas, linhas);
+        if (!Ordem.isEmpty())
+            Ordena(nomes, tipos, linhas);
+        return;
+    }
     QSqlQuery q = Executa(SQL, Parametros, Conexao);
     const int colunas = Colunas(q.record(), nomes, tipos);
     // The joined statements run after the rows are read, so every agent or
@@ -174,18 +272,6 @@ void TConsultaLote::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVecto
                 leitura[i] = TLeitura::Texto;
         }
     }
-    // Values seen before, by their text: repeated names and dates are held
-    // once and converted once.
-    constexpr int LimiteVistos = 100000;
-    using TVistos = QHash<QByteArray, QVariant>;
-    const auto visto = [](TVistos &h, const char *s, int n) -> QVariant * {
-        const auto achado = h.find(QByteArray::fromRawData(s, n));
-        return achado != h.end() ? &*achado : nullptr;
-    };
-    const auto guarda = [](TVistos &h, const char *s, int n, const QVariant &v) {
-        if (h.size() < LimiteVistos)
-            h.insert(QByteArray(s, n), v);
-    };
     // Integers, amounts and texts are parsed on several threads, each slice
     // of rows by one. What only the driver converts (dates, and a value in
     // an unexpected form) is converted here, once per distinct text, as the
@@ -222,32 +308,7 @@ void TConsultaLote::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVecto
                         textos.insert(texto, linha);
                     continue;
                 }
-                bool lido = true;
-                switch (leitura[i]) {
-                case TLeitura::Inteiro:
-                    lido = InteiroDoTexto<int>(s, n, campo[i]);
-                    break;
-                case TLeitura::Inteiro64:
-                    lido = InteiroDoTexto<qlonglong>(s, n, campo[i]);
-                    break;
-                case TLeitura::Valor: {
-                    Moeda m;
-                    if ((lido = Moeda::DeTextoDoBanco(s, n, m)))
-                        campo[i] = QVariant::fromValue(m);
-                    break;
-                }
-                case TLeitura::Texto:
-                    if (const QVariant *v = visto(vistos[i], s, n)) {
-                        campo[i] = *v;
-                    } else {
-                        campo[i] = QVariant(QString::fromUtf8(s, n));
-                        guarda(vistos[i], s, n, campo[i]);
-                    }
-                    break;
-                case TLeitura::Driver:
-                    break;
-                }
-                if (!lido)
+                if (!LeValor(leitura[i], s, n, campo[i], vistos[i]))
                     meus.emplace_back(linha, i);
             }
             base[linha] = std::move(reg);
@@ -414,19 +475,290 @@ void TConsultaLote::Ordena(const QStringList &nomes, const QVector<TTipoCampo> &
         ordem.swap(juntas);
         trechos = std::move(maiores);
     }
-    // Each row's values moved to new memory in the new order: a report then
-    // walks its rows through memory in one direction, instead of jumping
-    // to wherever a row was read, and they are freed in that order too.
+    // Each row handed over whole to its new place: copying every row's
+    // values to new memory, and freeing the old, took longer than the sort.
     QVector<Registro> ordenadas(static_cast<qsizetype>(n));
     Registro *novas = ordenadas.data(), *velhas = linhas.data();
     EmPartes(int(n), [&](int inicio, int fim) {
-        for (int p = inicio; p < fim; ++p) {
-            Registro &velha = velhas[ordem[size_t(p)]];
-            Registro &nova = novas[p];
-            nova.reserve(velha.size());
-            for (QVariant &v : velha)
-                nova.append(std::move(v));
-        }
+        for (int p = inicio; p < fim; ++p)
+            novas[p] = std::move(velhas[ordem[size_t(p)]]);
     });
     linhas = std::move(ordenadas);
+}
+
+bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas)
+{
+    TConexao &c = Conexao ? *Conexao : ConexaoAtual();
+    c.Banco();
+    PGconn *pq = c.Pq();
+    if (!pq || PQstatus(pq) != CONNECTION_OK || PQisBusy(pq))
+        return false;
+    const PGTransactionStatusType estado = PQtransactionStatus(pq);
+    if (estado != PQTRANS_IDLE && estado != PQTRANS_INTRANS)
+        return false;
+    QStringList marcadores;
+    const QByteArray texto = Parametros.Vazio() ? SQL.toUtf8() : ComMarcadoresDoServidor(SQL, &marcadores);
+    if (texto.isEmpty())
+        return false;
+    // Each marker's value as the text the server reads; anything but whole
+    // numbers, texts and what the binding turns into text goes the
+    // driver's way.
+    std::vector<QByteArray> valores;
+    std::vector<const char *> ponteiros;
+    for (const QString &m : marcadores) {
+        const auto &itens = Parametros.Itens();
+        const auto achado = std::find_if(itens.begin(), itens.end(), [&m](const auto &i) {
+            return i.first.compare(m, Qt::CaseInsensitive) == 0;
+        });
+        if (achado == itens.end())
+            return false;
+        const QVariant v = ValorParaBanco(achado->second);
+        if (!v.isValid() || v.isNull()) {
+            valores.emplace_back();
+            continue;
+        }
+        switch (v.metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::QString:
+            valores.push_back(v.toString().toUtf8());
+            break;
+        default:
+            return false;
+        }
+    }
+    for (size_t i = 0; i < valores.size(); ++i)
+        ponteiros.push_back(valores[i].isNull() ? nullptr : valores[i].constData());
+    if (!PQsendQueryParams(pq, texto.constData(), int(ponteiros.size()), nullptr, ponteiros.data(), nullptr, nullptr, 0))
+        return false;
+    PQsetSingleRowMode(pq);
+
+    // How each column is read: whole numbers, amounts and texts here;
+    // anything else, and a value these cannot read, by the driver after
+    // the last row (below).
+    int colunas = -1;
+    std::vector<TLeitura> leitura;
+    std::vector<Oid> oids;
+    std::vector<int> modificadores;
+    const auto descreve = [&](const PGresult *r) {
+        colunas = PQnfields(r);
+        for (int i = 0; i < colunas; ++i) {
+            const Oid oid = PQftype(r, i);
+            const int mod = PQfmod(r, i);
+            const int casas = oid == 1700 && mod >= 4 ? ((mod - 4) & 0xffff) : -1;
+            oids.push_back(oid);
+            modificadores.push_back(mod);
+            nomes << QString::fromUtf8(PQfname(r, i));
+            tipos << TipoCampoDoBanco(int(oid), QMetaType(), casas);
+            // BIGINT as the driver gives it under the precision asked for.
+            TLeitura l = TLeitura::Driver;
+            if (oid == 21 || oid == 23)
+                l = TLeitura::Inteiro;
+            else if (oid == 1700 && tipos.last() == TTipoCampo::Numerico)
+                l = TLeitura::Valor;
+            else if (oid == 25 || oid == 1042 || oid == 1043)
+                l = TLeitura::Texto;
+            leitura.push_back(l);
+            // The driver's length of a text column: its declared size.
+            if (l == TLeitura::Texto) {
+                const int tamanho = PQfsize(r, i) == -1 && mod >= 4 ? mod - 4 : PQfsize(r, i);
+                if (tamanho > 0)
+                    m_tamanhos.insert(nomes.last().toLower(), tamanho);
+            }
+        }
+    };
+
+    // Rows arrive one result each; they go in batches to threads that parse
+    // them while this one takes the next. Each row keeps room for the
+    // columns the joined statements add (two a statement as a rule).
+    constexpr size_t PorLote = 512;
+    const int reserva = 4 * int(Juncoes.size());
+    struct TLote {
+        std::vector<PGresult *> Resultados;
+        std::vector<Registro> Linhas;
+    };
+    std::deque<TLote> lotes;  // its elements stay put as more are added
+    std::deque<TLote *> fila;
+    std::mutex guarda;
+    std::condition_variable avisa;
+    bool fim = false;
+    std::exception_ptr erroThread;
+    // Per column, the texts left to the driver.
+    std::vector<QSet<QByteArray>> pendentes;
+    const auto trabalha = [&] {
+        std::vector<TVistos> vistos(static_cast<size_t>(colunas));
+        std::vector<QSet<QByteArray>> meusPendentes(static_cast<size_t>(colunas));
+        for (;;) {
+            TLote *lote;
+            {
+                std::unique_lock<std::mutex> l(guarda);
+                avisa.wait(l, [&] { return fim || !fila.empty(); });
+                if (fila.empty())
+                    break;
+                lote = fila.front();
+                fila.pop_front();
+            }
+            lote->Linhas.resize(lote->Resultados.size());
+            for (size_t k = 0; k < lote->Resultados.size(); ++k) {
+                PGresult *r = lote->Resultados[k];
+                Registro reg;
+                reg.reserve(colunas + reserva);
+                reg.resize(colunas);
+                QVariant *campo = reg.data();
+                for (int i = 0; i < colunas; ++i) {
+                    if (PQgetisnull(r, 0, i))
+                        continue;
+                    const char *s = PQgetvalue(r, 0, i);
+                    const int t = PQgetlength(r, 0, i);
+                    if (!LeValor(leitura[size_t(i)], s, t, campo[i], vistos[size_t(i)])) {
+                        // The text itself for now, shared with the rows alike.
+                        const auto p = meusPendentes[size_t(i)].insert(QByteArray(s, t));
+                        campo[i] = QVariant(*p);
+                    }
+                }
+                lote->Linhas[k] = std::move(reg);
+                PQclear(r);
+                lote->Resultados[k] = nullptr;
+            }
+        }
+        std::lock_guard<std::mutex> l(guarda);
+        for (int i = 0; i < colunas; ++i)
+            pendentes[size_t(i)].unite(meusPendentes[size_t(i)]);
+    };
+    std::vector<std::thread> threads;
+    const auto inicia = [&] {
+        pendentes.resize(size_t(colunas));
+        const int n = std::clamp(QThread::idealThreadCount() / 2 - 1, 1, 3);
+        try {
+            for (int t = 0; t < n; ++t)
+                threads.emplace_back([&] {
+                    try {
+                        trabalha();
+                    } catch (...) {
+                        std::lock_guard<std::mutex> l(guarda);
+                        erroThread = std::current_exception();
+                    }
+                });
+        } catch (...) {
+            // No thread to be had: the batches wait for this one, after the last row.
+        }
+    };
+    TLote *atual = nullptr;
+    const auto entrega = [&] {
+        if (!atual)
+            return;
+        {
+            std::lock_guard<std::mutex> l(guarda);
+            fila.push_back(atual);
+        }
+        atual = nullptr;
+        avisa.notify_one();
+    };
+    QString erro, codigoErro;
+    for (;;) {
+        PGresult *r = PQgetResult(pq);
+        if (!r)
+            break;
+        const ExecStatusType status = PQresultStatus(r);
+        if (status == PGRES_SINGLE_TUPLE && erro.isEmpty()) {
+            if (colunas < 0) {
+                descreve(r);
+                inicia();
+            }
+            if (!atual) {
+                std::lock_guard<std::mutex> l(guarda);
+                atual = &lotes.emplace_back();
+            }
+            atual->Resultados.push_back(r);
+            if (atual->Resultados.size() >= PorLote)
+                entrega();
+            continue;
+        }
+        if (status == PGRES_TUPLES_OK && colunas < 0) {
+            descreve(r);
+            pendentes.resize(size_t(colunas));
+        } else if (status != PGRES_TUPLES_OK && status != PGRES_SINGLE_TUPLE && erro.isEmpty()) {
+            // The driver's wording of the server's error.
+            codigoErro = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+            erro = (QString::fromUtf8(PQerrorMessage(pq)) + QStringLiteral("(%1)").arg(codigoErro)).trimmed();
+        }
+        PQclear(r);
+    }
+    if (erro.isEmpty())
+        entrega();
+    {
+        std::lock_guard<std::mutex> l(guarda);
+        fim = true;
+    }
+    avisa.notify_all();
+    for (std::thread &t : threads)
+        t.join();
+    if (threads.empty() && colunas >= 0 && erro.isEmpty())
+        trabalha();
+    if (!erro.isEmpty()) {
+        for (TLote &l : lotes)
+            for (PGresult *r : l.Resultados)
+                if (r)
+                    PQclear(r);
+        c.VerificaQueda(codigoErro);
+        throw EErroBanco(erro, SQL, codigoErro);
+    }
+    if (erroThread)
+        std::rethrow_exception(erroThread);
+    if (colunas < 0)
+        throw EErroBanco(QStringLiteral("O servidor não descreveu o resultado."), SQL);
+    qsizetype total = 0;
+    for (const TLote &l : lotes)
+        total += qsizetype(l.Linhas.size());
+    linhas.reserve(total);
+    for (TLote &l : lotes)
+        for (Registro &r : l.Linhas)
+            linhas.push_back(std::move(r));
+    lotes.clear();
+
+    // What the driver converts: each distinct text once, in one statement
+    // per column that casts them to the column's own type, so each value
+    // is what the driver makes of that column.
+    for (int i = 0; i < colunas; ++i) {
+        if (leitura[size_t(i)] != TLeitura::Driver && pendentes[size_t(i)].isEmpty())
+            continue;
+        const QString tipo = ValorUnico(QStringLiteral("SELECT format_type(:o, :m)"),
+                                        {{QStringLiteral("o"), int(oids[size_t(i)])},
+                                         {QStringLiteral("m"), modificadores[size_t(i)] >= 0 ? QVariant(modificadores[size_t(i)])
+                                                                                             : QVariant(QMetaType(QMetaType::Int))}},
+                                        &c)
+                                 .toString();
+        QJsonArray textos;
+        const QList<QByteArray> lista(pendentes[size_t(i)].cbegin(), pendentes[size_t(i)].cend());
+        for (const QByteArray &t : lista)
+            textos.append(QString::fromUtf8(t));
+        QSqlQuery q = Executa(QStringLiteral("SELECT CAST(u.t AS %1) FROM json_array_elements_text(CAST(:t AS json))"
+                                             " WITH ORDINALITY AS u(t, n) ORDER BY u.n")
+                                  .arg(tipo),
+                              {{QStringLiteral("t"), QString::fromUtf8(QJsonDocument(textos).toJson(QJsonDocument::Compact))}},
+                              &c);
+        const QSqlField f = q.record().field(0);
+        if (leitura[size_t(i)] == TLeitura::Driver) {
+            tipos[i] = TipoCampoDoBanco(int(oids[size_t(i)]), f.metaType(), f.precision());
+            if (f.metaType().id() == QMetaType::QString && f.length() > 0)
+                m_tamanhos.insert(nomes[i].toLower(), f.length());
+        }
+        QHash<QByteArray, QVariant> valores;
+        for (const QByteArray &t : lista) {
+            if (!q.next())
+                throw EErroBanco(QStringLiteral("Conversão incompleta da coluna '%1'.").arg(nomes[i]), SQL);
+            valores.insert(t, ValorCampoDoBanco(q.value(0), tipos[i]));
+        }
+        Registro *base = linhas.data();
+        EmPartes(int(linhas.size()), [&](int inicio, int fim) {
+            for (int l = inicio; l < fim; ++l) {
+                QVariant &v = base[l][i];
+                if (v.metaType().id() == QMetaType::QByteArray)
+                    v = valores.value(v.toByteArray());
+            }
+        });
+    }
+    return true;
 }

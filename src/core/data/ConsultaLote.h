@@ -12,6 +12,11 @@
 #include <functional>
 #include <vector>
 
+// The statement with its ":Nome" markers as the server's "$1", "$2"... in
+// the driver's numbering, one per marker; `nomes`, when given, gets each
+// marker's name in that order. Empty when it holds markers of another kind.
+QByteArray ComMarcadoresDoServidor(const QString &sql, QStringList *nomes = nullptr);
+
 // Runs tarefa(0) .. tarefa(n - 1), each on a thread of its own (the first
 // on this one); an exception in any is thrown here once all have ended.
 void EmParalelo(int n, const std::function<void(int)> &tarefa);
@@ -40,6 +45,11 @@ public:
         QString SQL;
     };
     QList<TJuncao> Juncoes;
+    // The rows taken as the server sends them, one by one, and parsed on
+    // other threads while it still works on the rest, instead of all after
+    // the last has arrived. A report of a year's lines spends its read
+    // mostly waiting for the server's joins and sums.
+    bool AoChegar = false;
     // A joined statement bringing a small table's names: its key, the name
     // (`expressao`) as `nome`, and as `ordem` the name's rank in the order
     // of the names, then of the keys. A missing name has no rank, so its
@@ -64,6 +74,9 @@ private:
         QHash<qint64, Registro> Linhas;
     };
     int Colunas(const QSqlRecord &rec, QStringList &nomes, QVector<TTipoCampo> &tipos);
+    // The rows as they arrive; false, with nothing sent, when the session
+    // or a parameter cannot go that way (then the driver reads them).
+    bool BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas);
     std::vector<TTabelaJuncao> LeJuncoes(QStringList &nomes, QVector<TTipoCampo> &tipos);
     void Junta(const std::vector<TTabelaJuncao> &tabelas, int colunas, QVector<Registro> &linhas) const;
     void Ordena(const QStringList &nomes, const QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) const;

@@ -6,6 +6,7 @@
 #include "URotinas.h"
 
 #include "data/Conexao.h"
+#include "data/ConsultaLote.h"
 
 #include <libpq-fe.h>
 
@@ -422,42 +423,6 @@ QString TModeloGrade::ChaveDescricao() const
 }
 
 namespace {
-// The statement with its ":Nome" markers turned into the server's "$n", as
-// the driver turns them when it prepares a statement: one number per marker,
-// none inside quotes or in a "::" cast.
-QByteArray ComMarcadoresDoServidor(const QString &sql)
-{
-    const auto letra = [](QChar c) {
-        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_';
-    };
-    QString r;
-    r.reserve(sql.size() + 16);
-    QChar aspa;
-    int n = 0;
-    for (qsizetype i = 0; i < sql.size();) {
-        const QChar ch = sql.at(i);
-        if (!aspa.isNull()) {
-            if (ch == aspa)
-                aspa = QChar();
-            r += ch;
-            ++i;
-        } else if (ch == u':' && (i == 0 || sql.at(i - 1) != u':') && i + 1 < sql.size() && letra(sql.at(i + 1))) {
-            qsizetype fim = i + 2;
-            while (fim < sql.size() && letra(sql.at(fim)))
-                ++fim;
-            r += u'$' + QString::number(++n);
-            i = fim;
-        } else {
-            if (ch == u'\'' || ch == u'"' || ch == u'`')
-                aspa = ch;
-            else if (ch == u'?')
-                return {};  // a marker of another kind: the driver's reading is not this one's
-            r += ch;
-            ++i;
-        }
-    }
-    return r.toUtf8();
-}
 
 struct TResultadoPq {
     PGresult *r;

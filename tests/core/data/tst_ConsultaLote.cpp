@@ -1,6 +1,6 @@
 // The bulk query against a real PostgreSQL database: the same fields, types
-// and values as a TQuery of the same statement, and the order it puts its
-// rows in equal to the server's ORDER BY.
+// and values as a TQuery of the same statement, read whole or as the rows
+// arrive, and the order it puts its rows in equal to the server's ORDER BY.
 
 #include "data/ConsultaLote.h"
 #include "data/Erros.h"
@@ -38,29 +38,80 @@ private slots:
     void mesmosValores_data()
     {
         QTest::addColumn<QString>("sql");
-        QTest::newRow("table") << "SELECT * FROM Valores WHERE Cd >= :Minimo ORDER BY Cd";
-        QTest::newRow("expressions")
-            << "SELECT Cd, COALESCE(Valor, 0) / 7 - 1.25 AS Conta, 0.00 AS Zero, Valor / 3 AS Terco, Nome || '!' AS Grito,"
-               " row_number() OVER (ORDER BY Nome, Cd) AS Ordem, Momento + interval '1 day' AS Amanha"
-               " FROM Valores WHERE Cd >= :Minimo ORDER BY Cd";
-        QTest::newRow("no rows") << "SELECT * FROM Valores WHERE Cd < :Minimo";
-        // Enough rows to be read in slices on several threads.
-        QTest::newRow("many rows")
-            << "SELECT V.*, G, row_number() OVER (ORDER BY G DESC, Cd) AS Ordem, Momento + G * interval '1 hour' AS Depois"
-               " FROM Valores V CROSS JOIN generate_series(1, 12000) G WHERE Cd >= :Minimo ORDER BY G, Cd";
+        QTest::addColumn<bool>("aoChegar");
+        const auto caso = [](const char *nome, const char *sql) {
+            QTest::newRow(nome) << QString::fromUtf8(sql) << false;
+            QTest::newRow((QByteArray(nome) + " as they arrive").constData()) << QString::fromUtf8(sql) << true;
+        };
+        caso("table", "SELECT * FROM Valores WHERE Cd >= :Minimo ORDER BY Cd");
+        caso("expressions",
+             "SELECT Cd, COALESCE(Valor, 0) / 7 - 1.25 AS Conta, 0.00 AS Zero, Valor / 3 AS Terco, Nome || '!' AS Grito,"
+             " row_number() OVER (ORDER BY Nome, Cd) AS Ordem, Momento + interval '1 day' AS Amanha"
+             " FROM Valores WHERE Cd >= :Minimo ORDER BY Cd");
+        caso("no rows", "SELECT * FROM Valores WHERE Cd < :Minimo");
+        // Enough rows to be read in slices (or batches) on several threads.
+        caso("many rows",
+             "SELECT V.*, G, row_number() OVER (ORDER BY G DESC, Cd) AS Ordem, Momento + G * interval '1 hour' AS Depois"
+             " FROM Valores V CROSS JOIN generate_series(1, 12000) G WHERE Cd >= :Minimo ORDER BY G, Cd");
+        // Values only the driver reads, each of its own type; a text, a
+        // date, a null and a list bound; a name and a marker in quotes.
+        caso("other types and markers",
+             "SELECT Cd, Taxa::FLOAT8 AS Dobro, Taxa::REAL AS Simples, Hora, Momento::DATE AS Data, CAST(Cd AS OID) AS Id,"
+             " to_json(Nome) AS Js, interval '1 hour' * Cd AS Intervalo, ARRAY[Cd, Pequeno] AS Lista,"
+             " CAST(Valor AS NUMERIC(30, 10)) AS Longo, 'a :Minimo b' AS Marca, Nome::NAME AS Nome63,"
+             " CAST(Nome AS CHAR(6)) AS Seis FROM Valores"
+             " WHERE Cd >= :Minimo AND COALESCE(Nome, '') <> :Nome AND Cd = ANY(CAST(:Lista AS INTEGER[]))"
+             " AND (Dia IS NULL OR Dia <> :Dia) AND COALESCE(Texto, '') <> COALESCE(:Nulo, '?') ORDER BY Cd");
     }
     void mesmosValores()
     {
         QFETCH(QString, sql);
+        QFETCH(bool, aoChegar);
+        const TParametros p{{QStringLiteral("Minimo"), 1},
+                            {QStringLiteral("Nome"), QStringLiteral("BRUNO")},
+                            {QStringLiteral("Lista"), QVariantList{1, 2, 3, 5, 6}},
+                            {QStringLiteral("Dia"), QDate(2026, 3, 2)},
+                            {QStringLiteral("Nulo"), QVariant(QMetaType(QMetaType::QString))}};
         TQuery q;
         q.SQL = sql;
-        q.SetParam(QStringLiteral("Minimo"), 1);
+        for (const auto &[nome, valor] : p.Itens())
+            if (sql.contains(u':' + nome))
+                q.SetParam(nome, valor);
         q.Open();
         TConsultaLote l;
         l.SQL = sql;
-        l.Parametros.Adiciona(QStringLiteral("Minimo"), 1);
+        for (const auto &[nome, valor] : p.Itens())
+            if (sql.contains(u':' + nome))
+                l.Parametros.Adiciona(nome, valor);
+        l.AoChegar = aoChegar;
         l.Open();
         MesmosCampos(q, l);
+    }
+
+    // A statement the server fails after sending rows: its error, as the
+    // driver words it, and the session usable after; in a transaction of
+    // the reader's own, too.
+    void erroNoMeioDasLinhas()
+    {
+        for (bool instantaneo : {false, true}) {
+            TConsultaLote l;
+            // Unsorted, so rows go out before the failing one is reached.
+            l.SQL = QStringLiteral("SELECT Cd, 10 / (G - 9000) AS Conta FROM generate_series(1, 12000) G CROSS JOIN Valores");
+            l.AoChegar = true;
+            try {
+                if (instantaneo)
+                    l.AbreInstantaneo({QStringLiteral("SET LOCAL work_mem = '8MB'")});
+                else
+                    l.Open();
+                QFAIL("no error");
+            } catch (const EErroBanco &e) {
+                QCOMPARE(e.CodigoEstado(), QStringLiteral("22012"));
+                QVERIFY2(e.Mensagem().contains(QStringLiteral("division by zero")) || e.Mensagem().contains(QStringLiteral("divisão")),
+                         qPrintable(e.Mensagem()));
+            }
+            QVERIFY(!l.Active());
+            QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Valores")).toInt(), 6);
+        }
     }
 
     // Names and ranks of a small statement joined to the rows by the
@@ -86,11 +137,19 @@ private slots:
         q.SQL = QStringLiteral("SELECT L.*, R.Rotulo, R.Ordem, R.Peso FROM (%1) L LEFT JOIN (%2) R ON R.Cd = L.Pequeno"
                                " ORDER BY L.G, L.Cd").arg(linhas, rotulos);
         q.Open();
+        for (bool aoChegar : {false, true}) {
+            TConsultaLote l;
+            l.SQL = linhas + QStringLiteral(" ORDER BY G, Cd");
+            l.Juncoes = {{QStringLiteral("pequeno"), rotulos}};
+            l.AoChegar = aoChegar;
+            l.Open();
+            MesmosCampos(q, l);
+        }
         TConsultaLote l;
         l.SQL = linhas + QStringLiteral(" ORDER BY G, Cd");
         l.Juncoes = {{QStringLiteral("pequeno"), rotulos}};
+        l.AoChegar = true;
         l.Open();
-        MesmosCampos(q, l);
         // Every kind of key is there: found, not found, null.
         QVERIFY(l.Locate(QStringLiteral("Pequeno"), {3}));
         QCOMPARE(l.FieldByName(QStringLiteral("Rotulo")).AsString(), QString::fromUtf8("três"));
@@ -177,16 +236,20 @@ private slots:
         TQuery q;
         q.SQL = QStringLiteral("SELECT * FROM (%1) X ORDER BY %2, Cd").arg(base, QString(colunas).replace(u';', u','));
         q.Open();
-        TConsultaLote l;
-        l.SQL = base + QStringLiteral(" ORDER BY Cd");
-        l.Ordem = colunas.split(u';');
-        l.Open();
-        QStringList esperado, obtido;
+        QStringList esperado;
         for (q.First(); !q.Eof(); q.Next())
             esperado << q.FieldByName(QStringLiteral("Cd")).AsString();
-        for (l.First(); !l.Eof(); l.Next())
-            obtido << l.FieldByName(QStringLiteral("Cd")).AsString();
-        QCOMPARE(obtido, esperado);
+        for (bool aoChegar : {false, true}) {
+            TConsultaLote l;
+            l.SQL = base + QStringLiteral(" ORDER BY Cd");
+            l.Ordem = colunas.split(u';');
+            l.AoChegar = aoChegar;
+            l.Open();
+            QStringList obtido;
+            for (l.First(); !l.Eof(); l.Next())
+                obtido << l.FieldByName(QStringLiteral("Cd")).AsString();
+            QCOMPARE(obtido, esperado);
+        }
     }
 
     // A text's order belongs to the server's collation: refused, as an
