@@ -60,6 +60,9 @@ public:
 
 protected:
     void Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) override;
+
+private:
+    class TAgentes;
 };
 
 // "Representadas e Grupos" (3), "Representadas e Clientes" (4),
