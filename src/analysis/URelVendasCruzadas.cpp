@@ -371,9 +371,12 @@ private:
     {
         const Moeda somas[4] = {Moeda::DeVariant(r[5]), Moeda::DeVariant(r[6]), Moeda::DeVariant(r[7]),
                                 Moeda::DeVariant(r[8])};
-        return TLinhaImpressa::De(r[4].isNull() ? QString() : r[4].toString(),
-                                  r[3].isNull() ? 0 : int(r[3].toLongLong()), somas, m_q.FormatoValor,
-                                  m_q.FormatoQuantidade);
+        TLinhaImpressa t = TLinhaImpressa::De(r[4].isNull() ? QString() : r[4].toString(),
+                                              r[3].isNull() ? 0 : int(r[3].toLongLong()), somas, m_q.FormatoValor,
+                                              m_q.FormatoQuantidade);
+        t.Agente = r[0];
+        t.Secao = r[2].toInt();
+        return t;
     }
 
     // Takes the agents in turn until the rows end and none is left.
@@ -381,7 +384,7 @@ private:
     {
         for (;;) {
             TAgente *a = nullptr;
-            bool formata = false;
+            bool formata = false, depois = false;
             {
                 std::unique_lock<std::mutex> l(m_guarda);
                 m_sinal.wait(l, [this] { return m_proximo < m_agentes.size() || m_fim; });
@@ -389,10 +392,13 @@ private:
                     return;
                 a = &m_agentes[m_proximo++];
                 formata = m_q.Formata && !m_fim;
+                depois = m_fim;
             }
             try {
                 if (!a->Bruto.Texto.isEmpty()) {
-                    a->Linhas = Converte(a->Bruto);
+                    // Once the rows have ended, an agent's own are read on
+                    // several threads (a login tied to one agent has one).
+                    a->Linhas = Converte(a->Bruto, depois ? std::clamp(QThread::idealThreadCount() / 2, 1, 4) : 1);
                     a->Bruto = TBruto();
                 }
                 Soma(*a);
@@ -424,7 +430,10 @@ private:
 
     // The agent's two sections: its lines in the order they print.
     void Soma(TAgente &a) const;
-    QVector<Registro> Converte(const TBruto &bruto) const;
+    // The rows of the texts, in up to `partes` slices on as many threads.
+    QVector<Registro> Converte(const TBruto &bruto, int partes) const;
+    void ConverteParte(const TBruto &bruto, qsizetype inicio, qsizetype extra, int de, int ate,
+                       QVector<Registro> &linhas) const;
 
     enum class TLeitura { Inteiro, Valor, Texto, Driver };
     std::vector<TLeitura> m_leitura;
@@ -443,18 +452,44 @@ private:
     std::vector<std::thread> m_threads;
 };
 
-auto TConsultaCruzada::TAgentes::Converte(const TBruto &bruto) const -> QVector<Registro>
+auto TConsultaCruzada::TAgentes::Converte(const TBruto &bruto, int partes) const -> QVector<Registro>
 {
     const int colunas = int(m_leitura.size());
-    QVector<Registro> linhas;
-    linhas.reserve(bruto.Linhas);
-    const char *p = bruto.Texto.constData();
-    qsizetype extra = 0;
+    QVector<Registro> linhas(bruto.Linhas);
+    // Where each slice of rows starts in the texts and among the values
+    // converted already.
+    partes = std::clamp(partes, 1, std::max(1, bruto.Linhas / 2048));
+    const auto primeira = [&](int parte) { return int(qint64(bruto.Linhas) * parte / partes); };
+    std::vector<std::pair<qsizetype, qsizetype>> inicios{{0, 0}};
+    qsizetype p = 0, extra = 0;
+    for (int linha = 0; int(inicios.size()) < partes; ++linha) {
+        if (linha == primeira(int(inicios.size())))
+            inicios.emplace_back(p, extra);
+        for (int i = 0; i < colunas; ++i) {
+            qint32 n = 0;
+            std::memcpy(&n, bruto.Texto.constData() + p, sizeof n);
+            p += qsizetype(sizeof n) + std::max(n, 0);
+            extra += n == TBruto::Convertido ? 1 : 0;
+        }
+    }
+    EmParalelo(partes, [&](int parte) {
+        ConverteParte(bruto, inicios[size_t(parte)].first, inicios[size_t(parte)].second, primeira(parte),
+                      primeira(parte + 1), linhas);
+    });
+    return linhas;
+}
+
+void TConsultaCruzada::TAgentes::ConverteParte(const TBruto &bruto, qsizetype inicio, qsizetype extra, int de, int ate,
+                                               QVector<Registro> &linhas) const
+{
+    const int colunas = int(m_leitura.size());
+    const char *p = bruto.Texto.constData() + inicio;
     // A repeated text (the agent's name on every row) held once.
     std::vector<QByteArrayView> textoAnterior(static_cast<size_t>(colunas));
     std::vector<QVariant> valorAnterior(static_cast<size_t>(colunas));
-    for (int linha = 0; linha < bruto.Linhas; ++linha) {
-        Registro reg(m_largura);
+    for (int linha = de; linha < ate; ++linha) {
+        Registro &reg = linhas[linha];
+        reg.resize(m_largura);
         for (int i = 0; i < colunas; ++i) {
             qint32 n = 0;
             std::memcpy(&n, p, sizeof n);
@@ -509,9 +544,7 @@ auto TConsultaCruzada::TAgentes::Converte(const TBruto &bruto) const -> QVector<
                     std::copy(achado->cbegin(), achado->cend(), reg.begin() + destino);
             destino += tab.Largura;
         }
-        linhas.push_back(std::move(reg));
     }
-    return linhas;
 }
 
 void TConsultaCruzada::TAgentes::Soma(TAgente &ag) const
@@ -688,12 +721,14 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
             };
             const auto nulo = [&](int i) { return n < 0 ? q.isNull(i) : bool(PQgetisnull(r, n, i)); };
             // The agent's code as the server wrote it.
-            const QByteArray deste = nulo(rep) ? QByteArray() : n < 0 ? q.value(rep).toString().toUtf8()
-                                                                       : texto(rep).toByteArray();
-            if (!primeira && deste != agente && bloco.Linhas > 0)
-                agentes.Adiciona(std::exchange(bloco, {}));
+            const QByteArray viaDriver = n < 0 && !nulo(rep) ? q.value(rep).toString().toUtf8() : QByteArray();
+            const QByteArrayView deste = nulo(rep) ? QByteArrayView() : n < 0 ? QByteArrayView(viaDriver) : texto(rep);
+            if (primeira || deste != QByteArrayView(agente)) {
+                if (bloco.Linhas > 0)
+                    agentes.Adiciona(std::exchange(bloco, {}));
+                agente = deste.toByteArray();
+            }
             primeira = false;
-            agente = deste;
             for (int i = 0; i < colunas; ++i) {
                 if (nulo(i)) {
                     bloco.Anota(TBruto::Nulo);
@@ -803,8 +838,14 @@ void TRelVendasCruzado::MontaBandas()
         return std::pair{t0, tc};
     };
 
+    // The keys of the sections' lines come with their printed texts, which
+    // are read in the order they print.
     TRelGrupo *gExterno = QuickRep1.AdicionaGrupo(
-        [this, porFirma] { return (porFirma ? m_c.Firma : m_c.Rep)->Value(); }, porFirma ? 12 : 6, 7);
+        [this, porFirma] {
+            return qVendas.Formata ? qVendas.Impressas[size_t(qVendas.RecNo() - 1)].Agente
+                                   : (porFirma ? m_c.Firma : m_c.Rep)->Value();
+        },
+        porFirma ? 12 : 6, 7);
     gExterno->Cabecalho->Adiciona<TRelForma>(0, 0.5, largura, 5)->Preenchimento = QColor(0xE0, 0xE0, 0xE0);
     TRelRotulo *QRExterno = gExterno->Cabecalho->Rotulo(1, 1, largura - 2, 4, QString());
     QRExterno->Fonte.Negrito = true;
@@ -830,7 +871,12 @@ void TRelVendasCruzado::MontaBandas()
     };
 
     if (!porFirma) {
-        TRelGrupo *gSecao = QuickRep1.AdicionaGrupo([this] { return m_c.Secao->Value(); }, 6, 3);
+        TRelGrupo *gSecao = QuickRep1.AdicionaGrupo(
+            [this] {
+                return qVendas.Formata ? QVariant(qVendas.Impressas[size_t(qVendas.RecNo() - 1)].Secao)
+                                       : m_c.Secao->Value();
+            },
+            6, 3);
         auto [t0, tc] = titulos(gSecao->Cabecalho.get(), 1);
         gSecao->Cabecalho->AntesImprimir = [this, t0, tc](TRelBanda &) {
             const bool segunda = m_c.Secao->AsInteger() == 1;
@@ -875,7 +921,7 @@ void TRelVendasCruzado::MontaBandas()
         const TSoma linha{t->Soma[0], t->Soma[1], t->Soma[2], t->Soma[3]};
         // Each sale is counted once: from one section only.
         const int secaoTotais = Tipo == 10 ? 1 : 0;
-        if (porFirma || m_c.Secao->AsInteger() == secaoTotais) {
+        if (porFirma || (qVendas.Formata ? t->Secao : m_c.Secao->AsInteger()) == secaoTotais) {
             m_grupo.Soma(linha);
             m_total.Soma(linha);
         }
