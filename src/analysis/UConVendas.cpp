@@ -317,10 +317,19 @@ void TPivoVendas::Monta(const TPedido &p)
     QByteArray chave;
     QVector<std::pair<QString, QString>> linhas;  // by place: key and description
     QVector<TColuna> colunas;
+    // The kind is one digit. Counted first, so the tables are made once at their size.
+    const auto tipoDe = [&r](int i) { return r.Bytes(i, 0).front() - '0'; };
+    int quantos[3] = {0, 0, 0};
+    for (int i = 0; i < r.Linhas(); ++i)
+        ++quantos[std::clamp(tipoDe(i), 0, 2)];
     QVector<int> linhasCelulas;  // the rows of the result that are cells
-    linhasCelulas.reserve(r.Linhas());
+    linhasCelulas.reserve(quantos[0]);
+    lugarX.reserve(quantos[1]);
+    lugarY.reserve(quantos[2]);
+    linhas.reserve(quantos[1]);
+    colunas.reserve(quantos[2]);
     for (int i = 0; i < r.Linhas(); ++i) {
-        const int tipo = r.Inteiro(i, 0);
+        const int tipo = tipoDe(i);
         if (tipo == 0) {
             linhasCelulas.push_back(i);
             continue;
