@@ -258,6 +258,8 @@ QString TPivoVendas::Sql(const TPedido &p, TParametros &parametros)
                                                   : QString();
     const QString ordemY = EixoData(y) ? QStringLiteral("AY NULLS FIRST, CdColuna NULLS FIRST")
                                        : QStringLiteral("DsColuna NULLS FIRST, CdColuna NULLS FIRST");
+    // A measure not ticked is not summed (a year of cells is some 250.000 sums each).
+    const QString nenhuma = QStringLiteral("NULL::numeric");
     // The cells come with their keys as text; each line's and each
     // column's code, name and place once, in rows of their own (agent x
     // product is some 250.000 cells over 50 lines and 50.000 columns): the
@@ -265,7 +267,7 @@ QString TPivoVendas::Sql(const TPedido &p, TParametros &parametros)
     // Kinds: 0 a cell, 1 a line, 2 a column.
     return (QStringLiteral(
                "WITH B AS MATERIALIZED (SELECT %1 AS KX, %2 AS KY, %3 AS AY,"
-               " %4 AS VL, ") + fonte.Quantidade + QStringLiteral(" AS QT,"
+               " %4 AS VL, ") + (p.Medidas[Quantidade] ? fonte.Quantidade : nenhuma) + QStringLiteral(" AS QT,"
                " %5 AS CM"
                " FROM ") + fonte.De + QStringLiteral(" JOIN Clientes C ON C.CdCliente = P.CdCliente"
                " JOIN Represen R ON R.CdRepresentante = P.CdRepresentante"
@@ -282,8 +284,8 @@ QString TPivoVendas::Sql(const TPedido &p, TParametros &parametros)
                " DENSE_RANK() OVER (ORDER BY X.DsLinha NULLS FIRST, X.CdLinha NULLS FIRST) FROM X"
                " UNION ALL SELECT 2, NULL, Y.KY::text, Y.AY, NULL, NULL, NULL, Y.CdColuna, Y.DsColuna,"
                " DENSE_RANK() OVER (ORDER BY %13) FROM Y"))
-        .arg(fonte.Chave(QString::fromUtf8(ex.Chave)), fonte.Chave(chaveY), fonte.Chave(anoY), fonte.Valor,
-             p.Medidas[Comissao] ? fonte.Comissao : QStringLiteral("NULL::numeric"),
+        .arg(fonte.Chave(QString::fromUtf8(ex.Chave)), fonte.Chave(chaveY), fonte.Chave(anoY),
+             p.Medidas[Valor] ? fonte.Valor : nenhuma, p.Medidas[Comissao] ? fonte.Comissao : nenhuma,
              cidade, fonte.Chave(c.E()), QString::fromUtf8(ex.Descricao),
              // Month and quarter keys in two and one digits ("03", "1"); the year's key is "00".
              y == YMes ? QStringLiteral("LPAD(B.KY::text, 2, '0')")
@@ -315,10 +317,19 @@ void TPivoVendas::Monta(const TPedido &p)
     QByteArray chave;
     QVector<std::pair<QString, QString>> linhas;  // by place: key and description
     QVector<TColuna> colunas;
+    // The kind is one digit. Counted first, so the tables are made once at their size.
+    const auto tipoDe = [&r](int i) { return r.Bytes(i, 0).front() - '0'; };
+    int quantos[3] = {0, 0, 0};
+    for (int i = 0; i < r.Linhas(); ++i)
+        ++quantos[std::clamp(tipoDe(i), 0, 2)];
     QVector<int> linhasCelulas;  // the rows of the result that are cells
-    linhasCelulas.reserve(r.Linhas());
+    linhasCelulas.reserve(quantos[0]);
+    lugarX.reserve(quantos[1]);
+    lugarY.reserve(quantos[2]);
+    linhas.reserve(quantos[1]);
+    colunas.reserve(quantos[2]);
     for (int i = 0; i < r.Linhas(); ++i) {
-        const int tipo = r.Inteiro(i, 0);
+        const int tipo = tipoDe(i);
         if (tipo == 0) {
             linhasCelulas.push_back(i);
             continue;
