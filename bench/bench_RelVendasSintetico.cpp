@@ -42,7 +42,7 @@ int main(int argc, char **argv)
         f.InExibirComissoes = true;
         f.InResumoVendedor = true;
 
-        TMedida consulta, leitura, paginas;
+        TMedida consulta, leitura, paginas, cpuPaginas;
         int linhas = 0, nPaginas = 0;
         for (int i = 0; i < 5; ++i) {
             TParametros p;
@@ -54,10 +54,12 @@ int main(int argc, char **argv)
             r.Conexao = c;
             leitura.Mede([&] { r.Monta({QStringLiteral("bench")}, f); });
             std::shared_ptr<const TPaginasRelatorio> feitas;
+            const double cpu0 = CpuThreadMs();
             paginas.Mede([&] {
                 feitas = r.Prepara(r.qVendas);
                 nPaginas = int(feitas->Paginas.size());
             });
+            cpuPaginas.Soma(CpuThreadMs() - cpu0);
             if (i == 4 && !qEnvironmentVariableIsEmpty("KORVANE_BENCH_PDF"))
                 GravaPdf(*feitas, qEnvironmentVariable("KORVANE_BENCH_PDF"));
         }
@@ -66,6 +68,8 @@ int main(int argc, char **argv)
         consulta.Mostra("consulta do relatorio, sozinha", 1000);
         leitura.Mostra("relatorio lido (consulta e linhas)", 1000);
         paginas.Mostra("paginas montadas", 500);
+        // The program's own processor time for them, which the machine's load changes less.
+        cpuPaginas.Mostra("  cpu do programa: paginas montadas", 500);
         std::printf("razao leitura/consulta: %.2f; relatorio inteiro %.0f ms\n",
                     leitura.Mediana() / std::max(0.001, consulta.Mediana()), leitura.Mediana() + paginas.Mediana());
         return 0;

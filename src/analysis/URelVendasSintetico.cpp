@@ -255,10 +255,10 @@ void TRelVendasSintetico::MontaBandas()
     });
 
     TRelBanda *det = QuickRep1.Detalhe(4.5);
-    auto texto = [det](const TColuna &c, int a, std::function<QVariant()> valor) {
+    auto texto = [det](const TColuna &c, int a, std::function<QString()> valor) {
         auto *t = det->Adiciona<TRelTexto>(c.X, 0.3, c.L, 4);
         t->Alinhamento = a;
-        t->Valor = std::move(valor);
+        t->Texto = std::move(valor);
         return t;
     };
     texto(cPedido, Qt::AlignLeft, [this, campo] { return NumeroPedido(campo, InNumeracao); });

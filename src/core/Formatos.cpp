@@ -99,6 +99,11 @@ struct Secao {
     int casas = 0;            // placeholders after the point
     int minimoCasas = 0;      // up to the last '0' after the point
     bool temPonto = false;
+    // Texts before and after one run of placeholders (integer ones, then
+    // the point and fraction ones): what an amount is written into from its
+    // digits (EscreveMoeda); false for any other layout.
+    bool corrida = false;
+    QString antes, depois;
 };
 
 QStringList SeparaSecoes(const QString &mascara)
@@ -158,6 +163,29 @@ Secao LeSecao(const QString &texto)
         }
     }
     s.minimoInteiros = primeiroZero < 0 ? 0 : s.digitosInteiros - primeiroZero;
+    // Literals, then integer placeholders, the point and fraction ones, then literals.
+    int fase = 0;  // 0 before the digits, 1 integer ones, 2 after the point, 3 after the digits
+    s.corrida = s.digitosInteiros > 0;
+    for (const Item &item : std::as_const(s.itens)) {
+        if (item.tipo == Item::Literal) {
+            if (fase == 0)
+                s.antes += item.texto;
+            else {
+                fase = 3;
+                s.depois += item.texto;
+            }
+        } else if (item.tipo == Item::Ponto) {
+            if (fase != 1)
+                s.corrida = false;
+            fase = 2;
+        } else if (fase == 0 || fase == 1) {
+            if (item.fracao)
+                s.corrida = false;
+            fase = 1;
+        } else if (fase == 3 || !item.fracao) {
+            s.corrida = false;
+        }
+    }
     return s;
 }
 
@@ -273,21 +301,79 @@ QString FormataDecimal(const TMascaraNumeroLida &m, bool zeroBruto, bool negativ
     return Monta(m.secoes[indice], inteiro, fracao, menos);
 }
 
+// The amount in a section of one run of placeholders, written from its
+// whole digits as Monta writes the rounded texts: the same text without
+// building them. `q` is the absolute value rounded to `usadas` places.
+QString EscreveMoeda(const Secao &s, uint64_t q, int usadas, bool menos)
+{
+    uint64_t escala = 1;
+    for (int k = 0; k < usadas; ++k)
+        escala *= 10;
+    uint64_t inteiro = q / escala;
+    // The fraction's digits, zeros past the amount's own places, trailing
+    // zeros dropped down to the mask's least.
+    char16_t fracao[32];
+    const int casas = std::min(s.casas, 32);
+    uint64_t f = q % escala;
+    for (int k = casas - 1; k >= 0; --k) {
+        if (k < usadas) {
+            fracao[k] = char16_t(u'0' + f % 10);
+            f /= 10;
+        } else {
+            fracao[k] = u'0';
+        }
+    }
+    int nFracao = casas;
+    while (nFracao > s.minimoCasas && fracao[nFracao - 1] == u'0')
+        --nFracao;
+    char16_t digitos[24];
+    int nDigitos = 0;
+    for (; inteiro > 0; inteiro /= 10)
+        digitos[nDigitos++] = char16_t(u'0' + inteiro % 10);
+    while (nDigitos < s.minimoInteiros && nDigitos < 24)
+        digitos[nDigitos++] = u'0';
+    QVarLengthArray<char16_t, 96> r;
+    if (menos)
+        r.append(u'-');
+    r.append(reinterpret_cast<const char16_t *>(s.antes.constData()), s.antes.size());
+    for (int i = nDigitos - 1; i >= 0; --i) {
+        r.append(digitos[i]);
+        if (s.milhar && i > 0 && i % 3 == 0)
+            r.append(char16_t(SeparadorMilhar.unicode()));
+    }
+    if (nFracao > 0) {
+        r.append(char16_t(SeparadorDecimal.unicode()));
+        r.append(fracao, nFracao);
+    }
+    r.append(reinterpret_cast<const char16_t *>(s.depois.constData()), s.depois.size());
+    return QString(reinterpret_cast<const QChar *>(r.constData()), r.size());
+}
+
+// The amount rounded to `casas` places (four at most), half away from zero,
+// in units of its last place.
+uint64_t Arredondado(const Moeda &valor, int casas, int &usadas)
+{
+    const int64_t bruto = valor.Bruto();
+    const uint64_t absoluto = bruto < 0 ? uint64_t(0) - uint64_t(bruto) : uint64_t(bruto);
+    usadas = std::clamp(casas, 0, Moeda::Casas);
+    uint64_t divisor = 1;
+    for (int k = usadas; k < Moeda::Casas; ++k)
+        divisor *= 10;
+    uint64_t q = absoluto / divisor;
+    if (divisor > 1 && absoluto % divisor >= divisor / 2)
+        ++q;
+    return q;
+}
+
 // Arredonda over an amount's own digits, in whole numbers: four places at
 // most, half away from zero.
 void ArredondaMoeda(const Moeda &valor, int casas, QString &inteiro, QString &fracao)
 {
-    const int64_t bruto = valor.Bruto();
-    const uint64_t absoluto = bruto < 0 ? uint64_t(0) - uint64_t(bruto) : uint64_t(bruto);
-    const int usadas = std::clamp(casas, 0, Moeda::Casas);
-    uint64_t divisor = 1, escala = 1;
-    for (int k = usadas; k < Moeda::Casas; ++k)
-        divisor *= 10;
+    int usadas = 0;
+    const uint64_t q = Arredondado(valor, casas, usadas);
+    uint64_t escala = 1;
     for (int k = 0; k < usadas; ++k)
         escala *= 10;
-    uint64_t q = absoluto / divisor;
-    if (divisor > 1 && absoluto % divisor >= divisor / 2)
-        ++q;
     char digitos[24];
     int n = 0;
     for (uint64_t i = q / escala; i > 0; i /= 10)
@@ -326,6 +412,24 @@ QString Numero(int valor, int digitos)
     return QString::number(valor).rightJustified(digitos, u'0');
 }
 
+// The code at `i` of a date mask and how many letters it runs for. An
+// "m" right after an hour code is minutes: `ultimo` keeps the last letter.
+qsizetype CodigoData(const QString &mascara, qsizetype i, QChar &ultimo, QChar &codigo)
+{
+    const QChar c = mascara.at(i);
+    codigo = c.toUpper();
+    const bool letra = codigo >= u'A' && codigo <= u'Z';
+    if (letra) {
+        if (codigo == u'M' && ultimo == u'H')
+            codigo = u'N';
+        ultimo = codigo;
+    }
+    qsizetype n = 1;
+    while (i + n < mascara.size() && mascara.at(i + n).toUpper() == c.toUpper())
+        ++n;
+    return n;
+}
+
 QString FormataData(const QString &mascara, const QDateTime &valor)
 {
     const QDate data = valor.date();
@@ -343,16 +447,8 @@ QString FormataData(const QString &mascara, const QDateTime &valor)
             i = fim + 1;
             continue;
         }
-        QChar codigo = c.toUpper();
-        const bool letra = codigo >= u'A' && codigo <= u'Z';
-        if (letra) {
-            if (codigo == u'M' && ultimo == u'H')
-                codigo = u'N';
-            ultimo = codigo;
-        }
-        qsizetype n = 1;
-        while (i + n < mascara.size() && mascara.at(i + n).toUpper() == c.toUpper())
-            ++n;
+        QChar codigo;
+        qsizetype n = CodigoData(mascara, i, ultimo, codigo);
 
         switch (codigo.unicode()) {
         case u'Y':
@@ -403,6 +499,101 @@ QString FormataData(const QString &mascara, const QDateTime &valor)
     return r;
 }
 
+// A mask of numeric codes (d dd m mm yy yyyy h hh n nn s ss) and other
+// characters alone, read as FormataData reads it: what a report's column
+// of dates is written with from the date's parts, got once. `simples` is
+// false for any other mask (names, quotes, c, t, z), which FormataData
+// writes.
+struct TMascaraData {
+    struct Parte {
+        char16_t Codigo;  // Y M D H N S, or 0 for the literal
+        int Largura;      // digits at least
+        char16_t Literal;
+    };
+    std::vector<Parte> Partes;
+    bool Simples = true;
+};
+
+TMascaraData LeMascaraData(const QString &mascara)
+{
+    TMascaraData m;
+    QChar ultimo;
+    for (qsizetype i = 0; i < mascara.size();) {
+        const QChar c = mascara.at(i);
+        if (c == u'"' || c == u'\'') {
+            m.Simples = false;
+            return m;
+        }
+        QChar codigo;
+        qsizetype n = CodigoData(mascara, i, ultimo, codigo);
+        switch (codigo.unicode()) {
+        case u'Y':
+            m.Partes.push_back({u'Y', n <= 2 ? 2 : 4, 0});
+            break;
+        case u'M':
+        case u'D':
+            if (n > 2) {
+                m.Simples = false;
+                return m;
+            }
+            m.Partes.push_back({codigo.unicode(), int(n), 0});
+            break;
+        case u'H':
+        case u'N':
+        case u'S':
+            m.Partes.push_back({codigo.unicode(), n == 1 ? 1 : 2, 0});
+            break;
+        case u'Z':
+        case u'C':
+        case u'T':
+            m.Simples = false;
+            return m;
+        default:
+            n = 1;
+            m.Partes.push_back({0, 0, c.unicode()});
+            break;
+        }
+        i += n;
+    }
+    return m;
+}
+
+// The date in a mask of numeric codes, as FormataData writes it (Numero);
+// empty when the year has no four digits, for FormataData to write.
+QString EscreveData(const TMascaraData &m, const QDate &data, const QTime &hora)
+{
+    int ano = 0, mes = 0, dia = 0;
+    data.getDate(&ano, &mes, &dia);
+    if (ano < 1 || ano > 9999)
+        return QString();
+    QVarLengthArray<char16_t, 64> r;
+    for (const TMascaraData::Parte &p : m.Partes) {
+        int valor = 0;
+        switch (p.Codigo) {
+        case 0:
+            r.append(p.Literal);
+            continue;
+        case u'Y': valor = p.Largura == 2 ? ano % 100 : ano; break;
+        case u'M': valor = mes; break;
+        case u'D': valor = dia; break;
+        case u'H': valor = hora.hour(); break;
+        case u'N': valor = hora.minute(); break;
+        default: valor = hora.second(); break;
+        }
+        char16_t digitos[8];
+        int n = 0;
+        do {
+            digitos[n++] = char16_t(u'0' + valor % 10);
+            valor /= 10;
+        } while (valor > 0);
+        for (int k = n; k < p.Largura; ++k)
+            r.append(u'0');
+        while (n > 0)
+            r.append(digitos[--n]);
+    }
+    return QString(reinterpret_cast<const QChar *>(r.constData()), r.size());
+}
+
 } // namespace
 
 QString FormataNumero(const QString &mascara, double valor)
@@ -427,6 +618,32 @@ QString FormataMoeda(const TMascaraNumeroLida *lida, const Moeda &valor)
         QString simples = valor.ParaTexto();
         return simples.replace(u'.', SeparadorDecimal);
     }
+    // The usual masks are one run of placeholders between literals: the
+    // text is written straight from the amount's digits. The section is
+    // chosen as FormataDecimal chooses it.
+    const TMascaraNumeroLida &m = *lida;
+    const bool zeroBruto = valor.EhZero();
+    const bool negativo = valor.Bruto() < 0;
+    int indice = 0;
+    if (zeroBruto && m.tem(2))
+        indice = 2;
+    else if (!zeroBruto && negativo && m.tem(1))
+        indice = 1;
+    int usadas = 0;
+    uint64_t q = Arredondado(valor, m.secoes[indice].casas, usadas);
+    // Zero at the first section's places: no sign, even when the zero
+    // section's places show more.
+    const bool zero = q == 0;
+    if (zero && !zeroBruto) {
+        const int novo = m.tem(2) ? 2 : 0;
+        if (novo != indice) {
+            indice = novo;
+            q = Arredondado(valor, m.secoes[indice].casas, usadas);
+        }
+    }
+    const Secao &s = m.secoes[indice];
+    if (s.corrida && s.casas <= 32 && s.minimoInteiros <= 20)
+        return EscreveMoeda(s, q, usadas, indice == 0 && negativo && !zero);
     return FormataDecimal(*lida, valor.EhZero(), valor.Bruto() < 0,
                           [&valor](int casas, QString &inteiro, QString &fracao) {
                               ArredondaMoeda(valor, casas, inteiro, fracao);
@@ -436,7 +653,17 @@ QString FormataMoeda(const TMascaraNumeroLida *lida, const Moeda &valor)
 
 QString FormataNumero(const QString &mascara, const Moeda &valor)
 {
-    return FormataMoeda(mascara.isEmpty() ? nullptr : LeMascara(mascara).get(), valor);
+    if (mascara.isEmpty())
+        return FormataMoeda(nullptr, valor);
+    // A report asks for the same mask line after line: the last one read
+    // is kept without looking it up.
+    thread_local QString ultima;
+    thread_local std::shared_ptr<const TMascaraNumeroLida> lida;
+    if (!lida || mascara != ultima) {
+        lida = LeMascara(mascara);
+        ultima = mascara;
+    }
+    return FormataMoeda(lida.get(), valor);
 }
 
 QString FormataCentavos(const Moeda &v)
@@ -482,7 +709,34 @@ QString FormataDataHora(const QString &mascara, const QDateTime &valor)
 {
     if (!valor.isValid() || !valor.date().isValid())
         return QString();
-    return FormataData(mascara.isEmpty() ? u"c"_s : mascara, valor);
+    if (mascara.isEmpty())
+        return FormataData(u"c"_s, valor);
+    // A report writes a column of dates in one mask, and its lines often
+    // repeat the date of the line before: the mask is read once and the
+    // last text serves again.
+    thread_local QString ultima;
+    thread_local TMascaraData lida;
+    thread_local QDate dataFeita;
+    thread_local QTime horaFeita;
+    thread_local QString feito;
+    if (mascara != ultima) {
+        lida = LeMascaraData(mascara);
+        ultima = mascara;
+        dataFeita = QDate();
+    }
+    if (!lida.Simples)
+        return FormataData(mascara, valor);
+    const QDate data = valor.date();
+    const QTime hora = valor.time();
+    if (data == dataFeita && hora == horaFeita)
+        return feito;
+    QString r = EscreveData(lida, data, hora);
+    if (r.isEmpty())
+        return FormataData(mascara, valor);
+    dataFeita = data;
+    horaFeita = hora;
+    feito = r;
+    return r;
 }
 
 QString FormataDataHora(const QString &mascara, const QDate &valor)

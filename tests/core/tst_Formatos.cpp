@@ -10,6 +10,8 @@ class tst_Formatos : public QObject {
 private slots:
     void numero_data();
     void numero();
+    void moedaComoReal_data() { numero_data(); }
+    void moedaComoReal();
     void numeroMoeda_data();
     void numeroMoeda();
     void dataHora_data();
@@ -57,6 +59,10 @@ void tst_Formatos::numero_data()
     QTest::newRow("seção zero vazia") << u"0.0;(0.0);"_s << 0.0 << u"0,0"_s;
     QTest::newRow("ponto e vírgula entre aspas") << u"0' ; '0"_s << 12.0 << u"1 ; 2"_s;
     QTest::newRow("máscara vazia") << u""_s << 1234.5 << u"1234,5"_s;
+    QTest::newRow("zero na negativa volta à primeira com mais casas") << u"0.0000;(0)"_s << -0.001 << u"0,0010"_s;
+    QTest::newRow("literais antes e depois") << u"\"US$ \"#,##0.00\" líq.\""_s << -1234.5 << u"-US$ 1.234,50 líq."_s;
+    QTest::newRow("zeros à esquerda com milhar") << u"000,000"_s << 1234.0 << u"001.234"_s;
+    QTest::newRow("casas opcionais de centavo") << u"#,##0.##"_s << 1234.1 << u"1.234,1"_s;
 }
 
 void tst_Formatos::numero()
@@ -65,6 +71,18 @@ void tst_Formatos::numero()
     QFETCH(double, valor);
     QFETCH(QString, esperado);
     QCOMPARE(FormataNumero(mascara, valor), esperado);
+}
+
+// An amount is written from its own digits, a real number through its
+// decimal text: the same value gives the same text by both ways.
+void tst_Formatos::moedaComoReal()
+{
+    QFETCH(QString, mascara);
+    QFETCH(double, valor);
+    QFETCH(QString, esperado);
+    QCOMPARE(FormataNumero(mascara, Moeda::DeDouble(valor)), esperado);
+    QCOMPARE(TFormatoNumero(mascara)(Moeda::DeDouble(valor)), esperado);
+    QCOMPARE(FormataNumero(mascara, -Moeda::DeDouble(valor)), FormataNumero(mascara, -valor));
 }
 
 void tst_Formatos::numeroMoeda_data()
@@ -131,6 +149,10 @@ void tst_Formatos::dataHora_data()
     QTest::newRow("t e tt") << u"t|tt"_s << tarde << u"17:45|17:45:00"_s;
     QTest::newRow("máscara vazia") << u""_s << sabado << u"07/03/2026 09:05:03"_s;
     QTest::newRow("data nula") << u"dd/mm/yyyy"_s << QDateTime() << u""_s;
+    QTest::newRow("letra comum entre hora e mês") << u"hh a mm"_s << sabado << u"09 a 03"_s;
+    QTest::newRow("ano de três dígitos") << u"d/m/yyyy hh:nn:ss"_s << QDateTime(QDate(999, 1, 5), QTime(23, 0, 9))
+                                         << u"5/1/0999 23:00:09"_s;
+    QTest::newRow("horas longas") << u"hhh:nnn"_s << tarde << u"17:45"_s;
 }
 
 void tst_Formatos::dataHora()
@@ -143,6 +165,16 @@ void tst_Formatos::dataHora()
 
 void tst_Formatos::dataSemHora()
 {
+    // The same day and the next, in two masks in turn, as a report's
+    // columns ask for them line after line.
+    const QDate dia(2026, 12, 31);
+    for (int vez = 0; vez < 2; ++vez) {
+        QCOMPARE(FormataDataHora(u"dd/mm/yy"_s, dia), u"31/12/26"_s);
+        QCOMPARE(FormataDataHora(u"dd/mm/yy"_s, dia), u"31/12/26"_s);
+        QCOMPARE(FormataDataHora(u"dd/mm/yy"_s, dia.addDays(1)), u"01/01/27"_s);
+        QCOMPARE(FormataDataHora(u"yyyy-mm-dd hh:nn"_s, QDateTime(dia, QTime(8, 30))), u"2026-12-31 08:30"_s);
+        QCOMPARE(FormataDataHora(u"yyyy-mm-dd hh:nn"_s, QDateTime(dia, QTime(8, 31))), u"2026-12-31 08:31"_s);
+    }
     QCOMPARE(FormataDataHora(u"dd/mm/yyyy hh:nn"_s, QDate(2024, 2, 29)), u"29/02/2024 00:00"_s);
     QCOMPARE(FormataDataHora(u"dd/mm/yyyy"_s, QDate()), u""_s);
 }

@@ -39,6 +39,18 @@ const QVariant &OuVazio(const QVariant *v)
     static const QVariant vazio;
     return v ? *v : vazio;
 }
+
+// The value held as T, told by the variant's own type word without a call
+// (a report reads a dozen fields on each of many thousand rows); null when
+// it is not plainly so, for the general test to decide.
+template <class T>
+const T *Embutido(const QVariant &v)
+{
+    const QVariant::Private &d = v.data_ptr();
+    if (d.packedType != quintptr(QMetaType::fromType<T>().iface()) >> 2)
+        return nullptr;
+    return static_cast<const T *>(d.storage());
+}
 } // namespace
 
 QVariant TField::Value() const { return OuVazio(Atual()); }
@@ -97,6 +109,12 @@ void TField::SetValue(const QVariant &valorEntrada)
 QString TField::AsString() const
 {
     const QVariant &v = OuVazio(Atual());
+    // A null value (no type at all) and a text read as such, told without a call.
+    if (v.data_ptr().packedType == 0)
+        return QString();
+    if (m_tipo != TTipoCampo::Numerico && m_tipo != TTipoCampo::DataHora && m_tipo != TTipoCampo::Data)
+        if (const QString *t = Embutido<QString>(v))
+            return *t;
     if (v.isNull())
         return QString();
     switch (m_tipo) {
@@ -109,6 +127,8 @@ QString TField::AsString() const
     default:
         // Texts and whole numbers straight from the value, without the
         // general conversion (a report reads them on every line).
+        if (const QString *t = Embutido<QString>(v))
+            return *t;
         if (v.metaType() == QMetaType::fromType<QString>())
             return *static_cast<const QString *>(v.constData());
         if (v.metaType() == QMetaType::fromType<int>())
@@ -151,6 +171,10 @@ Moeda TField::AsMoeda() const
 {
     // Amounts are held as read: a report's many reads of them copy nothing.
     const QVariant &v = OuVazio(Atual());
+    if (const Moeda *m = Embutido<Moeda>(v))
+        return *m;
+    if (v.data_ptr().packedType == 0)
+        return Moeda();  // null
     if (v.metaType() == QMetaType::fromType<Moeda>())
         return *static_cast<const Moeda *>(v.constData());
     return Moeda::DeVariant(v);
@@ -394,17 +418,53 @@ void TDataSet::Last()
     Rola();
 }
 
+namespace {
+// Asks memory for the line holding `p`. Written so the compiler keeps it:
+// the plain builtin has no effect it must keep, and a function of nothing
+// else is dropped whole.
+inline void Antecipa(const void *p)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char *>(p)));
+#else
+    __builtin_prefetch(p);
+#endif
+}
+
+void AntecipaLinhas(const QVector<QVector<QVariant>> &todas, int atual)
+{
+    // Rows are walked in order, each long after it was read from the
+    // server and no longer in the processor's cache: the row after next is
+    // asked of memory now, and the texts of the next one (its values came
+    // in on the step before), so neither is waited for when read.
+    const qsizetype n = todas.size();
+    const QVector<QVariant> *linhas = todas.constData();
+    if (atual + 2 < n) {
+        const char *p = reinterpret_cast<const char *>(linhas[atual + 2].constData());
+        const qsizetype bytes = linhas[atual + 2].size() * qsizetype(sizeof(QVariant));
+        for (qsizetype k = 0; k < bytes; k += 64)
+            Antecipa(p + k);
+    }
+    if (atual + 1 < n)
+        for (const QVariant &v : linhas[atual + 1])
+            if (const QString *t = Embutido<QString>(v))
+                Antecipa(t->constData());
+}
+} // namespace
+
 void TDataSet::Next()
 {
     CheckBrowseMode();
     if (m_atual + 1 < m_linhas.size()) {
         ++m_atual;
         m_bof = m_eof = false;
+        AntecipaLinhas(m_linhas, m_atual);
         Rola();
     } else {
         m_eof = true;
     }
 }
+
 
 void TDataSet::Prior()
 {

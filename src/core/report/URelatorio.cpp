@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QPageSize>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -41,18 +42,29 @@ double PxParaMm(double px) { return px * MmPorPolegada / DpiMedida; }
 // ---------------------------------------------------------------------------
 // Elements
 
-TItemPagina TRelTextoBase::ItemTexto(const TRelatorio &rel, QPointF origem, const QString &texto) const
+TItemPagina TRelTextoBase::ItemTexto(const TRelatorio &rel, QPointF origem, QString texto) const
 {
     TItemPagina item;
     item.Tipo = TItemPagina::itTexto;
     item.Ret = Ret.translated(origem);
-    item.Texto = texto;
-    item.Fonte = rel.FonteItemDe(Fonte);
+    item.Texto = std::move(texto);
+    item.Fonte = rel.Guardada(Fonte).Item;
     item.Alinhamento = quint16((Alinhamento & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+    if (m_desenhoFeito && Cor == m_corFeita && Fundo == m_fundoFeito) {
+        if (m_desenho)
+            item.RepeteDesenho(m_desenho);
+        return item;
+    }
     TDesenhoItem d;
     d.Cor = Cor;
     d.Preenchimento = Fundo;
     item.DefineDesenho(d, m_desenho);
+    // The plain black text keeps no block.
+    if (item.SemDesenho())
+        m_desenho.reset();
+    m_corFeita = Cor;
+    m_fundoFeito = Fundo;
+    m_desenhoFeito = true;
     return item;
 }
 
@@ -266,8 +278,9 @@ double TRelTextoBase::AlturaNecessaria(const TRelatorio &rel) const
 void TRelTextoBase::Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens, QPointF origem)
 {
     QString texto = TextoAtual();
-    if (texto.isEmpty() || (!texto.contains(u'\n') && rel.CabeNaLargura(Fonte, texto, Ret.width()))) {
-        itens.push_back(ItemTexto(rel, origem, texto));
+    TRelatorio::TFonteGuardada &g = rel.Guardada(Fonte);
+    if (texto.isEmpty() || rel.CabeNaLinha(g, texto, Ret.width())) {
+        itens.push_back(ItemTexto(rel, origem, std::move(texto)));
         return;
     }
     if (TextoEhValor(texto)) {
@@ -300,9 +313,14 @@ void TRelTextoBase::Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens, QP
 
 QString TRelTexto::TextoAtual() const
 {
+    if (Texto)
+        return Texto();
     if (!Valor)
         return QString();
     const QVariant v = Valor();
+    // Most callbacks give the text itself.
+    if (v.data_ptr().packedType == quintptr(QMetaType::fromType<QString>().iface()) >> 2 && !v.data_ptr().is_null)
+        return *static_cast<const QString *>(v.constData());
     if (!v.isValid() || v.isNull())
         return QString();
     if (v.metaType() == QMetaType::fromType<Moeda>()) {
@@ -348,14 +366,22 @@ QString TRelDataHora::TextoAtual() const
 
 QStringList TRelMemo::LinhasQuebradas(const TRelatorio &rel, double *alturaLinha) const
 {
-    const QFontMetricsF &fm = rel.MedidasDe(Fonte);
+    TRelatorio::TFonteGuardada &g = rel.Guardada(Fonte);
+    const QFontMetricsF &fm = rel.MedidasDe(g);
     if (alturaLinha)
         *alturaLinha = PassoPelaTinta ? rel.PassoLinha(Fonte) : PxParaMm(fm.lineSpacing());
     if (!QuebraLinha)
         return Linhas;
+    if (m_rodadaLida == rel.m_rodada && m_fonteLida == &g && m_larguraLida == Ret.width() && m_linhasLidas == Linhas)
+        return m_linhasQuebradas;
     QStringList r;
     for (const QString &paragrafo : Linhas)
         r << QuebraTexto(fm, paragrafo, Ret.width());
+    m_rodadaLida = rel.m_rodada;
+    m_fonteLida = &g;
+    m_larguraLida = Ret.width();
+    m_linhasLidas = Linhas;
+    m_linhasQuebradas = r;
     return r;
 }
 
@@ -616,8 +642,9 @@ TFonteItem TRelatorio::FonteItemDe(const TFonteElemento &f) const { return Guard
 
 bool TRelatorio::CabeNaLargura(const TFonteElemento &f, const QString &texto, double larguraMm) const
 {
-    const QFontMetricsF &fm = MedidasDe(f);
-    const std::vector<double> &letras = LetrasDe(Guardada(f), fm);
+    TFonteGuardada &g = Guardada(f);
+    const QFontMetricsF &fm = MedidasDe(g);
+    const std::vector<double> &letras = LetrasDe(g, fm);
     const double largura = larguraMm * DpiMedida / MmPorPolegada;
     double soma = 0;
     bool latin = true;
@@ -634,7 +661,34 @@ bool TRelatorio::CabeNaLargura(const TFonteElemento &f, const QString &texto, do
         return true;
     if (latin && soma > largura * 1.05)
         return false;
-    return LarguraDe(Guardada(f), fm, texto, false) <= largura;
+    return LarguraDe(g, fm, texto, false) <= largura;
+}
+
+bool TRelatorio::CabeNaLinha(TFonteGuardada &g, const QString &texto, double larguraMm) const
+{
+    // CabeNaLargura's sum, with the line break looked for in the same pass.
+    const QFontMetricsF &fm = MedidasDe(g);
+    const std::vector<double> &letras = LetrasDe(g, fm);
+    const double largura = larguraMm * DpiMedida / MmPorPolegada;
+    double soma = 0;
+    bool latin = true;
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u == u'\n')
+            return false;
+        if (u > 255) {
+            latin = false;
+            break;
+        }
+        soma += letras[u];
+    }
+    if (!latin && texto.contains(u'\n'))
+        return false;
+    if (latin && soma <= largura * 0.95)
+        return true;
+    if (latin && soma > largura * 1.05)
+        return false;
+    return LarguraDe(g, fm, texto, false) <= largura;
 }
 
 QString TRelatorio::CortaNaLargura(const TFonteElemento &f, const QString &texto, double larguraMm) const
@@ -677,9 +731,10 @@ double TRelatorio::PassoLinha(const TFonteElemento &f) const
     return g.Passo;
 }
 
-const QFontMetricsF &TRelatorio::MedidasDe(const TFonteElemento &f) const
+const QFontMetricsF &TRelatorio::MedidasDe(const TFonteElemento &f) const { return MedidasDe(Guardada(f)); }
+
+const QFontMetricsF &TRelatorio::MedidasDe(TFonteGuardada &g) const
 {
-    TFonteGuardada &g = Guardada(f);
     if (!g.Medidas)
         g.Medidas = std::make_shared<QFontMetricsF>(g.Fonte, const_cast<QPaintDevice *>(DispositivoMedida()));
     return *g.Medidas;
@@ -936,6 +991,8 @@ std::shared_ptr<const TPaginasRelatorio> TRelatorio::Prepara()
     m_alturaPagina = TamanhoPaginaMm().height();
     m_fontes.clear();
     m_ultimaFonte = nullptr;
+    static std::atomic<quint64> rodadas{0};
+    m_rodada = ++rodadas;
     m_avisos.clear();
     m_cabecalhos.assign(m_grupos.size(), {});
     m_chavesGrupos.assign(m_grupos.size(), {});

@@ -80,6 +80,9 @@ struct TItemPagina {
     // `guardado` holds the block an element last drew with: it serves again
     // while the values are the same.
     void DefineDesenho(const TDesenhoItem &d, QExplicitlySharedDataPointer<const TDesenhoItem> &guardado);
+    // The block of another item drawn alike (null: black text, no fill).
+    void RepeteDesenho(const QExplicitlySharedDataPointer<const TDesenhoItem> &d) { m_desenho = d; }
+    bool SemDesenho() const { return !m_desenho; }
 
 private:
     QExplicitlySharedDataPointer<const TDesenhoItem> m_desenho;  // null: black text, no fill
@@ -164,7 +167,13 @@ public:
     void Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens, QPointF origem) override;
 
 protected:
-    TItemPagina ItemTexto(const TRelatorio &rel, QPointF origem, const QString &texto) const;
+    TItemPagina ItemTexto(const TRelatorio &rel, QPointF origem, QString texto) const;
+
+private:
+    // The colours the element's items were last drawn with: a long report
+    // prints the same element alike on every row.
+    mutable QColor m_corFeita, m_fundoFeito;
+    mutable bool m_desenhoFeito = false;
 };
 
 // Whether a text is an amount, a quantity, a percentage or a date: what a
@@ -192,6 +201,9 @@ public:
 class TRelTexto : public TRelTextoBase {
 public:
     std::function<QVariant()> Valor;
+    // The text itself, when the report writes it: taken as it is (no mask,
+    // no conversion), in place of Valor.
+    std::function<QString()> Texto;
     QString Mascara;
     QString TextoAtual() const override;
     // Reads the field `campo` of the dataset's current row.
@@ -233,6 +245,14 @@ public:
     void Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens, QPointF origem) override;
     // The lines as printed (wrapped), with the height of one line in mm.
     QStringList LinhasQuebradas(const TRelatorio &rel, double *alturaLinha = nullptr) const;
+
+private:
+    // The last lines wrapped, for the same lines, width and font of the
+    // same rendering (a page header's memo prints on every page).
+    mutable QStringList m_linhasLidas, m_linhasQuebradas;
+    mutable double m_larguraLida = -1;
+    mutable quint64 m_rodadaLida = 0;
+    mutable const void *m_fonteLida = nullptr;
 };
 
 // A picture in a box; scaled down (never up unless Ampliar) keeping its
@@ -424,6 +444,8 @@ public:
     QDateTime MomentoImpressao() const { return m_momento; }
 
 private:
+    friend class TRelTextoBase;
+    friend class TRelMemo;
     TRelBanda *Singular(std::unique_ptr<TRelBanda> &b, TTipoBanda tipo, double altura);
     void NovaPagina();
     void FechaPagina();
@@ -488,6 +510,12 @@ private:
         double Passo = -1;  // PassoLinha, mm; below 0 until measured
     };
     TFonteGuardada &Guardada(const TFonteElemento &f) const;
+    const QFontMetricsF &MedidasDe(TFonteGuardada &g) const;
+    // Whether a text of one line fits; false for a text with a line break.
+    bool CabeNaLinha(TFonteGuardada &g, const QString &texto, double larguraMm) const;
+    // Which rendering this is, unique in the program: what an element kept
+    // from an earlier one (a font entry) is not taken for this one's.
+    quint64 m_rodada = 0;
     // A deque: an entry stays where it is as others are added.
     mutable std::deque<TFonteGuardada> m_fontes;
     mutable TFonteGuardada *m_ultimaFonte = nullptr;  // the one found last
