@@ -363,7 +363,7 @@ int main(int argc, char **argv)
             TParametros p;
             const QString sql = TRelVendasSintetico::Sql(f, true, p);
             mede("Sintético (Produtos)", sql, p, [] { return std::make_unique<TRelVendasSinteticoProdutos>(); },
-                 nullptr);
+                 TRelVendasSintetico::AjusteConsulta);
         }
         if (quer(12)) {
             TParametros p;
