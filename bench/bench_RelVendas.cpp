@@ -41,13 +41,8 @@ int main(int argc, char **argv)
         for (int i = 0; i < 5; ++i) {
             TParametros p;
             const QString sql = TRelVendas::Sql(f, false, p);
-            consulta.Mede([&] {
-                QSqlQuery q = Executa(sql, p, c);
-                int n = 0;
-                while (q.next())
-                    ++n;
-                linhas = n;
-            });
+            // With the settings the report runs it with.
+            consulta.Mede([&] { linhas = LeTudo(sql, p, c, TRelVendas::AjusteConsulta); });
             relatorio.Mede([&] {
                 TRelVendas r;
                 r.Conexao = c;

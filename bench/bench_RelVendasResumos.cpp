@@ -363,12 +363,13 @@ int main(int argc, char **argv)
             TParametros p;
             const QString sql = TRelVendasSintetico::Sql(f, true, p);
             mede("Sintético (Produtos)", sql, p, [] { return std::make_unique<TRelVendasSinteticoProdutos>(); },
-                 nullptr);
+                 TRelVendasSintetico::AjusteConsulta);
         }
         if (quer(12)) {
             TParametros p;
             const QString sql = TRelVendas::Sql(f, false, p);
-            mede("Relatório de Vendas (analítico)", sql, p, [] { return std::make_unique<TRelVendas>(); }, nullptr);
+            mede("Relatório de Vendas (analítico)", sql, p, [] { return std::make_unique<TRelVendas>(); },
+                 TRelVendas::AjusteConsulta);
         }
         // 99: the goal report, on a goal of the year with six items (the
         // whole, a firm, an agent, a client, a product, a firm and agent).

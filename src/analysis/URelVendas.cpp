@@ -19,6 +19,8 @@ QString FormatoValor() { return DMParametros ? DMParametros->FormatoValor : QStr
 QString FormatoQuantidade() { return DMParametros ? DMParametros->FormatoQuantidade : QStringLiteral("#,##0.00"); }
 } // namespace
 
+const char *const TRelVendas::AjusteConsulta = "SET LOCAL max_parallel_workers_per_gather = 4";
+
 const QStringList TRelVendas::Ordem{QStringLiteral("CdRepresentante"), QStringLiteral("CdCliente"),
                                     QStringLiteral("DtFechamento"), QStringLiteral("CdPedido"), QStringLiteral("CdItem")};
 
@@ -333,7 +335,7 @@ bool TRelVendas::Monta(const QStringList &Cabecalho, const TFiltroVendas &Filtro
     // order here, on numbers, instead of the server sorting 400.000 wide rows.
     qVendas.Ordem = Ordem;
     qVendas.AoChegar = true;
-    qVendas.AbreInstantaneo();
+    qVendas.AbreInstantaneo({QLatin1String(AjusteConsulta)});
     AchaCampos();
     return !qVendas.IsEmpty();
 }

@@ -28,6 +28,9 @@ public:
     static QString Sql(const TFiltroVendas &Filtro, bool FantasiaRazao, TParametros &Parametros);
     // The columns the lines are put in order by: agent, client, date, order, item.
     static const QStringList Ordem;
+    // What the statement's transaction runs first: a year's lines scanned
+    // and joined by up to five processes instead of three.
+    static const char *const AjusteConsulta;
 
     TConsultaLote qVendas;
     int InComissao = 0;

@@ -96,7 +96,8 @@ QString TRelVendasSintetico::Sql(const TFiltroVendas &f, bool Produtos, TParamet
              produto ? QStringLiteral(" JOIN Produtos PR ON PR.CdProduto = I.CdProduto") : QString());
 }
 
-const char *const TRelVendasSintetico::AjusteConsulta = "SET LOCAL work_mem = '48MB'";
+const char *const TRelVendasSintetico::AjusteConsulta =
+    "SET LOCAL work_mem = '48MB'; SET LOCAL max_parallel_workers_per_gather = 4";
 
 void TRelVendasSintetico::Abre(TConsultaLote &q, const TFiltroVendas &Filtro, bool Produtos, TConexao *Conexao)
 {

@@ -59,7 +59,8 @@ public:
     static QString Sql(const TFiltroVendas &Filtro, bool Produtos, TParametros &Parametros);
     // What the statement's transaction runs first: its sorts and hashes of a
     // year of lines (about 35 MB in each of the server's processes) kept in
-    // memory instead of spilled to disk.
+    // memory instead of spilled to disk, and the year's lines scanned and
+    // joined by up to five processes instead of three.
     static const char *const AjusteConsulta;
     // Reads the lines of the filter with the agent's and the firm's names,
     // in the report's order.
