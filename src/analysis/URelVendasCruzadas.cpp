@@ -664,8 +664,9 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
     // read first, which is the same data only in one snapshot for both.
     TConexao *c = Conexao;
     const bool instantaneo =
-        ValorUnico(QStringLiteral("SELECT current_setting('transaction_isolation')"), {}, c).toString()
-        != QLatin1String("read committed");
+        AosPoucos
+        && ValorUnico(QStringLiteral("SELECT current_setting('transaction_isolation')"), {}, c).toString()
+               != QLatin1String("read committed");
     QStringList lidos;
     QVector<TTipoCampo> tiposLidos;
     TAgentes agentes(*this);
@@ -812,6 +813,8 @@ TRelVendasCruzado::TRelVendasCruzado(int tipo, QObject *dono)
     qVendas.Secoes[0] = {true, tipo == 10};
     qVendas.Secoes[1] = {tipo == 3, tipo == 3};
     qVendas.Juncoes = Juncoes(tipo);
+    // A few hundred lines of firms and groups are read whole.
+    qVendas.AosPoucos = tipo == 4 || tipo == 10;
     MontaBandas();
 }
 
