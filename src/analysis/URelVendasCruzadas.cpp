@@ -663,9 +663,14 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
     // the server still sends the next agents'. The names joined to them are
     // read first, which is the same data only in one snapshot for both.
     TConexao *c = Conexao;
+    // A login tied to an agent has one agent's rows: nothing to sum while
+    // the rest comes, and they are read whole.
     const bool instantaneo =
-        ValorUnico(QStringLiteral("SELECT current_setting('transaction_isolation')"), {}, c).toString()
-        != QLatin1String("read committed");
+        AosPoucos
+        && ValorUnico(QStringLiteral("SELECT current_setting('transaction_isolation') <> 'read committed'"
+                                     " AND fnRepresentanteSessao() IS NULL"),
+                      {}, c)
+               .toBool();
     QStringList lidos;
     QVector<TTipoCampo> tiposLidos;
     TAgentes agentes(*this);
@@ -1011,6 +1016,10 @@ bool TRelVendasCruzado::Monta(const QStringList &Cabecalho, const TFiltroVendas 
     m_formatoValor = FormatoValor();
     m_formatoQuantidade = FormatoQuantidade();
     qVendas.Formata = qVendas.Ativa;
+    // The client lines of many agents (a year has about a hundred
+    // thousand); a few hundred lines of firms and groups, or a single
+    // agent's, are read whole.
+    qVendas.AosPoucos = (Tipo == 4 || Tipo == 10) && Filtro.InQuebrarVendedor && Filtro.CdRepresentante <= 0;
     qVendas.FormatoValor = m_formatoValor;
     qVendas.FormatoQuantidade = m_formatoQuantidade;
     AbreAgregado(qVendas, sql, p, Ajuste(Tipo));

@@ -58,6 +58,9 @@ public:
     // worked out with the sections on the same threads; a year has about
     // a hundred thousand client lines.
     bool Formata = false;
+    // The rows taken as the server sends them (a year's client lines),
+    // each agent summed as soon as its rows are in; otherwise read whole.
+    bool AosPoucos = false;
     QString FormatoValor, FormatoQuantidade;
     std::vector<TLinhaImpressa> Impressas;
 
