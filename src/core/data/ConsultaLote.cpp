@@ -204,6 +204,10 @@ void TConsultaLote::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVecto
     std::vector<TParaDriver> paraDriver;
     EmPartes(total, [&](int inicio, int fim) {
         std::vector<TVistos> vistos(colunas);
+        // Texts looked up and found, per column: a column whose texts hardly
+        // repeat (client names) is read without looking them up, which took
+        // longer than the reading.
+        std::vector<std::pair<int, int>> procurados(static_cast<size_t>(colunas));
         std::vector<std::pair<int, int>> meus;
         TParaDriver meusParaDriver(static_cast<size_t>(colunas));
         for (int linha = inicio; linha < fim; ++linha) {
@@ -236,14 +240,20 @@ void TConsultaLote::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVecto
                         campo[i] = QVariant::fromValue(m);
                     break;
                 }
-                case TLeitura::Texto:
-                    if (const QVariant *v = visto(vistos[i], s, n)) {
+                case TLeitura::Texto: {
+                    auto &[vezes, achados] = procurados[size_t(i)];
+                    if (vezes == 2048 && achados < 512) {
+                        campo[i] = QVariant(QString::fromUtf8(s, n));
+                    } else if (const QVariant *v = visto(vistos[i], s, n)) {
                         campo[i] = *v;
+                        ++vezes, ++achados;
                     } else {
                         campo[i] = QVariant(QString::fromUtf8(s, n));
                         guarda(vistos[i], s, n, campo[i]);
+                        ++vezes;
                     }
                     break;
+                }
                 case TLeitura::Driver:
                     break;
                 }

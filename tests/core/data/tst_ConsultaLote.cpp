@@ -48,6 +48,13 @@ private slots:
         QTest::newRow("many rows")
             << "SELECT V.*, G, row_number() OVER (ORDER BY G DESC, Cd) AS Ordem, Momento + G * interval '1 hour' AS Depois"
                " FROM Valores V CROSS JOIN generate_series(1, 12000) G WHERE Cd >= :Minimo ORDER BY G, Cd";
+        // Texts each on one row (read without looking them up once that is
+        // clear) beside texts that repeat, and a column that starts repeating
+        // late, in slices on several threads.
+        QTest::newRow("texts that hardly repeat")
+            << "SELECT G, 'CLIENTE ' || G AS Nome, CASE WHEN G % 3 = 0 THEN NULL ELSE 'ANA' END AS Repetido,"
+               " CASE WHEN G < 20000 THEN 'T' || G ELSE 'FIM' END AS Tarde"
+               " FROM generate_series(1, 40000) G WHERE G >= :Minimo ORDER BY G";
     }
     void mesmosValores()
     {
