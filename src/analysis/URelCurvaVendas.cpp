@@ -183,7 +183,8 @@ QString TRelCurvaVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParame
                               && f.CdProduto <= 0 && f.CdColecao <= 0 && (!v.Produtos || f.InVisao == GrupoProduto)
                               && f.InVisao != Status;
     const auto mes = [](const QDateTime &d) { return QDate(d.date().year(), d.date().month(), 1); };
-    // The end of a stretch, as the period takes it: a last whole second whole.
+    // Where a stretch ends, as the period takes its end: an end on a whole
+    // second takes that second whole.
     const auto depois = [](const QDateTime &d) { return d.time().msec() == 0 ? d.addSecs(1) : d.addMSecs(1); };
     const bool inicioInteiro = f.DtInicial.date().day() == 1 && f.DtInicial.time() == QTime(0, 0);
     const bool fimInteiro = f.DtFinal.date().day() == f.DtFinal.date().daysInMonth()
