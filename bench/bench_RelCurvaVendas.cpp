@@ -1,8 +1,10 @@
 // The sales ranking by client for the last 365 days and for twelve whole
 // months over the bench volumes (1,000,000 orders and 3,000,000 items): the
-// report built and its pages rendered (target < 2 s; whole months, read from
-// the monthly sums, < 1 s), against its statement run alone on the same
-// connection; the ratio aims at 1.3 or less.
+// report built and its pages rendered (target < 1 s), against its statement
+// run alone on the same connection; the ratio aims at 1.3 or less. The whole
+// months are read from the monthly sums by client, the two cut months of
+// the 365 days from the order lines; both are also timed as the statement
+// over the lines alone.
 
 #include "AmbienteBench.h"
 #include "GeradorDados.h"
@@ -43,10 +45,8 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "mensagem: %s\n", qPrintable(t));
             return true;
         });
-        // The last 365 days (read from the order lines), and twelve whole
-        // months (read from the monthly sums by client), each beside its
-        // own statement; the whole months also beside their statement over
-        // the lines.
+        // The last 365 days and twelve whole months, each beside its own
+        // statement and beside the same statement over the lines.
         const QDate hoje = QDate::currentDate();
         const QDate fimMes(hoje.year(), hoje.month(), hoje.daysInMonth());
         struct TCaso {
@@ -89,13 +89,13 @@ int main(int argc, char **argv)
                     prepara.Mede([&] { paginas = int(r.Prepara(r.ADOQuery1)->Paginas.size()); });
                 });
             }
-            relatorio.Mostra("ranking por cliente (relatório)", 2000);
-            consulta.Mostra("a mesma consulta sozinha (com os ajustes do relatório)", 2000);
-            consultaJit.Mostra("a mesma consulta sozinha (padrão do servidor)", 2000);
+            relatorio.Mostra("ranking por cliente (relatório)", 1000);
+            consulta.Mostra("a mesma consulta sozinha (com os ajustes do relatório)", 1000);
+            consultaJit.Mostra("a mesma consulta sozinha (padrão do servidor)", 1000);
             if (somas)
-                linhasSql.Mostra("a consulta sobre as linhas dos pedidos (sem JIT, como no relatório)", 2000);
-            monta.Mostra("  consulta aberta no relatório", 2000);
-            prepara.Mostra("  páginas desenhadas", 2000);
+                linhasSql.Mostra("a consulta sobre as linhas dos pedidos (sem JIT, como no relatório)", 1000);
+            monta.Mostra("  consulta aberta no relatório", 1000);
+            prepara.Mostra("  páginas desenhadas", 1000);
             std::printf("carga depois: %s", qPrintable(CargaMaquina()));
             std::printf("  %d linhas, %d páginas; razão das medianas %.2f\n", linhas, paginas,
                         relatorio.Mediana() / consulta.Mediana());

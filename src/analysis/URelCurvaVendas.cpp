@@ -183,7 +183,8 @@ QString TRelCurvaVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParame
                               && f.CdProduto <= 0 && f.CdColecao <= 0 && (!v.Produtos || f.InVisao == GrupoProduto)
                               && f.InVisao != Status;
     const auto mes = [](const QDateTime &d) { return QDate(d.date().year(), d.date().month(), 1); };
-    // The end of a stretch, as the period takes it: a last whole second whole.
+    // Where a stretch ends, as the period takes its end: an end on a whole
+    // second takes that second whole.
     const auto depois = [](const QDateTime &d) { return d.time().msec() == 0 ? d.addSecs(1) : d.addMSecs(1); };
     const bool inicioInteiro = f.DtInicial.date().day() == 1 && f.DtInicial.time() == QTime(0, 0);
     const bool fimInteiro = f.DtFinal.date().day() == f.DtFinal.date().daysInMonth()
@@ -380,15 +381,29 @@ QString TRelCurvaVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParame
     // lines are still put in the order of its text.
     const QString codigo = juntaLinhas ? nome.Codigo : QStringLiteral("B.Chave");
     const QString codigoTexto = juntaLinhas ? QStringLiteral("CdQuebra") : QStringLiteral("CAST(CdQuebra AS VARCHAR(25))");
+    // The ranking's order: the two figures descending, then the code. Many
+    // lines share both figures, and comparing them as decimals dominated the
+    // sort: each figure (at most four places) is compared as a whole number
+    // of ten-thousandths, and only beyond that range as the decimal; a
+    // whole-number code by its characters (for codes of digits, the order
+    // any collation gives them).
+    const auto ordemFigura = [](const QString &v, int i) {
+        const QString cabe = QStringLiteral("%1 > -900000000000000 AND %1 < 900000000000000").arg(v);
+        return QStringLiteral("CASE WHEN %2 THEN CAST(%1 * 10000 AS BIGINT) WHEN %1 > 0 THEN 9223372036854775807"
+                              " ELSE -9223372036854775807 END AS O%3, CASE WHEN NOT (%2) THEN %1 END AS O%4")
+            .arg(v, cabe).arg(i).arg(i + 1);
+    };
+    const QString primeira = f.InExibir == 1 ? QStringLiteral("VlVendasMes") : QStringLiteral("QtVendasMes");
+    const QString segunda = f.InExibir == 1 ? QStringLiteral("QtVendasMes") : QStringLiteral("VlVendasMes");
     // The ranking's shares are of the totals of every line, those it leaves
     // out (nothing sold) too: the program sums them as it reads the lines,
     // and leaves those out. Its year figures are the period's.
     const QString resultado =
         acumuladas ? QStringLiteral("SELECT * FROM G WHERE VlVendasAno > 0 ORDER BY DsCurva, %1").arg(codigoTexto)
-                   : QStringLiteral("SELECT CdQuebra, DsCurva, QtVendasMes, VlVendasMes FROM G ORDER BY %1, %2")
-                         .arg(f.InExibir == 1 ? QStringLiteral("VlVendasMes DESC, QtVendasMes DESC")
-                                              : QStringLiteral("QtVendasMes DESC, VlVendasMes DESC"),
-                              codigoTexto);
+                   : QStringLiteral("SELECT CdQuebra, DsCurva, QtVendasMes, VlVendasMes FROM (SELECT %1, %2, %3%4 AS O5, G.*"
+                                    " FROM G ORDER BY O1 DESC, O2 DESC, O3 DESC, O4 DESC, O5) O")
+                         .arg(ordemFigura(primeira, 1), ordemFigura(segunda, 3), codigoTexto,
+                              juntaLinhas ? QString() : QStringLiteral(" COLLATE \"C\""));
     return QStringLiteral(
                "WITH B AS (%1),"
                " N AS (SELECT %2 AS CdQuebra, %3 AS DsCurva, B.QtMes, B.VlMes, B.QtFora, B.VlFora FROM B %4),"

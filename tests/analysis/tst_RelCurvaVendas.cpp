@@ -365,6 +365,27 @@ private slots:
             QVERIFY2(!t.contains(QStringLiteral("LOJA C")), qPrintable(t));
     }
 
+    // Lines with the same value and quantity follow their codes as texts:
+    // LOJA D (100) sold in March what LOJA B (20) did, 7 pieces for 100,00,
+    // and comes first ("100" before "20"), by value and by quantity.
+    void empateNaOrdemDoCodigo()
+    {
+        ExecutaVarios(QStringLiteral(
+            "INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, InStatus, CdCidade) VALUES (100, 'LOJA D LTDA', 'LOJA D', 1, 9002);"
+            "INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus, DtProposta, DtFechamento,"
+            " PcFaturamento, PcDesconto, InBonificacao) VALUES (17, 100, 2, 6, 1, '2026-03-02', '2026-03-15', 100, 0, 0);"
+            "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, PcDesconto, InBonificacao) VALUES"
+            " (17, 1, 300, 4, 25, NULL, 0), (17, 2, 300, 3, 0, NULL, 0)"));
+        const auto tira = qScopeGuard([] {
+            ExecutaVarios(QStringLiteral("DELETE FROM Itensped WHERE CdPedido = 17; DELETE FROM Pedidos WHERE CdPedido = 17;"
+                                         " DELETE FROM Clientes WHERE CdCliente = 100"));
+        });
+        const QStringList esperadas{"10|LOJA A LTDA|12,00|113,85|12,00|113,85", "100|LOJA D LTDA|7,00|100,00|7,00|100,00",
+                                    "20|LOJA B LTDA|7,00|100,00|7,00|100,00"};
+        QCOMPARE(Linhas(Marco(0, 1)), esperadas);
+        QCOMPARE(Linhas(Marco(0, 0)), esperadas);
+    }
+
     // Commissions have no quantity: a share of nothing prints "-".
     void participacaoSemTotal()
     {

@@ -44,10 +44,18 @@ enum class TLeitura { Inteiro, Inteiro64, Valor, Texto, Driver };
 // Values seen before in a column, by their text: repeated names and dates
 // are held once and converted once (up to a limit, past which each is its own).
 using TVistos = QHash<QByteArray, QVariant>;
+// The texts of a column one thread reads, and how many it looked up and
+// found: a column whose texts hardly repeat (client names) is read without
+// looking them up, which took longer than the reading.
+struct TTextosVistos {
+    TVistos Textos;
+    int Procurados = 0;
+    int Achados = 0;
+};
 
 // One value read here as `leitura` says; false when its text is not of the
 // expected form (or is the driver's to read).
-bool LeValor(TLeitura leitura, const char *s, int n, QVariant &campo, TVistos &vistos)
+bool LeValor(TLeitura leitura, const char *s, int n, QVariant &campo, TTextosVistos &vistos)
 {
     switch (leitura) {
     case TLeitura::Inteiro:
@@ -62,13 +70,17 @@ bool LeValor(TLeitura leitura, const char *s, int n, QVariant &campo, TVistos &v
         return true;
     }
     case TLeitura::Texto: {
-        const auto achado = vistos.constFind(QByteArray::fromRawData(s, n));
-        if (achado != vistos.cend()) {
+        if (vistos.Procurados == 2048 && vistos.Achados < 512) {
+            campo = QVariant(QString::fromUtf8(s, n));
+        } else if (const auto achado = vistos.Textos.constFind(QByteArray::fromRawData(s, n));
+                   achado != vistos.Textos.cend()) {
             campo = *achado;
+            ++vistos.Procurados, ++vistos.Achados;
         } else {
             campo = QVariant(QString::fromUtf8(s, n));
-            if (vistos.size() < 100000)
-                vistos.insert(QByteArray(s, n), campo);
+            if (vistos.Textos.size() < 100000)
+                vistos.Textos.insert(QByteArray(s, n), campo);
+            ++vistos.Procurados;
         }
         return true;
     }
@@ -289,7 +301,7 @@ void TConsultaLote::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVecto
     using TParaDriver = std::vector<QHash<QByteArray, int>>;
     std::vector<TParaDriver> paraDriver;
     EmPartes(total, [&](int inicio, int fim) {
-        std::vector<TVistos> vistos(colunas);
+        std::vector<TTextosVistos> vistos(colunas);
         std::vector<std::pair<int, int>> meus;
         TParaDriver meusParaDriver(static_cast<size_t>(colunas));
         for (int linha = inicio; linha < fim; ++linha) {
@@ -588,7 +600,7 @@ bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos
     // Per column, the texts left to the driver.
     std::vector<QSet<QByteArray>> pendentes;
     const auto trabalha = [&] {
-        std::vector<TVistos> vistos(static_cast<size_t>(colunas));
+        std::vector<TTextosVistos> vistos(static_cast<size_t>(colunas));
         std::vector<QSet<QByteArray>> meusPendentes(static_cast<size_t>(colunas));
         for (;;) {
             TLote *lote;

@@ -62,6 +62,13 @@ private slots:
              " CAST(Nome AS CHAR(6)) AS Seis FROM Valores"
              " WHERE Cd >= :Minimo AND COALESCE(Nome, '') <> :Nome AND Cd = ANY(CAST(:Lista AS INTEGER[]))"
              " AND (Dia IS NULL OR Dia <> :Dia) AND COALESCE(Texto, '') <> COALESCE(:Nulo, '?') ORDER BY Cd");
+        // Texts each on one row (read without looking them up once that is
+        // clear) beside texts that repeat, and a column that starts repeating
+        // late, in slices (or batches) on several threads.
+        caso("texts that hardly repeat",
+             "SELECT G, 'CLIENTE ' || G AS Nome, CASE WHEN G % 3 = 0 THEN NULL ELSE 'ANA' END AS Repetido,"
+             " CASE WHEN G < 20000 THEN 'T' || G ELSE 'FIM' END AS Tarde"
+             " FROM generate_series(1, 40000) G WHERE G >= :Minimo ORDER BY G");
     }
     void mesmosValores()
     {
