@@ -5,27 +5,15 @@
 #include "USelPedidos.h"
 #include "URelResumoVendasDiario.h"
 #include "URelVendasSql.h"
-#include "data/Conexao.h"
 #include "data/Erros.h"
-#include "data/Sql.h"
 #include "params/UDamParametros.h"
 
 #include <QHash>
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QThread>
 #include <QRegularExpression>
 #include <algorithm>
-#include <charconv>
-#include <condition_variable>
-#include <cstring>
-#include <deque>
-#include <exception>
-#include <libpq-fe.h>
+#include <atomic>
 #include <limits>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -223,339 +211,41 @@ QList<TConsultaLote::TJuncao> TRelVendasCruzado::Juncoes(int Tipo)
     return {Tipo == 10 ? grupo(0) : firma(0)};
 }
 
-namespace {
-// An agent's rows as the server's texts: per row and column the text's
-// length and its bytes; no bytes for a null, nor for a value converted
-// already (Convertidos, in order).
-struct TBruto {
-    static constexpr qint32 Nulo = -1, Convertido = -2;
-    QByteArray Texto;
-    std::vector<QVariant> Convertidos;
-    int Linhas = 0;
-    void Anota(qint32 n) { Texto.append(reinterpret_cast<const char *>(&n), sizeof n); }
-};
-} // namespace
-
-// The agents' rows as they come, each agent's sections summed (and its
-// lines formatted) on threads of their own while the next agent's rows are
-// read; the lines put together in the agents' order at the end.
-class TConsultaCruzada::TAgentes {
-public:
-    explicit TAgentes(TConsultaCruzada &q) : m_q(q) {}
-    ~TAgentes() { Para(); }
-
-    // The columns read (the statement's and the joined ones'); the
-    // dataset's columns and types.
-    void Prepara(const QStringList &lidos, const QVector<TTipoCampo> &tiposLidos, QStringList &nomes,
-                 QVector<TTipoCampo> &tipos)
-    {
-        auto coluna = [&lidos](const char *nome) { return Indice(lidos, QLatin1String(nome)); };
-        m_rep = coluna("Rep");
-        m_dsRep = coluna("DsRep");
-        m_cd[0] = coluna("K0");
-        m_cd[1] = coluna("K1");
-        m_ds[0] = coluna("N0");
-        m_ds[1] = coluna("N1");
-        for (int s = 0; s < 2; ++s)
-            m_ordem[s] = m_q.Secoes[s].PorOrdem ? coluna(s == 0 ? "O0" : "O1") : -1;
-        const char *valores[4] = {"QtProduto", "VlProduto", "VlLiquido", "VlComissao"};
-        for (int c = 0; c < 4; ++c)
-            m_valores[c] = coluna(valores[c]);
-        nomes = QStringList{QStringLiteral("CdRepresentante"), QStringLiteral("DsRepresentante"),
-                            QStringLiteral("InQuebra"),        QStringLiteral("CdQuebra"),
-                            QStringLiteral("DsQuebra"),        QStringLiteral("QtProduto"),
-                            QStringLiteral("VlProduto"),       QStringLiteral("VlLiquido"),
-                            QStringLiteral("VlComissao")};
-        tipos = {tiposLidos[m_rep],          tiposLidos[m_dsRep],         TTipoCampo::Inteiro,
-                 tiposLidos[m_cd[0]],        TTipoCampo::Texto,           tiposLidos[m_valores[0]],
-                 tiposLidos[m_valores[1]], tiposLidos[m_valores[2]], tiposLidos[m_valores[3]]};
-        const QHash<QString, int> tamanhos = m_q.m_tamanhos;
-        m_q.m_tamanhos.clear();
-        m_q.m_tamanhos.insert(QStringLiteral("dsrepresentante"), tamanhos.value(QStringLiteral("dsrep")));
-        m_q.m_tamanhos.insert(QStringLiteral("dsquebra"),
-                              m_q.Secoes[1].PorOrdem ? 0 : tamanhos.value(QStringLiteral("n1")));
-    }
-
-    // An agent's rows, all of them.
-    void Adiciona(QVector<Registro> &&linhas) { Poe({std::move(linhas), {}, {}, false, {}}); }
-    // An agent's rows as the server's texts, converted by the thread that
-    // sums them.
-    void Adiciona(TBruto &&bruto) { Poe({{}, {}, {}, false, std::move(bruto)}); }
-
-    // How the texts of each column of the statement are read (its type's
-    // oid and the field's type), and the joined statements' tables.
-    void Colunas(const QVector<int> &oids, const QVector<TTipoCampo> &tipos,
-                 std::vector<TTabelaJuncao> &&tabelas, int largura)
-    {
-        m_leitura.clear();
-        for (int i = 0; i < oids.size(); ++i) {
-            const int oid = oids[i];
-            const TTipoCampo t = tipos[i];
-            m_leitura.push_back(oid == 23 && t == TTipoCampo::Inteiro                                    ? TLeitura::Inteiro
-                                : oid == 1700 && t == TTipoCampo::Numerico                               ? TLeitura::Valor
-                                : (oid == 25 || oid == 1042 || oid == 1043) && t == TTipoCampo::Texto ? TLeitura::Texto
-                                                                                                         : TLeitura::Driver);
-        }
-        m_tabelas = std::move(tabelas);
-        m_largura = largura;
-    }
-    // Whether the driver converts the column (a type read here as text otherwise).
-    bool PeloDriver(int coluna) const { return m_leitura[size_t(coluna)] == TLeitura::Driver; }
-
-    // Once every row is in: the dataset's rows and their printed lines.
-    void Termina(QVector<Registro> &linhas, std::vector<TLinhaImpressa> &impressas)
-    {
-        {
-            const std::lock_guard<std::mutex> l(m_guarda);
-            m_fim = true;
-        }
-        m_sinal.notify_all();
-        Trabalha();
-        Para();
-        if (m_erro)
-            std::rethrow_exception(m_erro);
-        linhas.clear();
-        impressas.clear();
-        qsizetype total = 0;
-        for (const TAgente &a : m_agentes)
-            total += a.Saida.size();
-        linhas.reserve(total);
-        if (m_q.Formata)
-            impressas.resize(size_t(total));
-        // Those summed after the last row came are formatted in slices, so
-        // a login tied to one agent has its lines formatted on several
-        // threads too.
-        std::vector<qsizetype> faltam;
-        for (TAgente &a : m_agentes) {
-            for (qsizetype k = 0; k < a.Saida.size(); ++k) {
-                if (m_q.Formata && a.Formatado)
-                    impressas[size_t(linhas.size())] = std::move(a.Impressas[size_t(k)]);
-                else if (m_q.Formata)
-                    faltam.push_back(linhas.size());
-                linhas.push_back(std::move(a.Saida[k]));
-            }
-            a = TAgente();
-        }
-        const qsizetype n = qsizetype(faltam.size());
-        const int partes = std::clamp(std::min(int(n / 4096), QThread::idealThreadCount() / 2), 1, 4);
-        EmParalelo(partes, [&](int t) {
-            for (qsizetype k = n * t / partes, fim = n * (t + 1) / partes; k < fim; ++k)
-                impressas[size_t(faltam[size_t(k)])] = Formata(linhas[faltam[size_t(k)]]);
-        });
-    }
-
-private:
-    struct TAgente {
-        QVector<Registro> Linhas, Saida;
-        std::vector<TLinhaImpressa> Impressas;
-        bool Formatado = false;
-        TBruto Bruto;
-    };
-
-    void Poe(TAgente &&agente)
-    {
-        {
-            const std::lock_guard<std::mutex> l(m_guarda);
-            m_agentes.push_back(std::move(agente));
-        }
-        if (m_threads.empty()) {
-            const int n = std::clamp(QThread::idealThreadCount() / 2, 1, 4) - 1;
-            for (int t = 0; t < std::max(n, 1); ++t)
-                m_threads.emplace_back([this] { Trabalha(); });
-        }
-        m_sinal.notify_one();
-    }
-
-
-    TLinhaImpressa Formata(const Registro &r) const
-    {
-        const Moeda somas[4] = {Moeda::DeVariant(r[5]), Moeda::DeVariant(r[6]), Moeda::DeVariant(r[7]),
-                                Moeda::DeVariant(r[8])};
-        TLinhaImpressa t = TLinhaImpressa::De(r[4].isNull() ? QString() : r[4].toString(),
-                                              r[3].isNull() ? 0 : int(r[3].toLongLong()), somas, m_q.FormatoValor,
-                                              m_q.FormatoQuantidade);
-        t.Agente = r[0];
-        t.Secao = r[2].toInt();
-        return t;
-    }
-
-    // Takes the agents in turn until the rows end and none is left.
-    void Trabalha()
-    {
-        for (;;) {
-            TAgente *a = nullptr;
-            bool formata = false, depois = false;
-            {
-                std::unique_lock<std::mutex> l(m_guarda);
-                m_sinal.wait(l, [this] { return m_proximo < m_agentes.size() || m_fim; });
-                if (m_proximo == m_agentes.size())
-                    return;
-                a = &m_agentes[m_proximo++];
-                formata = m_q.Formata && !m_fim;
-                depois = m_fim;
-            }
-            try {
-                if (!a->Bruto.Texto.isEmpty()) {
-                    // Once the rows have ended, an agent's own are read on
-                    // several threads (a login tied to one agent has one).
-                    a->Linhas = Converte(a->Bruto, depois ? std::clamp(QThread::idealThreadCount() / 2, 1, 4) : 1);
-                    a->Bruto = TBruto();
-                }
-                Soma(*a);
-                if (formata) {
-                    a->Impressas.reserve(size_t(a->Saida.size()));
-                    for (const Registro &r : std::as_const(a->Saida))
-                        a->Impressas.push_back(Formata(r));
-                    a->Formatado = true;
-                }
-            } catch (...) {
-                const std::lock_guard<std::mutex> l(m_guarda);
-                if (!m_erro)
-                    m_erro = std::current_exception();
-            }
-        }
-    }
-
-    void Para()
-    {
-        {
-            const std::lock_guard<std::mutex> l(m_guarda);
-            m_fim = true;
-        }
-        m_sinal.notify_all();
-        for (std::thread &t : m_threads)
-            t.join();
-        m_threads.clear();
-    }
-
-    // The agent's two sections: its lines in the order they print.
-    void Soma(TAgente &a) const;
-    // The rows of the texts, in up to `partes` slices on as many threads.
-    QVector<Registro> Converte(const TBruto &bruto, int partes) const;
-    void ConverteParte(const TBruto &bruto, qsizetype inicio, qsizetype extra, int de, int ate,
-                       QVector<Registro> &linhas) const;
-
-    enum class TLeitura { Inteiro, Valor, Texto, Driver };
-    std::vector<TLeitura> m_leitura;
-    std::vector<TTabelaJuncao> m_tabelas;
-    int m_largura = 0;
-
-    TConsultaCruzada &m_q;
-    int m_rep = -1, m_dsRep = -1, m_cd[2] = {-1, -1}, m_ds[2] = {-1, -1}, m_ordem[2] = {-1, -1};
-    int m_valores[4] = {-1, -1, -1, -1};
-    std::mutex m_guarda;
-    std::condition_variable m_sinal;
-    std::deque<TAgente> m_agentes;  // a taken agent stays where it is as more come
-    size_t m_proximo = 0;
-    bool m_fim = false;
-    std::exception_ptr m_erro;
-    std::vector<std::thread> m_threads;
-};
-
-auto TConsultaCruzada::TAgentes::Converte(const TBruto &bruto, int partes) const -> QVector<Registro>
+void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas)
 {
-    const int colunas = int(m_leitura.size());
-    QVector<Registro> linhas(bruto.Linhas);
-    // Where each slice of rows starts in the texts and among the values
-    // converted already.
-    partes = std::clamp(partes, 1, std::max(1, bruto.Linhas / 2048));
-    const auto primeira = [&](int parte) { return int(qint64(bruto.Linhas) * parte / partes); };
-    std::vector<std::pair<qsizetype, qsizetype>> inicios{{0, 0}};
-    qsizetype p = 0, extra = 0;
-    for (int linha = 0; int(inicios.size()) < partes; ++linha) {
-        if (linha == primeira(int(inicios.size())))
-            inicios.emplace_back(p, extra);
-        for (int i = 0; i < colunas; ++i) {
-            qint32 n = 0;
-            std::memcpy(&n, bruto.Texto.constData() + p, sizeof n);
-            p += qsizetype(sizeof n) + std::max(n, 0);
-            extra += n == TBruto::Convertido ? 1 : 0;
-        }
+    Impressas.clear();
+    if (!Ativa) {
+        TConsultaLote::Busca(nomes, tipos, linhas);
+        return;
     }
-    EmParalelo(partes, [&](int parte) {
-        ConverteParte(bruto, inicios[size_t(parte)].first, inicios[size_t(parte)].second, primeira(parte),
-                      primeira(parte + 1), linhas);
-    });
-    return linhas;
-}
+    QStringList lidos;
+    QVector<TTipoCampo> tiposLidos;
+    QVector<Registro> somas;
+    TConsultaLote::Busca(lidos, tiposLidos, somas);
+    auto coluna = [&lidos](const char *nome) { return Indice(lidos, QLatin1String(nome)); };
+    const int rep = coluna("Rep"), dsRep = coluna("DsRep");
+    const int cd[2] = {coluna("K0"), coluna("K1")};
+    const int ds[2] = {coluna("N0"), coluna("N1")};
+    const int ordem[2] = {Secoes[0].PorOrdem ? coluna("O0") : -1, Secoes[1].PorOrdem ? coluna("O1") : -1};
+    const int valores[4] = {coluna("QtProduto"), coluna("VlProduto"), coluna("VlLiquido"), coluna("VlComissao")};
 
-void TConsultaCruzada::TAgentes::ConverteParte(const TBruto &bruto, qsizetype inicio, qsizetype extra, int de, int ate,
-                                               QVector<Registro> &linhas) const
-{
-    const int colunas = int(m_leitura.size());
-    const char *p = bruto.Texto.constData() + inicio;
-    // A repeated text (the agent's name on every row) held once.
-    std::vector<QByteArrayView> textoAnterior(static_cast<size_t>(colunas));
-    std::vector<QVariant> valorAnterior(static_cast<size_t>(colunas));
-    for (int linha = de; linha < ate; ++linha) {
-        Registro &reg = linhas[linha];
-        reg.resize(m_largura);
-        for (int i = 0; i < colunas; ++i) {
-            qint32 n = 0;
-            std::memcpy(&n, p, sizeof n);
-            p += sizeof n;
-            if (n == TBruto::Nulo)
-                continue;
-            if (n == TBruto::Convertido) {
-                reg[i] = bruto.Convertidos[extra++];
-                continue;
-            }
-            const char *t = p;
-            p += n;
-            bool lido = false;
-            switch (m_leitura[size_t(i)]) {
-            case TLeitura::Inteiro: {
-                int v = 0;
-                const auto [ate, erro] = std::from_chars(t, t + n, v);
-                if ((lido = erro == std::errc() && ate == t + n))
-                    reg[i] = v;
-                break;
-            }
-            case TLeitura::Valor: {
-                Moeda m;
-                if ((lido = Moeda::DeTextoDoBanco(t, n, m)))
-                    reg[i] = QVariant::fromValue(m);
-                break;
-            }
-            case TLeitura::Texto:
-                lido = true;
-                if (const QByteArrayView a = textoAnterior[size_t(i)];
-                    a.size() == n && std::memcmp(a.data(), t, size_t(n)) == 0 && valorAnterior[size_t(i)].isValid()) {
-                    reg[i] = valorAnterior[size_t(i)];
-                } else {
-                    reg[i] = QString::fromUtf8(t, n);
-                    textoAnterior[size_t(i)] = QByteArrayView(t, n);
-                    valorAnterior[size_t(i)] = reg[i];
-                }
-                break;
-            case TLeitura::Driver:
-                break;
-            }
-            if (!lido)
-                throw EErro(QStringLiteral("Valor inesperado na coluna %1: %2")
-                                .arg(i + 1)
-                                .arg(QString::fromUtf8(t, n)));
-        }
-        int destino = colunas;
-        for (const TTabelaJuncao &tab : m_tabelas) {
-            const QVariant &chave = reg[tab.Coluna];
-            if (!chave.isNull())
-                if (const auto achado = tab.Linhas.constFind(chave.toLongLong()); achado != tab.Linhas.cend())
-                    std::copy(achado->cbegin(), achado->cend(), reg.begin() + destino);
-            destino += tab.Largura;
-        }
-    }
-}
+    nomes = QStringList{QStringLiteral("CdRepresentante"), QStringLiteral("DsRepresentante"), QStringLiteral("InQuebra"),
+                        QStringLiteral("CdQuebra"),        QStringLiteral("DsQuebra"),        QStringLiteral("QtProduto"),
+                        QStringLiteral("VlProduto"),       QStringLiteral("VlLiquido"),       QStringLiteral("VlComissao")};
+    tipos = {tiposLidos[rep],
+             tiposLidos[dsRep],
+             TTipoCampo::Inteiro,
+             tiposLidos[cd[0]],
+             TTipoCampo::Texto,
+             tiposLidos[valores[0]],
+             tiposLidos[valores[1]],
+             tiposLidos[valores[2]],
+             tiposLidos[valores[3]]};
+    const QHash<QString, int> tamanhos = m_tamanhos;
+    m_tamanhos.clear();
+    m_tamanhos.insert(QStringLiteral("dsrepresentante"), tamanhos.value(QStringLiteral("dsrep")));
+    m_tamanhos.insert(QStringLiteral("dsquebra"), Secoes[1].PorOrdem ? 0 : tamanhos.value(QStringLiteral("n1")));
 
-void TConsultaCruzada::TAgentes::Soma(TAgente &ag) const
-{
-    QVector<Registro> &somas = ag.Linhas;
-    const auto &Secoes = m_q.Secoes;
-    const int rep = m_rep, dsRep = m_dsRep;
-    const int(&cd)[2] = m_cd;
-    const int(&ds)[2] = m_ds;
-    const int(&ordem)[2] = m_ordem;
-    const int(&valores)[4] = m_valores;
     // One line of a section: its code, name and rank, and its sums (null
     // where no line had a value, as SUM gives).
     // In a section in the order of the rows, the code and name stay in
@@ -572,187 +262,123 @@ void TConsultaCruzada::TAgentes::Soma(TAgente &ag) const
             return !a.isNull() && b.isNull();
         return a.toLongLong() < b.toLongLong();
     };
-    const qsizetype i = 0, fim = somas.size();
-    const QVariant agente = somas[i][rep], nomeAgente = somas[i][dsRep];
-    std::vector<TLinha> secoes[2];
-    QHash<qint64, size_t> indice[2];
-    qint64 ultimo[2] = {0, 0};
-    for (qsizetype j = i; j < fim; ++j) {
-        const Registro &l = somas[j];
-        for (int s = 0; s < 2; ++s) {
-            const QVariant &codigo = l[cd[s]];
-            if (codigo.isNull() && Secoes[s].SoComValor)
-                continue;
-            const qint64 k = codigo.isNull() ? std::numeric_limits<qint64>::min() : codigo.toLongLong();
-            std::vector<TLinha> &v = secoes[s];
-            size_t n = v.size();
-            bool nova = false;
-            if (!Secoes[s].PorOrdem) {
-                // The lines of one code come one after the other.
-                nova = n == 0 || ultimo[s] != k;
-                if (!nova)
-                    --n;
-            } else if (const auto it = indice[s].constFind(k); it != indice[s].cend()) {
-                n = *it;
-            } else {
-                indice[s].insert(k, n);
-                nova = true;
-            }
-            ultimo[s] = k;
-            if (nova)
-                v.emplace_back();
-            TLinha &d = v[n];
-            if (nova && !Secoes[s].PorOrdem) {
-                d.Fila = j;
-            } else if (nova) {
-                d.Cd = codigo;
-                d.Ds = l[ds[s]];
-                d.Ordem = l[ordem[s]];
-            }
-            for (int c = 0; c < 4; ++c)
-                if (!l[valores[c]].isNull()) {
-                    d.Soma[c] += Moeda::DeVariant(l[valores[c]]);
-                    d.Valor[c] = true;
-                }
-        }
+    // The rows of each agent (they come in the agent's order); the agents'
+    // sections are summed on several threads, each agent by one, and put
+    // together in the agents' order.
+    std::vector<std::pair<qsizetype, qsizetype>> agentes;
+    for (qsizetype i = 0, j = 0; i < somas.size(); i = j) {
+        for (j = i + 1; j < somas.size() && somas[j][rep] == somas[i][rep];)
+            ++j;
+        agentes.emplace_back(i, j);
     }
-    QVector<Registro> &saida = ag.Saida;
-    saida.reserve(qsizetype(secoes[0].size() + secoes[1].size()));
-    for (int s = 0; s < 2; ++s) {
-        std::vector<TLinha> &v = secoes[s];
-        if (Secoes[s].PorOrdem)
-            std::stable_sort(v.begin(), v.end(), [&antes](const TLinha &a, const TLinha &b) {
-                if (antes(a.Ordem, b.Ordem) || antes(b.Ordem, a.Ordem))
-                    return antes(a.Ordem, b.Ordem);
-                return antes(a.Cd, b.Cd);
-            });
-        for (const TLinha &d : v) {
-            // A row of the statement is reused for the line where it
-            // is its first: no new row and no copy of its texts.
-            Registro r;
-            QVariant codigo = d.Cd, nome = d.Ds;
-            if (d.Fila >= 0) {
-                r = std::move(somas[d.Fila]);
-                codigo = std::move(r[cd[s]]);
-                nome = std::move(r[ds[s]]);
-            }
-            r.resize(9);
-            r[0] = agente;
-            r[1] = nomeAgente;
-            r[2] = s;
-            r[3] = std::move(codigo);
-            r[4] = std::move(nome);
-            for (int c = 0; c < 4; ++c)
-                r[5 + c] = d.Valor[c] ? QVariant::fromValue(d.Soma[c]) : QVariant();
-            saida.push_back(std::move(r));
-        }
-    }
-    // What was read is let go here, not by the thread that prints.
-    somas = QVector<Registro>();
-}
-
-void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas)
-{
-    Impressas.clear();
-    if (!Ativa) {
-        TConsultaLote::Busca(nomes, tipos, linhas);
-        return;
-    }
-    // The rows come in the agents' order: each agent's sections are summed
-    // and printed on other threads as soon as its last row has come, while
-    // the server still sends the next agents'. The names joined to them are
-    // read first, which is the same data only in one snapshot for both.
-    TConexao *c = Conexao;
-    // A login tied to an agent has one agent's rows: nothing to sum while
-    // the rest comes, and they are read whole.
-    const bool instantaneo =
-        AosPoucos
-        && ValorUnico(QStringLiteral("SELECT current_setting('transaction_isolation') <> 'read committed'"
-                                     " AND fnRepresentanteSessao() IS NULL"),
-                      {}, c)
-               .toBool();
-    QStringList lidos;
-    QVector<TTipoCampo> tiposLidos;
-    TAgentes agentes(*this);
-    if (!instantaneo) {
-        QVector<Registro> somas;
-        TConsultaLote::Busca(lidos, tiposLidos, somas);
-        agentes.Prepara(lidos, tiposLidos, nomes, tipos);
-        const int rep = Indice(lidos, QStringLiteral("Rep"));
-        for (qsizetype i = 0, j = 0; i < somas.size(); i = j) {
-            for (j = i + 1; j < somas.size() && somas[j][rep] == somas[i][rep];)
-                ++j;
-            agentes.Adiciona(QVector<Registro>(std::make_move_iterator(somas.begin() + i),
-                                               std::make_move_iterator(somas.begin() + j)));
-        }
-    } else {
-        // The joined statements' keys as the first columns of a list of
-        // their own, the result's columns known only once it runs.
-        QStringList chaves;
-        QVector<TTipoCampo> tiposChaves;
-        for (const TJuncao &j : Juncoes)
-            if (!chaves.contains(j.Coluna, Qt::CaseInsensitive)) {
-                chaves << j.Coluna;
-                tiposChaves << TTipoCampo::Inteiro;
-            }
-        const int nChaves = int(chaves.size());
-        std::vector<TTabelaJuncao> tabelas = LeJuncoes(chaves, tiposChaves);
-        QSqlQuery q = ExecutaSequencial(SQL, Parametros, c);
-        const QSqlRecord registro = q.record();
-        const int colunas = Colunas(registro, lidos, tiposLidos);
-        QVector<int> oids;
-        for (int i = 0; i < colunas; ++i)
-            oids << registro.field(i).typeID();
-        for (TTabelaJuncao &t : tabelas) {
-            t.Coluna = Indice(lidos, chaves[t.Coluna]);
-            if (!CampoInteiro(tiposLidos[t.Coluna]))
-                throw EErro(QStringLiteral("O campo '%1' não é número inteiro.").arg(lidos[t.Coluna]));
-        }
-        lidos << chaves.mid(nChaves);
-        tiposLidos << tiposChaves.mid(nChaves);
-        agentes.Prepara(lidos, tiposLidos, nomes, tipos);
-        agentes.Colunas(oids, tiposLidos, std::move(tabelas), int(lidos.size()));
-        const int rep = Indice(lidos, QStringLiteral("Rep"));
-        // Only the texts are taken here, so the rows are taken as fast as
-        // the server sends them; the threads that sum them read them.
-        TBruto bloco;
-        QByteArray agente;
-        bool primeira = true;
-        while (q.next()) {
-            PGresult *r = ResultadoPq(q);
-            const int n = !r || PQnfields(r) != colunas ? -1 : PQresultStatus(r) == PGRES_SINGLE_TUPLE ? 0 : q.at();
-            const auto texto = [&](int i) -> QByteArrayView {
-                return QByteArrayView(PQgetvalue(r, n, i), PQgetlength(r, n, i));
-            };
-            const auto nulo = [&](int i) { return n < 0 ? q.isNull(i) : bool(PQgetisnull(r, n, i)); };
-            // The agent's code as the server wrote it.
-            const QByteArray viaDriver = n < 0 && !nulo(rep) ? q.value(rep).toString().toUtf8() : QByteArray();
-            const QByteArrayView deste = nulo(rep) ? QByteArrayView() : n < 0 ? QByteArrayView(viaDriver) : texto(rep);
-            if (primeira || deste != QByteArrayView(agente)) {
-                if (bloco.Linhas > 0)
-                    agentes.Adiciona(std::exchange(bloco, {}));
-                agente = deste.toByteArray();
-            }
-            primeira = false;
-            for (int i = 0; i < colunas; ++i) {
-                if (nulo(i)) {
-                    bloco.Anota(TBruto::Nulo);
-                } else if (n < 0 || agentes.PeloDriver(i)) {
-                    bloco.Anota(TBruto::Convertido);
-                    bloco.Convertidos.push_back(ValorCampoDoBanco(q.value(i), tiposLidos[i]));
+    std::vector<QVector<Registro>> porAgente(agentes.size());
+    const auto agente = [&](size_t a) {
+        const auto [i, fim] = agentes[a];
+        const QVariant agente = somas[i][rep], nomeAgente = somas[i][dsRep];
+        std::vector<TLinha> secoes[2];
+        QHash<qint64, size_t> indice[2];
+        qint64 ultimo[2] = {0, 0};
+        for (qsizetype j = i; j < fim; ++j) {
+            const Registro &l = somas[j];
+            for (int s = 0; s < 2; ++s) {
+                const QVariant &codigo = l[cd[s]];
+                if (codigo.isNull() && Secoes[s].SoComValor)
+                    continue;
+                const qint64 k = codigo.isNull() ? std::numeric_limits<qint64>::min() : codigo.toLongLong();
+                std::vector<TLinha> &v = secoes[s];
+                size_t n = v.size();
+                bool nova = false;
+                if (!Secoes[s].PorOrdem) {
+                    // The lines of one code come one after the other.
+                    nova = n == 0 || ultimo[s] != k;
+                    if (!nova)
+                        --n;
+                } else if (const auto it = indice[s].constFind(k); it != indice[s].cend()) {
+                    n = *it;
                 } else {
-                    const QByteArrayView t = texto(i);
-                    bloco.Anota(qint32(t.size()));
-                    bloco.Texto.append(t);
+                    indice[s].insert(k, n);
+                    nova = true;
                 }
+                ultimo[s] = k;
+                if (nova)
+                    v.emplace_back();
+                TLinha &d = v[n];
+                if (nova && !Secoes[s].PorOrdem) {
+                    d.Fila = j;
+                } else if (nova) {
+                    d.Cd = codigo;
+                    d.Ds = l[ds[s]];
+                    d.Ordem = l[ordem[s]];
+                }
+                for (int c = 0; c < 4; ++c)
+                    if (!l[valores[c]].isNull()) {
+                        d.Soma[c] += Moeda::DeVariant(l[valores[c]]);
+                        d.Valor[c] = true;
+                    }
             }
-            ++bloco.Linhas;
         }
-        ConfereLeitura(q, SQL, c);
-        if (bloco.Linhas > 0)
-            agentes.Adiciona(std::move(bloco));
-    }
-    agentes.Termina(linhas, Impressas);
+        QVector<Registro> &saida = porAgente[a];
+        saida.reserve(qsizetype(secoes[0].size() + secoes[1].size()));
+        for (int s = 0; s < 2; ++s) {
+            std::vector<TLinha> &v = secoes[s];
+            if (Secoes[s].PorOrdem)
+                std::stable_sort(v.begin(), v.end(), [&antes](const TLinha &a, const TLinha &b) {
+                    if (antes(a.Ordem, b.Ordem) || antes(b.Ordem, a.Ordem))
+                        return antes(a.Ordem, b.Ordem);
+                    return antes(a.Cd, b.Cd);
+                });
+            for (const TLinha &d : v) {
+                // A row of the statement is reused for the line where it
+                // is its first: no new row and no copy of its texts.
+                Registro r;
+                QVariant codigo = d.Cd, nome = d.Ds;
+                if (d.Fila >= 0) {
+                    r = std::move(somas[d.Fila]);
+                    codigo = std::move(r[cd[s]]);
+                    nome = std::move(r[ds[s]]);
+                }
+                r.resize(9);
+                r[0] = agente;
+                r[1] = nomeAgente;
+                r[2] = s;
+                r[3] = std::move(codigo);
+                r[4] = std::move(nome);
+                for (int c = 0; c < 4; ++c)
+                    r[5 + c] = d.Valor[c] ? QVariant::fromValue(d.Soma[c]) : QVariant();
+                saida.push_back(std::move(r));
+            }
+        }
+    };
+    std::atomic<size_t> proximo{0};
+    EmParalelo(std::clamp(std::min(int(agentes.size()), QThread::idealThreadCount() / 2), 1, 4), [&](int) {
+        for (size_t a = proximo++; a < agentes.size(); a = proximo++)
+            agente(a);
+    });
+    linhas.clear();
+    Impressas.clear();
+    qsizetype total = 0;
+    for (const QVector<Registro> &v : porAgente)
+        total += v.size();
+    linhas.reserve(total);
+    for (QVector<Registro> &v : porAgente)
+        for (Registro &r : v)
+            linhas.push_back(std::move(r));
+    if (!Formata)
+        return;
+    // The lines formatted in slices, so a login tied to one agent has its
+    // lines formatted on several threads too.
+    Impressas.resize(size_t(total));
+    const int partes = std::clamp(std::min(int(total / 4096), QThread::idealThreadCount() / 2), 1, 4);
+    EmParalelo(partes, [&](int t) {
+        for (qsizetype k = total * t / partes, fim = total * (t + 1) / partes; k < fim; ++k) {
+            const Registro &r = linhas[k];
+            const Moeda somas[4] = {Moeda::DeVariant(r[5]), Moeda::DeVariant(r[6]), Moeda::DeVariant(r[7]),
+                                    Moeda::DeVariant(r[8])};
+            Impressas[size_t(k)] = TLinhaImpressa::De(r[4].isNull() ? QString() : r[4].toString(),
+                                                      r[3].isNull() ? 0 : int(r[3].toLongLong()), somas, FormatoValor,
+                                                      FormatoQuantidade);
+        }
+    });
 }
 
 TLinhaImpressa TLinhaImpressa::De(const QString &nome, int codigo, const Moeda (&somas)[4], const QString &formatoValor,
@@ -843,14 +469,8 @@ void TRelVendasCruzado::MontaBandas()
         return std::pair{t0, tc};
     };
 
-    // The keys of the sections' lines come with their printed texts, which
-    // are read in the order they print.
     TRelGrupo *gExterno = QuickRep1.AdicionaGrupo(
-        [this, porFirma] {
-            return qVendas.Formata ? qVendas.Impressas[size_t(qVendas.RecNo() - 1)].Agente
-                                   : (porFirma ? m_c.Firma : m_c.Rep)->Value();
-        },
-        porFirma ? 12 : 6, 7);
+        [this, porFirma] { return (porFirma ? m_c.Firma : m_c.Rep)->Value(); }, porFirma ? 12 : 6, 7);
     gExterno->Cabecalho->Adiciona<TRelForma>(0, 0.5, largura, 5)->Preenchimento = QColor(0xE0, 0xE0, 0xE0);
     TRelRotulo *QRExterno = gExterno->Cabecalho->Rotulo(1, 1, largura - 2, 4, QString());
     QRExterno->Fonte.Negrito = true;
@@ -876,12 +496,7 @@ void TRelVendasCruzado::MontaBandas()
     };
 
     if (!porFirma) {
-        TRelGrupo *gSecao = QuickRep1.AdicionaGrupo(
-            [this] {
-                return qVendas.Formata ? QVariant(qVendas.Impressas[size_t(qVendas.RecNo() - 1)].Secao)
-                                       : m_c.Secao->Value();
-            },
-            6, 3);
+        TRelGrupo *gSecao = QuickRep1.AdicionaGrupo([this] { return m_c.Secao->Value(); }, 6, 3);
         auto [t0, tc] = titulos(gSecao->Cabecalho.get(), 1);
         gSecao->Cabecalho->AntesImprimir = [this, t0, tc](TRelBanda &) {
             const bool segunda = m_c.Secao->AsInteger() == 1;
@@ -926,7 +541,7 @@ void TRelVendasCruzado::MontaBandas()
         const TSoma linha{t->Soma[0], t->Soma[1], t->Soma[2], t->Soma[3]};
         // Each sale is counted once: from one section only.
         const int secaoTotais = Tipo == 10 ? 1 : 0;
-        if (porFirma || (qVendas.Formata ? t->Secao : m_c.Secao->AsInteger()) == secaoTotais) {
+        if (porFirma || m_c.Secao->AsInteger() == secaoTotais) {
             m_grupo.Soma(linha);
             m_total.Soma(linha);
         }
@@ -1016,10 +631,6 @@ bool TRelVendasCruzado::Monta(const QStringList &Cabecalho, const TFiltroVendas 
     m_formatoValor = FormatoValor();
     m_formatoQuantidade = FormatoQuantidade();
     qVendas.Formata = qVendas.Ativa;
-    // The client lines of many agents (a year has about a hundred
-    // thousand); a few hundred lines of firms and groups, or a single
-    // agent's, are read whole.
-    qVendas.AosPoucos = (Tipo == 4 || Tipo == 10) && Filtro.InQuebrarVendedor && Filtro.CdRepresentante <= 0;
     qVendas.FormatoValor = m_formatoValor;
     qVendas.FormatoQuantidade = m_formatoQuantidade;
     AbreAgregado(qVendas, sql, p, Ajuste(Tipo));

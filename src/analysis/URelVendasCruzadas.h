@@ -26,9 +26,6 @@ QString SqlSomasVendasFechadas(const TFiltroVendas &Filtro, const QStringList &c
 struct TLinhaImpressa {
     QString Nome, Qt, Bruto, Desconto, Liquido, Comissao;
     Moeda Soma[4];
-    // The agent's code and the section (0 or 1) of a section's line.
-    QVariant Agente;
-    int Secao = 0;
     // "name [code]", the quantity and gross in their masks, the rest to the cent.
     static TLinhaImpressa De(const QString &nome, int codigo, const Moeda (&somas)[4], const QString &formatoValor,
                              const QString &formatoQuantidade);
@@ -58,17 +55,11 @@ public:
     // worked out with the sections on the same threads; a year has about
     // a hundred thousand client lines.
     bool Formata = false;
-    // The rows taken as the server sends them (a year's client lines),
-    // each agent summed as soon as its rows are in; otherwise read whole.
-    bool AosPoucos = false;
     QString FormatoValor, FormatoQuantidade;
     std::vector<TLinhaImpressa> Impressas;
 
 protected:
     void Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) override;
-
-private:
-    class TAgentes;
 };
 
 // "Representadas e Grupos" (3), "Representadas e Clientes" (4),

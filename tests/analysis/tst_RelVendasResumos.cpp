@@ -10,7 +10,6 @@
 #include "analysis/URelVendasCruzadas.h"
 #include "analysis/USelPedidos.h"
 #include "data/Sql.h"
-#include "data/Transacao.h"
 #include "params/UDamParametros.h"
 #include "report/UPreview.h"
 #include "support/CasaTemporaria.h"
@@ -337,51 +336,6 @@ private slots:
                              QStringList{cabecalho, secao0Vinculado} + ana + QStringList{QStringLiteral("Total por Vendedor: 15,00 233,00 189,69 18,57")});
             QVERIFY2(!vinculado.join(QLatin1Char(' ')).contains(QLatin1String("BRUNO")), qPrintable(vinculado.join('\n')));
             QVERIFY2(!vinculado.join(QLatin1Char(' ')).contains(QLatin1String("PROSPECTO")), qPrintable(vinculado.join('\n')));
-        }
-    }
-
-    // The rows a cross report reads as the server sends them, in a snapshot
-    // of its own, against the same report opened inside a caller's
-    // transaction, where they are read whole: the same rows and printed
-    // lines, for the whole firm and for a login tied to ANA; and ANA's
-    // client lines as worked out by hand.
-    void cruzadosLidosAosPoucosEDeUmaVez()
-    {
-        TFiltroVendas f = Periodo(3);
-        f.InQuebrarVendedor = f.InExibirComissoes = true;
-        auto linhas = [&](int tipo) {
-            TRelVendasCruzado r(tipo);
-            QStringList l;
-            if (!r.Monta({}, f))
-                return l;
-            TDataSet &d = r.qVendas;
-            for (d.First(); !d.Eof(); d.Next()) {
-                QString linha;
-                for (const auto &campo : d.Fields())
-                    linha += campo->AsString() + QLatin1Char('|');
-                const TLinhaImpressa &t = r.qVendas.Impressas.at(size_t(d.RecNo() - 1));
-                l << linha + QStringList{t.Nome, t.Qt, t.Bruto, t.Desconto, t.Liquido, t.Comissao}.join(QLatin1Char(' '));
-            }
-            return l;
-        };
-        for (int tipo : {3, 4, 10}) {
-            const auto [livre, vinculado] = LeLivreEVinculado(*m_sessao->Login, 1, {10, 20}, [&] {
-                const QStringList aosPoucos = linhas(tipo);
-                TTransacao t;
-                const QStringList deUmaVez = linhas(tipo);
-                t.Desfaz();
-                return aosPoucos == deUmaVez ? aosPoucos
-                                             : QStringList{QStringLiteral("DIFERENTES")} + aosPoucos + deUmaVez;
-            });
-            for (const QStringList &l : {livre, vinculado}) {
-                QVERIFY2(!l.isEmpty() && l.first() != QLatin1String("DIFERENTES"),
-                         qPrintable(QString::number(tipo) + QLatin1Char('\n') + l.join(QLatin1Char('\n'))));
-                if (tipo != 3)
-                    QVERIFY2(l.join(QLatin1Char('\n')).contains(
-                                 QStringLiteral("LOJA A LTDA [10] 14,00 225,00 43,31 181,69 18,17")),
-                             qPrintable(l.join(QLatin1Char('\n'))));
-            }
-            QVERIFY2(livre.size() > vinculado.size(), qPrintable(livre.join(QLatin1Char('\n'))));
         }
     }
 

@@ -66,17 +66,15 @@ protected:
     void Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) override;
     // The column of that name among those read, regardless of case.
     static int Indice(const QStringList &nomes, const QString &nome);
-    // The result's columns added to nomes and tipos (and their widths); how many.
-    int Colunas(const QSqlRecord &rec, QStringList &nomes, QVector<TTipoCampo> &tipos);
-    // The joined statements read, their columns added to nomes and tipos.
+
+private:
     struct TTabelaJuncao {
         int Coluna;  // the key's column in the rows
         int Largura;  // columns it adds
         QHash<qint64, Registro> Linhas;
     };
+    int Colunas(const QSqlRecord &rec, QStringList &nomes, QVector<TTipoCampo> &tipos);
     std::vector<TTabelaJuncao> LeJuncoes(QStringList &nomes, QVector<TTipoCampo> &tipos);
-
-private:
     // The rows as they arrive; false, with nothing sent, when the session
     // or a parameter cannot go that way (then the driver reads them).
     bool BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas);

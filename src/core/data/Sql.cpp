@@ -122,15 +122,12 @@ void Liga(QSqlQuery &q, const QString &sql, const TParametros &parametros)
 }
 } // namespace
 
-namespace {
-QSqlQuery ExecutaLendo(const QString &sql, const TParametros &parametros, TConexao *conexao, bool sequencial)
+QSqlQuery Executa(const QString &sql, const TParametros &parametros, TConexao *conexao)
 {
     TConexao &c = conexao ? *conexao : ConexaoAtual();
     QSqlDatabase db = c.Banco();
     QSqlQuery q(db);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    // Forward only, the driver takes the rows one by one as they arrive.
-    q.setForwardOnly(sequencial);
     bool ok;
     if (!parametros.Vazio())
         ExigeAspasPadrao(c, db);
@@ -146,23 +143,6 @@ QSqlQuery ExecutaLendo(const QString &sql, const TParametros &parametros, TConex
     if (!ok)
         Falha(c, q, sql);
     return q;
-}
-} // namespace
-
-QSqlQuery Executa(const QString &sql, const TParametros &parametros, TConexao *conexao)
-{
-    return ExecutaLendo(sql, parametros, conexao, false);
-}
-
-QSqlQuery ExecutaSequencial(const QString &sql, const TParametros &parametros, TConexao *conexao)
-{
-    return ExecutaLendo(sql, parametros, conexao, true);
-}
-
-void ConfereLeitura(const QSqlQuery &q, const QString &sql, TConexao *conexao)
-{
-    if (q.lastError().type() != QSqlError::NoError)
-        Falha(conexao ? *conexao : ConexaoAtual(), q, sql);
 }
 
 // The query handed out shares the kept one's result, which is the point of

@@ -42,14 +42,6 @@ QVariant ValorParaBanco(const QVariant &valor);
 // text. NUMERIC values come back as exact text (QSql::HighPrecision).
 QSqlQuery Executa(const QString &sql, const TParametros &parametros = {}, TConexao *conexao = nullptr);
 
-// The same, with the rows taken one by one as the server sends them, so the
-// caller works on the first while the server still produces the rest. It
-// reads them to the end with next() before anything else runs on the
-// connection, then calls ConfereLeitura: a failure midway ends the rows early.
-QSqlQuery ExecutaSequencial(const QString &sql, const TParametros &parametros = {}, TConexao *conexao = nullptr);
-// Throws EErroBanco when reading a query's rows failed.
-void ConfereLeitura(const QSqlQuery &q, const QString &sql, TConexao *conexao = nullptr);
-
 // The same for a statement that runs again and again (a grid's pages): it is
 // prepared once per session and kept. The query returned shares the kept
 // one, so it is read to the end before the same text runs again.

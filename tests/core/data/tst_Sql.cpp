@@ -58,35 +58,6 @@ private slots:
         }
     }
 
-    // Rows taken as the server sends them: all of them, with the bound
-    // values; a failure after the first rows is reported, not taken for the
-    // end of the rows, and the session goes on.
-    void linhasAosPoucos()
-    {
-        QSqlQuery q = ExecutaSequencial(QStringLiteral("SELECT g, 'x' || g FROM generate_series(1, :n) g"),
-                                        {{QStringLiteral("n"), 5000}});
-        int linhas = 0, soma = 0;
-        while (q.next()) {
-            ++linhas;
-            soma += q.value(0).toInt();
-        }
-        ConfereLeitura(q, QString());
-        QCOMPARE(linhas, 5000);
-        QCOMPARE(soma, 5000 * 5001 / 2);
-        QSqlQuery falha = ExecutaSequencial(QStringLiteral("SELECT 10 / (3 - g) FROM generate_series(1, 5) g"));
-        linhas = 0;
-        while (falha.next())
-            ++linhas;
-        QCOMPARE(linhas, 2);
-        try {
-            ConfereLeitura(falha, QString());
-            QFAIL("falha no meio das linhas não relatada");
-        } catch (const EErroBanco &e) {
-            QCOMPARE(e.CodigoEstado(), QStringLiteral("22012"));
-        }
-        QCOMPARE(ValorUnico(QStringLiteral("SELECT 7")).toInt(), 7);
-    }
-
     void transacaoDesfazSemConfirmar()
     {
         {
