@@ -443,6 +443,9 @@ TRelVendasCruzado::TRelVendasCruzado(int tipo, QObject *dono)
     qVendas.Secoes[0] = {true, tipo == 10};
     qVendas.Secoes[1] = {tipo == 3, tipo == 3};
     qVendas.Juncoes = Juncoes(tipo);
+    // A year by client is about a hundred thousand rows: they are parsed as
+    // the server sends them, while it still sorts and sends the rest.
+    qVendas.AoChegar = tipo == 4 || tipo == 10;
     MontaBandas();
 }
 
