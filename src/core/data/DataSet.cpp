@@ -434,19 +434,20 @@ inline void Antecipa(const void *p)
 void AntecipaLinhas(const QVector<QVector<QVariant>> &todas, int atual)
 {
     // Rows are walked in order, each long after it was read from the
-    // server and no longer in the processor's cache: the row after next is
-    // asked of memory now, and the texts of the next one (its values came
-    // in on the step before), so neither is waited for when read.
+    // server and no longer in the processor's cache: the values of a row a
+    // few steps ahead are asked of memory now, and the texts of one half as
+    // far (its values came in earlier), so neither is waited for when read.
+    constexpr int Adiante = 4;
     const qsizetype n = todas.size();
     const QVector<QVariant> *linhas = todas.constData();
-    if (atual + 2 < n) {
-        const char *p = reinterpret_cast<const char *>(linhas[atual + 2].constData());
-        const qsizetype bytes = linhas[atual + 2].size() * qsizetype(sizeof(QVariant));
+    if (atual + Adiante < n) {
+        const char *p = reinterpret_cast<const char *>(linhas[atual + Adiante].constData());
+        const qsizetype bytes = linhas[atual + Adiante].size() * qsizetype(sizeof(QVariant));
         for (qsizetype k = 0; k < bytes; k += 64)
             Antecipa(p + k);
     }
-    if (atual + 1 < n)
-        for (const QVariant &v : linhas[atual + 1])
+    if (atual + Adiante / 2 < n)
+        for (const QVariant &v : linhas[atual + Adiante / 2])
             if (const QString *t = Embutido<QString>(v))
                 Antecipa(t->constData());
 }
