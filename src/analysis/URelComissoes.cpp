@@ -391,6 +391,9 @@ bool TRelComissoes::Monta(const QStringList &Cabecalho, int Tipo, const TFiltroV
         qComissoes.Ordem << QStringLiteral("DtComissao");
     qComissoes.Juncoes = {{QStringLiteral("CdRepresentante"), SqlVendedores},
                           {QStringLiteral("CdFornecedor"), SqlFornecedores}};
+    // The server's first installments leave long before its last: they are
+    // parsed while it still joins the rest.
+    qComissoes.AoChegar = true;
     qComissoes.AbreInstantaneo(AjustesConsulta(Tipo));
     for (auto &textos : m_textos)
         textos.clear();
