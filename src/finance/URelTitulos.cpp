@@ -559,8 +559,6 @@ bool TRelTitulos::Monta(const QStringList &Cabecalho, const TFiltroTitulos &Filt
     m_campos.clear();
     m_dias.clear();
     qTitulos.SQL = Sql(m_filtro, m_outros, qTitulos.Parametros);
-    // Parsed as the server sends the titles, not after the last.
-    qTitulos.AoChegar = true;
     qTitulos.AbreInstantaneo(AjustesConsulta);
     return !qTitulos.IsEmpty();
 }
