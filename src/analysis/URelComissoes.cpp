@@ -391,6 +391,11 @@ bool TRelComissoes::Monta(const QStringList &Cabecalho, int Tipo, const TFiltroV
         qComissoes.Ordem << QStringLiteral("DtComissao");
     qComissoes.Juncoes = {{QStringLiteral("CdRepresentante"), SqlVendedores},
                           {QStringLiteral("CdFornecedor"), SqlFornecedores}};
+    // The received commissions are summed by the server, a few tens of
+    // thousands of rows: parsed while it still works. The open kind's
+    // hundreds of thousands of installments come faster read whole, as one
+    // result, than one result per row.
+    qComissoes.AoChegar = Tipo != 0;
     qComissoes.AbreInstantaneo(AjustesConsulta(Tipo));
     for (auto &textos : m_textos)
         textos.clear();
