@@ -148,19 +148,6 @@ const QString &TTextoDia::operator()(const QDateTime &d)
     return m_texto;
 }
 
-TField &TCamposLidos::operator()(const char *nome)
-{
-    const auto &campos = m_dados.Fields();
-    for (const TCampoGuardado &g : m_campos)
-        if (g.Nome == nome && g.Indice < int(campos.size()) && campos[g.Indice].get() == g.Campo)
-            return *g.Campo;
-    TField &f = m_dados.FieldByName(QLatin1String(nome));
-    for (int i = 0; i < int(campos.size()); ++i)
-        if (campos[i].get() == &f)
-            m_campos.push_back({nome, i, &f});
-    return f;
-}
-
 TRelVendasSintetico::TLinha TRelVendasSintetico::Calcula()
 {
     auto m = [this](const char *n) { return Campo(n).AsMoeda(); };

@@ -14,24 +14,6 @@
 #include <functional>
 #include <optional>
 
-// A dataset's fields by name, each found once per opening: a report of a
-// year reads a dozen fields on each of its many thousand lines.
-class TCamposLidos {
-public:
-    explicit TCamposLidos(TDataSet &dados) : m_dados(dados) {}
-    TField &operator()(const char *nome);
-    void Esquece() { m_campos.clear(); }
-
-private:
-    TDataSet &m_dados;
-    struct TCampoGuardado {
-        const char *Nome;
-        int Indice;
-        TField *Campo;
-    };
-    std::vector<TCampoGuardado> m_campos;
-};
-
 // A line's date as "dd/mm/yy", empty for none: the lines of a day follow
 // one another, so its text is made once for them.
 class TTextoDia {

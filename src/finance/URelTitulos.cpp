@@ -252,10 +252,7 @@ void TRelTitulos::ColunaSomas(TRelBanda *banda, double y, bool negrito, const TS
 
 TField &TRelTitulos::Coluna(const char *nome) const
 {
-    auto i = m_campos.constFind(nome);
-    if (i == m_campos.constEnd())
-        i = m_campos.insert(nome, &const_cast<TConsultaLote &>(qTitulos).FieldByName(QLatin1String(nome)));
-    return **i;
+    return m_campos(nome);
 }
 
 QString TRelTitulos::TextoDia(const QDate &d) const
@@ -556,7 +553,7 @@ bool TRelTitulos::Monta(const QStringList &Cabecalho, const TFiltroTitulos &Filt
 
     qTitulos.Close();
     qTitulos.Parametros = TParametros();
-    m_campos.clear();
+    m_campos.Esquece();
     m_dias.clear();
     qTitulos.SQL = Sql(m_filtro, m_outros, qTitulos.Parametros);
     qTitulos.AbreInstantaneo(AjustesConsulta);

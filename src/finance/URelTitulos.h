@@ -96,7 +96,7 @@ private:
     QMap<QString, Moeda> m_assessoriaPartes;  // agency VlSaldo by party, since the last section
     QString m_textoFilial;
     QDate m_hoje;
-    mutable QHash<const char *, TField *> m_campos;
+    mutable TCamposLidos m_campos{qTitulos};
     mutable QHash<qint64, QString> m_dias;  // TextoDia's texts by day
 };
 

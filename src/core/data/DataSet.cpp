@@ -787,3 +787,16 @@ QVariant TDataSet::ValorCampoDoBanco(const QVariant &bruto, TTipoCampo tipo)
         return bruto.toString().toDouble();  // NUMERIC read as exact text
     return bruto;
 }
+
+TField &TCamposLidos::operator()(const char *nome)
+{
+    const auto &campos = m_dados.Fields();
+    for (const TCampoGuardado &g : m_campos)
+        if (g.Nome == nome && g.Indice < int(campos.size()) && campos[g.Indice].get() == g.Campo)
+            return *g.Campo;
+    TField &f = m_dados.FieldByName(QLatin1String(nome));
+    for (int i = 0; i < int(campos.size()); ++i)
+        if (campos[i].get() == &f)
+            m_campos.push_back({nome, i, &f});
+    return f;
+}

@@ -283,6 +283,25 @@ protected:
     void Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) override;
 };
 
+// A dataset's fields by name, each found once per opening: a report of a
+// year reads a dozen fields on each of its many thousand lines. The name's
+// text is the key: each caller passes the same literal for a field.
+class TCamposLidos {
+public:
+    explicit TCamposLidos(TDataSet &dados) : m_dados(dados) {}
+    TField &operator()(const char *nome);
+    void Esquece() { m_campos.clear(); }
+
+private:
+    TDataSet &m_dados;
+    struct TCampoGuardado {
+        const char *Nome;
+        int Indice;
+        TField *Campo;
+    };
+    std::vector<TCampoGuardado> m_campos;
+};
+
 // The names of a table's writable columns (lower case; generated ones left
 // out) and primary key, read from the catalogue once per connection.
 QSet<QString> ColunasDaTabela(const QString &tabela, TConexao *conexao = nullptr);
