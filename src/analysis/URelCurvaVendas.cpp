@@ -50,11 +50,20 @@ struct TNome {
     QString Codigo, Descricao, Juncoes;
 };
 
-TNome Nome(int visao, bool fantasiaRazao, bool comCidade)
+// A name table as joined to the summed rows. `porHash`: the planner cannot
+// estimate how many keys the sums of two sources give (it takes 200), and
+// would look each of up to 100.000 names up in the index: read whole, the
+// table is joined by a hash.
+QString TabelaNomes(const char *t, bool porHash)
 {
-    auto tabela = [](const char *t, const char *cd, const QString &ds) {
+    return porHash ? QStringLiteral("(SELECT * FROM %1 OFFSET 0)").arg(QLatin1String(t)) : QLatin1String(t);
+}
+
+TNome Nome(int visao, bool fantasiaRazao, bool comCidade, bool porHash)
+{
+    auto tabela = [porHash](const char *t, const char *cd, const QString &ds) {
         return TNome{QStringLiteral("B.CdQuebra"), ds,
-                     QStringLiteral("LEFT JOIN %1 A ON A.%2 = B.Chave").arg(QLatin1String(t), QLatin1String(cd))};
+                     QStringLiteral("LEFT JOIN %1 A ON A.%2 = B.Chave").arg(TabelaNomes(t, porHash), QLatin1String(cd))};
     };
     // Tables keyed by a reference several rows share: one name, the first.
     auto referencia = [](const char *t, const char *ref, const char *ds) {
@@ -90,8 +99,9 @@ TNome Nome(int visao, bool fantasiaRazao, bool comCidade)
     case Bairro: {
         // Clients of one neighbourhood become one line: the code is the
         // accent-free city and neighbourhood, cut to the code's 25 places.
-        const QString juncoes = QStringLiteral("LEFT JOIN Clientes CL ON CL.CdCliente = B.Chave "
-                                               "LEFT JOIN Cidades A ON A.CdCidade = CL.CdCidade");
+        const QString juncoes = QStringLiteral("LEFT JOIN %1 CL ON CL.CdCliente = B.Chave "
+                                               "LEFT JOIN Cidades A ON A.CdCidade = CL.CdCidade")
+                                    .arg(TabelaNomes("Clientes", porHash));
         if (comCidade)
             return TNome{QStringLiteral("CASE WHEN CL.CdCliente IS NULL THEN B.CdQuebra "
                                         "ELSE LEFT(public.FNTiraAcentos(CL.DsComplemento), 25) END"),
@@ -341,9 +351,13 @@ QString TRelCurvaVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParame
                               "SUM(%1) FILTER (WHERE NOT (%3)) AS QtFora, SUM(%2) FILTER (WHERE NOT (%3)) AS VlFora")
             .arg(qt, vl, dentro);
     };
-    QString somados;
+    QString somados, linhasLidas;
     if (linhasTambem) {
-        // Both sources' rows summed together, per key.
+        // Both sources' rows summed together, per key, by one process. Their
+        // rows are read in parallel, then kept: summed in parallel instead,
+        // nearly every key had partial sums in several workers, and the
+        // process that combines them spent more on passing and joining the
+        // decimal partial sums than on the sums themselves.
         QStringList partes;
         for (bool mensal : {true, false}) {
             const TRamo b = ramo(mensal);
@@ -351,15 +365,15 @@ QString TRelCurvaVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParame
                           .arg(b.Chave, b.Qt, b.Vl,
                                acumuladas ? QStringLiteral(", %1 AS Dentro").arg(b.Dentro) : QString(), b.De);
         }
-        somados = QStringLiteral("SELECT Chave, CAST(Chave AS VARCHAR(25)) AS CdQuebra, %1 FROM (%2) X GROUP BY 1")
-                      .arg(somasDe(QStringLiteral("Qt"), QStringLiteral("Vl"), QStringLiteral("Dentro")),
-                           partes.join(QStringLiteral(" UNION ALL ")));
+        linhasLidas = QStringLiteral("X AS MATERIALIZED (%1), ").arg(partes.join(QStringLiteral(" UNION ALL ")));
+        somados = QStringLiteral("SELECT Chave, CAST(Chave AS VARCHAR(25)) AS CdQuebra, %1 FROM X GROUP BY 1")
+                      .arg(somasDe(QStringLiteral("Qt"), QStringLiteral("Vl"), QStringLiteral("Dentro")));
     } else {
         const TRamo b = ramo(somas);
         somados = QStringLiteral("SELECT %1 AS Chave, CAST(%1 AS VARCHAR(25)) AS CdQuebra, %2 FROM %3 GROUP BY 1")
                       .arg(b.Chave, somasDe(b.Qt, b.Vl, b.Dentro), b.De);
     }
-    const TNome nome = Nome(f.InVisao, FantasiaRazao, f.CdCidade > 0);
+    const TNome nome = Nome(f.InVisao, FantasiaRazao, f.CdCidade > 0, linhasTambem);
     // Whole-number keys name one line each; text keys cut to the code's 25
     // places, the firm's product number, the neighbourhood and the stripped
     // program may bring several together, whose sums then add up.
@@ -404,11 +418,14 @@ QString TRelCurvaVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParame
                                     " FROM G ORDER BY O1 DESC, O2 DESC, O3 DESC, O4 DESC, O5) O")
                          .arg(ordemFigura(primeira, 1), ordemFigura(segunda, 3), codigoTexto,
                               juntaLinhas ? QString() : QStringLiteral(" COLLATE \"C\""));
+    // G is worked out once per line (OFFSET 0 keeps it apart): merged into
+    // the order's keys, each rounded figure was worked out again for every
+    // key that names it.
     return QStringLiteral(
-               "WITH B AS (%1),"
-               " N AS (SELECT %2 AS CdQuebra, %3 AS DsCurva, B.QtMes, B.VlMes, B.QtFora, B.VlFora FROM B %4),"
-               " G AS (%5) %6")
-        .arg(somados, codigo, nome.Descricao, nome.Juncoes, linhas, resultado);
+               "WITH %1B AS (%2),"
+               " N AS (SELECT %3 AS CdQuebra, %4 AS DsCurva, B.QtMes, B.VlMes, B.QtFora, B.VlFora FROM B %5),"
+               " G AS (%6 OFFSET 0) %7")
+        .arg(linhasLidas, somados, codigo, nome.Descricao, nome.Juncoes, linhas, resultado);
 }
 
 namespace {
