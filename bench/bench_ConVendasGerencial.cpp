@@ -11,6 +11,7 @@
 #include "UMensagens.h"
 #include "analysis/UConVendas.h"
 #include "analysis/UConVendasGrafico.h"
+#include "data/Transacao.h"
 #include "params/UDamParametros.h"
 
 #include <QApplication>
@@ -67,21 +68,45 @@ int main(int argc, char **argv)
             TParametros par;
             const QString sql = TPivoVendas::Sql(pedido, par);
             MostraSql(nome, sql, par);
-            TMedida grade, consulta, consultaPadrao;
+            // The grid runs the cells' statement, then the names' statement
+            // for the keys the cells hold: both are the statement run alone,
+            // its keys worked out once here, outside the timing.
+            TPivoVendas::TChaves chaves;
+            {
+                QSqlQuery k = Executa(QStringLiteral("SELECT (SELECT array_agg(DISTINCT KX)::text FROM (%1) S),"
+                                                     " array_agg(KY ORDER BY KY, AY)::text, array_agg(AY ORDER BY KY, AY)::text"
+                                                     " FROM (SELECT DISTINCT KY, AY FROM (%1) S) T")
+                                          .arg(sql),
+                                      par, c);
+                k.next();
+                chaves.X = k.value(0).toString();
+                chaves.Y = k.value(1).toString();
+                chaves.Anos = k.value(2).toString();
+            }
+            TParametros parNomes;
+            const QString sqlNomes = TPivoVendas::SqlNomes(pedido, chaves, parNomes);
+            TMedida grade, consulta, consultaPadrao, nomes;
             int linhas = 0, colunas = 0, grupos = 0;
-            for (int i = 0; i < 5; ++i) {
-                // As the pivot runs it, and as with the server's own settings.
-                consulta.Mede([&] {
-                    QSqlQuery q = ExecutaSomasConsulta(sql, par, c);
-                    grupos = 0;
-                    while (q.next())
+            // The two statements as the grid runs them: one transaction, the
+            // settings of the sums (or the server's own) for both.
+            auto roda = [&](const QString &celulas, const TParametros &parCelulas, bool ajustes, TMedida *soNomes) {
+                TTransacao t(c);
+                QSqlQuery q = ajustes ? ExecutaSomasConsulta(celulas, parCelulas, c) : Executa(celulas, parCelulas, c);
+                grupos = 0;
+                while (q.next())
+                    ++grupos;
+                TMedida sobra;
+                (soNomes ? *soNomes : sobra).Mede([&] {
+                    QSqlQuery n = Executa(sqlNomes, parNomes, c);
+                    while (n.next())
                         ++grupos;
                 });
-                consultaPadrao.Mede([&] {
-                    QSqlQuery q = Executa(sql, par, c);
-                    while (q.next()) {
-                    }
-                });
+                t.Confirma();
+            };
+            for (int i = 0; i < 5; ++i) {
+                // As the pivot runs it, and as with the server's own settings.
+                consulta.Mede([&] { roda(sql, par, true, &nomes); });
+                consultaPadrao.Mede([&] { roda(sql, par, false, nullptr); });
                 grade.Mede([&] {
                     TPivoVendas pivo;
                     pivo.Monta(pedido);
@@ -98,16 +123,13 @@ int main(int argc, char **argv)
             const QString sqlLinhas = TPivoVendas::Sql(pedido, parLinhas);
             SomasMensaisLigadas = true;
             for (int i = 0; i < 3; ++i)
-                linhasPedidos.Mede([&] {
-                    QSqlQuery q = ExecutaSomasConsulta(sqlLinhas, parLinhas, c);
-                    while (q.next()) {
-                    }
-                });
+                linhasPedidos.Mede([&] { roda(sqlLinhas, parLinhas, true, nullptr); });
             grade.Mostra(nome, 2000);
             consulta.Mostra(sql.contains(QLatin1String("VendasMensais")) ? "  o GROUP BY sozinho (somas mensais)"
                                                                           : "  o GROUP BY sozinho (linhas)",
                             2000);
             consultaPadrao.Mostra("  o mesmo com os ajustes do servidor", 2000);
+            nomes.Mostra("  dos quais o dos nomes e lugares", 2000);
             linhasPedidos.Mostra("  o GROUP BY sobre as linhas dos pedidos", 2000);
             std::printf("  %d linhas x %d colunas (%d linhas lidas); razão das medianas %.2f\n", linhas, colunas, grupos,
                         RazaoMedianas(grade, consulta));

@@ -8,6 +8,7 @@
 #include "data/Conexao.h"
 #include "data/ConsultaLote.h"
 #include "data/Erros.h"
+#include "data/Transacao.h"
 #include "params/UDamParametros.h"
 #include "registry/UCadastro.h"
 #include "session/ULoginSQL.h"
@@ -27,7 +28,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSettings>
+#include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -121,7 +124,7 @@ public:
             return;
         while (q.next()) {
             QVector<std::optional<QByteArray>> l;
-            for (int i = 0; i < 10; ++i)
+            for (int i = 0; i < q.record().count(); ++i)
                 l.push_back(q.isNull(i) ? std::nullopt : std::optional(q.value(i).toString().toUtf8()));
             m_linhas.push_back(std::move(l));
         }
@@ -256,41 +259,52 @@ QString TPivoVendas::Sql(const TPedido &p, TParametros &parametros)
     parametros = c.Parametros();
     const QString cidade = ex.Cidade || ey.Cidade ? QStringLiteral(" LEFT JOIN Cidades CI ON CI.CdCidade = C.CdCidade")
                                                   : QString();
-    const QString ordemY = EixoData(y) ? QStringLiteral("AY NULLS FIRST, CdColuna NULLS FIRST")
-                                       : QStringLiteral("DsColuna NULLS FIRST, CdColuna NULLS FIRST");
     // A measure not ticked is not summed (a year of cells is some 250.000 sums each).
     const QString nenhuma = QStringLiteral("NULL::numeric");
-    // The cells come with their keys as text; each line's and each
-    // column's code, name and place once, in rows of their own (agent x
-    // product is some 250.000 cells over 50 lines and 50.000 columns): the
-    // names travel once and no cell is joined to them on the server.
-    // Kinds: 0 a cell, 1 a line, 2 a column.
-    return (QStringLiteral(
-               "WITH B AS MATERIALIZED (SELECT %1 AS KX, %2 AS KY, %3 AS AY,"
-               " %4 AS VL, ") + (p.Medidas[Quantidade] ? fonte.Quantidade : nenhuma) + QStringLiteral(" AS QT,"
-               " %5 AS CM"
-               " FROM ") + fonte.De + QStringLiteral(" JOIN Clientes C ON C.CdCliente = P.CdCliente"
-               " JOIN Represen R ON R.CdRepresentante = P.CdRepresentante"
-               " JOIN Fornecedores F ON F.CdFornecedor = P.CdFornecedor%6"
-               " WHERE ") + fonte.Venda + QStringLiteral("%7"
-               " GROUP BY 1, 2, 3),"
-               " X AS (SELECT B.KX, LEFT(B.KX::text, 25) AS CdLinha, LEFT(%8, 100) AS DsLinha"
-               " FROM (SELECT DISTINCT KX FROM B) B %11),"
-               " Y AS (SELECT B.KY, B.AY, CASE WHEN B.KY IS NOT NULL THEN LEFT(%9, 25) END AS CdColuna,"
-               " %10 AS DsColuna FROM (SELECT DISTINCT KY, AY FROM B) B %12)"
-               " SELECT 0 AS Tipo, B.KX::text AS KX, B.KY::text AS KY, B.AY, B.VL, B.QT, B.CM,"
-               " NULL::text AS Cd, NULL::text AS Ds, NULL::bigint AS Ordem FROM B"
-               " UNION ALL SELECT 1, X.KX::text, NULL, NULL, NULL, NULL, NULL, X.CdLinha, X.DsLinha,"
-               " DENSE_RANK() OVER (ORDER BY X.DsLinha NULLS FIRST, X.CdLinha NULLS FIRST) FROM X"
-               " UNION ALL SELECT 2, NULL, Y.KY::text, Y.AY, NULL, NULL, NULL, Y.CdColuna, Y.DsColuna,"
-               " DENSE_RANK() OVER (ORDER BY %13) FROM Y"))
+    // The cells only, with their keys, grouped by column first: the names
+    // and places of their lines and columns come after, from the keys read
+    // (SqlNomes). Working those out here, over the grouped rows, had cost
+    // the server a quarter of the statement, on one process.
+    return (QStringLiteral("SELECT %1 AS KX, %2 AS KY, %3 AS AY, %4 AS VL, ")
+            + (p.Medidas[Quantidade] ? fonte.Quantidade : nenhuma) + QStringLiteral(" AS QT, %5 AS CM FROM ") + fonte.De
+            + QStringLiteral(" JOIN Clientes C ON C.CdCliente = P.CdCliente"
+                             " JOIN Represen R ON R.CdRepresentante = P.CdRepresentante"
+                             " JOIN Fornecedores F ON F.CdFornecedor = P.CdFornecedor%6"
+                             " WHERE ")
+            + fonte.Venda + QStringLiteral("%7 GROUP BY 2, 3, 1"))
         .arg(fonte.Chave(QString::fromUtf8(ex.Chave)), fonte.Chave(chaveY), fonte.Chave(anoY),
-             p.Medidas[Valor] ? fonte.Valor : nenhuma, p.Medidas[Comissao] ? fonte.Comissao : nenhuma,
-             cidade, fonte.Chave(c.E()), QString::fromUtf8(ex.Descricao),
+             p.Medidas[Valor] ? fonte.Valor : nenhuma, p.Medidas[Comissao] ? fonte.Comissao : nenhuma, cidade,
+             fonte.Chave(c.E()));
+}
+
+QString TPivoVendas::SqlNomes(const TPedido &p, const TChaves &chaves, TParametros &parametros)
+{
+    const int x = std::clamp(p.InLinhas, 0, int(std::size(EixosX)) - 1);
+    const int y = std::clamp(p.InColunas, 0, int(std::size(EixosY)) - 1);
+    const TEixo &ex = EixosX[x], &ey = EixosY[y];
+    parametros = TParametros();
+    parametros.Adiciona(QStringLiteral("ChavesX"), chaves.X);
+    parametros.Adiciona(QStringLiteral("ChavesY"), chaves.Y);
+    parametros.Adiciona(QStringLiteral("AnosY"), chaves.Anos);
+    const auto tipo = [](bool texto) { return texto ? QStringLiteral("text[]") : QStringLiteral("bigint[]"); };
+    const QString ordemY = EixoData(y) ? QStringLiteral("AY NULLS FIRST, CdColuna NULLS FIRST")
+                                       : QStringLiteral("DsColuna NULLS FIRST, CdColuna NULLS FIRST");
+    // Each line's and column's code, name and place, once (kind 1 a line,
+    // 2 a column), for the keys of the cells; the key as text, as the cells
+    // carry it.
+    return QStringLiteral(
+               "SELECT 1 AS Tipo, X.KX::text AS K, NULL::bigint AS AY, X.CdLinha AS Cd, X.DsLinha AS Ds,"
+               " DENSE_RANK() OVER (ORDER BY X.DsLinha NULLS FIRST, X.CdLinha NULLS FIRST) AS Ordem"
+               " FROM (SELECT B.KX, LEFT(B.KX::text, 25) AS CdLinha, LEFT(%1, 100) AS DsLinha"
+               " FROM unnest(CAST(:ChavesX AS %2)) AS B(KX) %3) X"
+               " UNION ALL SELECT 2, Y.KY::text, Y.AY, Y.CdColuna, Y.DsColuna, DENSE_RANK() OVER (ORDER BY %4)"
+               " FROM (SELECT B.KY, B.AY, CASE WHEN B.KY IS NOT NULL THEN LEFT(%5, 25) END AS CdColuna, %6 AS DsColuna"
+               " FROM unnest(CAST(:ChavesY AS %7), CAST(:AnosY AS bigint[])) AS B(KY, AY) %8) Y")
+        .arg(QString::fromUtf8(ex.Descricao), tipo(chaves.XTexto), QString::fromUtf8(ex.Juncao), ordemY,
              // Month and quarter keys in two and one digits ("03", "1"); the year's key is "00".
              y == YMes ? QStringLiteral("LPAD(B.KY::text, 2, '0')")
-                       : (y == YAno ? QStringLiteral("'00'") : QStringLiteral("B.KY::text")))
-        .arg(QString::fromUtf8(ey.Descricao), QString::fromUtf8(ex.Juncao), QString::fromUtf8(ey.Juncao), ordemY);
+                       : (y == YAno ? QStringLiteral("'00'") : QStringLiteral("B.KY::text")),
+             QString::fromUtf8(ey.Descricao), tipo(chaves.YTexto), QString::fromUtf8(ey.Juncao));
 }
 
 void TPivoVendas::Monta(const TPedido &p)
@@ -304,83 +318,172 @@ void TPivoVendas::Monta(const TPedido &p)
             medidas << m;
     if (medidas.isEmpty())
         throw EErro(QStringLiteral("Selecione: [Quantidade] ou [Valor] ou [Comissão] !"));
+    // Both statements in one transaction, under the settings of the sums.
+    TTransacao transacao;
     TParametros par;
-    const QString sql = Sql(p, par);
-    QSqlQuery q = ExecutaSomasConsulta(sql, par);
+    QSqlQuery q = ExecutaSomasConsulta(Sql(p, par), par);
     const TResultadoPivo r(q);
 
-    // The lines' and the columns' places by their keys, read first.
-    const int captionY = std::clamp(p.InColunas, 0, int(std::size(EixosY)) - 1);
-    const QString tituloNI = QString::fromUtf8(EixosY[captionY].Caption) + QStringLiteral(" N/I");
-    const bool data = EixoData(p.InColunas);
-    QHash<QByteArray, int> lugarX, lugarY;
-    QByteArray chave;
-    QVector<std::pair<QString, QString>> linhas;  // by place: key and description
-    QVector<TColuna> colunas;
-    // The kind is one digit. Counted first, so the tables are made once at their size.
-    const auto tipoDe = [&r](int i) { return r.Bytes(i, 0).front() - '0'; };
-    int quantos[3] = {0, 0, 0};
-    for (int i = 0; i < r.Linhas(); ++i)
-        ++quantos[std::clamp(tipoDe(i), 0, 2)];
-    QVector<int> linhasCelulas;  // the rows of the result that are cells
-    linhasCelulas.reserve(quantos[0]);
-    lugarX.reserve(quantos[1]);
-    lugarY.reserve(quantos[2]);
-    linhas.reserve(quantos[1]);
-    colunas.reserve(quantos[2]);
-    for (int i = 0; i < r.Linhas(); ++i) {
-        const int tipo = tipoDe(i);
-        if (tipo == 0) {
-            linhasCelulas.push_back(i);
-            continue;
-        }
-        const int ordem = r.Inteiro(i, 9) - 1;
-        if (tipo == 1) {
-            lugarX.insert(r.Chave(i, 1, -1, chave), ordem);
-            if (linhas.size() <= ordem)
-                linhas.resize(ordem + 1);
-            linhas[ordem] = {r.Texto(i, 7), r.Texto(i, 8)};
-            continue;
-        }
-        lugarY.insert(r.Chave(i, 2, 3, chave), ordem);
-        if (colunas.size() <= ordem)
-            colunas.resize(ordem + 1);
-        TColuna &c = colunas[ordem];
-        if (r.Nulo(i, 7)) {
-            c.Titulo = tituloNI;
-            c.Nome = QStringLiteral("Coluna_NI");
-        } else {
-            const QString chave = r.Texto(i, 7);
-            c.Titulo = r.Texto(i, 8) + QStringLiteral(" [") + chave + QLatin1Char(']');
-            c.Nome = QStringLiteral("Coluna_") + (data ? r.Texto(i, 3) + QLatin1Char('_') : QString()) + chave;
-        }
-    }
+    // Each cell's line and column keys get a number in the part of the
+    // cells that reads them (250.000 cells for agent x product, read on up
+    // to four threads, which only read the result), with its amounts. The
+    // cells come grouped by column, so a column key is looked up once a run.
     struct TLido {
         int ox, oy;
         int64_t v[3];
     };
-    // Reading the cells' keys and amounts is most of the time spent here
-    // (250.000 cells for agent x product): in parts on up to four threads,
-    // which only read the result and the tables of places.
-    QVector<TLido> lidos(linhasCelulas.size());
-    TLido *const destino = lidos.data();
-    const int *const origem = linhasCelulas.constData();
-    const qsizetype n = linhasCelulas.size();
-    const auto &lugaresX = std::as_const(lugarX), &lugaresY = std::as_const(lugarY);
+    struct TParte {
+        QHash<QByteArray, int> x, y;  // key -> number in the part
+        QVector<int> x0, y0;          // the first cell of each number
+    };
+    const int n = r.Linhas();
     const int partes = n >= 20000 ? 4 : 1;
+    QVector<TLido> lidos(n);
+    TLido *const destino = lidos.data();
+    std::vector<TParte> lidas(partes);
     EmParalelo(partes, [&](int parte) {
-        QByteArray k;
-        for (qsizetype j = n * parte / partes, ate = n * (parte + 1) / partes; j < ate; ++j) {
-            const int i = origem[j];
-            TLido &l = destino[j];
-            l.ox = lugaresX.value(r.Chave(i, 1, -1, k));
-            l.oy = lugaresY.value(r.Chave(i, 2, 3, k));
+        TParte &t = lidas[parte];
+        QByteArray k, anterior;
+        int oy = -1;
+        for (int i = n * qint64(parte) / partes, ate = n * qint64(parte + 1) / partes; i < ate; ++i) {
+            TLido &l = destino[i];
+            auto x = t.x.constFind(r.Chave(i, 0, -1, k));
+            if (x == t.x.cend()) {
+                x = t.x.insert(k, t.x0.size());
+                t.x0.push_back(i);
+            }
+            l.ox = *x;
+            if (oy < 0 || r.Chave(i, 1, 2, k) != anterior) {
+                r.Chave(i, 1, 2, anterior);
+                auto y = t.y.constFind(anterior);
+                if (y == t.y.cend()) {
+                    y = t.y.insert(anterior, t.y0.size());
+                    t.y0.push_back(i);
+                }
+                oy = *y;
+            }
+            l.oy = oy;
             for (int m = 0; m < 3; ++m)  // an unticked measure is never shown
-                l.v[m] = p.Medidas[m] ? r.Valor(i, 4 + m) : Vazia;
+                l.v[m] = p.Medidas[m] ? r.Valor(i, 3 + m) : Vazia;
         }
     });
-    if (colunas.isEmpty())
+    if (n == 0)
         return;  // no order in the filter: no line and no column
+
+    // The parts' numbers made one over all cells; the keys as array texts.
+    QHash<QByteArray, int> globalX, globalY;
+    QVector<int> celulaX, celulaY;  // a cell of each key, by its number
+    std::vector<QVector<int>> deX(partes), deY(partes);
+    const auto une = [](const QHash<QByteArray, int> &parte, const QVector<int> &primeiras, QHash<QByteArray, int> &global,
+                        QVector<int> &celula, QVector<int> &de) {
+        de.resize(primeiras.size());
+        for (auto i = parte.cbegin(); i != parte.cend(); ++i) {
+            auto g = global.constFind(i.key());
+            if (g == global.cend()) {
+                g = global.insert(i.key(), celula.size());
+                celula.push_back(primeiras[*i]);
+            }
+            de[*i] = *g;
+        }
+    };
+    for (int parte = 0; parte < partes; ++parte) {
+        une(lidas[parte].x, lidas[parte].x0, globalX, celulaX, deX[parte]);
+        une(lidas[parte].y, lidas[parte].y0, globalY, celulaY, deY[parte]);
+    }
+    const QSqlRecord campos = q.record();
+    const auto texto = [&campos](int c) {
+        switch (campos.field(c).metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            return false;
+        default:
+            return true;
+        }
+    };
+    TChaves chaves;
+    chaves.XTexto = texto(0);
+    chaves.YTexto = texto(1);
+    // A text key goes quoted, its quotes and backslashes escaped; a number as it came.
+    const auto lista = [&r](const QVector<int> &celulas, int c, bool comoTexto) {
+        QByteArray a("{");
+        for (int i : celulas) {
+            if (a.size() > 1)
+                a += ',';
+            if (r.Nulo(i, c)) {
+                a += "NULL";
+            } else if (!comoTexto) {
+                a += r.Bytes(i, c);
+            } else {
+                a += '"';
+                for (char ch : r.Bytes(i, c)) {
+                    if (ch == '"' || ch == '\\')
+                        a += '\\';
+                    a += ch;
+                }
+                a += '"';
+            }
+        }
+        a += '}';
+        return QString::fromUtf8(a);
+    };
+    chaves.X = lista(celulaX, 0, chaves.XTexto);
+    chaves.Y = lista(celulaY, 1, chaves.YTexto);
+    chaves.Anos = lista(celulaY, 2, false);
+    TParametros parNomes;
+    QSqlQuery qNomes = Executa(SqlNomes(p, chaves, parNomes), parNomes);
+    transacao.Confirma();
+    const TResultadoPivo nomes(qNomes);
+
+    // The lines' and the columns' places by their keys' numbers.
+    const int captionY = std::clamp(p.InColunas, 0, int(std::size(EixosY)) - 1);
+    const QString tituloNI = QString::fromUtf8(EixosY[captionY].Caption) + QStringLiteral(" N/I");
+    const bool data = EixoData(p.InColunas);
+    QVector<int> lugarX(celulaX.size(), -1), lugarY(celulaY.size(), -1);
+    QVector<std::pair<QString, QString>> linhas(celulaX.size());  // by place: key and description
+    QVector<TColuna> colunas(celulaY.size());
+    QByteArray chave;
+    for (int i = 0; i < nomes.Linhas(); ++i) {
+        const bool linha = nomes.Inteiro(i, 0) == 1;
+        const int numero = (linha ? globalX : globalY).value(nomes.Chave(i, 1, linha ? -1 : 2, chave), -1);
+        const int ordem = nomes.Inteiro(i, 5) - 1;
+        if (numero < 0 || ordem < 0 || ordem >= (linha ? linhas.size() : colunas.size()))
+            throw EErro(QStringLiteral("Consulta gerencial: chave sem nome na resposta do servidor."));
+        if (linha) {
+            lugarX[numero] = ordem;
+            linhas[ordem] = {nomes.Texto(i, 3), nomes.Texto(i, 4)};
+            continue;
+        }
+        lugarY[numero] = ordem;
+        TColuna &c = colunas[ordem];
+        if (nomes.Nulo(i, 3)) {
+            c.Titulo = tituloNI;
+            c.Nome = QStringLiteral("Coluna_NI");
+        } else {
+            const QString codigo = nomes.Texto(i, 3);
+            c.Titulo = nomes.Texto(i, 4) + QStringLiteral(" [") + codigo + QLatin1Char(']');
+            c.Nome = QStringLiteral("Coluna_") + (data ? nomes.Texto(i, 2) + QLatin1Char('_') : QString()) + codigo;
+        }
+    }
+    if (lugarX.contains(-1) || lugarY.contains(-1))
+        throw EErro(QStringLiteral("Consulta gerencial: chave sem nome na resposta do servidor."));
+    // Ties in name and code share a place; the places are then fewer than the keys.
+    int lugaresX = 0, lugaresY = 0;
+    for (int l : lugarX)
+        lugaresX = std::max(lugaresX, l + 1);
+    for (int l : lugarY)
+        lugaresY = std::max(lugaresY, l + 1);
+    linhas.resize(lugaresX);
+    colunas.resize(lugaresY);
+    EmParalelo(partes, [&](int parte) {
+        const QVector<int> &dx = deX[parte], &dy = deY[parte];
+        for (int i = n * qint64(parte) / partes, ate = n * qint64(parte + 1) / partes; i < ate; ++i) {
+            destino[i].ox = lugarX[dx[destino[i].ox]];
+            destino[i].oy = lugarY[dy[destino[i].oy]];
+        }
+    });
     Colunas = colunas;
     Colunas.push_back({QStringLiteral("*** TOTAL ***"), QStringLiteral("Coluna_Total")});
 

@@ -45,8 +45,18 @@ public:
     static QStringList CaptionsColunas();
     static QString CaptionMedida(int medida);
 
-    // The one statement and its parameters.
+    // The cells' statement and its parameters: one row per line and column
+    // key (KX; KY and its year AY) with its amounts (VL, QT, CM).
     static QString Sql(const TPedido &p, TParametros &parametros);
+    // The cells' distinct keys, as array texts ("{1,2,NULL}"), the year of
+    // each column key beside it; texts or whole numbers.
+    struct TChaves {
+        QString X, Y, Anos;
+        bool XTexto = false, YTexto = false;
+    };
+    // The statement of those keys' lines and columns: kind (1 a line, 2 a
+    // column), key (K, and AY), code, name and place (from 1, in order).
+    static QString SqlNomes(const TPedido &p, const TChaves &chaves, TParametros &parametros);
     // Runs it and lays the table out. A failing statement throws: nothing
     // of a partial result is kept.
     void Monta(const TPedido &p);
