@@ -112,8 +112,8 @@ CREATE UNIQUE INDEX IF NOT EXISTS iVendasMensais ON VendasMensais
     (DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado) NULLS NOT DISTINCT
 go
 
--- An order's sums as they stood before the transaction's first change to
--- it, negated, one row per key, and one row without a month that notes the
+-- An order's lines as they stood before the transaction's first change to
+-- it, negated, one row per line, and one row without a month that notes the
 -- order. Only inside the writing transaction, so unlogged.
 CREATE UNLOGGED TABLE IF NOT EXISTS VendasMensaisPendentes (
     IdTransacao BIGINT NOT NULL,
@@ -133,7 +133,6 @@ CREATE UNLOGGED TABLE IF NOT EXISTS VendasMensaisPendentes (
     VlComissao NUMERIC,
     VlComissaoVendedor NUMERIC,
     VlComissaoLiquida NUMERIC,
-    QtPedidos INTEGER,
     VlLiquidoExato NUMERIC,
     QtLinhasLiquido INTEGER,
     VlComissaoExata NUMERIC,
@@ -143,6 +142,11 @@ CREATE UNLOGGED TABLE IF NOT EXISTS VendasMensaisPendentes (
 go
 
 ALTER TABLE VendasMensaisPendentes ADD COLUMN IF NOT EXISTS QtLinhas INTEGER
+go
+
+-- Noted lines carry no order count: the commit step counts the noted
+-- orders under each key as it counts the lines' orders.
+ALTER TABLE VendasMensaisPendentes DROP COLUMN IF EXISTS QtPedidos
 go
 
 -- The same sums without the product: by month, agent, firm, client and the
@@ -204,8 +208,11 @@ AS $$
 $$;
 go
 
--- Notes an order before the transaction's first change to it, with its sums
--- as they stand. Called before each write of an order or of its items.
+-- Notes an order before the transaction's first change to it, with its
+-- lines as they stand. Called before each write of an order or of its items.
+-- The lines go as they are, not summed per key: the commit step sums them
+-- anyway, and summing them here (an order count per key among them) cost
+-- the note about a fifth of its time.
 CREATE OR REPLACE FUNCTION fnVendasMensaisNota(p_cdpedido INTEGER)
 RETURNS VOID
 LANGUAGE plpgsql
@@ -225,10 +232,14 @@ BEGIN
     END IF;
     INSERT INTO VendasMensaisPendentes (IdTransacao, CdPedido) VALUES (v_transacao, p_cdpedido);
     INSERT INTO VendasMensaisPendentes
+           (IdTransacao, CdPedido, DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca,
+            InFaturado, QtProduto, VlProduto, VlLiquido, VlIpi, VlComissao, VlComissaoVendedor, VlComissaoLiquida,
+            VlLiquidoExato, QtLinhasLiquido, VlComissaoExata, QtLinhasComissao, QtLinhas)
     SELECT v_transacao, p_cdpedido, DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado,
            -QtProduto, -VlProduto, -VlLiquido, -VlIpi, -VlComissao, -VlComissaoVendedor, -VlComissaoLiquida,
-           -QtPedidos, -VlLiquidoExato, -QtLinhasLiquido, -VlComissaoExata, -QtLinhasComissao, -QtLinhas
-      FROM fnVendasMensaisSomas(ARRAY[p_cdpedido], FALSE);
+           -VlLiquidoExato, -CAST(VlLiquidoExato IS NOT NULL AS INTEGER), -VlComissaoExata,
+           -CAST(VlComissaoExata IS NOT NULL AS INTEGER), -1
+      FROM vVendasMensaisLinhas WHERE CdPedido = p_cdpedido;
 END
 $$;
 go
@@ -410,13 +421,13 @@ $$;
 go
 
 -- At commit, once per transaction (the first noted order's call does the
--- work of all): the noted orders' lines as they stand, less the sums noted,
+-- work of all): the noted orders' lines as they stand, less the lines noted,
 -- summed in one pass by the keys of both tables (the product's group as it
 -- stands), and added per key in the order of the keys; keys left without
 -- orders (lines) go. A key of either table whose sums did not move is left
 -- alone.
 --
--- The common case, orders new to the sums (none noted with sums of its own)
+-- The common case, orders new to the sums (none noted with lines of its own)
 -- whose lines each fall under a key of their own, goes shorter: each line
 -- is its key's change as it stands (one order, one line), so only the sums
 -- by client are summed, and no key can be left empty (the step took about
@@ -515,17 +526,17 @@ BEGIN
         END;
     END IF;
     WITH N AS (DELETE FROM VendasMensaisPendentes WHERE IdTransacao = NEW.IdTransacao RETURNING *),
-         -- The noted sums (negative, one order's per key) and the lines as
-         -- they stand, each with its counts; an order counts once per key.
+         -- The noted lines (negative) and the lines as they stand, each
+         -- with its counts; an order counts once per key on either side.
          L AS (SELECT DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado,
                       CdPedido, FALSE AS Linha, QtProduto, VlProduto, VlLiquido, VlIpi, VlComissao,
-                      VlComissaoVendedor, VlComissaoLiquida, QtPedidos, VlLiquidoExato, QtLinhasLiquido,
+                      VlComissaoVendedor, VlComissaoLiquida, VlLiquidoExato, QtLinhasLiquido,
                       VlComissaoExata, QtLinhasComissao, QtLinhas
                  FROM N WHERE DtMes IS NOT NULL
                UNION ALL
                SELECT DtMes, CdRepresentante, CdFornecedor, CdCliente, CdProduto, InStatus, InTroca, InFaturado,
                       CdPedido, TRUE, QtProduto, VlProduto, VlLiquido, VlIpi, VlComissao, VlComissaoVendedor,
-                      VlComissaoLiquida, 0, VlLiquidoExato, CAST(VlLiquidoExato IS NOT NULL AS INTEGER),
+                      VlComissaoLiquida, VlLiquidoExato, CAST(VlLiquidoExato IS NOT NULL AS INTEGER),
                       VlComissaoExata, CAST(VlComissaoExata IS NOT NULL AS INTEGER), 1
                  FROM vVendasMensaisLinhas WHERE CdPedido = ANY (v_pedidos)),
          -- Both tables' keys in one pass. A line without a registered
@@ -536,7 +547,8 @@ BEGIN
                       SUM(L.QtProduto) AS QtProduto, SUM(L.VlProduto) AS VlProduto, SUM(L.VlLiquido) AS VlLiquido,
                       SUM(L.VlIpi) AS VlIpi, SUM(L.VlComissao) AS VlComissao,
                       SUM(L.VlComissaoVendedor) AS VlComissaoVendedor, SUM(L.VlComissaoLiquida) AS VlComissaoLiquida,
-                      CAST(COUNT(DISTINCT L.CdPedido) FILTER (WHERE L.Linha) + SUM(L.QtPedidos) AS INTEGER) AS QtPedidos,
+                      CAST(COUNT(DISTINCT L.CdPedido) FILTER (WHERE L.Linha)
+                           - COUNT(DISTINCT L.CdPedido) FILTER (WHERE NOT L.Linha) AS INTEGER) AS QtPedidos,
                       COALESCE(trim_scale(SUM(L.VlLiquidoExato)), 0) AS VlLiquidoExato,
                       CAST(SUM(L.QtLinhasLiquido) AS INTEGER) AS QtLinhasLiquido,
                       COALESCE(trim_scale(SUM(L.VlComissaoExata)), 0) AS VlComissaoExata,
@@ -550,7 +562,7 @@ BEGIN
                        L.InStatus, L.InTroca, L.InFaturado))
                HAVING SUM(L.QtProduto) <> 0 OR SUM(L.VlProduto) <> 0 OR SUM(L.VlLiquido) <> 0 OR SUM(L.VlIpi) <> 0
                    OR SUM(L.VlComissao) <> 0 OR SUM(L.VlComissaoVendedor) <> 0 OR SUM(L.VlComissaoLiquida) <> 0
-                   OR COUNT(DISTINCT L.CdPedido) FILTER (WHERE L.Linha) + SUM(L.QtPedidos) <> 0
+                   OR COUNT(DISTINCT L.CdPedido) FILTER (WHERE L.Linha) <> COUNT(DISTINCT L.CdPedido) FILTER (WHERE NOT L.Linha)
                    OR SUM(L.VlLiquidoExato) <> 0 OR SUM(L.QtLinhasLiquido) <> 0 OR SUM(L.VlComissaoExata) <> 0
                    OR SUM(L.QtLinhasComissao) <> 0 OR SUM(L.QtLinhas) <> 0),
          U AS (INSERT INTO VendasMensais AS V
