@@ -125,9 +125,11 @@ QString TRelComissoes::Sql(int Tipo, const TFiltroVendas &f, TParametros &p)
         const QString agencia = QLatin1String(aberta[0]), agente = QLatin1String(aberta[1]);
         const QString previsao =
             comissao == 0 ? agencia : comissao == 1 ? agente : QStringLiteral("(%1) - (%2)").arg(agencia, agente);
-        // One row per installment: nothing to group.
-        colunas = QStringLiteral("PP.DtVencimento AS DtComissao, 0.00 AS VlParcelaPaga, %1 AS VlPrevisao,"
-                                 " 0.00 AS VlComissao")
+        // One row per installment: nothing to group. Its commission falls
+        // due with it and its amount is the installment's: the row's due
+        // date and amount serve for both, so the year's rows carry two
+        // columns less.
+        colunas = QStringLiteral("%1 AS VlPrevisao, 0.00 AS VlComissao")
                       .arg(previsao);
         if (comissao < 2)
             c.Adiciona(QStringLiteral("%1 > 0.01").arg(comissao == 0 ? agencia : agente));
@@ -254,7 +256,8 @@ void TRelComissoes::MontaBandas()
         linhas->push_back(t);
         return t;
     };
-    auto data = [this](TField *TCampos::*c) { return [this, c] { return TextoData(m_c.*c); }; };
+    // A row's dates written once, by the detail's check below.
+    auto data = [this](int i) { return [this, i] { return m_datasLinha[i]; }; };
     // Amounts and whole numbers through the texts already written for the
     // column (`coluna` numbers the cache). The row's three amounts are read
     // once, by the detail's check below, which runs before its texts.
@@ -274,20 +277,23 @@ void TRelComissoes::MontaBandas()
     };
     // An order's number comes back on a few rows far apart: written each time.
     texto(cPedido, esq, [this] { return m_c.CdPedido->AsString(); });
-    texto(cData, esq, data(&TCampos::DtFechamento));
+    texto(cData, esq, data(0));
     texto(cCliente, esq, [this] { return m_c.DsCliente->AsString(); })->LembraTextos = true;
-    texto(cVencto, esq, data(&TCampos::DtVencimento));
+    texto(cVencto, esq, data(1));
     texto(cParcela, dir, inteiro(0, &TCampos::CdParcela));
     texto(cValor, dir, valor(1));
     TTextoLinha *previsao = texto(cPrevisao, dir, valor(2));
     texto(cRecebido, dir, valor(3));
-    texto(cDtComissao, esq, data(&TCampos::DtComissao));
+    texto(cDtComissao, esq, data(2));
     det->AntesImprimir = [this, previsao](TRelBanda &) {
         previsao->Visivel = m_tipo == 0;
         Moeda *v = m_valores;
-        v[0] = (m_tipo == 0 ? m_c.VlParcela : m_c.VlParcelaPaga)->AsMoeda();
+        v[0] = m_c.VlParcelaPaga->AsMoeda();
         v[1] = m_c.VlPrevisao->AsMoeda();
         v[2] = m_c.VlComissao->AsMoeda();
+        m_datasLinha[0] = TextoData(m_c.DtFechamento);
+        m_datasLinha[1] = TextoData(m_c.DtVencimento);
+        m_datasLinha[2] = m_c.DtComissao == m_c.DtVencimento ? m_datasLinha[1] : TextoData(m_c.DtComissao);
         for (int i = 0; i < 3; ++i) {
             m_forn[i] += v[i];
             m_vend[i] += v[i];
@@ -400,10 +406,11 @@ bool TRelComissoes::Monta(const QStringList &Cabecalho, int Tipo, const TFiltroV
     for (auto &textos : m_textos)
         textos.clear();
     auto campo = [this](const char *n) { return &qComissoes.FieldByName(QLatin1String(n)); };
+    const bool aberta = Tipo == 0;
     m_c = {campo("CdPedido"),     campo("DtFechamento"), campo("CdRepresentante"), campo("DsRepresentante"),
            campo("CdFornecedor"), campo("DsCliente"),    campo("DsFornecedor"),    campo("DtVencimento"),
-           campo("CdParcela"),    campo("VlParcela"),    campo("VlParcelaPaga"),   campo("VlPrevisao"),
-           campo("VlComissao"),   campo("DtComissao")};
+           campo("CdParcela"),    campo("VlParcela"),    campo(aberta ? "VlParcela" : "VlParcelaPaga"),
+           campo("VlPrevisao"),   campo("VlComissao"),   campo(aberta ? "DtVencimento" : "DtComissao")};
     return !qComissoes.IsEmpty();
 }
 

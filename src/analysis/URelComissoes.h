@@ -34,13 +34,16 @@ public:
 
 private:
     void MontaBandas();
-    // The columns the bands read, found once per opening.
+    // The columns the bands read, found once per opening. For the open
+    // kind the amount paid and the commission's date are the installment's
+    // amount and due date: the columns printed there.
     struct TCampos {
         TField *CdPedido, *DtFechamento, *CdRepresentante, *DsRepresentante, *CdFornecedor, *DsCliente,
             *DsFornecedor, *DtVencimento, *CdParcela, *VlParcela, *VlParcelaPaga, *VlPrevisao, *VlComissao, *DtComissao;
     } m_c{};
     QString TextoData(const TField *f);
     QHash<qint64, QString> m_datas;  // "dd/mm/yy" by day
+    QString m_datasLinha[3];  // the printed row's order, due and commission dates
     // Texts of numbers already written, by column and value: a year's rows
     // repeat installments, amounts and zeros, and a shared text is one
     // allocation for all its pages.

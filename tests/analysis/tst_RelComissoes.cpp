@@ -153,29 +153,50 @@ private slots:
         QCOMPARE(l, linhas);
     }
 
-    // Each printed line carries its own row's amounts, in the printed order:
-    // installment, forecast and received as the columns show them.
+    // Each printed line carries its own row's dates and amounts, in the
+    // printed order: order/installment, order date, due date, the amounts
+    // as the columns show them (installment or paid, forecast when open,
+    // received) and the commission's date: an open one falls due with its
+    // installment, a received one on its payment.
+    void linhasImpressas_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("comissao");
+        QTest::addColumn<QStringList>("linhas");
+        QTest::newRow("open, net") << 0 << 2
+                                   << QStringList{"1/1 01/03/26 10/03/26 1.000,00 42,00 0,00 10/03/26",
+                                                  "1/2 01/03/26 20/03/26 1.000,00 70,00 0,00 20/03/26",
+                                                  "2/1 02/03/26 15/03/26 500,50 -7,51 0,00 15/03/26",
+                                                  "3/1 03/03/26 05/03/26 2.000,00 0,01 0,00 05/03/26"};
+        QTest::newRow("received, agency") << 1 << 0
+                                          << QStringList{"1/1 01/03/26 10/03/26 400,00 40,00 28/03/26",
+                                                         "2/1 02/03/26 15/03/26 500,50 25,03 28/03/26"};
+    }
     void linhasImpressas()
     {
+        QFETCH(int, tipo);
+        QFETCH(int, comissao);
+        QFETCH(QStringList, linhas);
         TRelComissoes r;
         TFiltroVendas f = Marco();
-        f.InComissao = 2;
-        QVERIFY(r.Monta({}, 0, f));
+        f.InComissao = comissao;
+        QVERIFY(r.Monta({}, tipo, f));
         const auto paginas = r.Prepara(r.qComissoes);
-        QMap<double, QMap<double, QString>> linhas;  // by top, then left
+        QMap<double, QMap<double, QString>> porLinha;  // by top, then left
         for (const TPaginaRelatorio &pagina : paginas->Paginas)
             for (const TItemPagina &i : pagina.Itens)
                 if (i.Tipo == TItemPagina::itTexto)
-                    linhas[i.Ret.top()][i.Ret.left()] = i.Texto;
+                    porLinha[i.Ret.top()][i.Ret.left()] = i.Texto;
         QStringList detalhes;
-        for (const auto &linha : linhas) {
+        // A row's line: order, date, client, due date, installment, the
+        // amounts (no forecast for received ones), date.
+        const int itens = tipo == 0 ? 9 : 8;
+        for (const auto &linha : porLinha) {
             const QStringList t = linha.values();
-            // A row's line: order, date, client, due date, installment, three amounts, date.
-            if (t.size() == 9 && t.at(2).startsWith(QStringLiteral("LOJA")))
-                detalhes << QStringList{t.at(0) + u'/' + t.at(4), t.at(5), t.at(6), t.at(7)}.join(u' ');
+            if (t.size() == itens && t.at(2).startsWith(QStringLiteral("LOJA")))
+                detalhes << (QStringList{t.at(0) + u'/' + t.at(4), t.at(1), t.at(3)} + t.mid(5)).join(u' ');
         }
-        QCOMPARE(detalhes, (QStringList{"1/1 1.000,00 42,00 0,00", "1/2 1.000,00 70,00 0,00",
-                                        "2/1 500,50 -7,51 0,00", "3/1 2.000,00 0,01 0,00"}));
+        QCOMPARE(detalhes, linhas);
     }
 
     // Kinds 6 and 7 through the filter window: groups, footers and summary.
@@ -240,10 +261,10 @@ private slots:
         QCOMPARE(vinculado.size(), 2);
         Confere(livre[0], {"Vendedor: BRUNO [2]", "Total por Vendedor: 2.000,00 0,01 0,00", "4.500,50 104,50 0,00"});
         const QString &abertas = vinculado[0];
-        Confere(abertas, {"Vendedor: ANA LIMA [1]", "1 01/03/26 LOJA A LTDA (LOJA A) 10/03/26 1 1.000,00 42,00 0,00",
-                          "1 01/03/26 LOJA A LTDA (LOJA A) 20/03/26 2 1.000,00 70,00 0,00",
+        Confere(abertas, {"Vendedor: ANA LIMA [1]", "1 01/03/26 LOJA A LTDA (LOJA A) 10/03/26 1 1.000,00 42,00 0,00 10/03/26",
+                          "1 01/03/26 LOJA A LTDA (LOJA A) 20/03/26 2 1.000,00 70,00 0,00 20/03/26",
                           "Total por Fornecedor: 2.000,00 112,00 0,00",
-                          "2 02/03/26 LOJA B LTDA (LOJA B) 15/03/26 1 500,50 -7,51 0,00",
+                          "2 02/03/26 LOJA B LTDA (LOJA B) 15/03/26 1 500,50 -7,51 0,00 15/03/26",
                           "Total por Fornecedor: 500,50 -7,51 0,00", "Total por Vendedor: 2.500,50 104,49 0,00",
                           "RESUMO por VENDEDOR:"});
         QVERIFY2(!abertas.contains(QStringLiteral("BRUNO")) && !abertas.contains(QStringLiteral("4.500,50")), qPrintable(abertas));
