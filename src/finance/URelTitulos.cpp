@@ -6,6 +6,8 @@
 #include "session/ULoginSQL.h"
 
 #include <QRegularExpression>
+#include <QThread>
+#include <algorithm>
 
 namespace {
 const QString Dinheiro = QStringLiteral("#,##0.00");
@@ -114,38 +116,52 @@ QString TRelTitulos::Sql(const TFiltroTitulos &f, bool outros, TParametros &p)
     if (!outros)
         nomeVendedor = QStringLiteral("COALESCE(%1, '')").arg(nomeVendedor);
 
-    // Only what the layout prints; the group headers' party and agent data
-    // only for their grouping.
-    QString sql = QStringLiteral(
-                      "SELECT T.CdTitulo, T.CdFilial, F.DsFilial, T.NrDocumento, T.NrConta, CAST(T.DtEmissao AS date) AS DtEmissao,"
-                      " LEFT(T.DsObservacoes, 200) AS DsObservacoes, T.VlTitulo, T.VlSaldo, TC.DsTipoCobranca, CL.DsClasse,"
-                      " T.CdObra, O.DsObra, T.VlComissao, T.CdRepresentante, %1 AS DsRepresentante,"
-                      " CAST(%2 AS date) AS DtProrrogacao, CAST(%3 AS date) AS DtQuebra, C.%4 AS CdClienteFornecedor,"
-                      " %5 AS DsClienteFornecedor,"
-                      " COALESCE(TC.InCobrancaExterna, 0) AS InCobrancaExterna, T.VlOutros,"
-                      " T.VlTitulo - COALESCE(T.VlOutros, 0) AS VlProdutos")
-                      .arg(nomeVendedor, vencto, quebra, pagar ? QStringLiteral("CdFornecedor") : QStringLiteral("CdCliente"),
-                           nomeParte);
+    // Only the columns this layout prints, sums or breaks on, and only the
+    // tables they come from: every column more is parsed on every row.
+    const bool comissao = !outros && f.ColunaComissao;
+    const bool obras = !outros && DMParametros && DMParametros->InModuloObras;
+    QString sql = QStringLiteral("SELECT T.CdTitulo, T.CdFilial, T.NrDocumento, T.NrConta, CAST(T.DtEmissao AS date) AS DtEmissao,"
+                                 " T.VlTitulo, TC.DsTipoCobranca, CAST(%1 AS date) AS DtProrrogacao,"
+                                 " C.%2 AS CdClienteFornecedor, %3 AS DsClienteFornecedor")
+                      .arg(vencto, pagar ? QStringLiteral("CdFornecedor") : QStringLiteral("CdCliente"), nomeParte);
+    if (outros)
+        sql += QStringLiteral(", T.VlOutros, T.VlTitulo - COALESCE(T.VlOutros, 0) AS VlProdutos");
+    else
+        sql += QStringLiteral(", T.VlSaldo") + (obras ? QStringLiteral(", T.CdObra, O.DsObra") : QStringLiteral(", CL.DsClasse"));
+    if (outros || !comissao)
+        sql += QStringLiteral(", LEFT(T.DsObservacoes, 200) AS DsObservacoes");
+    if (comissao)
+        sql += QStringLiteral(", T.VlComissao");
+    if (!outros && f.AssessoriaCobranca)
+        sql += QStringLiteral(", COALESCE(TC.InCobrancaExterna, 0) AS InCobrancaExterna");
+    if (f.QuebrarFilial)
+        sql += QStringLiteral(", F.DsFilial");
+    if (f.Agrupar == 2)
+        sql += QStringLiteral(", CAST(%1 AS date) AS DtQuebra").arg(quebra);
+    // The group headers' party and agent data only for their grouping.
     if (f.Agrupar == 1)
         sql += QStringLiteral(", C.CdCidade, C.DsFantasia AS DsFantasiaParte, C.DsTelefone AS DsTelefoneParte,"
                               " CC.DsDdd AS DsDddParte, CC.DsCidade AS DsCidadeParte, CC.CdEstado AS CdEstadoParte");
     else if (f.Agrupar == 3)
-        sql += QStringLiteral(", R.CdCidade AS CdCidadeRepresentante, R.DsFantasia AS DsFantasiaRepresentante,"
-                              " R.DsTelefone AS DsTelefoneRepresentante, CR.DsCidade AS DsCidadeRepresentante,"
-                              " CR.CdEstado AS CdEstadoRepresentante");
+        sql += QStringLiteral(", T.CdRepresentante, %1 AS DsRepresentante, R.CdCidade AS CdCidadeRepresentante,"
+                              " R.DsFantasia AS DsFantasiaRepresentante, R.DsTelefone AS DsTelefoneRepresentante,"
+                              " CR.DsCidade AS DsCidadeRepresentante, CR.CdEstado AS CdEstadoRepresentante")
+                   .arg(nomeVendedor);
     sql += QStringLiteral(" FROM Titulos T");
     sql += pagar ? QStringLiteral(" JOIN Fornecedores C ON C.CdFornecedor = T.CdFornecedor")
                  : QStringLiteral(" JOIN Clientes C ON C.CdCliente = T.CdCliente");
-    sql += QStringLiteral(
-        " JOIN Filiais F ON F.CdFilial = T.CdFilial"
-        " LEFT JOIN Classes CL ON CL.CdClasse = T.CdClasse"
-        " LEFT JOIN Represen R ON R.CdRepresentante = T.CdRepresentante"
-        " LEFT JOIN TiposCobranca TC ON TC.CdTipoCobranca = T.CdTipoCobranca"
-        " LEFT JOIN Obras O ON O.CdObra = T.CdObra");
+    // Each table left joined on its key: leaving out one nothing is read
+    // from keeps the same rows.
+    sql += QStringLiteral(" JOIN Filiais F ON F.CdFilial = T.CdFilial"
+                          " LEFT JOIN TiposCobranca TC ON TC.CdTipoCobranca = T.CdTipoCobranca");
+    if (!outros)
+        sql += obras ? QStringLiteral(" LEFT JOIN Obras O ON O.CdObra = T.CdObra")
+                     : QStringLiteral(" LEFT JOIN Classes CL ON CL.CdClasse = T.CdClasse");
     if (f.Agrupar == 1)
         sql += QStringLiteral(" LEFT JOIN Cidades CC ON CC.CdCidade = C.CdCidade");
     else if (f.Agrupar == 3)
-        sql += QStringLiteral(" LEFT JOIN Cidades CR ON CR.CdCidade = R.CdCidade");
+        sql += QStringLiteral(" LEFT JOIN Represen R ON R.CdRepresentante = T.CdRepresentante"
+                              " LEFT JOIN Cidades CR ON CR.CdCidade = R.CdCidade");
     // "x = 0 OR x IS NULL" rather than COALESCE: the planner then knows from
     // the columns' statistics how many rows pass, and joins accordingly.
     sql += QStringLiteral(" WHERE T.CdTitulo IS NOT NULL AND (F.InTipo = 0 OR F.InTipo IS NULL)");
@@ -255,24 +271,83 @@ TField &TRelTitulos::Coluna(const char *nome) const
     return m_campos(nome);
 }
 
-QString TRelTitulos::TextoDia(const QDate &d) const
+// What one thread made before: a year's titles fall due on a few hundred
+// days, and a few kinds of collection and accounts repeat over them all.
+struct TRelTitulos::TMemoTextos {
+    QHash<qint64, QString> Dias;   // "dd/mm/yy" by day
+    std::vector<QString> Atrasos;  // days past due, by their count
+    struct TCobranca {
+        QString Tipo, Conta, Texto;
+    };
+    std::vector<TCobranca> Cobrancas;
+
+    QString Dia(const QDate &d)
+    {
+        if (!d.isValid())
+            return QString();
+        auto i = Dias.constFind(d.toJulianDay());
+        if (i == Dias.cend())
+            i = Dias.insert(d.toJulianDay(), FormataDataHora(QStringLiteral("dd/mm/yy"), d));
+        return *i;
+    }
+    QString Atraso(qint64 dias)
+    {
+        if (dias < 0 || dias >= 100000)
+            return QString::number(dias);
+        if (size_t(dias) >= Atrasos.size())
+            Atrasos.resize(size_t(dias) + 1);
+        QString &t = Atrasos[size_t(dias)];
+        if (t.isNull())
+            t = QString::number(dias);
+        return t;
+    }
+    // The kind of collection, with the account after it when there is one.
+    QString Cobranca(const QString &tipo, const QString &conta)
+    {
+        for (const TCobranca &c : Cobrancas)
+            if (c.Tipo == tipo && c.Conta == conta)
+                return c.Texto;
+        QString texto = tipo;
+        const QString numero = conta.trimmed();
+        if (!numero.isEmpty())
+            texto += QStringLiteral(" (") + numero + QLatin1Char(')');
+        if (Cobrancas.size() < 256)
+            Cobrancas.push_back({tipo, conta, texto});
+        return texto;
+    }
+};
+
+const int *TRelTitulos::Lida(const char *nome)
 {
-    if (!d.isValid())
-        return QString();
-    // A year's titles fall due on a few hundred days: each is written once.
-    auto i = m_dias.constFind(d.toJulianDay());
-    if (i == m_dias.cend())
-        i = m_dias.insert(d.toJulianDay(), FormataDataHora(QStringLiteral("dd/mm/yy"), d));
-    return *i;
+    for (auto &[n, indice] : m_lidas)
+        if (qstrcmp(n, nome) == 0)
+            return &indice;
+    return &m_lidas.emplace_back(nome, -1).second;
 }
 
-QString TRelTitulos::Cobranca() const
+std::function<QString()> TRelTitulos::ColunaFeita(TFazTexto faz)
 {
-    QString s = Coluna("DsTipoCobranca").AsString();
-    const QString conta = Coluna("NrConta").AsString().trimmed();
-    if (!conta.isEmpty())
-        s += QStringLiteral(" (") + conta + QLatin1Char(')');
-    return s;
+    const size_t k = m_fazTextos.size();
+    m_fazTextos.push_back(std::move(faz));
+    return [this, k] { return m_textos[size_t(qTitulos.RecNo() - 1) * m_fazTextos.size() + k]; };
+}
+
+void TRelTitulos::FazTextos()
+{
+    for (auto &[nome, indice] : m_lidas)
+        indice = Coluna(nome).Indice();
+    const int linhas = qTitulos.RecordCount();
+    const size_t colunas = m_fazTextos.size();
+    m_textos.assign(size_t(linhas) * colunas, QString());
+    // Slices of some thousands of rows: a thread for fewer costs more than it saves.
+    const int partes = std::clamp(std::min(linhas / 8192, QThread::idealThreadCount() / 2), 1, 4);
+    EmParalelo(partes, [&](int t) {
+        TMemoTextos memo;
+        const int de = int(qint64(linhas) * t / partes), ate = int(qint64(linhas) * (t + 1) / partes);
+        for (int l = de; l < ate; ++l)
+            for (size_t k = 0; k < colunas; ++k)
+                m_textos[size_t(l) * colunas + k] = m_fazTextos[k](l, memo);
+    });
 }
 
 QString TRelTitulos::CabecalhoParte() const
@@ -438,57 +513,76 @@ void TRelTitulos::MontaBandas()
 
     // Detail.
     TRelBanda *det = QuickRep1.Detalhe(3.6);
-    const auto texto = [det](const TColuna &c, int alinhamento, std::function<QVariant()> valor, bool cortar = false) {
+    // Every column's text is made with the rows' reading, ready to print:
+    // the engine takes it as it is.
+    const auto texto = [det](const TColuna &c, int alinhamento, std::function<QString()> feito, bool cortar = false) {
         auto *t = det->Adiciona<TRelTexto>(c.X, 0.1, c.L, 3.5);
         t->Alinhamento = alinhamento;
         t->Fonte.Tamanho = 7;
-        t->Valor = std::move(valor);
+        t->Texto = std::move(feito);
         t->Cortar = cortar;
         return t;
     };
-    const auto data = [this, campo](const char *n) {
-        return [this, campo, n]() -> QVariant { return TextoDia(campo(n).AsDate()); };
+    const auto lido = [this](const char *n) {
+        return ColunaFeita([this, v = Lida(n)](int l, TMemoTextos &) { return Valor(l, v).toString(); });
+    };
+    const auto data = [this](const char *n) {
+        return ColunaFeita([this, v = Lida(n)](int l, TMemoTextos &m) { return m.Dia(Valor(l, v).toDate()); });
     };
     // The mask read once, as the engine's own texts read it.
-    const auto valor = [campo, formato = TFormatoNumero(Dinheiro)](const char *n) {
-        return [campo, n, formato]() -> QVariant { return formato(campo(n).AsMoeda()); };
+    const auto valor = [this, formato = TFormatoNumero(Dinheiro)](const char *n) {
+        return ColunaFeita(
+            [this, v = Lida(n), formato](int l, TMemoTextos &) { return formato(Valor(l, v).value<Moeda>()); });
     };
-    const auto dias = [this, campo]() -> QVariant {
-        const QDate d = campo("DtProrrogacao").AsDate();
-        return d.isValid() && d < m_hoje ? qint64(d.daysTo(m_hoje)) : qint64(0);
+    const auto dias = [this] {
+        return ColunaFeita([this, v = Lida("DtProrrogacao")](int l, TMemoTextos &m) {
+            const QDate d = Valor(l, v).toDate();
+            return m.Atraso(d.isValid() && d < m_hoje ? d.daysTo(m_hoje) : qint64(0));
+        });
     };
-    texto(cFilial, cen, [campo] { return campo("CdFilial").AsString(); });
-    texto(cDocumento, esq, [campo] { return campo("NrDocumento").AsString(); }, true);
-    texto(cCodigo, cen, [campo] { return campo("CdClienteFornecedor").AsString(); });
-    texto(cParte, esq, [campo] { return campo("DsClienteFornecedor").AsString(); }, true);
+    const auto cobranca = [this] {
+        return ColunaFeita([this, tipo = Lida("DsTipoCobranca"), conta = Lida("NrConta")](int l, TMemoTextos &m) {
+            return m.Cobranca(Valor(l, tipo).toString(), Valor(l, conta).toString());
+        });
+    };
+    const auto observacoes = [this] {
+        return ColunaFeita(
+            [this, v = Lida("DsObservacoes")](int l, TMemoTextos &) { return Valor(l, v).toString().simplified(); });
+    };
+    texto(cFilial, cen, lido("CdFilial"));
+    texto(cDocumento, esq, lido("NrDocumento"), true);
+    texto(cCodigo, cen, lido("CdClienteFornecedor"));
+    texto(cParte, esq, lido("DsClienteFornecedor"), true);
     if (m_outros) {
         texto(oEmissao, esq, data("DtEmissao"));
         texto(oVencto, esq, data("DtProrrogacao"));
-        texto(oDias, dir, dias);
+        texto(oDias, dir, dias());
         texto(oProdutos, dir, valor("VlProdutos"));
         texto(oOutros, dir, valor("VlOutros"));
         texto(oTotal, dir, valor("VlTitulo"));
-        texto(oCobranca, esq, [this] { return Cobranca(); }, true);
-        texto(oObservacoes, esq, [campo] { return campo("DsObservacoes").AsString().simplified(); }, true);
+        texto(oCobranca, esq, cobranca(), true);
+        texto(oObservacoes, esq, observacoes(), true);
     } else {
         if (obras)
-            texto(cTerceira, esq, [campo] { return campo("CdObra").AsInteger() > 0 ? campo("DsObra").AsString() : QString(); }, true);
+            texto(cTerceira, esq, ColunaFeita([this, cd = Lida("CdObra"), ds = Lida("DsObra")](int l, TMemoTextos &) {
+                      return Valor(l, cd).toInt() > 0 ? Valor(l, ds).toString() : QString();
+                  }), true);
         else
-            texto(cTerceira, esq, [campo] { return campo("DsClasse").AsString(); }, true);
+            texto(cTerceira, esq, lido("DsClasse"), true);
         texto(cEmissao, esq, data("DtEmissao"));
         texto(cVencto, esq, data("DtProrrogacao"));
-        texto(cDias, dir, dias);
+        texto(cDias, dir, dias());
         texto(cSaldo, dir, valor("VlSaldo"));
         texto(cOriginal, dir, valor("VlTitulo"));
         if (comissao) {
             texto(cComissao, dir, valor("VlComissao"));
-            texto(cCobrancaComissao, esq, [this] { return Cobranca(); }, true);
+            texto(cCobrancaComissao, esq, cobranca(), true);
         } else {
-            texto(cCobranca, esq, [this] { return Cobranca(); }, true);
-            texto(cObservacoes, esq, [campo] { return campo("DsObservacoes").AsString().simplified(); }, true);
+            texto(cCobranca, esq, cobranca(), true);
+            texto(cObservacoes, esq, observacoes(), true);
         }
     }
-    det->AntesImprimir = [this, campo, assessoria](TRelBanda &) {
+    det->AntesImprimir = [this, campo, assessoria, colunaComissao = comissao](TRelBanda &) {
         if (m_outros) {
             const Moeda produtos = campo("VlProdutos").AsMoeda(), outros = campo("VlOutros").AsMoeda(),
                         total = campo("VlTitulo").AsMoeda();
@@ -496,8 +590,9 @@ void TRelTitulos::MontaBandas()
                 s->Soma(produtos, outros, total);
             return true;
         }
+        // The commission is read only where its column prints its sum.
         const Moeda saldo = campo("VlSaldo").AsMoeda(), titulo = campo("VlTitulo").AsMoeda(),
-                    comissao = campo("VlComissao").AsMoeda();
+                    comissao = colunaComissao ? campo("VlComissao").AsMoeda() : Moeda();
         if (assessoria && campo("InCobrancaExterna").AsInteger() == 1) {
             m_assessoria.Soma(saldo, titulo, comissao);
             m_assessoriaPartes[campo("DsClienteFornecedor").AsString()] += saldo;
@@ -554,10 +649,13 @@ bool TRelTitulos::Monta(const QStringList &Cabecalho, const TFiltroTitulos &Filt
     qTitulos.Close();
     qTitulos.Parametros = TParametros();
     m_campos.Esquece();
-    m_dias.clear();
+    m_textos.clear();
     qTitulos.SQL = Sql(m_filtro, m_outros, qTitulos.Parametros);
     qTitulos.AbreInstantaneo(AjustesConsulta);
-    return !qTitulos.IsEmpty();
+    if (qTitulos.IsEmpty())
+        return false;
+    FazTextos();
+    return true;
 }
 
 std::shared_ptr<const TPaginasRelatorio> TRelTitulos::Prepara()

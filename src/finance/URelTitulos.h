@@ -17,6 +17,9 @@
 #include <QHash>
 #include <QMap>
 #include <QStringList>
+#include <deque>
+#include <functional>
+#include <vector>
 
 struct TFiltroTitulos {
     QString Tipo = QStringLiteral("C");  // "D" payables, "C" receivables
@@ -81,15 +84,24 @@ private:
     };
     void MontaBandas();
     void ColunaSomas(TRelBanda *banda, double y, bool negrito, const TSomas *somas, bool comissao);
-    QString Cobranca() const;
     QString CabecalhoParte() const;
     QString CabecalhoVendedor() const;
-    // The field of that name, looked up once per opening: a page reads a
-    // score of them per title.
+    // The field of that name, looked up once per opening.
     TField &Coluna(const char *nome) const;
-    // "dd/mm/yy", written once per day; empty for no date.
-    QString TextoDia(const QDate &d) const;
     void SecaoAssessoria();
+
+    // The detail's texts are made for every row once the rows are read, on
+    // several threads, and a printed row only takes its own. A column's
+    // text comes from the row's values alone (and the thread's own memo of
+    // the texts it made before).
+    struct TMemoTextos;
+    using TFazTexto = std::function<QString(int linha, TMemoTextos &memo)>;
+    // The place of a column among those read, known once they are read.
+    const int *Lida(const char *nome);
+    // Adds a detail column made by `faz`; the text the element prints.
+    std::function<QString()> ColunaFeita(TFazTexto faz);
+    void FazTextos();
+    QVariant Valor(int linha, const int *coluna) const { return qTitulos.ValorNaLinha(linha, *coluna); }
 
     TFiltroTitulos m_filtro;
     TSomas m_relatorio, m_grupo, m_filial, m_assessoria;
@@ -97,7 +109,9 @@ private:
     QString m_textoFilial;
     QDate m_hoje;
     mutable TCamposLidos m_campos{qTitulos};
-    mutable QHash<qint64, QString> m_dias;  // TextoDia's texts by day
+    std::deque<std::pair<const char *, int>> m_lidas;  // Lida's places, by name
+    std::vector<TFazTexto> m_fazTextos;
+    std::vector<QString> m_textos;  // row after row, m_fazTextos.size() a row
 };
 
 class TRelTitulosOutros : public TRelTitulos {
