@@ -5,6 +5,7 @@
 #include "AmbienteBench.h"
 #include "GeradorDados.h"
 #include "MedidaBench.h"
+#include "PaginasBench.h"
 #include "UMensagens.h"
 #include "analysis/URelBonificacoesTrocas.h"
 #include "analysis/URelMetas.h"
@@ -265,6 +266,14 @@ int main(int argc, char **argv)
                 if (!arq.open(QIODevice::WriteOnly | QIODevice::Truncate))
                     throw std::runtime_error("não abre " + arq.fileName().toStdString());
                 arq.write(Linhas(Dados(*r)).join(QLatin1Char('\n')).toUtf8() + '\n');
+            }
+            // KORVANE_BENCH_PAGINAS: the pages rendered once more, untimed,
+            // and their digest, to compare with another build's.
+            if (!qEnvironmentVariableIsEmpty("KORVANE_BENCH_PAGINAS")) {
+                auto r = novo();
+                r->Conexao = c;
+                if (r->Monta({}, f))
+                    std::printf("  digesto das páginas: %s\n", DigestoPaginas(*r->Prepara(Dados(*r))).constData());
             }
             tudo.Mostra(nome, 2000);
             soConsulta.Mostra("  a consulta sozinha (como no relatório)", 2000);

@@ -5,11 +5,13 @@
 // with the ratio of the read to the statement. With an argument the year is
 // one month (the short form). With KORVANE_BENCH_PDF set, the pages built
 // last are written to that file, to compare the engine's pages across
-// builds. KORVANE_BENCH_LOGIN picks the login. Needs the KORVANE_PG* variables.
+// builds; with KORVANE_BENCH_PAGINAS set, their digest is printed
+// (PaginasBench.h). KORVANE_BENCH_LOGIN picks the login. Needs the KORVANE_PG* variables.
 
 #include "AmbienteBench.h"
 #include "GeradorDados.h"
 #include "MedidaBench.h"
+#include "PaginasBench.h"
 #include "analysis/URelVendasSintetico.h"
 #include "params/UDamParametros.h"
 #include "report/UExportaRelatorio.h"
@@ -62,6 +64,8 @@ int main(int argc, char **argv)
             cpuPaginas.Soma(CpuThreadMs() - cpu0);
             if (i == 4 && !qEnvironmentVariableIsEmpty("KORVANE_BENCH_PDF"))
                 GravaPdf(*feitas, qEnvironmentVariable("KORVANE_BENCH_PDF"));
+            if (i == 4 && !qEnvironmentVariableIsEmpty("KORVANE_BENCH_PAGINAS"))
+                std::printf("digesto das paginas: %s\n", DigestoPaginas(*feitas).constData());
         }
         std::printf("%s a %s: %d linhas, %d paginas\n", qPrintable(inicio.toString(QStringLiteral("dd/MM/yyyy"))),
                     qPrintable(fim.toString(QStringLiteral("dd/MM/yyyy"))), linhas, nPaginas);
