@@ -176,8 +176,14 @@ TCondicoes &TCondicoes::FiltrosLinha(const TFiltroVendas &f)
 TCondicoes &TCondicoes::FiltrosPedidoItem(const TFiltroVendas &f)
 {
     FiltrosLinha(f);
+    // The flags summing to zero, written so that the planner can estimate
+    // it: both empty or zero, per column, which is nearly every line; or
+    // the order's flag set and the item's the opposite, which a flag of the
+    // usual values never is. Taken as one sum across both tables, it was
+    // estimated at one line in 250, and the joins were planned for that.
     if (f.InTrocas == 0)
-        Adiciona(QStringLiteral("COALESCE(P.InBonificacao, 0) + COALESCE(I.InBonificacao, 0) = 0"));
+        Adiciona(QStringLiteral("((P.InBonificacao IS NULL OR P.InBonificacao = 0) AND (I.InBonificacao IS NULL OR I.InBonificacao = 0)"
+                                " OR P.InBonificacao <> 0 AND P.InBonificacao + COALESCE(I.InBonificacao, 0) = 0)"));
     else if (f.InTrocas == 1)
         Adiciona(QStringLiteral("COALESCE(P.InBonificacao, 0) + COALESCE(I.InBonificacao, 0) > 0"));
     return *this;

@@ -55,6 +55,23 @@ std::set<int> Pedidos(const TFiltroVendas &f)
         r.insert(q.value(0).toInt());
     return r;
 }
+// Each line of the analytic report as read: order/item, gross, net and
+// commission.
+QStringList LinhasDoAnalitico(const TFiltroVendas &f)
+{
+    TRelVendas r;
+    r.Monta({}, f);
+    QStringList l;
+    for (r.qVendas.First(); !r.qVendas.Eof(); r.qVendas.Next()) {
+        const TRelVendas::TLinha x = r.Calcula();
+        l << QStringLiteral("%1/%2 %3 %4 %5")
+                 .arg(r.qVendas.FieldByName(QStringLiteral("CdPedido")).AsString(),
+                      r.qVendas.FieldByName(QStringLiteral("CdItem")).AsString(),
+                      FormataNumero(QStringLiteral("0.00"), x.VlTotal), FormataNumero(QStringLiteral("0.00"), x.VlLiquido),
+                      FormataNumero(QStringLiteral("0.00"), x.VlComissao));
+    }
+    return l;
+}
 } // namespace
 
 class TestRelVendas : public QObject {
@@ -612,21 +629,7 @@ private slots:
         f.DtFinal = QDateTime(QDate(2026, 6, 30), QTime(23, 59, 59));
         f.InExibirComissoes = true;
         f.InResumoVendedor = true;
-        const auto linhas = [&f] {
-            TRelVendas r;
-            r.Monta({}, f);
-            QStringList l;
-            for (r.qVendas.First(); !r.qVendas.Eof(); r.qVendas.Next()) {
-                const TRelVendas::TLinha x = r.Calcula();
-                l << QStringLiteral("%1/%2 %3 %4 %5")
-                         .arg(r.qVendas.FieldByName(QStringLiteral("CdPedido")).AsString(),
-                              r.qVendas.FieldByName(QStringLiteral("CdItem")).AsString(),
-                              FormataNumero(QStringLiteral("0.00"), x.VlTotal),
-                              FormataNumero(QStringLiteral("0.00"), x.VlLiquido),
-                              FormataNumero(QStringLiteral("0.00"), x.VlComissao));
-            }
-            return l;
-        };
+        const auto linhas = [&f] { return LinhasDoAnalitico(f); };
         const QStringList ana{"2103/1 20,00 20,00 2,00", "2103/2 7,50 7,50 0,75", "2104/1 15,00 13,50 1,35",
                               "2102/1 100,00 100,00 10,00"};
         const QString dela20 = QStringLiteral("2105/1 10,00 10,00 1,00"), bruno = QStringLiteral("2101/1 1,00 1,00 0,10");
@@ -655,6 +658,76 @@ private slots:
             QVERIFY2(t.contains(QStringLiteral("Total por Vendedor: 11,00 152,50 151,00 10,00 15,10")), qPrintable(t));
         QVERIFY2(livre[0].contains(QStringLiteral("Total por Vendedor: 1,00 1,00 1,00 10,00 0,10")), qPrintable(livre[0]));
         QVERIFY(!dela[0].contains(QStringLiteral("BRUNO")));
+    }
+
+    // Without bonuses and exchanges, a line is kept when the order's and the
+    // item's flags, empty as zero, add up to zero: also for flags outside
+    // the usual 0, 1 and 2. One order per pair of flags, one line each.
+    void bonificacaoPelaSomaDosIndicadores()
+    {
+        struct TCaso {
+            int pedido;
+            const char *doPedido, *doItem;
+            bool mantida;
+        };
+        const TCaso casos[] = {
+            {2201, "NULL", "NULL", true}, {2202, "0", "NULL", true},  {2203, "NULL", "0", true},
+            {2204, "1", "-1", true},      {2205, "-1", "1", true},    {2206, "2", "-2", true},
+            {2207, "1", "NULL", false},   {2208, "NULL", "1", false}, {2209, "-1", "NULL", false},
+            {2210, "0", "-1", false},     {2211, "-1", "0", false},   {2212, "1", "1", false},
+            {2213, "2", "-1", false},     {2214, "NULL", "2", false},
+        };
+        const auto apaga = qScopeGuard([] {
+            Executa(QStringLiteral("DELETE FROM Itensped WHERE CdPedido BETWEEN 2201 AND 2299"));
+            Executa(QStringLiteral("DELETE FROM Pedidos WHERE CdPedido BETWEEN 2201 AND 2299"));
+        });
+        QStringList mantidas, todas;
+        for (const TCaso &c : casos) {
+            // Each order's gross is its number less 2.200, so a line names its case.
+            const int valor = c.pedido - 2200;
+            Executa(QStringLiteral("INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus,"
+                                   " DtProposta, DtFechamento, PcComissao, PcComissao2, InComissao2, InBonificacao)"
+                                   " VALUES (%1, 10, 1, 5, 1, '2026-07-01', '2026-07-%2', 10, 0, 0, %3)")
+                        .arg(c.pedido)
+                        .arg(valor, 2, 10, QLatin1Char('0'))
+                        .arg(QLatin1String(c.doPedido)));
+            Executa(QStringLiteral("INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, InBonificacao)"
+                                   " VALUES (%1, 1, 100, 1, %2, %3)")
+                        .arg(c.pedido)
+                        .arg(valor)
+                        .arg(QLatin1String(c.doItem)));
+            // Gross and net, and 10 % of commission.
+            const QString linha = QStringLiteral("%1/1 %2,00 %2,00 %3,%4")
+                                      .arg(c.pedido)
+                                      .arg(valor)
+                                      .arg(valor / 10)
+                                      .arg(valor % 10 * 10, 2, 10, QLatin1Char('0'));
+            todas << linha;
+            if (c.mantida)
+                mantidas << linha;
+        }
+        // A kept pair on another agent's order, which the tied login does not see.
+        Executa(QStringLiteral("INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus,"
+                               " DtProposta, DtFechamento, PcComissao, InBonificacao)"
+                               " VALUES (2299, 20, 2, 6, 1, '2026-07-01', '2026-07-31', 10, 3)"));
+        Executa(QStringLiteral("INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, InBonificacao)"
+                               " VALUES (2299, 1, 100, 1, 99, -3)"));
+        TFiltroVendas f;
+        f.DtInicial = QDateTime(QDate(2026, 7, 1), QTime(0, 0));
+        f.DtFinal = QDateTime(QDate(2026, 7, 31), QTime(23, 59, 59));
+        f.InQuebrarVendedor = false;
+        f.InExibirComissoes = true;
+        const auto linhas = [&f] { return LinhasDoAnalitico(f); };
+        const QString outro = QStringLiteral("2299/1 99,00 99,00 9,90");
+        f.InTrocas = 0;
+        auto [livre, dela] = LeLivreEVinculado(*m_sessao->Login, 1, {10}, linhas);
+        QCOMPARE(livre, mantidas + QStringList{outro});
+        QCOMPARE(dela, mantidas);
+        // All lines, bonus or not.
+        f.InTrocas = 2;
+        std::tie(livre, dela) = LeLivreEVinculado(*m_sessao->Login, 1, {10}, linhas);
+        QCOMPARE(livre, todas + QStringList{outro});
+        QCOMPARE(dela, todas);
     }
 
     // Runs last, as it renames everything: the synthetic report and the
