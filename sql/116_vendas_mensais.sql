@@ -454,6 +454,7 @@ DECLARE
     v_vaziasClientes TID[];
     v_pedidos INTEGER[];
     v_notadas BOOLEAN;
+    v_fechados BOOLEAN;
 BEGIN
     IF pg_trigger_depth() > 1 THEN
         RAISE EXCEPTION 'As somas mensais de vendas são atualizadas ao confirmar a transação; '
@@ -462,10 +463,22 @@ BEGIN
     END IF;
     -- The orders as a value, not a subquery: the lines' view is then
     -- planned inside this statement and reads them by index.
-    SELECT array_agg(CdPedido) FILTER (WHERE DtMes IS NULL), bool_or(DtMes IS NOT NULL) INTO v_pedidos, v_notadas
-      FROM VendasMensaisPendentes WHERE IdTransacao = NEW.IdTransacao;
+    SELECT array_agg(N.CdPedido) FILTER (WHERE N.DtMes IS NULL), bool_or(N.DtMes IS NOT NULL),
+           bool_or(P.DtFechamento IS NOT NULL)
+      INTO v_pedidos, v_notadas, v_fechados
+      FROM VendasMensaisPendentes N
+      LEFT JOIN Pedidos P ON N.DtMes IS NULL AND P.CdPedido = N.CdPedido
+     WHERE N.IdTransacao = NEW.IdTransacao;
     IF v_pedidos IS NULL THEN
         RETURN NULL;  -- done by the transaction's first call
+    END IF;
+    -- No noted order had lines in the sums, and none is closed now: the
+    -- sums do not move. This is each item typed into an order still open,
+    -- each in a transaction of its own, which the whole statement below
+    -- cost about as much as the item's write.
+    IF NOT v_notadas AND NOT v_fechados THEN
+        DELETE FROM VendasMensaisPendentes WHERE IdTransacao = NEW.IdTransacao;
+        RETURN NULL;
     END IF;
     IF NOT v_notadas THEN
         BEGIN

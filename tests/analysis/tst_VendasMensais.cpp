@@ -21,6 +21,8 @@
 #include "session/ULoginSQL.h"
 #include "support/SessaoTeste.h"
 
+#include <functional>
+
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -389,6 +391,23 @@ class TestVendasMensais : public QObject {
         return comLinhas;
     }
 
+    // An order of client 10 (agent 1, firm 5), closed at `fechamento` or
+    // open (a null one), and an item of it.
+    static void PedidoNovo(int cd, const QVariant &fechamento, double desconto)
+    {
+        Executa(QStringLiteral("INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus,"
+                               " DtFechamento, PcComissao, PcComissao2, InComissao2, PcDesconto, InBonificacao,"
+                               " PcFaturamento) VALUES (:p, 10, 1, 5, 1, CAST(:f AS TIMESTAMP), 5, 30, 0, :d, 0, 100)"),
+                {{QStringLiteral("p"), cd}, {QStringLiteral("f"), fechamento}, {QStringLiteral("d"), desconto}});
+    }
+    static void Item(int cd, int cdItem, const QVariant &produto, double qt, double vl)
+    {
+        Executa(QStringLiteral("INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, InBonificacao,"
+                               " PcIpi) VALUES (:p, :i, :pr, :q, :v, 0, 5)"),
+                {{QStringLiteral("p"), cd}, {QStringLiteral("i"), cdItem}, {QStringLiteral("pr"), produto},
+                 {QStringLiteral("q"), qt}, {QStringLiteral("v"), vl}});
+    }
+
     // The kept sums against the sums rebuilt from the orders.
     void ConfereRefeitas()
     {
@@ -698,18 +717,9 @@ private slots:
         QFETCH(int, agente);
         QFETCH(int, pedido);
         const auto pedidoNovo = [](int cd, const char *fechamento, double desconto) {
-            Executa(QStringLiteral("INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus,"
-                                   " DtFechamento, PcComissao, PcComissao2, InComissao2, PcDesconto, InBonificacao,"
-                                   " PcFaturamento) VALUES (:p, 10, 1, 5, 1, CAST(:f AS TIMESTAMP), 5, 30, 0, :d, 0, 100)"),
-                    {{QStringLiteral("p"), cd}, {QStringLiteral("f"), QString::fromLatin1(fechamento)},
-                     {QStringLiteral("d"), desconto}});
+            PedidoNovo(cd, QString::fromLatin1(fechamento), desconto);
         };
-        const auto item = [](int cd, int cdItem, const QVariant &produto, double qt, double vl) {
-            Executa(QStringLiteral("INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, InBonificacao,"
-                                   " PcIpi) VALUES (:p, :i, :pr, :q, :v, 0, 5)"),
-                    {{QStringLiteral("p"), cd}, {QStringLiteral("i"), cdItem}, {QStringLiteral("pr"), produto},
-                     {QStringLiteral("q"), qt}, {QStringLiteral("v"), vl}});
-        };
+        const auto item = &Item;
         const QStringList inicio = Somas();
         {
             // New orders only: each line under a key of its own; then two
@@ -785,6 +795,66 @@ private slots:
             t.Desfaz();
         }
         QCOMPARE(Somas(), confirmadas);
+        QCOMPARE(LinhasDe("VendasMensaisPendentes"), 0);
+        ConfereRefeitas();
+    }
+
+    // An order typed as the order window saves it: the order open, then
+    // each item, each change and the header in a transaction of its own. The
+    // sums do not move while it is open; closing it adds it, and another
+    // open order's item written with a closed order's change, reopening it
+    // and deleting an open order keep them right. Untied and tied.
+    void pedidoDigitadoAberto_data()
+    {
+        QTest::addColumn<int>("agente");
+        QTest::addColumn<int>("pedido");
+        QTest::newRow("livre") << 0 << 50;
+        QTest::newRow("vinculado") << 1 << 60;
+    }
+    void pedidoDigitadoAberto()
+    {
+        QFETCH(int, agente);
+        QFETCH(int, pedido);
+        const QVariant p = pedido, outro = pedido + 1;
+        const auto sozinha = [&](const std::function<void()> &escrita) {
+            TUsuarioVinculado usuario(*m_sessao->Login, agente);
+            TTransacao t;
+            escrita();
+            t.Confirma();
+        };
+        const auto executa = [](const char *sql, const QVariant &cd) {
+            Executa(QString::fromLatin1(sql), {{QStringLiteral("p"), cd}});
+        };
+        const QStringList inicio = Somas();
+        sozinha([&] { PedidoNovo(pedido, QVariant(), 2); });
+        sozinha([&] { PedidoNovo(pedido + 1, QVariant(), 0); });
+        sozinha([&] { Item(pedido, 1, 100, 2, 1.5); });
+        sozinha([&] { Item(pedido, 2, 100, 3, 1.75); });  // the same key as item 1
+        sozinha([&] { Item(pedido, 3, QVariant(), 1, 1); });
+        sozinha([&] { Item(pedido, 4, 300, 1, 2.25); });
+        sozinha([&] { Item(pedido + 1, 1, 200, 5, 3); });
+        sozinha([&] { executa("UPDATE Pedidos SET PcDesconto = 4 WHERE CdPedido = :p", p); });
+        sozinha([&] { executa("UPDATE Itensped SET QtProduto = 6 WHERE CdPedido = :p AND CdItem = 1", p); });
+        sozinha([&] { executa("DELETE FROM Itensped WHERE CdPedido = :p AND CdItem = 4", p); });
+        QCOMPARE(Somas(), inicio);
+        QCOMPARE(LinhasDe("VendasMensaisPendentes"), 0);
+        sozinha([&] { executa("UPDATE Pedidos SET DtFechamento = '2026-02-20 10:00' WHERE CdPedido = :p", p); });
+        const QStringList fechado = Somas();
+        QVERIFY(fechado != inicio);
+        ConfereRefeitas();
+        sozinha([&] {
+            Item(pedido + 1, 2, 100, 1, 9);
+            executa("UPDATE Itensped SET QtProduto = 8 WHERE CdPedido = :p AND CdItem = 2", p);
+        });
+        QVERIFY(Somas() != fechado);
+        ConfereRefeitas();
+        sozinha([&] { executa("UPDATE Pedidos SET DtFechamento = NULL WHERE CdPedido = :p", p); });
+        QCOMPARE(Somas(), inicio);
+        sozinha([&] {
+            executa("DELETE FROM Itensped WHERE CdPedido = :p", outro);
+            executa("DELETE FROM Pedidos WHERE CdPedido = :p", outro);
+        });
+        QCOMPARE(Somas(), inicio);
         QCOMPARE(LinhasDe("VendasMensaisPendentes"), 0);
         ConfereRefeitas();
     }
