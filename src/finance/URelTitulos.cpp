@@ -252,7 +252,7 @@ void TRelTitulos::ColunaSomas(TRelBanda *banda, double y, bool negrito, const TS
         t->Alinhamento = Qt::AlignRight;
         t->Fonte.Tamanho = 7;
         t->Fonte.Negrito = negrito;
-        t->Valor = [somas, valor] { return FormataNumero(Dinheiro, somas->*valor); };
+        t->Texto = [somas, valor, formato = TFormatoNumero(Dinheiro)] { return formato(somas->*valor); };
     };
     if (m_outros) {
         soma(oProdutos, &TSomas::A);
@@ -334,50 +334,68 @@ std::function<QString()> TRelTitulos::ColunaFeita(TFazTexto faz)
 
 void TRelTitulos::FazTextos()
 {
+    // A party in two branches opens its group again in each.
+    const int *filial = m_chaveCabecalho && m_filtro.QuebrarFilial ? Lida("CdFilial") : nullptr;
     for (auto &[nome, indice] : m_lidas)
         indice = Coluna(nome).Indice();
     const int linhas = qTitulos.RecordCount();
     const size_t colunas = m_fazTextos.size();
     m_textos.assign(size_t(linhas) * colunas, QString());
-    // Slices of some thousands of rows: a thread for fewer costs more than it saves.
-    const int partes = std::clamp(std::min(linhas / 8192, QThread::idealThreadCount() / 2), 1, 4);
+    m_cabecalhos.assign(m_chaveCabecalho ? size_t(linhas) : 0, QString());
+    // Slices of a few thousand rows at least: a thread for fewer costs more than it saves.
+    const int partes = std::clamp(std::min(linhas / 2048, QThread::idealThreadCount() / 2), 1, 4);
     EmParalelo(partes, [&](int t) {
         TMemoTextos memo;
         const int de = int(qint64(linhas) * t / partes), ate = int(qint64(linhas) * (t + 1) / partes);
         for (int l = de; l < ate; ++l)
             for (size_t k = 0; k < colunas; ++k)
                 m_textos[size_t(l) * colunas + k] = m_fazTextos[k](l, memo);
+        for (int l = de; l < ate; ++l)
+            if (m_chaveCabecalho && (l == 0 || Valor(l, m_chaveCabecalho) != Valor(l - 1, m_chaveCabecalho) ||
+                                     (filial && Valor(l, filial) != Valor(l - 1, filial))))
+                m_cabecalhos[size_t(l)] = m_fazCabecalho(l, memo);
     });
 }
 
-QString TRelTitulos::CabecalhoParte() const
+TRelTitulos::TFazTexto TRelTitulos::FazCabecalho(int agrupar)
 {
-    const auto campo = [this](const char *n) { return Coluna(n).AsString(); };
-    QString s = (m_filtro.Tipo == QLatin1String("D") ? QStringLiteral("Fornecedor: ") : QStringLiteral("Cliente: ")) +
-                campo("DsClienteFornecedor") + QStringLiteral(" (") + campo("DsFantasiaParte") + QStringLiteral(") ");
-    const QString cidade = campo("DsCidadeParte");
-    if (Coluna("CdCidade").AsInteger() > 0 && !cidade.isEmpty())
-        s += QStringLiteral(" - ") + cidade + QLatin1Char('/') + campo("CdEstadoParte");
-    const QString fone = campo("DsTelefoneParte");
-    if (!fone.trimmed().isEmpty()) {
-        const QString ddd = campo("DsDddParte").trimmed();
-        s += QStringLiteral(" - ") + (ddd.isEmpty() ? fone : QLatin1Char('(') + ddd + QLatin1Char(')') + fone);
-    }
-    return s;
-}
-
-QString TRelTitulos::CabecalhoVendedor() const
-{
-    const auto campo = [this](const char *n) { return Coluna(n).AsString(); };
-    QString s = QStringLiteral("Vendedor: ") + campo("DsRepresentante") + QStringLiteral(" (") +
-                campo("DsFantasiaRepresentante") + QStringLiteral(") ");
-    const QString cidade = campo("DsCidadeRepresentante");
-    if (Coluna("CdCidadeRepresentante").AsInteger() > 0 && !cidade.isEmpty())
-        s += QStringLiteral(" - ") + cidade + QLatin1Char('/') + campo("CdEstadoRepresentante");
-    const QString fone = campo("DsTelefoneRepresentante");
-    if (!fone.trimmed().isEmpty())
-        s += QStringLiteral(" - ") + fone;
-    return s;
+    if (agrupar == 1)
+        return [this, nome = Lida("DsClienteFornecedor"), fantasia = Lida("DsFantasiaParte"), cdCidade = Lida("CdCidade"),
+                cidade = Lida("DsCidadeParte"), estado = Lida("CdEstadoParte"), fone = Lida("DsTelefoneParte"),
+                ddd = Lida("DsDddParte")](int l, TMemoTextos &) {
+            const auto campo = [this, l](const int *c) { return Valor(l, c).toString(); };
+            QString s = (m_filtro.Tipo == QLatin1String("D") ? QStringLiteral("Fornecedor: ") : QStringLiteral("Cliente: ")) +
+                        campo(nome) + QStringLiteral(" (") + campo(fantasia) + QStringLiteral(") ");
+            const QString nomeCidade = campo(cidade);
+            if (Valor(l, cdCidade).toInt() > 0 && !nomeCidade.isEmpty())
+                s += QStringLiteral(" - ") + nomeCidade + QLatin1Char('/') + campo(estado);
+            const QString telefone = campo(fone);
+            if (!telefone.trimmed().isEmpty()) {
+                const QString prefixo = campo(ddd).trimmed();
+                s += QStringLiteral(" - ") +
+                     (prefixo.isEmpty() ? telefone : QLatin1Char('(') + prefixo + QLatin1Char(')') + telefone);
+            }
+            return s;
+        };
+    if (agrupar == 3)
+        return [this, nome = Lida("DsRepresentante"), fantasia = Lida("DsFantasiaRepresentante"),
+                cdCidade = Lida("CdCidadeRepresentante"), cidade = Lida("DsCidadeRepresentante"),
+                estado = Lida("CdEstadoRepresentante"), fone = Lida("DsTelefoneRepresentante")](int l, TMemoTextos &) {
+            const auto campo = [this, l](const int *c) { return Valor(l, c).toString(); };
+            QString s = QStringLiteral("Vendedor: ") + campo(nome) + QStringLiteral(" (") + campo(fantasia) + QStringLiteral(") ");
+            const QString nomeCidade = campo(cidade);
+            if (Valor(l, cdCidade).toInt() > 0 && !nomeCidade.isEmpty())
+                s += QStringLiteral(" - ") + nomeCidade + QLatin1Char('/') + campo(estado);
+            const QString telefone = campo(fone);
+            if (!telefone.trimmed().isEmpty())
+                s += QStringLiteral(" - ") + telefone;
+            return s;
+        };
+    // A day's header: a few hundred groups, each written as it opens.
+    return [this, dia = Lida("DtQuebra")](int l, TMemoTextos &) {
+        const QDate d = Valor(l, dia).toDate();
+        return FormataDataHora(QStringLiteral("dd/mm/yy"), d) + QStringLiteral(" - ") + NomeDiaSemana(0, d);
+    };
 }
 
 // The agency titles met since the last section, by party.
@@ -487,14 +505,18 @@ void TRelTitulos::MontaBandas()
         cab->Fonte.Tamanho = 7;
         cab->Fonte.Negrito = true;
         cab->Cortar = true;
-        g->Cabecalho->AntesImprimir = [this, cab, campo, agrupar = f.Agrupar](TRelBanda &) {
-            if (agrupar == 1) {
-                cab->Texto = CabecalhoParte();
-            } else if (agrupar == 2) {
-                const QDate d = campo("DtQuebra").AsDate();
-                cab->Texto = FormataDataHora(QStringLiteral("dd/mm/yy"), d) + QStringLiteral(" - ") + NomeDiaSemana(0, d);
+        m_fazCabecalho = FazCabecalho(f.Agrupar);
+        // A party's or an agent's header made with the rows' texts where its
+        // group starts; else (a day, or a header printed again) made here.
+        m_chaveCabecalho = f.Agrupar == 2 ? nullptr : Lida(chave);
+        g->Cabecalho->AntesImprimir = [this, cab](TRelBanda &) {
+            const int l = qTitulos.RecNo() - 1;
+            const QString *feito = size_t(l) < m_cabecalhos.size() ? &m_cabecalhos[size_t(l)] : nullptr;
+            if (feito && !feito->isNull()) {
+                cab->Texto = *feito;
             } else {
-                cab->Texto = CabecalhoVendedor();
+                TMemoTextos memo;
+                cab->Texto = m_fazCabecalho(l, memo);
             }
             return true;
         };
@@ -650,6 +672,7 @@ bool TRelTitulos::Monta(const QStringList &Cabecalho, const TFiltroTitulos &Filt
     qTitulos.Parametros = TParametros();
     m_campos.Esquece();
     m_textos.clear();
+    m_cabecalhos.clear();
     qTitulos.SQL = Sql(m_filtro, m_outros, qTitulos.Parametros);
     qTitulos.AbreInstantaneo(AjustesConsulta);
     if (qTitulos.IsEmpty())

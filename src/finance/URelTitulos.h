@@ -84,8 +84,6 @@ private:
     };
     void MontaBandas();
     void ColunaSomas(TRelBanda *banda, double y, bool negrito, const TSomas *somas, bool comissao);
-    QString CabecalhoParte() const;
-    QString CabecalhoVendedor() const;
     // The field of that name, looked up once per opening.
     TField &Coluna(const char *nome) const;
     void SecaoAssessoria();
@@ -101,6 +99,8 @@ private:
     // Adds a detail column made by `faz`; the text the element prints.
     std::function<QString()> ColunaFeita(TFazTexto faz);
     void FazTextos();
+    // The group header's text on a row (party, day or agent).
+    TFazTexto FazCabecalho(int agrupar);
     QVariant Valor(int linha, const int *coluna) const { return qTitulos.ValorNaLinha(linha, *coluna); }
 
     TFiltroTitulos m_filtro;
@@ -112,6 +112,9 @@ private:
     std::deque<std::pair<const char *, int>> m_lidas;  // Lida's places, by name
     std::vector<TFazTexto> m_fazTextos;
     std::vector<QString> m_textos;  // row after row, m_fazTextos.size() a row
+    TFazTexto m_fazCabecalho;
+    const int *m_chaveCabecalho = nullptr;  // the party or agent: its header made ahead where it changes
+    std::vector<QString> m_cabecalhos;  // by row, where a group starts
 };
 
 class TRelTitulosOutros : public TRelTitulos {

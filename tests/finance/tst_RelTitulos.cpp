@@ -37,6 +37,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
+#include <tuple>
+#include <vector>
 
 namespace {
 // The reports count "Dias" up to this Monday.
@@ -625,6 +628,119 @@ private slots:
                     "Filial: 02 - Loja 180,00"});
         for (const char *fora : {"ALFA", "R001", "R002", "R005"})
             QVERIFY2(!v.contains(QLatin1String(fora)), fora);
+    }
+
+    // Thousands of titles (the tied login sees nine in ten), so their texts
+    // are made in slices on several threads: every line, its order, the group headers and totals as
+    // worked out here from the pattern the titles were made by; untied, and
+    // tied to agent 1 serving BETA (2) only.
+    void MuitosTitulosEmPartes()
+    {
+        struct TTitulo {
+            int k, cliente;
+            QString filial, documento, conta;
+            QDate vencimento;
+            qint64 centavos;
+        };
+        std::vector<TTitulo> titulos;
+        for (int k = 1000; k < 6000; ++k)
+            titulos.push_back({k, k % 10 == 0 ? 1 : 2, k % 3 == 0 ? QStringLiteral("02") : QStringLiteral("01"),
+                               QStringLiteral("M%1").arg(k, 5, 10, QLatin1Char('0')),
+                               k % 4 == 0 ? QStringLiteral("1001") : QString(), QDate(2025, 2, 1).addDays(k % 50),
+                               qint64(1 + k % 1000) * 100 + k % 100});
+        Executa(QStringLiteral(
+            "INSERT INTO Titulos (CdTitulo, CdCliente, CdFilial, NrDocumento, DtEmissao, DtVencimento, DtProrrogacao,"
+            " VlTitulo, VlSaldo, CdTipoCobranca, NrConta, InFormaPagamento, InPrevisao, InNatureza, DsAgrupador)"
+            " SELECT k, CASE WHEN k % 10 = 0 THEN 1 ELSE 2 END, CASE WHEN k % 3 = 0 THEN '02' ELSE '01' END, 'M' || lpad(k::text, 5, '0'),"
+            " '2025-01-01', DATE '2025-02-01' + k % 50, DATE '2025-02-01' + k % 50, v, v, 1,"
+            " CASE WHEN k % 4 = 0 THEN '1001' END, 0, 0, 'C', '1'"
+            " FROM generate_series(1000, 5999) AS k, LATERAL (SELECT (1 + k % 1000) + (k % 100) / 100.0 AS v) AS x"));
+        struct TApaga {
+            ~TApaga() { Executa(QStringLiteral("DELETE FROM Titulos WHERE CdTitulo BETWEEN 1000 AND 5999")); }
+        } apaga;
+
+        const auto valor = [](qint64 c) {
+            QString inteiro = QString::number(c / 100);
+            for (qsizetype i = inteiro.size() - 3; i > 0; i -= 3)
+                inteiro.insert(i, QLatin1Char('.'));
+            return inteiro + QStringLiteral(",%1").arg(c % 100, 2, 10, QLatin1Char('0'));
+        };
+        const auto linha = [&](const TTitulo &t) {
+            const QString v = valor(t.centavos);
+            return QStringLiteral("%1 %2 %3 %4 01/01/25 %5 %6 %7 %7 CARTEIRA%8")
+                .arg(t.filial, t.documento, QString::number(t.cliente),
+                     t.cliente == 1 ? QStringLiteral("ALFA LTDA") : QStringLiteral("BETA ME"),
+                     t.vencimento.toString(QStringLiteral("dd/MM/yy")), QString::number(t.vencimento.daysTo(Hoje)), v,
+                     t.conta.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(t.conta));
+        };
+        const auto total = [&](const QString &rotulo, const std::vector<const TTitulo *> &l) {
+            qint64 soma = 0;
+            for (const TTitulo *t : l)
+                soma += t->centavos;
+            return QStringLiteral("Total de Títulos (%1): %2 %3 %3").arg(rotulo).arg(l.size()).arg(valor(soma));
+        };
+        // The plain list: by due date, then document.
+        const auto lista = [&](bool soBeta) {
+            std::vector<const TTitulo *> l;
+            for (const TTitulo &t : titulos)
+                if (!soBeta || t.cliente == 2)
+                    l.push_back(&t);
+            std::sort(l.begin(), l.end(), [](const TTitulo *a, const TTitulo *b) {
+                return std::tie(a->vencimento, a->documento) < std::tie(b->vencimento, b->documento);
+            });
+            QStringList partes;
+            for (const TTitulo *t : l)
+                partes << linha(*t);
+            partes << total(QStringLiteral("Geral"), l);
+            return partes;
+        };
+        // By branch, then client, then due date and document.
+        const auto agrupada = [&](bool soBeta) {
+            QStringList partes;
+            std::vector<const TTitulo *> todos;
+            for (const QString &filial : {QStringLiteral("01"), QStringLiteral("02")}) {
+                partes << (filial == QLatin1String("01") ? QStringLiteral("Filial: 01 - Matriz") : QStringLiteral("Filial: 02 - Loja"));
+                std::vector<const TTitulo *> daFilial;
+                for (int cliente : {1, 2}) {
+                    if (soBeta && cliente == 1)
+                        continue;
+                    std::vector<const TTitulo *> l;
+                    for (const TTitulo &t : titulos)
+                        if (t.filial == filial && t.cliente == cliente)
+                            l.push_back(&t);
+                    std::sort(l.begin(), l.end(), [](const TTitulo *a, const TTitulo *b) {
+                        return std::tie(a->vencimento, a->documento) < std::tie(b->vencimento, b->documento);
+                    });
+                    partes << (cliente == 1 ? QStringLiteral("Cliente: ALFA LTDA (ALFA) - Campinas/SP - (19)33334444")
+                                            : QStringLiteral("Cliente: BETA ME (BETA)"));
+                    for (const TTitulo *t : l)
+                        partes << linha(*t);
+                    partes << total(QStringLiteral("Cliente"), l);
+                    daFilial.insert(daFilial.end(), l.begin(), l.end());
+                }
+                partes << total(QStringLiteral("Filial"), daFilial);
+                todos.insert(todos.end(), daFilial.begin(), daFilial.end());
+            }
+            partes << total(QStringLiteral("Geral"), todos);
+            return partes;
+        };
+        const auto imprime = [&](bool agrupar) {
+            return Imprime("Outros Relatórios/Contas a Receber/Títulos em Aberto", [agrupar](QDialog &d) {
+                Periodo(d, QDate(2025, 2, 1), QDate(2025, 3, 31));
+                Escolhe(Combo(d, "cbAgrupar"), agrupar ? 1 : 0);
+                Marca(Caixa(d, "cbxFilial"), agrupar);
+                Marca(Caixa(d, "cbxAssessoria"), false);
+            });
+        };
+        const auto [livre, vinculado] = LeLivreEVinculado(*Login, 1, {2}, [&] {
+            return QStringList{imprime(false), imprime(true)};
+        });
+        EmOrdem(livre.value(0), lista(false));
+        EmOrdem(livre.value(1), agrupada(false));
+        EmOrdem(vinculado.value(0), lista(true));
+        EmOrdem(vinculado.value(1), agrupada(true));
+        for (const QString &t : vinculado)
+            QVERIFY(!t.contains(QStringLiteral("ALFA")));
     }
 
     void PaginasComNomesCheios()
