@@ -326,8 +326,8 @@ void TPivoVendas::Monta(const TPedido &p)
 
     // Each cell's line and column keys get a number in the part of the
     // cells that reads them (250.000 cells for agent x product, read on up
-    // to four threads, which only read the result), with its amounts. The
-    // cells come grouped by column, so a column key is looked up once a run.
+    // to four threads, which only read the result). The cells come grouped
+    // by column, so a column key is looked up once a run.
     struct TLido {
         int ox, oy;
         int64_t v[3];
@@ -363,8 +363,6 @@ void TPivoVendas::Monta(const TPedido &p)
                 oy = *y;
             }
             l.oy = oy;
-            for (int m = 0; m < 3; ++m)  // an unticked measure is never shown
-                l.v[m] = p.Medidas[m] ? r.Valor(i, 3 + m) : Vazia;
         }
     });
     if (n == 0)
@@ -432,8 +430,21 @@ void TPivoVendas::Monta(const TPedido &p)
     chaves.X = lista(celulaX, 0, chaves.XTexto);
     chaves.Y = lista(celulaY, 1, chaves.YTexto);
     chaves.Anos = lista(celulaY, 2, false);
+    // The names' statement runs here while the other threads read the
+    // cells' amounts.
     TParametros parNomes;
-    QSqlQuery qNomes = Executa(SqlNomes(p, chaves, parNomes), parNomes);
+    const QString sqlNomes = SqlNomes(p, chaves, parNomes);
+    QSqlQuery qNomes;
+    EmParalelo(partes + 1, [&](int tarefa) {
+        if (tarefa == 0) {
+            qNomes = Executa(sqlNomes, parNomes);
+            return;
+        }
+        const int parte = tarefa - 1;
+        for (int i = n * qint64(parte) / partes, ate = n * qint64(parte + 1) / partes; i < ate; ++i)
+            for (int m = 0; m < 3; ++m)  // an unticked measure is never shown
+                destino[i].v[m] = p.Medidas[m] ? r.Valor(i, 3 + m) : Vazia;
+    });
     transacao.Confirma();
     const TResultadoPivo nomes(qNomes);
 
