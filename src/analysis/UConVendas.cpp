@@ -455,27 +455,45 @@ void TPivoVendas::Monta(const TPedido &p)
     QVector<int> lugarX(celulaX.size(), -1), lugarY(celulaY.size(), -1);
     QVector<std::pair<QString, QString>> linhas(celulaX.size());  // by place: key and description
     QVector<TColuna> colunas(celulaY.size());
-    QByteArray chave;
-    for (int i = 0; i < nomes.Linhas(); ++i) {
-        const bool linha = nomes.Inteiro(i, 0) == 1;
-        const int numero = (linha ? globalX : globalY).value(nomes.Chave(i, 1, linha ? -1 : 2, chave), -1);
-        const int ordem = nomes.Inteiro(i, 5) - 1;
-        if (numero < 0 || ordem < 0 || ordem >= (linha ? linhas.size() : colunas.size()))
-            throw EErro(QStringLiteral("Consulta gerencial: chave sem nome na resposta do servidor."));
-        if (linha) {
-            lugarX[numero] = ordem;
-            linhas[ordem] = {nomes.Texto(i, 3), nomes.Texto(i, 4)};
-            continue;
+    // Each name row read on up to four threads (50.000 columns for the
+    // products), then put in its place here: tied names share a place.
+    struct TNome {
+        bool Linha;
+        int Numero, Ordem;
+        QString Codigo, Nome;  // a line's code and name; a column's title and field name
+    };
+    const int nn = nomes.Linhas();
+    QVector<TNome> lidosNomes(nn);
+    const int partesNomes = nn >= 20000 ? 4 : 1;
+    EmParalelo(partesNomes, [&](int parte) {
+        QByteArray chave;
+        for (int i = nn * qint64(parte) / partesNomes, ate = nn * qint64(parte + 1) / partesNomes; i < ate; ++i) {
+            TNome &t = lidosNomes[i];
+            t.Linha = nomes.Inteiro(i, 0) == 1;
+            t.Numero = (t.Linha ? globalX : globalY).value(nomes.Chave(i, 1, t.Linha ? -1 : 2, chave), -1);
+            t.Ordem = nomes.Inteiro(i, 5) - 1;
+            if (t.Linha) {
+                t.Codigo = nomes.Texto(i, 3);
+                t.Nome = nomes.Texto(i, 4);
+            } else if (nomes.Nulo(i, 3)) {
+                t.Codigo = tituloNI;
+                t.Nome = QStringLiteral("Coluna_NI");
+            } else {
+                const QString codigo = nomes.Texto(i, 3);
+                t.Codigo = nomes.Texto(i, 4) + QStringLiteral(" [") + codigo + QLatin1Char(']');
+                t.Nome = QStringLiteral("Coluna_") + (data ? nomes.Texto(i, 2) + QLatin1Char('_') : QString()) + codigo;
+            }
         }
-        lugarY[numero] = ordem;
-        TColuna &c = colunas[ordem];
-        if (nomes.Nulo(i, 3)) {
-            c.Titulo = tituloNI;
-            c.Nome = QStringLiteral("Coluna_NI");
+    });
+    for (TNome &t : lidosNomes) {
+        if (t.Numero < 0 || t.Ordem < 0 || t.Ordem >= (t.Linha ? linhas.size() : colunas.size()))
+            throw EErro(QStringLiteral("Consulta gerencial: chave sem nome na resposta do servidor."));
+        if (t.Linha) {
+            lugarX[t.Numero] = t.Ordem;
+            linhas[t.Ordem] = {std::move(t.Codigo), std::move(t.Nome)};
         } else {
-            const QString codigo = nomes.Texto(i, 3);
-            c.Titulo = nomes.Texto(i, 4) + QStringLiteral(" [") + codigo + QLatin1Char(']');
-            c.Nome = QStringLiteral("Coluna_") + (data ? nomes.Texto(i, 2) + QLatin1Char('_') : QString()) + codigo;
+            lugarY[t.Numero] = t.Ordem;
+            colunas[t.Ordem] = {std::move(t.Codigo), std::move(t.Nome)};
         }
     }
     if (lugarX.contains(-1) || lugarY.contains(-1))
