@@ -326,8 +326,8 @@ void TPivoVendas::Monta(const TPedido &p)
 
     // Each cell's line and column keys get a number in the part of the
     // cells that reads them (250.000 cells for agent x product, read on up
-    // to four threads, which only read the result), with its amounts. The
-    // cells come grouped by column, so a column key is looked up once a run.
+    // to four threads, which only read the result). The cells come grouped
+    // by column, so a column key is looked up once a run.
     struct TLido {
         int ox, oy;
         int64_t v[3];
@@ -363,8 +363,6 @@ void TPivoVendas::Monta(const TPedido &p)
                 oy = *y;
             }
             l.oy = oy;
-            for (int m = 0; m < 3; ++m)  // an unticked measure is never shown
-                l.v[m] = p.Medidas[m] ? r.Valor(i, 3 + m) : Vazia;
         }
     });
     if (n == 0)
@@ -432,8 +430,21 @@ void TPivoVendas::Monta(const TPedido &p)
     chaves.X = lista(celulaX, 0, chaves.XTexto);
     chaves.Y = lista(celulaY, 1, chaves.YTexto);
     chaves.Anos = lista(celulaY, 2, false);
+    // The names' statement runs here while the other threads read the
+    // cells' amounts.
     TParametros parNomes;
-    QSqlQuery qNomes = Executa(SqlNomes(p, chaves, parNomes), parNomes);
+    const QString sqlNomes = SqlNomes(p, chaves, parNomes);
+    QSqlQuery qNomes;
+    EmParalelo(partes + 1, [&](int tarefa) {
+        if (tarefa == 0) {
+            qNomes = Executa(sqlNomes, parNomes);
+            return;
+        }
+        const int parte = tarefa - 1;
+        for (int i = n * qint64(parte) / partes, ate = n * qint64(parte + 1) / partes; i < ate; ++i)
+            for (int m = 0; m < 3; ++m)  // an unticked measure is never shown
+                destino[i].v[m] = p.Medidas[m] ? r.Valor(i, 3 + m) : Vazia;
+    });
     transacao.Confirma();
     const TResultadoPivo nomes(qNomes);
 
@@ -444,27 +455,45 @@ void TPivoVendas::Monta(const TPedido &p)
     QVector<int> lugarX(celulaX.size(), -1), lugarY(celulaY.size(), -1);
     QVector<std::pair<QString, QString>> linhas(celulaX.size());  // by place: key and description
     QVector<TColuna> colunas(celulaY.size());
-    QByteArray chave;
-    for (int i = 0; i < nomes.Linhas(); ++i) {
-        const bool linha = nomes.Inteiro(i, 0) == 1;
-        const int numero = (linha ? globalX : globalY).value(nomes.Chave(i, 1, linha ? -1 : 2, chave), -1);
-        const int ordem = nomes.Inteiro(i, 5) - 1;
-        if (numero < 0 || ordem < 0 || ordem >= (linha ? linhas.size() : colunas.size()))
-            throw EErro(QStringLiteral("Consulta gerencial: chave sem nome na resposta do servidor."));
-        if (linha) {
-            lugarX[numero] = ordem;
-            linhas[ordem] = {nomes.Texto(i, 3), nomes.Texto(i, 4)};
-            continue;
+    // Each name row read on up to four threads (50.000 columns for the
+    // products), then put in its place here: tied names share a place.
+    struct TNome {
+        bool Linha;
+        int Numero, Ordem;
+        QString Codigo, Nome;  // a line's code and name; a column's title and field name
+    };
+    const int nn = nomes.Linhas();
+    QVector<TNome> lidosNomes(nn);
+    const int partesNomes = nn >= 20000 ? 4 : 1;
+    EmParalelo(partesNomes, [&](int parte) {
+        QByteArray chave;
+        for (int i = nn * qint64(parte) / partesNomes, ate = nn * qint64(parte + 1) / partesNomes; i < ate; ++i) {
+            TNome &t = lidosNomes[i];
+            t.Linha = nomes.Inteiro(i, 0) == 1;
+            t.Numero = (t.Linha ? globalX : globalY).value(nomes.Chave(i, 1, t.Linha ? -1 : 2, chave), -1);
+            t.Ordem = nomes.Inteiro(i, 5) - 1;
+            if (t.Linha) {
+                t.Codigo = nomes.Texto(i, 3);
+                t.Nome = nomes.Texto(i, 4);
+            } else if (nomes.Nulo(i, 3)) {
+                t.Codigo = tituloNI;
+                t.Nome = QStringLiteral("Coluna_NI");
+            } else {
+                const QString codigo = nomes.Texto(i, 3);
+                t.Codigo = nomes.Texto(i, 4) + QStringLiteral(" [") + codigo + QLatin1Char(']');
+                t.Nome = QStringLiteral("Coluna_") + (data ? nomes.Texto(i, 2) + QLatin1Char('_') : QString()) + codigo;
+            }
         }
-        lugarY[numero] = ordem;
-        TColuna &c = colunas[ordem];
-        if (nomes.Nulo(i, 3)) {
-            c.Titulo = tituloNI;
-            c.Nome = QStringLiteral("Coluna_NI");
+    });
+    for (TNome &t : lidosNomes) {
+        if (t.Numero < 0 || t.Ordem < 0 || t.Ordem >= (t.Linha ? linhas.size() : colunas.size()))
+            throw EErro(QStringLiteral("Consulta gerencial: chave sem nome na resposta do servidor."));
+        if (t.Linha) {
+            lugarX[t.Numero] = t.Ordem;
+            linhas[t.Ordem] = {std::move(t.Codigo), std::move(t.Nome)};
         } else {
-            const QString codigo = nomes.Texto(i, 3);
-            c.Titulo = nomes.Texto(i, 4) + QStringLiteral(" [") + codigo + QLatin1Char(']');
-            c.Nome = QStringLiteral("Coluna_") + (data ? nomes.Texto(i, 2) + QLatin1Char('_') : QString()) + codigo;
+            lugarY[t.Numero] = t.Ordem;
+            colunas[t.Ordem] = {std::move(t.Codigo), std::move(t.Nome)};
         }
     }
     if (lugarX.contains(-1) || lugarY.contains(-1))

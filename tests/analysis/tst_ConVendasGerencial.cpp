@@ -380,6 +380,61 @@ private slots:
         Executa(QStringLiteral("DELETE FROM Clientes WHERE CdCliente IN (41, 42)"));
     }
 
+    // Keys of text travel back to the server as an array: references with
+    // quotes, a backslash, a comma and braces, spaces at both ends, and
+    // products without reference (one line with neither code nor name,
+    // first). By hand, April 2017 (agent 1's order 2005, agent 2's 2006):
+    //   no reference  50 | 500        A"B (40001 + 40006)  10 + 5 | 100
+    //   C\D           20 |            E,F {G}              30 | 300
+    //   " H "         40 |            totals              155 | 900 = 1055
+    // The same over the monthly sums (whole month) and over the lines (from
+    // the 2nd), for an untied login and for one tied to agent 1.
+    void referenciasComSinais()
+    {
+        Executa(QStringLiteral("INSERT INTO Clientes (CdCliente, DsCliente, InStatus, InTipo, CdRepresentante) VALUES"
+                               " (41, 'LOJA DA ANA', 1, 0, 1), (42, 'LOJA DO BRUNO', 1, 0, 2)"));
+        Executa(QStringLiteral(
+            "INSERT INTO Produtos (CdProduto, DsProduto, CdReferencia, NrProdutoFornecedor, CdFornecedor) VALUES"
+            " (40001, 'PROD ASPAS', 'A\"B', 'S1', 5), (40002, 'PROD BARRA', 'C\\D', 'S2', 5),"
+            " (40003, 'PROD CHAVES', 'E,F {G}', 'S3', 5), (40004, 'PROD ESPACO', ' H ', 'S4', 5),"
+            " (40005, 'PROD SEM REF', NULL, 'S5', 5), (40006, 'PROD ASPAS 2', 'A\"B', 'S6', 5)"));
+        Executa(QStringLiteral("INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus,"
+                               " DtFechamento, PcComissao, PcFaturamento) VALUES"
+                               " (2005, 41, 1, 5, 1, '2017-04-05', 5, 100), (2006, 42, 2, 5, 1, '2017-04-06', 5, 100)"));
+        Executa(QStringLiteral("INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto) VALUES"
+                               " (2005, 1, 40001, 1, 10), (2005, 2, 40002, 1, 20), (2005, 3, 40003, 1, 30),"
+                               " (2005, 4, 40004, 1, 40), (2005, 5, 40005, 1, 50), (2005, 6, 40006, 1, 5),"
+                               " (2006, 1, 40001, 1, 100), (2006, 2, 40003, 1, 300), (2006, 3, 40005, 1, 500)"));
+        const QList<QStringList> livre{{"Código", "Produto (Agrupado)", "ANA LIMA [1]", "BRUNO COSTA [2]", "*** TOTAL ***"},
+                                       {"", "", "50", "500", "550"},
+                                       {"A\"B", "PROD ASPAS (A\"B)", "15", "100", "115"},
+                                       {"C\\D", "PROD BARRA (C\\D)", "20", "", "20"},
+                                       {"E,F {G}", "PROD CHAVES (E,F {G})", "30", "300", "330"},
+                                       {" H ", "PROD ESPACO ( H )", "40", "", "40"},
+                                       {"99", "*** TOTAL ***", "155", "900", "1055"}};
+        const QList<QStringList> vinculado{{"Código", "Produto (Agrupado)", "ANA LIMA [1]", "*** TOTAL ***"},
+                                           {"", "", "50", "50"},
+                                           {"A\"B", "PROD ASPAS (A\"B)", "15", "15"},
+                                           {"C\\D", "PROD BARRA (C\\D)", "20", "20"},
+                                           {"E,F {G}", "PROD CHAVES (E,F {G})", "30", "30"},
+                                           {" H ", "PROD ESPACO ( H )", "40", "40"},
+                                           {"99", "*** TOTAL ***", "155", "155"}};
+        for (const QDate de : {QDate(2017, 4, 1), QDate(2017, 4, 2)}) {
+            {
+                TUsuarioVinculado l(*m_sessao->Login, 0);
+                Compara(Grade(Pivo(9, 1, {0}, Periodo(de, QDate(2017, 4, 30)))), livre);
+            }
+            {
+                TUsuarioVinculado v(*m_sessao->Login, 1);
+                Compara(Grade(Pivo(9, 1, {0}, Periodo(de, QDate(2017, 4, 30)))), vinculado);
+            }
+        }
+        Executa(QStringLiteral("DELETE FROM Itensped WHERE CdPedido IN (2005, 2006)"));
+        Executa(QStringLiteral("DELETE FROM Pedidos WHERE CdPedido IN (2005, 2006)"));
+        Executa(QStringLiteral("DELETE FROM Produtos WHERE CdProduto > 40000"));
+        Executa(QStringLiteral("DELETE FROM Clientes WHERE CdCliente IN (41, 42)"));
+    }
+
     // The product columns' widths: each title shows whole in the bold
     // header font, the column no narrower than the default, and never far
     // wider than the header itself asks; a title of other scripts or with
