@@ -318,8 +318,12 @@ void TPivoVendas::Monta(const TPedido &p)
             medidas << m;
     if (medidas.isEmpty())
         throw EErro(QStringLiteral("Selecione: [Quantidade] ou [Valor] ou [Comissão] !"));
-    // Both statements in one transaction, under the settings of the sums.
+    // Both statements in one transaction and one snapshot, under the
+    // settings of the sums: a product renamed between them cannot show a
+    // name the amounts were not read with.
     TTransacao transacao;
+    if (transacao.Externa())
+        Executa(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
     TParametros par;
     QSqlQuery q = ExecutaSomasConsulta(Sql(p, par), par);
     const TResultadoPivo r(q);
