@@ -52,6 +52,35 @@ QStringList Linhas(const TFiltroVendas &f)
     }
     return l;
 }
+
+// The orders of the cut periods below (15 January to 20 March); the
+// guard returned takes them away again.
+auto PedidosCortados()
+{
+    ExecutaVarios(QStringLiteral(
+        "INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus, DtProposta, DtFechamento,"
+        " PcFaturamento, PcDesconto, InBonificacao) VALUES"
+        " (10, 10, 1, 5, 1, '2026-02-01', '2026-02-14 10:00', 100, 0, 0),"
+        " (11, 30, 1, 5, 1, '2026-01-02', '2026-01-14 23:59:59.5', 100, 0, 0),"
+        " (12, 20, 2, 6, 1, '2026-03-02', '2026-03-21 00:00', 100, 0, 0),"
+        " (13, 30, 1, 5, 2, '2026-02-02', '2026-02-10 08:00', 100, 0, 0),"
+        " (14, 20, 2, 6, 1, '2026-01-02', '2026-01-15 00:00', 100, 0, 0);"
+        "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, PcDesconto, InBonificacao) VALUES"
+        " (10, 1, 300, 2, 5, NULL, 0), (10, 2, 100, 1, 40, NULL, 1), (11, 1, 300, 1, 1000, NULL, 0),"
+        " (12, 1, 300, 1, 1000, NULL, 0), (13, 1, 300, 1, 500, NULL, 0), (14, 1, 300, 2, 2.50, NULL, 0)"));
+    return qScopeGuard([] {
+        ExecutaVarios(QStringLiteral("DELETE FROM Itensped WHERE CdPedido BETWEEN 10 AND 14;"
+                                     " DELETE FROM Pedidos WHERE CdPedido BETWEEN 10 AND 14"));
+    });
+}
+
+TFiltroVendas PeriodoCortado(int visao, int acumuladas)
+{
+    TFiltroVendas f = Marco(visao, 1, acumuladas);
+    f.DtInicial = QDateTime(QDate(2026, 1, 15), QTime(0, 0));
+    f.DtFinal = QDateTime(QDate(2026, 3, 20), QTime(23, 59, 59));
+    return f;
+}
 } // namespace
 
 Q_DECLARE_METATYPE(TFiltroVendas)
@@ -250,6 +279,42 @@ private slots:
         QCOMPARE(v, vinculado);
     }
 
+    // The same period broken down by agent, firm and city: each name comes
+    // from its table joined to the sums of both sources. Per client as
+    // above: LOJA A (ANA, CINCO, São Paulo) 14,00 / 123,85, LOJA B (BRUNO,
+    // SEIS, São Paulo) 6,00 / 105,00, LOJA C (ANA, CINCO, Campinas) 3,00 /
+    // 30,00.
+    void periodoCortadoPorVisao_data()
+    {
+        QTest::addColumn<int>("visao");
+        QTest::addColumn<QStringList>("livre");
+        QTest::addColumn<QStringList>("vinculado");
+        const QString ana = QStringLiteral("1|ANA LIMA (ANA)|17,00|153,85|17,00|153,85");
+        const QString cinco = QStringLiteral("5|FIRMA CINCO (CINCO)|17,00|153,85|17,00|153,85");
+        const QString campinas = QStringLiteral("9002|Campinas|3,00|30,00|3,00|30,00");
+        QTest::newRow("vendedor") << 2 << QStringList{ana, "2|BRUNO COSTA (BRUNO)|6,00|105,00|6,00|105,00"}
+                                  << QStringList{ana};
+        QTest::newRow("representada") << 3 << QStringList{cinco, "6|FIRMA SEIS (SEIS)|6,00|105,00|6,00|105,00"}
+                                      << QStringList{cinco};
+        QTest::newRow("cidade") << 5 << QStringList{"9001|São Paulo|20,00|228,85|20,00|228,85", campinas}
+                                << QStringList{"9001|São Paulo|14,00|123,85|14,00|123,85", campinas};
+    }
+    void periodoCortadoPorVisao()
+    {
+        QFETCH(int, visao);
+        QFETCH(QStringList, livre);
+        QFETCH(QStringList, vinculado);
+        const auto tira = PedidosCortados();
+        const TFiltroVendas f = PeriodoCortado(visao, 0);
+        TParametros p;
+        const QString sql = TRelCurvaVendas::Sql(f, false, p);
+        QVERIFY2(sql.contains(QLatin1String("VendasMensaisClientes")) && sql.contains(QLatin1String("Itensped")),
+                 qPrintable(sql));
+        const auto [l, v] = LeLivreEVinculado(*m_sessao->Login, 1, {10, 20, 30}, [&] { return Linhas(f); });
+        QCOMPARE(l, livre);
+        QCOMPARE(v, vinculado);
+    }
+
     // A period that starts and ends inside a month: its whole months come
     // from the monthly sums, the cut ones from the order lines, summed per
     // client to the cent. 15 January to 20 March: order 3 closed at the first
@@ -282,24 +347,8 @@ private slots:
         QFETCH(int, trocas);
         QFETCH(QStringList, livre);
         QFETCH(QStringList, vinculado);
-        ExecutaVarios(QStringLiteral(
-            "INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus, DtProposta, DtFechamento,"
-            " PcFaturamento, PcDesconto, InBonificacao) VALUES"
-            " (10, 10, 1, 5, 1, '2026-02-01', '2026-02-14 10:00', 100, 0, 0),"
-            " (11, 30, 1, 5, 1, '2026-01-02', '2026-01-14 23:59:59.5', 100, 0, 0),"
-            " (12, 20, 2, 6, 1, '2026-03-02', '2026-03-21 00:00', 100, 0, 0),"
-            " (13, 30, 1, 5, 2, '2026-02-02', '2026-02-10 08:00', 100, 0, 0),"
-            " (14, 20, 2, 6, 1, '2026-01-02', '2026-01-15 00:00', 100, 0, 0);"
-            "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, PcDesconto, InBonificacao) VALUES"
-            " (10, 1, 300, 2, 5, NULL, 0), (10, 2, 100, 1, 40, NULL, 1), (11, 1, 300, 1, 1000, NULL, 0),"
-            " (12, 1, 300, 1, 1000, NULL, 0), (13, 1, 300, 1, 500, NULL, 0), (14, 1, 300, 2, 2.50, NULL, 0)"));
-        const auto tira = qScopeGuard([] {
-            ExecutaVarios(QStringLiteral("DELETE FROM Itensped WHERE CdPedido BETWEEN 10 AND 14;"
-                                         " DELETE FROM Pedidos WHERE CdPedido BETWEEN 10 AND 14"));
-        });
-        TFiltroVendas f = Marco(0, 1, acumuladas);
-        f.DtInicial = QDateTime(QDate(2026, 1, 15), QTime(0, 0));
-        f.DtFinal = QDateTime(QDate(2026, 3, 20), QTime(23, 59, 59));
+        const auto tira = PedidosCortados();
+        TFiltroVendas f = PeriodoCortado(0, acumuladas);
         f.InTrocas = trocas;
         // Both sources in one statement.
         TParametros p;
