@@ -279,42 +279,6 @@ private slots:
         QCOMPARE(v, vinculado);
     }
 
-    // The same period broken down by agent, firm and city: each name comes
-    // from its table joined to the sums of both sources. Per client as
-    // above: LOJA A (ANA, CINCO, São Paulo) 14,00 / 123,85, LOJA B (BRUNO,
-    // SEIS, São Paulo) 6,00 / 105,00, LOJA C (ANA, CINCO, Campinas) 3,00 /
-    // 30,00.
-    void periodoCortadoPorVisao_data()
-    {
-        QTest::addColumn<int>("visao");
-        QTest::addColumn<QStringList>("livre");
-        QTest::addColumn<QStringList>("vinculado");
-        const QString ana = QStringLiteral("1|ANA LIMA (ANA)|17,00|153,85|17,00|153,85");
-        const QString cinco = QStringLiteral("5|FIRMA CINCO (CINCO)|17,00|153,85|17,00|153,85");
-        const QString campinas = QStringLiteral("9002|Campinas|3,00|30,00|3,00|30,00");
-        QTest::newRow("vendedor") << 2 << QStringList{ana, "2|BRUNO COSTA (BRUNO)|6,00|105,00|6,00|105,00"}
-                                  << QStringList{ana};
-        QTest::newRow("representada") << 3 << QStringList{cinco, "6|FIRMA SEIS (SEIS)|6,00|105,00|6,00|105,00"}
-                                      << QStringList{cinco};
-        QTest::newRow("cidade") << 5 << QStringList{"9001|São Paulo|20,00|228,85|20,00|228,85", campinas}
-                                << QStringList{"9001|São Paulo|14,00|123,85|14,00|123,85", campinas};
-    }
-    void periodoCortadoPorVisao()
-    {
-        QFETCH(int, visao);
-        QFETCH(QStringList, livre);
-        QFETCH(QStringList, vinculado);
-        const auto tira = PedidosCortados();
-        const TFiltroVendas f = PeriodoCortado(visao, 0);
-        TParametros p;
-        const QString sql = TRelCurvaVendas::Sql(f, false, p);
-        QVERIFY2(sql.contains(QLatin1String("VendasMensaisClientes")) && sql.contains(QLatin1String("Itensped")),
-                 qPrintable(sql));
-        const auto [l, v] = LeLivreEVinculado(*m_sessao->Login, 1, {10, 20, 30}, [&] { return Linhas(f); });
-        QCOMPARE(l, livre);
-        QCOMPARE(v, vinculado);
-    }
-
     // A period that starts and ends inside a month: its whole months come
     // from the monthly sums, the cut ones from the order lines, summed per
     // client to the cent. 15 January to 20 March: order 3 closed at the first
@@ -325,30 +289,45 @@ private slots:
     // the end count only for the year. A login tied to ANA sees her orders.
     void periodoCortado_data()
     {
+        QTest::addColumn<int>("visao");
         QTest::addColumn<int>("acumuladas");
         QTest::addColumn<int>("trocas");
         QTest::addColumn<QStringList>("livre");
         QTest::addColumn<QStringList>("vinculado");
         const QString a = QStringLiteral("10|LOJA A LTDA|14,00|123,85|14,00|123,85");
-        QTest::newRow("ranking") << 0 << 0
+        QTest::newRow("ranking") << 0 << 0 << 0
             << QStringList{a, "20|LOJA B LTDA|6,00|105,00|6,00|105,00", "30|LOJA C LTDA|3,00|30,00|3,00|30,00"}
             << QStringList{a, "30|LOJA C LTDA|3,00|30,00|3,00|30,00"};
-        QTest::newRow("so trocas") << 0 << 1 << QStringList{"10|LOJA A LTDA|1,00|40,00|1,00|40,00"}
+        QTest::newRow("so trocas") << 0 << 0 << 1 << QStringList{"10|LOJA A LTDA|1,00|40,00|1,00|40,00"}
                                    << QStringList{"10|LOJA A LTDA|1,00|40,00|1,00|40,00"};
         // The year: LOJA B also 1.000,00 (order 12) and 3 pieces at no value
         // (order 8); LOJA C 1.000,00 (order 11).
-        QTest::newRow("acumuladas") << 1 << 0
+        QTest::newRow("acumuladas") << 0 << 1 << 0
             << QStringList{a, "20|LOJA B LTDA|6,00|105,00|10,00|1105,00", "30|LOJA C LTDA|3,00|30,00|4,00|1030,00"}
             << QStringList{a, "30|LOJA C LTDA|3,00|30,00|4,00|1030,00"};
+        // By agent, firm and city, each name from its table joined to the
+        // sums: LOJA A is ANA's, of CINCO, in São Paulo; LOJA B BRUNO's, of
+        // SEIS, in São Paulo; LOJA C ANA's, of CINCO, in Campinas.
+        const QString ana = QStringLiteral("1|ANA LIMA (ANA)|17,00|153,85|17,00|153,85");
+        const QString cinco = QStringLiteral("5|FIRMA CINCO (CINCO)|17,00|153,85|17,00|153,85");
+        const QString campinas = QStringLiteral("9002|Campinas|3,00|30,00|3,00|30,00");
+        QTest::newRow("vendedor") << 2 << 0 << 0 << QStringList{ana, "2|BRUNO COSTA (BRUNO)|6,00|105,00|6,00|105,00"}
+                                  << QStringList{ana};
+        QTest::newRow("representada") << 3 << 0 << 0
+                                      << QStringList{cinco, "6|FIRMA SEIS (SEIS)|6,00|105,00|6,00|105,00"}
+                                      << QStringList{cinco};
+        QTest::newRow("cidade") << 5 << 0 << 0 << QStringList{"9001|São Paulo|20,00|228,85|20,00|228,85", campinas}
+                                << QStringList{"9001|São Paulo|14,00|123,85|14,00|123,85", campinas};
     }
     void periodoCortado()
     {
+        QFETCH(int, visao);
         QFETCH(int, acumuladas);
         QFETCH(int, trocas);
         QFETCH(QStringList, livre);
         QFETCH(QStringList, vinculado);
         const auto tira = PedidosCortados();
-        TFiltroVendas f = PeriodoCortado(0, acumuladas);
+        TFiltroVendas f = PeriodoCortado(visao, acumuladas);
         f.InTrocas = trocas;
         // Both sources in one statement.
         TParametros p;
