@@ -430,14 +430,15 @@ QString TRelCurvaVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParame
                                     " FROM G ORDER BY O1 DESC, O2 DESC, O3 DESC, O4 DESC, O5) O")
                          .arg(ordemFigura(primeira, 1), ordemFigura(segunda, 3), codigoTexto,
                               juntaLinhas ? QString() : QStringLiteral(" COLLATE \"C\""));
-    // G is worked out once per line (OFFSET 0 keeps it apart): merged into
-    // the order's keys, each rounded figure was worked out again for every
-    // key that names it.
+    // Over both sources G is worked out once per line (OFFSET 0 keeps it
+    // apart): merged into the order's keys above the hashed names, each
+    // rounded figure was worked out again for every key that names it.
     return QStringLiteral(
                "WITH %1B AS (%2),"
                " N AS (SELECT %3 AS CdQuebra, %4 AS DsCurva, B.QtMes, B.VlMes, B.QtFora, B.VlFora FROM B %5),"
-               " G AS (%6 OFFSET 0) %7")
-        .arg(linhasLidas, somados, codigo, nome.Descricao, nome.Juncoes, linhas, resultado);
+               " G AS (%6%7) %8")
+        .arg(linhasLidas, somados, codigo, nome.Descricao, nome.Juncoes, linhas,
+             linhasTambem ? QStringLiteral(" OFFSET 0") : QString(), resultado);
 }
 
 namespace {
