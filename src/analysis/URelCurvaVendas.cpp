@@ -7,6 +7,7 @@
 #include "URelVendasSql.h"
 #include "params/UDamParametros.h"
 
+#include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
 
@@ -50,20 +51,28 @@ struct TNome {
     QString Codigo, Descricao, Juncoes;
 };
 
-// A name table as joined to the summed rows. `porHash`: the planner cannot
-// estimate how many keys the sums of two sources give (it takes 200), and
-// would look each of up to 100.000 names up in the index: read whole, the
-// table is joined by a hash.
-QString TabelaNomes(const char *t, bool porHash)
+// A name table as joined to the summed rows, of which only `colunas` are
+// read. `porHash`: the planner cannot estimate how many keys the sums of
+// two sources give (it takes 200), and would look each of up to 100.000
+// names up in the index: read whole, the table is joined by a hash.
+QString TabelaNomes(const char *t, const QStringList &colunas, bool porHash)
 {
-    return porHash ? QStringLiteral("(SELECT * FROM %1 OFFSET 0)").arg(QLatin1String(t)) : QLatin1String(t);
+    if (!porHash)
+        return QLatin1String(t);
+    return QStringLiteral("(SELECT %1 FROM %2 OFFSET 0)").arg(colunas.join(QStringLiteral(", ")), QLatin1String(t));
 }
 
 TNome Nome(int visao, bool fantasiaRazao, bool comCidade, bool porHash)
 {
-    auto tabela = [porHash](const char *t, const char *cd, const QString &ds) {
+    // The name's columns are those `ds` and `extras` name on A.
+    auto tabela = [porHash](const char *t, const char *cd, const QString &ds, const QStringList &extras = {}) {
+        QStringList colunas{QLatin1String(cd)};
+        for (const QRegularExpressionMatch &m : QRegularExpression(QStringLiteral("\\bA\\.(\\w+)")).globalMatch(ds))
+            colunas << m.captured(1);
+        colunas << extras;
+        colunas.removeDuplicates();
         return TNome{QStringLiteral("B.CdQuebra"), ds,
-                     QStringLiteral("LEFT JOIN %1 A ON A.%2 = B.Chave").arg(TabelaNomes(t, porHash), QLatin1String(cd))};
+                     QStringLiteral("LEFT JOIN %1 A ON A.%2 = B.Chave").arg(TabelaNomes(t, colunas, porHash), QLatin1String(cd))};
     };
     // Tables keyed by a reference several rows share: one name, the first.
     auto referencia = [](const char *t, const char *ref, const char *ds) {
@@ -75,7 +84,7 @@ TNome Nome(int visao, bool fantasiaRazao, bool comCidade, bool porHash)
     case Cliente:
         return tabela("Clientes", "CdCliente", fantasiaRazao ? QStringLiteral("A.DsFantasia") : QStringLiteral("A.DsCliente"));
     case Produto: {
-        TNome n = tabela("Produtos", "CdProduto", QStringLiteral("A.DsProduto"));
+        TNome n = tabela("Produtos", "CdProduto", QStringLiteral("A.DsProduto"), {QStringLiteral("NrProdutoFornecedor")});
         // The firm's product number stands for the product where it has one.
         n.Codigo = QStringLiteral("COALESCE(A.NrProdutoFornecedor, B.CdQuebra)");
         return n;
@@ -101,7 +110,10 @@ TNome Nome(int visao, bool fantasiaRazao, bool comCidade, bool porHash)
         // accent-free city and neighbourhood, cut to the code's 25 places.
         const QString juncoes = QStringLiteral("LEFT JOIN %1 CL ON CL.CdCliente = B.Chave "
                                                "LEFT JOIN Cidades A ON A.CdCidade = CL.CdCidade")
-                                    .arg(TabelaNomes("Clientes", porHash));
+                                    .arg(TabelaNomes("Clientes",
+                                                     {QStringLiteral("CdCliente"), QStringLiteral("CdCidade"),
+                                                      QStringLiteral("DsComplemento")},
+                                                     porHash));
         if (comCidade)
             return TNome{QStringLiteral("CASE WHEN CL.CdCliente IS NULL THEN B.CdQuebra "
                                         "ELSE LEFT(public.FNTiraAcentos(CL.DsComplemento), 25) END"),
@@ -418,14 +430,15 @@ QString TRelCurvaVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParame
                                     " FROM G ORDER BY O1 DESC, O2 DESC, O3 DESC, O4 DESC, O5) O")
                          .arg(ordemFigura(primeira, 1), ordemFigura(segunda, 3), codigoTexto,
                               juntaLinhas ? QString() : QStringLiteral(" COLLATE \"C\""));
-    // G is worked out once per line (OFFSET 0 keeps it apart): merged into
-    // the order's keys, each rounded figure was worked out again for every
-    // key that names it.
+    // Over both sources G is worked out once per line (OFFSET 0 keeps it
+    // apart): merged into the order's keys above the hashed names, each
+    // rounded figure was worked out again for every key that names it.
     return QStringLiteral(
                "WITH %1B AS (%2),"
                " N AS (SELECT %3 AS CdQuebra, %4 AS DsCurva, B.QtMes, B.VlMes, B.QtFora, B.VlFora FROM B %5),"
-               " G AS (%6 OFFSET 0) %7")
-        .arg(linhasLidas, somados, codigo, nome.Descricao, nome.Juncoes, linhas, resultado);
+               " G AS (%6%7) %8")
+        .arg(linhasLidas, somados, codigo, nome.Descricao, nome.Juncoes, linhas,
+             linhasTambem ? QStringLiteral(" OFFSET 0") : QString(), resultado);
 }
 
 namespace {

@@ -52,6 +52,35 @@ QStringList Linhas(const TFiltroVendas &f)
     }
     return l;
 }
+
+// The orders of the cut periods below (15 January to 20 March); the
+// guard returned takes them away again.
+auto PedidosCortados()
+{
+    ExecutaVarios(QStringLiteral(
+        "INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus, DtProposta, DtFechamento,"
+        " PcFaturamento, PcDesconto, InBonificacao) VALUES"
+        " (10, 10, 1, 5, 1, '2026-02-01', '2026-02-14 10:00', 100, 0, 0),"
+        " (11, 30, 1, 5, 1, '2026-01-02', '2026-01-14 23:59:59.5', 100, 0, 0),"
+        " (12, 20, 2, 6, 1, '2026-03-02', '2026-03-21 00:00', 100, 0, 0),"
+        " (13, 30, 1, 5, 2, '2026-02-02', '2026-02-10 08:00', 100, 0, 0),"
+        " (14, 20, 2, 6, 1, '2026-01-02', '2026-01-15 00:00', 100, 0, 0);"
+        "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, PcDesconto, InBonificacao) VALUES"
+        " (10, 1, 300, 2, 5, NULL, 0), (10, 2, 100, 1, 40, NULL, 1), (11, 1, 300, 1, 1000, NULL, 0),"
+        " (12, 1, 300, 1, 1000, NULL, 0), (13, 1, 300, 1, 500, NULL, 0), (14, 1, 300, 2, 2.50, NULL, 0)"));
+    return qScopeGuard([] {
+        ExecutaVarios(QStringLiteral("DELETE FROM Itensped WHERE CdPedido BETWEEN 10 AND 14;"
+                                     " DELETE FROM Pedidos WHERE CdPedido BETWEEN 10 AND 14"));
+    });
+}
+
+TFiltroVendas PeriodoCortado(int visao, int acumuladas)
+{
+    TFiltroVendas f = Marco(visao, 1, acumuladas);
+    f.DtInicial = QDateTime(QDate(2026, 1, 15), QTime(0, 0));
+    f.DtFinal = QDateTime(QDate(2026, 3, 20), QTime(23, 59, 59));
+    return f;
+}
 } // namespace
 
 Q_DECLARE_METATYPE(TFiltroVendas)
@@ -260,46 +289,45 @@ private slots:
     // the end count only for the year. A login tied to ANA sees her orders.
     void periodoCortado_data()
     {
+        QTest::addColumn<int>("visao");
         QTest::addColumn<int>("acumuladas");
         QTest::addColumn<int>("trocas");
         QTest::addColumn<QStringList>("livre");
         QTest::addColumn<QStringList>("vinculado");
         const QString a = QStringLiteral("10|LOJA A LTDA|14,00|123,85|14,00|123,85");
-        QTest::newRow("ranking") << 0 << 0
+        QTest::newRow("ranking") << 0 << 0 << 0
             << QStringList{a, "20|LOJA B LTDA|6,00|105,00|6,00|105,00", "30|LOJA C LTDA|3,00|30,00|3,00|30,00"}
             << QStringList{a, "30|LOJA C LTDA|3,00|30,00|3,00|30,00"};
-        QTest::newRow("so trocas") << 0 << 1 << QStringList{"10|LOJA A LTDA|1,00|40,00|1,00|40,00"}
+        QTest::newRow("so trocas") << 0 << 0 << 1 << QStringList{"10|LOJA A LTDA|1,00|40,00|1,00|40,00"}
                                    << QStringList{"10|LOJA A LTDA|1,00|40,00|1,00|40,00"};
         // The year: LOJA B also 1.000,00 (order 12) and 3 pieces at no value
         // (order 8); LOJA C 1.000,00 (order 11).
-        QTest::newRow("acumuladas") << 1 << 0
+        QTest::newRow("acumuladas") << 0 << 1 << 0
             << QStringList{a, "20|LOJA B LTDA|6,00|105,00|10,00|1105,00", "30|LOJA C LTDA|3,00|30,00|4,00|1030,00"}
             << QStringList{a, "30|LOJA C LTDA|3,00|30,00|4,00|1030,00"};
+        // By agent, firm and city, each name from its table joined to the
+        // sums: LOJA A is ANA's, of CINCO, in São Paulo; LOJA B BRUNO's, of
+        // SEIS, in São Paulo; LOJA C ANA's, of CINCO, in Campinas.
+        const QString ana = QStringLiteral("1|ANA LIMA (ANA)|17,00|153,85|17,00|153,85");
+        const QString cinco = QStringLiteral("5|FIRMA CINCO (CINCO)|17,00|153,85|17,00|153,85");
+        const QString campinas = QStringLiteral("9002|Campinas|3,00|30,00|3,00|30,00");
+        QTest::newRow("vendedor") << 2 << 0 << 0 << QStringList{ana, "2|BRUNO COSTA (BRUNO)|6,00|105,00|6,00|105,00"}
+                                  << QStringList{ana};
+        QTest::newRow("representada") << 3 << 0 << 0
+                                      << QStringList{cinco, "6|FIRMA SEIS (SEIS)|6,00|105,00|6,00|105,00"}
+                                      << QStringList{cinco};
+        QTest::newRow("cidade") << 5 << 0 << 0 << QStringList{"9001|São Paulo|20,00|228,85|20,00|228,85", campinas}
+                                << QStringList{"9001|São Paulo|14,00|123,85|14,00|123,85", campinas};
     }
     void periodoCortado()
     {
+        QFETCH(int, visao);
         QFETCH(int, acumuladas);
         QFETCH(int, trocas);
         QFETCH(QStringList, livre);
         QFETCH(QStringList, vinculado);
-        ExecutaVarios(QStringLiteral(
-            "INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus, DtProposta, DtFechamento,"
-            " PcFaturamento, PcDesconto, InBonificacao) VALUES"
-            " (10, 10, 1, 5, 1, '2026-02-01', '2026-02-14 10:00', 100, 0, 0),"
-            " (11, 30, 1, 5, 1, '2026-01-02', '2026-01-14 23:59:59.5', 100, 0, 0),"
-            " (12, 20, 2, 6, 1, '2026-03-02', '2026-03-21 00:00', 100, 0, 0),"
-            " (13, 30, 1, 5, 2, '2026-02-02', '2026-02-10 08:00', 100, 0, 0),"
-            " (14, 20, 2, 6, 1, '2026-01-02', '2026-01-15 00:00', 100, 0, 0);"
-            "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, PcDesconto, InBonificacao) VALUES"
-            " (10, 1, 300, 2, 5, NULL, 0), (10, 2, 100, 1, 40, NULL, 1), (11, 1, 300, 1, 1000, NULL, 0),"
-            " (12, 1, 300, 1, 1000, NULL, 0), (13, 1, 300, 1, 500, NULL, 0), (14, 1, 300, 2, 2.50, NULL, 0)"));
-        const auto tira = qScopeGuard([] {
-            ExecutaVarios(QStringLiteral("DELETE FROM Itensped WHERE CdPedido BETWEEN 10 AND 14;"
-                                         " DELETE FROM Pedidos WHERE CdPedido BETWEEN 10 AND 14"));
-        });
-        TFiltroVendas f = Marco(0, 1, acumuladas);
-        f.DtInicial = QDateTime(QDate(2026, 1, 15), QTime(0, 0));
-        f.DtFinal = QDateTime(QDate(2026, 3, 20), QTime(23, 59, 59));
+        const auto tira = PedidosCortados();
+        TFiltroVendas f = PeriodoCortado(visao, acumuladas);
         f.InTrocas = trocas;
         // Both sources in one statement.
         TParametros p;
