@@ -13,10 +13,82 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <iterator>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
+// Frees what it is handed on a thread of its own, one thing after another:
+// a year's hundred thousand lines and their pages take tens of
+// milliseconds to free, which the clerk would wait for when the preview
+// closes. The program waits for it as it ends.
+class TLiberaAoFundo {
+public:
+    static TLiberaAoFundo &Unica()
+    {
+        static TLiberaAoFundo l;
+        return l;
+    }
+    // Frees `coisa` over there; here when no thread can be had.
+    template <class T>
+    static void Entrega(T &&coisa)
+    {
+        Unica().Poe(std::make_shared<std::decay_t<T>>(std::forward<T>(coisa)));
+    }
+    ~TLiberaAoFundo()
+    {
+        {
+            std::lock_guard<std::mutex> l(m_guarda);
+            m_fim = true;
+        }
+        m_avisa.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    void Poe(std::shared_ptr<void> coisa)
+    {
+        std::unique_lock<std::mutex> l(m_guarda);
+        if (!m_thread.joinable() && !m_fim) {
+            try {
+                m_thread = std::thread([this] { Trabalha(); });
+            } catch (...) {
+                l.unlock();
+                coisa.reset();
+                return;
+            }
+        }
+        m_fila.push_back(std::move(coisa));
+        l.unlock();
+        m_avisa.notify_one();
+    }
+    void Trabalha()
+    {
+        std::unique_lock<std::mutex> l(m_guarda);
+        for (;;) {
+            m_avisa.wait(l, [this] { return m_fim || !m_fila.empty(); });
+            if (m_fila.empty())
+                return;
+            std::shared_ptr<void> coisa = std::move(m_fila.front());
+            m_fila.pop_front();
+            l.unlock();
+            coisa.reset();
+            l.lock();
+        }
+    }
+    std::mutex m_guarda;
+    std::condition_variable m_avisa;
+    std::deque<std::shared_ptr<void>> m_fila;
+    bool m_fim = false;
+    std::thread m_thread;
+};
+
 QString FormatoValor() { return DMParametros ? DMParametros->FormatoValor : QStringLiteral("#,##0.00"); }
 QString FormatoQuantidade() { return DMParametros ? DMParametros->FormatoQuantidade : QStringLiteral("#,##0.00"); }
 QString Valor2(const Moeda &v) { return FormataCentavos(v); }
@@ -211,6 +283,22 @@ QList<TConsultaLote::TJuncao> TRelVendasCruzado::Juncoes(int Tipo)
     return {Tipo == 10 ? grupo(0) : firma(0)};
 }
 
+TConsultaCruzada::~TConsultaCruzada()
+{
+    // Here, where the rows still go to this class's LiberaLinhas.
+    Close();
+}
+
+void TConsultaCruzada::LiberaLinhas(QVector<Registro> &&linhas)
+{
+    struct TLinhas {
+        QVector<Registro> Linhas;
+        std::vector<TLinhaImpressa> Impressas;
+    };
+    TLiberaAoFundo::Entrega(TLinhas{std::move(linhas), std::move(Impressas)});
+    Impressas.clear();
+}
+
 void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas)
 {
     Impressas.clear();
@@ -272,6 +360,20 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
         agentes.emplace_back(i, j);
     }
     std::vector<QVector<Registro>> porAgente(agentes.size());
+    // The statement has sent everything by now: the cores it used are free.
+    const int threads = std::clamp(QThread::idealThreadCount() - 1, 1, 7);
+    // With several agents, each agent's lines are formatted by the thread
+    // that summed them, while the row is at hand; one agent (a login tied
+    // to him, or the agents not broken out) has them formatted in slices
+    // afterwards.
+    const bool formataNoAgente = Formata && agentes.size() > 1;
+    std::vector<std::vector<TLinhaImpressa>> impressasPorAgente(formataNoAgente ? agentes.size() : 0);
+    const auto formata = [this](const Registro &r) {
+        const Moeda somas[4] = {Moeda::DeVariant(r[5]), Moeda::DeVariant(r[6]), Moeda::DeVariant(r[7]),
+                                Moeda::DeVariant(r[8])};
+        return TLinhaImpressa::De(r[4].isNull() ? QString() : r[4].toString(),
+                                  r[3].isNull() ? 0 : int(r[3].toLongLong()), somas, FormatoValor, FormatoQuantidade);
+    };
     const auto agente = [&](size_t a) {
         const auto [i, fim] = agentes[a];
         const QVariant agente = somas[i][rep], nomeAgente = somas[i][dsRep];
@@ -319,6 +421,8 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
         }
         QVector<Registro> &saida = porAgente[a];
         saida.reserve(qsizetype(secoes[0].size() + secoes[1].size()));
+        if (formataNoAgente)
+            impressasPorAgente[a].reserve(secoes[0].size() + secoes[1].size());
         for (int s = 0; s < 2; ++s) {
             std::vector<TLinha> &v = secoes[s];
             if (Secoes[s].PorOrdem)
@@ -345,12 +449,14 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
                 r[4] = std::move(nome);
                 for (int c = 0; c < 4; ++c)
                     r[5 + c] = d.Valor[c] ? QVariant::fromValue(d.Soma[c]) : QVariant();
+                if (formataNoAgente)
+                    impressasPorAgente[a].push_back(formata(r));
                 saida.push_back(std::move(r));
             }
         }
     };
     std::atomic<size_t> proximo{0};
-    EmParalelo(std::clamp(std::min(int(agentes.size()), QThread::idealThreadCount() / 2), 1, 4), [&](int) {
+    EmParalelo(std::clamp(int(agentes.size()), 1, threads), [&](int) {
         for (size_t a = proximo++; a < agentes.size(); a = proximo++)
             agente(a);
     });
@@ -365,19 +471,19 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
             linhas.push_back(std::move(r));
     if (!Formata)
         return;
+    if (formataNoAgente) {
+        Impressas.reserve(size_t(total));
+        for (std::vector<TLinhaImpressa> &v : impressasPorAgente)
+            std::move(v.begin(), v.end(), std::back_inserter(Impressas));
+        return;
+    }
     // The lines formatted in slices, so a login tied to one agent has its
     // lines formatted on several threads too.
     Impressas.resize(size_t(total));
-    const int partes = std::clamp(std::min(int(total / 4096), QThread::idealThreadCount() / 2), 1, 4);
+    const int partes = std::clamp(std::min(int(total / 4096), threads), 1, threads);
     EmParalelo(partes, [&](int t) {
-        for (qsizetype k = total * t / partes, fim = total * (t + 1) / partes; k < fim; ++k) {
-            const Registro &r = linhas[k];
-            const Moeda somas[4] = {Moeda::DeVariant(r[5]), Moeda::DeVariant(r[6]), Moeda::DeVariant(r[7]),
-                                    Moeda::DeVariant(r[8])};
-            Impressas[size_t(k)] = TLinhaImpressa::De(r[4].isNull() ? QString() : r[4].toString(),
-                                                      r[3].isNull() ? 0 : int(r[3].toLongLong()), somas, FormatoValor,
-                                                      FormatoQuantidade);
-        }
+        for (qsizetype k = total * t / partes, fim = total * (t + 1) / partes; k < fim; ++k)
+            Impressas[size_t(k)] = formata(linhas[k]);
     });
 }
 
@@ -449,7 +555,13 @@ TRelVendasCruzado::TRelVendasCruzado(int tipo, QObject *dono)
     MontaBandas();
 }
 
-TRelVendasCruzado::~TRelVendasCruzado() = default;
+TRelVendasCruzado::~TRelVendasCruzado()
+{
+    // A year's pages are freed on another thread, as the rows are.
+    if (auto paginas = QuickRep1.EntregaPaginas())
+        TLiberaAoFundo::Entrega(std::move(paginas));
+    qVendas.Close();
+}
 
 void TRelVendasCruzado::MontaBandas()
 {

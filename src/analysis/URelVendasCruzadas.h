@@ -42,6 +42,7 @@ struct TLinhaImpressa {
 class TConsultaCruzada : public TConsultaLote {
 public:
     using TConsultaLote::TConsultaLote;
+    ~TConsultaCruzada() override;
     struct TSecao {
         // By the rank of the code's name in O0/O1 (none last), then the code;
         // otherwise in the order the rows come.
@@ -60,6 +61,8 @@ public:
 
 protected:
     void Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) override;
+    // The rows and their printed lines are freed on another thread.
+    void LiberaLinhas(QVector<Registro> &&linhas) override;
 };
 
 // "Representadas e Grupos" (3), "Representadas e Clientes" (4),

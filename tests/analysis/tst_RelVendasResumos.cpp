@@ -376,6 +376,61 @@ private slots:
         }
     }
 
+    // A closed report frees its rows, their printed lines and its pages
+    // (on another thread): none is left once the report is gone, and the
+    // same report opened again reads the same rows and lines. Kind 4 has
+    // two agents here, kind 10 one (all together), and the tied login one.
+    void cruzadoFechadoLiberaLinhasEPaginas()
+    {
+        TFiltroVendas f = Periodo(3);
+        f.InExibirComissoes = true;
+        for (int tipo : {4, 10}) {
+            f.InQuebrarVendedor = tipo == 4;
+            const auto [livre, vinculado] = LeLivreEVinculado(*m_sessao->Login, 1, {10, 20}, [&] {
+                QStringList lidas;
+                std::weak_ptr<const TPaginasRelatorio> paginas;
+                {
+                    TRelVendasCruzado r(tipo);
+                    if (!r.Monta({}, f))
+                        return lidas;
+                    const auto le = [&r] {
+                        QStringList l;
+                        [&] { QCOMPARE(r.qVendas.Impressas.size(), size_t(r.qVendas.RecordCount())); }();
+                        for (const TLinhaImpressa &t : r.qVendas.Impressas)
+                            l << QStringList{t.Nome, t.Qt, t.Bruto, t.Desconto, t.Liquido, t.Comissao}.join(QLatin1Char(' '));
+                        return l;
+                    };
+                    lidas = le();
+                    paginas = r.Prepara(r.qVendas);
+                    [&] { QVERIFY(!paginas.expired()); }();
+                    r.qVendas.Close();
+                    [&] {
+                        QVERIFY(r.qVendas.IsEmpty());
+                        QVERIFY(r.qVendas.Impressas.empty());
+                        QVERIFY(r.Monta({}, f));
+                        QCOMPARE(le(), lidas);
+                    }();
+                }
+                [&] { QTRY_VERIFY(paginas.expired()); }();
+                return lidas;
+            });
+            // The client lines worked out by hand (the fixture's March).
+            const QString anaB = QStringLiteral("LOJA B LTDA [20] 1,00 8,00 0,00 8,00 0,40");
+            if (tipo == 4) {
+                QVERIFY2(livre.contains(QStringLiteral("LOJA A LTDA [10] 14,00 225,00 43,31 181,69 18,17")), qPrintable(livre.join('\n')));
+                QVERIFY2(livre.contains(QStringLiteral("LOJA A LTDA [10] 5,00 100,00 10,00 90,00 4,50")), qPrintable(livre.join('\n')));
+                QVERIFY2(livre.contains(anaB), qPrintable(livre.join('\n')));
+            } else {
+                QVERIFY2(livre.contains(QStringLiteral("LOJA A LTDA [10] 19,00 325,00 53,31 271,69 22,67")), qPrintable(livre.join('\n')));
+            }
+            QVERIFY2(vinculado.contains(anaB), qPrintable(vinculado.join('\n')));
+            QVERIFY2(vinculado.contains(QStringLiteral("LOJA A LTDA [10] 14,00 225,00 43,31 181,69 18,17")),
+                     qPrintable(vinculado.join('\n')));
+            QVERIFY2(!vinculado.join(QLatin1Char('\n')).contains(QLatin1String("PROSPECTO")), qPrintable(vinculado.join('\n')));
+            QVERIFY(!QTest::currentTestFailed());
+        }
+    }
+
     // The quick "#,##0.00" against the mask formatter and by hand.
     void formataCentavos_data()
     {

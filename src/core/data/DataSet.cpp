@@ -366,6 +366,7 @@ void TDataSet::Close()
     if (!Active())
         return;
     Dispara(BeforeClose);
+    LiberaLinhas(std::move(m_linhas));
     m_linhas.clear();
     m_edicao.clear();
     m_original.clear();

@@ -191,6 +191,9 @@ protected:
     virtual void GravaExclusao(const Registro &registro);
     // Key fields used by Refresh to return to the row.
     virtual QStringList CamposChaveAtuais() { return {}; }
+    // Where the rows go when the dataset closes: freed here, unless a
+    // dataset of a hundred thousand rows frees them elsewhere.
+    virtual void LiberaLinhas(QVector<Registro> &&linhas) { QVector<Registro> fora = std::move(linhas); }
 
     int QuantidadeCamposDados() const { return m_qtCamposDados; }
 

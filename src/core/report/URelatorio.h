@@ -432,6 +432,8 @@ public:
     // Renders every page once; callbacks run in print order.
     std::shared_ptr<const TPaginasRelatorio> Prepara();
     std::shared_ptr<const TPaginasRelatorio> Paginas() const { return m_resultado; }
+    // The pages handed over: the report keeps none, so the caller frees them.
+    std::shared_ptr<const TPaginasRelatorio> EntregaPaginas() { return std::move(m_resultado); }
     // While rendering: a text the engine could not show whole.
     void Avisa(const QString &aviso) { m_avisos << aviso; }
     int QuantidadePaginas() const { return m_resultado ? int(m_resultado->Paginas.size()) : 0; }
