@@ -19,10 +19,12 @@ const TColuna cPedido{0, 13}, cData{14, 14}, cCliente{29, 58}, cVencto{88, 14}, 
 class TTextoLinha : public TRelTextoBase {
 public:
     std::function<QString()> Texto;
-    // The texts shown for the texts met, kept per rendering: a year's
-    // client names come back on many rows, and each is measured, and cut
-    // where too wide, once.
-    bool LembraTextos = false;
+    // When set, the number of the row's text (rows of one number hold one
+    // text): the text shown for each number met is kept per rendering. A
+    // year's client names come back on many rows, and each is read,
+    // measured, and cut where too wide, once; a number is found far cheaper
+    // than a long text.
+    std::function<qint64()> ChaveTexto;
     QString TextoAtual() const override { return Texto(); }
     void Renova()
     {
@@ -35,14 +37,16 @@ public:
             m_modelo = ItemTexto(rel, QPointF(), QString());
             m_pronto = true;
         }
-        QString texto = Texto();
-        if (LembraTextos) {
-            const auto visto = m_mostrados.constFind(texto);
+        const bool lembra = bool(ChaveTexto);
+        const qint64 chave = lembra ? ChaveTexto() : 0;
+        if (lembra) {
+            const auto visto = m_mostrados.constFind(chave);
             if (visto != m_mostrados.cend()) {
                 Copia(itens, origem, *visto);
                 return;
             }
         }
+        QString texto = Texto();
         // A text wider than its column (a long client name) is fitted as
         // any other: cut at a word, or an amount shrunk.
         if (!rel.CabeNaLargura(Fonte, texto, Ret.width())) {
@@ -51,13 +55,13 @@ public:
             // What the engine made of it serves again when it is one item
             // of this element's font at its place: a text cut to fit (an
             // amount shrunk, or warned of, is fitted every time).
-            if (LembraTextos && itens.size() == antes + 1 && !TextoEhValor(texto) && itens.back().Fonte == m_modelo.Fonte
+            if (lembra && itens.size() == antes + 1 && !TextoEhValor(texto) && itens.back().Fonte == m_modelo.Fonte
                 && itens.back().Ret == Ret.translated(origem) && m_mostrados.size() < LimiteTextos)
-                m_mostrados.insert(texto, itens.back().Texto);
+                m_mostrados.insert(chave, itens.back().Texto);
             return;
         }
-        if (LembraTextos && m_mostrados.size() < LimiteTextos)
-            m_mostrados.insert(texto, texto);
+        if (lembra && m_mostrados.size() < LimiteTextos)
+            m_mostrados.insert(chave, texto);
         Copia(itens, origem, std::move(texto));
     }
 
@@ -72,7 +76,7 @@ private:
     }
     TItemPagina m_modelo;
     bool m_pronto = false;
-    QHash<QString, QString> m_mostrados;
+    QHash<qint64, QString> m_mostrados;
 };
 
 } // namespace
@@ -171,7 +175,7 @@ QString TRelComissoes::Sql(int Tipo, const TFiltroVendas &f, TParametros &p)
     // rank, due date, order, installment (and payment date). The firm's
     // join stays here: an order whose firm the user cannot see is left out.
     return QStringLiteral(
-               "SELECT P.CdPedido, P.DtFechamento, P.CdRepresentante, P.CdFornecedor,"
+               "SELECT P.CdPedido, P.DtFechamento, P.CdRepresentante, P.CdFornecedor, P.CdCliente,"
                " LEFT(COALESCE(C.DsCliente, '') || ' (' || COALESCE(C.DsFantasia, '') || ')', 75) AS DsCliente,"
                " PP.DtVencimento, PP.CdParcela, PP.VlParcela, %1"
                " FROM ParcPedi PP%2"
@@ -278,7 +282,9 @@ void TRelComissoes::MontaBandas()
     // An order's number comes back on a few rows far apart: written each time.
     texto(cPedido, esq, [this] { return m_c.CdPedido->AsString(); });
     texto(cData, esq, data(0));
-    texto(cCliente, esq, [this] { return m_c.DsCliente->AsString(); })->LembraTextos = true;
+    texto(cCliente, esq, [this] { return m_c.DsCliente->AsString(); })->ChaveTexto = [this] {
+        return m_c.CdCliente->AsLargeInt();
+    };
     texto(cVencto, esq, data(1));
     texto(cParcela, dir, inteiro(0, &TCampos::CdParcela));
     texto(cValor, dir, valor(1));
@@ -407,8 +413,9 @@ bool TRelComissoes::Monta(const QStringList &Cabecalho, int Tipo, const TFiltroV
         textos.clear();
     auto campo = [this](const char *n) { return &qComissoes.FieldByName(QLatin1String(n)); };
     const bool aberta = Tipo == 0;
-    m_c = {campo("CdPedido"),     campo("DtFechamento"), campo("CdRepresentante"), campo("DsRepresentante"),
-           campo("CdFornecedor"), campo("DsCliente"),    campo("DsFornecedor"),    campo("DtVencimento"),
+    m_c = {campo("CdPedido"),     campo("DtFechamento"), campo("CdRepresentante"),
+           campo("DsRepresentante"), campo("CdFornecedor"), campo("DsCliente"),
+           campo("DsFornecedor"), campo("DtVencimento"),  campo("CdCliente"),
            campo("CdParcela"),    campo("VlParcela"),    campo(aberta ? "VlParcela" : "VlParcelaPaga"),
            campo("VlPrevisao"),   campo("VlComissao"),   campo(aberta ? "DtVencimento" : "DtComissao")};
     return !qComissoes.IsEmpty();

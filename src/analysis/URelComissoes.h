@@ -39,7 +39,7 @@ private:
     // amount and due date: the columns printed there.
     struct TCampos {
         TField *CdPedido, *DtFechamento, *CdRepresentante, *DsRepresentante, *CdFornecedor, *DsCliente,
-            *DsFornecedor, *DtVencimento, *CdParcela, *VlParcela, *VlParcelaPaga, *VlPrevisao, *VlComissao, *DtComissao;
+            *DsFornecedor, *DtVencimento, *CdCliente, *CdParcela, *VlParcela, *VlParcelaPaga, *VlPrevisao, *VlComissao, *DtComissao;
     } m_c{};
     QString TextoData(const TField *f);
     QHash<qint64, QString> m_datas;  // "dd/mm/yy" by day

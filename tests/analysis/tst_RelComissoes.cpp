@@ -389,6 +389,7 @@ private slots:
         s.DateEdt2->SetDate(QDate(2026, 3, 31));
         // No code filter: the period line stands right above "Comissão: …".
         s.ckbResumoVendedor->setChecked(true);
+        QString cortado;  // the full-width client's name as the untied pages cut it
         for (const auto &[kind, base] : {std::pair{6, "(Data da Parcela)"}, {7, "(Data da Comissão)"}}) {
             s.Relatorio = kind;
             s.cbData->setCurrentIndex(0);
@@ -416,7 +417,45 @@ private slots:
             QVERIFY2(cliente.size() >= (kind == 6 ? 2 : 1), qPrintable(cliente.join(u'|')));
             QVERIFY2(cliente.first().endsWith(u'…') && cliente.first().size() < 75, qPrintable(cliente.first()));
             QCOMPARE(cliente, QStringList(cliente.size(), cliente.first()));
+            cortado = cliente.first();
         }
+
+        // A login tied to agent 1 (order 1 on the full-width client, order
+        // 2 on LOJA B): the same checks on its own pages, each kind giving
+        // its page check's faults and the client column's texts.
+        const auto le = [&] {
+            QStringList lido;
+            TSelPedidos v;
+            v.show();
+            if (!QTest::qWaitForWindowExposed(&v))
+                return lido;
+            v.DateEdt1->SetDate(QDate(2026, 3, 1));
+            v.DateEdt2->SetDate(QDate(2026, 3, 31));
+            v.ckbResumoVendedor->setChecked(true);
+            for (int kind : {6, 7}) {
+                v.Relatorio = kind;
+                const auto paginas = PaginasDaImpressao([&] { v.btnImprimir->click(); });
+                if (!paginas)
+                    return lido;
+                lido << VerificaPaginas(*paginas).join(u'\n');
+                QStringList cliente;
+                for (const TPaginaRelatorio &pagina : paginas->Paginas)
+                    for (const TItemPagina &i : pagina.Itens)
+                        if (qFuzzyCompare(i.Ret.width(), 58.0) && i.Texto != QStringLiteral("Cliente"))
+                            cliente << i.Texto;
+                cliente.sort();
+                lido << cliente.join(u'|');
+            }
+            return lido;
+        };
+        const QStringList vinculado = LeLivreEVinculado(*m_sessao->Login, 1, {10, 11}, le).second;
+        // Open: order 1's two installments and order 2's; received: one
+        // payment day of each order.
+        const QString lojaB = QStringLiteral("LOJA B LTDA (LOJA B)");
+        QStringList abertas{cortado, cortado, lojaB}, recebidas{cortado, lojaB};
+        abertas.sort();
+        recebidas.sort();
+        QCOMPARE(vinculado, (QStringList{QString(), abertas.join(u'|'), QString(), recebidas.join(u'|')}));
     }
 };
 
