@@ -139,6 +139,36 @@ QString TField::AsString() const
     }
 }
 
+void TField::AnexaTexto(QString &destino) const
+{
+    const QVariant &v = OuVazio(Atual());
+    if (v.data_ptr().packedType == 0)
+        return;
+    if (m_tipo != TTipoCampo::Numerico && m_tipo != TTipoCampo::DataHora && m_tipo != TTipoCampo::Data) {
+        if (const QString *t = Embutido<QString>(v)) {
+            destino.append(*t);
+            return;
+        }
+        const int *i = Embutido<int>(v);
+        const qlonglong *l = i ? nullptr : Embutido<qlonglong>(v);
+        if ((i || l) && !v.isNull()) {
+            const qlonglong n = i ? *i : *l;
+            quint64 resto = n < 0 ? quint64(0) - quint64(n) : quint64(n);
+            char16_t digitos[24];
+            int k = 24;
+            do {
+                digitos[--k] = char16_t(u'0' + resto % 10);
+                resto /= 10;
+            } while (resto > 0);
+            if (n < 0)
+                digitos[--k] = u'-';
+            destino.append(reinterpret_cast<const QChar *>(digitos + k), 24 - k);
+            return;
+        }
+    }
+    destino.append(AsString());
+}
+
 int TField::AsInteger() const { return int(AsLargeInt()); }
 
 qlonglong TField::AsLargeInt() const
