@@ -27,10 +27,17 @@ const QString MsgSemEdicao = QStringLiteral("O registro não está em modo de in
 
 const QVariant *TField::Atual() const
 {
-    if (!m_dataSet->TemRegistroAtual())
+    // TemRegistroAtual and RegistroAtual in one step: a report reads a
+    // dozen fields on each of many thousand rows.
+    const TDataSet &ds = *m_dataSet;
+    const TDataSet::Registro *registro;
+    if (ds.m_estado == TEstadoDataSet::dsEdit || ds.m_estado == TEstadoDataSet::dsInsert)
+        registro = &ds.m_edicao;
+    else if (ds.m_atual >= 0 && ds.m_atual < ds.m_linhas.size())
+        registro = &ds.m_linhas.at(ds.m_atual);
+    else
         return nullptr;
-    const auto &registro = std::as_const(*m_dataSet).RegistroAtual();
-    return m_indice < registro.size() ? &registro[m_indice] : nullptr;
+    return m_indice < registro->size() ? &registro->at(m_indice) : nullptr;
 }
 
 namespace {
