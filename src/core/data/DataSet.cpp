@@ -181,6 +181,9 @@ int TField::AsInteger() const { return int(AsLargeInt()); }
 qlonglong TField::AsLargeInt() const
 {
     const QVariant &v = OuVazio(Atual());
+    // A whole number read as such, told without a call.
+    if (const qlonglong *l = Embutido<qlonglong>(v); l && !v.data_ptr().is_null)
+        return *l;
     if (v.isNull())
         return 0;
     if (v.metaType() == QMetaType::fromType<Moeda>())

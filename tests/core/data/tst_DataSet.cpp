@@ -192,6 +192,13 @@ private slots:
             QString vazio;
             f.AnexaTexto(vazio);
             QCOMPARE(vazio, f.AsString());
+            // A whole number's value, and none for a null one.
+            bool numero = false;
+            const qlonglong n = esperado.toLongLong(&numero);
+            if (numero)
+                QCOMPARE(f.AsLargeInt(), n);
+            else if (expressao.startsWith(QLatin1String("CAST(NULL AS")))
+                QCOMPARE(f.AsLargeInt(), 0);
             ds->Close();
         }
     }
