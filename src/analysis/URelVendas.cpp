@@ -194,10 +194,19 @@ void TRelVendas::MontaBandas()
     gCliente->Cabecalho->AntesImprimir = [this, QRCliente](TRelBanda &) {
         const QString cidade = F(fDsCidade).AsString().trimmed();
         const QString uf = F(fCdEstadoCidade).AsString().trimmed();
-        QRCliente->Texto = QStringLiteral("Cliente: %1 [%2] %3 - %4")
-                               .arg(F(fDsCliente).AsString().trimmed())
-                               .arg(F(fCdCliente).AsInteger())
-                               .arg(cidade, uf);
+        const QString nome = F(fDsCliente).AsString().trimmed();
+        const int cd = F(fCdCliente).AsInteger();
+        // Put together straight where no text holds a '%', which the
+        // markers would take for one of theirs.
+        if (nome.contains(u'%') || cidade.contains(u'%') || uf.contains(u'%')) {
+            QRCliente->Texto = QStringLiteral("Cliente: %1 [%2] %3 - %4").arg(nome).arg(cd).arg(cidade, uf);
+            return true;
+        }
+        QString &t = QRCliente->Texto;
+        t.clear();
+        t.reserve(nome.size() + cidade.size() + uf.size() + 30);
+        t.append(QLatin1String("Cliente: ")).append(nome).append(QLatin1String(" ["));
+        t.append(QString::number(cd)).append(QLatin1String("] ")).append(cidade).append(QLatin1String(" - ")).append(uf);
         return true;
     };
     TRelGrupo *gPedido = QuickRep1.AdicionaGrupo([campo] { return campo(fCdPedido); }, 5, 6);
@@ -211,23 +220,29 @@ void TRelVendas::MontaBandas()
 
     // Detail.
     TRelBanda *det = QuickRep1.Detalhe(4.5);
-    auto texto = [det](const TColuna &c, int alinhamento, std::function<QVariant()> valor) {
+    // Each column's text written by the report itself, with no value in
+    // between: a year has some 400.000 lines.
+    auto texto = [det](const TColuna &c, int alinhamento, std::function<QString()> valor) {
         auto *t = det->Adiciona<TRelTexto>(c.X, 0.3, c.L, 4);
         t->Alinhamento = alinhamento;
         t->Fonte.Italico = true;
-        t->Valor = std::move(valor);
+        t->Texto = std::move(valor);
         return t;
     };
     texto(cData, Qt::AlignLeft, [this] { return m_textoDia(F(fDtFechamento).AsDateTime()); });
-    texto(cProduto, Qt::AlignLeft, [campo] { return campo(fCdProduto); });
-    texto(cDescricao, Qt::AlignLeft, [campo] { return campo(fDsProduto); });
-    texto(cQtde, dir, [this] { return m_quantidade(F(fQtProduto).AsMoeda()); });
-    texto(cUnitario, dir, [this] { return m_valor(F(fVlProduto).AsMoeda()); });
+    texto(cProduto, Qt::AlignLeft, [this] {
+        QString r;
+        F(fCdProduto).AnexaTexto(r);
+        return r;
+    });
+    texto(cDescricao, Qt::AlignLeft, [this] { return F(fDsProduto).AsString(); });
+    texto(cQtde, dir, [this] { return m_textoQuantidade(F(fQtProduto).AsMoeda()); });
+    texto(cUnitario, dir, [this] { return m_textoUnitario(F(fVlProduto).AsMoeda()); });
     texto(cTotal, dir, [this] { return m_centavos(m_linha.VlTotal); });
     texto(cDescontos, dir, [this] { return m_linha.Descontos; });
     texto(cLiquido, dir, [this] { return m_centavos(m_linha.VlLiquido); });
     TRelTexto *pcCom = texto(cPcCom, dir, [this] {
-        return m_linha.PcComissaoCalc ? m_centavos(*m_linha.PcComissaoCalc) : QString();
+        return m_linha.PcComissaoCalc ? m_textoTaxa(*m_linha.PcComissaoCalc) : QString();
     });
     TRelTexto *vlCom = texto(cVlCom, dir, [this] { return m_centavos(m_linha.VlComissao); });
     det->AntesImprimir = [this, pcCom, vlCom](TRelBanda &) {

@@ -76,6 +76,7 @@ private:
     // of lines, each formatting half a dozen amounts.
     void LeFormatos();
     TFormatoNumero m_valor, m_quantidade, m_centavos, m_percentual;
+    TTextoValor m_textoQuantidade{m_quantidade}, m_textoUnitario{m_valor}, m_textoTaxa{m_centavos};
     QString Percentual(const Moeda &p) const;
     TTextoDia m_textoDia;
 };

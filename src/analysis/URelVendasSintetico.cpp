@@ -123,16 +123,45 @@ void TRelVendasSintetico::Abre(TConsultaLote &q, const TFiltroVendas &Filtro, bo
 
 QString TRelVendasSintetico::NomeCliente(const TCampos &campo)
 {
-    const bool fantasia = DMParametros && DMParametros->InFantasiaRazaoSocial == 1;
-    const QString nome = campo(fantasia ? "DsFantasia" : "DsCliente").AsString().trimmed();
+    return NomeCliente(campo("DsCliente"), campo("DsFantasia"), campo("CdCliente"));
+}
+
+QString TRelVendasSintetico::NomeCliente(const TField &razao, const TField &fantasia, const TField &codigo)
+{
+    const bool porFantasia = DMParametros && DMParametros->InFantasiaRazaoSocial == 1;
+    const QString lido = (porFantasia ? fantasia : razao).AsString();
+    const QStringView nome = QStringView(lido).trimmed();
     if (DMParametros && DMParametros->DsSigla == QLatin1String("krevala"))
-        return nome;
-    return nome + QStringLiteral(" [") + campo("CdCliente").AsString() + QLatin1Char(']');
+        return nome.size() == lido.size() ? lido : nome.toString();
+    // One text, made at its size: the name, " [", the code and "]".
+    QString r;
+    r.reserve(nome.size() + 24);
+    r.append(nome);
+    r.append(QLatin1String(" ["));
+    codigo.AnexaTexto(r);
+    r.append(QLatin1Char(']'));
+    return r;
+}
+
+const char *TRelVendasSintetico::CampoNumeroPedido(int InNumeracao)
+{
+    return InNumeracao == 1 ? "NrPedido" : InNumeracao == 2 ? "NrPedidoFabrica" : "CdPedido";
 }
 
 QString TRelVendasSintetico::NumeroPedido(const TCampos &campo, int InNumeracao)
 {
-    return campo(InNumeracao == 1 ? "NrPedido" : InNumeracao == 2 ? "NrPedidoFabrica" : "CdPedido").AsString();
+    return campo(CampoNumeroPedido(InNumeracao)).AsString();
+}
+
+void TRelVendasSintetico::AchaCampos()
+{
+    static const char *const nomes[fNumero] = {
+        "VlProduto", "VlDescontoItem", "PcDesconto", "PcDesconto2", "PcDesconto3", "PcDesconto4", "PcDesconto5",
+        "PcDesconto6", "PcDesconto7", "PcComissao", "PcComissao2", "InComissao2", "QtProduto", "DtFechamento",
+        "CdRepresentante", "DsRepresentante", "DsCliente", "DsFantasia", "CdCliente"};
+    for (int i = 0; i < fNumero; ++i)
+        m_linhaCampos[i] = &Campo(nomes[i]);
+    m_linhaCampos[fNumero] = &Campo(CampoNumeroPedido(InNumeracao));
 }
 
 const QString &TTextoDia::operator()(const QDateTime &d)
@@ -148,20 +177,31 @@ const QString &TTextoDia::operator()(const QDateTime &d)
     return m_texto;
 }
 
+const QString &TTextoValor::operator()(const Moeda &v)
+{
+    if (!m_feito || !(v == m_valor) || m_formato.Mascara() != m_mascara) {
+        m_texto = m_formato(v);
+        m_valor = v;
+        m_mascara = m_formato.Mascara();
+        m_feito = true;
+    }
+    return m_texto;
+}
+
 TRelVendasSintetico::TLinha TRelVendasSintetico::Calcula()
 {
-    auto m = [this](const char *n) { return Campo(n).AsMoeda(); };
+    auto m = [this](TCampoLinha c) { return F(c).AsMoeda(); };
     TLinha l;
-    l.Bruto = m("VlProduto");
+    l.Bruto = m(fVlProduto);
     Moeda liquido = l.Bruto;
-    const Moeda descontoItem = m("VlDescontoItem");
+    const Moeda descontoItem = m(fVlDescontoItem);
     if (descontoItem > Moeda()) {
         liquido -= descontoItem;
         l.Descontos = Valor(descontoItem);
     }
-    const bool primeiro = m("PcDesconto") > Moeda();
-    for (const char *campo : {"PcDesconto", "PcDesconto2", "PcDesconto3", "PcDesconto4", "PcDesconto5", "PcDesconto6",
-                              "PcDesconto7"}) {
+    const bool primeiro = m(fPcDesconto) > Moeda();
+    for (TCampoLinha campo : {fPcDesconto, fPcDesconto2, fPcDesconto3, fPcDesconto4, fPcDesconto5, fPcDesconto6,
+                              fPcDesconto7}) {
         const Moeda taxa = m(campo);
         if (taxa > Moeda()) {
             liquido = liquido * (Cem - taxa) / Cem;
@@ -173,12 +213,12 @@ TRelVendasSintetico::TLinha TRelVendasSintetico::Calcula()
     }
     l.Liquido = liquido;
     l.Desconto = l.Bruto - liquido;
-    const Moeda pc = m("PcComissao");
+    const Moeda pc = m(fPcComissao);
     l.PcComissao = Moeda();
     if (l.Bruto > Moeda() && pc > Moeda()) {
         const Moeda escritorio = liquido * pc / Cem;
-        const Moeda pc2 = m("PcComissao2");
-        const Moeda taxaVendedor = m("InComissao2").EhZero() ? pc * pc2 / Cem : pc2;
+        const Moeda pc2 = m(fPcComissao2);
+        const Moeda taxaVendedor = m(fInComissao2).EhZero() ? pc * pc2 / Cem : pc2;
         const Moeda vendedor = liquido * taxaVendedor / Cem;
         if (InComissao == 0) {
             l.VlComissao = escritorio;
@@ -198,6 +238,7 @@ void TRelVendasSintetico::Zera()
     m_resumoAtual = nullptr;
     m_textoDia.Esquece();
     m_campos.Esquece();
+    std::fill(std::begin(m_linhaCampos), std::end(m_linhaCampos), nullptr);
     QRMemo1->Linhas.clear();
 }
 
@@ -249,18 +290,22 @@ void TRelVendasSintetico::MontaBandas()
         t->Texto = std::move(valor);
         return t;
     };
-    texto(cPedido, Qt::AlignLeft, [this, campo] { return NumeroPedido(campo, InNumeracao); });
-    texto(cData, Qt::AlignLeft, [this, campo] { return m_textoDia(campo("DtFechamento").AsDateTime()); });
-    texto(cCliente, Qt::AlignLeft, [campo] { return NomeCliente(campo); });
-    texto(cQtde, dir, [this, campo] { return m_quantidade(campo("QtProduto").AsMoeda()); });
+    texto(cPedido, Qt::AlignLeft, [this] {
+        QString r;
+        F(fNumero).AnexaTexto(r);
+        return r;
+    });
+    texto(cData, Qt::AlignLeft, [this] { return m_textoDia(F(fDtFechamento).AsDateTime()); });
+    texto(cCliente, Qt::AlignLeft, [this] { return NomeCliente(F(fDsCliente), F(fDsFantasia), F(fCdCliente)); });
+    texto(cQtde, dir, [this] { return m_textoQuantidade(F(fQtProduto).AsMoeda()); });
     texto(cTotal, dir, [this] { return Valor(m_linha.Bruto); });
     texto(cDesc, dir, [this] { return m_linha.Descontos; });
     texto(cLiquido, dir, [this] { return Valor(m_linha.Liquido); });
-    comissao << texto(cPcCom, dir, [this] { return m_linha.PcComissao ? Valor(*m_linha.PcComissao) : QStringLiteral("-"); });
+    comissao << texto(cPcCom, dir, [this] { return m_linha.PcComissao ? m_textoTaxa(*m_linha.PcComissao) : QStringLiteral("-"); });
     comissao << texto(cVlCom, dir, [this] { return Valor(m_linha.VlComissao); });
-    det->AntesImprimir = [this, campo](TRelBanda &) {
+    det->AntesImprimir = [this](TRelBanda &) {
         m_linha = Calcula();
-        const Moeda qt = campo("QtProduto").AsMoeda();
+        const Moeda qt = F(fQtProduto).AsMoeda();
         for (TSoma *s : {&m_representada, &m_vendedor}) {
             s->Qt += qt;
             s->Liquido += m_linha.Liquido;
@@ -269,8 +314,8 @@ void TRelVendasSintetico::MontaBandas()
         }
         // The lines of an agent follow one another: her entry is looked up
         // when the agent changes.
-        const int vendedor = campo("CdRepresentante").AsInteger();
-        const QString nome = campo("DsRepresentante").AsString().trimmed();
+        const int vendedor = F(fCdRepresentante).AsInteger();
+        const QString nome = F(fDsRepresentante).AsString().trimmed();
         if (!m_resumoAtual || m_vendedorAtual != vendedor || m_nomeAtual != nome) {
             m_resumoAtual = &m_resumo[{nome, vendedor}];
             m_vendedorAtual = vendedor;

@@ -26,6 +26,22 @@ private:
     QString m_texto;
 };
 
+// An amount's text in a mask, kept for the next line: a column that
+// repeats its value (a rate, a quantity of one) shares one text instead of
+// writing it again.
+class TTextoValor {
+public:
+    explicit TTextoValor(const TFormatoNumero &formato) : m_formato(formato) {}
+    const QString &operator()(const Moeda &v);
+
+private:
+    const TFormatoNumero &m_formato;
+    QString m_mascara;
+    Moeda m_valor;
+    QString m_texto;
+    bool m_feito = false;
+};
+
 class TRelVendasSintetico : public TRelVendasPadrao {
     Q_OBJECT
 public:
@@ -50,8 +66,11 @@ public:
     // The client as the lines show it, from the line's fields.
     using TCampos = std::function<TField &(const char *)>;
     static QString NomeCliente(const TCampos &campo);
+    static QString NomeCliente(const TField &razao, const TField &fantasia, const TField &codigo);
     // The order number the filter asked for.
     static QString NumeroPedido(const TCampos &campo, int InNumeracao);
+    // The field of the order number the filter asked for.
+    static const char *CampoNumeroPedido(int InNumeracao);
 
     struct TLinha {
         Moeda Bruto, Liquido, Desconto, VlComissao;
@@ -86,10 +105,25 @@ private:
     void LeFormatos();
     QString Valor(const Moeda &v) const;
     TFormatoNumero m_valor, m_quantidade;
+    TTextoValor m_textoQuantidade{m_quantidade}, m_textoTaxa{m_valor};
     TTextoDia m_textoDia;
     // A field of qVendas by name.
     TField &Campo(const char *nome) { return m_campos(nome); }
     TCamposLidos m_campos{qVendas};
+    // The fields each line reads, found once per rendering.
+    enum TCampoLinha {
+        fVlProduto, fVlDescontoItem, fPcDesconto, fPcDesconto2, fPcDesconto3, fPcDesconto4, fPcDesconto5,
+        fPcDesconto6, fPcDesconto7, fPcComissao, fPcComissao2, fInComissao2, fQtProduto, fDtFechamento,
+        fCdRepresentante, fDsRepresentante, fDsCliente, fDsFantasia, fCdCliente, fNumero, fQuantidadeCampos
+    };
+    TField *m_linhaCampos[fQuantidadeCampos] = {};
+    TField &F(TCampoLinha c)
+    {
+        if (!m_linhaCampos[c])
+            AchaCampos();
+        return *m_linhaCampos[c];
+    }
+    void AchaCampos();
     TQuebra m_gRepresentada, m_gVendedor;
 
     int InComissao = 0, InNumeracao = 0;

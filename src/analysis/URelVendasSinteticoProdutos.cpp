@@ -70,15 +70,17 @@ void TRelVendasSinteticoProdutos::MontaBandas()
     }, QStringLiteral("Total por Vendedor:"), m_qtVendedor);
 
     TRelBanda *det = QuickRep1.Detalhe(4.5);
-    auto texto = [det](const TColuna &c, int a, std::function<QVariant()> valor) {
+    auto texto = [det](const TColuna &c, int a, std::function<QString()> valor) {
         auto *t = det->Adiciona<TRelTexto>(c.X, 0.3, c.L, 4);
         t->Alinhamento = a;
-        t->Valor = std::move(valor);
+        t->Texto = std::move(valor);
     };
     const TRelVendasSintetico::TCampos campos = campo;
     texto(cPedido, Qt::AlignLeft, [this, campos] { return TRelVendasSintetico::NumeroPedido(campos, InNumeracao); });
     texto(cData, Qt::AlignLeft, [this, campo] { return m_textoDia(campo("DtFechamento").AsDateTime()); });
-    texto(cCliente, Qt::AlignLeft, [campos] { return TRelVendasSintetico::NomeCliente(campos); });
+    texto(cCliente, Qt::AlignLeft, [campo] {
+        return TRelVendasSintetico::NomeCliente(campo("DsCliente"), campo("DsFantasia"), campo("CdCliente"));
+    });
     texto(cQtde, dir, [this, campo] { return m_quantidade(campo("QtProduto").AsMoeda()); });
     texto(cProduto, Qt::AlignLeft, [campo] { return campo("DsProduto").AsString(); });
     texto(cObs, Qt::AlignLeft, [campo] { return campo("DsObservacoes").AsString(); });

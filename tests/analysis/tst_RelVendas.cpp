@@ -205,6 +205,35 @@ private slots:
             QVERIFY2(vendedor.contains(QString::fromUtf8(esperado)), esperado);
     }
 
+    // The client's header line as printed, word for word, for a plain name
+    // and for one holding a '%' (not a marker of the line's own).
+    void cabecalhoDoCliente_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("simples") << "LOJA A LTDA" << "Cliente: LOJA A LTDA [10]  - ";
+        QTest::newRow("com brancos") << "  LOJA A LTDA " << "Cliente: LOJA A LTDA [10]  - ";
+        QTest::newRow("percentual") << "LOJA 50% OFF" << "Cliente: LOJA 50% OFF [10]  - ";
+    }
+    void cabecalhoDoCliente()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, esperado);
+        Executa(QStringLiteral("UPDATE Clientes SET DsCliente = :n WHERE CdCliente = 10"), {{QStringLiteral("n"), nome}});
+        const auto volta = qScopeGuard([] { Executa(QStringLiteral("UPDATE Clientes SET DsCliente = 'LOJA A LTDA' WHERE CdCliente = 10")); });
+        TFiltroVendas f = Marco();
+        f.CdCliente = 10;
+        f.InQuebrarVendedor = true;
+        TRelVendas r;
+        QVERIFY(r.Monta({}, f));
+        QStringList cabecalhos;
+        for (const TPaginaRelatorio &p : r.Prepara(r.qVendas)->Paginas)
+            for (const TItemPagina &i : p.Itens)
+                if (i.Texto.startsWith(QStringLiteral("Cliente: ")))
+                    cabecalhos << i.Texto;
+        QCOMPARE(cabecalhos, QStringList{esperado});
+    }
+
     // Each agent starts a page; the summary has a page of its own.
     void umaPaginaPorVendedor()
     {
@@ -741,7 +770,7 @@ private slots:
         EncheColunas(QStringLiteral("Fornecedores"), QStringLiteral("CdFornecedor"),
                      {QStringLiteral("DsFornecedor"), QStringLiteral("DsFantasia")});
         EncheColunas(QStringLiteral("Produtos"), QStringLiteral("CdProduto"), {QStringLiteral("DsProduto")});
-        for (int kind : {1, 8}) {
+        for (int kind : {1, 8, 19}) {
             TSelPedidos s;
             s.Relatorio = kind;
             s.show();

@@ -27,10 +27,17 @@ const QString MsgSemEdicao = QStringLiteral("O registro não está em modo de in
 
 const QVariant *TField::Atual() const
 {
-    if (!m_dataSet->TemRegistroAtual())
+    // TemRegistroAtual and RegistroAtual in one step: a report reads a
+    // dozen fields on each of many thousand rows.
+    const TDataSet &ds = *m_dataSet;
+    const TDataSet::Registro *registro;
+    if (ds.m_estado == TEstadoDataSet::dsEdit || ds.m_estado == TEstadoDataSet::dsInsert)
+        registro = &ds.m_edicao;
+    else if (ds.m_atual >= 0 && ds.m_atual < ds.m_linhas.size())
+        registro = &ds.m_linhas.at(ds.m_atual);
+    else
         return nullptr;
-    const auto &registro = std::as_const(*m_dataSet).RegistroAtual();
-    return m_indice < registro.size() ? &registro[m_indice] : nullptr;
+    return m_indice < registro->size() ? &registro->at(m_indice) : nullptr;
 }
 
 namespace {
@@ -139,11 +146,44 @@ QString TField::AsString() const
     }
 }
 
+void TField::AnexaTexto(QString &destino) const
+{
+    const QVariant &v = OuVazio(Atual());
+    if (v.data_ptr().packedType == 0)
+        return;
+    if (m_tipo != TTipoCampo::Numerico && m_tipo != TTipoCampo::DataHora && m_tipo != TTipoCampo::Data) {
+        if (const QString *t = Embutido<QString>(v)) {
+            destino.append(*t);
+            return;
+        }
+        const int *i = Embutido<int>(v);
+        const qlonglong *l = i ? nullptr : Embutido<qlonglong>(v);
+        if ((i || l) && !v.isNull()) {
+            const qlonglong n = i ? *i : *l;
+            quint64 resto = n < 0 ? quint64(0) - quint64(n) : quint64(n);
+            char16_t digitos[24];
+            int k = 24;
+            do {
+                digitos[--k] = char16_t(u'0' + resto % 10);
+                resto /= 10;
+            } while (resto > 0);
+            if (n < 0)
+                digitos[--k] = u'-';
+            destino.append(reinterpret_cast<const QChar *>(digitos + k), 24 - k);
+            return;
+        }
+    }
+    destino.append(AsString());
+}
+
 int TField::AsInteger() const { return int(AsLargeInt()); }
 
 qlonglong TField::AsLargeInt() const
 {
     const QVariant &v = OuVazio(Atual());
+    // A whole number read as such, told without a call.
+    if (const qlonglong *l = Embutido<qlonglong>(v); l && !v.data_ptr().is_null)
+        return *l;
     if (v.isNull())
         return 0;
     if (v.metaType() == QMetaType::fromType<Moeda>())

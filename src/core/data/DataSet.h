@@ -56,6 +56,9 @@ public:
     bool Modificado() const;
 
     QString AsString() const;
+    // AsString's text added to the end of `destino`; a whole number is
+    // written there from its digits, with no text of its own made.
+    void AnexaTexto(QString &destino) const;
     int AsInteger() const;
     qlonglong AsLargeInt() const;
     double AsFloat() const;

@@ -13,6 +13,7 @@
 #include <QPageSize>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -45,15 +46,23 @@ double PxParaMm(double px) { return px * MmPorPolegada / DpiMedida; }
 TItemPagina TRelTextoBase::ItemTexto(const TRelatorio &rel, QPointF origem, QString texto) const
 {
     TItemPagina item;
+    PreencheTexto(item, origem, std::move(texto), rel.Guardada(Fonte).Item);
+    return item;
+}
+
+void TRelTextoBase::PreencheTexto(TItemPagina &item, QPointF origem, QString &&texto, const TFonteItem &fonte) const
+{
     item.Tipo = TItemPagina::itTexto;
     item.Ret = Ret.translated(origem);
     item.Texto = std::move(texto);
-    item.Fonte = rel.Guardada(Fonte).Item;
+    item.Fonte = fonte;
     item.Alinhamento = quint16((Alinhamento & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
-    if (m_desenhoFeito && Cor == m_corFeita && Fundo == m_fundoFeito) {
+    // Colours equal byte for byte are equal; only others are compared in full.
+    const auto mesma = [](const QColor &a, const QColor &b) { return std::memcmp(&a, &b, sizeof(QColor)) == 0 || a == b; };
+    if (m_desenhoFeito && mesma(Cor, m_corFeita) && mesma(Fundo, m_fundoFeito)) {
         if (m_desenho)
             item.RepeteDesenho(m_desenho);
-        return item;
+        return;
     }
     TDesenhoItem d;
     d.Cor = Cor;
@@ -65,11 +74,24 @@ TItemPagina TRelTextoBase::ItemTexto(const TRelatorio &rel, QPointF origem, QStr
     m_corFeita = Cor;
     m_fundoFeito = Fundo;
     m_desenhoFeito = true;
-    return item;
 }
 
 bool TextoEhValor(const QString &texto)
 {
+    // An ASCII character the pattern below has no place for answers at
+    // once (a name's small letters or brackets); any other goes to it.
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u <= u' ' || u > u'~' || (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z'))
+            continue;
+        switch (u) {
+        case u'*': case u'$': case u'-': case u'+': case u'(': case u')': case u'.': case u',': case u':': case u'/':
+        case u'%':
+            continue;
+        default:
+            return false;
+        }
+    }
     static const QRegularExpression valor(
         QStringLiteral("^\\s*(\\*+\\s*)?([A-Z]{0,3}\\$\\s*)?[-+(]?\\s*\\d[\\d.,:/ ]*%?\\)?\\s*[CD]?\\s*$"));
     return valor.match(texto).hasMatch();
@@ -280,7 +302,8 @@ void TRelTextoBase::Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens, QP
     QString texto = TextoAtual();
     TRelatorio::TFonteGuardada &g = rel.Guardada(Fonte);
     if (texto.isEmpty() || rel.CabeNaLinha(g, texto, Ret.width())) {
-        itens.push_back(ItemTexto(rel, origem, std::move(texto)));
+        // Made in its place on the page.
+        PreencheTexto(itens.emplace_back(), origem, std::move(texto), g.Item);
         return;
     }
     if (TextoEhValor(texto)) {
@@ -600,8 +623,10 @@ std::vector<TRelBanda *> TRelatorio::Bandas() const
 
 QSizeF TRelatorio::TamanhoPaginaMm() const
 {
-    const QSizeF s = QPageSize(Papel == TTamanhoPapel::A4 ? QPageSize::A4 : QPageSize::Letter)
-                         .size(QPageSize::Millimeter);
+    // Asked of QPageSize once per paper: a rendering asks for it per band.
+    static const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
+    static const QSizeF carta = QPageSize(QPageSize::Letter).size(QPageSize::Millimeter);
+    const QSizeF s = Papel == TTamanhoPapel::A4 ? a4 : carta;
     return Orientacao == TOrientacaoPapel::Retrato ? s : s.transposed();
 }
 

@@ -170,6 +170,7 @@ protected:
     TItemPagina ItemTexto(const TRelatorio &rel, QPointF origem, QString texto) const;
 
 private:
+    void PreencheTexto(TItemPagina &item, QPointF origem, QString &&texto, const TFonteItem &fonte) const;
     // The colours the element's items were last drawn with: a long report
     // prints the same element alike on every row.
     mutable QColor m_corFeita, m_fundoFeito;

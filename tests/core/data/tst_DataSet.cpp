@@ -1,5 +1,6 @@
 // The dataset protocol against a real PostgreSQL database.
 
+#include "data/ConsultaLote.h"
 #include "data/Conexao.h"
 #include "data/DataSet.h"
 #include "data/Erros.h"
@@ -144,6 +145,62 @@ private slots:
         QCOMPARE(q.FieldByName(QStringLiteral("VlLatitude")).AsFloat(), -26.919789);
         QCOMPARE(q.FieldByName(QStringLiteral("VlPreco")).Tipo(), TTipoCampo::Numerico);
         QCOMPARE(q.FieldByName(QStringLiteral("VlTotal")).AsMoeda(), *Moeda::DeTexto("0.3"));
+    }
+
+    // A field's text added to another: the text AsString gives, whole
+    // numbers written from their digits, through both readers of rows.
+    void textoAnexado_data()
+    {
+        QTest::addColumn<QString>("expressao");
+        QTest::addColumn<QString>("esperado");  // null: AsString's own text, whatever it is
+        QTest::newRow("zero") << "CAST(0 AS INTEGER)" << "0";
+        QTest::newRow("inteiro") << "CAST(4711 AS INTEGER)" << "4711";
+        QTest::newRow("negativo") << "CAST(-7 AS INTEGER)" << "-7";
+        QTest::newRow("maior inteiro") << "CAST(2147483647 AS INTEGER)" << "2147483647";
+        QTest::newRow("curto") << "CAST(-32768 AS SMALLINT)" << "-32768";
+        QTest::newRow("longo") << "CAST(9223372036854775807 AS BIGINT)" << "9223372036854775807";
+        QTest::newRow("menor longo") << "CAST(-9223372036854775808 AS BIGINT)" << "-9223372036854775808";
+        QTest::newRow("inteiro nulo") << "CAST(NULL AS INTEGER)" << "";
+        QTest::newRow("longo nulo") << "CAST(NULL AS BIGINT)" << "";
+        QTest::newRow("texto") << "CAST(' Água [1] ' AS VARCHAR(20))" << " Água [1] ";
+        QTest::newRow("texto vazio") << "CAST('' AS VARCHAR(20))" << "";
+        QTest::newRow("texto nulo") << "CAST(NULL AS VARCHAR(20))" << "";
+        QTest::newRow("numerico") << "CAST(-1234.5 AS NUMERIC(19,4))" << QString();
+        QTest::newRow("real") << "CAST(-26.919789 AS NUMERIC(20,6))" << QString();
+        QTest::newRow("data") << "CAST('2026-03-09' AS DATE)" << QString();
+        QTest::newRow("data e hora") << "CAST('2026-03-09 14:05:01' AS TIMESTAMP)" << QString();
+    }
+    void textoAnexado()
+    {
+        QFETCH(QString, expressao);
+        QFETCH(QString, esperado);
+        TQuery q;
+        TConsultaLote lote;
+        for (TDataSet *ds : std::initializer_list<TDataSet *>{&q, &lote}) {
+            const QString sql = QStringLiteral("SELECT %1 AS Valor").arg(expressao);
+            if (ds == &q)
+                q.SQL = sql;
+            else
+                lote.SQL = sql;
+            ds->Open();
+            const TField &f = ds->FieldByName(QStringLiteral("Valor"));
+            QString r = QStringLiteral("Pedido ");
+            f.AnexaTexto(r);
+            QCOMPARE(r, QStringLiteral("Pedido ") + f.AsString());
+            if (!esperado.isNull())
+                QCOMPARE(f.AsString(), esperado);
+            QString vazio;
+            f.AnexaTexto(vazio);
+            QCOMPARE(vazio, f.AsString());
+            // A whole number's value, and none for a null one.
+            bool numero = false;
+            const qlonglong n = esperado.toLongLong(&numero);
+            if (numero)
+                QCOMPARE(f.AsLargeInt(), n);
+            else if (expressao.startsWith(QLatin1String("CAST(NULL AS")))
+                QCOMPARE(f.AsLargeInt(), 0);
+            ds->Close();
+        }
     }
 
     // A date that is not null must be a real date, through a field or a
