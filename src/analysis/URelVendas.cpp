@@ -196,12 +196,8 @@ void TRelVendas::MontaBandas()
         const QString uf = F(fCdEstadoCidade).AsString().trimmed();
         const QString nome = F(fDsCliente).AsString().trimmed();
         const int cd = F(fCdCliente).AsInteger();
-        // Put together straight where no text holds a '%', which the
-        // markers would take for one of theirs.
-        if (nome.contains(u'%') || cidade.contains(u'%') || uf.contains(u'%')) {
-            QRCliente->Texto = QStringLiteral("Cliente: %1 [%2] %3 - %4").arg(nome).arg(cd).arg(cidade, uf);
-            return true;
-        }
+        // Put together straight: a name holding "%2" is printed as it is,
+        // not taken for a marker of the line's other parts.
         QString &t = QRCliente->Texto;
         t.clear();
         t.reserve(nome.size() + cidade.size() + uf.size() + 30);

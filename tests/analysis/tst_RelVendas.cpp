@@ -214,6 +214,7 @@ private slots:
         QTest::newRow("simples") << "LOJA A LTDA" << "Cliente: LOJA A LTDA [10]  - ";
         QTest::newRow("com brancos") << "  LOJA A LTDA " << "Cliente: LOJA A LTDA [10]  - ";
         QTest::newRow("percentual") << "LOJA 50% OFF" << "Cliente: LOJA 50% OFF [10]  - ";
+        QTest::newRow("marcadores") << "LOJA %2 E %1" << "Cliente: LOJA %2 E %1 [10]  - ";
     }
     void cabecalhoDoCliente()
     {
