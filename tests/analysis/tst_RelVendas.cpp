@@ -225,14 +225,20 @@ private slots:
         TFiltroVendas f = Marco();
         f.CdCliente = 10;
         f.InQuebrarVendedor = true;
-        TRelVendas r;
-        QVERIFY(r.Monta({}, f));
-        QStringList cabecalhos;
-        for (const TPaginaRelatorio &p : r.Prepara(r.qVendas)->Paginas)
-            for (const TItemPagina &i : p.Itens)
-                if (i.Texto.startsWith(QStringLiteral("Cliente: ")))
-                    cabecalhos << i.Texto;
-        QCOMPARE(cabecalhos, QStringList{esperado});
+        // The same line for a login tied to the client's agent.
+        const auto [livre, vinculado] = LeLivreEVinculado(*m_sessao->Login, 1, {10}, [&f] {
+            TRelVendas r;
+            if (!r.Monta({}, f))
+                return QStringList();
+            QStringList cabecalhos;
+            for (const TPaginaRelatorio &p : r.Prepara(r.qVendas)->Paginas)
+                for (const TItemPagina &i : p.Itens)
+                    if (i.Texto.startsWith(QStringLiteral("Cliente: ")))
+                        cabecalhos << i.Texto;
+            return cabecalhos;
+        });
+        QCOMPARE(livre, QStringList{esperado});
+        QCOMPARE(vinculado, QStringList{esperado});
     }
 
     // Each agent starts a page; the summary has a page of its own.
