@@ -27,15 +27,10 @@ const QString MsgSemEdicao = QStringLiteral("O registro não está em modo de in
 
 const QVariant *TField::Atual() const
 {
-    // TemRegistroAtual and RegistroAtual in one step: a report reads a
-    // dozen fields on each of many thousand rows.
-    const TDataSet &ds = *m_dataSet;
-    const TDataSet::Registro *registro;
-    if (ds.m_estado == TEstadoDataSet::dsEdit || ds.m_estado == TEstadoDataSet::dsInsert)
-        registro = &ds.m_edicao;
-    else if (ds.m_atual >= 0 && ds.m_atual < ds.m_linhas.size())
-        registro = &ds.m_linhas.at(ds.m_atual);
-    else
+    // The row found in one step: a report reads a dozen fields on each of
+    // many thousand rows.
+    const TDataSet::Registro *registro = m_dataSet->RegistroSeHouver();
+    if (!registro)
         return nullptr;
     return m_indice < registro->size() ? &registro->at(m_indice) : nullptr;
 }
@@ -273,12 +268,14 @@ TField &TDataSet::FieldByName(const QString &nome)
     throw EErro(QStringLiteral("Campo '%1' não encontrado.").arg(nome));
 }
 
-bool TDataSet::TemRegistroAtual() const
+const TDataSet::Registro *TDataSet::RegistroSeHouver() const
 {
     if (m_estado == TEstadoDataSet::dsEdit || m_estado == TEstadoDataSet::dsInsert)
-        return true;
-    return m_atual >= 0 && m_atual < m_linhas.size();
+        return &m_edicao;
+    return m_atual >= 0 && m_atual < m_linhas.size() ? &m_linhas.at(m_atual) : nullptr;
 }
+
+bool TDataSet::TemRegistroAtual() const { return RegistroSeHouver() != nullptr; }
 
 TDataSet::Registro &TDataSet::RegistroAtual()
 {

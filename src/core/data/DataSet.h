@@ -205,6 +205,8 @@ private:
     Registro &RegistroAtual();
     const Registro &RegistroAtual() const;
     bool TemRegistroAtual() const;
+    // The row being edited or the current one; none when there is neither.
+    const Registro *RegistroSeHouver() const;
     void MudaEstado(TEstadoDataSet e);
     void Insere(bool noFim);
     void CalculaCampos();
