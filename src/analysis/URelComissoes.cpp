@@ -1,6 +1,7 @@
 #include "URelComissoes.h"
 
 #include "Formatos.h"
+#include "ULiberaAoFundo.h"
 #include "USelPedidos.h"
 
 namespace {
@@ -108,7 +109,23 @@ TRelComissoes::TRelComissoes(QObject *dono)
     MontaBandas();
 }
 
-TRelComissoes::~TRelComissoes() = default;
+TRelComissoes::~TRelComissoes()
+{
+    // A year's pages are freed on another thread, as the rows are.
+    if (auto paginas = QuickRep1.EntregaPaginas())
+        TLiberaAoFundo::Entrega(std::move(paginas));
+}
+
+TConsultaComissoes::~TConsultaComissoes()
+{
+    // Here, where the rows still go to this class's LiberaLinhas.
+    Close();
+}
+
+void TConsultaComissoes::LiberaLinhas(QVector<Registro> &&linhas)
+{
+    TLiberaAoFundo::Entrega(std::move(linhas));
+}
 
 QStringList TRelComissoes::AjustesConsulta(int Tipo)
 {

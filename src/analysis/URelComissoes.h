@@ -9,6 +9,16 @@
 #include "data/ConsultaLote.h"
 #include "data/Moeda.h"
 
+// A year's installments: its rows are freed on another thread when it closes.
+class TConsultaComissoes : public TConsultaLote {
+public:
+    using TConsultaLote::TConsultaLote;
+    ~TConsultaComissoes() override;
+
+protected:
+    void LiberaLinhas(QVector<Registro> &&linhas) override;
+};
+
 class TRelComissoes : public TRelVendasPadrao {
     Q_OBJECT
 public:
@@ -30,7 +40,7 @@ public:
     // The agents' and firms' names and ranks joined to the rows by the dataset.
     static const QString SqlVendedores, SqlFornecedores;
 
-    TConsultaLote qComissoes;
+    TConsultaComissoes qComissoes;
 
 private:
     void MontaBandas();

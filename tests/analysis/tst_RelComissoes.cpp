@@ -52,6 +52,28 @@ class TestRelComissoes : public QObject {
         return t;
     }
 
+    // Each detail line of the pages, in print order: order/installment,
+    // order date, due date, then the amounts and the commission's date.
+    static QStringList LinhasImpressas(const TPaginasRelatorio &paginas, int tipo)
+    {
+        QStringList detalhes;
+        for (const TPaginaRelatorio &pagina : paginas.Paginas) {
+            QMap<double, QMap<double, QString>> porLinha;  // by top, then left
+            for (const TItemPagina &i : pagina.Itens)
+                if (i.Tipo == TItemPagina::itTexto)
+                    porLinha[i.Ret.top()][i.Ret.left()] = i.Texto;
+            // A row's line: order, date, client, due date, installment, the
+            // amounts (no forecast for received ones), date.
+            const int itens = tipo == 0 ? 9 : 8;
+            for (const auto &linha : porLinha) {
+                const QStringList t = linha.values();
+                if (t.size() == itens && t.at(2).startsWith(QStringLiteral("LOJA")))
+                    detalhes << (QStringList{t.at(0) + u'/' + t.at(4), t.at(1), t.at(3)} + t.mid(5)).join(u' ');
+            }
+        }
+        return detalhes;
+    }
+
     static void Confere(const QString &t, const QList<const char *> &esperados)
     {
         for (const char *e : esperados)
@@ -181,22 +203,61 @@ private slots:
         TFiltroVendas f = Marco();
         f.InComissao = comissao;
         QVERIFY(r.Monta({}, tipo, f));
-        const auto paginas = r.Prepara(r.qComissoes);
-        QMap<double, QMap<double, QString>> porLinha;  // by top, then left
-        for (const TPaginaRelatorio &pagina : paginas->Paginas)
-            for (const TItemPagina &i : pagina.Itens)
-                if (i.Tipo == TItemPagina::itTexto)
-                    porLinha[i.Ret.top()][i.Ret.left()] = i.Texto;
-        QStringList detalhes;
-        // A row's line: order, date, client, due date, installment, the
-        // amounts (no forecast for received ones), date.
-        const int itens = tipo == 0 ? 9 : 8;
-        for (const auto &linha : porLinha) {
-            const QStringList t = linha.values();
-            if (t.size() == itens && t.at(2).startsWith(QStringLiteral("LOJA")))
-                detalhes << (QStringList{t.at(0) + u'/' + t.at(4), t.at(1), t.at(3)} + t.mid(5)).join(u' ');
-        }
-        QCOMPARE(detalhes, linhas);
+        QCOMPARE(LinhasImpressas(*r.Prepara(r.qComissoes), tipo), linhas);
+    }
+
+    // A closed report's rows and pages are freed, off the clerk's path;
+    // opened again it prints the same lines, for an untied login and for
+    // one tied to agent 1 (who does not see BRUNO's order 3).
+    void fechadoLiberaLinhasEPaginas_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QStringList>("livre");
+        QTest::addColumn<QStringList>("vinculado");
+        const QStringList abertas{"1/1 01/03/26 10/03/26 1.000,00 42,00 0,00 10/03/26",
+                                  "1/2 01/03/26 20/03/26 1.000,00 70,00 0,00 20/03/26",
+                                  "2/1 02/03/26 15/03/26 500,50 -7,51 0,00 15/03/26"};
+        QTest::newRow("open, net") << 0 << (abertas + QStringList{"3/1 03/03/26 05/03/26 2.000,00 0,01 0,00 05/03/26"})
+                                   << abertas;
+        const QStringList recebidas{"1/1 01/03/26 10/03/26 400,00 28,00 28/03/26",
+                                    "1/2 01/03/26 20/03/26 100,00 0,01 31/03/26",
+                                    "2/1 02/03/26 15/03/26 500,50 17,52 28/03/26"};
+        QTest::newRow("received, net") << 1 << recebidas << recebidas;
+    }
+    void fechadoLiberaLinhasEPaginas()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QStringList, livre);
+        QFETCH(QStringList, vinculado);
+        TFiltroVendas f = Marco();
+        f.InComissao = 2;
+        const auto lidas = LeLivreEVinculado(*m_sessao->Login, 1, {10, 11}, [&] {
+            QStringList l;
+            std::weak_ptr<const TPaginasRelatorio> paginas;
+            {
+                TRelComissoes r;
+                if (!r.Monta({}, tipo, f))
+                    return l;
+                l = LinhasImpressas(*r.Prepara(r.qComissoes), tipo);
+                const int linhas = r.qComissoes.RecordCount();
+                r.qComissoes.Close();
+                [&] {
+                    QVERIFY(r.qComissoes.IsEmpty());
+                    QCOMPARE(r.qComissoes.RecordCount(), 0);
+                    QVERIFY(r.Monta({}, tipo, f));
+                    QCOMPARE(r.qComissoes.RecordCount(), linhas);
+                    const auto impressas = r.Prepara(r.qComissoes);
+                    paginas = impressas;
+                    QCOMPARE(LinhasImpressas(*impressas, tipo), l);
+                }();
+                // The report still holds the pages it rendered last.
+                [&] { QVERIFY(!paginas.expired()); }();
+            }
+            [&] { QTRY_VERIFY(paginas.expired()); }();
+            return l;
+        });
+        QCOMPARE(lidas.first, livre);
+        QCOMPARE(lidas.second, vinculado);
     }
 
     // Kinds 6 and 7 through the filter window: groups, footers and summary.
