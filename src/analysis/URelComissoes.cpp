@@ -165,11 +165,17 @@ QString TRelComissoes::Sql(int Tipo, const TFiltroVendas &f, TParametros &p)
                                  " PC.VlRecebido AS VlComissao")
                       .arg(QLatin1String(previsao[comissao]));
         // The payment items of the period summed per installment and date
-        // before the join, each item tested on its own.
+        // before the join, each item tested on its own. The items are put
+        // in that order first: summed in order, the sums need no hash (a
+        // year's sums spilled to disk at the server's 4 MB, in each process
+        // of the parallel plan) and come out in the order of the orders the
+        // join walks them in.
         juncao = QStringLiteral(" JOIN (SELECT PC.CdPedido, PC.CdParcela, PC.DtComissao,"
                                 " SUM(COALESCE(PC.VlPagamento, 0)) AS VlPagamento, SUM(%1) AS VlRecebido"
-                                " FROM PedidosComissoes PC"
+                                " FROM (SELECT PC.CdPedido, PC.CdParcela, PC.DtComissao, PC.VlPagamento,"
+                                " PC.VlComissao, PC.VlComissao2 FROM PedidosComissoes PC"
                                 " WHERE PC.DtComissao BETWEEN :DtInicial AND :DtFinal%2"
+                                " ORDER BY PC.CdPedido, PC.CdParcela, PC.DtComissao) PC"
                                 " GROUP BY PC.CdPedido, PC.CdParcela, PC.DtComissao) PC"
                                 " ON PC.CdPedido = PP.CdPedido AND PC.CdParcela = PP.CdParcela")
                      .arg(QLatin1String(recebida[comissao]),
