@@ -4,8 +4,12 @@
 #include "ULiberaAoFundo.h"
 #include "USelPedidos.h"
 
+#include <limits>
+
 namespace {
 const QString Formato = QStringLiteral("#,##0.00");
+// The number of no day and no installment: never an amount's.
+constexpr qint64 SemValor = std::numeric_limits<qint64>::min();
 
 struct TColuna {
     double X, L;
@@ -22,9 +26,9 @@ public:
     std::function<QString()> Texto;
     // When set, the number of the row's text (rows of one number hold one
     // text): the text shown for each number met is kept per rendering. A
-    // year's client names come back on many rows, and each is read,
-    // measured, and cut where too wide, once; a number is found far cheaper
-    // than a long text.
+    // year's client names, days and amounts come back on many rows, and
+    // each is written, measured, and cut where too wide, once; a number is
+    // found far cheaper than a text is made or measured.
     std::function<qint64()> ChaveTexto;
     QString TextoAtual() const override { return Texto(); }
     void Renova()
@@ -283,46 +287,40 @@ void TRelComissoes::MontaBandas()
         linhas->push_back(t);
         return t;
     };
-    // A row's dates written once, by the detail's check below.
-    auto data = [this](int i) { return [this, i] { return m_datasLinha[i]; }; };
-    // Amounts and whole numbers through the texts already written for the
-    // column (`coluna` numbers the cache). The row's three amounts are read
-    // once, by the detail's check below, which runs before its texts.
-    auto valor = [this](int coluna) {
-        return [this, coluna] {
-            const Moeda &m = m_valores[coluna - 1];
-            return TextoNumero(coluna, m.Bruto(), [&m] { return FormataNumero(Formato, m); });
-        };
+    // Each text but the order's number is kept per rendering by a number
+    // that holds it: the client's, the day's, the amount's or the
+    // installment's. The row's days and amounts are read once, by the
+    // detail's check below, which runs before its texts.
+    auto data = [this, texto](const TColuna &c, int i) {
+        texto(c, esq, [this, i] { return TextoDia(i); })->ChaveTexto = [this, i] { return m_dias[i]; };
     };
-    auto inteiro = [this](int coluna, TField *TCampos::*c) {
-        return [this, coluna, c] {
-            const TField *f = m_c.*c;
-            if (f->IsNull())
-                return QString();
-            return TextoNumero(coluna, f->AsLargeInt(), [f] { return f->AsString(); });
-        };
+    auto valor = [this, texto](const TColuna &c, int i) {
+        TTextoLinha *t = texto(c, dir, [this, i] { return FormataNumero(Formato, m_valores[i]); });
+        t->ChaveTexto = [this, i] { return m_valores[i].Bruto(); };
+        return t;
     };
     // An order's number comes back on a few rows far apart: written each time.
     texto(cPedido, esq, [this] { return m_c.CdPedido->AsString(); });
-    texto(cData, esq, data(0));
+    data(cData, 0);
     texto(cCliente, esq, [this] { return m_c.DsCliente->AsString(); })->ChaveTexto = [this] {
         return m_c.CdCliente->AsLargeInt();
     };
-    texto(cVencto, esq, data(1));
-    texto(cParcela, dir, inteiro(0, &TCampos::CdParcela));
-    texto(cValor, dir, valor(1));
-    TTextoLinha *previsao = texto(cPrevisao, dir, valor(2));
-    texto(cRecebido, dir, valor(3));
-    texto(cDtComissao, esq, data(2));
+    data(cVencto, 1);
+    texto(cParcela, dir, [this] { return m_c.CdParcela->IsNull() ? QString() : m_c.CdParcela->AsString(); })
+        ->ChaveTexto = [this] { return m_c.CdParcela->IsNull() ? SemValor : m_c.CdParcela->AsLargeInt(); };
+    valor(cValor, 0);
+    TTextoLinha *previsao = valor(cPrevisao, 1);
+    valor(cRecebido, 2);
+    data(cDtComissao, 2);
     det->AntesImprimir = [this, previsao](TRelBanda &) {
         previsao->Visivel = m_tipo == 0;
         Moeda *v = m_valores;
         v[0] = m_c.VlParcelaPaga->AsMoeda();
         v[1] = m_c.VlPrevisao->AsMoeda();
         v[2] = m_c.VlComissao->AsMoeda();
-        m_datasLinha[0] = TextoData(m_c.DtFechamento);
-        m_datasLinha[1] = TextoData(m_c.DtVencimento);
-        m_datasLinha[2] = m_c.DtComissao == m_c.DtVencimento ? m_datasLinha[1] : TextoData(m_c.DtComissao);
+        m_dias[0] = Dia(m_c.DtFechamento);
+        m_dias[1] = Dia(m_c.DtVencimento);
+        m_dias[2] = m_c.DtComissao == m_c.DtVencimento ? m_dias[1] : Dia(m_c.DtComissao);
         for (int i = 0; i < 3; ++i) {
             m_forn[i] += v[i];
             m_vend[i] += v[i];
@@ -432,8 +430,6 @@ bool TRelComissoes::Monta(const QStringList &Cabecalho, int Tipo, const TFiltroV
     // result, than one result per row.
     qComissoes.AoChegar = Tipo != 0;
     qComissoes.AbreInstantaneo(AjustesConsulta(Tipo));
-    for (auto &textos : m_textos)
-        textos.clear();
     auto campo = [this](const char *n) { return &qComissoes.FieldByName(QLatin1String(n)); };
     const bool aberta = Tipo == 0;
     m_c = {campo("CdPedido"),     campo("DtFechamento"), campo("CdRepresentante"),
@@ -444,29 +440,17 @@ bool TRelComissoes::Monta(const QStringList &Cabecalho, int Tipo, const TFiltroV
     return !qComissoes.IsEmpty();
 }
 
-QString TRelComissoes::TextoData(const TField *f)
+qint64 TRelComissoes::Dia(const TField *f)
 {
     const QDateTime d = f->AsDateTime();
-    if (!d.isValid())
-        return QString();
-    // A year's rows fall on a few hundred days: each is written once.
-    const qint64 dia = d.date().toJulianDay();
-    auto i = m_datas.constFind(dia);
-    if (i == m_datas.cend())
-        i = m_datas.insert(dia, FormataDataHora(QStringLiteral("dd/mm/yy"), d));
-    return *i;
+    return d.isValid() ? d.date().toJulianDay() : SemValor;
 }
 
-QString TRelComissoes::TextoNumero(int coluna, qint64 chave, const std::function<QString()> &escreve)
+QString TRelComissoes::TextoDia(int i) const
 {
-    QHash<qint64, QString> &textos = m_textos[coluna];
-    auto i = textos.constFind(chave);
-    if (i != textos.cend())
-        return *i;
-    // Past a bound (amounts of a large year) new texts are kept no more.
-    if (textos.size() >= 50000)
-        return escreve();
-    return *textos.insert(chave, escreve());
+    const TField *f = i == 0 ? m_c.DtFechamento : i == 1 ? m_c.DtVencimento : m_c.DtComissao;
+    const QDateTime d = f->AsDateTime();
+    return d.isValid() ? FormataDataHora(QStringLiteral("dd/mm/yy"), d) : QString();
 }
 
 void TRelComissoes::Imprimir(const QStringList &Cabecalho, int Tipo, const TFiltroVendas &Filtro)

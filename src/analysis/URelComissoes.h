@@ -51,14 +51,11 @@ private:
         TField *CdPedido, *DtFechamento, *CdRepresentante, *DsRepresentante, *CdFornecedor, *DsCliente,
             *DsFornecedor, *DtVencimento, *CdCliente, *CdParcela, *VlParcela, *VlParcelaPaga, *VlPrevisao, *VlComissao, *DtComissao;
     } m_c{};
-    QString TextoData(const TField *f);
-    QHash<qint64, QString> m_datas;  // "dd/mm/yy" by day
-    QString m_datasLinha[3];  // the printed row's order, due and commission dates
-    // Texts of numbers already written, by column and value: a year's rows
-    // repeat installments, amounts and zeros, and a shared text is one
-    // allocation for all its pages.
-    QHash<qint64, QString> m_textos[4];
-    QString TextoNumero(int coluna, qint64 chave, const std::function<QString()> &escreve);
+    // The day of a date (its Julian day), and the row's order, due and
+    // commission dates written (`i` 0, 1, 2).
+    static qint64 Dia(const TField *f);
+    QString TextoDia(int i) const;
+    qint64 m_dias[3] = {};  // the printed row's days
     int m_tipo = 0;
     bool m_resumo = false;
     TRelRotulo *QRPrevisaoTitulo, *QRFornecedor, *QRVendedor;
