@@ -1,6 +1,7 @@
 #include "URelTitulos.h"
 
 #include "Formatos.h"
+#include "data/Erros.h"
 #include "URotinas.h"
 #include "params/UDamParametros.h"
 #include "session/ULoginSQL.h"
@@ -39,6 +40,14 @@ TRelTitulos::TRelTitulos(QObject *dono, bool Outros)
     DefineOrientacao(TOrientacaoPapel::Paisagem);
     QuickRep1.Margens = QMarginsF(10, 10, 10, 15);
     DataSet = &qTitulos;
+    qTitulos.AoLer = [this](const QStringList &nomes, const TConsultaTitulos::TLinhas &linhas) { FazTextos(nomes, linhas); };
+}
+
+void TConsultaTitulos::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas)
+{
+    TConsultaLote::Busca(nomes, tipos, linhas);
+    if (AoLer)
+        AoLer(nomes, linhas);
 }
 
 TRelTitulos::~TRelTitulos()
@@ -359,13 +368,24 @@ std::function<QString()> TRelTitulos::ColunaFeita(TFazTexto faz)
     return [this, k] { return m_textos[size_t(qTitulos.RecNo() - 1) * m_fazTextos.size() + k]; };
 }
 
-void TRelTitulos::FazTextos()
+void TRelTitulos::FazTextos(const QStringList &nomes, const TConsultaTitulos::TLinhas &lidas)
 {
-    // A party in two branches opens its group again in each.
+    // A group (a party in two branches, a day) opens again in each branch.
     const int *filial = m_chaveCabecalho && m_filtro.QuebrarFilial ? Lida("CdFilial") : nullptr;
-    for (auto &[nome, indice] : m_lidas)
-        indice = Coluna(nome).Indice();
-    const int linhas = qTitulos.RecordCount();
+    for (auto &[nome, indice] : m_lidas) {
+        const QString procurado = QString::fromLatin1(nome);
+        const auto achado = std::find_if(nomes.cbegin(), nomes.cend(),
+                                         [&](const QString &n) { return n.compare(procurado, Qt::CaseInsensitive) == 0; });
+        if (achado == nomes.cend())
+            throw EErro(QStringLiteral("Campo '%1' não encontrado.").arg(procurado));
+        indice = int(achado - nomes.cbegin());
+    }
+    m_lendo = &lidas;
+    struct TFim {
+        const TConsultaTitulos::TLinhas *&lendo;
+        ~TFim() { lendo = nullptr; }
+    } fim{m_lendo};
+    const int linhas = int(lidas.size());
     const size_t colunas = m_fazTextos.size();
     m_textos.assign(size_t(linhas) * colunas, QString());
     m_cabecalhos.assign(m_chaveCabecalho ? size_t(linhas) : 0, QString());
@@ -418,7 +438,7 @@ TRelTitulos::TFazTexto TRelTitulos::FazCabecalho(int agrupar)
                 s += QStringLiteral(" - ") + telefone;
             return s;
         };
-    // A day's header: a few hundred groups, each written as it opens.
+    // A day's header.
     return [this, dia = Lida("DtQuebra")](int l, TMemoTextos &) {
         const QDate d = Valor(l, dia).toDate();
         return FormataDataHora(QStringLiteral("dd/mm/yy"), d) + QStringLiteral(" - ") + NomeDiaSemana(0, d);
@@ -533,21 +553,15 @@ void TRelTitulos::MontaBandas()
         cab->Fonte.Negrito = true;
         cab->Cortar = true;
         m_fazCabecalho = FazCabecalho(f.Agrupar);
-        // A party's or an agent's header made with the rows' texts where its
-        // group starts; a day's made here.
-        m_chaveCabecalho = f.Agrupar == 2 ? nullptr : Lida(chave);
+        // A group's header made with the rows' texts where its group starts.
+        m_chaveCabecalho = Lida(chave);
         g->Cabecalho->AntesImprimir = [this, cab](TRelBanda &) {
-            int l = qTitulos.RecNo() - 1;
-            if (size_t(l) < m_cabecalhos.size()) {
-                // Printed again on a new page: the one made where its group
-                // started (the row itself may not carry the party's data).
-                while (l > 0 && m_cabecalhos[size_t(l)].isNull())
-                    --l;
-                cab->Texto = m_cabecalhos[size_t(l)];
-            } else {
-                TMemoTextos memo;
-                cab->Texto = m_fazCabecalho(l, memo);
-            }
+            // The one made where its group started (a row after it need
+            // not carry the party's data).
+            int l = std::min(qTitulos.RecNo() - 1, int(m_cabecalhos.size()) - 1);
+            while (l > 0 && m_cabecalhos[size_t(l)].isNull())
+                --l;
+            cab->Texto = l >= 0 ? m_cabecalhos[size_t(l)] : QString();
             return true;
         };
         TRelBanda *rod = g->Rodape.get();
@@ -705,10 +719,7 @@ bool TRelTitulos::Monta(const QStringList &Cabecalho, const TFiltroTitulos &Filt
     m_cabecalhos.clear();
     qTitulos.SQL = Sql(m_filtro, m_outros, qTitulos.Parametros);
     qTitulos.AbreInstantaneo(AjustesConsulta);
-    if (qTitulos.IsEmpty())
-        return false;
-    FazTextos();
-    return true;
+    return !qTitulos.IsEmpty();
 }
 
 std::shared_ptr<const TPaginasRelatorio> TRelTitulos::Prepara()
