@@ -1,6 +1,7 @@
 #include "URelTitulos.h"
 
 #include "Formatos.h"
+#include "data/Erros.h"
 #include "URotinas.h"
 #include "params/UDamParametros.h"
 #include "session/ULoginSQL.h"
@@ -39,6 +40,14 @@ TRelTitulos::TRelTitulos(QObject *dono, bool Outros)
     DefineOrientacao(TOrientacaoPapel::Paisagem);
     QuickRep1.Margens = QMarginsF(10, 10, 10, 15);
     DataSet = &qTitulos;
+    qTitulos.AoLer = [this](const QStringList &nomes, const TConsultaTitulos::TLinhas &linhas) { FazTextos(nomes, linhas); };
+}
+
+void TConsultaTitulos::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas)
+{
+    TConsultaLote::Busca(nomes, tipos, linhas);
+    if (AoLer)
+        AoLer(nomes, linhas);
 }
 
 TRelTitulos::~TRelTitulos()
@@ -138,11 +147,23 @@ QString TRelTitulos::Sql(const TFiltroTitulos &f, bool outros, TParametros &p)
         sql += QStringLiteral(", F.DsFilial");
     if (f.Agrupar == 2)
         sql += QStringLiteral(", CAST(%1 AS date) AS DtQuebra").arg(quebra);
-    // The group headers' party and agent data only for their grouping.
-    if (f.Agrupar == 1)
-        sql += QStringLiteral(", C.CdCidade, C.DsFantasia AS DsFantasiaParte, C.DsTelefone AS DsTelefoneParte,"
-                              " CC.DsDdd AS DsDddParte, CC.DsCidade AS DsCidadeParte, CC.CdEstado AS CdEstadoParte");
-    else if (f.Agrupar == 3)
+    // The group headers' party and agent data only for their grouping. A
+    // party's only on the row its group starts (the party changes, or the
+    // branch under the branch break): most parties owe one title or two, so
+    // these columns would otherwise be sent and parsed again on every row.
+    // The window runs in the rows' own order (below), so its previous row
+    // is the row printed before.
+    const QString codigoParte = pagar ? QStringLiteral("C.CdFornecedor") : QStringLiteral("C.CdCliente");
+    if (f.Agrupar == 1) {
+        QString inicio = QStringLiteral("lag(%1) OVER w IS DISTINCT FROM %1").arg(codigoParte);
+        if (f.QuebrarFilial)
+            inicio += QStringLiteral(" OR lag(T.CdFilial) OVER w IS DISTINCT FROM T.CdFilial");
+        for (const auto &[coluna, nome] : {std::pair{"C.CdCidade", "CdCidade"}, std::pair{"C.DsFantasia", "DsFantasiaParte"},
+                                          std::pair{"C.DsTelefone", "DsTelefoneParte"}, std::pair{"CC.DsDdd", "DsDddParte"},
+                                          std::pair{"CC.DsCidade", "DsCidadeParte"}, std::pair{"CC.CdEstado", "CdEstadoParte"}})
+            sql += QStringLiteral(", CASE WHEN %1 THEN %2 END AS %3")
+                       .arg(inicio, QLatin1String(coluna), QLatin1String(nome));
+    } else if (f.Agrupar == 3)
         sql += QStringLiteral(", T.CdRepresentante, %1 AS DsRepresentante, R.CdCidade AS CdCidadeRepresentante,"
                               " R.DsFantasia AS DsFantasiaRepresentante, R.DsTelefone AS DsTelefoneRepresentante,"
                               " CR.DsCidade AS DsCidadeRepresentante, CR.CdEstado AS CdEstadoRepresentante")
@@ -233,11 +254,26 @@ QString TRelTitulos::Sql(const TFiltroTitulos &f, bool outros, TParametros &p)
     }
     if (f.QuebrarFilial)
         ordem.prepend(QStringLiteral("CdFilial"));
+    // One name an item (a party or an agent is its name, then its code).
+    ordem = ordem.join(QStringLiteral(", ")).split(QStringLiteral(", "));
     // The dates are read as days (a date-time costs a time-zone lookup per
     // value on the client); the order keeps their times.
     ordem.replaceInStrings(QRegularExpression(QStringLiteral("^DtEmissao$")), QStringLiteral("T.DtEmissao"));
     ordem.replaceInStrings(QRegularExpression(QStringLiteral("^DtProrrogacao$")), vencto);
     ordem.replaceInStrings(QRegularExpression(QStringLiteral("^DtQuebra$")), quebra);
+    if (f.Agrupar == 1) {
+        // The same order over the tables' columns, as a window cannot name
+        // the output's: the server sorts once for both.
+        const QHash<QString, QString> colunas{{QStringLiteral("CdFilial"), QStringLiteral("T.CdFilial")},
+                                              {QStringLiteral("DsClienteFornecedor"), nomeParte},
+                                              {QStringLiteral("CdClienteFornecedor"), codigoParte},
+                                              {QStringLiteral("NrDocumento"), QStringLiteral("T.NrDocumento")},
+                                              {QStringLiteral("CdTitulo"), QStringLiteral("T.CdTitulo")}};
+        QStringList janela;
+        for (const QString &o : ordem)
+            janela << colunas.value(o, o);
+        sql += QStringLiteral(" WINDOW w AS (ORDER BY ") + janela.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
     sql += QStringLiteral(" ORDER BY ") + ordem.join(QStringLiteral(", "));
     return sql;
 }
@@ -332,13 +368,24 @@ std::function<QString()> TRelTitulos::ColunaFeita(TFazTexto faz)
     return [this, k] { return m_textos[size_t(qTitulos.RecNo() - 1) * m_fazTextos.size() + k]; };
 }
 
-void TRelTitulos::FazTextos()
+void TRelTitulos::FazTextos(const QStringList &nomes, const TConsultaTitulos::TLinhas &lidas)
 {
-    // A party in two branches opens its group again in each.
+    // A group (a party in two branches, a day) opens again in each branch.
     const int *filial = m_chaveCabecalho && m_filtro.QuebrarFilial ? Lida("CdFilial") : nullptr;
-    for (auto &[nome, indice] : m_lidas)
-        indice = Coluna(nome).Indice();
-    const int linhas = qTitulos.RecordCount();
+    for (auto &[nome, indice] : m_lidas) {
+        const QString procurado = QString::fromLatin1(nome);
+        const auto achado = std::find_if(nomes.cbegin(), nomes.cend(),
+                                         [&](const QString &n) { return n.compare(procurado, Qt::CaseInsensitive) == 0; });
+        if (achado == nomes.cend())
+            throw EErro(QStringLiteral("Campo '%1' não encontrado.").arg(procurado));
+        indice = int(achado - nomes.cbegin());
+    }
+    m_lendo = &lidas;
+    struct TFim {
+        const TConsultaTitulos::TLinhas *&lendo;
+        ~TFim() { lendo = nullptr; }
+    } fim{m_lendo};
+    const int linhas = int(lidas.size());
     const size_t colunas = m_fazTextos.size();
     m_textos.assign(size_t(linhas) * colunas, QString());
     m_cabecalhos.assign(m_chaveCabecalho ? size_t(linhas) : 0, QString());
@@ -391,7 +438,7 @@ TRelTitulos::TFazTexto TRelTitulos::FazCabecalho(int agrupar)
                 s += QStringLiteral(" - ") + telefone;
             return s;
         };
-    // A day's header: a few hundred groups, each written as it opens.
+    // A day's header.
     return [this, dia = Lida("DtQuebra")](int l, TMemoTextos &) {
         const QDate d = Valor(l, dia).toDate();
         return FormataDataHora(QStringLiteral("dd/mm/yy"), d) + QStringLiteral(" - ") + NomeDiaSemana(0, d);
@@ -506,18 +553,15 @@ void TRelTitulos::MontaBandas()
         cab->Fonte.Negrito = true;
         cab->Cortar = true;
         m_fazCabecalho = FazCabecalho(f.Agrupar);
-        // A party's or an agent's header made with the rows' texts where its
-        // group starts; else (a day, or a header printed again) made here.
-        m_chaveCabecalho = f.Agrupar == 2 ? nullptr : Lida(chave);
+        // A group's header made with the rows' texts where its group starts.
+        m_chaveCabecalho = Lida(chave);
         g->Cabecalho->AntesImprimir = [this, cab](TRelBanda &) {
-            const int l = qTitulos.RecNo() - 1;
-            const QString *feito = size_t(l) < m_cabecalhos.size() ? &m_cabecalhos[size_t(l)] : nullptr;
-            if (feito && !feito->isNull()) {
-                cab->Texto = *feito;
-            } else {
-                TMemoTextos memo;
-                cab->Texto = m_fazCabecalho(l, memo);
-            }
+            // The one made where its group started (a row after it need
+            // not carry the party's data).
+            int l = std::min(qTitulos.RecNo() - 1, int(m_cabecalhos.size()) - 1);
+            while (l > 0 && m_cabecalhos[size_t(l)].isNull())
+                --l;
+            cab->Texto = l >= 0 ? m_cabecalhos[size_t(l)] : QString();
             return true;
         };
         TRelBanda *rod = g->Rodape.get();
@@ -675,10 +719,7 @@ bool TRelTitulos::Monta(const QStringList &Cabecalho, const TFiltroTitulos &Filt
     m_cabecalhos.clear();
     qTitulos.SQL = Sql(m_filtro, m_outros, qTitulos.Parametros);
     qTitulos.AbreInstantaneo(AjustesConsulta);
-    if (qTitulos.IsEmpty())
-        return false;
-    FazTextos();
-    return true;
+    return !qTitulos.IsEmpty();
 }
 
 std::shared_ptr<const TPaginasRelatorio> TRelTitulos::Prepara()

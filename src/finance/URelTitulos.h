@@ -35,6 +35,18 @@ struct TFiltroTitulos {
          ColunaComissao = false, AssessoriaCobranca = false;
 };
 
+// The titles' rows, handed to the report the moment they are read, while
+// they can still be read in place: a copy of each value costs more than
+// the text made of it.
+class TConsultaTitulos : public TConsultaLote {
+public:
+    using TLinhas = QVector<QVector<QVariant>>;
+    std::function<void(const QStringList &nomes, const TLinhas &linhas)> AoLer;
+
+protected:
+    void Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) override;
+};
+
 class TRelTitulos : public TRelPadrao {
     Q_OBJECT
 public:
@@ -56,7 +68,7 @@ public:
     static void Condicoes(const TFiltroTitulos &Filtro, QString &Sql, TParametros &Parametros);
 
     // Read whole, in the statement's order (names sort by the server's collation).
-    TConsultaLote qTitulos;
+    TConsultaTitulos qTitulos;
     // The statement's transaction settings: its sort of a year's titles fits
     // in memory (about 20 MB for 70,000 titles), where 4 MB spill to disk.
     static const QStringList AjustesConsulta;
@@ -88,20 +100,21 @@ private:
     TField &Coluna(const char *nome) const;
     void SecaoAssessoria();
 
-    // The detail's texts are made for every row once the rows are read, on
-    // several threads, and a printed row only takes its own. A column's
-    // text comes from the row's values alone (and the thread's own memo of
-    // the texts it made before).
+    // The detail's texts, and each group's header, are made for every row
+    // as the rows are read, on several threads, and a printed row only
+    // takes its own. A column's text comes from the row's values alone (and
+    // the thread's own memo of the texts it made before).
     struct TMemoTextos;
     using TFazTexto = std::function<QString(int linha, TMemoTextos &memo)>;
     // The place of a column among those read, known once they are read.
     const int *Lida(const char *nome);
     // Adds a detail column made by `faz`; the text the element prints.
     std::function<QString()> ColunaFeita(TFazTexto faz);
-    void FazTextos();
+    void FazTextos(const QStringList &nomes, const TConsultaTitulos::TLinhas &linhas);
     // The group header's text on a row (party, day or agent).
     TFazTexto FazCabecalho(int agrupar);
-    QVariant Valor(int linha, const int *coluna) const { return qTitulos.ValorNaLinha(linha, *coluna); }
+    // A value of the rows being read (only while FazTextos runs).
+    const QVariant &Valor(int linha, const int *coluna) const { return (*m_lendo)[linha][*coluna]; }
 
     TFiltroTitulos m_filtro;
     TSomas m_relatorio, m_grupo, m_filial, m_assessoria;
@@ -112,8 +125,9 @@ private:
     std::deque<std::pair<const char *, int>> m_lidas;  // Lida's places, by name
     std::vector<TFazTexto> m_fazTextos;
     std::vector<QString> m_textos;  // row after row, m_fazTextos.size() a row
+    const TConsultaTitulos::TLinhas *m_lendo = nullptr;
     TFazTexto m_fazCabecalho;
-    const int *m_chaveCabecalho = nullptr;  // the party or agent: its header made ahead where it changes
+    const int *m_chaveCabecalho = nullptr;  // the party, day or agent: its header made where it changes
     std::vector<QString> m_cabecalhos;  // by row, where a group starts
 };
 

@@ -33,6 +33,7 @@
 #include <QListWidget>
 #include <QTableView>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -630,6 +631,63 @@ private slots:
             QVERIFY2(!v.contains(QLatin1String(fora)), fora);
     }
 
+    // The party's header on each group, in every layout that groups by
+    // party: the other-values columns, the fantasy name, the payables; with
+    // and without the branch break. Untied, and tied to agent 1 (BETA only).
+    void CabecalhosPorParte()
+    {
+        const QString alfa = QStringLiteral("Cliente: ALFA LTDA (ALFA) - Campinas/SP - (19)33334444 ");
+        const QString beta = QStringLiteral("Cliente: BETA ME (BETA) ");
+        struct TCaso {
+            const char *item;
+            QStringList caixas;
+            int exibir;
+            QStringList livre, vinculado;  // in order; empty: the tied login is not tried
+        };
+        const TCaso casos[] = {
+            {"Outros Relatórios/Contas a Receber/Títulos em Aberto", {"cbxOutros", "cbxFilial"}, 0,
+             {"Filial: 01 - Matriz", alfa + "01 R001", "01 R002", beta + "01 R004", "Filial: 02 - Loja", alfa + "02 R005",
+              beta + "02 R003"},
+             {"Filial: 01 - Matriz", beta + "01 R004", "Filial: 02 - Loja", beta + "02 R003"}},
+            {"Outros Relatórios/Contas a Receber/Títulos em Aberto", {"cbxOutros"}, 0,
+             {alfa + "01 R001", "01 R002", "02 R005", beta + "02 R003", "01 R004"}, {beta + "02 R003", "01 R004"}},
+            {"Outros Relatórios/Contas a Receber/Títulos em Aberto", {"cbxFilial"}, 1,
+             {"Filial: 01 - Matriz", "Cliente: ALFA (ALFA) - Campinas/SP - (19)33334444 01 R001 1 ALFA ", "01 R002",
+              "Cliente: BETA (BETA) 01 R004", "Filial: 02 - Loja", "Cliente: ALFA (ALFA) - Campinas/SP - (19)33334444 02 R005",
+              "Cliente: BETA (BETA) 02 R003"},
+             {"Filial: 01 - Matriz", "Cliente: BETA (BETA) 01 R004", "Filial: 02 - Loja", "Cliente: BETA (BETA) 02 R003"}},
+            {"Outros Relatórios/Contas a Pagar/Títulos em Aberto", {"cbxFilial"}, 0,
+             {"Filial: 01 - Matriz", "Fornecedor: FORNECEDOR UM (F1) 01 P001 1 FORNECEDOR UM"}, {}},
+        };
+        const QStringList todas{"cbxFinalSemana", "cbxVencidos", "cbxFilial", "cbxAssessoria", "cbxOutros", "cbxComissao",
+                                "cbxPrevisoes"};
+        for (const TCaso &c : casos) {
+            const auto imprime = [&] {
+                return Imprime(c.item, [&](QDialog &d) {
+                    Periodo(d, QDate(2026, 6, 1), QDate(2026, 6, 30));
+                    Escolhe(Combo(d, "cbAgrupar"), 1);
+                    Escolhe(Combo(d, "cbExibir"), c.exibir);
+                    for (const QString &n : todas)
+                        if (auto *b = Caixa(d, qPrintable(n)); b && b->isEnabled())
+                            Marca(b, c.caixas.contains(n));
+                });
+            };
+            const QString onde = QString::fromUtf8(c.item) + QLatin1Char(' ') + c.caixas.join(u',');
+            if (c.vinculado.isEmpty()) {
+                const QString t = imprime();
+                QVERIFY2(!t.isEmpty(), qPrintable(onde));
+                EmOrdem(t, c.livre);
+                continue;
+            }
+            const auto [livre, vinculado] = LeLivreEVinculado(*Login, 1, {2}, [&] { return QStringList{imprime()}; });
+            QVERIFY2(!livre.value(0).isEmpty() && !vinculado.value(0).isEmpty(), qPrintable(onde));
+            EmOrdem(livre.value(0), c.livre);
+            EmOrdem(vinculado.value(0), c.vinculado);
+            QVERIFY2(!vinculado.value(0).contains(QLatin1String("ALFA")), qPrintable(onde));
+        }
+        QSettings().clear();
+    }
+
     // Thousands of titles (the tied login sees nine in ten), so their texts
     // are made in slices on several threads: every line, its order, the group headers and totals as
     // worked out here from the pattern the titles were made by; untied, and
@@ -741,6 +799,26 @@ private slots:
         EmOrdem(vinculado.value(1), agrupada(true));
         for (const QString &t : vinculado)
             QVERIFY(!t.contains(QStringLiteral("ALFA")));
+        // A group runs over many pages, and its header is printed again on
+        // each, whole: the party's city, phone and fantasy name are the ones
+        // of where its group opened, in each branch.
+        // Each header is followed by a row of its own client, or by its
+        // totals alone where only they ran over to the page.
+        static const QRegularExpression cabecalho(QStringLiteral(
+            "Cliente: (ALFA LTDA \\(ALFA\\) - Campinas/SP - \\(19\\)33334444|BETA ME \\(BETA\\))"
+            " (0[12] M\\d{5} ([12]) |Total de Títulos \\(Cliente\\))"));
+        for (const QString &t : {livre.value(1), vinculado.value(1)}) {
+            int cabecalhos = 0;
+            for (qsizetype i = t.indexOf(QLatin1String("Cliente: ")); i >= 0; i = t.indexOf(QLatin1String("Cliente: "), i + 1)) {
+                ++cabecalhos;
+                const QRegularExpressionMatch m =
+                    cabecalho.match(t, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+                QVERIFY2(m.hasMatch(), qPrintable(t.mid(i - 60, 200)));
+                if (m.hasCaptured(3))
+                    QCOMPARE(m.captured(3), m.captured(1).startsWith(QLatin1String("ALFA")) ? QStringLiteral("1") : QStringLiteral("2"));
+            }
+            QVERIFY2(cabecalhos > 10, qPrintable(QString::number(cabecalhos)));
+        }
     }
 
     void PaginasComNomesCheios()
