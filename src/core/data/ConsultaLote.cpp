@@ -744,7 +744,7 @@ bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos
         c.VerificaQueda(codigoErro);
         throw EErroBanco(erro, SQL, codigoErro);
     };
-    const bool copia = !comando.isEmpty();
+    bool copia = !comando.isEmpty();
     PGresult *descricao = nullptr;
     if (copia) {
         // The columns as the server describes the statement itself.
@@ -758,14 +758,21 @@ bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos
             PQclear(r);
             falha();
         }
-        descricao = r;
-        comando = "COPY (" + comando + "\n) TO STDOUT";
-        if (!PQsendQuery(pq, comando.constData())) {
-            PQclear(descricao);
-            anotaErro(nullptr);
-            falha();
+        if (PQnfields(r) == 0) {
+            // No rows to copy (a SELECT INTO makes a table, which COPY refuses).
+            PQclear(r);
+            copia = false;
+        } else {
+            descricao = r;
+            comando = "COPY (" + comando + "\n) TO STDOUT";
+            if (!PQsendQuery(pq, comando.constData())) {
+                PQclear(descricao);
+                anotaErro(nullptr);
+                falha();
+            }
         }
-    } else {
+    }
+    if (!copia) {
         QStringList marcadores;
         const QByteArray texto = Parametros.Vazio() ? SQL.toUtf8() : ComMarcadoresDoServidor(SQL, &marcadores);
         if (texto.isEmpty())
