@@ -853,9 +853,11 @@ bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos
         std::vector<QSet<QByteArray>> meusPendentes(static_cast<size_t>(colunas));
         const auto le = [&](int i, const char *s, int t, QVariant &campo) {
             if (!LeValor(leitura[size_t(i)], s, t, campo, vistos[size_t(i)])) {
-                // The text itself for now, shared with the rows alike.
-                const auto p = meusPendentes[size_t(i)].insert(QByteArray(s, t));
-                campo = QVariant(*p);
+                // The text itself for now, shared with the rows alike (a
+                // copy made only for a text not seen before).
+                QSet<QByteArray> &meus = meusPendentes[size_t(i)];
+                const auto achado = meus.constFind(QByteArray::fromRawData(s, t));
+                campo = QVariant(achado != meus.cend() ? *achado : *meus.insert(QByteArray(s, t)));
             }
         };
         for (;;) {
