@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <charconv>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -136,20 +137,29 @@ void EmPartes(int total, const std::function<void(int, int)> &parte)
 }
 
 // A value as a number that orders as the value does (nulls are told apart
-// by the caller: every number is a possible value).
+// by the caller: every number is a possible value). The type the column's
+// values are held in is read in place; any other is converted.
 int64_t ChaveOrdem(const QVariant &v, TTipoCampo tipo)
 {
+    const int id = v.metaType().id();
+    const void *dado = v.constData();
     switch (tipo) {
     case TTipoCampo::Numerico:
+        if (v.metaType() == QMetaType::fromType<Moeda>())
+            return static_cast<const Moeda *>(dado)->Bruto();
         return Moeda::DeVariant(v).Bruto();
     case TTipoCampo::Data:
-        return v.toDate().toJulianDay();
+        return id == QMetaType::QDate ? static_cast<const QDate *>(dado)->toJulianDay() : v.toDate().toJulianDay();
     case TTipoCampo::DataHora: {
         // Wall-clock order, as the columns hold no time zone.
         const QDateTime d = v.toDateTime();
         return d.date().toJulianDay() * 86400000 + d.time().msecsSinceStartOfDay();
     }
     default:
+        if (id == QMetaType::Int)
+            return *static_cast<const int *>(dado);
+        if (id == QMetaType::LongLong)
+            return *static_cast<const qlonglong *>(dado);
         return v.toLongLong();
     }
 }
@@ -185,45 +195,121 @@ int TConsultaLote::Indice(const QStringList &nomes, const QString &nome)
     throw EErro(QStringLiteral("Campo '%1' não encontrado.").arg(nome));
 }
 
+namespace {
+
+bool LetraDeNome(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
+// What a walk through a statement found outside its quotes (and, when
+// asked, its comments).
+struct TPercurso {
+    struct TMarcador {
+        qsizetype Inicio, Fim;  // ":Nome" in the text
+    };
+    std::vector<TMarcador> Marcadores;
+    bool OutroMarcador = false;  // a '?': a marker of another kind
+    // A quoting the walk does not read ('\'' inside E'...', $$...$$) or a
+    // '$' (a "$1" of its own): where a quote ends is not known here.
+    bool AspasIncertas = false;
+    qsizetype Primeiro = -1;  // its first character outside comments and blanks
+    qsizetype Fim = 0;  // just past its last one
+    std::vector<qsizetype> PontosEVirgula;
+};
+
+// The ":Nome" markers as the driver finds them: not inside quotes, not the
+// second ':' of a "::" cast; with `comentarios`, none inside a comment.
+TPercurso Percorre(const QString &sql, bool comentarios)
+{
+    TPercurso p;
+    const qsizetype n = sql.size();
+    QChar aspa;
+    for (qsizetype i = 0; i < n;) {
+        const QChar ch = sql.at(i);
+        const QChar seguinte = i + 1 < n ? sql.at(i + 1) : QChar();
+        if (!aspa.isNull()) {
+            if (ch == aspa) {
+                aspa = QChar();
+                p.Fim = i + 1;
+            }
+            ++i;
+            continue;
+        }
+        if (comentarios && ch == u'-' && seguinte == u'-') {
+            while (i < n && sql.at(i) != u'\n')
+                ++i;
+            continue;
+        }
+        if (comentarios && ch == u'/' && seguinte == u'*') {
+            // The server's block comments nest.
+            int nivel = 0;
+            do {
+                if (sql.at(i) == u'/' && i + 1 < n && sql.at(i + 1) == u'*')
+                    ++nivel, i += 2;
+                else if (sql.at(i) == u'*' && i + 1 < n && sql.at(i + 1) == u'/')
+                    --nivel, i += 2;
+                else
+                    ++i;
+            } while (nivel > 0 && i < n);
+            continue;
+        }
+        if (ch.isSpace()) {
+            ++i;
+            continue;
+        }
+        if (p.Primeiro < 0)
+            p.Primeiro = i;
+        p.Fim = i + 1;
+        if (ch == u':' && (i == 0 || sql.at(i - 1) != u':') && LetraDeNome(seguinte)) {
+            qsizetype fim = i + 2;
+            while (fim < n && LetraDeNome(sql.at(fim)))
+                ++fim;
+            p.Marcadores.push_back({i, fim});
+            p.Fim = i = fim;
+            continue;
+        }
+        if (ch == u'\'' || ch == u'"' || ch == u'`') {
+            if (ch == u'\'' && i > 0 && (sql.at(i - 1) == u'e' || sql.at(i - 1) == u'E')
+                && (i < 2 || !LetraDeNome(sql.at(i - 2))))
+                p.AspasIncertas = true;
+            aspa = ch;
+        } else if (ch == u'$') {
+            p.AspasIncertas = true;
+        } else if (ch == u'?') {
+            p.OutroMarcador = true;
+        } else if (ch == u';') {
+            p.PontosEVirgula.push_back(i);
+        }
+        ++i;
+    }
+    return p;
+}
+
+} // namespace
+
 // The statement with its ":Nome" markers turned into the server's "$n", as
 // the driver turns them when it prepares a statement: one number per marker,
 // none inside quotes or in a "::" cast.
 QByteArray ComMarcadoresDoServidor(const QString &sql, QStringList *nomes)
 {
-    const auto letra = [](QChar c) {
-        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_';
-    };
+    const TPercurso p = Percorre(sql, false);
+    if (p.OutroMarcador)
+        return {};  // a marker of another kind: the driver's reading is not this one's
     QString r;
     r.reserve(sql.size() + 16);
-    QChar aspa;
+    qsizetype desde = 0;
     int n = 0;
-    for (qsizetype i = 0; i < sql.size();) {
-        const QChar ch = sql.at(i);
-        if (!aspa.isNull()) {
-            if (ch == aspa)
-                aspa = QChar();
-            r += ch;
-            ++i;
-        } else if (ch == u':' && (i == 0 || sql.at(i - 1) != u':') && i + 1 < sql.size() && letra(sql.at(i + 1))) {
-            qsizetype fim = i + 2;
-            while (fim < sql.size() && letra(sql.at(fim)))
-                ++fim;
-            r += u'$' + QString::number(++n);
-            if (nomes)
-                *nomes << sql.mid(i + 1, fim - i - 1);
-            i = fim;
-        } else {
-            if (ch == u'\'' || ch == u'"' || ch == u'`')
-                aspa = ch;
-            else if (ch == u'?')
-                return {};  // a marker of another kind: the driver's reading is not this one's
-            r += ch;
-            ++i;
-        }
+    for (const TPercurso::TMarcador &m : p.Marcadores) {
+        r += QStringView(sql).mid(desde, m.Inicio - desde);
+        r += u'$' + QString::number(++n);
+        if (nomes)
+            *nomes << sql.mid(m.Inicio + 1, m.Fim - m.Inicio - 1);
+        desde = m.Fim;
     }
+    r += QStringView(sql).mid(desde);
     return r.toUtf8();
 }
-
 
 void TConsultaLote::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas)
 {
@@ -448,7 +534,8 @@ void TConsultaLote::Ordena(const QStringList &nomes, const QVector<TTipoCampo> &
         for (size_t l = size_t(inicio); l < size_t(fim); ++l)
             for (size_t c = 0; c < colunas.size(); ++c) {
                 const QVariant &v = base[l][colunas[c]];
-                const bool nulo = v.isNull() || !v.isValid();
+                // An invalid value is a null too.
+                const bool nulo = v.isNull();
                 chaves[l * k + 2 * c] = nulo ? 1 : 0;
                 chaves[l * k + 2 * c + 1] = nulo ? 0 : ChaveOrdem(v, tipos[colunas[c]]);
             }
@@ -498,6 +585,68 @@ void TConsultaLote::Ordena(const QStringList &nomes, const QVector<TTipoCampo> &
     linhas = std::move(ordenadas);
 }
 
+namespace {
+
+// A value of COPY's text form with its backslash escapes undone, in place
+// (it only shrinks); its new length.
+int DesfazEscapes(char *s, int n)
+{
+    char *w = static_cast<char *>(std::memchr(s, '\\', size_t(n)));
+    if (!w)
+        return n;
+    const char *r = w, *fim = s + n;
+    const auto hexa = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    };
+    while (r < fim) {
+        const char c = *r++;
+        if (c != '\\' || r == fim) {
+            *w++ = c;
+            continue;
+        }
+        const char e = *r++;
+        switch (e) {
+        case 'b': *w++ = '\b'; break;
+        case 'f': *w++ = '\f'; break;
+        case 'n': *w++ = '\n'; break;
+        case 'r': *w++ = '\r'; break;
+        case 't': *w++ = '\t'; break;
+        case 'v': *w++ = '\v'; break;
+        case 'x':
+            if (r < fim && hexa(*r) >= 0) {
+                int v = hexa(*r++);
+                if (r < fim && hexa(*r) >= 0)
+                    v = v * 16 + hexa(*r++);
+                *w++ = char(v);
+            } else {
+                *w++ = e;
+            }
+            break;
+        default:
+            if (e >= '0' && e <= '7') {
+                int v = e - '0';
+                for (int k = 0; k < 2 && r < fim && *r >= '0' && *r <= '7'; ++k)
+                    v = v * 8 + (*r++ - '0');
+                *w++ = char(v);
+            } else {
+                *w++ = e;  // "\\" and any other character stand for themselves
+            }
+        }
+    }
+    return int(w - s);
+}
+
+// The first word of a statement, upper case.
+QString PrimeiraPalavra(const QString &sql, qsizetype desde)
+{
+    qsizetype fim = desde;
+    while (fim < sql.size() && LetraDeNome(sql.at(fim)))
+        ++fim;
+    return fim == desde ? sql.mid(desde, 1) : sql.mid(desde, fim - desde).toUpper();
+}
+
+} // namespace
+
 bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas)
 {
     TConexao &c = Conexao ? *Conexao : ConexaoAtual();
@@ -508,16 +657,10 @@ bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos
     const PGTransactionStatusType estado = PQtransactionStatus(pq);
     if (estado != PQTRANS_IDLE && estado != PQTRANS_INTRANS)
         return false;
-    QStringList marcadores;
-    const QByteArray texto = Parametros.Vazio() ? SQL.toUtf8() : ComMarcadoresDoServidor(SQL, &marcadores);
-    if (texto.isEmpty())
-        return false;
-    // Each marker's value as the text the server reads; anything but whole
-    // numbers, texts and what the binding turns into text goes the
-    // driver's way.
-    std::vector<QByteArray> valores;
-    std::vector<const char *> ponteiros;
-    for (const QString &m : marcadores) {
+    // A marker's value as the text the server reads (null for NULL); false
+    // for anything but whole numbers, texts and what the binding turns into
+    // text, which goes the driver's way.
+    const auto valorDe = [&](const QString &m, QByteArray &valor, bool &nulo) {
         const auto &itens = Parametros.Itens();
         const auto achado = std::find_if(itens.begin(), itens.end(), [&m](const auto &i) {
             return i.first.compare(m, Qt::CaseInsensitive) == 0;
@@ -525,27 +668,127 @@ bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos
         if (achado == itens.end())
             return false;
         const QVariant v = ValorParaBanco(achado->second);
-        if (!v.isValid() || v.isNull()) {
-            valores.emplace_back();
-            continue;
-        }
+        nulo = !v.isValid() || v.isNull();
+        if (nulo)
+            return true;
         switch (v.metaType().id()) {
         case QMetaType::Int:
         case QMetaType::LongLong:
         case QMetaType::UInt:
         case QMetaType::ULongLong:
         case QMetaType::QString:
-            valores.push_back(v.toString().toUtf8());
-            break;
+            valor = v.toString().toUtf8();
+            return true;
         default:
             return false;
         }
+    };
+    // The rows as COPY's text: one buffer a row, no result of its own per
+    // row. COPY takes no bound values, so each marker's value goes in as a
+    // quoted literal, which the server reads as it reads an untyped
+    // parameter; a statement COPY cannot wrap, or that this walk cannot read
+    // for sure, goes one row per result.
+    QByteArray comando;
+    {
+        const TPercurso p = Percorre(SQL, true);
+        bool serve = !p.OutroMarcador && !p.AspasIncertas && p.Primeiro >= 0
+                     && (p.PontosEVirgula.empty() || (p.PontosEVirgula.size() == 1 && p.PontosEVirgula[0] == p.Fim - 1));
+        if (serve) {
+            const QString primeira = PrimeiraPalavra(SQL, p.Primeiro);
+            serve = primeira == QLatin1String("SELECT") || primeira == QLatin1String("WITH")
+                    || primeira == QLatin1String("VALUES") || primeira == QLatin1String("TABLE") || primeira == QLatin1String("(");
+        }
+        // Up to the ';' that ends it, if any; what follows it is blanks and comments.
+        const qsizetype ate = p.PontosEVirgula.empty() ? SQL.size() : p.PontosEVirgula[0];
+        qsizetype desde = 0;
+        for (size_t k = 0; serve && k < p.Marcadores.size(); ++k) {
+            const TPercurso::TMarcador &m = p.Marcadores[k];
+            QByteArray valor;
+            bool nulo = false;
+            if (!valorDe(SQL.mid(m.Inicio + 1, m.Fim - m.Inicio - 1), valor, nulo)) {
+                serve = false;
+                break;
+            }
+            comando += QStringView(SQL).mid(desde, m.Inicio - desde).toUtf8();
+            if (nulo) {
+                comando += " NULL ";
+            } else {
+                char *literal = PQescapeLiteral(pq, valor.constData(), size_t(valor.size()));
+                if (!literal) {
+                    serve = false;
+                    break;
+                }
+                // Apart from its neighbours: it neither joins a quote nor
+                // becomes another kind of string.
+                comando += ' ';
+                comando += literal;
+                comando += ' ';
+                PQfreemem(literal);
+            }
+            desde = m.Fim;
+        }
+        if (serve)
+            comando += QStringView(SQL).mid(desde, ate - desde).toUtf8();
+        else
+            comando.clear();
     }
-    for (size_t i = 0; i < valores.size(); ++i)
-        ponteiros.push_back(valores[i].isNull() ? nullptr : valores[i].constData());
-    if (!PQsendQueryParams(pq, texto.constData(), int(ponteiros.size()), nullptr, ponteiros.data(), nullptr, nullptr, 0))
-        return false;
-    PQsetSingleRowMode(pq);
+    QString erro, codigoErro;
+    const auto anotaErro = [&](const PGresult *r) {
+        if (!erro.isEmpty())
+            return;
+        // The driver's wording of the server's error.
+        codigoErro = QString::fromLatin1(r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr);
+        erro = (QString::fromUtf8(PQerrorMessage(pq)) + QStringLiteral("(%1)").arg(codigoErro)).trimmed();
+    };
+    const auto falha = [&] {
+        c.VerificaQueda(codigoErro);
+        throw EErroBanco(erro, SQL, codigoErro);
+    };
+    bool copia = !comando.isEmpty();
+    PGresult *descricao = nullptr;
+    if (copia) {
+        // The columns as the server describes the statement itself.
+        PGresult *r = PQprepare(pq, "", comando.constData(), 0, nullptr);
+        if (PQresultStatus(r) == PGRES_COMMAND_OK) {
+            PQclear(r);
+            r = PQdescribePrepared(pq, "");
+        }
+        if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+            anotaErro(r);
+            PQclear(r);
+            falha();
+        }
+        if (PQnfields(r) == 0) {
+            // No rows to copy (a SELECT INTO makes a table, which COPY refuses).
+            PQclear(r);
+            copia = false;
+        } else {
+            descricao = r;
+            comando = "COPY (" + comando + "\n) TO STDOUT";
+            if (!PQsendQuery(pq, comando.constData())) {
+                PQclear(descricao);
+                anotaErro(nullptr);
+                falha();
+            }
+        }
+    }
+    if (!copia) {
+        QStringList marcadores;
+        const QByteArray texto = Parametros.Vazio() ? SQL.toUtf8() : ComMarcadoresDoServidor(SQL, &marcadores);
+        if (texto.isEmpty())
+            return false;
+        std::vector<QByteArray> valores(size_t(marcadores.size()));
+        std::vector<const char *> ponteiros;
+        for (qsizetype i = 0; i < marcadores.size(); ++i) {
+            bool nulo = false;
+            if (!valorDe(marcadores[i], valores[size_t(i)], nulo))
+                return false;
+            ponteiros.push_back(nulo ? nullptr : valores[size_t(i)].constData());
+        }
+        if (!PQsendQueryParams(pq, texto.constData(), int(ponteiros.size()), nullptr, ponteiros.data(), nullptr, nullptr, 0))
+            return false;
+        PQsetSingleRowMode(pq);
+    }
 
     // How each column is read: whole numbers, amounts and texts here;
     // anything else, and a value these cannot read, by the driver after
@@ -582,13 +825,19 @@ bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos
         }
     };
 
-    // Rows arrive one result each; they go in batches to threads that parse
-    // them while this one takes the next. Each row keeps room for the
-    // columns the joined statements add (two a statement as a rule).
+    // Rows arrive one each (a result, or a line of COPY); they go in
+    // batches to threads that parse them while this one takes the next.
+    // Each row keeps room for the columns the joined statements add (two a
+    // statement as a rule).
     constexpr size_t PorLote = 512;
     const int reserva = 4 * int(Juncoes.size());
+    struct TLinhaCopia {
+        char *Texto;
+        int Tamanho;
+    };
     struct TLote {
         std::vector<PGresult *> Resultados;
+        std::vector<TLinhaCopia> Copias;
         std::vector<Registro> Linhas;
     };
     std::deque<TLote> lotes;  // its elements stay put as more are added
@@ -602,6 +851,15 @@ bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos
     const auto trabalha = [&] {
         std::vector<TTextosVistos> vistos(static_cast<size_t>(colunas));
         std::vector<QSet<QByteArray>> meusPendentes(static_cast<size_t>(colunas));
+        const auto le = [&](int i, const char *s, int t, QVariant &campo) {
+            if (!LeValor(leitura[size_t(i)], s, t, campo, vistos[size_t(i)])) {
+                // The text itself for now, shared with the rows alike (a
+                // copy made only for a text not seen before).
+                QSet<QByteArray> &meus = meusPendentes[size_t(i)];
+                const auto achado = meus.constFind(QByteArray::fromRawData(s, t));
+                campo = QVariant(achado != meus.cend() ? *achado : *meus.insert(QByteArray(s, t)));
+            }
+        };
         for (;;) {
             TLote *lote;
             {
@@ -612,27 +870,52 @@ bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos
                 lote = fila.front();
                 fila.pop_front();
             }
-            lote->Linhas.resize(lote->Resultados.size());
+            lote->Linhas.resize(lote->Resultados.size() + lote->Copias.size());
             for (size_t k = 0; k < lote->Resultados.size(); ++k) {
                 PGresult *r = lote->Resultados[k];
                 Registro reg;
                 reg.reserve(colunas + reserva);
                 reg.resize(colunas);
                 QVariant *campo = reg.data();
-                for (int i = 0; i < colunas; ++i) {
-                    if (PQgetisnull(r, 0, i))
-                        continue;
-                    const char *s = PQgetvalue(r, 0, i);
-                    const int t = PQgetlength(r, 0, i);
-                    if (!LeValor(leitura[size_t(i)], s, t, campo[i], vistos[size_t(i)])) {
-                        // The text itself for now, shared with the rows alike.
-                        const auto p = meusPendentes[size_t(i)].insert(QByteArray(s, t));
-                        campo[i] = QVariant(*p);
-                    }
-                }
+                for (int i = 0; i < colunas; ++i)
+                    if (!PQgetisnull(r, 0, i))
+                        le(i, PQgetvalue(r, 0, i), PQgetlength(r, 0, i), campo[i]);
                 lote->Linhas[k] = std::move(reg);
                 PQclear(r);
                 lote->Resultados[k] = nullptr;
+            }
+            for (size_t k = 0; k < lote->Copias.size(); ++k) {
+                // Values apart by tabs, "\N" for a null, the line's end last.
+                char *s = lote->Copias[k].Texto;
+                int tamanho = lote->Copias[k].Tamanho;
+                if (tamanho > 0 && s[tamanho - 1] == '\n')
+                    --tamanho;
+                char *const fimLinha = s + tamanho;
+                Registro reg;
+                reg.reserve(colunas + reserva);
+                reg.resize(colunas);
+                QVariant *campo = reg.data();
+                // No columns: an empty line. More values than columns: one too many counted.
+                int i = 0;
+                for (char *p = s; colunas > 0 || p != fimLinha;) {
+                    char *tab = static_cast<char *>(std::memchr(p, '\t', size_t(fimLinha - p)));
+                    char *const ate = tab ? tab : fimLinha;
+                    if (i == colunas) {
+                        ++i;
+                        break;
+                    }
+                    if (!(ate - p == 2 && p[0] == '\\' && p[1] == 'N'))
+                        le(i, p, DesfazEscapes(p, int(ate - p)), campo[i]);
+                    ++i;
+                    if (!tab)
+                        break;
+                    p = tab + 1;
+                }
+                if (i != colunas)
+                    throw EErroBanco(QStringLiteral("Linha do servidor com %1 valores em vez de %2.").arg(i).arg(colunas), SQL);
+                lote->Linhas[lote->Resultados.size() + k] = std::move(reg);
+                PQfreemem(s);
+                lote->Copias[k].Texto = nullptr;
             }
         }
         std::lock_guard<std::mutex> l(guarda);
@@ -658,6 +941,13 @@ bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos
         }
     };
     TLote *atual = nullptr;
+    const auto loteAtual = [&]() -> TLote & {
+        if (!atual) {
+            std::lock_guard<std::mutex> l(guarda);
+            atual = &lotes.emplace_back();
+        }
+        return *atual;
+    };
     const auto entrega = [&] {
         if (!atual)
             return;
@@ -668,35 +958,82 @@ bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos
         atual = nullptr;
         avisa.notify_one();
     };
-    QString erro, codigoErro;
-    for (;;) {
+    if (copia) {
+        descreve(descricao);
+        PQclear(descricao);
+        pendentes.resize(size_t(colunas));
         PGresult *r = PQgetResult(pq);
-        if (!r)
-            break;
-        const ExecStatusType status = PQresultStatus(r);
-        if (status == PGRES_SINGLE_TUPLE && erro.isEmpty()) {
-            if (colunas < 0) {
-                descreve(r);
-                inicia();
-            }
-            if (!atual) {
-                std::lock_guard<std::mutex> l(guarda);
-                atual = &lotes.emplace_back();
-            }
-            atual->Resultados.push_back(r);
-            if (atual->Resultados.size() >= PorLote)
-                entrega();
-            continue;
-        }
-        if (status == PGRES_TUPLES_OK && colunas < 0) {
-            descreve(r);
-            pendentes.resize(size_t(colunas));
-        } else if (status != PGRES_TUPLES_OK && status != PGRES_SINGLE_TUPLE && erro.isEmpty()) {
-            // The driver's wording of the server's error.
-            codigoErro = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
-            erro = (QString::fromUtf8(PQerrorMessage(pq)) + QStringLiteral("(%1)").arg(codigoErro)).trimmed();
-        }
+        const bool copiando = PQresultStatus(r) == PGRES_COPY_OUT;
+        if (!copiando)
+            anotaErro(r);
         PQclear(r);
+        // The link's failure as libpq words it, until the server's own error comes.
+        bool erroDoLink = false;
+        if (copiando) {
+            inicia();
+            for (;;) {
+                char *texto = nullptr;
+                const int n = PQgetCopyData(pq, &texto, 0);
+                if (n < 0) {
+                    // -2: the link failed; the server's own error comes as a result.
+                    if (n == -2) {
+                        anotaErro(nullptr);
+                        erroDoLink = true;
+                    }
+                    break;
+                }
+                TLote &lote = loteAtual();
+                lote.Copias.push_back({texto, n});
+                if (lote.Copias.size() >= PorLote)
+                    entrega();
+            }
+        }
+        bool parado = false;
+        while ((r = PQgetResult(pq))) {
+            const ExecStatusType status = PQresultStatus(r);
+            // Still copying after a failed read: the session cannot go on.
+            parado = status == PGRES_COPY_OUT;
+            if (status != PGRES_COMMAND_OK && !parado) {
+                if (erroDoLink)
+                    erro.clear();
+                erroDoLink = false;
+                anotaErro(r);
+            }
+            PQclear(r);
+            if (parado)
+                break;
+        }
+        if (parado) {
+            anotaErro(nullptr);
+            // So that the session is dropped and the next statement reconnects.
+            if (codigoErro.isEmpty())
+                codigoErro = QStringLiteral("08P01");
+        }
+    } else {
+        for (;;) {
+            PGresult *r = PQgetResult(pq);
+            if (!r)
+                break;
+            const ExecStatusType status = PQresultStatus(r);
+            if (status == PGRES_SINGLE_TUPLE && erro.isEmpty()) {
+                if (colunas < 0) {
+                    descreve(r);
+                    inicia();
+                }
+                TLote &lote = loteAtual();
+                lote.Resultados.push_back(r);
+                if (lote.Resultados.size() >= PorLote)
+                    entrega();
+                continue;
+            }
+            if (status == PGRES_TUPLES_OK && colunas < 0) {
+                descreve(r);
+                pendentes.resize(size_t(colunas));
+            } else if (status != PGRES_TUPLES_OK && status != PGRES_SINGLE_TUPLE) {
+                anotaErro(r);
+            }
+            PQclear(r);
+        }
     }
     if (erro.isEmpty())
         entrega();
@@ -709,16 +1046,24 @@ bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos
         t.join();
     if (threads.empty() && colunas >= 0 && erro.isEmpty())
         trabalha();
-    if (!erro.isEmpty()) {
-        for (TLote &l : lotes)
+    const auto libera = [&] {
+        for (TLote &l : lotes) {
             for (PGresult *r : l.Resultados)
                 if (r)
                     PQclear(r);
-        c.VerificaQueda(codigoErro);
-        throw EErroBanco(erro, SQL, codigoErro);
+            for (const TLinhaCopia &t : l.Copias)
+                if (t.Texto)
+                    PQfreemem(t.Texto);
+        }
+    };
+    if (!erro.isEmpty()) {
+        libera();
+        falha();
     }
-    if (erroThread)
+    if (erroThread) {
+        libera();
         std::rethrow_exception(erroThread);
+    }
     if (colunas < 0)
         throw EErroBanco(QStringLiteral("O servidor não descreveu o resultado."), SQL);
     qsizetype total = 0;

@@ -5,19 +5,23 @@
 #include "data/ConsultaLote.h"
 #include "data/Erros.h"
 #include "data/Sql.h"
+#include "session/ULoginSQL.h"
 #include "support/BancoTeste.h"
+#include "support/SessaoTeste.h"
 
 #include <QTest>
+#include <cmath>
 #include <memory>
 
 class TestConsultaLote : public QObject {
     Q_OBJECT
-    std::unique_ptr<TBancoTeste> m_banco;
+    // A database at the current schema, for a login tied to an agent.
+    std::unique_ptr<TSessaoTeste> m_sessao;
 
 private slots:
     void initTestCase()
     {
-        m_banco = std::make_unique<TBancoTeste>(QStringLiteral("consultalote"));
+        m_sessao = std::make_unique<TSessaoTeste>(QStringLiteral("consultalote"));
         Executa(QStringLiteral(
             "CREATE TABLE Valores (Cd INTEGER PRIMARY KEY, Nome VARCHAR(20), Texto TEXT, Fixo CHAR(4),"
             " Valor NUMERIC(19,4), Taxa NUMERIC(9,6), Momento TIMESTAMP(3), Dia DATE, Hora TIME, Ativo BOOLEAN,"
@@ -32,8 +36,29 @@ private slots:
             " (4, 'BRUNO', 'x', 'C', 922337203685477.5807, 0, '2025-12-31 23:59:59.999', '2025-12-31', '00:00', true, 0, 0),"
             " (5, 'BRUNO', 'y', 'C', -922337203685477.5807, -2.5, '2026-03-01 10:00:00.249', '2024-02-29', '23:59:59', NULL, 1, 1),"
             " (6, 'ANA', 'z', 'AB', 0, 3, '2026-03-01 10:00:00.250', '2026-03-02', '12:00', false, 2, 2)"));
+        // Texts the rows' transport has to escape: tabs, line ends,
+        // backslashes (at the end too), "\N" as a text, control characters,
+        // empty texts beside nulls; the widest amounts and whole numbers.
+        Executa(QStringLiteral(
+            "CREATE TABLE Dificeis (Cd INTEGER PRIMARY KEY, Texto TEXT, Nome VARCHAR(30), Fixo CHAR(3), Valor NUMERIC(19,4),"
+            " Grande BIGINT, Dia DATE, Momento TIMESTAMP(3), Bytes BYTEA, Real8 FLOAT8, Lista TEXT[])"));
+        Executa(QString::fromUtf8(
+            "INSERT INTO Dificeis VALUES"
+            " (1, E'a\\tb', E'linha1\\nlinha2', E'\\t', 1.5, 1, '2026-01-31', '2026-01-31 23:59:59.999', E'\\\\x00ff5c', 0.1,"
+            "  ARRAY[E'a\\tb', 'c,d', NULL]),"
+            " (2, E'c:\\\\pasta\\\\', E'\\\\N', 'N', -0.0001, -1, '2000-02-29', '2000-02-29 00:00:00', '', -0.0, '{}'),"
+            " (3, '', '', '', 0, 0, '1900-01-01', '1900-01-01 12:00:00.001', NULL, 'NaN', ARRAY['']),"
+            " (4, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),"
+            " (5, 'ação ÇÃO ñ ü € 😀', E'\\r\\b\\f\\v\\x01\\x7f', 'é', -922337203685477.5807, -9223372036854775808,"
+            "  '0001-01-01', '0001-01-01 00:00:00', E'\\\\x5c4e', '-Infinity', ARRAY['\\N']),"
+            " (6, E'\\\\\\\\N', E'\\t\\t', E'\\\\', 922337203685477.5807, 9223372036854775807, '9999-12-31',"
+            "  '9999-12-31 23:59:59.999', E'\\\\x0a090d', 1e300, ARRAY[E'\\\\']),"
+            " (7, E'fim\\\\', E'\\n', ' ', 12345.6789, 42, '2026-03-01', '2026-03-01 10:00:00.250', E'\\\\x', 3.14,"
+            "  ARRAY['\"', ' ']),"
+            " (8, E'\\\\N', E'\\\\t', 'a b', -1, 7, '2024-02-29', '2024-02-29 12:34:56.789', E'\\\\x5c', 2.5e-10,"
+            "  ARRAY['x'])"));
     }
-    void cleanupTestCase() { m_banco.reset(); }
+    void cleanupTestCase() { m_sessao.reset(); }
 
     void mesmosValores_data()
     {
@@ -65,6 +90,11 @@ private slots:
         // Texts each on one row (read without looking them up once that is
         // clear) beside texts that repeat, and a column that starts repeating
         // late, in slices (or batches) on several threads.
+        // Each kind of text the transport escapes, null beside empty, and
+        // the types the driver reads (bytes, floats, arrays) with them.
+        caso("awkward values", "SELECT * FROM Dificeis WHERE Cd >= :Minimo ORDER BY Cd");
+        caso("awkward values, repeated on several threads",
+             "SELECT D.*, G FROM Dificeis D CROSS JOIN generate_series(1, 6000) G WHERE Cd >= :Minimo ORDER BY G, Cd");
         caso("texts that hardly repeat",
              "SELECT G, 'CLIENTE ' || G AS Nome, CASE WHEN G % 3 = 0 THEN NULL ELSE 'ANA' END AS Repetido,"
              " CASE WHEN G < 20000 THEN 'T' || G ELSE 'FIM' END AS Tarde"
@@ -97,13 +127,36 @@ private slots:
 
     // A statement the server fails after sending rows: its error, as the
     // driver words it, and the session usable after; in a transaction of
-    // the reader's own, too.
+    // the reader's own, too. The same when the server ends the session
+    // midway: the link is dropped and the next statement reconnects. Both
+    // as COPY's lines and one row per result (a '$' quote keeps a
+    // statement from COPY).
+    void erroNoMeioDasLinhas_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("texto");
+        // Unsorted, so rows go out before the failing one is reached.
+        const QString divide = QStringLiteral("SELECT Cd, 10 / (G - 9000) AS Conta FROM generate_series(1, 12000) G CROSS JOIN Valores");
+        const QString encerra = QStringLiteral(
+            "SELECT Cd, CASE WHEN G = 9000 THEN pg_terminate_backend(pg_backend_pid()) END AS Fim"
+            " FROM generate_series(1, 12000) G CROSS JOIN Valores");
+        for (const auto &[via, extra] : {std::pair<const char *, QString>{"copy", QString()},
+                                         {"one row per result", QStringLiteral(" WHERE $$a$$ <> $$b$$")}}) {
+            QTest::newRow(QByteArray("division by zero, ").append(via).constData())
+                << divide + extra << QStringLiteral("22012") << QStringLiteral("division by zero");
+            QTest::newRow(QByteArray("session ended, ").append(via).constData())
+                << encerra + extra << QStringLiteral("57P01") << QStringLiteral("terminating connection");
+        }
+    }
     void erroNoMeioDasLinhas()
     {
+        QFETCH(QString, sql);
+        QFETCH(QString, codigo);
+        QFETCH(QString, texto);
         for (bool instantaneo : {false, true}) {
             TConsultaLote l;
-            // Unsorted, so rows go out before the failing one is reached.
-            l.SQL = QStringLiteral("SELECT Cd, 10 / (G - 9000) AS Conta FROM generate_series(1, 12000) G CROSS JOIN Valores");
+            l.SQL = sql;
             l.AoChegar = true;
             try {
                 if (instantaneo)
@@ -112,13 +165,71 @@ private slots:
                     l.Open();
                 QFAIL("no error");
             } catch (const EErroBanco &e) {
-                QCOMPARE(e.CodigoEstado(), QStringLiteral("22012"));
-                QVERIFY2(e.Mensagem().contains(QStringLiteral("division by zero")) || e.Mensagem().contains(QStringLiteral("divisão")),
-                         qPrintable(e.Mensagem()));
+                QCOMPARE(e.CodigoEstado(), codigo);
+                QVERIFY2(e.Mensagem().contains(texto), qPrintable(e.Mensagem()));
             }
             QVERIFY(!l.Active());
             QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Valores")).toInt(), 6);
         }
+    }
+
+    // Which way the rows come (COPY, or one row per result) and that a
+    // marker's value stays a value either way: quotes, backslashes, a
+    // statement's end and a comment inside it, a line end, an empty text.
+    // A statement's trailing ';' and comments, a marker inside a comment
+    // (left there), an apostrophe in a comment.
+    void marcadoresComoValores_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("copia");
+        const QString copia = QStringLiteral("current_query() LIKE 'COPY (%' AS Copia");
+        const auto caso = [&](const char *nome, const QString &sql, bool pelaCopia) {
+            QTest::newRow(nome) << QString(sql).replace(QStringLiteral("COPIA"), copia) << pelaCopia;
+        };
+        caso("plain", QStringLiteral("SELECT COPIA, CAST(:v AS TEXT) AS V, :n AS N"), true);
+        caso("cast after the marker", QStringLiteral("SELECT COPIA, :v::TEXT AS V, :n AS N FROM Valores WHERE Cd = :n"), true);
+        caso("trailing semicolon", QStringLiteral("SELECT COPIA, CAST(:v AS TEXT) AS V, :n AS N ;  "), true);
+        caso("semicolon, then a comment", QStringLiteral("SELECT COPIA, CAST(:v AS TEXT) AS V, :n AS N; -- fim"), true);
+        caso("trailing line comment", QStringLiteral("SELECT COPIA, CAST(:v AS TEXT) AS V, :n AS N -- fim; :v"), true);
+        caso("nested block comment first",
+             QStringLiteral("/* a /* ; :v */ ' */ SELECT COPIA, CAST(:v AS TEXT) AS V, :n AS N"), true);
+        caso("marker inside a comment", QStringLiteral("SELECT COPIA, -- :v it's\n CAST(:v AS TEXT) AS V, :n AS N"), true);
+        caso("with", QStringLiteral("WITH X AS (SELECT CAST(:v AS TEXT) AS V) SELECT COPIA, V, :n AS N FROM X"), true);
+        caso("marker in quotes and names",
+             QStringLiteral("SELECT COPIA, CAST(:v AS TEXT) AS V, :n AS N, ':v' AS \":v\" FROM Valores WHERE Cd = :n"), true);
+        caso("escape string", QStringLiteral("SELECT COPIA, CAST(:v AS TEXT) AS V, :n AS N, E'\\'' AS Aspa"), false);
+        caso("dollar quote", QStringLiteral("SELECT COPIA, CAST(:v AS TEXT) AS V, :n AS N, $$a$$ AS D"), false);
+    }
+    void marcadoresComoValores()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, copia);
+        const QStringList valores{QStringLiteral("x'; DROP TABLE Valores; --"), QStringLiteral("a\\b\\\\c'"),
+                                  QStringLiteral("E'\\'"), QStringLiteral("\\N"),
+                                  QStringLiteral("linha\n) TO STDOUT; DROP TABLE Valores; COPY (SELECT 1"),
+                                  QStringLiteral("*/ 1 /*"), QString(""), QString::fromUtf8("ação\t$$")};
+        for (const QString &valor : valores) {
+            TConsultaLote l;
+            l.SQL = sql;
+            l.Parametros.Adiciona(QStringLiteral("v"), valor);
+            l.Parametros.Adiciona(QStringLiteral("n"), 1);
+            l.AoChegar = true;
+            l.Open();
+            QCOMPARE(l.RecordCount(), 1);
+            QCOMPARE(l.FieldByName(QStringLiteral("Copia")).AsBoolean(), copia);
+            QVERIFY(!l.FieldByName(QStringLiteral("V")).IsNull());
+            QCOMPARE(l.FieldByName(QStringLiteral("V")).AsString(), valor);
+            QCOMPARE(l.FieldByName(QStringLiteral("N")).AsInteger(), 1);
+        }
+        // A null stays a null.
+        TConsultaLote l;
+        l.SQL = sql;
+        l.Parametros.Adiciona(QStringLiteral("v"), QVariant(QMetaType(QMetaType::QString)));
+        l.Parametros.Adiciona(QStringLiteral("n"), 1);
+        l.AoChegar = true;
+        l.Open();
+        QVERIFY(l.FieldByName(QStringLiteral("V")).IsNull());
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Valores")).toInt(), 6);
     }
 
     // Names and ranks of a small statement joined to the rows by the
@@ -272,6 +383,45 @@ private slots:
         }
     }
 
+    // A login tied to an agent reads through COPY what the server's policy
+    // lets it read, as TQuery does: the agent's clients only, names with
+    // tabs, backslashes, quotes and accents as they stand.
+    void vinculado()
+    {
+        Executa(QStringLiteral("INSERT INTO Represen (CdRepresentante, DsRepresentante, DsFantasia) VALUES (1, 'ANA', 'ANA'),"
+                               " (2, 'BRUNO', 'BRUNO')"));
+        Executa(QString::fromUtf8("INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, InStatus, CdRepresentante) VALUES"
+                                  " (10, E'LOJA\\tA', E'A\\\\B', 1, 1), (20, 'LOJA B', 'B', 1, 2),"
+                                  " (30, 'SEM AGENTE', NULL, 1, NULL), (40, 'JOÃO''S \\N', '', 1, 1)"));
+        const QString sql = QStringLiteral(
+            "SELECT current_query() LIKE 'COPY (%' AS Copia, CdCliente, DsCliente, DsFantasia, CdRepresentante"
+            " FROM Clientes WHERE CdCliente >= :Minimo ORDER BY CdCliente");
+        for (int agente : {0, 1}) {
+            std::unique_ptr<TUsuarioVinculado> vinculo;
+            if (agente)
+                vinculo = std::make_unique<TUsuarioVinculado>(*m_sessao->Login, agente);
+            TQuery q;
+            q.SQL = sql;
+            q.SetParam(QStringLiteral("Minimo"), 1);
+            q.Open();
+            TConsultaLote l;
+            l.SQL = sql;
+            l.Parametros.Adiciona(QStringLiteral("Minimo"), 1);
+            l.AoChegar = true;
+            l.Open();
+            MesmosCampos(q, l);
+            QStringList lidos;
+            for (l.First(); !l.Eof(); l.Next()) {
+                QVERIFY(l.FieldByName(QStringLiteral("Copia")).AsBoolean());
+                lidos << l.FieldByName(QStringLiteral("CdCliente")).AsString() + u'=' + l.FieldByName(QStringLiteral("DsCliente")).AsString()
+                             + u'/' + l.FieldByName(QStringLiteral("DsFantasia")).AsString();
+            }
+            const QStringList doAgente{QStringLiteral("10=LOJA\tA/A\\B"), QString::fromUtf8("40=JOÃO'S \\N/")};
+            const QStringList todos{doAgente[0], QStringLiteral("20=LOJA B/B"), QStringLiteral("30=SEM AGENTE/"), doAgente[1]};
+            QCOMPARE(lidos, agente ? doAgente : todos);
+        }
+    }
+
 private:
     static void MesmosCampos(TQuery &q, TConsultaLote &l)
     {
@@ -284,13 +434,19 @@ private:
         }
         for (int linha = 0; linha < q.RecordCount(); ++linha)
             for (int i = 0; i < q.FieldCount(); ++i) {
+                // The statement's own text differs between the two ways.
+                if (q.Fields()[i]->FieldName().compare(QLatin1String("Copia"), Qt::CaseInsensitive) == 0)
+                    continue;
                 const QVariant a = q.ValorNaLinha(linha, i), b = l.ValorNaLinha(linha, i);
                 const QString onde = QStringLiteral("row %1, %2").arg(linha).arg(q.Fields()[i]->FieldName());
                 QVERIFY2(a.metaType() == b.metaType(), qPrintable(onde));
+                // NaN equals no number, itself included.
+                if (a.metaType().id() == QMetaType::Double && std::isnan(a.toDouble()) && std::isnan(b.toDouble()))
+                    continue;
                 QVERIFY2(a == b, qPrintable(onde + u' ' + a.toString() + u'/' + b.toString()));
             }
     }
 };
 
-QTEST_GUILESS_MAIN(TestConsultaLote)
+QTEST_MAIN(TestConsultaLote)
 #include "tst_ConsultaLote.moc"
