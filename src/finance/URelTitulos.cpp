@@ -1,6 +1,7 @@
 #include "URelTitulos.h"
 
 #include "Formatos.h"
+#include "LiberaAoFundo.h"
 #include "data/Erros.h"
 #include "URotinas.h"
 #include "params/UDamParametros.h"
@@ -25,6 +26,22 @@ const TColuna cFilial{0, 9}, cDocumento{10, 22}, cCodigo{33, 12}, cParte{46, 62}
 // TRelTitulosOutros
 const TColuna oEmissao{109, 13}, oVencto{123, 13}, oDias{137, 9}, oProdutos{147, 20}, oOutros{168, 20}, oTotal{189, 20},
     oCobranca{211, 29}, oObservacoes{241, 36};
+
+// A value's text as QVariant::toString gives it, without going through
+// its conversions for the kinds the rows hold.
+QString Texto(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::QString:
+        return *static_cast<const QString *>(v.constData());
+    case QMetaType::Int:
+        return QString::number(*static_cast<const int *>(v.constData()));
+    case QMetaType::LongLong:
+        return QString::number(*static_cast<const qlonglong *>(v.constData()));
+    default:
+        return v.toString();
+    }
+}
 
 } // namespace
 
@@ -54,6 +71,26 @@ TRelTitulos::~TRelTitulos()
 {
     if (DMParametros)
         DMParametros->DsAssuntoEmailDoc.clear();
+    // A year's rows, texts and pages are freed on another thread, not
+    // while the clerk waits for the preview to close.
+    if (auto paginas = QuickRep1.EntregaPaginas())
+        TLiberaAoFundo::Entrega(std::move(paginas));
+    qTitulos.Close();
+    struct TTextos {
+        std::vector<QString> Textos, Cabecalhos;
+    };
+    TLiberaAoFundo::Entrega(TTextos{std::move(m_textos), std::move(m_cabecalhos)});
+}
+
+TConsultaTitulos::~TConsultaTitulos()
+{
+    // Here, where the rows still go to this class's LiberaLinhas.
+    Close();
+}
+
+void TConsultaTitulos::LiberaLinhas(QVector<Registro> &&linhas)
+{
+    TLiberaAoFundo::Entrega(std::move(linhas));
 }
 
 const QStringList TRelTitulos::AjustesConsulta{QStringLiteral("SET LOCAL work_mem = '32MB'")};
@@ -410,7 +447,7 @@ TRelTitulos::TFazTexto TRelTitulos::FazCabecalho(int agrupar)
         return [this, nome = Lida("DsClienteFornecedor"), fantasia = Lida("DsFantasiaParte"), cdCidade = Lida("CdCidade"),
                 cidade = Lida("DsCidadeParte"), estado = Lida("CdEstadoParte"), fone = Lida("DsTelefoneParte"),
                 ddd = Lida("DsDddParte")](int l, TMemoTextos &) {
-            const auto campo = [this, l](const int *c) { return Valor(l, c).toString(); };
+            const auto campo = [this, l](const int *c) { return Texto(Valor(l, c)); };
             QString s = (m_filtro.Tipo == QLatin1String("D") ? QStringLiteral("Fornecedor: ") : QStringLiteral("Cliente: ")) +
                         campo(nome) + QStringLiteral(" (") + campo(fantasia) + QStringLiteral(") ");
             const QString nomeCidade = campo(cidade);
@@ -428,7 +465,7 @@ TRelTitulos::TFazTexto TRelTitulos::FazCabecalho(int agrupar)
         return [this, nome = Lida("DsRepresentante"), fantasia = Lida("DsFantasiaRepresentante"),
                 cdCidade = Lida("CdCidadeRepresentante"), cidade = Lida("DsCidadeRepresentante"),
                 estado = Lida("CdEstadoRepresentante"), fone = Lida("DsTelefoneRepresentante")](int l, TMemoTextos &) {
-            const auto campo = [this, l](const int *c) { return Valor(l, c).toString(); };
+            const auto campo = [this, l](const int *c) { return Texto(Valor(l, c)); };
             QString s = QStringLiteral("Vendedor: ") + campo(nome) + QStringLiteral(" (") + campo(fantasia) + QStringLiteral(") ");
             const QString nomeCidade = campo(cidade);
             if (Valor(l, cdCidade).toInt() > 0 && !nomeCidade.isEmpty())
@@ -590,7 +627,7 @@ void TRelTitulos::MontaBandas()
         return t;
     };
     const auto lido = [this](const char *n) {
-        return ColunaFeita([this, v = Lida(n)](int l, TMemoTextos &) { return Valor(l, v).toString(); });
+        return ColunaFeita([this, v = Lida(n)](int l, TMemoTextos &) { return Texto(Valor(l, v)); });
     };
     const auto data = [this](const char *n) {
         return ColunaFeita([this, v = Lida(n)](int l, TMemoTextos &m) { return m.Dia(Valor(l, v).toDate()); });
@@ -608,12 +645,12 @@ void TRelTitulos::MontaBandas()
     };
     const auto cobranca = [this] {
         return ColunaFeita([this, tipo = Lida("DsTipoCobranca"), conta = Lida("NrConta")](int l, TMemoTextos &m) {
-            return m.Cobranca(Valor(l, tipo).toString(), Valor(l, conta).toString());
+            return m.Cobranca(Texto(Valor(l, tipo)), Texto(Valor(l, conta)));
         });
     };
     const auto observacoes = [this] {
         return ColunaFeita(
-            [this, v = Lida("DsObservacoes")](int l, TMemoTextos &) { return Valor(l, v).toString().simplified(); });
+            [this, v = Lida("DsObservacoes")](int l, TMemoTextos &) { return Texto(Valor(l, v)).simplified(); });
     };
     texto(cFilial, cen, lido("CdFilial"));
     texto(cDocumento, esq, lido("NrDocumento"), true);
@@ -631,7 +668,7 @@ void TRelTitulos::MontaBandas()
     } else {
         if (obras)
             texto(cTerceira, esq, ColunaFeita([this, cd = Lida("CdObra"), ds = Lida("DsObra")](int l, TMemoTextos &) {
-                      return Valor(l, cd).toInt() > 0 ? Valor(l, ds).toString() : QString();
+                      return Valor(l, cd).toInt() > 0 ? Texto(Valor(l, ds)) : QString();
                   }), true);
         else
             texto(cTerceira, esq, lido("DsClasse"), true);
