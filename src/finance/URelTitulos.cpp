@@ -184,23 +184,11 @@ QString TRelTitulos::Sql(const TFiltroTitulos &f, bool outros, TParametros &p)
         sql += QStringLiteral(", F.DsFilial");
     if (f.Agrupar == 2)
         sql += QStringLiteral(", CAST(%1 AS date) AS DtQuebra").arg(quebra);
-    // The group headers' party and agent data only for their grouping. A
-    // party's only on the row its group starts (the party changes, or the
-    // branch under the branch break): most parties owe one title or two, so
-    // these columns would otherwise be sent and parsed again on every row.
-    // The window runs in the rows' own order (below), so its previous row
-    // is the row printed before.
-    const QString codigoParte = pagar ? QStringLiteral("C.CdFornecedor") : QStringLiteral("C.CdCliente");
-    if (f.Agrupar == 1) {
-        QString inicio = QStringLiteral("lag(%1) OVER w IS DISTINCT FROM %1").arg(codigoParte);
-        if (f.QuebrarFilial)
-            inicio += QStringLiteral(" OR lag(T.CdFilial) OVER w IS DISTINCT FROM T.CdFilial");
-        for (const auto &[coluna, nome] : {std::pair{"C.CdCidade", "CdCidade"}, std::pair{"C.DsFantasia", "DsFantasiaParte"},
-                                          std::pair{"C.DsTelefone", "DsTelefoneParte"}, std::pair{"CC.DsDdd", "DsDddParte"},
-                                          std::pair{"CC.DsCidade", "DsCidadeParte"}, std::pair{"CC.CdEstado", "CdEstadoParte"}})
-            sql += QStringLiteral(", CASE WHEN %1 THEN %2 END AS %3")
-                       .arg(inicio, QLatin1String(coluna), QLatin1String(nome));
-    } else if (f.Agrupar == 3)
+    // The group headers' party and agent data only for their grouping.
+    if (f.Agrupar == 1)
+        sql += QStringLiteral(", C.CdCidade, C.DsFantasia AS DsFantasiaParte, C.DsTelefone AS DsTelefoneParte,"
+                              " CC.DsDdd AS DsDddParte, CC.DsCidade AS DsCidadeParte, CC.CdEstado AS CdEstadoParte");
+    else if (f.Agrupar == 3)
         sql += QStringLiteral(", T.CdRepresentante, %1 AS DsRepresentante, R.CdCidade AS CdCidadeRepresentante,"
                               " R.DsFantasia AS DsFantasiaRepresentante, R.DsTelefone AS DsTelefoneRepresentante,"
                               " CR.DsCidade AS DsCidadeRepresentante, CR.CdEstado AS CdEstadoRepresentante")
@@ -291,26 +279,11 @@ QString TRelTitulos::Sql(const TFiltroTitulos &f, bool outros, TParametros &p)
     }
     if (f.QuebrarFilial)
         ordem.prepend(QStringLiteral("CdFilial"));
-    // One name an item (a party or an agent is its name, then its code).
-    ordem = ordem.join(QStringLiteral(", ")).split(QStringLiteral(", "));
     // The dates are read as days (a date-time costs a time-zone lookup per
     // value on the client); the order keeps their times.
     ordem.replaceInStrings(QRegularExpression(QStringLiteral("^DtEmissao$")), QStringLiteral("T.DtEmissao"));
     ordem.replaceInStrings(QRegularExpression(QStringLiteral("^DtProrrogacao$")), vencto);
     ordem.replaceInStrings(QRegularExpression(QStringLiteral("^DtQuebra$")), quebra);
-    if (f.Agrupar == 1) {
-        // The same order over the tables' columns, as a window cannot name
-        // the output's: the server sorts once for both.
-        const QHash<QString, QString> colunas{{QStringLiteral("CdFilial"), QStringLiteral("T.CdFilial")},
-                                              {QStringLiteral("DsClienteFornecedor"), nomeParte},
-                                              {QStringLiteral("CdClienteFornecedor"), codigoParte},
-                                              {QStringLiteral("NrDocumento"), QStringLiteral("T.NrDocumento")},
-                                              {QStringLiteral("CdTitulo"), QStringLiteral("T.CdTitulo")}};
-        QStringList janela;
-        for (const QString &o : ordem)
-            janela << colunas.value(o, o);
-        sql += QStringLiteral(" WINDOW w AS (ORDER BY ") + janela.join(QStringLiteral(", ")) + QLatin1Char(')');
-    }
     sql += QStringLiteral(" ORDER BY ") + ordem.join(QStringLiteral(", "));
     return sql;
 }
@@ -593,8 +566,7 @@ void TRelTitulos::MontaBandas()
         // A group's header made with the rows' texts where its group starts.
         m_chaveCabecalho = Lida(chave);
         g->Cabecalho->AntesImprimir = [this, cab](TRelBanda &) {
-            // The one made where its group started (a row after it need
-            // not carry the party's data).
+            // The one made where its group started.
             int l = std::min(qTitulos.RecNo() - 1, int(m_cabecalhos.size()) - 1);
             while (l > 0 && m_cabecalhos[size_t(l)].isNull())
                 --l;
