@@ -1,7 +1,7 @@
 #include "URelComissoes.h"
 
 #include "Formatos.h"
-#include "ULiberaAoFundo.h"
+#include "LiberaAoFundo.h"
 #include "USelPedidos.h"
 
 #include <limits>

@@ -1,9 +1,9 @@
 #include "URelVendasCruzadas.h"
 
 #include "Formatos.h"
+#include "LiberaAoFundo.h"
 #include "URotinas.h"
 #include "USelPedidos.h"
-#include "ULiberaAoFundo.h"
 #include "URelResumoVendasDiario.h"
 #include "URelVendasSql.h"
 #include "data/Erros.h"

@@ -1,6 +1,7 @@
 #include "URelTitulos.h"
 
 #include "Formatos.h"
+#include "LiberaAoFundo.h"
 #include "data/Erros.h"
 #include "URotinas.h"
 #include "params/UDamParametros.h"
@@ -25,6 +26,22 @@ const TColuna cFilial{0, 9}, cDocumento{10, 22}, cCodigo{33, 12}, cParte{46, 62}
 // TRelTitulosOutros
 const TColuna oEmissao{109, 13}, oVencto{123, 13}, oDias{137, 9}, oProdutos{147, 20}, oOutros{168, 20}, oTotal{189, 20},
     oCobranca{211, 29}, oObservacoes{241, 36};
+
+// A value's text as QVariant::toString gives it, without going through
+// its conversions for the kinds the rows hold.
+QString Texto(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::QString:
+        return *static_cast<const QString *>(v.constData());
+    case QMetaType::Int:
+        return QString::number(*static_cast<const int *>(v.constData()));
+    case QMetaType::LongLong:
+        return QString::number(*static_cast<const qlonglong *>(v.constData()));
+    default:
+        return v.toString();
+    }
+}
 
 } // namespace
 
@@ -54,6 +71,26 @@ TRelTitulos::~TRelTitulos()
 {
     if (DMParametros)
         DMParametros->DsAssuntoEmailDoc.clear();
+    // A year's rows, texts and pages are freed on another thread, not
+    // while the clerk waits for the preview to close.
+    if (auto paginas = QuickRep1.EntregaPaginas())
+        TLiberaAoFundo::Entrega(std::move(paginas));
+    qTitulos.Close();
+    struct TTextos {
+        std::vector<QString> Textos, Cabecalhos;
+    };
+    TLiberaAoFundo::Entrega(TTextos{std::move(m_textos), std::move(m_cabecalhos)});
+}
+
+TConsultaTitulos::~TConsultaTitulos()
+{
+    // Here, where the rows still go to this class's LiberaLinhas.
+    Close();
+}
+
+void TConsultaTitulos::LiberaLinhas(QVector<Registro> &&linhas)
+{
+    TLiberaAoFundo::Entrega(std::move(linhas));
 }
 
 const QStringList TRelTitulos::AjustesConsulta{QStringLiteral("SET LOCAL work_mem = '32MB'")};
@@ -147,23 +184,11 @@ QString TRelTitulos::Sql(const TFiltroTitulos &f, bool outros, TParametros &p)
         sql += QStringLiteral(", F.DsFilial");
     if (f.Agrupar == 2)
         sql += QStringLiteral(", CAST(%1 AS date) AS DtQuebra").arg(quebra);
-    // The group headers' party and agent data only for their grouping. A
-    // party's only on the row its group starts (the party changes, or the
-    // branch under the branch break): most parties owe one title or two, so
-    // these columns would otherwise be sent and parsed again on every row.
-    // The window runs in the rows' own order (below), so its previous row
-    // is the row printed before.
-    const QString codigoParte = pagar ? QStringLiteral("C.CdFornecedor") : QStringLiteral("C.CdCliente");
-    if (f.Agrupar == 1) {
-        QString inicio = QStringLiteral("lag(%1) OVER w IS DISTINCT FROM %1").arg(codigoParte);
-        if (f.QuebrarFilial)
-            inicio += QStringLiteral(" OR lag(T.CdFilial) OVER w IS DISTINCT FROM T.CdFilial");
-        for (const auto &[coluna, nome] : {std::pair{"C.CdCidade", "CdCidade"}, std::pair{"C.DsFantasia", "DsFantasiaParte"},
-                                          std::pair{"C.DsTelefone", "DsTelefoneParte"}, std::pair{"CC.DsDdd", "DsDddParte"},
-                                          std::pair{"CC.DsCidade", "DsCidadeParte"}, std::pair{"CC.CdEstado", "CdEstadoParte"}})
-            sql += QStringLiteral(", CASE WHEN %1 THEN %2 END AS %3")
-                       .arg(inicio, QLatin1String(coluna), QLatin1String(nome));
-    } else if (f.Agrupar == 3)
+    // The group headers' party and agent data only for their grouping.
+    if (f.Agrupar == 1)
+        sql += QStringLiteral(", C.CdCidade, C.DsFantasia AS DsFantasiaParte, C.DsTelefone AS DsTelefoneParte,"
+                              " CC.DsDdd AS DsDddParte, CC.DsCidade AS DsCidadeParte, CC.CdEstado AS CdEstadoParte");
+    else if (f.Agrupar == 3)
         sql += QStringLiteral(", T.CdRepresentante, %1 AS DsRepresentante, R.CdCidade AS CdCidadeRepresentante,"
                               " R.DsFantasia AS DsFantasiaRepresentante, R.DsTelefone AS DsTelefoneRepresentante,"
                               " CR.DsCidade AS DsCidadeRepresentante, CR.CdEstado AS CdEstadoRepresentante")
@@ -254,26 +279,11 @@ QString TRelTitulos::Sql(const TFiltroTitulos &f, bool outros, TParametros &p)
     }
     if (f.QuebrarFilial)
         ordem.prepend(QStringLiteral("CdFilial"));
-    // One name an item (a party or an agent is its name, then its code).
-    ordem = ordem.join(QStringLiteral(", ")).split(QStringLiteral(", "));
     // The dates are read as days (a date-time costs a time-zone lookup per
     // value on the client); the order keeps their times.
     ordem.replaceInStrings(QRegularExpression(QStringLiteral("^DtEmissao$")), QStringLiteral("T.DtEmissao"));
     ordem.replaceInStrings(QRegularExpression(QStringLiteral("^DtProrrogacao$")), vencto);
     ordem.replaceInStrings(QRegularExpression(QStringLiteral("^DtQuebra$")), quebra);
-    if (f.Agrupar == 1) {
-        // The same order over the tables' columns, as a window cannot name
-        // the output's: the server sorts once for both.
-        const QHash<QString, QString> colunas{{QStringLiteral("CdFilial"), QStringLiteral("T.CdFilial")},
-                                              {QStringLiteral("DsClienteFornecedor"), nomeParte},
-                                              {QStringLiteral("CdClienteFornecedor"), codigoParte},
-                                              {QStringLiteral("NrDocumento"), QStringLiteral("T.NrDocumento")},
-                                              {QStringLiteral("CdTitulo"), QStringLiteral("T.CdTitulo")}};
-        QStringList janela;
-        for (const QString &o : ordem)
-            janela << colunas.value(o, o);
-        sql += QStringLiteral(" WINDOW w AS (ORDER BY ") + janela.join(QStringLiteral(", ")) + QLatin1Char(')');
-    }
     sql += QStringLiteral(" ORDER BY ") + ordem.join(QStringLiteral(", "));
     return sql;
 }
@@ -410,7 +420,7 @@ TRelTitulos::TFazTexto TRelTitulos::FazCabecalho(int agrupar)
         return [this, nome = Lida("DsClienteFornecedor"), fantasia = Lida("DsFantasiaParte"), cdCidade = Lida("CdCidade"),
                 cidade = Lida("DsCidadeParte"), estado = Lida("CdEstadoParte"), fone = Lida("DsTelefoneParte"),
                 ddd = Lida("DsDddParte")](int l, TMemoTextos &) {
-            const auto campo = [this, l](const int *c) { return Valor(l, c).toString(); };
+            const auto campo = [this, l](const int *c) { return Texto(Valor(l, c)); };
             QString s = (m_filtro.Tipo == QLatin1String("D") ? QStringLiteral("Fornecedor: ") : QStringLiteral("Cliente: ")) +
                         campo(nome) + QStringLiteral(" (") + campo(fantasia) + QStringLiteral(") ");
             const QString nomeCidade = campo(cidade);
@@ -428,7 +438,7 @@ TRelTitulos::TFazTexto TRelTitulos::FazCabecalho(int agrupar)
         return [this, nome = Lida("DsRepresentante"), fantasia = Lida("DsFantasiaRepresentante"),
                 cdCidade = Lida("CdCidadeRepresentante"), cidade = Lida("DsCidadeRepresentante"),
                 estado = Lida("CdEstadoRepresentante"), fone = Lida("DsTelefoneRepresentante")](int l, TMemoTextos &) {
-            const auto campo = [this, l](const int *c) { return Valor(l, c).toString(); };
+            const auto campo = [this, l](const int *c) { return Texto(Valor(l, c)); };
             QString s = QStringLiteral("Vendedor: ") + campo(nome) + QStringLiteral(" (") + campo(fantasia) + QStringLiteral(") ");
             const QString nomeCidade = campo(cidade);
             if (Valor(l, cdCidade).toInt() > 0 && !nomeCidade.isEmpty())
@@ -556,8 +566,7 @@ void TRelTitulos::MontaBandas()
         // A group's header made with the rows' texts where its group starts.
         m_chaveCabecalho = Lida(chave);
         g->Cabecalho->AntesImprimir = [this, cab](TRelBanda &) {
-            // The one made where its group started (a row after it need
-            // not carry the party's data).
+            // The one made where its group started.
             int l = std::min(qTitulos.RecNo() - 1, int(m_cabecalhos.size()) - 1);
             while (l > 0 && m_cabecalhos[size_t(l)].isNull())
                 --l;
@@ -590,7 +599,7 @@ void TRelTitulos::MontaBandas()
         return t;
     };
     const auto lido = [this](const char *n) {
-        return ColunaFeita([this, v = Lida(n)](int l, TMemoTextos &) { return Valor(l, v).toString(); });
+        return ColunaFeita([this, v = Lida(n)](int l, TMemoTextos &) { return Texto(Valor(l, v)); });
     };
     const auto data = [this](const char *n) {
         return ColunaFeita([this, v = Lida(n)](int l, TMemoTextos &m) { return m.Dia(Valor(l, v).toDate()); });
@@ -608,12 +617,12 @@ void TRelTitulos::MontaBandas()
     };
     const auto cobranca = [this] {
         return ColunaFeita([this, tipo = Lida("DsTipoCobranca"), conta = Lida("NrConta")](int l, TMemoTextos &m) {
-            return m.Cobranca(Valor(l, tipo).toString(), Valor(l, conta).toString());
+            return m.Cobranca(Texto(Valor(l, tipo)), Texto(Valor(l, conta)));
         });
     };
     const auto observacoes = [this] {
         return ColunaFeita(
-            [this, v = Lida("DsObservacoes")](int l, TMemoTextos &) { return Valor(l, v).toString().simplified(); });
+            [this, v = Lida("DsObservacoes")](int l, TMemoTextos &) { return Texto(Valor(l, v)).simplified(); });
     };
     texto(cFilial, cen, lido("CdFilial"));
     texto(cDocumento, esq, lido("NrDocumento"), true);
@@ -631,7 +640,7 @@ void TRelTitulos::MontaBandas()
     } else {
         if (obras)
             texto(cTerceira, esq, ColunaFeita([this, cd = Lida("CdObra"), ds = Lida("DsObra")](int l, TMemoTextos &) {
-                      return Valor(l, cd).toInt() > 0 ? Valor(l, ds).toString() : QString();
+                      return Valor(l, cd).toInt() > 0 ? Texto(Valor(l, ds)) : QString();
                   }), true);
         else
             texto(cTerceira, esq, lido("DsClasse"), true);

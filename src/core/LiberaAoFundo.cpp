@@ -1,4 +1,4 @@
-#include "ULiberaAoFundo.h"
+#include "LiberaAoFundo.h"
 
 TLiberaAoFundo &TLiberaAoFundo::Unica()
 {
