@@ -222,6 +222,11 @@ SET search_path = public, pg_temp
 -- One plan kept per session: planning the sums of an order took longer than
 -- reading them.
 SET plan_cache_mode = force_generic_plan
+-- That plan is made once, mostly while the work rows are few, and would then
+-- read them all, every writing session's, to find this transaction's: while
+-- another session held an order of 20.000 lines noted, the commit step took
+-- 1,6 ms where their index gave 0,5; with few rows both take the same.
+SET enable_seqscan = off
 AS $$
 DECLARE
     v_transacao BIGINT := txid_current();
@@ -448,6 +453,11 @@ SET search_path = public, pg_temp
 -- One plan kept per session: planning the sums of an order took longer than
 -- reading them.
 SET plan_cache_mode = force_generic_plan
+-- That plan is made once, mostly while the work rows are few, and would then
+-- read them all, every writing session's, to find this transaction's: while
+-- another session held an order of 20.000 lines noted, the commit step took
+-- 1,6 ms where their index gave 0,5; with few rows both take the same.
+SET enable_seqscan = off
 AS $$
 DECLARE
     v_vazias TID[];
