@@ -421,16 +421,32 @@ TRelTitulos::TFazTexto TRelTitulos::FazCabecalho(int agrupar)
                 cidade = Lida("DsCidadeParte"), estado = Lida("CdEstadoParte"), fone = Lida("DsTelefoneParte"),
                 ddd = Lida("DsDddParte")](int l, TMemoTextos &) {
             const auto campo = [this, l](const int *c) { return Texto(Valor(l, c)); };
-            QString s = (m_filtro.Tipo == QLatin1String("D") ? QStringLiteral("Fornecedor: ") : QStringLiteral("Cliente: ")) +
-                        campo(nome) + QStringLiteral(" (") + campo(fantasia) + QStringLiteral(") ");
+            // Written into one string: a year's titles open tens of
+            // thousands of parties' groups.
+            QString s;
+            s.reserve(160);
+            s += m_filtro.Tipo == QLatin1String("D") ? QLatin1String("Fornecedor: ") : QLatin1String("Cliente: ");
+            s += campo(nome);
+            s += QLatin1String(" (");
+            s += campo(fantasia);
+            s += QLatin1String(") ");
             const QString nomeCidade = campo(cidade);
-            if (Valor(l, cdCidade).toInt() > 0 && !nomeCidade.isEmpty())
-                s += QStringLiteral(" - ") + nomeCidade + QLatin1Char('/') + campo(estado);
+            if (Valor(l, cdCidade).toInt() > 0 && !nomeCidade.isEmpty()) {
+                s += QLatin1String(" - ");
+                s += nomeCidade;
+                s += QLatin1Char('/');
+                s += campo(estado);
+            }
             const QString telefone = campo(fone);
             if (!telefone.trimmed().isEmpty()) {
                 const QString prefixo = campo(ddd).trimmed();
-                s += QStringLiteral(" - ") +
-                     (prefixo.isEmpty() ? telefone : QLatin1Char('(') + prefixo + QLatin1Char(')') + telefone);
+                s += QLatin1String(" - ");
+                if (!prefixo.isEmpty()) {
+                    s += QLatin1Char('(');
+                    s += prefixo;
+                    s += QLatin1Char(')');
+                }
+                s += telefone;
             }
             return s;
         };
