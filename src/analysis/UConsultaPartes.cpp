@@ -110,7 +110,10 @@ void TConsultaPartes::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVec
         p.Conexao = conexao;
         p.SQL = SqlParte(CondicaoParte(limites, k));
         p.Parametros = Parametros;
-        p.AoChegar = AoChegar;
+        // Each part's rows taken whole, then parsed on threads: row by row
+        // the driver copies each row's description, which four streams at
+        // once paid for in processor time the server's processes wanted.
+        p.AoChegar = false;
         TLido &l = lidos[size_t(k)];
         p.Le(l.Nomes, l.Tipos, l.Linhas);
         l.Tamanhos = p.Tamanhos();
