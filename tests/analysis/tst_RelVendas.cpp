@@ -696,8 +696,8 @@ private slots:
         QVERIFY(!dela[0].contains(QStringLiteral("BRUNO")));
     }
 
-    // The same lines, order and printed totals when the report reads its
-    // lines in parts, each on a session of its own (forced on this small
+    // The same lines, order, printed totals and pages when the report reads
+    // its lines in parts, each on a session of its own (forced on this small
     // fixture), untied and tied.
     void linhasEmOrdemEmPartes()
     {
@@ -711,6 +711,10 @@ private slots:
             QCOMPARE(r.qVendas.PartesLidas(), 3);
         }
         linhasEmOrdem();
+        if (QTest::currentTestFailed())
+            return;
+        // The pages through the window with names of full width.
+        paginasPelaJanelaComNomesCheios();
     }
 
     // Without bonuses and exchanges, a line is kept when the order's and the
