@@ -12,11 +12,9 @@
 #include <numeric>
 #include <vector>
 
-// The rows read, in the parts the benches time (TConsultaPartes::PartesMedidas);
-// `ajuste` runs first in each part's transaction.
+// The rows read; `ajuste` runs first in each part's transaction.
 inline int LePartesLadoALado(TConsultaPartes &q, TConexao *c, const QByteArray &ajuste)
 {
-    q.Partes = TConsultaPartes::PartesMedidas;
     const QList<qint64> limites = q.Limites(*c);
     const int partes = limites.isEmpty() ? 1 : int(limites.size()) + 1;
     const TParametrosConexao p = c->GanchoConexao() ? c->GanchoConexao()() : TParametrosConexao{};

@@ -216,10 +216,10 @@ int main(int argc, char **argv)
                 return 1;
         }
         std::printf("carga antes: %s", qPrintable(CargaMaquina()));
-        // `partes`, for a report that may read a large set in parts
-        // (TConsultaPartes, off by default): its query prepared as the
-        // report prepares it, so the parts' statements are also timed side
-        // by side as plain SQL with `ajusteParte`, and the report opened in parts.
+        // `partes`, for a report that reads a large set in parts
+        // (TConsultaPartes): its query prepared as the report prepares it,
+        // so the parts' statements are also timed side by side as plain SQL
+        // with `ajusteParte`, and the report opened with one statement.
         auto mede = [&](const char *nome, const QString &sql, const TParametros &p, auto &&novo,
                         const char *ajuste = SqlSemJit, const QString &anterior = {},
                         const TParametros &pAnterior = {}, const std::function<void(TConsultaPartes &)> &partes = {},
@@ -229,7 +229,7 @@ int main(int argc, char **argv)
             // server's defaults, as a psql session would; the former
             // statement, where there is one, in turn with them.
             TMedida soConsulta, soConsultaJit, tudo, monta, prepara, soAnterior, cpuMonta, cpuPrepara, cpuAnterior;
-            TMedida partesSql, montaPartes;
+            TMedida partesSql, montaUma;
             int partesLidas = 1;
             for (int i = 0; i < 5; ++i) {
                 if (partes) {
@@ -238,12 +238,11 @@ int main(int argc, char **argv)
                         partes(q);
                         LePartesLadoALado(q, c, ajusteParte);
                     });
+                    // Before the report: its query takes the defaults when built.
+                    const TPartesPadrao uma(1, 0);
                     auto r = novo();
                     r->Conexao = c;
-                    const TPartesPadrao medidas(TConsultaPartes::PartesMedidas, TConsultaPartes::PedidosMinimosPadrao);
-                    montaPartes.Mede([&] { r->Monta({}, f); });
-                    if (auto *q = dynamic_cast<TConsultaPartes *>(&Dados(*r)))
-                        partesLidas = q->PartesLidas();
+                    montaUma.Mede([&] { r->Monta({}, f); });
                 }
                 if (!anterior.isEmpty()) {
                     soAnterior.Mede([&] { LeTudo(anterior, pAnterior, c, ajuste); });
@@ -267,6 +266,8 @@ int main(int argc, char **argv)
                     bool linhas = false;
                     const double cpu0 = CpuProcessoMs();
                     monta.Mede([&] { linhas = r->Monta({}, f); });
+                    if (auto *q = dynamic_cast<TConsultaPartes *>(&Dados(*r)))
+                        partesLidas = q->PartesLidas();
                     const double cpu1 = CpuProcessoMs();
                     prepara.Mede([&] {
                         if (linhas)
@@ -301,9 +302,9 @@ int main(int argc, char **argv)
             soConsultaJit.Mostra("  a consulta sozinha (padrão do servidor)", 2000);
             monta.Mostra("  consulta aberta no relatório", 2000);
             if (partes) {
-                std::printf("  partes lidas pelo relatório em partes: %d\n", partesLidas);
+                std::printf("  partes lidas pelo relatório: %d\n", partesLidas);
                 partesSql.Mostra("  consultas das partes lado a lado (SQL)", 2000);
-                montaPartes.Mostra("  consulta aberta no relatório em partes", 2000);
+                montaUma.Mostra("  consulta aberta no relatório numa consulta só", 2000);
             }
             prepara.Mostra("  páginas desenhadas", 2000);
             // The program's own processor time in each step, which the
@@ -314,8 +315,7 @@ int main(int argc, char **argv)
             std::sort(soConsulta.ms.begin(), soConsulta.ms.end());
             std::printf("  razão relatório/consulta (medianas): %.2f\n", tudo.ms[2] / soConsulta.ms[2]);
             if (partes)
-                std::printf("  razão consulta aberta em partes/partes em SQL (medianas): %.2f\n",
-                            montaPartes.Mediana() / partesSql.Mediana());
+                std::printf("  razão relatório/partes em SQL (medianas): %.2f\n", tudo.ms[2] / partesSql.Mediana());
             if (!anterior.isEmpty()) {
                 soAnterior.Mostra("  a consulta anterior sozinha (mesma rodada)", 2000);
                 std::printf("  razão relatório/consulta anterior (medianas): %.2f\n", tudo.ms[2] / soAnterior.Mediana());

@@ -10,7 +10,7 @@
 #include <optional>
 #include <thread>
 
-int TConsultaPartes::PartesPadrao = 1;
+int TConsultaPartes::PartesPadrao = 4;
 int TConsultaPartes::PedidosMinimosPadrao = 40000;
 
 namespace {

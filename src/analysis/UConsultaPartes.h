@@ -27,15 +27,9 @@ public:
     // Parts, and the orders (as a sample of the table counts them) below
     // which one statement reads them all: a part costs a session and a
     // round trip or two, which a small set does not repay.
-    // One part by default: on the shared eight-core test machine, under the
-    // load of other work, four parts of two workers read a year's synthetic
-    // and by-product lines no sooner than one streamed statement (the
-    // parts' statements alone took about 0,6 of the one statement's time,
-    // but the sessions' opening and the rows parsed after each part ate the
-    // gain). PartesMedidas is what the benches time beside it.
+    // Four parts of two workers each take the server's eight.
     static int PartesPadrao;
     static int PedidosMinimosPadrao;
-    static constexpr int PartesMedidas = 4;
     int Partes = PartesPadrao;
     int PedidosMinimos = PedidosMinimosPadrao;
     // Parts read by the last opening (1: one statement).
