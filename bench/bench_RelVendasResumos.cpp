@@ -6,6 +6,7 @@
 #include "GeradorDados.h"
 #include "MedidaBench.h"
 #include "PaginasBench.h"
+#include "PartesBench.h"
 #include "UMensagens.h"
 #include "analysis/URelBonificacoesTrocas.h"
 #include "analysis/URelMetas.h"
@@ -215,15 +216,34 @@ int main(int argc, char **argv)
                 return 1;
         }
         std::printf("carga antes: %s", qPrintable(CargaMaquina()));
+        // `partes`, for a report that reads a large set in parts
+        // (TConsultaPartes): its query prepared as the report prepares it,
+        // so the parts' statements are also timed side by side as plain SQL
+        // with `ajusteParte`, and the report opened with one statement.
         auto mede = [&](const char *nome, const QString &sql, const TParametros &p, auto &&novo,
                         const char *ajuste = SqlSemJit, const QString &anterior = {},
-                        const TParametros &pAnterior = {}) {
+                        const TParametros &pAnterior = {}, const std::function<void(TConsultaPartes &)> &partes = {},
+                        const QByteArray &ajusteParte = {}) {
             MostraSql(nome, sql, p);
             // The statement alone as the report runs it, and with the
             // server's defaults, as a psql session would; the former
             // statement, where there is one, in turn with them.
             TMedida soConsulta, soConsultaJit, tudo, monta, prepara, soAnterior, cpuMonta, cpuPrepara, cpuAnterior;
+            TMedida partesSql, montaUma;
+            int partesLidas = 1;
             for (int i = 0; i < 5; ++i) {
+                if (partes) {
+                    partesSql.Mede([&] {
+                        TConsultaPartes q;
+                        partes(q);
+                        LePartesLadoALado(q, c, ajusteParte);
+                    });
+                    // Before the report: its query takes the defaults when built.
+                    const TPartesPadrao uma(1, 0);
+                    auto r = novo();
+                    r->Conexao = c;
+                    montaUma.Mede([&] { r->Monta({}, f); });
+                }
                 if (!anterior.isEmpty()) {
                     soAnterior.Mede([&] { LeTudo(anterior, pAnterior, c, ajuste); });
                     // As the report opened it: its rows read into the dataset.
@@ -246,6 +266,8 @@ int main(int argc, char **argv)
                     bool linhas = false;
                     const double cpu0 = CpuProcessoMs();
                     monta.Mede([&] { linhas = r->Monta({}, f); });
+                    if (auto *q = dynamic_cast<TConsultaPartes *>(&Dados(*r)))
+                        partesLidas = q->PartesLidas();
                     const double cpu1 = CpuProcessoMs();
                     prepara.Mede([&] {
                         if (linhas)
@@ -279,6 +301,11 @@ int main(int argc, char **argv)
             soConsulta.Mostra("  a consulta sozinha (como no relatório)", 2000);
             soConsultaJit.Mostra("  a consulta sozinha (padrão do servidor)", 2000);
             monta.Mostra("  consulta aberta no relatório", 2000);
+            if (partes) {
+                std::printf("  partes lidas pelo relatório: %d\n", partesLidas);
+                partesSql.Mostra("  consultas das partes lado a lado (SQL)", 2000);
+                montaUma.Mostra("  consulta aberta no relatório numa consulta só", 2000);
+            }
             prepara.Mostra("  páginas desenhadas", 2000);
             // The program's own processor time in each step, which the
             // server's load does not change.
@@ -287,6 +314,8 @@ int main(int argc, char **argv)
             std::sort(tudo.ms.begin(), tudo.ms.end());
             std::sort(soConsulta.ms.begin(), soConsulta.ms.end());
             std::printf("  razão relatório/consulta (medianas): %.2f\n", tudo.ms[2] / soConsulta.ms[2]);
+            if (partes)
+                std::printf("  razão relatório/partes em SQL (medianas): %.2f\n", tudo.ms[2] / partesSql.Mediana());
             if (!anterior.isEmpty()) {
                 soAnterior.Mostra("  a consulta anterior sozinha (mesma rodada)", 2000);
                 std::printf("  razão relatório/consulta anterior (medianas): %.2f\n", tudo.ms[2] / soAnterior.Mediana());
@@ -372,13 +401,16 @@ int main(int argc, char **argv)
             TParametros p;
             const QString sql = TRelVendasSintetico::Sql(f, true, p);
             mede("Sintético (Produtos)", sql, p, [] { return std::make_unique<TRelVendasSinteticoProdutos>(); },
-                 TRelVendasSintetico::AjusteConsulta);
+                 TRelVendasSintetico::AjusteConsulta, {}, {},
+                 [&](TConsultaPartes &q) { TRelVendasSintetico::PreparaConsulta(q, f, true, c); },
+                 QByteArray(TRelVendasSintetico::AjusteConsulta) + "; " + TRelVendasSintetico::AjusteParte);
         }
         if (quer(12)) {
             TParametros p;
             const QString sql = TRelVendas::Sql(f, false, p);
             mede("Relatório de Vendas (analítico)", sql, p, [] { return std::make_unique<TRelVendas>(); },
-                 TRelVendas::AjusteConsulta);
+                 TRelVendas::AjusteConsulta, {}, {}, [&](TConsultaPartes &q) { TRelVendas::PreparaConsulta(q, f, c); },
+                 QByteArray(TRelVendas::AjusteConsulta) + "; " + TRelVendas::AjusteParte);
         }
         // 99: the goal report, on a goal of the year with six items (the
         // whole, a firm, an agent, a client, a product, a firm and agent).

@@ -7,11 +7,15 @@
 // last are written to that file, to compare the engine's pages across
 // builds; with KORVANE_BENCH_PAGINAS set, their digest is printed
 // (PaginasBench.h). KORVANE_BENCH_LOGIN picks the login. Needs the KORVANE_PG* variables.
+// The report reads a year in parts side by side (TConsultaPartes): beside
+// its one statement, the parts' statements run side by side as plain SQL
+// (PartesBench.h), and the report read with one statement, in the same run.
 
 #include "AmbienteBench.h"
 #include "GeradorDados.h"
 #include "MedidaBench.h"
 #include "PaginasBench.h"
+#include "PartesBench.h"
 #include "analysis/URelVendasSintetico.h"
 #include "params/UDamParametros.h"
 #include "report/UExportaRelatorio.h"
@@ -44,17 +48,31 @@ int main(int argc, char **argv)
         f.InExibirComissoes = true;
         f.InResumoVendedor = true;
 
-        TMedida consulta, leitura, paginas, cpuPaginas;
-        int linhas = 0, nPaginas = 0;
+        TMedida consulta, leitura, paginas, cpuPaginas, partesSql, umaConsulta;
+        int linhas = 0, nPaginas = 0, linhasPartes = 0, partesLidas = 0;
+        const QByteArray ajusteParte = QByteArray(TRelVendasSintetico::AjusteConsulta) + "; " + TRelVendasSintetico::AjusteParte;
         for (int i = 0; i < 5; ++i) {
             TParametros p;
             const QString sql = TRelVendasSintetico::Sql(f, false, p);
             if (i == 0)
                 MostraSql("sintetico", sql, p);
             consulta.Mede([&] { linhas = LeTudo(sql, p, c, TRelVendasSintetico::AjusteConsulta); });
+            partesSql.Mede([&] {
+                TConsultaPartes q;
+                TRelVendasSintetico::PreparaConsulta(q, f, false, c);
+                linhasPartes = LePartesLadoALado(q, c, ajusteParte);
+            });
+            {
+                // Before the report: its query takes the defaults when built.
+                const TPartesPadrao uma(1, 0);
+                TRelVendasSintetico r;
+                r.Conexao = c;
+                umaConsulta.Mede([&] { r.Monta({QStringLiteral("bench")}, f); });
+            }
             TRelVendasSintetico r;
             r.Conexao = c;
             leitura.Mede([&] { r.Monta({QStringLiteral("bench")}, f); });
+            partesLidas = r.qVendas.PartesLidas();
             std::shared_ptr<const TPaginasRelatorio> feitas;
             const double cpu0 = CpuThreadMs();
             paginas.Mede([&] {
@@ -70,12 +88,19 @@ int main(int argc, char **argv)
         std::printf("%s a %s: %d linhas, %d paginas\n", qPrintable(inicio.toString(QStringLiteral("dd/MM/yyyy"))),
                     qPrintable(fim.toString(QStringLiteral("dd/MM/yyyy"))), linhas, nPaginas);
         consulta.Mostra("consulta do relatorio, sozinha", 1000);
+        std::printf("partes lidas pelo relatorio: %d (%d linhas nas partes em SQL)\n", partesLidas, linhasPartes);
+        partesSql.Mostra("consultas das partes lado a lado (SQL)", 1000);
+        umaConsulta.Mostra("relatorio lido numa consulta so", 1000);
         leitura.Mostra("relatorio lido (consulta e linhas)", 1000);
         paginas.Mostra("paginas montadas", 500);
         // The program's own processor time for them, which the machine's load changes less.
         cpuPaginas.Mostra("  cpu do programa: paginas montadas", 500);
         std::printf("razao leitura/consulta: %.2f; relatorio inteiro %.0f ms\n",
                     leitura.Mediana() / std::max(0.001, consulta.Mediana()), leitura.Mediana() + paginas.Mediana());
+        std::printf("relatorio inteiro/consulta: %.2f; leitura/partes em SQL %.2f; relatorio inteiro/partes em SQL %.2f\n",
+                    (leitura.Mediana() + paginas.Mediana()) / std::max(0.001, consulta.Mediana()),
+                    leitura.Mediana() / std::max(0.001, partesSql.Mediana()),
+                    (leitura.Mediana() + paginas.Mediana()) / std::max(0.001, partesSql.Mediana()));
         return 0;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "falhou: %s\n", e.what());

@@ -20,6 +20,7 @@ QString FormatoQuantidade() { return DMParametros ? DMParametros->FormatoQuantid
 } // namespace
 
 const char *const TRelVendas::AjusteConsulta = "SET LOCAL max_parallel_workers_per_gather = 4";
+const char *const TRelVendas::AjusteParte = "SET LOCAL max_parallel_workers_per_gather = 2";
 
 const QStringList TRelVendas::Ordem{QStringLiteral("CdRepresentante"), QStringLiteral("CdCliente"),
                                     QStringLiteral("DtFechamento"), QStringLiteral("CdPedido"), QStringLiteral("CdItem")};
@@ -44,7 +45,7 @@ QString TRelVendas::Percentual(const Moeda &p) const { return m_percentual(p) + 
 
 TRelVendas::~TRelVendas() = default;
 
-QString TRelVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParametros &p)
+QString TRelVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParametros &p, const QString &parte)
 {
     const QString dataLinha = SqlDataLinhaVendas(f.InData);
     TCondicoes c;
@@ -92,7 +93,7 @@ QString TRelVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParametros 
                "WHERE TRUE%5")
         .arg(FantasiaRazao ? QStringLiteral("C.DsFantasia") : QStringLiteral("C.DsCliente"),
              f.InQuebrarVendedor ? QStringLiteral("P.CdRepresentante") : QStringLiteral("0"), dataLinha, fator,
-             c.E(), SqlItemSemDesconto());
+             c.E() + parte, SqlItemSemDesconto());
 }
 
 TRelVendas::TLinha TRelVendas::Calcula() const
@@ -317,6 +318,31 @@ void TRelVendas::MontaBandas()
     };
 }
 
+void TRelVendas::PreparaConsulta(TConsultaPartes &q, const TFiltroVendas &Filtro, TConexao *Conexao)
+{
+    q.Close();
+    q.Conexao = Conexao;
+    const bool fantasia = DMParametros && DMParametros->InFantasiaRazaoSocial == 1;
+    q.SQL = Sql(Filtro, fantasia, q.Parametros);
+    // A large set is read in parts, side by side (TConsultaPartes).
+    q.SqlParte = [Filtro, fantasia](const QString &condicao) {
+        TParametros p;
+        return Sql(Filtro, fantasia, p, condicao);
+    };
+    TCondicoes pedidos;
+    if (Filtro.InConsiderar == 0)
+        pedidos.Periodo(QStringLiteral("P.DtProposta"), Filtro.DtInicial, Filtro.DtFinal);
+    else
+        pedidos.PeriodoVendas(Filtro);
+    q.Pedidos = pedidos.E();
+    q.ParametrosPedidos = pedidos.Parametros();
+    q.AjustesParte = {QLatin1String(AjusteConsulta), QLatin1String(AjusteParte)};
+    // The server hands the lines over as it joins them; they are put in
+    // order here, on numbers, instead of the server sorting 400.000 wide rows.
+    q.Ordem = Ordem;
+    q.AoChegar = true;
+}
+
 bool TRelVendas::Monta(const QStringList &Cabecalho, const TFiltroVendas &Filtro)
 {
     IniciaImpressao(Cabecalho);
@@ -339,13 +365,7 @@ bool TRelVendas::Monta(const QStringList &Cabecalho, const TFiltroVendas &Filtro
     QuickRep1.Resumo()->Visivel = Filtro.InResumoVendedor;
     LeFormatos();
     m_textoDia.Esquece();
-    qVendas.Close();
-    qVendas.Conexao = Conexao;
-    qVendas.SQL = Sql(Filtro, DMParametros && DMParametros->InFantasiaRazaoSocial == 1, qVendas.Parametros);
-    // The server hands the lines over as it joins them; they are put in
-    // order here, on numbers, instead of the server sorting 400.000 wide rows.
-    qVendas.Ordem = Ordem;
-    qVendas.AoChegar = true;
+    PreparaConsulta(qVendas, Filtro, Conexao);
     qVendas.AbreInstantaneo({QLatin1String(AjusteConsulta)});
     AchaCampos();
     return !qVendas.IsEmpty();

@@ -25,14 +25,20 @@ public:
 
     // The statement and its parameters for a filter. Its lines come
     // unordered: Monta puts them in the report's order as they are read.
-    static QString Sql(const TFiltroVendas &Filtro, bool FantasiaRazao, TParametros &Parametros);
+    // `parte`, when given, is a further condition of the lines (" AND ...").
+    static QString Sql(const TFiltroVendas &Filtro, bool FantasiaRazao, TParametros &Parametros, const QString &parte = {});
     // The columns the lines are put in order by: agent, client, date, order, item.
     static const QStringList Ordem;
+    // The report's query for a filter, ready to be read: the statement, its
+    // parts and the order of its lines.
+    static void PreparaConsulta(TConsultaPartes &q, const TFiltroVendas &Filtro, TConexao *Conexao);
     // What the statement's transaction runs first: a year's lines scanned
     // and joined by up to five processes instead of three.
     static const char *const AjusteConsulta;
+    // A part's, when the lines are read in parts.
+    static const char *const AjusteParte;
 
-    TConsultaLote qVendas;
+    TConsultaPartes qVendas;
     int InComissao = 0;
     int InConsiderar = 1;
 

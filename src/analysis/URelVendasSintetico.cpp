@@ -37,7 +37,7 @@ void TRelVendasSintetico::LeFormatos()
 
 QString TRelVendasSintetico::Valor(const Moeda &v) const { return m_valor(v); }
 
-QString TRelVendasSintetico::Sql(const TFiltroVendas &f, bool Produtos, TParametros &p)
+QString TRelVendasSintetico::Sql(const TFiltroVendas &f, bool Produtos, TParametros &p, const QString &parte)
 {
     const QString dataLinha = SqlDataLinhaVendas(f.InData);
     TCondicoes c;
@@ -91,19 +91,36 @@ QString TRelVendasSintetico::Sql(const TFiltroVendas &f, bool Produtos, TParamet
                "WHERE TRUE%6"
                " GROUP BY P.CdPedido, C.CdCliente, 10, 11")
         .arg(dataLinha, Produtos ? QStringLiteral("CAST(LEFT(P.DsObservacoes, 255) AS VARCHAR(255))") : QStringLiteral("NULL"),
-             semDesconto, fator, regioes ? QStringLiteral("JOIN Cidades CI ON CI.CdCidade = C.CdCidade ") : QString(), c.E(),
+             semDesconto, fator, regioes ? QStringLiteral("JOIN Cidades CI ON CI.CdCidade = C.CdCidade ") : QString(),
+             c.E() + parte,
              Produtos ? QStringLiteral("MAX(PR.DsProduto)") : QStringLiteral("NULL"),
              produto ? QStringLiteral(" JOIN Produtos PR ON PR.CdProduto = I.CdProduto") : QString());
 }
 
 const char *const TRelVendasSintetico::AjusteConsulta =
     "SET LOCAL work_mem = '48MB'; SET LOCAL max_parallel_workers_per_gather = 4";
+const char *const TRelVendasSintetico::AjusteParte = "SET LOCAL max_parallel_workers_per_gather = 2";
 
-void TRelVendasSintetico::Abre(TConsultaLote &q, const TFiltroVendas &Filtro, bool Produtos, TConexao *Conexao)
+void TRelVendasSintetico::Abre(TConsultaPartes &q, const TFiltroVendas &Filtro, bool Produtos, TConexao *Conexao)
+{
+    PreparaConsulta(q, Filtro, Produtos, Conexao);
+    q.AbreInstantaneo({QLatin1String(AjusteConsulta)});
+}
+
+void TRelVendasSintetico::PreparaConsulta(TConsultaPartes &q, const TFiltroVendas &Filtro, bool Produtos, TConexao *Conexao)
 {
     q.Close();
     q.Conexao = Conexao;
     q.SQL = Sql(Filtro, Produtos, q.Parametros);
+    q.SqlParte = [Filtro, Produtos](const QString &condicao) {
+        TParametros p;
+        return Sql(Filtro, Produtos, p, condicao);
+    };
+    TCondicoes pedidos;
+    pedidos.PeriodoVendas(Filtro, !Produtos);
+    q.Pedidos = pedidos.E();
+    q.ParametrosPedidos = pedidos.Parametros();
+    q.AjustesParte = {QLatin1String(AjusteConsulta), QLatin1String(AjusteParte)};
     q.Juncoes = {{QStringLiteral("CdRepresentante"),
                   TConsultaLote::SqlNomes(QStringLiteral("Represen"), QStringLiteral("CdRepresentante"),
                                           QStringLiteral("DsRepresentante"), QStringLiteral("DsRepresentante"),
@@ -118,7 +135,6 @@ void TRelVendasSintetico::Abre(TConsultaLote &q, const TFiltroVendas &Filtro, bo
     q.Ordem << QStringLiteral("OrdemRepresentante") << QStringLiteral("CdRepresentante") << QStringLiteral("DtFechamento")
             << QStringLiteral("CdPedido") << QStringLiteral("PcComissao") << QStringLiteral("PcComissao2");
     q.AoChegar = true;
-    q.AbreInstantaneo({QLatin1String(AjusteConsulta)});
 }
 
 QString TRelVendasSintetico::NomeCliente(const TCampos &campo)

@@ -6,6 +6,7 @@
 
 #include "Formatos.h"
 #include "UFiltroVendas.h"
+#include "UConsultaPartes.h"
 #include "URelVendasPadrao.h"
 #include "data/ConsultaLote.h"
 #include "data/DataSet.h"
@@ -54,15 +55,21 @@ public:
     // The order lines of a filter; Produtos adds the order's observations and
     // a product name of the line (the report by product).
     // Its lines come unordered: Abre puts them in order as they are read.
-    static QString Sql(const TFiltroVendas &Filtro, bool Produtos, TParametros &Parametros);
+    // `parte`, when given, is a further condition of the lines (" AND ...").
+    static QString Sql(const TFiltroVendas &Filtro, bool Produtos, TParametros &Parametros, const QString &parte = {});
     // What the statement's transaction runs first: its sorts and hashes of a
     // year of lines (about 35 MB in each of the server's processes) kept in
     // memory instead of spilled to disk, and the year's lines scanned and
     // joined by up to five processes instead of three.
     static const char *const AjusteConsulta;
+    // A part's, when the lines are read in parts: four parts of two
+    // workers each take the server's eight.
+    static const char *const AjusteParte;
     // Reads the lines of the filter with the agent's and the firm's names,
-    // in the report's order.
-    static void Abre(TConsultaLote &q, const TFiltroVendas &Filtro, bool Produtos, TConexao *Conexao);
+    // in the report's order; a large set in parts (TConsultaPartes).
+    static void Abre(TConsultaPartes &q, const TFiltroVendas &Filtro, bool Produtos, TConexao *Conexao);
+    // All of Abre but the reading: the statement, its parts, joins and order.
+    static void PreparaConsulta(TConsultaPartes &q, const TFiltroVendas &Filtro, bool Produtos, TConexao *Conexao);
     // The client as the lines show it, from the line's fields.
     using TCampos = std::function<TField &(const char *)>;
     static QString NomeCliente(const TCampos &campo);
@@ -79,7 +86,7 @@ public:
     };
     TLinha Calcula();
 
-    TConsultaLote qVendas;
+    TConsultaPartes qVendas;
     TRelMemo *QRMemo1;
     TRelRotulo *QRLabel3, *QRLabelPcComissao2, *QRLabelVlComissao2;  // the summary's captions
 

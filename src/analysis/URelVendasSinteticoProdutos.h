@@ -18,7 +18,7 @@ public:
     void Imprimir(const QStringList &Cabecalho, const TFiltroVendas &Filtro);
     bool Monta(const QStringList &Cabecalho, const TFiltroVendas &Filtro);
 
-    TConsultaLote qVendas;
+    TConsultaPartes qVendas;
 
 private:
     void MontaBandas();

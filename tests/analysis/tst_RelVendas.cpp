@@ -696,6 +696,27 @@ private slots:
         QVERIFY(!dela[0].contains(QStringLiteral("BRUNO")));
     }
 
+    // The same lines, order, printed totals and pages when the report reads
+    // its lines in parts, each on a session of its own (forced on this small
+    // fixture), untied and tied.
+    void linhasEmOrdemEmPartes()
+    {
+        const TPartesPadrao emTres(3, 0);
+        {
+            TFiltroVendas f;
+            f.DtInicial = QDateTime(QDate(2026, 3, 1), QTime(0, 0));
+            f.DtFinal = QDateTime(QDate(2026, 3, 31), QTime(23, 59, 59));
+            TRelVendas r;
+            r.Monta({}, f);
+            QCOMPARE(r.qVendas.PartesLidas(), 3);
+        }
+        linhasEmOrdem();
+        if (QTest::currentTestFailed())
+            return;
+        // The pages through the window with names of full width.
+        paginasPelaJanelaComNomesCheios();
+    }
+
     // Without bonuses and exchanges, a line is kept when the order's and the
     // item's flags, empty as zero, add up to zero: also for flags outside
     // the usual 0, 1 and 2. One order per pair of flags, one line each.

@@ -7,10 +7,12 @@
 #include "UMensagens.h"
 #include "analysis/URelVendasSintetico.h"
 #include "analysis/USelPedidos.h"
+#include "data/Conexao.h"
 #include "data/Sql.h"
 #include "params/UDamParametros.h"
 #include "support/CasaTemporaria.h"
 #include "support/PreviewPdf.h"
+#include "session/ULoginSQL.h"
 #include "support/SessaoTeste.h"
 #include "widgets/UDateEdt.h"
 
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -90,6 +93,10 @@ private slots:
     {
         TRelVendasSintetico r;
         r.Monta({}, f);
+        return LinhasDe(r);
+    }
+    static QStringList LinhasDe(TRelVendasSintetico &r)
+    {
         QStringList l;
         for (r.qVendas.First(); !r.qVendas.Eof(); r.qVendas.Next()) {
             const TRelVendasSintetico::TLinha x = r.Calcula();
@@ -145,6 +152,80 @@ private slots:
                               "*** TOTAL GERAL 181,69 7,18 13,04"})
             QVERIFY2(dela[0].contains(QString::fromUtf8(e)), qPrintable(QString::fromUtf8(e) + QStringLiteral(" in ") + dela[0]));
         QVERIFY(!dela[0].contains(QStringLiteral("BRUNO")));
+    }
+
+    // Read in parts, each on a session of its own (forced on this small
+    // fixture): the same lines in the same order and the same pages, untied
+    // and tied.
+    void emPartes()
+    {
+        const TPartesPadrao emTres(3, 0);
+        for (bool produtos : {false, true}) {
+            TConsultaPartes q;
+            TRelVendasSintetico::Abre(q, Marco(), produtos, nullptr);
+            QCOMPARE(q.PartesLidas(), 3);
+            QCOMPARE(q.RecordCount(), 4);
+        }
+        for (const auto &caso : {&TestRelVendasSintetico::linhas, &TestRelVendasSintetico::vinculado,
+                                 &TestRelVendasSintetico::pelaJanelaDoFiltro}) {
+            (this->*caso)();
+            if (QTest::currentTestFailed())
+                return;
+        }
+        // Sessions that cannot open leave their parts to the report's own.
+        {
+            TConexao &principal = m_sessao->Login->ADOConexao;
+            const TConexao::Gancho gancho = principal.GanchoConexao();
+            principal.Banco();
+            principal.DefineGancho([gancho] {
+                TParametrosConexao p = gancho();
+                p.Porta = 1;
+                return p;
+            });
+            const auto devolve = qScopeGuard([&] { principal.DefineGancho(gancho); });
+            TFiltroVendas f = Marco();
+            f.InQuebrarVendedor = true;
+            TRelVendasSintetico r;
+            r.Monta({}, f);
+            QCOMPARE(r.qVendas.PartesLidas(), 3);
+            QCOMPARE(LinhasDe(r), (QStringList{"1|100,00|85,50|3,42|4,00|10%+5%", "1|125,00|96,19|9,62|10,00|12,50+10%+5%",
+                                               "2|100,00|100,00|5,00|5,00|", "3|80,00|0,00|0,00|5,00|100%"}));
+        }
+        // Without parts below the minimum.
+        TConsultaPartes::PedidosMinimosPadrao = 6;
+        TRelVendasSintetico r;
+        r.Monta({}, Marco());
+        QCOMPARE(r.qVendas.PartesLidas(), 1);
+    }
+
+    // Every part reads the report's one snapshot: prices doubled by another
+    // session once the report's snapshot is taken, before the other parts
+    // start, show in none of its lines, and in the next report.
+    void partesNoMesmoInstantaneo()
+    {
+        const TPartesPadrao emTres(3, 0);
+        TConexao outra(QStringLiteral("outraSessao"), TConexao::TPapel::Auxiliar);
+        outra.DefineGancho(m_sessao->Login->ADOConexao.GanchoConexao());
+        bool dobrou = false;
+        const auto desfaz = qScopeGuard([&] {
+            if (dobrou)
+                Executa(QStringLiteral("UPDATE Itensped SET VlProduto = VlProduto / 2 WHERE CdPedido BETWEEN 1 AND 4"), {}, &outra);
+        });
+        TFiltroVendas f = Marco();
+        f.InQuebrarVendedor = true;
+        const QStringList antes{"1|100,00|85,50|3,42|4,00|10%+5%", "1|125,00|96,19|9,62|10,00|12,50+10%+5%",
+                                "2|100,00|100,00|5,00|5,00|", "3|80,00|0,00|0,00|5,00|100%"};
+        TRelVendasSintetico r;
+        r.qVendas.AntesDasPartes = [&] {
+            Executa(QStringLiteral("UPDATE Itensped SET VlProduto = VlProduto * 2 WHERE CdPedido BETWEEN 1 AND 4"), {}, &outra);
+            dobrou = true;
+        };
+        r.Monta({}, f);
+        QVERIFY(dobrou);
+        QCOMPARE(r.qVendas.PartesLidas(), 3);
+        QCOMPARE(LinhasDe(r), antes);
+        QCOMPARE(Linhas(f), (QStringList{"1|200,00|171,00|6,84|4,00|10%+5%", "1|250,00|192,38|19,24|10,00|25,00+10%+5%",
+                                         "2|200,00|200,00|10,00|5,00|", "3|160,00|0,00|0,00|5,00|100%"}));
     }
 
     void pelaJanelaDoFiltro()

@@ -314,19 +314,7 @@ QByteArray ComMarcadoresDoServidor(const QString &sql, QStringList *nomes)
 void TConsultaLote::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas)
 {
     if (AoChegar && BuscaAoChegar(nomes, tipos, linhas)) {
-        const int colunas = int(nomes.size());
-        const std::vector<TTabelaJuncao> tabelas = LeJuncoes(nomes, tipos);
-        // Within the room each row kept.
-        const int largura = int(nomes.size());
-        Registro *base = linhas.data();
-        if (largura > colunas)
-            EmPartes(int(linhas.size()), [&](int inicio, int fim) {
-                for (int l = inicio; l < fim; ++l)
-                    base[l].resize(largura);
-            });
-        Junta(tabelas, colunas, linhas);
-        if (!Ordem.isEmpty())
-            Ordena(nomes, tipos, linhas);
+        JuntaEOrdena(nomes, tipos, linhas);
         return;
     }
     QSqlQuery q = Executa(SQL, Parametros, Conexao);
@@ -439,6 +427,23 @@ void TConsultaLote::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVecto
         });
     }
     termina();
+}
+
+void TConsultaLote::JuntaEOrdena(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas)
+{
+    const int colunas = int(nomes.size());
+    const std::vector<TTabelaJuncao> tabelas = LeJuncoes(nomes, tipos);
+    // Within the room each row kept.
+    const int largura = int(nomes.size());
+    Registro *base = linhas.data();
+    if (largura > colunas)
+        EmPartes(int(linhas.size()), [&](int inicio, int fim) {
+            for (int l = inicio; l < fim; ++l)
+                base[l].resize(largura);
+        });
+    Junta(tabelas, colunas, linhas);
+    if (!Ordem.isEmpty())
+        Ordena(nomes, tipos, linhas);
 }
 
 int TConsultaLote::Colunas(const QSqlRecord &rec, QStringList &nomes, QVector<TTipoCampo> &tipos)

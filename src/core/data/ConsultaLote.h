@@ -66,6 +66,9 @@ protected:
     void Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) override;
     // The column of that name among those read, regardless of case.
     static int Indice(const QStringList &nomes, const QString &nome);
+    // Rows read by BuscaAoChegar's rules (no joined column yet), given the
+    // joined statements' columns and put in order.
+    void JuntaEOrdena(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas);
 
 private:
     struct TTabelaJuncao {
