@@ -23,70 +23,15 @@
 #include <vector>
 
 namespace {
-// Frees what it is handed on a thread of its own, one thing after another:
-// a year's hundred thousand lines and their pages take tens of
+// A year's hundred thousand lines and their pages take tens of
 // milliseconds to free, which the clerk would wait for when the preview
-// closes. The program waits for it as it ends.
-class TLiberaAoFundo {
-public:
-    static TLiberaAoFundo &Unica()
-    {
-        static TLiberaAoFundo l;
-        return l;
-    }
-    // Frees `coisa` over there; here when no thread can be had.
+// closes: they go to the freeing thread every report shares.
+struct TLiberaAoFundo {
     template <class T>
     static void Entrega(T &&coisa)
     {
-        Unica().Poe(std::make_shared<std::decay_t<T>>(std::forward<T>(coisa)));
+        LiberaAoFundo(std::forward<T>(coisa));
     }
-    ~TLiberaAoFundo()
-    {
-        {
-            std::lock_guard<std::mutex> l(m_guarda);
-            m_fim = true;
-        }
-        m_avisa.notify_one();
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-
-private:
-    void Poe(std::shared_ptr<void> coisa)
-    {
-        std::unique_lock<std::mutex> l(m_guarda);
-        if (!m_thread.joinable() && !m_fim) {
-            try {
-                m_thread = std::thread([this] { Trabalha(); });
-            } catch (...) {
-                l.unlock();
-                coisa.reset();
-                return;
-            }
-        }
-        m_fila.push_back(std::move(coisa));
-        l.unlock();
-        m_avisa.notify_one();
-    }
-    void Trabalha()
-    {
-        std::unique_lock<std::mutex> l(m_guarda);
-        for (;;) {
-            m_avisa.wait(l, [this] { return m_fim || !m_fila.empty(); });
-            if (m_fila.empty())
-                return;
-            std::shared_ptr<void> coisa = std::move(m_fila.front());
-            m_fila.pop_front();
-            l.unlock();
-            coisa.reset();
-            l.lock();
-        }
-    }
-    std::mutex m_guarda;
-    std::condition_variable m_avisa;
-    std::deque<std::shared_ptr<void>> m_fila;
-    bool m_fim = false;
-    std::thread m_thread;
 };
 
 QString FormatoValor() { return DMParametros ? DMParametros->FormatoValor : QStringLiteral("#,##0.00"); }
