@@ -1,7 +1,7 @@
 #include "URelComissoes.h"
 
 #include "Formatos.h"
-#include "LiberaAoFundo.h"
+#include "data/DataSet.h"
 #include "USelPedidos.h"
 
 #include <limits>
@@ -117,7 +117,7 @@ TRelComissoes::~TRelComissoes()
 {
     // A year's pages are freed on another thread, as the rows are.
     if (auto paginas = QuickRep1.EntregaPaginas())
-        TLiberaAoFundo::Entrega(std::move(paginas));
+        LiberaAoFundo(std::move(paginas));
 }
 
 TConsultaComissoes::~TConsultaComissoes()
@@ -128,7 +128,7 @@ TConsultaComissoes::~TConsultaComissoes()
 
 void TConsultaComissoes::LiberaLinhas(QVector<Registro> &&linhas)
 {
-    TLiberaAoFundo::Entrega(std::move(linhas));
+    LiberaAoFundo(std::move(linhas));
 }
 
 QStringList TRelComissoes::AjustesConsulta(int Tipo)

@@ -30,6 +30,7 @@ TRelVendas::TRelVendas(QObject *dono)
 {
     LeFormatos();
     MontaBandas();
+    qVendas.LinhasLiberadasAoFundo = true;
 }
 
 void TRelVendas::LeFormatos()
@@ -177,7 +178,7 @@ void TRelVendas::MontaBandas()
     auto campo = [this](TCampo c) { return F(c).Value(); };
 
     // Agent, client and order groups.
-    TRelGrupo *gVendedor = QuickRep1.AdicionaGrupo([campo] { return campo(fCdRepresentante); }, 6, 6);
+    TRelGrupo *gVendedor = m_grupoVendedor = QuickRep1.AdicionaGrupo([campo] { return campo(fCdRepresentante); }, 6, 6);
     gVendedor->Cabecalho->Cor = QColor(0xE0, 0xE0, 0xE0);
     gVendedor->Cabecalho->NovaPaginaAntes = true;  // each agent on pages of his own
     TRelRotulo *QRVendedor = gVendedor->Cabecalho->Rotulo(1, 1, largura - 2, 4, QString());
@@ -367,11 +368,109 @@ bool TRelVendas::Monta(const QStringList &Cabecalho, const TFiltroVendas &Filtro
     m_textoDia.Esquece();
     PreparaConsulta(qVendas, Filtro, Conexao);
     qVendas.AbreInstantaneo({QLatin1String(AjusteConsulta)});
-    AchaCampos();
+    AchaCampos(qVendas);
     return !qVendas.IsEmpty();
 }
 
-void TRelVendas::AchaCampos()
+std::shared_ptr<const TPaginasRelatorio> TRelVendas::Prepara(TDataSet &dados)
+{
+    const int n = dados.RecordCount();
+    const int partes = std::min(MaximoPartes, LinhasPorParte > 0 ? n / LinhasPorParte : n);
+    if (&dados != &qVendas || !qVendas.Active() || partes < 2 || !m_grupoVendedor->Cabecalho->NovaPaginaAntes
+        || qVendas.Ordem.value(0) != Ordem.front())
+        return TRelVendasPadrao::Prepara(dados);
+    // Where each agent's rows start.
+    const int campo = F(fCdRepresentante).Indice();
+    const auto chave = [&dados, campo](int linha) { return dados.ValorNaLinha(linha, campo); };
+    // The group's own test (QVariant's), whole numbers of one kind told
+    // apart at once.
+    const auto igual = [](const QVariant &a, const QVariant &b) {
+        if (a.metaType() == b.metaType() && a.typeId() == QMetaType::Int && !a.isNull() && !b.isNull())
+            return *static_cast<const int *>(a.constData()) == *static_cast<const int *>(b.constData());
+        return a == b;
+    };
+    // The rows come in the agents' order, so each agent's rows are one run:
+    // where it ends is found by halving, not by reading a year's rows.
+    const auto fimDoVendedor = [&](int i) {
+        const QVariant k = chave(i);
+        int igualAte = i, passo = 1;
+        while (igualAte + passo < n && igual(chave(igualAte + passo), k)) {
+            igualAte += passo;
+            passo *= 2;
+        }
+        int outro = std::min(n, igualAte + passo);
+        while (outro - igualAte > 1) {
+            const int m = igualAte + (outro - igualAte) / 2;
+            (igual(chave(m), k) ? igualAte : outro) = m;
+        }
+        return outro;
+    };
+    std::vector<int> inicios;
+    for (int i = 0; i < n; i = fimDoVendedor(i))
+        inicios.push_back(i);
+    // The names are read here, once: no part may ask the server.
+    for (int i : inicios)
+        if (const int cd = chave(i).toInt(); cd >= 1)
+            NomeVendedor(cd);
+    // Cuts at the agents' starts nearest an even share of the rows.
+    std::vector<int> cortes{0};
+    for (int k = 1; k < partes; ++k) {
+        const int alvo = int(qint64(n) * k / partes);
+        auto i = std::lower_bound(inicios.begin(), inicios.end(), alvo);
+        if (i != inicios.begin() && (i == inicios.end() || *i - alvo > alvo - *std::prev(i)))
+            --i;
+        if (i != inicios.end() && *i > cortes.back())
+            cortes.push_back(*i);
+    }
+    cortes.push_back(n);
+    if (cortes.size() < 3)
+        return TRelVendasPadrao::Prepara(dados);
+
+    if (DMParametros)
+        CarregaImagem(gtQRImage1->Imagem, DMParametros->DsLogotipoRelatorio);
+    QuickRep1.Titulo = QRLabel1->Texto;
+    std::vector<std::unique_ptr<TRelVendas>> outras;
+    std::vector<TRelatorio *> relatorios;
+    for (size_t k = 1; k + 1 < cortes.size(); ++k) {
+        auto p = std::make_unique<TRelVendas>();
+        p->Conexao = Conexao;
+        p->InComissao = InComissao;
+        p->InConsiderar = InConsiderar;
+        p->m_exibirComissoes = m_exibirComissoes;
+        p->QRLabel1->Texto = QRLabel1->Texto;
+        p->QRMemoHeader->Linhas = QRMemoHeader->Linhas;
+        p->qrDateTime->Momento = qrDateTime->Momento;
+        p->qrDateTime->Mascara = qrDateTime->Mascara;
+        p->gtQRImage1->Imagem = gtQRImage1->Imagem;
+        p->m_nomesVendedores = m_nomesVendedores;
+        p->m_vista = std::make_unique<TVistaLinhas>(qVendas);
+        p->AchaCampos(*p->m_vista);
+        p->QuickRep1.Titulo = QuickRep1.Titulo;
+        p->QuickRep1.Linhas = LinhasDe(*p->m_vista, cortes[k], cortes[k + 1]);
+        relatorios.push_back(&p->QuickRep1);
+        outras.push_back(std::move(p));
+    }
+    QuickRep1.Linhas = LinhasDe(qVendas, 0, cortes[1]);
+    // What the parts' agent footers summed, in their order, for the summary.
+    const auto junta = [this, &outras] {
+        for (const auto &p : outras) {
+            QRMemo1->Linhas << p->QRMemo1->Linhas;
+            QRMemo2->Linhas << p->QRMemo2->Linhas;
+            QRMemo3->Linhas << p->QRMemo3->Linhas;
+            QRMemoVlComissao->Linhas << p->QRMemoVlComissao->Linhas;
+            QRMemoPcComissao->Linhas << p->QRMemoPcComissao->Linhas;
+            m_total.Qt += p->m_total.Qt;
+            m_total.Liquido += p->m_total.Liquido;
+            m_total.Comissao += p->m_total.Comissao;
+            m_total.Desconto += p->m_total.Desconto;
+        }
+    };
+    auto r = QuickRep1.PreparaEmPartes(relatorios, junta);
+    QuickRep1.Linhas = LinhasDe(qVendas);
+    return r;
+}
+
+void TRelVendas::AchaCampos(TDataSet &dados)
 {
     static const char *const nomes[fQuantidadeCampos] = {
         "CdRepresentante", "CdCliente", "DsCliente", "DsCidade", "CdEstadoCidade", "CdPedido", "DtFechamento",
@@ -379,7 +478,7 @@ void TRelVendas::AchaCampos()
         "PcDesconto3", "PcDesconto4", "PcDesconto5", "PcDesconto6", "PcDesconto7", "PcComissao", "PcComissao2",
         "InComissao2"};
     for (int i = 0; i < fQuantidadeCampos; ++i)
-        m_campos[i] = &qVendas.FieldByName(QLatin1String(nomes[i]));
+        m_campos[i] = &dados.FieldByName(QLatin1String(nomes[i]));
 }
 
 QString TRelVendas::NomeVendedor(int cd)

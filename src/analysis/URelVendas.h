@@ -52,6 +52,15 @@ public:
 
     TRelMemo *QRMemo1, *QRMemo2, *QRMemo3, *QRMemoVlComissao, *QRMemoPcComissao;
 
+    // The pages; with several agents, their rows are parted among threads,
+    // each agent whole, and each part laid out into pages of its own (an
+    // agent starts on a page of his own, so they join as one pass's).
+    std::shared_ptr<const TPaginasRelatorio> Prepara(TDataSet &dados) override;
+    // The least rows a part is given: fewer rows are laid out in one pass.
+    int LinhasPorParte = 40000;
+    // The most parts (threads) the rows are parted into.
+    int MaximoPartes = 4;
+
 private:
     // The columns the bands read, found once per opening: a month holds tens
     // of thousands of lines, each reading some twenty of them.
@@ -62,7 +71,10 @@ private:
     };
     TField *m_campos[fQuantidadeCampos] = {};
     TField &F(TCampo c) const { return *m_campos[c]; }
-    void AchaCampos();
+    void AchaCampos(TDataSet &dados);
+    // A part's own cursor over the main report's rows.
+    std::unique_ptr<TVistaLinhas> m_vista;
+    TRelGrupo *m_grupoVendedor = nullptr;
     // Agent names by code, read once per report (every page repeats the header).
     QString NomeVendedor(int cd);
     QHash<int, QString> m_nomesVendedores;

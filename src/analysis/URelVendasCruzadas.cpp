@@ -1,7 +1,6 @@
 #include "URelVendasCruzadas.h"
 
 #include "Formatos.h"
-#include "LiberaAoFundo.h"
 #include "URotinas.h"
 #include "USelPedidos.h"
 #include "URelResumoVendasDiario.h"
@@ -230,7 +229,7 @@ void TConsultaCruzada::LiberaLinhas(QVector<Registro> &&linhas)
         QVector<Registro> Linhas;
         std::vector<TLinhaImpressa> Impressas;
     };
-    TLiberaAoFundo::Entrega(TLinhas{std::move(linhas), std::move(Impressas)});
+    LiberaAoFundo(TLinhas{std::move(linhas), std::move(Impressas)});
     Impressas.clear();
 }
 
@@ -494,7 +493,7 @@ TRelVendasCruzado::~TRelVendasCruzado()
 {
     // A year's pages are freed on another thread, as the rows are.
     if (auto paginas = QuickRep1.EntregaPaginas())
-        TLiberaAoFundo::Entrega(std::move(paginas));
+        LiberaAoFundo(std::move(paginas));
     qVendas.Close();
 }
 

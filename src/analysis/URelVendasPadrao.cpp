@@ -41,7 +41,12 @@ TRelVendasPadrao::TRelVendasPadrao(const QString &nome, TOrientacaoPapel orienta
     bndColunas->Adiciona<TRelLinha>(0, 5.5, largura, 0);
 }
 
-TRelVendasPadrao::~TRelVendasPadrao() = default;
+TRelVendasPadrao::~TRelVendasPadrao()
+{
+    // A year's pages are freed where the clerk does not wait for them.
+    if (auto paginas = QuickRep1.EntregaPaginas())
+        LiberaAoFundo(std::move(paginas));
+}
 
 void TRelVendasPadrao::IniciaImpressao(const QStringList &Cabecalho)
 {

@@ -43,7 +43,7 @@ public:
     // until it closes, and true. The dataset is closed in both cases.
     bool Visualiza(TDataSet &dados);
     // Renders the pages without showing them (the exports and the tests).
-    std::shared_ptr<const TPaginasRelatorio> Prepara(TDataSet &dados);
+    virtual std::shared_ptr<const TPaginasRelatorio> Prepara(TDataSet &dados);
 
 protected:
     // Opens the report's one query on the report's connection.

@@ -1,7 +1,7 @@
 #include "URelTitulos.h"
 
 #include "Formatos.h"
-#include "LiberaAoFundo.h"
+#include "data/DataSet.h"
 #include "data/Erros.h"
 #include "URotinas.h"
 #include "params/UDamParametros.h"
@@ -74,12 +74,12 @@ TRelTitulos::~TRelTitulos()
     // A year's rows, texts and pages are freed on another thread, not
     // while the clerk waits for the preview to close.
     if (auto paginas = QuickRep1.EntregaPaginas())
-        TLiberaAoFundo::Entrega(std::move(paginas));
+        LiberaAoFundo(std::move(paginas));
     qTitulos.Close();
     struct TTextos {
         std::vector<QString> Textos, Cabecalhos;
     };
-    TLiberaAoFundo::Entrega(TTextos{std::move(m_textos), std::move(m_cabecalhos)});
+    LiberaAoFundo(TTextos{std::move(m_textos), std::move(m_cabecalhos)});
 }
 
 TConsultaTitulos::~TConsultaTitulos()
@@ -90,7 +90,7 @@ TConsultaTitulos::~TConsultaTitulos()
 
 void TConsultaTitulos::LiberaLinhas(QVector<Registro> &&linhas)
 {
-    TLiberaAoFundo::Entrega(std::move(linhas));
+    LiberaAoFundo(std::move(linhas));
 }
 
 const QStringList TRelTitulos::AjustesConsulta{QStringLiteral("SET LOCAL work_mem = '32MB'")};

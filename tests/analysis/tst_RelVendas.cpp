@@ -32,6 +32,7 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <limits>
 #include <set>
 
 Q_DECLARE_METATYPE(TFiltroVendas)
@@ -790,6 +791,153 @@ private slots:
     // Runs last, as it renames everything: the synthetic report and the
     // bonus/exchange report through the window with every name as wide as
     // its column; no text over another, past its box or touching a figure.
+    // A report of several agents laid out in parts, each on its own thread,
+    // prints the very pages of one pass: every item, place, font and
+    // drawing, every band's groups, page numbers and the summary, with
+    // names of full column width. Worked by hand: agents 51, 52 and 53 have
+    // 40 orders each of 1 x 10,00, 20,00 and 30,00, to a client each.
+    // Untied, and as a login tied to agent 52.
+    void paginasEmPartes()
+    {
+        const QStringList curtos = TresVendedoresComPedidos(50, 40, 0);
+        const auto apaga = qScopeGuard([] {
+            Executa(QStringLiteral("DELETE FROM Itensped WHERE CdPedido BETWEEN 50101 AND 50340"));
+            Executa(QStringLiteral("DELETE FROM Pedidos WHERE CdPedido BETWEEN 50101 AND 50340"));
+            Executa(QStringLiteral("UPDATE Produtos SET DsProduto = 'CANETA AZUL' WHERE CdProduto = 100"));
+        });
+        QCOMPARE(curtos.size(), 3);
+        EncheColunas(QStringLiteral("Represen"), QStringLiteral("CdRepresentante"), {QStringLiteral("DsRepresentante")},
+                     QStringLiteral("CdRepresentante BETWEEN 51 AND 53"));
+        EncheColunas(QStringLiteral("Clientes"), QStringLiteral("CdCliente"), {QStringLiteral("DsCliente")},
+                     QStringLiteral("CdCliente BETWEEN 50101 AND 50340"));
+        Executa(QStringLiteral("UPDATE Produtos SET DsProduto = :n WHERE CdProduto = 100"),
+                {{QStringLiteral("n"), NomeCheio(QStringLiteral("Produtos"), QStringLiteral("DsProduto"))}});
+        QStringList nomes;
+        for (int cd = 51; cd <= 53; ++cd)
+            nomes << ValorUnico(QStringLiteral("SELECT DsRepresentante FROM Represen WHERE CdRepresentante = :c"),
+                                {{QStringLiteral("c"), cd}})
+                         .toString();
+        QVERIFY(nomes[0].size() >= 30);
+        TFiltroVendas f;
+        f.DtInicial = QDateTime(QDate(2026, 5, 1), QTime(0, 0));
+        f.DtFinal = QDateTime(QDate(2026, 5, 31), QTime(23, 59, 59));
+        f.ListaFornecedores = QStringLiteral("51,52,53");
+        f.InQuebrarVendedor = f.InResumoVendedor = f.InExibirComissoes = true;
+        // The pages through the preview: in one pass, or in parts of at
+        // least one row, at most `partes`.
+        const auto imprime = [&](int partes) {
+            return PaginasDaImpressao([&] {
+                TRelVendas r;
+                r.LinhasPorParte = partes > 1 ? 1 : std::numeric_limits<int>::max();
+                r.MaximoPartes = partes;
+                r.Imprimir({QStringLiteral("Período: 01/05/2026 até 31/05/2026")}, f);
+            });
+        };
+        // Everything a page holds, the minute of printing left out.
+        const auto descreve = [](const TPaginasRelatorio &p) {
+            static const QRegularExpression momento(QStringLiteral("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d"));
+            QStringList r;
+            for (const TPaginaRelatorio &pg : p.Paginas) {
+                r << QStringLiteral("página");
+                for (const TItemPagina &i : pg.Itens) {
+                    const TDesenhoItem &d = i.Desenho();
+                    r << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
+                             .arg(int(i.Tipo))
+                             .arg(int(i.NumeroPagina))
+                             .arg(i.Alinhamento)
+                             .arg(QString::number(i.Ret.x(), 'g', 17), QString::number(i.Ret.y(), 'g', 17),
+                                  QString::number(i.Ret.width(), 'g', 17), QString::number(i.Ret.height(), 'g', 17),
+                                  i.Fonte.Fonte().toString(),
+                                  d.Cor.name(QColor::HexArgb) + d.Preenchimento.name(QColor::HexArgb)
+                                      + QString::number(d.Espessura) + QString::number(int(d.Estilo)))
+                         + u' ' + QString(i.Texto).replace(momento, QStringLiteral("<momento>"));
+                }
+                for (const TBandaImpressa &b : pg.Bandas)
+                    r << QStringLiteral("banda %1 %2 %3 %4 %5 %6 %7 %8")
+                             .arg(int(b.Tipo))
+                             .arg(b.Nivel)
+                             .arg(b.PrimeiroItem)
+                             .arg(b.FimItem)
+                             .arg(b.Grupos[0])
+                             .arg(b.Grupos[1])
+                             .arg(b.Grupos[2])
+                             .arg(b.Grupos[3]);
+            }
+            for (const auto &nivel : p.ChavesGrupos) {
+                QStringList chaves;
+                for (const QVariant &c : nivel)
+                    chaves << c.toString();
+                r << QStringLiteral("chaves ") + chaves.join(u',');
+            }
+            r << p.Avisos;
+            return r;
+        };
+        const auto umaPassada = imprime(1);
+        QVERIFY(umaPassada);
+        QVERIFY(umaPassada->Paginas.size() >= 10);
+        const QStringList esperado = descreve(*umaPassada);
+        for (int partes : {2, 3, 4}) {
+            const auto emPartes = imprime(partes);
+            QVERIFY(emPartes);
+            const QStringList obtido = descreve(*emPartes);
+            qsizetype i = 0;
+            while (i < obtido.size() && i < esperado.size() && obtido[i] == esperado[i])
+                ++i;
+            QVERIFY2(obtido.size() == esperado.size() && i == obtido.size(),
+                     qPrintable(QStringLiteral("%1 partes, linha %2:\n%3\n%4")
+                                    .arg(partes)
+                                    .arg(i)
+                                    .arg(obtido.value(i), esperado.value(i))));
+            const QStringList falhas = VerificaPaginas(*emPartes, NomesNoPrimeiroNivel(nomes, 51));
+            QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(u'\n')));
+        }
+        // The summary, on the last page: each agent's net and the total.
+        QStringList resumo;
+        for (const TItemPagina &i : umaPassada->Paginas.back().Itens)
+            resumo << i.Texto;
+        for (const char *t : {"RESUMO por VENDEDOR:", "400,00", "800,00", "1.200,00", "2.400,00", "120,00"})
+            QVERIFY2(resumo.contains(QString::fromUtf8(t)), t);
+        for (const QString &nome : nomes)
+            QVERIFY2(std::any_of(resumo.begin(), resumo.end(),
+                                 [&nome](const QString &t) { return t.startsWith(nome.left(20)); }),
+                     qPrintable(nome));
+        // Page numbers run on from part to part.
+        for (size_t n = 0; n < umaPassada->Paginas.size(); ++n) {
+            int numeros = 0;
+            for (const TItemPagina &i : umaPassada->Paginas[n].Itens)
+                if (i.NumeroPagina) {
+                    QCOMPARE(i.Texto, QStringLiteral("Pág. %1").arg(n + 1));
+                    ++numeros;
+                }
+            QCOMPARE(numeros, 1);
+        }
+        // A tied login sees his agent alone, the same in parts as in one
+        // pass: 40 orders, 800,00.
+        QList<int> clientes;
+        for (int c = 50201; c <= 50240; ++c)
+            clientes << c;
+        const auto [livre, vinculado] = LeLivreEVinculado(*m_sessao->Login, 52, clientes, [&] {
+            const auto a = imprime(1), b = imprime(4);
+            if (!a || !b)
+                return QStringList{QStringLiteral("sem páginas")};
+            QStringList totais;
+            for (const TPaginaRelatorio &pg : a->Paginas)
+                for (const TItemPagina &i : pg.Itens)
+                    if (i.Texto.startsWith(QStringLiteral("Vendedor: ")))
+                        totais << i.Texto.left(14);
+            return QStringList{descreve(*a) == descreve(*b) ? QStringLiteral("iguais") : QStringLiteral("diferentes"),
+                               QString::number(a->Paginas.size())}
+                   + totais;
+        });
+        QCOMPARE(livre.value(0), QStringLiteral("iguais"));
+        QCOMPARE(livre.value(1), QString::number(umaPassada->Paginas.size()));
+        QCOMPARE(vinculado.value(0), QStringLiteral("iguais"));
+        QVERIFY(vinculado.size() > 2);
+        for (qsizetype i = 2; i < vinculado.size(); ++i)
+            QCOMPARE(vinculado[i], QStringLiteral("Vendedor: 52 -"));
+        QVERIFY(livre.contains(QStringLiteral("Vendedor: 51 -")) && livre.contains(QStringLiteral("Vendedor: 53 -")));
+    }
+
     void outrosRelatoriosComNomesCheios()
     {
         EncheColunas(QStringLiteral("Represen"), QStringLiteral("CdRepresentante"),

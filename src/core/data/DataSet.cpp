@@ -244,7 +244,11 @@ QDateTime TField::AsDateTime() const
 // ---------------------------------------------------------------- TDataSet
 
 TDataSet::TDataSet(QObject *dono) : QObject(dono) {}
-TDataSet::~TDataSet() = default;
+TDataSet::~TDataSet()
+{
+    if (LinhasLiberadasAoFundo && !m_linhas.isEmpty())
+        LiberaAoFundo(std::move(m_linhas));
+}
 
 void TDataSet::AddCampoCalculado(const QString &nome, TTipoCampo tipo)
 {
@@ -382,8 +386,10 @@ void TDataSet::Open()
         if (a) orfaos.push_back(std::move(a));
 
     const int total = FieldCount();
-    for (Registro &r : linhas)
-        r.resize(total);
+    // Rows shared with another dataset are left shared when already whole.
+    for (qsizetype i = 0; i < linhas.size(); ++i)
+        if (std::as_const(linhas)[i].size() != total)
+            linhas[i].resize(total);
     m_linhas = std::move(linhas);
     MudaEstado(TEstadoDataSet::dsBrowse);
     if (OnCalcFields && total > m_qtCamposDados) {
@@ -837,4 +843,22 @@ TField &TCamposLidos::operator()(const char *nome)
         if (campos[i].get() == &f)
             m_campos.push_back({nome, i, &f});
     return f;
+}
+
+TVistaLinhas::TVistaLinhas(const TDataSet &origem, QObject *dono) : TDataSet(dono), m_origem(origem)
+{
+    Conexao = origem.Conexao;
+    Open();
+}
+
+void TVistaLinhas::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas)
+{
+    // Every column the rows hold, the other's calculated ones as plain
+    // values: the rows are taken whole, as they stand.
+    for (const auto &c : m_origem.m_campos) {
+        nomes << c->FieldName();
+        tipos << c->Tipo();
+        m_tamanhos.insert(c->FieldName().toLower(), c->Size());
+    }
+    linhas = m_origem.m_linhas;
 }

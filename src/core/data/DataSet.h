@@ -22,6 +22,16 @@
 class TConexao;
 class TDataSet;
 
+// Frees `coisa` on a thread of its own, one thing after another, where
+// nobody waits for it; here when no thread can be had. The program waits
+// for what is left as it ends.
+void LiberaAoFundo(std::shared_ptr<const void> coisa);
+template <class T>
+void LiberaAoFundo(T &&coisa)
+{
+    LiberaAoFundo(std::shared_ptr<const void>(std::make_shared<std::decay_t<T>>(std::forward<T>(coisa))));
+}
+
 enum class TEstadoDataSet { dsInactive, dsBrowse, dsEdit, dsInsert };
 
 // InteiroCurto is a SMALLINT column: an integer everywhere except in the
@@ -122,6 +132,10 @@ public:
     // server's text.
     QHash<QString, QString> Rotulos;
     static const QString MsgDependentes;
+    // The rows, when the dataset closes or goes, are freed on a thread of
+    // their own (LiberaAoFundo): a report's hundred thousand rows take a
+    // good part of a second to free, which the clerk would wait for.
+    bool LinhasLiberadasAoFundo = false;
 
     void Open();
     void Close();
@@ -194,14 +208,16 @@ protected:
     virtual void GravaExclusao(const Registro &registro);
     // Key fields used by Refresh to return to the row.
     virtual QStringList CamposChaveAtuais() { return {}; }
-    // Where the rows go when the dataset closes: freed here, unless a
-    // dataset of a hundred thousand rows frees them elsewhere.
-    virtual void LiberaLinhas(QVector<Registro> &&linhas) { QVector<Registro> fora = std::move(linhas); }
+    // Where the rows go when the dataset closes: freed here, or on the
+    // freeing thread (LinhasLiberadasAoFundo), unless a dataset of a
+    // hundred thousand rows frees them elsewhere.
+    virtual void LiberaLinhas(QVector<Registro> &&linhas);
 
     int QuantidadeCamposDados() const { return m_qtCamposDados; }
 
 private:
     friend class TField;
+    friend class TVistaLinhas;
     Registro &RegistroAtual();
     const Registro &RegistroAtual() const;
     bool TemRegistroAtual() const;
@@ -227,6 +243,22 @@ private:
     bool m_eof = true, m_bof = true;
     bool m_calculando = false;
     TEstadoDataSet m_estado = TEstadoDataSet::dsInactive;
+};
+
+// A cursor of its own over the rows another dataset has read, for reading
+// only: a report renders part of a year's rows on another thread while the
+// dataset's own cursor walks the rest. The rows are shared, not copied; the
+// other dataset must stay open and unchanged while the view is read.
+class TVistaLinhas : public TDataSet {
+    Q_OBJECT
+public:
+    explicit TVistaLinhas(const TDataSet &origem, QObject *dono = nullptr);  // opened at once
+
+protected:
+    void Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) override;
+
+private:
+    const TDataSet &m_origem;
 };
 
 // The current row is being edited or inserted.

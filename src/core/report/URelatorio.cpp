@@ -16,6 +16,8 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -281,7 +283,7 @@ TFonteElemento FonteQueCabe(TRelatorio &rel, const TFonteElemento &fonte, const 
         f.Tamanho = tamanho;
     } while (tamanho > Menor && !rel.CabeNaLargura(f, texto, larguraMm));
     if (!rel.CabeNaLargura(f, texto, larguraMm))
-        rel.Avisa(QStringLiteral("O valor \"%1\" não cabe em seu espaço na página %2.").arg(texto).arg(rel.PaginaAtual()));
+        rel.AvisaValor(texto);
     return f;
 }
 } // namespace
@@ -380,6 +382,7 @@ void TRelNumeroPagina::Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens,
     TItemPagina item = ItemTexto(rel, origem, Formato);
     item.NumeroPagina = true;
     itens.push_back(std::move(item));
+    rel.m_numeroImpresso = true;
 }
 
 QString TRelDataHora::TextoAtual() const
@@ -549,6 +552,12 @@ TRelBanda *TRelBanda::AdicionaFilha(double altura)
 TFonteLinhas LinhasDe(TDataSet &ds)
 {
     return {[&ds] { ds.First(); }, [&ds] { ds.Next(); }, [&ds] { return ds.Eof(); }};
+}
+
+TFonteLinhas LinhasDe(TDataSet &ds, int primeira, int fim)
+{
+    return {[&ds, primeira] { ds.SetRecNo(primeira + 1); }, [&ds] { ds.Next(); },
+            [&ds, primeira, fim] { return primeira >= fim || ds.Eof() || ds.RecNo() > fim; }};
 }
 
 TFonteLinhas LinhasContadas(int n, int &linha)
@@ -824,10 +833,13 @@ bool TRelatorio::ImprimeBanda(TRelBanda *banda, bool quebraPermitida)
         m_capY = m_y;
     }
     const int primeiro = int(itens.size());
+    m_numeroImpresso = false;
     for (const auto &e : banda->Elementos)
         if (e->Visivel)
             e->Imprime(*this, itens, origem);
     if (cabe) {
+        if (m_numeroImpresso)
+            AnotaNumeros(int(m_paginas.size()) - 1, primeiro, int(itens.size()));
         AnotaBanda(m_paginas.back(), primeiro, int(itens.size()));
         m_y += h;
     } else {
@@ -866,6 +878,7 @@ double TRelatorio::Distribui(std::vector<TItemPagina> itens, double fundoBanda)
             algum = true;
             m_corpoVazio = false;
         }
+        AnotaNumeros(int(m_paginas.size()) - 1, primeiro, int(pagina.size()));
         AnotaBanda(m_paginas.back(), primeiro, int(pagina.size()));
         if (i < itens.size()) {
             NovaPagina();
@@ -886,6 +899,14 @@ void TRelatorio::AnotaBanda(TPaginaRelatorio &pagina, int primeiro, int fim)
     pagina.Bandas.push_back(b);
 }
 
+void TRelatorio::AnotaNumeros(int pagina, int primeiro, int fim)
+{
+    const auto &itens = m_paginas[size_t(pagina)].Itens;
+    for (int i = primeiro; i < fim; ++i)
+        if (itens[size_t(i)].NumeroPagina)
+            m_numeros.emplace_back(pagina, i);
+}
+
 void TRelatorio::FechaPagina()
 {
     if (m_paginas.empty() || !m_rodapePagina)
@@ -901,7 +922,7 @@ void TRelatorio::FechaPagina()
 
 void TRelatorio::NovaPagina()
 {
-    const bool primeira = m_paginas.empty();
+    const bool primeira = m_paginas.empty() && !m_continuacao;
     // The bands of the page's top belong to no group and are not the header
     // being opened; what was printing goes on after them.
     const bool capturando = m_capturando;
@@ -917,9 +938,10 @@ void TRelatorio::NovaPagina()
         ~TRestaura() { r.m_capturando = c; r.m_nivelBanda = n; r.m_tipoCadeia = t; }
     } restaura{*this, capturando, nivel, cadeia};
     FechaPagina();
-    const size_t anterior = primeira ? 0 : m_paginas.back().Itens.size();
+    if (!m_paginas.empty())
+        m_maiorPagina = std::max(m_maiorPagina, m_paginas.back().Itens.size());
     m_paginas.emplace_back();
-    m_paginas.back().Itens.reserve(anterior);
+    m_paginas.back().Itens.reserve(m_maiorPagina);
     m_y = Margens.top();
     m_corpoVazio = true;
     m_naQuebra = true;
@@ -943,6 +965,7 @@ void TRelatorio::NovaPagina()
             }
             m_nivelBanda = i;
             m_tipoCadeia = TTipoBanda::CabecalhoGrupo;
+            AnotaNumeros(int(m_paginas.size()) - 1, inicio, int(itens.size()));
             AnotaBanda(m_paginas.back(), inicio, int(itens.size()));
             m_y += m_cabecalhos[i].Altura;
         }
@@ -1009,7 +1032,16 @@ void TRelatorio::ImprimeSubDetalhes()
 
 std::shared_ptr<const TPaginasRelatorio> TRelatorio::Prepara()
 {
+    Inicia(false);
+    ImprimeLinhas();
+    return Conclui();
+}
+
+void TRelatorio::Inicia(bool continuacao)
+{
     m_paginas.clear();
+    m_numeros.clear();
+    m_maiorPagina = 0;
     m_gruposAbertos = 0;
     m_repetindo = false;
     m_momento = QDateTime::currentDateTime();
@@ -1023,41 +1055,159 @@ std::shared_ptr<const TPaginasRelatorio> TRelatorio::Prepara()
     m_chavesGrupos.assign(m_grupos.size(), {});
     std::fill(std::begin(m_grupoAtual), std::end(m_grupoAtual), -1);
     m_nivelBanda = -1;
-    RegistraFontesRelatorio();
+    if (!continuacao)
+        RegistraFontesRelatorio();
+    // A part after the first opens where its first outermost group's header
+    // starts a page: the page's top belongs to that group, as in one pass.
+    m_continuacao = continuacao;
+    if (continuacao && !m_grupos.empty())
+        m_grupoAtual[0] = 0;
     NovaPagina();
+    m_continuacao = false;
+    m_grupoAtual[0] = -1;
+}
 
+void TRelatorio::ImprimeLinhas()
+{
     const int niveis = int(m_grupos.size());
-    if (Linhas.Primeiro && Linhas.Fim) {
-        // Two lists of keys swapped row by row: none is allocated per row.
-        std::vector<QVariant> anteriores(niveis), chaves(niveis);
-        bool primeiraLinha = true;
-        for (Linhas.Primeiro(); !Linhas.Fim(); Linhas.Proximo()) {
-            int mudou = niveis;
-            for (int i = 0; i < niveis; ++i) {
-                chaves[i] = m_grupos[i]->Chave ? m_grupos[i]->Chave() : QVariant();
-                if (mudou == niveis && (primeiraLinha || chaves[i] != anteriores[i]))
-                    mudou = i;
-            }
-            if (!primeiraLinha)
-                FechaGrupos(mudou);
-            for (int i = mudou; i < niveis; ++i) {
-                m_grupos[i]->ValorAtual = chaves[i];
-                m_gruposAbertos = i;
-                if (i < TBandaImpressa::MaxNiveis) {
-                    m_grupoAtual[i] = int(m_chavesGrupos[i].size());
-                    m_chavesGrupos[i].push_back(chaves[i]);
-                }
-                AbreGrupo(i);
-                m_gruposAbertos = i + 1;
-            }
-            if (ImprimeBanda(m_detalhe.get()))
-                ImprimeSubDetalhes();
-            anteriores.swap(chaves);
-            primeiraLinha = false;
+    if (!Linhas.Primeiro || !Linhas.Fim)
+        return;
+    // Two lists of keys swapped row by row: none is allocated per row.
+    std::vector<QVariant> anteriores(niveis), chaves(niveis);
+    bool primeiraLinha = true;
+    for (Linhas.Primeiro(); !Linhas.Fim(); Linhas.Proximo()) {
+        int mudou = niveis;
+        for (int i = 0; i < niveis; ++i) {
+            chaves[i] = m_grupos[i]->Chave ? m_grupos[i]->Chave() : QVariant();
+            if (mudou == niveis && (primeiraLinha || chaves[i] != anteriores[i]))
+                mudou = i;
         }
         if (!primeiraLinha)
-            FechaGrupos(0);
+            FechaGrupos(mudou);
+        for (int i = mudou; i < niveis; ++i) {
+            m_grupos[i]->ValorAtual = chaves[i];
+            m_gruposAbertos = i;
+            if (i < TBandaImpressa::MaxNiveis) {
+                m_grupoAtual[i] = int(m_chavesGrupos[i].size());
+                m_chavesGrupos[i].push_back(chaves[i]);
+            }
+            AbreGrupo(i);
+            m_gruposAbertos = i + 1;
+        }
+        if (ImprimeBanda(m_detalhe.get()))
+            ImprimeSubDetalhes();
+        anteriores.swap(chaves);
+        primeiraLinha = false;
     }
+    if (!primeiraLinha)
+        FechaGrupos(0);
+}
+
+std::shared_ptr<const TPaginasRelatorio> TRelatorio::PreparaEmPartes(const std::vector<TRelatorio *> &partes,
+                                                                     const std::function<void()> &junta)
+{
+    Inicia(false);
+    std::vector<std::exception_ptr> erros(partes.size());
+    std::vector<std::thread> threads;
+    std::vector<size_t> aqui;  // parts no thread could be had for
+    const QDateTime momento = m_momento;
+    const auto parte = [&partes, &erros, momento](size_t k) {
+        try {
+            TRelatorio &p = *partes[k];
+            p.Inicia(true);
+            p.m_momento = momento;
+            p.ImprimeLinhas();
+            // Its last page's footer, which the next part's first page
+            // would have closed.
+            if (k + 1 < partes.size())
+                p.FechaPagina();
+        } catch (...) {
+            erros[k] = std::current_exception();
+        }
+    };
+    threads.reserve(partes.size());
+    for (size_t k = 0; k < partes.size(); ++k) {
+        try {
+            threads.emplace_back(parte, k);
+        } catch (const std::system_error &) {
+            aqui.push_back(k);
+        }
+    }
+    std::exception_ptr erro;
+    try {
+        ImprimeLinhas();
+        if (!partes.empty())
+            FechaPagina();
+    } catch (...) {
+        erro = std::current_exception();
+    }
+    for (std::thread &t : threads)
+        t.join();
+    for (size_t k : aqui)
+        parte(k);
+    if (!erro)
+        for (const std::exception_ptr &e : erros)
+            if (e) {
+                erro = e;
+                break;
+            }
+    if (erro) {
+        m_paginas.clear();
+        m_cabecalhos.clear();
+        m_chavesGrupos.clear();
+        std::rethrow_exception(erro);
+    }
+    for (TRelatorio *p : partes)
+        JuntaParte(*p);
+    if (junta)
+        junta();
+    return Conclui();
+}
+
+void TRelatorio::JuntaParte(TRelatorio &p)
+{
+    const int paginaBase = int(m_paginas.size());
+    int base[TBandaImpressa::MaxNiveis] = {};
+    for (size_t i = 0; i < m_chavesGrupos.size() && i < size_t(TBandaImpressa::MaxNiveis); ++i)
+        base[i] = int(m_chavesGrupos[i].size());
+    m_paginas.reserve(m_paginas.size() + p.m_paginas.size());
+    for (TPaginaRelatorio &pagina : p.m_paginas) {
+        for (TBandaImpressa &b : pagina.Bandas)
+            for (int i = 0; i < TBandaImpressa::MaxNiveis; ++i)
+                if (b.Grupos[i] >= 0)
+                    b.Grupos[i] += base[i];
+        m_paginas.push_back(std::move(pagina));
+    }
+    for (size_t i = 0; i < m_chavesGrupos.size() && i < p.m_chavesGrupos.size(); ++i)
+        std::move(p.m_chavesGrupos[i].begin(), p.m_chavesGrupos[i].end(), std::back_inserter(m_chavesGrupos[i]));
+    for (TAviso &a : p.m_avisos)
+        m_avisos.push_back({std::move(a.Texto), a.Pagina > 0 ? a.Pagina + paginaBase : 0});
+    for (const auto &[pagina, item] : p.m_numeros)
+        m_numeros.emplace_back(pagina + paginaBase, item);
+    m_maiorPagina = std::max(m_maiorPagina, p.m_maiorPagina);
+    // Where the part left off is where the rendering goes on.
+    m_y = p.m_y;
+    m_corpoVazio = p.m_corpoVazio;
+    m_naQuebra = p.m_naQuebra;
+    m_gruposAbertos = p.m_gruposAbertos;
+    m_repetindo = p.m_repetindo;
+    m_tipoCadeia = p.m_tipoCadeia;
+    m_nivelBanda = p.m_nivelBanda;
+    m_cabecalhos = std::move(p.m_cabecalhos);
+    std::copy(std::begin(p.m_grupoAtual), std::end(p.m_grupoAtual), std::begin(m_grupoAtual));
+    for (int i = 0; i < TBandaImpressa::MaxNiveis; ++i)
+        if (m_grupoAtual[i] >= 0)
+            m_grupoAtual[i] += base[i];
+    p.m_paginas.clear();
+    p.m_numeros.clear();
+    p.m_chavesGrupos.clear();
+    p.m_avisos.clear();
+    p.m_cabecalhos.clear();
+    p.m_alturaPagina = 0;
+}
+
+std::shared_ptr<const TPaginasRelatorio> TRelatorio::Conclui()
+{
     ImprimeBanda(m_resumo.get());
     if (RodapeUltimaPagina)
         FechaPagina();
@@ -1068,16 +1218,20 @@ std::shared_ptr<const TPaginasRelatorio> TRelatorio::Prepara()
     r->TamanhoMm = TamanhoPaginaMm();
     r->Paginas = std::move(m_paginas);
     r->ChavesGrupos = std::move(m_chavesGrupos);
-    r->Avisos = m_avisos;
+    for (const TAviso &a : m_avisos)
+        r->Avisos << (a.Pagina > 0 ? QStringLiteral("O valor \"%1\" não cabe em seu espaço na página %2.").arg(a.Texto).arg(a.Pagina)
+                                   : a.Texto);
+    m_avisos.clear();
     m_chavesGrupos.clear();
     m_cabecalhos.clear();
     m_paginas.clear();
     m_alturaPagina = 0;
     const QString total = QString::number(r->Paginas.size());
-    for (size_t n = 0; n < r->Paginas.size(); ++n)
-        for (TItemPagina &i : r->Paginas[n].Itens)
-            if (i.NumeroPagina)
-                i.Texto = QString(i.Texto).replace(QStringLiteral("%1"), QString::number(n + 1)).replace(QStringLiteral("%2"), total);
+    for (const auto &[n, item] : m_numeros) {
+        TItemPagina &i = r->Paginas[size_t(n)].Itens[size_t(item)];
+        i.Texto = QString(i.Texto).replace(QStringLiteral("%1"), QString::number(n + 1)).replace(QStringLiteral("%2"), total);
+    }
+    m_numeros.clear();
     m_resultado = r;
     return r;
 }

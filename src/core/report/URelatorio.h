@@ -348,6 +348,8 @@ struct TFonteLinhas {
     std::function<bool()> Fim;
 };
 TFonteLinhas LinhasDe(TDataSet &ds);
+// Rows [primeira, fim) of a dataset, counted from 0: a part of them.
+TFonteLinhas LinhasDe(TDataSet &ds, int primeira, int fim);
 // Rows 0..n-1 of an outside list; `linha` holds the current one.
 TFonteLinhas LinhasContadas(int n, int &linha);
 
@@ -432,11 +434,25 @@ public:
 
     // Renders every page once; callbacks run in print order.
     std::shared_ptr<const TPaginasRelatorio> Prepara();
+    // The same pages, with the rows cut into parts rendered side by side:
+    // this report's Linhas walk the first part, and `partes[k]`, a report
+    // built alike, walks part k + 1 on a thread of its own. Every part after
+    // the first must open with a band that starts a page of its own, and no
+    // callback may look at another part's state: a part then lays out its
+    // pages exactly as one pass would. `junta` runs once all parts are
+    // rendered, before the summary, to gather into this report what the
+    // parts' callbacks summed; page numbers, group numbers and warnings
+    // count on from part to part.
+    std::shared_ptr<const TPaginasRelatorio> PreparaEmPartes(const std::vector<TRelatorio *> &partes,
+                                                             const std::function<void()> &junta);
     std::shared_ptr<const TPaginasRelatorio> Paginas() const { return m_resultado; }
     // The pages handed over: the report keeps none, so the caller frees them.
     std::shared_ptr<const TPaginasRelatorio> EntregaPaginas() { return std::move(m_resultado); }
     // While rendering: a text the engine could not show whole.
-    void Avisa(const QString &aviso) { m_avisos << aviso; }
+    void Avisa(const QString &aviso) { m_avisos.push_back({aviso, 0}); }
+    // While rendering: an amount that does not fit its box even at the
+    // least size, on the page being filled.
+    void AvisaValor(const QString &valor) { m_avisos.push_back({valor, PaginaAtual()}); }
     int QuantidadePaginas() const { return m_resultado ? int(m_resultado->Paginas.size()) : 0; }
     // While rendering: the page being filled, from 1.
     int PaginaAtual() const { return int(m_paginas.size()); }
@@ -449,6 +465,7 @@ public:
 private:
     friend class TRelTextoBase;
     friend class TRelMemo;
+    friend class TRelNumeroPagina;
     TRelBanda *Singular(std::unique_ptr<TRelBanda> &b, TTipoBanda tipo, double altura);
     void NovaPagina();
     void FechaPagina();
@@ -478,7 +495,30 @@ private:
     bool m_repetindo = false;    // groups whose header printed and footer did not
     QDateTime m_momento;
     std::shared_ptr<TPaginasRelatorio> m_resultado;
-    QStringList m_avisos;
+    // A warning, or an amount that did not fit with its page (Pagina > 0),
+    // written out once the pages are numbered.
+    struct TAviso {
+        QString Texto;
+        int Pagina;
+    };
+    std::vector<TAviso> m_avisos;
+    // Prepara's steps: the first page (or, for a part after the first, a
+    // page as the one after another part's), the rows, and the summary with
+    // the pages handed over.
+    void Inicia(bool continuacao);
+    void ImprimeLinhas();
+    std::shared_ptr<const TPaginasRelatorio> Conclui();
+    // Takes a part's pages after this report's, numbering on.
+    void JuntaParte(TRelatorio &parte);
+    bool m_continuacao = false;
+    // The items that show the page number, by page and place, filled in
+    // once the pages are counted; m_numeroImpresso: a page counter printed
+    // in the band being printed.
+    std::vector<std::pair<int, int>> m_numeros;
+    bool m_numeroImpresso = false;
+    void AnotaNumeros(int pagina, int primeiro, int fim);
+    // The most items a page has held: a new page reserves as many.
+    size_t m_maiorPagina = 0;
     // What each group header drew when its group opened (its children too),
     // placed from the top of the header: a header repeated on a new page
     // prints these, since the rows have moved on by then.
