@@ -19,6 +19,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <exception>
 #include <iterator>
 #include <limits>
@@ -513,32 +514,64 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
             return !a.isNull() && b.isNull();
         return a.toLongLong() < b.toLongLong();
     };
-    // The rows of each agent (they come in the agent's order); the agents'
-    // sections are summed on several threads, each agent by one, and put
-    // together in the agents' order.
+    // A whole number column's value as the sums key it (nulls apart).
+    const auto chave = [](const QVariant &v) {
+        return v.isNull() ? std::numeric_limits<qint64>::min() : v.toLongLong();
+    };
+    // The rows of each agent (they come in the agent's order).
     std::vector<std::pair<qsizetype, qsizetype>> agentes;
-    for (qsizetype i = 0, j = 0; i < somas.size(); i = j) {
-        for (j = i + 1; j < somas.size() && somas[j][rep] == somas[i][rep];)
-            ++j;
-        agentes.emplace_back(i, j);
+    {
+        std::vector<qint64> reps(size_t(somas.size()));
+        std::vector<char> nulos(size_t(somas.size()));
+        for (qsizetype j = 0; j < somas.size(); ++j) {
+            const QVariant &v = somas[j][rep];
+            nulos[size_t(j)] = v.isNull();
+            reps[size_t(j)] = chave(v);
+        }
+        for (qsizetype i = 0, j = 0; i < somas.size(); i = j) {
+            for (j = i + 1; j < somas.size() && reps[size_t(j)] == reps[size_t(i)] && nulos[size_t(j)] == nulos[size_t(i)];)
+                ++j;
+            agentes.emplace_back(i, j);
+        }
     }
-    std::vector<QVector<Registro>> porAgente(agentes.size());
-    // What each agent's lines print, for the threads that write them.
-    std::vector<std::vector<TFormatacao::TEntrada>> entradasPorAgente(Formata ? agentes.size() : 0);
     // The statement has sent everything by now: the cores it used are free.
     const int threads = std::clamp(QThread::idealThreadCount() - 1, 1, 7);
-    const auto agente = [&](size_t a) {
+    // Each agent's rows in stretches, summed on several threads: an agent
+    // with many rows (or the only one, for a login tied to him) is not
+    // left to one thread. A stretch ends where the code of every section
+    // in the rows' order changes, so each of its lines is in one stretch;
+    // a section in the order of its names sums its stretches after.
+    struct TTrecho {
+        size_t Agente;
+        qsizetype Inicio, Fim;
+        std::vector<TLinha> Linhas[2];
+        qsizetype Destino[2] = {0, 0};  // where its lines go, in sections in the rows' order
+    };
+    std::vector<TTrecho> trechos;
+    const qsizetype passo = std::max<qsizetype>(2048, somas.size() / (4 * threads));
+    const auto podeCortar = [&](qsizetype j) {
+        for (int s = 0; s < 2; ++s)
+            if (!Secoes[s].PorOrdem) {
+                const QVariant &a = somas[j - 1][cd[s]], &b = somas[j][cd[s]];
+                if (a.isNull() || b.isNull() || a.toLongLong() == b.toLongLong())
+                    return false;
+            }
+        return true;
+    };
+    for (size_t a = 0; a < agentes.size(); ++a) {
         const auto [i, fim] = agentes[a];
-        const QVariant agente = somas[i][rep];
-        QVariant nomeAgente;
-        if (dsRep >= 0)
-            nomeAgente = somas[i][dsRep];
-        else if (!agente.isNull())
-            nomeAgente = nomesAgentes.value(agente.toLongLong()).Nome;
-        std::vector<TLinha> secoes[2];
+        for (qsizetype inicio = i; inicio < fim;) {
+            qsizetype corte = std::min(fim, inicio + passo);
+            while (corte < fim && !podeCortar(corte))
+                ++corte;
+            trechos.push_back({a, inicio, corte, {}});
+            inicio = corte;
+        }
+    }
+    const auto soma = [&](TTrecho &t) {
         QHash<qint64, size_t> indice[2];
         qint64 ultimo[2] = {0, 0};
-        for (qsizetype j = i; j < fim; ++j) {
+        for (qsizetype j = t.Inicio; j < t.Fim; ++j) {
             const Registro &l = somas[j];
             Moeda valor[4];
             bool temValor[4];
@@ -553,8 +586,8 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
                 const bool nulo = codigo.isNull();
                 if (nulo && Secoes[s].SoComValor)
                     continue;
-                const qint64 k = nulo ? std::numeric_limits<qint64>::min() : codigo.toLongLong();
-                std::vector<TLinha> &v = secoes[s];
+                const qint64 k = chave(codigo);
+                std::vector<TLinha> &v = t.Linhas[s];
                 size_t n = v.size();
                 bool nova = false;
                 if (!Secoes[s].PorOrdem) {
@@ -594,69 +627,140 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
                     }
             }
         }
-        QVector<Registro> &saida = porAgente[a];
-        saida.reserve(qsizetype(secoes[0].size() + secoes[1].size()));
-        if (Formata)
-            entradasPorAgente[a].reserve(secoes[0].size() + secoes[1].size());
+    };
+    const auto emParalelo = [threads](size_t n, const std::function<void(size_t)> &tarefa) {
+        std::atomic<size_t> proximo{0};
+        EmParalelo(std::clamp(int(std::min<size_t>(n, size_t(threads))), 1, threads), [&](int) {
+            for (size_t k = proximo++; k < n; k = proximo++)
+                tarefa(k);
+        });
+    };
+    emParalelo(trechos.size(), [&](size_t k) { soma(trechos[k]); });
+
+    // Per agent: its stretches (they are in the agents' order, each agent's
+    // in the rows' order), the lines of a section in the order of its names
+    // summed over them and sorted, and where each line goes: the first
+    // section's lines, then the second's.
+    struct TAgente {
+        size_t Primeiro = 0, Ultimo = 0;  // its stretches
+        QVariant Codigo, Nome;
+        std::vector<TLinha> PorOrdem[2];
+        qsizetype Inicio = 0, Secao[2] = {0, 0};  // where it and its sections begin
+    };
+    std::vector<TAgente> porAgente(agentes.size());
+    for (size_t k = 0; k < trechos.size(); ++k) {
+        TAgente &g = porAgente[trechos[k].Agente];
+        if (k == 0 || trechos[k - 1].Agente != trechos[k].Agente)
+            g.Primeiro = k;
+        g.Ultimo = k;
+    }
+    emParalelo(porAgente.size(), [&](size_t a) {
+        TAgente &g = porAgente[a];
+        g.Codigo = somas[agentes[a].first][rep];
+        if (dsRep >= 0)
+            g.Nome = somas[agentes[a].first][dsRep];
+        else if (!g.Codigo.isNull())
+            g.Nome = nomesAgentes.value(g.Codigo.toLongLong()).Nome;
         for (int s = 0; s < 2; ++s) {
-            std::vector<TLinha> &v = secoes[s];
-            if (Secoes[s].PorOrdem)
-                std::stable_sort(v.begin(), v.end(), [&antes](const TLinha &a, const TLinha &b) {
-                    if (antes(a.Ordem, b.Ordem) || antes(b.Ordem, a.Ordem))
-                        return antes(a.Ordem, b.Ordem);
-                    return antes(a.Cd, b.Cd);
-                });
-            for (const TLinha &d : v) {
-                // A row of the statement is reused for the line where it
-                // is its first: no new row and no copy of its texts.
-                Registro r;
-                QVariant codigo = d.Cd, nome = d.Ds;
-                if (d.Fila >= 0) {
-                    r = std::move(somas[d.Fila]);
-                    codigo = std::move(r[cd[s]]);
-                    nome = std::move(r[ds[s]]);
-                }
-                r.resize(9);
-                if (Formata) {
-                    TFormatacao::TEntrada e;
-                    e.Nome = nome.isNull() ? QString() : nome.toString();
-                    e.Codigo = codigo.isNull() ? 0 : int(codigo.toLongLong());
-                    for (int c = 0; c < 4; ++c)
-                        e.Soma[c] = d.Valor[c] ? d.Soma[c] : Moeda();
-                    entradasPorAgente[a].push_back(std::move(e));
-                }
-                r[0] = agente;
-                r[1] = nomeAgente;
-                r[2] = s;
-                r[3] = std::move(codigo);
-                r[4] = std::move(nome);
-                for (int c = 0; c < 4; ++c)
-                    r[5 + c] = d.Valor[c] ? QVariant::fromValue(d.Soma[c]) : QVariant();
-                saida.push_back(std::move(r));
+            if (!Secoes[s].PorOrdem)
+                continue;
+            std::vector<TLinha> &v = g.PorOrdem[s];
+            v = std::move(trechos[g.Primeiro].Linhas[s]);
+            if (g.Ultimo > g.Primeiro) {
+                QHash<qint64, size_t> indice;
+                for (size_t n = 0; n < v.size(); ++n)
+                    indice.insert(chave(v[n].Cd), n);
+                for (size_t k = g.Primeiro + 1; k <= g.Ultimo; ++k)
+                    for (TLinha &d : trechos[k].Linhas[s]) {
+                        const qint64 c = chave(d.Cd);
+                        const auto achado = indice.constFind(c);
+                        if (achado == indice.cend()) {
+                            indice.insert(c, v.size());
+                            v.push_back(std::move(d));
+                            continue;
+                        }
+                        TLinha &e = v[*achado];
+                        for (int i = 0; i < 4; ++i)
+                            if (d.Valor[i]) {
+                                e.Soma[i] += d.Soma[i];
+                                e.Valor[i] = true;
+                            }
+                    }
+            }
+            std::stable_sort(v.begin(), v.end(), [&antes](const TLinha &a, const TLinha &b) {
+                if (antes(a.Ordem, b.Ordem) || antes(b.Ordem, a.Ordem))
+                    return antes(a.Ordem, b.Ordem);
+                return antes(a.Cd, b.Cd);
+            });
+        }
+    });
+    qsizetype total = 0;
+    for (TAgente &g : porAgente) {
+        g.Inicio = total;
+        for (int s = 0; s < 2; ++s) {
+            g.Secao[s] = total;
+            if (Secoes[s].PorOrdem) {
+                total += qsizetype(g.PorOrdem[s].size());
+                continue;
+            }
+            for (size_t k = g.Primeiro; k <= g.Ultimo; ++k) {
+                trechos[k].Destino[s] = total;
+                total += qsizetype(trechos[k].Linhas[s].size());
             }
         }
-    };
-    std::atomic<size_t> proximo{0};
-    EmParalelo(std::clamp(int(agentes.size()), 1, threads), [&](int) {
-        for (size_t a = proximo++; a < agentes.size(); a = proximo++)
-            agente(a);
-    });
+    }
+
+    // The lines written in place, each stretch its own (and an agent's
+    // first stretch its sections in the order of their names).
     linhas.clear();
-    qsizetype total = 0;
-    for (const QVector<Registro> &v : porAgente)
-        total += v.size();
-    linhas.reserve(total);
-    for (QVector<Registro> &v : porAgente)
-        for (Registro &r : v)
-            linhas.push_back(std::move(r));
+    linhas.resize(total);
+    std::vector<TFormatacao::TEntrada> entradas(Formata ? size_t(total) : 0);
+    Registro *saida = linhas.data();
+    const auto escreve = [&](const TAgente &g, int s, const TLinha &d, qsizetype destino) {
+        // A row of the statement is reused for the line where it is its
+        // first: no new row and no copy of its texts.
+        Registro r;
+        QVariant codigo = d.Cd, nome = d.Ds;
+        if (d.Fila >= 0) {
+            r = std::move(somas[d.Fila]);
+            codigo = std::move(r[cd[s]]);
+            nome = std::move(r[ds[s]]);
+        }
+        r.resize(9);
+        if (Formata) {
+            TFormatacao::TEntrada &e = entradas[size_t(destino)];
+            e.Nome = nome.isNull() ? QString() : nome.toString();
+            e.Codigo = codigo.isNull() ? 0 : int(codigo.toLongLong());
+            for (int c = 0; c < 4; ++c)
+                e.Soma[c] = d.Valor[c] ? d.Soma[c] : Moeda();
+        }
+        r[0] = g.Codigo;
+        r[1] = g.Nome;
+        r[2] = s;
+        r[3] = std::move(codigo);
+        r[4] = std::move(nome);
+        for (int c = 0; c < 4; ++c)
+            r[5 + c] = d.Valor[c] ? QVariant::fromValue(d.Soma[c]) : QVariant();
+        saida[destino] = std::move(r);
+    };
+    emParalelo(trechos.size(), [&](size_t k) {
+        const TTrecho &t = trechos[k];
+        const TAgente &g = porAgente[t.Agente];
+        for (int s = 0; s < 2; ++s) {
+            if (Secoes[s].PorOrdem) {
+                if (k == g.Primeiro)
+                    for (size_t n = 0; n < g.PorOrdem[s].size(); ++n)
+                        escreve(g, s, g.PorOrdem[s][n], g.Secao[s] + qsizetype(n));
+                continue;
+            }
+            for (size_t n = 0; n < t.Linhas[s].size(); ++n)
+                escreve(g, s, t.Linhas[s][n], t.Destino[s] + qsizetype(n));
+        }
+    });
     // The rows whose statement rows were not reused are freed elsewhere.
     TLiberaAoFundo::Entrega(std::move(somas));
     if (!Formata)
         return;
-    std::vector<TFormatacao::TEntrada> entradas;
-    entradas.reserve(size_t(total));
-    for (std::vector<TFormatacao::TEntrada> &v : entradasPorAgente)
-        std::move(v.begin(), v.end(), std::back_inserter(entradas));
     m_formatacao = std::make_unique<TFormatacao>(std::move(entradas), m_impressas, FormatoValor, FormatoQuantidade);
 }
 
