@@ -717,16 +717,18 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
     std::vector<TFormatacao::TEntrada> entradas(Formata ? size_t(total) : 0);
     Registro *saida = linhas.data();
     const auto escreve = [&](const TAgente &g, int s, const TLinha &d, qsizetype destino) {
-        // A row of the statement is reused for the line where it is its
-        // first: no new row and no copy of its texts.
-        Registro r;
+        // The code and name of a line in the rows' order are taken from
+        // its first row, not copied. The line is a row of its own, made by
+        // this thread: the statement's rows, made by the threads that read
+        // them, are all freed elsewhere, and their memory is not handed
+        // between threads here.
+        Registro r(9);
         QVariant codigo = d.Cd, nome = d.Ds;
         if (d.Fila >= 0) {
-            r = std::move(somas[d.Fila]);
-            codigo = std::move(r[cd[s]]);
-            nome = std::move(r[ds[s]]);
+            Registro &primeira = somas[d.Fila];
+            codigo = std::move(primeira[cd[s]]);
+            nome = std::move(primeira[ds[s]]);
         }
-        r.resize(9);
         if (Formata) {
             TFormatacao::TEntrada &e = entradas[size_t(destino)];
             e.Nome = nome.isNull() ? QString() : nome.toString();
@@ -757,7 +759,7 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
                 escreve(g, s, t.Linhas[s][n], t.Destino[s] + qsizetype(n));
         }
     });
-    // The rows whose statement rows were not reused are freed elsewhere.
+    // The statement's rows are freed elsewhere.
     TLiberaAoFundo::Entrega(std::move(somas));
     if (!Formata)
         return;
