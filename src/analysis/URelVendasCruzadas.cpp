@@ -302,8 +302,9 @@ public:
         for (size_t b = 0; b < m_blocos; ++b)
             m_prontos[b].store(false, std::memory_order_relaxed);
         m_saida.assign(m_entradas.size(), TLinhaImpressa());
-        // One core is left to the pages, which take the lines as they come.
-        const int n = std::clamp(std::min(int(m_blocos), QThread::idealThreadCount() - 2), 1, 4);
+        // Two threads write faster than the pages take the lines; more
+        // would only take cores from the pages on a busy machine.
+        const int n = std::clamp(std::min(int(m_blocos), QThread::idealThreadCount() - 2), 1, 2);
         try {
             for (int t = 0; t < n; ++t)
                 m_threads.emplace_back([this] { Trabalha(); });

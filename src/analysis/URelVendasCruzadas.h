@@ -79,8 +79,9 @@ protected:
 
 private:
     class TFormatacao;
-    std::unique_ptr<TFormatacao> m_formatacao;
+    // The lines before their threads, so the threads end first.
     std::vector<TLinhaImpressa> m_impressas;
+    std::unique_ptr<TFormatacao> m_formatacao;
     // The lines' threads ended: left unfinished when `parar`.
     void TerminaFormatacao(bool parar);
 };
