@@ -6,15 +6,21 @@
 #include "URelResumoVendasDiario.h"
 #include "URelVendasSql.h"
 #include "data/Erros.h"
+#include "data/Sql.h"
 #include "params/UDamParametros.h"
 
 #include <QHash>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QThread>
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
+#include <exception>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -177,9 +183,9 @@ QString TRelVendasCruzado::Sql(int Tipo, const TFiltroVendas &f, bool FantasiaRa
     // these here (TConsultaCruzada), which spares the server a second and a
     // third pass and its sort of the whole result by name. A client section
     // comes in the order it prints (its name, then its code), sorted by the
-    // workers that sum the lines; a firm or group section has its names and
-    // their ranks joined by the dataset (Juncoes), so a few rows per agent
-    // are put in order here on numbers only.
+    // workers that sum the lines; a firm or group section's names and ranks
+    // are read apart (NomesSecao) and looked up for its few lines per agent,
+    // which are put in order here on numbers only.
     const char *cliente = FantasiaRazao ? "C.DsFantasia" : "C.DsCliente";
     const QString firma = QStringLiteral("P.CdFornecedor"), grupo = QStringLiteral("PR.CdGrupoProduto");
     const QString k0 = (Tipo == 10 ? grupo : firma) + QStringLiteral(" AS K0");
@@ -189,53 +195,174 @@ QString TRelVendasCruzado::Sql(int Tipo, const TFiltroVendas &f, bool FantasiaRa
         chaves << k0 << grupo + QStringLiteral(" AS K1");
     else
         chaves << QStringLiteral("%1 AS N1").arg(QLatin1String(cliente)) << QStringLiteral("P.CdCliente AS K1") << k0;
-    chaves << (f.InQuebrarVendedor ? QStringLiteral("R.DsRepresentante AS DsRep")
-                                   : QStringLiteral("CAST('Todos/Agrupado' AS VARCHAR) AS DsRep"));
+    // An agent's name is read once with the agents' (NomesAgentes), not
+    // carried, grouped and sorted on every row.
+    if (!f.InQuebrarVendedor)
+        chaves << QStringLiteral("CAST('Todos/Agrupado' AS VARCHAR) AS DsRep");
     return SqlSomasVendasFechadas(f, chaves, true, p)
            + (Tipo == 3 ? QStringLiteral(" ORDER BY Rep") : QStringLiteral(" ORDER BY Rep, N1, K1"));
 }
 
-QList<TConsultaLote::TJuncao> TRelVendasCruzado::Juncoes(int Tipo)
+QString TRelVendasCruzado::NomesSecao(int Tipo, int Secao)
 {
-    if (Tipo == 5)
-        return {};
-    const auto firma = [](int n) {
-        return TConsultaLote::TJuncao{
-            QStringLiteral("K%1").arg(n),
-            TConsultaLote::SqlNomes(QStringLiteral("Fornecedores"), QStringLiteral("CdFornecedor"),
-                                    QStringLiteral("DsFantasia"), QStringLiteral("N%1").arg(n), QStringLiteral("O%1").arg(n))};
-    };
-    const auto grupo = [](int n) {
-        return TConsultaLote::TJuncao{QStringLiteral("K%1").arg(n),
-                                      TConsultaLote::SqlNomes(QStringLiteral("GruposProduto"),
-                                                              QStringLiteral("CdGrupoProduto"),
-                                                              QStringLiteral("DsGrupoProduto"),
-                                                              QStringLiteral("N%1").arg(n), QStringLiteral("O%1").arg(n))};
-    };
-    if (Tipo == 3)
-        return {firma(0), grupo(1)};
-    return {Tipo == 10 ? grupo(0) : firma(0)};
+    const bool grupo = Tipo == 3 ? Secao == 1 : Tipo == 10 && Secao == 0;
+    const bool firma = Secao == 0 && (Tipo == 3 || Tipo == 4);
+    if (grupo)
+        return TConsultaLote::SqlNomes(QStringLiteral("GruposProduto"), QStringLiteral("CdGrupoProduto"),
+                                       QStringLiteral("DsGrupoProduto"), QStringLiteral("N"), QStringLiteral("O"));
+    if (firma)
+        return TConsultaLote::SqlNomes(QStringLiteral("Fornecedores"), QStringLiteral("CdFornecedor"),
+                                       QStringLiteral("DsFantasia"), QStringLiteral("N"), QStringLiteral("O"));
+    return {};
 }
+
+// The printed lines worked out on threads of their own, block after block
+// in the rows' order, so the first pages find theirs ready while the rest
+// are still being written.
+class TConsultaCruzada::TFormatacao {
+public:
+    // What a line prints: the name and code, and the sums.
+    struct TEntrada {
+        QString Nome;
+        int Codigo = 0;
+        Moeda Soma[4];
+    };
+    TFormatacao(std::vector<TEntrada> &&entradas, std::vector<TLinhaImpressa> &saida, const QString &formatoValor,
+                const QString &formatoQuantidade)
+        : m_entradas(std::move(entradas)), m_saida(saida), m_formatoValor(formatoValor),
+          m_formatoQuantidade(formatoQuantidade), m_blocos((m_entradas.size() + Bloco - 1) / Bloco),
+          m_prontos(new std::atomic<bool>[m_blocos])
+    {
+        for (size_t b = 0; b < m_blocos; ++b)
+            m_prontos[b].store(false, std::memory_order_relaxed);
+        m_saida.assign(m_entradas.size(), TLinhaImpressa());
+        // Two threads write faster than the pages take the lines; more
+        // would only take cores from the pages on a busy machine.
+        const int n = std::clamp(std::min(int(m_blocos), QThread::idealThreadCount() - 2), 1, 2);
+        try {
+            for (int t = 0; t < n; ++t)
+                m_threads.emplace_back([this] { Trabalha(); });
+        } catch (...) {
+        }
+        // No thread to be had: all of them here, now.
+        if (m_threads.empty())
+            Trabalha();
+    }
+    ~TFormatacao() { Termina(true); }
+    // Waits for the line's block to be written; a failure in writing it is
+    // thrown here.
+    void Espera(size_t linha)
+    {
+        const size_t b = linha / Bloco;
+        if (!m_prontos[b].load(std::memory_order_acquire)) {
+            std::unique_lock<std::mutex> l(m_guarda);
+            m_avisa.wait(l, [&] { return m_prontos[b].load(std::memory_order_acquire); });
+        }
+        if (m_falhou.load(std::memory_order_acquire)) {
+            std::lock_guard<std::mutex> l(m_guarda);
+            std::rethrow_exception(m_erro);
+        }
+    }
+    // All written (or, with `parar`, the blocks not yet begun left out).
+    void Termina(bool parar)
+    {
+        if (parar)
+            m_parar = true;
+        for (std::thread &t : m_threads)
+            if (t.joinable())
+                t.join();
+    }
+    void EsperaTudo()
+    {
+        Termina(false);
+        if (m_falhou)
+            std::rethrow_exception(m_erro);
+    }
+
+private:
+    static constexpr size_t Bloco = 1024;
+    void Trabalha()
+    {
+        for (size_t b = m_proximo++; b < m_blocos && !m_parar; b = m_proximo++) {
+            try {
+                for (size_t k = b * Bloco, fim = std::min(m_entradas.size(), k + Bloco); k < fim; ++k) {
+                    const TEntrada &e = m_entradas[k];
+                    m_saida[k] = TLinhaImpressa::De(e.Nome, e.Codigo, e.Soma, m_formatoValor, m_formatoQuantidade);
+                }
+            } catch (...) {
+                std::lock_guard<std::mutex> l(m_guarda);
+                if (!m_erro)
+                    m_erro = std::current_exception();
+                m_falhou = true;
+            }
+            {
+                std::lock_guard<std::mutex> l(m_guarda);
+                m_prontos[b].store(true, std::memory_order_release);
+            }
+            m_avisa.notify_all();
+        }
+    }
+    const std::vector<TEntrada> m_entradas;
+    std::vector<TLinhaImpressa> &m_saida;
+    const QString m_formatoValor, m_formatoQuantidade;
+    const size_t m_blocos;
+    std::unique_ptr<std::atomic<bool>[]> m_prontos;
+    std::atomic<size_t> m_proximo{0};
+    std::atomic<bool> m_parar{false}, m_falhou{false};
+    std::mutex m_guarda;
+    std::condition_variable m_avisa;
+    std::exception_ptr m_erro;
+    std::vector<std::thread> m_threads;
+};
 
 TConsultaCruzada::~TConsultaCruzada()
 {
     // Here, where the rows still go to this class's LiberaLinhas.
     Close();
+    TerminaFormatacao(true);
+}
+
+void TConsultaCruzada::TerminaFormatacao(bool parar)
+{
+    if (!m_formatacao)
+        return;
+    if (parar) {
+        m_formatacao.reset();
+        return;
+    }
+    m_formatacao->EsperaTudo();
+    m_formatacao.reset();
+}
+
+const TLinhaImpressa &TConsultaCruzada::Impressa(qsizetype i)
+{
+    if (m_formatacao)
+        m_formatacao->Espera(size_t(i));
+    return m_impressas.at(size_t(i));
+}
+
+const std::vector<TLinhaImpressa> &TConsultaCruzada::Impressas()
+{
+    TerminaFormatacao(false);
+    return m_impressas;
 }
 
 void TConsultaCruzada::LiberaLinhas(QVector<Registro> &&linhas)
 {
+    // Lines not yet written are not needed any more.
+    TerminaFormatacao(true);
     struct TLinhas {
         QVector<Registro> Linhas;
         std::vector<TLinhaImpressa> Impressas;
     };
-    LiberaAoFundo(TLinhas{std::move(linhas), std::move(Impressas)});
-    Impressas.clear();
+    LiberaAoFundo(TLinhas{std::move(linhas), std::move(m_impressas)});
+    m_impressas.clear();
 }
 
 void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas)
 {
-    Impressas.clear();
+    TerminaFormatacao(true);
+    m_impressas.clear();
     if (!Ativa) {
         TConsultaLote::Busca(nomes, tipos, linhas);
         return;
@@ -245,17 +372,56 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
     QVector<Registro> somas;
     TConsultaLote::Busca(lidos, tiposLidos, somas);
     auto coluna = [&lidos](const char *nome) { return Indice(lidos, QLatin1String(nome)); };
-    const int rep = coluna("Rep"), dsRep = coluna("DsRep");
+    const int rep = coluna("Rep"), dsRep = NomesAgentes.isEmpty() ? coluna("DsRep") : -1;
     const int cd[2] = {coluna("K0"), coluna("K1")};
-    const int ds[2] = {coluna("N0"), coluna("N1")};
-    const int ordem[2] = {Secoes[0].PorOrdem ? coluna("O0") : -1, Secoes[1].PorOrdem ? coluna("O1") : -1};
+    int ds[2], ordem[2];
+    for (int s = 0; s < 2; ++s) {
+        const bool naLinha = Secoes[s].Nomes.isEmpty();
+        ds[s] = naLinha ? coluna(s == 0 ? "N0" : "N1") : -1;
+        ordem[s] = naLinha && Secoes[s].PorOrdem ? coluna(s == 0 ? "O0" : "O1") : -1;
+    }
     const int valores[4] = {coluna("QtProduto"), coluna("VlProduto"), coluna("VlLiquido"), coluna("VlComissao")};
+
+    // The names read apart, in the rows' snapshot (the transaction that
+    // opens the dataset), each by its code: a code no row of theirs has
+    // gets no name, as a left join gives.
+    const QHash<QString, int> tamanhos = m_tamanhos;
+    struct TNome {
+        QVariant Nome, Ordem;
+    };
+    const auto leNomes = [this](const QString &sql, QHash<qint64, TNome> &nomesLidos, int *tamanho,
+                                TTipoCampo *tipo) {
+        QSqlQuery q = Executa(sql, {}, Conexao);
+        const QSqlRecord rec = q.record();
+        TTipoCampo t[3];
+        for (int i = 0; i < rec.count() && i < 3; ++i)
+            t[i] = TipoCampoDoBanco(rec.field(i).typeID(), rec.field(i).metaType(), rec.field(i).precision());
+        if (tamanho && rec.field(1).metaType().id() == QMetaType::QString)
+            *tamanho = std::max(0, rec.field(1).length());
+        if (tipo)
+            *tipo = t[1];
+        while (q.next()) {
+            if (q.value(0).isNull() || nomesLidos.contains(q.value(0).toLongLong()))
+                throw EErro(QStringLiteral("Chave repetida ou nula em '%1'.").arg(rec.fieldName(0)));
+            nomesLidos.insert(q.value(0).toLongLong(),
+                              {ValorCampoDoBanco(q.value(1), t[1]),
+                               rec.count() > 2 ? ValorCampoDoBanco(q.value(2), t[2]) : QVariant()});
+        }
+    };
+    QHash<qint64, TNome> nomesSecao[2], nomesAgentes;
+    for (int s = 0; s < 2; ++s)
+        if (!Secoes[s].Nomes.isEmpty())
+            leNomes(Secoes[s].Nomes, nomesSecao[s], nullptr, nullptr);
+    int tamanhoAgente = tamanhos.value(QStringLiteral("dsrep"));
+    TTipoCampo tipoAgente = dsRep >= 0 ? tiposLidos[dsRep] : TTipoCampo::Texto;
+    if (dsRep < 0)
+        leNomes(NomesAgentes, nomesAgentes, &tamanhoAgente, &tipoAgente);
 
     nomes = QStringList{QStringLiteral("CdRepresentante"), QStringLiteral("DsRepresentante"), QStringLiteral("InQuebra"),
                         QStringLiteral("CdQuebra"),        QStringLiteral("DsQuebra"),        QStringLiteral("QtProduto"),
                         QStringLiteral("VlProduto"),       QStringLiteral("VlLiquido"),       QStringLiteral("VlComissao")};
     tipos = {tiposLidos[rep],
-             tiposLidos[dsRep],
+             tipoAgente,
              TTipoCampo::Inteiro,
              tiposLidos[cd[0]],
              TTipoCampo::Texto,
@@ -263,9 +429,8 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
              tiposLidos[valores[1]],
              tiposLidos[valores[2]],
              tiposLidos[valores[3]]};
-    const QHash<QString, int> tamanhos = m_tamanhos;
     m_tamanhos.clear();
-    m_tamanhos.insert(QStringLiteral("dsrepresentante"), tamanhos.value(QStringLiteral("dsrep")));
+    m_tamanhos.insert(QStringLiteral("dsrepresentante"), tamanhoAgente);
     m_tamanhos.insert(QStringLiteral("dsquebra"), Secoes[1].PorOrdem ? 0 : tamanhos.value(QStringLiteral("n1")));
 
     // One line of a section: its code, name and rank, and its sums (null
@@ -284,44 +449,80 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
             return !a.isNull() && b.isNull();
         return a.toLongLong() < b.toLongLong();
     };
-    // The rows of each agent (they come in the agent's order); the agents'
-    // sections are summed on several threads, each agent by one, and put
-    // together in the agents' order.
+    // A whole number column's value as the sums key it (nulls apart).
+    const auto chave = [](const QVariant &v) {
+        return v.isNull() ? std::numeric_limits<qint64>::min() : v.toLongLong();
+    };
+    // The rows of each agent (they come in the agent's order).
     std::vector<std::pair<qsizetype, qsizetype>> agentes;
-    for (qsizetype i = 0, j = 0; i < somas.size(); i = j) {
-        for (j = i + 1; j < somas.size() && somas[j][rep] == somas[i][rep];)
-            ++j;
-        agentes.emplace_back(i, j);
+    {
+        std::vector<qint64> reps(size_t(somas.size()));
+        std::vector<char> nulos(size_t(somas.size()));
+        for (qsizetype j = 0; j < somas.size(); ++j) {
+            const QVariant &v = somas[j][rep];
+            nulos[size_t(j)] = v.isNull();
+            reps[size_t(j)] = chave(v);
+        }
+        for (qsizetype i = 0, j = 0; i < somas.size(); i = j) {
+            for (j = i + 1; j < somas.size() && reps[size_t(j)] == reps[size_t(i)] && nulos[size_t(j)] == nulos[size_t(i)];)
+                ++j;
+            agentes.emplace_back(i, j);
+        }
     }
-    std::vector<QVector<Registro>> porAgente(agentes.size());
     // The statement has sent everything by now: the cores it used are free.
     const int threads = std::clamp(QThread::idealThreadCount() - 1, 1, 7);
-    // With several agents, each agent's lines are formatted by the thread
-    // that summed them, while the row is at hand; one agent (a login tied
-    // to him, or the agents not broken out) has them formatted in slices
-    // afterwards.
-    const bool formataNoAgente = Formata && agentes.size() > 1;
-    std::vector<std::vector<TLinhaImpressa>> impressasPorAgente(formataNoAgente ? agentes.size() : 0);
-    const auto formata = [this](const Registro &r) {
-        const Moeda somas[4] = {Moeda::DeVariant(r[5]), Moeda::DeVariant(r[6]), Moeda::DeVariant(r[7]),
-                                Moeda::DeVariant(r[8])};
-        return TLinhaImpressa::De(r[4].isNull() ? QString() : r[4].toString(),
-                                  r[3].isNull() ? 0 : int(r[3].toLongLong()), somas, FormatoValor, FormatoQuantidade);
+    // Each agent's rows in stretches, summed on several threads: an agent
+    // with many rows (or the only one, for a login tied to him) is not
+    // left to one thread. A stretch ends where the code of every section
+    // in the rows' order changes, so each of its lines is in one stretch;
+    // a section in the order of its names sums its stretches after.
+    struct TTrecho {
+        size_t Agente;
+        qsizetype Inicio, Fim;
+        std::vector<TLinha> Linhas[2];
+        qsizetype Destino[2] = {0, 0};  // where its lines go, in sections in the rows' order
     };
-    const auto agente = [&](size_t a) {
+    std::vector<TTrecho> trechos;
+    const qsizetype passo = std::max<qsizetype>(2048, somas.size() / (4 * threads));
+    const auto podeCortar = [&](qsizetype j) {
+        for (int s = 0; s < 2; ++s)
+            if (!Secoes[s].PorOrdem) {
+                const QVariant &a = somas[j - 1][cd[s]], &b = somas[j][cd[s]];
+                if (a.isNull() || b.isNull() || a.toLongLong() == b.toLongLong())
+                    return false;
+            }
+        return true;
+    };
+    for (size_t a = 0; a < agentes.size(); ++a) {
         const auto [i, fim] = agentes[a];
-        const QVariant agente = somas[i][rep], nomeAgente = somas[i][dsRep];
-        std::vector<TLinha> secoes[2];
+        for (qsizetype inicio = i; inicio < fim;) {
+            qsizetype corte = std::min(fim, inicio + passo);
+            while (corte < fim && !podeCortar(corte))
+                ++corte;
+            trechos.push_back({a, inicio, corte, {}});
+            inicio = corte;
+        }
+    }
+    const auto soma = [&](TTrecho &t) {
         QHash<qint64, size_t> indice[2];
         qint64 ultimo[2] = {0, 0};
-        for (qsizetype j = i; j < fim; ++j) {
+        for (qsizetype j = t.Inicio; j < t.Fim; ++j) {
             const Registro &l = somas[j];
+            Moeda valor[4];
+            bool temValor[4];
+            for (int c = 0; c < 4; ++c) {
+                const QVariant &v = l[valores[c]];
+                temValor[c] = !v.isNull();
+                if (temValor[c])
+                    valor[c] = Moeda::DeVariant(v);
+            }
             for (int s = 0; s < 2; ++s) {
                 const QVariant &codigo = l[cd[s]];
-                if (codigo.isNull() && Secoes[s].SoComValor)
+                const bool nulo = codigo.isNull();
+                if (nulo && Secoes[s].SoComValor)
                     continue;
-                const qint64 k = codigo.isNull() ? std::numeric_limits<qint64>::min() : codigo.toLongLong();
-                std::vector<TLinha> &v = secoes[s];
+                const qint64 k = chave(codigo);
+                std::vector<TLinha> &v = t.Linhas[s];
                 size_t n = v.size();
                 bool nova = false;
                 if (!Secoes[s].PorOrdem) {
@@ -343,82 +544,161 @@ void TConsultaCruzada::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVe
                     d.Fila = j;
                 } else if (nova) {
                     d.Cd = codigo;
-                    d.Ds = l[ds[s]];
-                    d.Ordem = l[ordem[s]];
+                    if (ds[s] >= 0) {
+                        d.Ds = l[ds[s]];
+                        d.Ordem = ordem[s] >= 0 ? l[ordem[s]] : QVariant();
+                    } else if (!nulo) {
+                        const auto achado = nomesSecao[s].constFind(k);
+                        if (achado != nomesSecao[s].cend()) {
+                            d.Ds = achado->Nome;
+                            d.Ordem = achado->Ordem;
+                        }
+                    }
                 }
                 for (int c = 0; c < 4; ++c)
-                    if (!l[valores[c]].isNull()) {
-                        d.Soma[c] += Moeda::DeVariant(l[valores[c]]);
+                    if (temValor[c]) {
+                        d.Soma[c] += valor[c];
                         d.Valor[c] = true;
                     }
             }
         }
-        QVector<Registro> &saida = porAgente[a];
-        saida.reserve(qsizetype(secoes[0].size() + secoes[1].size()));
-        if (formataNoAgente)
-            impressasPorAgente[a].reserve(secoes[0].size() + secoes[1].size());
+    };
+    const auto emParalelo = [threads](size_t n, const std::function<void(size_t)> &tarefa) {
+        std::atomic<size_t> proximo{0};
+        EmParalelo(std::clamp(int(std::min<size_t>(n, size_t(threads))), 1, threads), [&](int) {
+            for (size_t k = proximo++; k < n; k = proximo++)
+                tarefa(k);
+        });
+    };
+    emParalelo(trechos.size(), [&](size_t k) { soma(trechos[k]); });
+
+    // Per agent: its stretches (they are in the agents' order, each agent's
+    // in the rows' order), the lines of a section in the order of its names
+    // summed over them and sorted, and where each line goes: the first
+    // section's lines, then the second's.
+    struct TAgente {
+        size_t Primeiro = 0, Ultimo = 0;  // its stretches
+        QVariant Codigo, Nome;
+        std::vector<TLinha> PorOrdem[2];
+        qsizetype Inicio = 0, Secao[2] = {0, 0};  // where it and its sections begin
+    };
+    std::vector<TAgente> porAgente(agentes.size());
+    for (size_t k = 0; k < trechos.size(); ++k) {
+        TAgente &g = porAgente[trechos[k].Agente];
+        if (k == 0 || trechos[k - 1].Agente != trechos[k].Agente)
+            g.Primeiro = k;
+        g.Ultimo = k;
+    }
+    emParalelo(porAgente.size(), [&](size_t a) {
+        TAgente &g = porAgente[a];
+        g.Codigo = somas[agentes[a].first][rep];
+        if (dsRep >= 0)
+            g.Nome = somas[agentes[a].first][dsRep];
+        else if (!g.Codigo.isNull())
+            g.Nome = nomesAgentes.value(g.Codigo.toLongLong()).Nome;
         for (int s = 0; s < 2; ++s) {
-            std::vector<TLinha> &v = secoes[s];
-            if (Secoes[s].PorOrdem)
-                std::stable_sort(v.begin(), v.end(), [&antes](const TLinha &a, const TLinha &b) {
-                    if (antes(a.Ordem, b.Ordem) || antes(b.Ordem, a.Ordem))
-                        return antes(a.Ordem, b.Ordem);
-                    return antes(a.Cd, b.Cd);
-                });
-            for (const TLinha &d : v) {
-                // A row of the statement is reused for the line where it
-                // is its first: no new row and no copy of its texts.
-                Registro r;
-                QVariant codigo = d.Cd, nome = d.Ds;
-                if (d.Fila >= 0) {
-                    r = std::move(somas[d.Fila]);
-                    codigo = std::move(r[cd[s]]);
-                    nome = std::move(r[ds[s]]);
-                }
-                r.resize(9);
-                r[0] = agente;
-                r[1] = nomeAgente;
-                r[2] = s;
-                r[3] = std::move(codigo);
-                r[4] = std::move(nome);
-                for (int c = 0; c < 4; ++c)
-                    r[5 + c] = d.Valor[c] ? QVariant::fromValue(d.Soma[c]) : QVariant();
-                if (formataNoAgente)
-                    impressasPorAgente[a].push_back(formata(r));
-                saida.push_back(std::move(r));
+            if (!Secoes[s].PorOrdem)
+                continue;
+            std::vector<TLinha> &v = g.PorOrdem[s];
+            v = std::move(trechos[g.Primeiro].Linhas[s]);
+            if (g.Ultimo > g.Primeiro) {
+                QHash<qint64, size_t> indice;
+                for (size_t n = 0; n < v.size(); ++n)
+                    indice.insert(chave(v[n].Cd), n);
+                for (size_t k = g.Primeiro + 1; k <= g.Ultimo; ++k)
+                    for (TLinha &d : trechos[k].Linhas[s]) {
+                        const qint64 c = chave(d.Cd);
+                        const auto achado = indice.constFind(c);
+                        if (achado == indice.cend()) {
+                            indice.insert(c, v.size());
+                            v.push_back(std::move(d));
+                            continue;
+                        }
+                        TLinha &e = v[*achado];
+                        for (int i = 0; i < 4; ++i)
+                            if (d.Valor[i]) {
+                                e.Soma[i] += d.Soma[i];
+                                e.Valor[i] = true;
+                            }
+                    }
+            }
+            std::stable_sort(v.begin(), v.end(), [&antes](const TLinha &a, const TLinha &b) {
+                if (antes(a.Ordem, b.Ordem) || antes(b.Ordem, a.Ordem))
+                    return antes(a.Ordem, b.Ordem);
+                return antes(a.Cd, b.Cd);
+            });
+        }
+    });
+    qsizetype total = 0;
+    for (TAgente &g : porAgente) {
+        g.Inicio = total;
+        for (int s = 0; s < 2; ++s) {
+            g.Secao[s] = total;
+            if (Secoes[s].PorOrdem) {
+                total += qsizetype(g.PorOrdem[s].size());
+                continue;
+            }
+            for (size_t k = g.Primeiro; k <= g.Ultimo; ++k) {
+                trechos[k].Destino[s] = total;
+                total += qsizetype(trechos[k].Linhas[s].size());
             }
         }
-    };
-    std::atomic<size_t> proximo{0};
-    EmParalelo(std::clamp(int(agentes.size()), 1, threads), [&](int) {
-        for (size_t a = proximo++; a < agentes.size(); a = proximo++)
-            agente(a);
-    });
+    }
+
+    // The lines written in place, each stretch its own (and an agent's
+    // first stretch its sections in the order of their names).
     linhas.clear();
-    Impressas.clear();
-    qsizetype total = 0;
-    for (const QVector<Registro> &v : porAgente)
-        total += v.size();
-    linhas.reserve(total);
-    for (QVector<Registro> &v : porAgente)
-        for (Registro &r : v)
-            linhas.push_back(std::move(r));
+    linhas.resize(total);
+    std::vector<TFormatacao::TEntrada> entradas(Formata ? size_t(total) : 0);
+    Registro *saida = linhas.data();
+    const auto escreve = [&](const TAgente &g, int s, const TLinha &d, qsizetype destino) {
+        // The code and name of a line in the rows' order are taken from
+        // its first row, not copied. The line is a row of its own, made by
+        // this thread: the statement's rows, made by the threads that read
+        // them, are all freed elsewhere, and their memory is not handed
+        // between threads here.
+        Registro r(9);
+        QVariant codigo = d.Cd, nome = d.Ds;
+        if (d.Fila >= 0) {
+            Registro &primeira = somas[d.Fila];
+            codigo = std::move(primeira[cd[s]]);
+            nome = std::move(primeira[ds[s]]);
+        }
+        if (Formata) {
+            TFormatacao::TEntrada &e = entradas[size_t(destino)];
+            e.Nome = nome.isNull() ? QString() : nome.toString();
+            e.Codigo = codigo.isNull() ? 0 : int(codigo.toLongLong());
+            for (int c = 0; c < 4; ++c)
+                e.Soma[c] = d.Valor[c] ? d.Soma[c] : Moeda();
+        }
+        r[0] = g.Codigo;
+        r[1] = g.Nome;
+        r[2] = s;
+        r[3] = std::move(codigo);
+        r[4] = std::move(nome);
+        for (int c = 0; c < 4; ++c)
+            r[5 + c] = d.Valor[c] ? QVariant::fromValue(d.Soma[c]) : QVariant();
+        saida[destino] = std::move(r);
+    };
+    emParalelo(trechos.size(), [&](size_t k) {
+        const TTrecho &t = trechos[k];
+        const TAgente &g = porAgente[t.Agente];
+        for (int s = 0; s < 2; ++s) {
+            if (Secoes[s].PorOrdem) {
+                if (k == g.Primeiro)
+                    for (size_t n = 0; n < g.PorOrdem[s].size(); ++n)
+                        escreve(g, s, g.PorOrdem[s][n], g.Secao[s] + qsizetype(n));
+                continue;
+            }
+            for (size_t n = 0; n < t.Linhas[s].size(); ++n)
+                escreve(g, s, t.Linhas[s][n], t.Destino[s] + qsizetype(n));
+        }
+    });
+    // The statement's rows are freed elsewhere.
+    LiberaAoFundo(std::move(somas));
     if (!Formata)
         return;
-    if (formataNoAgente) {
-        Impressas.reserve(size_t(total));
-        for (std::vector<TLinhaImpressa> &v : impressasPorAgente)
-            std::move(v.begin(), v.end(), std::back_inserter(Impressas));
-        return;
-    }
-    // The lines formatted in slices, so a login tied to one agent has its
-    // lines formatted on several threads too.
-    Impressas.resize(size_t(total));
-    const int partes = std::clamp(std::min(int(total / 4096), threads), 1, threads);
-    EmParalelo(partes, [&](int t) {
-        for (qsizetype k = total * t / partes, fim = total * (t + 1) / partes; k < fim; ++k)
-            Impressas[size_t(k)] = formata(linhas[k]);
-    });
+    m_formatacao = std::make_unique<TFormatacao>(std::move(entradas), m_impressas, FormatoValor, FormatoQuantidade);
 }
 
 TLinhaImpressa TLinhaImpressa::De(const QString &nome, int codigo, const Moeda (&somas)[4], const QString &formatoValor,
@@ -480,9 +760,8 @@ TRelVendasCruzado::TRelVendasCruzado(int tipo, QObject *dono)
     // The client section comes in order; a group section leaves out lines
     // without a group.
     qVendas.Ativa = tipo != 5;
-    qVendas.Secoes[0] = {true, tipo == 10};
-    qVendas.Secoes[1] = {tipo == 3, tipo == 3};
-    qVendas.Juncoes = Juncoes(tipo);
+    qVendas.Secoes[0] = {true, tipo == 10, NomesSecao(tipo, 0)};
+    qVendas.Secoes[1] = {tipo == 3, tipo == 3, NomesSecao(tipo, 1)};
     // A year by client is about a hundred thousand rows: they are parsed as
     // the server sends them, while it still sorts and sends the rest.
     qVendas.AoChegar = tipo == 4 || tipo == 10;
@@ -574,7 +853,7 @@ void TRelVendasCruzado::MontaBandas()
         TLinhaImpressa aqui;
         const TLinhaImpressa *t = &aqui;
         if (qVendas.Formata)
-            t = &qVendas.Impressas[size_t(qVendas.RecNo() - 1)];
+            t = &qVendas.Impressa(qVendas.RecNo() - 1);
         else
             aqui = TLinhaImpressa::De(m_c.DsRep->AsString(), m_c.Rep->AsInteger(),
                                       {m_c.Qt->AsMoeda(), m_c.Bruto->AsMoeda(), m_c.Liquido->AsMoeda(),
@@ -680,6 +959,9 @@ bool TRelVendasCruzado::Monta(const QStringList &Cabecalho, const TFiltroVendas 
     m_formatoValor = FormatoValor();
     m_formatoQuantidade = FormatoQuantidade();
     qVendas.Formata = qVendas.Ativa;
+    qVendas.NomesAgentes = Filtro.InQuebrarVendedor
+                               ? QStringLiteral("SELECT CdRepresentante, DsRepresentante FROM Represen")
+                               : QString();
     qVendas.FormatoValor = m_formatoValor;
     qVendas.FormatoQuantidade = m_formatoQuantidade;
     AbreAgregado(qVendas, sql, p, Ajuste(Tipo));

@@ -11,6 +11,7 @@
 #include "data/Moeda.h"
 
 #include <QMap>
+#include <memory>
 #include <vector>
 
 // The item lines of the closed orders a filter selects, summed on `chaves`
@@ -33,36 +34,56 @@ struct TLinhaImpressa {
 
 // The rows of a cross report ("Representadas e Grupos", "Representadas e
 // Clientes", "Grupos e Clientes"): the statement gives the lines summed on
-// the agent and both keys (Rep, DsRep, K0/N0, K1/N1 and the four sums, in
-// the agent's order; a ranked section's names N0/N1 and ranks O0/O1 joined
-// by Juncoes); each agent's two sections are summed from
-// them here and put in the order they print (CdRepresentante,
-// DsRepresentante, InQuebra, CdQuebra, DsQuebra and the sums). Without
-// Ativa the statement's rows are kept as they come.
+// the agent and both keys (Rep, K0/K1, a client section's names N1, the
+// agent's name DsRep unless NomesAgentes gives it, and the four sums, in
+// the agent's order); each agent's two sections are summed from them here
+// and put in the order they print (CdRepresentante, DsRepresentante,
+// InQuebra, CdQuebra, DsQuebra and the sums). Without Ativa the
+// statement's rows are kept as they come.
 class TConsultaCruzada : public TConsultaLote {
 public:
     using TConsultaLote::TConsultaLote;
     ~TConsultaCruzada() override;
     struct TSecao {
-        // By the rank of the code's name in O0/O1 (none last), then the code;
+        // By the rank of the code's name (none last), then the code;
         // otherwise in the order the rows come.
         bool PorOrdem = true;
         // Lines without a code have no line in this section.
         bool SoComValor = false;
+        // A statement of the section's codes, names and ranks (SqlNomes):
+        // read once in the rows' snapshot and looked up for each line, so
+        // the rows carry only the code. Empty: the rows carry the name
+        // (N0/N1) and, in order, the rank (O0/O1).
+        QString Nomes;
     };
     bool Ativa = false;
     TSecao Secoes[2];
-    // With Formata (and Ativa): each row's printed line, by RecNo() - 1,
-    // worked out with the sections on the same threads; a year has about
-    // a hundred thousand client lines.
+    // A statement of the agents' codes and names, read once in the rows'
+    // snapshot: the rows then carry no DsRep. Empty: they carry it.
+    QString NomesAgentes;
+    // With Formata (and Ativa) each row has its printed line. A year has
+    // about a hundred thousand: they are worked out on other threads, in
+    // the rows' order, while the pages are drawn.
     bool Formata = false;
     QString FormatoValor, FormatoQuantidade;
-    std::vector<TLinhaImpressa> Impressas;
+    // Row i's printed line (RecNo() - 1), waiting for it when it is not
+    // ready yet.
+    const TLinhaImpressa &Impressa(qsizetype i);
+    // Every row's, once all are worked out; empty when closed.
+    const std::vector<TLinhaImpressa> &Impressas();
 
 protected:
     void Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) override;
     // The rows and their printed lines are freed on another thread.
     void LiberaLinhas(QVector<Registro> &&linhas) override;
+
+private:
+    class TFormatacao;
+    // The lines before their threads, so the threads end first.
+    std::vector<TLinhaImpressa> m_impressas;
+    std::unique_ptr<TFormatacao> m_formatacao;
+    // The lines' threads ended: left unfinished when `parar`.
+    void TerminaFormatacao(bool parar);
 };
 
 // "Representadas e Grupos" (3), "Representadas e Clientes" (4),
@@ -77,8 +98,9 @@ public:
     // Up to the query, without the preview: false when there is no row.
     bool Monta(const QStringList &Cabecalho, const TFiltroVendas &Filtro);
     static QString Sql(int Tipo, const TFiltroVendas &Filtro, bool FantasiaRazao, TParametros &Parametros);
-    // The firm and group names and ranks joined to the statement's rows.
-    static QList<TConsultaLote::TJuncao> Juncoes(int Tipo);
+    // The firm or group names and ranks of a section whose rows carry only
+    // the code; empty where the rows carry the names (the client section).
+    static QString NomesSecao(int Tipo, int Secao);
     // The settings the kind's statement runs with, for its transaction only.
     static const char *Ajuste(int Tipo);
     static QString Titulo(int Tipo);

@@ -395,8 +395,8 @@ private slots:
                         return lidas;
                     const auto le = [&r] {
                         QStringList l;
-                        [&] { QCOMPARE(r.qVendas.Impressas.size(), size_t(r.qVendas.RecordCount())); }();
-                        for (const TLinhaImpressa &t : r.qVendas.Impressas)
+                        [&] { QCOMPARE(r.qVendas.Impressas().size(), size_t(r.qVendas.RecordCount())); }();
+                        for (const TLinhaImpressa &t : r.qVendas.Impressas())
                             l << QStringList{t.Nome, t.Qt, t.Bruto, t.Desconto, t.Liquido, t.Comissao}.join(QLatin1Char(' '));
                         return l;
                     };
@@ -406,7 +406,7 @@ private slots:
                     r.qVendas.Close();
                     [&] {
                         QVERIFY(r.qVendas.IsEmpty());
-                        QVERIFY(r.qVendas.Impressas.empty());
+                        QVERIFY(r.qVendas.Impressas().empty());
                         QVERIFY(r.Monta({}, f));
                         QCOMPARE(le(), lidas);
                     }();
@@ -428,6 +428,119 @@ private slots:
                      qPrintable(vinculado.join('\n')));
             QVERIFY2(!vinculado.join(QLatin1Char('\n')).contains(QLatin1String("PROSPECTO")), qPrintable(vinculado.join('\n')));
             QVERIFY(!QTest::currentTestFailed());
+        }
+    }
+
+    // A section of firms or groups prints by the name, not the code, and
+    // a firm without a name goes last: firms 5 and 6 renamed out of the
+    // order of their codes (6 without a name), and product 200 put in a
+    // group named before CANETAS. Figures as worked out above the
+    // fixture; the tied login (ANA) sees neither SETE's prospect order nor
+    // BRUNO.
+    void secaoPelaOrdemDosNomes()
+    {
+        ExecutaVarios(QStringLiteral("UPDATE Fornecedores SET DsFantasia = 'ZULU' WHERE CdFornecedor = 5;"
+                                     "UPDATE Fornecedores SET DsFantasia = NULL WHERE CdFornecedor = 6;"
+                                     "INSERT INTO GruposProduto (CdGrupoProduto, DsGrupoProduto) VALUES (2, 'ABACO');"
+                                     "UPDATE Produtos SET CdGrupoProduto = 2 WHERE CdProduto = 200"));
+        const auto volta = qScopeGuard([] {
+            ExecutaVarios(QStringLiteral("UPDATE Fornecedores SET DsFantasia = 'CINCO' WHERE CdFornecedor = 5;"
+                                         "UPDATE Fornecedores SET DsFantasia = 'SEIS' WHERE CdFornecedor = 6;"
+                                         "UPDATE Produtos SET CdGrupoProduto = NULL WHERE CdProduto = 200;"
+                                         "DELETE FROM GruposProduto WHERE CdGrupoProduto = 2"));
+        });
+        TFiltroVendas f = Periodo(3);
+        f.InQuebrarVendedor = f.InExibirComissoes = true;
+        const QString zuluAna = QStringLiteral("ZULU [5] 14,00 225,00 43,31 181,69 18,17");
+        const QString semNomeAna = QStringLiteral("[6] 1,00 8,00 0,00 8,00 0,40");
+        const QString abacoAna = QStringLiteral("ABACO [2] 5,00 108,00 14,50 93,50 8,95");
+        const struct {
+            int Tipo;
+            QStringList Livre, Vinculado;
+        } casos[] = {
+            {4,
+             {QStringLiteral("Vendedor: ANA LIMA [1]"), QStringLiteral("SETE [7] 2,00 20,00 0,00 20,00 1,00"), zuluAna,
+              semNomeAna, QStringLiteral("Vendedor: BRUNO COSTA [2]"),
+              QStringLiteral("ZULU [5] 5,00 100,00 10,00 90,00 4,50"),
+              QStringLiteral("[6] 2,00 100,00 0,00 100,00 5,00")},
+             {QStringLiteral("Vendedor: ANA LIMA [1]"), zuluAna, semNomeAna,
+              QStringLiteral("Total por Vendedor: 15,00 233,00 189,69 18,57")}},
+            {10,
+             {QStringLiteral("Vendedor: ANA LIMA [1]"), abacoAna,
+              QStringLiteral("CANETAS [1] 12,00 145,00 28,81 116,19 10,62"),
+              QStringLiteral("Vendedor: BRUNO COSTA [2]"), QStringLiteral("ABACO [2] 5,00 100,00 10,00 90,00 4,50"),
+              QStringLiteral("CANETAS [1] 2,00 100,00 0,00 100,00 5,00")},
+             {QStringLiteral("Vendedor: ANA LIMA [1]"), abacoAna,
+              QStringLiteral("CANETAS [1] 10,00 125,00 28,81 96,19 9,62"),
+              QStringLiteral("Total por Vendedor: 15,00 233,00 189,69 18,57")}},
+        };
+        for (const auto &c : casos) {
+            const auto [livre, vinculado] =
+                LeLivreEVinculado(*m_sessao->Login, 1, {10, 20}, [&] { return Linhas(Cruzado(c.Tipo, f)); });
+            ConfereSequencia(livre.join(QLatin1Char('\n')), c.Livre);
+            ConfereSequencia(vinculado.join(QLatin1Char('\n')), c.Vinculado);
+            QVERIFY2(!vinculado.join(QLatin1Char(' ')).contains(QLatin1String("BRUNO")), qPrintable(vinculado.join('\n')));
+            QVERIFY2(!vinculado.join(QLatin1Char(' ')).contains(QLatin1String("SETE")), qPrintable(vinculado.join('\n')));
+        }
+    }
+
+    // Two thousand five hundred clients of ANA in June, client n buying
+    // (n mod 7) + 1 pens at 10,00 with 10 % commission: far more lines than
+    // are written at once, so the pages take most of them as they are
+    // being written. Every client line, printed and in the dataset, in the
+    // order of the names, and the totals, for the whole firm and tied to
+    // ANA (who then serves them all).
+    void muitosClientesPorAgente()
+    {
+        constexpr int primeiro = 70001, n = 2500;
+        ExecutaVarios(QStringLiteral(
+            "INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, InStatus, InTipo) SELECT c, 'FREGUES ' || c, 'F' || c, 1, 0"
+            " FROM generate_series(70001, 72500) c;"
+            "INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus, DtProposta, DtFechamento,"
+            " PcComissao, PcFaturamento, VlLiquido, InBonificacao) SELECT c, c, 1, 5, 1, '2026-06-01', '2026-06-10', 10, 100,"
+            " 10 * (c % 7 + 1), 0 FROM generate_series(70001, 72500) c;"
+            "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto) SELECT c, 1, 100, c % 7 + 1, 10"
+            " FROM generate_series(70001, 72500) c"));
+        const auto volta = qScopeGuard([] {
+            ExecutaVarios(QStringLiteral("DELETE FROM Itensped WHERE CdPedido BETWEEN 70001 AND 72500;"
+                                         "DELETE FROM Pedidos WHERE CdPedido BETWEEN 70001 AND 72500;"
+                                         "DELETE FROM Clientes WHERE CdCliente BETWEEN 70001 AND 72500"));
+        });
+        QStringList esperadas{QStringLiteral("Vendedor: ANA LIMA [1]")};
+        int quantidade = 0;
+        for (int c = primeiro; c < primeiro + n; ++c) {
+            const int q = c % 7 + 1;
+            quantidade += q;
+            esperadas << QStringLiteral("FREGUES %1 [%1] %2,00 %3,00 0,00 %3,00 %2,00").arg(c).arg(q).arg(10 * q);
+        }
+        // 357 whole weeks of 1..7 (9.996) and one client more, 72500, of 2.
+        QCOMPARE(quantidade, 9998);
+        esperadas.insert(1, QStringLiteral("CINCO [5] 9.998,00 99.980,00 0,00 99.980,00 9.998,00"));
+        esperadas << QStringLiteral("Total por Vendedor: 9.998,00 99.980,00 99.980,00 9.998,00");
+        TFiltroVendas f = Periodo(6);
+        f.InQuebrarVendedor = f.InExibirComissoes = true;
+        QList<int> clientes;
+        for (int c = primeiro; c < primeiro + n; ++c)
+            clientes << c;
+        const auto [livre, vinculado] = LeLivreEVinculado(*m_sessao->Login, 1, clientes, [&] {
+            QStringList l;
+            {
+                // The dataset's lines, all of them once written.
+                TRelVendasCruzado r(4);
+                if (!r.Monta({}, f))
+                    return l;
+                [&] { QCOMPARE(r.qVendas.Impressas().size(), size_t(r.qVendas.RecordCount())); }();
+                for (const TLinhaImpressa &t : r.qVendas.Impressas())
+                    if (t.Nome.startsWith(QLatin1String("FREGUES ")))
+                        l << QStringList{t.Nome, t.Qt, t.Bruto, t.Desconto, t.Liquido, t.Comissao}.join(QLatin1Char(' '));
+            }
+            [&] { QCOMPARE(l, esperadas.mid(2, n)); }();
+            // And as printed, line after line.
+            return Linhas(Cruzado(4, f));
+        });
+        for (const QStringList &impressas : {livre, vinculado}) {
+            ConfereSequencia(impressas.join(QLatin1Char('\n')), esperadas);
+            QCOMPARE(impressas.filter(QStringLiteral("FREGUES ")).size(), n);
         }
     }
 
