@@ -424,11 +424,10 @@ bool TRelComissoes::Monta(const QStringList &Cabecalho, int Tipo, const TFiltroV
         qComissoes.Ordem << QStringLiteral("DtComissao");
     qComissoes.Juncoes = {{QStringLiteral("CdRepresentante"), SqlVendedores},
                           {QStringLiteral("CdFornecedor"), SqlFornecedores}};
-    // The received commissions are summed by the server, a few tens of
-    // thousands of rows: parsed while it still works. The open kind's
-    // hundreds of thousands of installments come faster read whole, as one
-    // result, than one result per row.
-    qComissoes.AoChegar = Tipo != 0;
+    // Parsed as the server sends them, while it still joins and sums the
+    // rest: the received sums and, as COPY's text lines, the open kind's
+    // hundreds of thousands of installments too.
+    qComissoes.AoChegar = true;
     qComissoes.AbreInstantaneo(AjustesConsulta(Tipo));
     auto campo = [this](const char *n) { return &qComissoes.FieldByName(QLatin1String(n)); };
     const bool aberta = Tipo == 0;

@@ -260,6 +260,48 @@ private slots:
         QCOMPARE(lidas.second, vinculado);
     }
 
+    // A client's name holding what the rows' text form escapes (a
+    // backslash, a backslash and N as a null is written, a tab) and an
+    // empty fancy name: printed as stored on its row, open and received,
+    // untied and tied to agent 1, who serves that client.
+    void nomeComEscapesNaLinha_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QStringList>("livre");
+        QTest::addColumn<QStringList>("vinculado");
+        const QString loja = QStringLiteral("LOJA A LTDA (LOJA A)");
+        const QString sinais = QStringLiteral("LOJA B \\N 50% \\\\ \tÇ ()");
+        QTest::newRow("open, net") << 0 << QStringList{loja, loja, sinais, loja} << QStringList{loja, loja, sinais};
+        QTest::newRow("received, net") << 1 << QStringList{loja, loja, sinais} << QStringList{loja, loja, sinais};
+    }
+    void nomeComEscapesNaLinha()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QStringList, livre);
+        QFETCH(QStringList, vinculado);
+        Executa(QStringLiteral("UPDATE Clientes SET DsCliente = :Nome, DsFantasia = '' WHERE CdCliente = 11"),
+                {{QStringLiteral("Nome"), QStringLiteral("LOJA B \\N 50% \\\\ \tÇ")}});
+        struct TVolta {
+            ~TVolta() { Executa(QStringLiteral("UPDATE Clientes SET DsCliente = 'LOJA B LTDA', DsFantasia = 'LOJA B' WHERE CdCliente = 11")); }
+        } volta;
+        TFiltroVendas f = Marco();
+        f.InComissao = 2;
+        const auto lidas = LeLivreEVinculado(*m_sessao->Login, 1, {10, 11}, [&] {
+            QStringList cliente;
+            TRelComissoes r;
+            if (!r.Monta({}, tipo, f))
+                return cliente;
+            // The client's column, in print order.
+            for (const TPaginaRelatorio &pagina : r.Prepara(r.qComissoes)->Paginas)
+                for (const TItemPagina &i : pagina.Itens)
+                    if (qFuzzyCompare(i.Ret.width(), 58.0) && i.Texto != QStringLiteral("Cliente"))
+                        cliente << i.Texto;
+            return cliente;
+        });
+        QCOMPARE(lidas.first, livre);
+        QCOMPARE(lidas.second, vinculado);
+    }
+
     // Kinds 6 and 7 through the filter window: groups, footers and summary.
     void comissoesPelaJanela()
     {
