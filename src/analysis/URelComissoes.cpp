@@ -403,11 +403,10 @@ bool TRelComissoes::Monta(const QStringList &Cabecalho, int Tipo, const TFiltroV
         qComissoes.Ordem << QStringLiteral("DtComissao");
     qComissoes.Juncoes = {{QStringLiteral("CdRepresentante"), SqlVendedores},
                           {QStringLiteral("CdFornecedor"), SqlFornecedores}};
-    // The received commissions are summed by the server, a few tens of
-    // thousands of rows: parsed while it still works. The open kind's
-    // hundreds of thousands of installments come faster read whole, as one
-    // result, than one result per row.
-    qComissoes.AoChegar = Tipo != 0;
+    // Parsed while the server still works, for every kind: the rows come as
+    // COPY's lines, which the open kind's hundreds of thousands of
+    // installments read faster than as one whole result.
+    qComissoes.AoChegar = true;
     qComissoes.AbreInstantaneo(AjustesConsulta(Tipo));
     for (auto &textos : m_textos)
         textos.clear();
