@@ -16,7 +16,6 @@
 #include <QSqlResult>
 #include <QThread>
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <condition_variable>
 #include <cstring>
@@ -517,71 +516,6 @@ void TConsultaLote::Junta(const std::vector<TTabelaJuncao> &tabelas, int colunas
     });
 }
 
-namespace {
-
-// Sorts `itens` by `antes` in slices on several threads, then merges
-// neighbouring slices two by two, each pair on a thread. `antes` must tell
-// every two items apart, so the order is the one a stable sort gives.
-template <typename T, typename Antes>
-void OrdenaEmPartes(std::vector<T> &itens, const Antes &antes)
-{
-    std::vector<T> juntas(itens.size());
-    std::vector<std::pair<int, int>> trechos;
-    std::mutex guardaTrechos;
-    EmPartes(int(itens.size()), [&](int inicio, int fim) {
-        std::sort(itens.begin() + inicio, itens.begin() + fim, antes);
-        const std::lock_guard<std::mutex> l(guardaTrechos);
-        trechos.emplace_back(inicio, fim);
-    });
-    std::sort(trechos.begin(), trechos.end());
-    while (trechos.size() > 1) {
-        std::vector<std::pair<int, int>> maiores((trechos.size() + 1) / 2);
-        EmParalelo(int(maiores.size()), [&](int t) {
-            const auto [inicio, meio] = trechos[size_t(2 * t)];
-            const int fim = size_t(2 * t + 1) < trechos.size() ? trechos[size_t(2 * t + 1)].second : meio;
-            std::merge(itens.begin() + inicio, itens.begin() + meio, itens.begin() + meio, itens.begin() + fim,
-                       juntas.begin() + inicio, antes);
-            maiores[size_t(t)] = {inicio, fim};
-        });
-        itens.swap(juntas);
-        trechos = std::move(maiores);
-    }
-}
-
-// A row's keys beside its place, sorted as one piece: the sort then reads
-// its keys where it moves them, not at a place of its own for each row.
-template <size_t K>
-struct TChavesLinha {
-    std::array<int64_t, K> Chaves;
-    int Linha;
-};
-
-template <size_t K>
-std::vector<int> OrdemPorChaves(int n, const std::function<void(int, int64_t *)> &chaves)
-{
-    std::vector<TChavesLinha<K>> itens(static_cast<size_t>(n));
-    EmPartes(n, [&](int inicio, int fim) {
-        for (int l = inicio; l < fim; ++l) {
-            chaves(l, itens[size_t(l)].Chaves.data());
-            itens[size_t(l)].Linha = l;
-        }
-    });
-    OrdenaEmPartes(itens, [](const TChavesLinha<K> &x, const TChavesLinha<K> &y) {
-        for (size_t c = 0; c < K; ++c)
-            if (x.Chaves[c] != y.Chaves[c])
-                return x.Chaves[c] < y.Chaves[c];
-        return x.Linha < y.Linha;
-    });
-    std::vector<int> ordem(static_cast<size_t>(n));
-    EmPartes(n, [&](int inicio, int fim) {
-        for (int p = inicio; p < fim; ++p)
-            ordem[size_t(p)] = itens[size_t(p)].Linha;
-    });
-    return ordem;
-}
-
-} // namespace
-
 void TConsultaLote::Ordena(const QStringList &nomes, const QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) const
 {
     std::vector<int> colunas;
@@ -593,52 +527,58 @@ void TConsultaLote::Ordena(const QStringList &nomes, const QVector<TTipoCampo> &
         colunas.push_back(i);
     }
     // Two numbers a column: null or not (nulls last), then the value.
+    const size_t k = 2 * colunas.size(), n = size_t(linhas.size());
+    std::vector<int64_t> chaves(n * k);
     const Registro *base = linhas.constData();
-    const std::function<void(int, int64_t *)> chaves = [&](int l, int64_t *destino) {
-        for (size_t c = 0; c < colunas.size(); ++c) {
-            // An invalid value is a null too.
-            const QVariant &v = base[l][colunas[c]];
-            const bool nulo = v.isNull();
-            destino[2 * c] = nulo ? 1 : 0;
-            destino[2 * c + 1] = nulo ? 0 : ChaveOrdem(v, tipos[colunas[c]]);
-        }
-    };
+    EmPartes(int(n), [&](int inicio, int fim) {
+        for (size_t l = size_t(inicio); l < size_t(fim); ++l)
+            for (size_t c = 0; c < colunas.size(); ++c) {
+                const QVariant &v = base[l][colunas[c]];
+                // An invalid value is a null too.
+                const bool nulo = v.isNull();
+                chaves[l * k + 2 * c] = nulo ? 1 : 0;
+                chaves[l * k + 2 * c + 1] = nulo ? 0 : ChaveOrdem(v, tipos[colunas[c]]);
+            }
+    });
     // Ties keep the statement's order: with the row's place as the last key
-    // no two rows compare equal.
-    const int n = int(linhas.size());
-    std::vector<int> ordem;
-    switch (colunas.size()) {
-    case 1: ordem = OrdemPorChaves<2>(n, chaves); break;
-    case 2: ordem = OrdemPorChaves<4>(n, chaves); break;
-    case 3: ordem = OrdemPorChaves<6>(n, chaves); break;
-    case 4: ordem = OrdemPorChaves<8>(n, chaves); break;
-    case 5: ordem = OrdemPorChaves<10>(n, chaves); break;
-    case 6: ordem = OrdemPorChaves<12>(n, chaves); break;
-    default: {
-        // Many columns: the rows' places sorted, each row's keys read where they are.
-        const size_t k = 2 * colunas.size();
-        std::vector<int64_t> todas(size_t(n) * k);
-        EmPartes(n, [&](int inicio, int fim) {
-            for (int l = inicio; l < fim; ++l)
-                chaves(l, &todas[size_t(l) * k]);
+    // no two rows compare equal, so slices sorted apart and then merged give
+    // the one order a stable sort gives.
+    const auto antes = [&](int a, int b) {
+        const int64_t *x = &chaves[size_t(a) * k], *y = &chaves[size_t(b) * k];
+        for (size_t c = 0; c < k; ++c)
+            if (x[c] != y[c])
+                return x[c] < y[c];
+        return a < b;
+    };
+    std::vector<int> ordem(n), juntas(n);
+    for (size_t l = 0; l < n; ++l)
+        ordem[l] = int(l);
+    std::vector<std::pair<int, int>> trechos;
+    std::mutex guardaTrechos;
+    EmPartes(int(n), [&](int inicio, int fim) {
+        std::sort(ordem.begin() + inicio, ordem.begin() + fim, antes);
+        const std::lock_guard<std::mutex> l(guardaTrechos);
+        trechos.emplace_back(inicio, fim);
+    });
+    std::sort(trechos.begin(), trechos.end());
+    // Neighbouring slices merged two by two, each pair on a thread.
+    while (trechos.size() > 1) {
+        std::vector<std::pair<int, int>> maiores((trechos.size() + 1) / 2);
+        EmParalelo(int(maiores.size()), [&](int t) {
+            const auto [inicio, meio] = trechos[size_t(2 * t)];
+            const int fim = size_t(2 * t + 1) < trechos.size() ? trechos[size_t(2 * t + 1)].second : meio;
+            std::merge(ordem.begin() + inicio, ordem.begin() + meio, ordem.begin() + meio, ordem.begin() + fim,
+                       juntas.begin() + inicio, antes);
+            maiores[size_t(t)] = {inicio, fim};
         });
-        ordem.resize(size_t(n));
-        for (int l = 0; l < n; ++l)
-            ordem[size_t(l)] = l;
-        OrdenaEmPartes(ordem, [&](int a, int b) {
-            const int64_t *x = &todas[size_t(a) * k], *y = &todas[size_t(b) * k];
-            for (size_t c = 0; c < k; ++c)
-                if (x[c] != y[c])
-                    return x[c] < y[c];
-            return a < b;
-        });
-    }
+        ordem.swap(juntas);
+        trechos = std::move(maiores);
     }
     // Each row handed over whole to its new place: copying every row's
     // values to new memory, and freeing the old, took longer than the sort.
     QVector<Registro> ordenadas(static_cast<qsizetype>(n));
     Registro *novas = ordenadas.data(), *velhas = linhas.data();
-    EmPartes(n, [&](int inicio, int fim) {
+    EmPartes(int(n), [&](int inicio, int fim) {
         for (int p = inicio; p < fim; ++p)
             novas[p] = std::move(velhas[ordem[size_t(p)]]);
     });
