@@ -743,6 +743,8 @@ bool TRelTitulos::Monta(const QStringList &Cabecalho, const TFiltroTitulos &Filt
     m_textos.clear();
     m_cabecalhos.clear();
     qTitulos.SQL = Sql(m_filtro, m_outros, qTitulos.Parametros);
+    // Parsed while the server still works.
+    qTitulos.AoChegar = true;
     qTitulos.AbreInstantaneo(AjustesConsulta);
     return !qTitulos.IsEmpty();
 }

@@ -343,6 +343,9 @@ private slots:
         QTest::newRow("computed rank") << "Ordem" << 1;
         // Keys worked out on several threads.
         QTest::newRow("many rows: date, then amount") << "Dia;Valor" << 8000;
+        // As many keys as the commission report sorts by, and more.
+        QTest::newRow("many rows, six keys") << "Pequeno;Dia;Valor;Grande;Momento;Cd" << 8000;
+        QTest::newRow("many rows, seven keys") << "Grande;Pequeno;Dia;Valor;Momento;Ordem;Cd" << 8000;
     }
     void ordem()
     {
