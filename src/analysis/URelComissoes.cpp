@@ -110,25 +110,9 @@ TCondicoes &FiltrosPedido(TCondicoes &c, const TFiltroVendas &f)
 TRelComissoes::TRelComissoes(QObject *dono)
     : TRelVendasPadrao(QStringLiteral("TRelComissoes"), TOrientacaoPapel::Retrato, dono)
 {
+    // A year's installments are freed on another thread when it closes.
+    qComissoes.LinhasLiberadasAoFundo = true;
     MontaBandas();
-}
-
-TRelComissoes::~TRelComissoes()
-{
-    // A year's pages are freed on another thread, as the rows are.
-    if (auto paginas = QuickRep1.EntregaPaginas())
-        LiberaAoFundo(std::move(paginas));
-}
-
-TConsultaComissoes::~TConsultaComissoes()
-{
-    // Here, where the rows still go to this class's LiberaLinhas.
-    Close();
-}
-
-void TConsultaComissoes::LiberaLinhas(QVector<Registro> &&linhas)
-{
-    LiberaAoFundo(std::move(linhas));
 }
 
 QStringList TRelComissoes::AjustesConsulta(int Tipo)

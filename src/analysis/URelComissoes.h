@@ -9,21 +9,10 @@
 #include "data/ConsultaLote.h"
 #include "data/Moeda.h"
 
-// A year's installments: its rows are freed on another thread when it closes.
-class TConsultaComissoes : public TConsultaLote {
-public:
-    using TConsultaLote::TConsultaLote;
-    ~TConsultaComissoes() override;
-
-protected:
-    void LiberaLinhas(QVector<Registro> &&linhas) override;
-};
-
 class TRelComissoes : public TRelVendasPadrao {
     Q_OBJECT
 public:
     explicit TRelComissoes(QObject *dono = nullptr);
-    ~TRelComissoes() override;
 
     // Tipo 0 open, 1 received; the filter's Comissao, ResumoVendedor and
     // shared filters come in Filtro.
@@ -40,7 +29,7 @@ public:
     // The agents' and firms' names and ranks joined to the rows by the dataset.
     static const QString SqlVendedores, SqlFornecedores;
 
-    TConsultaComissoes qComissoes;
+    TConsultaLote qComissoes;
 
 private:
     void MontaBandas();

@@ -57,6 +57,8 @@ TRelTitulos::TRelTitulos(QObject *dono, bool Outros)
     DefineOrientacao(TOrientacaoPapel::Paisagem);
     QuickRep1.Margens = QMarginsF(10, 10, 10, 15);
     DataSet = &qTitulos;
+    // A year's titles are freed on another thread when it closes.
+    qTitulos.LinhasLiberadasAoFundo = true;
     qTitulos.AoLer = [this](const QStringList &nomes, const TConsultaTitulos::TLinhas &linhas) { FazTextos(nomes, linhas); };
 }
 
@@ -80,17 +82,6 @@ TRelTitulos::~TRelTitulos()
         std::vector<QString> Textos, Cabecalhos;
     };
     LiberaAoFundo(TTextos{std::move(m_textos), std::move(m_cabecalhos)});
-}
-
-TConsultaTitulos::~TConsultaTitulos()
-{
-    // Here, where the rows still go to this class's LiberaLinhas.
-    Close();
-}
-
-void TConsultaTitulos::LiberaLinhas(QVector<Registro> &&linhas)
-{
-    LiberaAoFundo(std::move(linhas));
 }
 
 const QStringList TRelTitulos::AjustesConsulta{QStringLiteral("SET LOCAL work_mem = '32MB'")};

@@ -42,12 +42,9 @@ class TConsultaTitulos : public TConsultaLote {
 public:
     using TLinhas = QVector<QVector<QVariant>>;
     std::function<void(const QStringList &nomes, const TLinhas &linhas)> AoLer;
-    ~TConsultaTitulos() override;
 
 protected:
     void Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) override;
-    // The rows are freed on another thread.
-    void LiberaLinhas(QVector<Registro> &&linhas) override;
 };
 
 class TRelTitulos : public TRelPadrao {
