@@ -859,6 +859,95 @@ private slots:
         ConfereRefeitas();
     }
 
+    // A new order whose lines are added, changed and deleted in the
+    // transaction that writes it, with a savepoint rolled back over a second
+    // new order, a line more, a changed line and a deleted one: the sums hold
+    // the lines as they stand at commit, to the hundredth of a cent of a
+    // hand-worked table. The lines end under keys of their own, or with two
+    // lines under one key. Untied and tied to agent 1 (its own client).
+    void pedidoNovoMexidoNaTransacao_data()
+    {
+        QTest::addColumn<int>("agente");
+        QTest::addColumn<int>("pedido");
+        QTest::addColumn<int>("mes");
+        QTest::addColumn<bool>("apagaTerceiro");
+        QTest::newRow("livre") << 0 << 700 << 7 << true;
+        QTest::newRow("livre, duas linhas numa chave") << 0 << 710 << 8 << false;
+        QTest::newRow("vinculado") << 1 << 720 << 9 << true;
+        QTest::newRow("vinculado, duas linhas numa chave") << 1 << 730 << 10 << false;
+    }
+    void pedidoNovoMexidoNaTransacao()
+    {
+        QFETCH(int, agente);
+        QFETCH(int, pedido);
+        QFETCH(int, mes);
+        QFETCH(bool, apagaTerceiro);
+        Executa(QStringLiteral("INSERT INTO Produtos (CdProduto, DsProduto, CdGrupoProduto) VALUES (910, 'CANETA VERDE', 1),"
+                               " (920, 'PAPEL A3', 2), (930, 'BORRACHA', NULL) ON CONFLICT DO NOTHING"));
+        const QDate dia(2026, mes, 10);
+        const auto executa = [](const QString &sql, int cd) { Executa(sql, {{QStringLiteral("p"), cd}}); };
+        {
+            TUsuarioVinculado usuario(*m_sessao->Login, agente);
+            TTransacao t;
+            PedidoNovo(pedido, QDateTime(dia, QTime(10, 0)).toString(Qt::ISODate), 10);
+            Item(pedido, 1, 910, 4, 2.5);
+            Item(pedido, 2, 920, 2, 10);
+            Item(pedido, 3, 910, 1, 4);
+            executa(QStringLiteral("UPDATE Itensped SET QtProduto = 3 WHERE CdPedido = :p AND CdItem = 2"), pedido);
+            {
+                TTransacao s;
+                PedidoNovo(pedido + 1, QDateTime(dia, QTime(11, 0)).toString(Qt::ISODate), 0);
+                Item(pedido + 1, 1, 910, 1, 1);
+                Item(pedido, 4, 920, 9, 9);
+                executa(QStringLiteral("UPDATE Itensped SET QtProduto = 100 WHERE CdPedido = :p AND CdItem = 1"), pedido);
+                executa(QStringLiteral("DELETE FROM Itensped WHERE CdPedido = :p AND CdItem = 2"), pedido);
+                s.Desfaz();
+            }
+            executa(QStringLiteral("UPDATE Itensped SET VlProduto = 3 WHERE CdPedido = :p AND CdItem = 3"), pedido);
+            if (apagaTerceiro)
+                executa(QStringLiteral("DELETE FROM Itensped WHERE CdPedido = :p AND CdItem = 3"), pedido);
+            Item(pedido, 5, 930, 2, 1.25);
+            t.Confirma();
+        }
+        // Each line at a 10 % order discount, 5 % commission, the agent paid
+        // 30 % of it, 5 % IPI: 4 x 2,50 = 10 (net 9); 3 x 10 = 30 (net 27);
+        // 1 x 3 = 3 (net 2,70); 2 x 1,25 = 2,50 (net 2,25, the agent's
+        // 0,03375 and the office's 0,07875 each rounded up). Per product
+        // 910, 920 and 930 (groups 1, 2 and none): quantity, gross, net,
+        // IPI, commission, the agent's, the office's; then the exact net,
+        // its lines, the exact commission, its lines and the lines.
+        const QStringList valores = {apagaTerceiro ? QStringLiteral("4.0000|10.0000|9.0000|0.4500|0.4500|0.1350|0.3150")
+                                                   : QStringLiteral("5.0000|13.0000|11.7000|0.5850|0.5850|0.1755|0.4095"),
+                                     QStringLiteral("3.0000|30.0000|27.0000|1.3500|1.3500|0.4050|0.9450"),
+                                     QStringLiteral("2.0000|2.5000|2.2500|0.1125|0.1125|0.0338|0.0788")};
+        const QStringList exatos = {apagaTerceiro ? QStringLiteral("9.0000|1|0.4500|1|1") : QStringLiteral("11.7000|2|0.5850|2|2"),
+                                    QStringLiteral("27.0000|1|1.3500|1|1"), QStringLiteral("2.2500|1|0.1125|1|1")};
+        // A table's rows of the month, each key then its sums (`pedidos`, the
+        // orders' count, where the table keeps one).
+        const auto doMes = [mes](const QString &tabela, const QString &chave, const QString &pedidos) {
+            return Consulta(QStringLiteral("SELECT concat_ws('|', CdRepresentante, CdFornecedor, CdCliente,"
+                                           " COALESCE(CAST(%1 AS TEXT), '-'), InStatus, InTroca, InFaturado, round(QtProduto, 4),"
+                                           " round(VlProduto, 4), round(VlLiquido, 4), round(VlIpi, 4), round(VlComissao, 4),"
+                                           " round(VlComissaoVendedor, 4), round(VlComissaoLiquida, 4), %2 round(VlLiquidoExato, 4),"
+                                           " QtLinhasLiquido, round(VlComissaoExata, 4), QtLinhasComissao, QtLinhas)"
+                                           " FROM %3 WHERE DtMes = :m ORDER BY %1 NULLS LAST")
+                                .arg(chave, pedidos, tabela),
+                            {{QStringLiteral("m"), QDate(2026, mes, 1)}});
+        };
+        const auto esperadas = [&](const QStringList &chaves, const QString &pedidos) {
+            QStringList r;
+            for (int i = 0; i < chaves.size(); ++i)
+                r << QStringLiteral("1|5|10|%1|1|0|1|%2|%3%4|").arg(chaves[i], valores[i], pedidos, exatos[i]);
+            return r;
+        };
+        QCOMPARE(doMes(QStringLiteral("VendasMensais"), QStringLiteral("CdProduto"), QStringLiteral("QtPedidos,")),
+                 esperadas({QStringLiteral("910"), QStringLiteral("920"), QStringLiteral("930")}, QStringLiteral("1|")));
+        QCOMPARE(doMes(QStringLiteral("VendasMensaisClientes"), QStringLiteral("CdGrupoProduto"), QString()),
+                 esperadas({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("-")}, QString()));
+        QCOMPARE(LinhasDe("VendasMensaisPendentes"), 0);
+        ConfereRefeitas();
+    }
+
     // A login tied to agent 1 reads from the sums what it reads from the
     // lines: its own orders, never agent 2's.
     void vinculado()
