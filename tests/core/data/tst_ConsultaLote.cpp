@@ -10,8 +10,11 @@
 #include "support/SessaoTeste.h"
 
 #include <QTest>
+#include <QThread>
 #include <cmath>
+#include <libpq-fe.h>
 #include <memory>
+#include <thread>
 
 class TestConsultaLote : public QObject {
     Q_OBJECT
@@ -525,6 +528,47 @@ private slots:
             const QStringList deAna{QStringLiteral("10/ANA"), QStringLiteral("40/ANA")};
             const QStringList deTodos = deAna + QStringList{QStringLiteral("20/BRUNO"), QStringLiteral("30/")};
             QCOMPARE(ordem, agente ? deAna : deTodos);
+            // The server failing, or its session ended by the administrator
+            // (a tied login may not end its own), after client 10's row went
+            // out: its error as always, and nothing read.
+            for (const auto &[falha, codigo] :
+                 {std::pair<QString, QString>{QStringLiteral("10 / (CdCliente - 40)"), QStringLiteral("22012")},
+                  {QStringLiteral("CASE WHEN CdCliente = 40 THEN length(pg_sleep(5)::TEXT) END"), QStringLiteral("57P01")}}) {
+                std::thread encerra;
+                if (codigo == QLatin1String("57P01")) {
+                    const QByteArray pid = ValorUnico(QStringLiteral("SELECT pg_backend_pid()")).toString().toLatin1();
+                    const QByteArray banco = ValorUnico(QStringLiteral("SELECT current_database()")).toString().toLatin1();
+                    encerra = std::thread([pid, banco] {
+                        QThread::msleep(1500);
+                        const QByteArray dados = "host=" + qgetenv("KORVANE_PGHOST") + " port=" + qgetenv("KORVANE_PGPORT")
+                                                 + " user=" + qgetenv("KORVANE_PGUSER") + " password="
+                                                 + qgetenv("KORVANE_PGPASSWORD") + " dbname=" + banco;
+                        PGconn *admin = PQconnectdb(dados.constData());
+                        PQclear(PQexec(admin, ("SELECT pg_terminate_backend(" + pid + ")").constData()));
+                        PQfinish(admin);
+                    });
+                }
+                TConsultaLote e;
+                e.SQL = QStringLiteral("SELECT CdCliente, CdRepresentante, %1 AS Conta FROM Clientes ORDER BY CdCliente").arg(falha);
+                e.Juncoes = o.Juncoes;
+                e.Ordem = o.Ordem;
+                e.AoChegar = true;
+                try {
+                    e.AbreInstantaneo();
+                    QFAIL("no error");
+                } catch (const EErroBanco &erro) {
+                    QCOMPARE(erro.CodigoEstado(), codigo);
+                }
+                if (encerra.joinable())
+                    encerra.join();
+                QVERIFY(!e.Active());
+                QCOMPARE(e.RecordCount(), 0);
+                // The session goes on, or (ended) the next statement reconnects.
+                if (encerra.joinable() || codigo == QLatin1String("57P01"))
+                    QCOMPARE(ValorUnico(QStringLiteral("SELECT 1")).toInt(), 1);
+                else
+                    QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Clientes")).toInt(), agente ? 2 : 4);
+            }
         }
     }
 
