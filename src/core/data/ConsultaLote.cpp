@@ -1276,7 +1276,9 @@ bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos
 
     // What the driver converts: each distinct text once, in one statement
     // per column that casts them to the column's own type, so each value
-    // is what the driver makes of that column.
+    // is what the driver makes of that column; then put in the rows in one
+    // walk over them (a year's rows are far apart in memory).
+    std::vector<std::pair<int, QHash<QByteArray, QVariant>>> convertidas;
     for (int i = 0; i < colunas; ++i) {
         if (leitura[size_t(i)] != TLeitura::Driver && pendentes[size_t(i)].isEmpty())
             continue;
@@ -1301,20 +1303,12 @@ bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos
             if (f.metaType().id() == QMetaType::QString && f.length() > 0)
                 m_tamanhos.insert(nomes[i].toLower(), f.length());
         }
-        QHash<QByteArray, QVariant> valores;
+        QHash<QByteArray, QVariant> &valores = convertidas.emplace_back(i, QHash<QByteArray, QVariant>()).second;
         for (const QByteArray &t : lista) {
             if (!q.next())
                 throw EErroBanco(QStringLiteral("Conversão incompleta da coluna '%1'.").arg(nomes[i]), SQL);
             valores.insert(t, ValorCampoDoBanco(q.value(0), tipos[i]));
         }
-        Registro *base = linhas.data();
-        EmPartes(int(linhas.size()), [&](int inicio, int fim) {
-            for (int l = inicio; l < fim; ++l) {
-                QVariant &v = base[l][i];
-                if (v.metaType().id() == QMetaType::QByteArray)
-                    v = valores.value(v.toByteArray());
-            }
-        });
         // A number or date keyed by its text must order as the driver's
         // value does, ties included; else the rows are put in order by those
         // values.
@@ -1336,6 +1330,19 @@ bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos
                     || pares[k - 1].second > pares[k].second)
                     semOrdemCedo = true;
         }
+    }
+    if (!convertidas.empty()) {
+        Registro *base = linhas.data();
+        EmPartes(int(linhas.size()), [&](int inicio, int fim) {
+            for (int l = inicio; l < fim; ++l) {
+                QVariant *campo = base[l].data();
+                for (const auto &[i, valores] : convertidas) {
+                    QVariant &v = campo[i];
+                    if (v.metaType().id() == QMetaType::QByteArray)
+                        v = valores.value(*static_cast<const QByteArray *>(v.constData()));
+                }
+            }
+        });
     }
     if (!Juncoes.isEmpty() && !juntaCedo) {
         JuntaEOrdena(nomes, tipos, linhas);
