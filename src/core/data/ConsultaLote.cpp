@@ -1240,10 +1240,18 @@ bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos
         fim = true;
     }
     avisa.notify_all();
+    // This thread takes the batches left too: after the last row the
+    // others may still be parsing, joining and merging.
+    if (colunas >= 0 && erro.isEmpty()) {
+        try {
+            trabalha();
+        } catch (...) {
+            std::lock_guard<std::mutex> l(guarda);
+            erroThread = std::current_exception();
+        }
+    }
     for (std::thread &t : threads)
         t.join();
-    if (threads.empty() && colunas >= 0 && erro.isEmpty())
-        trabalha();
     const auto libera = [&] {
         for (TLote &l : lotes) {
             for (PGresult *r : l.Resultados)
