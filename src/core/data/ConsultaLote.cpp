@@ -16,6 +16,7 @@
 #include <QSqlResult>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <condition_variable>
 #include <cstring>
@@ -162,6 +163,144 @@ int64_t ChaveOrdem(const QVariant &v, TTipoCampo tipo)
             return *static_cast<const qlonglong *>(dado);
         return v.toLongLong();
     }
+}
+
+// The number a whole number, a date, or a date and time orders by, read from
+// its text as the session writes it (dates in ISO: the day, then the
+// microseconds). False for any other form (BC, infinity, a time zone), which
+// waits for the driver's value.
+bool ChaveDoTexto(const char *s, int n, TTipoCampo tipo, int64_t &chave)
+{
+    if (CampoInteiro(tipo)) {
+        // A BIGINT, which the driver reads.
+        const auto [ate, erro] = std::from_chars(s, s + n, chave);
+        return erro == std::errc() && ate == s + n;
+    }
+    const auto numero = [s](int desde, int digitos, int &valor) {
+        valor = 0;
+        for (int i = desde; i < desde + digitos; ++i) {
+            if (s[i] < '0' || s[i] > '9')
+                return false;
+            valor = valor * 10 + (s[i] - '0');
+        }
+        return true;
+    };
+    int ano, mes, dia;
+    if (n < 10 || s[4] != '-' || s[7] != '-' || !numero(0, 4, ano) || !numero(5, 2, mes) || !numero(8, 2, dia))
+        return false;
+    const QDate data(ano, mes, dia);
+    if (ano < 1 || !data.isValid())
+        return false;
+    if (tipo == TTipoCampo::Data) {
+        chave = data.toJulianDay();
+        return n == 10;
+    }
+    int hora, minuto, segundo;
+    if (tipo != TTipoCampo::DataHora || n < 19 || s[10] != ' ' || s[13] != ':' || s[16] != ':' || !numero(11, 2, hora)
+        || !numero(14, 2, minuto) || !numero(17, 2, segundo) || hora > 23 || minuto > 59 || segundo > 59)
+        return false;
+    int64_t micro = 0;
+    if (n > 19) {
+        int fracao;
+        const int digitos = n - 20;
+        if (s[19] != '.' || digitos < 1 || digitos > 6 || !numero(20, digitos, fracao))
+            return false;
+        micro = fracao;
+        for (int i = digitos; i < 6; ++i)
+            micro *= 10;
+    }
+    chave = data.toJulianDay() * 86400000000LL + ((hora * 60 + minuto) * 60 + segundo) * 1000000LL + micro;
+    return true;
+}
+
+// The columns rows are put in order by, and how many numbers a row's keys
+// take: two a column, null or not (nulls last), then the value.
+struct TColunasOrdem {
+    std::vector<int> Colunas;
+    std::vector<TTipoCampo> Tipos;
+    size_t Numeros() const { return 2 * Colunas.size(); }
+};
+
+// A row's keys into `destino`. `doTexto`: a whole number or a date still
+// held as its text (while the rows arrive, before the driver's values) is
+// keyed by that text; an amount held as text cannot be keyed yet (false).
+bool ChavesDaLinha(const QVariant *campo, const TColunasOrdem &o, int64_t *destino, bool doTexto)
+{
+    for (size_t c = 0; c < o.Colunas.size(); ++c) {
+        const QVariant &v = campo[o.Colunas[c]];
+        // An invalid value is a null too.
+        const bool nulo = v.isNull();
+        destino[2 * c] = nulo ? 1 : 0;
+        destino[2 * c + 1] = 0;
+        if (nulo)
+            continue;
+        if (doTexto && v.metaType().id() == QMetaType::QByteArray) {
+            const QByteArray &t = *static_cast<const QByteArray *>(v.constData());
+            if (o.Tipos[c] == TTipoCampo::Numerico || !ChaveDoTexto(t.constData(), int(t.size()), o.Tipos[c], destino[2 * c + 1]))
+                return false;
+            continue;
+        }
+        destino[2 * c + 1] = ChaveOrdem(v, o.Tipos[c]);
+    }
+    return true;
+}
+
+// A row's place with its keys; places are unique, so no two compare equal
+// and slices put in order apart and then merged give one order whatever
+// the slices were: the one a stable sort by the keys gives.
+struct TLugarOrdem {
+    const int64_t *Chaves;
+    int Lugar;
+};
+struct TAntesNaOrdem {
+    size_t K;
+    bool operator()(const TLugarOrdem &a, const TLugarOrdem &b) const
+    {
+        for (size_t c = 0; c < K; ++c)
+            if (a.Chaves[c] != b.Chaves[c])
+                return a.Chaves[c] < b.Chaves[c];
+        return a.Lugar < b.Lugar;
+    }
+};
+
+// Slices each in order merged into one, two by two, each pair on a thread.
+std::vector<TLugarOrdem> JuntaTrechos(std::vector<std::vector<TLugarOrdem>> trechos, size_t k)
+{
+    if (trechos.empty())
+        return {};
+    const TAntesNaOrdem antes{k};
+    while (trechos.size() > 1) {
+        std::vector<std::vector<TLugarOrdem>> maiores((trechos.size() + 1) / 2);
+        EmParalelo(int(maiores.size()), [&](int t) {
+            std::vector<TLugarOrdem> &a = trechos[size_t(2 * t)];
+            if (size_t(2 * t + 1) == trechos.size()) {
+                maiores[size_t(t)] = std::move(a);
+                return;
+            }
+            std::vector<TLugarOrdem> &b = trechos[size_t(2 * t + 1)];
+            std::vector<TLugarOrdem> junto(a.size() + b.size());
+            std::merge(a.begin(), a.end(), b.begin(), b.end(), junto.begin(), antes);
+            maiores[size_t(t)] = std::move(junto);
+            a = {};
+            b = {};
+        });
+        trechos = std::move(maiores);
+    }
+    return std::move(trechos.front());
+}
+
+// Rows handed over whole to their new places: copying every row's values
+// to new memory, and freeing the old, took longer than the sort.
+template <class Registro>
+void Permuta(QVector<Registro> &linhas, const std::vector<TLugarOrdem> &ordem)
+{
+    QVector<Registro> ordenadas(linhas.size());
+    Registro *novas = ordenadas.data(), *velhas = linhas.data();
+    EmPartes(int(linhas.size()), [&](int inicio, int fim) {
+        for (int p = inicio; p < fim; ++p)
+            novas[p] = std::move(velhas[ordem[size_t(p)].Lugar]);
+    });
+    linhas = std::move(ordenadas);
 }
 
 } // namespace
@@ -313,10 +452,9 @@ QByteArray ComMarcadoresDoServidor(const QString &sql, QStringList *nomes)
 
 void TConsultaLote::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas)
 {
-    if (AoChegar && BuscaAoChegar(nomes, tipos, linhas)) {
-        JuntaEOrdena(nomes, tipos, linhas);
+    m_ordenouAoChegar = false;
+    if (AoChegar && BuscaAoChegar(nomes, tipos, linhas))
         return;
-    }
     QSqlQuery q = Executa(SQL, Parametros, Conexao);
     const int colunas = Colunas(q.record(), nomes, tipos);
     // The joined statements run after the rows are read, so every agent or
@@ -485,109 +623,93 @@ std::vector<TConsultaLote::TTabelaJuncao> TConsultaLote::LeJuncoes(QStringList &
     return tabelas;
 }
 
+namespace {
+// The joined tables with texts of this thread's own: a text shared by all
+// threads would have its count changed by every thread at once.
+template <class Tabelas>
+auto CopiaDaThread(const Tabelas &tabelas)
+{
+    std::vector<QHash<qint64, QVector<QVariant>>> minhas;
+    for (const auto &t : tabelas) {
+        QHash<qint64, QVector<QVariant>> copia;
+        for (auto i = t.Linhas.cbegin(); i != t.Linhas.cend(); ++i) {
+            QVector<QVariant> r = i.value();
+            for (QVariant &v : r)
+                if (v.metaType().id() == QMetaType::QString)
+                    v = QVariant(QString(v.toString().constData(), v.toString().size()));
+            copia.insert(i.key(), r);
+        }
+        minhas.push_back(std::move(copia));
+    }
+    return minhas;
+}
+
+// The joined columns of one row, put after its `colunas` own.
+template <class Tabelas>
+void JuntaLinha(const Tabelas &tabelas, const std::vector<QHash<qint64, QVector<QVariant>>> &minhas, int colunas,
+                QVariant *campo)
+{
+    int destino = colunas;
+    for (size_t k = 0; k < tabelas.size(); ++k) {
+        const QVariant &chave = campo[tabelas[k].Coluna];
+        if (!chave.isNull()) {
+            const auto achado = minhas[k].constFind(chave.toLongLong());
+            if (achado != minhas[k].cend())
+                std::copy(achado->cbegin(), achado->cend(), campo + destino);
+        }
+        destino += tabelas[k].Largura;
+    }
+}
+} // namespace
+
 void TConsultaLote::Junta(const std::vector<TTabelaJuncao> &tabelas, int colunas, QVector<Registro> &linhas) const
 {
     if (tabelas.empty())
         return;
     Registro *base = linhas.data();
     EmPartes(int(linhas.size()), [&](int inicio, int fim) {
-        // Each thread its own copy of the texts: a text shared by all would
-        // have its count changed by every thread at once.
-        std::vector<QHash<qint64, Registro>> minhas;
-        for (const TTabelaJuncao &t : tabelas) {
-            QHash<qint64, Registro> copia;
-            for (auto i = t.Linhas.cbegin(); i != t.Linhas.cend(); ++i) {
-                Registro r = i.value();
-                for (QVariant &v : r)
-                    if (v.metaType().id() == QMetaType::QString)
-                        v = QVariant(QString(v.toString().constData(), v.toString().size()));
-                copia.insert(i.key(), r);
-            }
-            minhas.push_back(std::move(copia));
-        }
-        for (int linha = inicio; linha < fim; ++linha) {
-            QVariant *campo = base[linha].data();
-            int destino = colunas;
-            for (size_t k = 0; k < tabelas.size(); ++k) {
-                const QVariant &chave = campo[tabelas[k].Coluna];
-                if (!chave.isNull()) {
-                    const auto achado = minhas[k].constFind(chave.toLongLong());
-                    if (achado != minhas[k].cend())
-                        std::copy(achado->cbegin(), achado->cend(), campo + destino);
-                }
-                destino += tabelas[k].Largura;
-            }
-        }
+        const auto minhas = CopiaDaThread(tabelas);
+        for (int linha = inicio; linha < fim; ++linha)
+            JuntaLinha(tabelas, minhas, colunas, base[linha].data());
     });
 }
 
-void TConsultaLote::Ordena(const QStringList &nomes, const QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) const
+void TConsultaLote::ColunasDaOrdem(const QStringList &nomes, const QVector<TTipoCampo> &tipos, std::vector<int> &colunas,
+                                   std::vector<TTipoCampo> &tiposOrdem) const
 {
-    std::vector<int> colunas;
     for (const QString &nome : Ordem) {
         const int i = Indice(nomes, nome);
         if (!CampoInteiro(tipos[i]) && tipos[i] != TTipoCampo::Numerico && tipos[i] != TTipoCampo::Data
             && tipos[i] != TTipoCampo::DataHora)
             throw EErro(QStringLiteral("O campo '%1' não é número nem data.").arg(nome));
         colunas.push_back(i);
+        tiposOrdem.push_back(tipos[i]);
     }
-    // Two numbers a column: null or not (nulls last), then the value.
-    const size_t k = 2 * colunas.size(), n = size_t(linhas.size());
+}
+
+void TConsultaLote::Ordena(const QStringList &nomes, const QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) const
+{
+    TColunasOrdem colunas;
+    ColunasDaOrdem(nomes, tipos, colunas.Colunas, colunas.Tipos);
+    const size_t k = colunas.Numeros(), n = size_t(linhas.size());
     std::vector<int64_t> chaves(n * k);
     const Registro *base = linhas.constData();
-    EmPartes(int(n), [&](int inicio, int fim) {
-        for (size_t l = size_t(inicio); l < size_t(fim); ++l)
-            for (size_t c = 0; c < colunas.size(); ++c) {
-                const QVariant &v = base[l][colunas[c]];
-                // An invalid value is a null too.
-                const bool nulo = v.isNull();
-                chaves[l * k + 2 * c] = nulo ? 1 : 0;
-                chaves[l * k + 2 * c + 1] = nulo ? 0 : ChaveOrdem(v, tipos[colunas[c]]);
-            }
-    });
-    // Ties keep the statement's order: with the row's place as the last key
-    // no two rows compare equal, so slices sorted apart and then merged give
-    // the one order a stable sort gives.
-    const auto antes = [&](int a, int b) {
-        const int64_t *x = &chaves[size_t(a) * k], *y = &chaves[size_t(b) * k];
-        for (size_t c = 0; c < k; ++c)
-            if (x[c] != y[c])
-                return x[c] < y[c];
-        return a < b;
-    };
-    std::vector<int> ordem(n), juntas(n);
-    for (size_t l = 0; l < n; ++l)
-        ordem[l] = int(l);
-    std::vector<std::pair<int, int>> trechos;
+    // Slices put in order on several threads, then merged: ties keep the
+    // statement's order, the row's place being the last key.
+    std::vector<std::vector<TLugarOrdem>> trechos;
     std::mutex guardaTrechos;
     EmPartes(int(n), [&](int inicio, int fim) {
-        std::sort(ordem.begin() + inicio, ordem.begin() + fim, antes);
-        const std::lock_guard<std::mutex> l(guardaTrechos);
-        trechos.emplace_back(inicio, fim);
+        std::vector<TLugarOrdem> meu;
+        meu.reserve(size_t(fim - inicio));
+        for (int l = inicio; l < fim; ++l) {
+            ChavesDaLinha(base[l].constData(), colunas, &chaves[size_t(l) * k], false);
+            meu.push_back({&chaves[size_t(l) * k], l});
+        }
+        std::sort(meu.begin(), meu.end(), TAntesNaOrdem{k});
+        const std::lock_guard<std::mutex> g(guardaTrechos);
+        trechos.push_back(std::move(meu));
     });
-    std::sort(trechos.begin(), trechos.end());
-    // Neighbouring slices merged two by two, each pair on a thread.
-    while (trechos.size() > 1) {
-        std::vector<std::pair<int, int>> maiores((trechos.size() + 1) / 2);
-        EmParalelo(int(maiores.size()), [&](int t) {
-            const auto [inicio, meio] = trechos[size_t(2 * t)];
-            const int fim = size_t(2 * t + 1) < trechos.size() ? trechos[size_t(2 * t + 1)].second : meio;
-            std::merge(ordem.begin() + inicio, ordem.begin() + meio, ordem.begin() + meio, ordem.begin() + fim,
-                       juntas.begin() + inicio, antes);
-            maiores[size_t(t)] = {inicio, fim};
-        });
-        ordem.swap(juntas);
-        trechos = std::move(maiores);
-    }
-    // Each row handed over whole to its new place: copying every row's
-    // values to new memory, and freeing the old, took longer than the sort.
-    QVector<Registro> ordenadas(static_cast<qsizetype>(n));
-    Registro *novas = ordenadas.data(), *velhas = linhas.data();
-    EmPartes(int(n), [&](int inicio, int fim) {
-        for (int p = inicio; p < fim; ++p)
-            novas[p] = std::move(velhas[ordem[size_t(p)]]);
-    });
-    linhas = std::move(ordenadas);
+    Permuta(linhas, JuntaTrechos(std::move(trechos), k));
 }
 
 namespace {
@@ -749,52 +871,6 @@ bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos
         c.VerificaQueda(codigoErro);
         throw EErroBanco(erro, SQL, codigoErro);
     };
-    bool copia = !comando.isEmpty();
-    PGresult *descricao = nullptr;
-    if (copia) {
-        // The columns as the server describes the statement itself.
-        PGresult *r = PQprepare(pq, "", comando.constData(), 0, nullptr);
-        if (PQresultStatus(r) == PGRES_COMMAND_OK) {
-            PQclear(r);
-            r = PQdescribePrepared(pq, "");
-        }
-        if (PQresultStatus(r) != PGRES_COMMAND_OK) {
-            anotaErro(r);
-            PQclear(r);
-            falha();
-        }
-        if (PQnfields(r) == 0) {
-            // No rows to copy (a SELECT INTO makes a table, which COPY refuses).
-            PQclear(r);
-            copia = false;
-        } else {
-            descricao = r;
-            comando = "COPY (" + comando + "\n) TO STDOUT";
-            if (!PQsendQuery(pq, comando.constData())) {
-                PQclear(descricao);
-                anotaErro(nullptr);
-                falha();
-            }
-        }
-    }
-    if (!copia) {
-        QStringList marcadores;
-        const QByteArray texto = Parametros.Vazio() ? SQL.toUtf8() : ComMarcadoresDoServidor(SQL, &marcadores);
-        if (texto.isEmpty())
-            return false;
-        std::vector<QByteArray> valores(size_t(marcadores.size()));
-        std::vector<const char *> ponteiros;
-        for (qsizetype i = 0; i < marcadores.size(); ++i) {
-            bool nulo = false;
-            if (!valorDe(marcadores[i], valores[size_t(i)], nulo))
-                return false;
-            ponteiros.push_back(nulo ? nullptr : valores[size_t(i)].constData());
-        }
-        if (!PQsendQueryParams(pq, texto.constData(), int(ponteiros.size()), nullptr, ponteiros.data(), nullptr, nullptr, 0))
-            return false;
-        PQsetSingleRowMode(pq);
-    }
-
     // How each column is read: whole numbers, amounts and texts here;
     // anything else, and a value these cannot read, by the driver after
     // the last row (below).
@@ -830,6 +906,77 @@ bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos
         }
     };
 
+    bool copia = !comando.isEmpty();
+    int proprias = -1;  // the statement's own columns, when described before the rows
+    std::vector<TTabelaJuncao> tabelasCedo;
+    bool juntaCedo = false;
+    TColunasOrdem ordemCedo;
+    bool ordenaCedo = false;
+    if (copia) {
+        // The columns as the server describes the statement itself.
+        PGresult *r = PQprepare(pq, "", comando.constData(), 0, nullptr);
+        if (PQresultStatus(r) == PGRES_COMMAND_OK) {
+            PQclear(r);
+            r = PQdescribePrepared(pq, "");
+        }
+        if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+            anotaErro(r);
+            PQclear(r);
+            falha();
+        }
+        if (PQnfields(r) == 0) {
+            // No rows to copy (a SELECT INTO makes a table, which COPY refuses).
+            PQclear(r);
+            copia = false;
+        } else {
+            descreve(r);
+            PQclear(r);
+            proprias = colunas;
+            // Rows the server keeps in one snapshot get the small tables
+            // joined, and their keys worked out, as they arrive, on the
+            // threads that parse them: read first, the small tables hold
+            // what they would hold read after the rows.
+            if (!Juncoes.isEmpty() && estado == PQTRANS_INTRANS) {
+                const QString nivel =
+                    ValorUnico(QStringLiteral("SELECT current_setting('transaction_isolation')"), {}, &c).toString();
+                if (nivel == QLatin1String("repeatable read") || nivel == QLatin1String("serializable")) {
+                    tabelasCedo = LeJuncoes(nomes, tipos);
+                    juntaCedo = true;
+                }
+            }
+            if (!Ordem.isEmpty() && (Juncoes.isEmpty() || juntaCedo)) {
+                try {
+                    ColunasDaOrdem(nomes, tipos, ordemCedo.Colunas, ordemCedo.Tipos);
+                    ordenaCedo = true;
+                } catch (const EErro &) {
+                    // Refused after the rows, as always.
+                }
+            }
+            comando = "COPY (" + comando + "\n) TO STDOUT";
+            if (!PQsendQuery(pq, comando.constData())) {
+                anotaErro(nullptr);
+                falha();
+            }
+        }
+    }
+    if (!copia) {
+        QStringList marcadores;
+        const QByteArray texto = Parametros.Vazio() ? SQL.toUtf8() : ComMarcadoresDoServidor(SQL, &marcadores);
+        if (texto.isEmpty())
+            return false;
+        std::vector<QByteArray> valores(size_t(marcadores.size()));
+        std::vector<const char *> ponteiros;
+        for (qsizetype i = 0; i < marcadores.size(); ++i) {
+            bool nulo = false;
+            if (!valorDe(marcadores[i], valores[size_t(i)], nulo))
+                return false;
+            ponteiros.push_back(nulo ? nullptr : valores[size_t(i)].constData());
+        }
+        if (!PQsendQueryParams(pq, texto.constData(), int(ponteiros.size()), nullptr, ponteiros.data(), nullptr, nullptr, 0))
+            return false;
+        PQsetSingleRowMode(pq);
+    }
+
     // Rows arrive one each (a result, or a line of COPY); they go in
     // batches to threads that parse them while this one takes the next.
     // Each row keeps room for the columns the joined statements add (two a
@@ -844,6 +991,8 @@ bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos
         std::vector<PGresult *> Resultados;
         std::vector<TLinhaCopia> Copias;
         std::vector<Registro> Linhas;
+        int Primeira = 0;  // the place of its first row among all
+        std::vector<int64_t> Chaves;  // its rows' keys, when worked out as they arrive
     };
     std::deque<TLote> lotes;  // its elements stay put as more are added
     std::deque<TLote *> fila;
@@ -853,9 +1002,49 @@ bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos
     std::exception_ptr erroThread;
     // Per column, the texts left to the driver.
     std::vector<QSet<QByteArray>> pendentes;
+    // The rows' order worked out as they arrive: slices each in order, and
+    // whether a key could not be had before the driver's values.
+    std::vector<std::vector<TLugarOrdem>> trechosCedo;
+    std::atomic<bool> semOrdemCedo{false};
+    const size_t numerosOrdem = ordemCedo.Numeros();
+    const int largura = int(nomes.size());
     const auto trabalha = [&] {
         std::vector<TTextosVistos> vistos(static_cast<size_t>(colunas));
         std::vector<QSet<QByteArray>> meusPendentes(static_cast<size_t>(colunas));
+        const auto minhas = CopiaDaThread(tabelasCedo);
+        // Slices in order, of growing sizes: two of like size are merged
+        // as soon as there are two, so the merging goes on while rows arrive.
+        std::vector<std::vector<TLugarOrdem>> pilha;
+        const TAntesNaOrdem antes{numerosOrdem};
+        const auto ordenaLote = [&](TLote &lote) {
+            const size_t n = lote.Linhas.size();
+            if (juntaCedo)
+                for (Registro &reg : lote.Linhas) {
+                    reg.resize(largura);
+                    JuntaLinha(tabelasCedo, minhas, proprias, reg.data());
+                }
+            if (!ordenaCedo || semOrdemCedo.load(std::memory_order_relaxed))
+                return;
+            lote.Chaves.resize(n * numerosOrdem);
+            std::vector<TLugarOrdem> trecho;
+            trecho.reserve(n);
+            for (size_t j = 0; j < n; ++j) {
+                int64_t *chaves = lote.Chaves.data() + j * numerosOrdem;
+                if (!ChavesDaLinha(lote.Linhas[j].constData(), ordemCedo, chaves, true)) {
+                    semOrdemCedo = true;
+                    return;
+                }
+                trecho.push_back({chaves, lote.Primeira + int(j)});
+            }
+            std::sort(trecho.begin(), trecho.end(), antes);
+            while (!pilha.empty() && pilha.back().size() <= trecho.size()) {
+                std::vector<TLugarOrdem> junto(pilha.back().size() + trecho.size());
+                std::merge(pilha.back().begin(), pilha.back().end(), trecho.begin(), trecho.end(), junto.begin(), antes);
+                pilha.pop_back();
+                trecho = std::move(junto);
+            }
+            pilha.push_back(std::move(trecho));
+        };
         const auto le = [&](int i, const char *s, int t, QVariant &campo) {
             if (!LeValor(leitura[size_t(i)], s, t, campo, vistos[size_t(i)])) {
                 // The text itself for now, shared with the rows alike (a
@@ -922,10 +1111,13 @@ bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos
                 PQfreemem(s);
                 lote->Copias[k].Texto = nullptr;
             }
+            ordenaLote(*lote);
         }
         std::lock_guard<std::mutex> l(guarda);
         for (int i = 0; i < colunas; ++i)
             pendentes[size_t(i)].unite(meusPendentes[size_t(i)]);
+        for (std::vector<TLugarOrdem> &t : pilha)
+            trechosCedo.push_back(std::move(t));
     };
     std::vector<std::thread> threads;
     const auto inicia = [&] {
@@ -946,16 +1138,19 @@ bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos
         }
     };
     TLote *atual = nullptr;
+    int entregues = 0;  // rows in the batches handed out
     const auto loteAtual = [&]() -> TLote & {
         if (!atual) {
             std::lock_guard<std::mutex> l(guarda);
             atual = &lotes.emplace_back();
+            atual->Primeira = entregues;
         }
         return *atual;
     };
     const auto entrega = [&] {
         if (!atual)
             return;
+        entregues += int(atual->Resultados.size() + atual->Copias.size());
         {
             std::lock_guard<std::mutex> l(guarda);
             fila.push_back(atual);
@@ -964,8 +1159,6 @@ bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos
         avisa.notify_one();
     };
     if (copia) {
-        descreve(descricao);
-        PQclear(descricao);
         pendentes.resize(size_t(colunas));
         PGresult *r = PQgetResult(pq);
         const bool copiando = PQresultStatus(r) == PGRES_COPY_OUT;
@@ -1047,10 +1240,18 @@ bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos
         fim = true;
     }
     avisa.notify_all();
+    // This thread takes the batches left too: after the last row the
+    // others may still be parsing, joining and merging.
+    if (colunas >= 0 && erro.isEmpty()) {
+        try {
+            trabalha();
+        } catch (...) {
+            std::lock_guard<std::mutex> l(guarda);
+            erroThread = std::current_exception();
+        }
+    }
     for (std::thread &t : threads)
         t.join();
-    if (threads.empty() && colunas >= 0 && erro.isEmpty())
-        trabalha();
     const auto libera = [&] {
         for (TLote &l : lotes) {
             for (PGresult *r : l.Resultados)
@@ -1078,11 +1279,14 @@ bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos
     for (TLote &l : lotes)
         for (Registro &r : l.Linhas)
             linhas.push_back(std::move(r));
-    lotes.clear();
+    // The batches stay till the end: the keys worked out as the rows
+    // arrived are held in them.
 
     // What the driver converts: each distinct text once, in one statement
     // per column that casts them to the column's own type, so each value
-    // is what the driver makes of that column.
+    // is what the driver makes of that column; then put in the rows in one
+    // walk over them (a year's rows are far apart in memory).
+    std::vector<std::pair<int, QHash<QByteArray, QVariant>>> convertidas;
     for (int i = 0; i < colunas; ++i) {
         if (leitura[size_t(i)] != TLeitura::Driver && pendentes[size_t(i)].isEmpty())
             continue;
@@ -1107,20 +1311,63 @@ bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos
             if (f.metaType().id() == QMetaType::QString && f.length() > 0)
                 m_tamanhos.insert(nomes[i].toLower(), f.length());
         }
-        QHash<QByteArray, QVariant> valores;
+        QHash<QByteArray, QVariant> &valores = convertidas.emplace_back(i, QHash<QByteArray, QVariant>()).second;
         for (const QByteArray &t : lista) {
             if (!q.next())
                 throw EErroBanco(QStringLiteral("Conversão incompleta da coluna '%1'.").arg(nomes[i]), SQL);
             valores.insert(t, ValorCampoDoBanco(q.value(0), tipos[i]));
         }
+        // A number or date keyed by its text must order as the driver's
+        // value does, ties included; else the rows are put in order by those
+        // values.
+        for (size_t c = 0; ordenaCedo && c < ordemCedo.Colunas.size(); ++c) {
+            if (ordemCedo.Colunas[c] != i)
+                continue;
+            std::vector<std::pair<int64_t, int64_t>> pares;
+            for (const QByteArray &t : lista) {
+                int64_t doTexto;
+                if (!ChaveDoTexto(t.constData(), int(t.size()), ordemCedo.Tipos[c], doTexto)) {
+                    semOrdemCedo = true;
+                    break;
+                }
+                pares.emplace_back(doTexto, ChaveOrdem(valores.value(t), tipos[i]));
+            }
+            std::sort(pares.begin(), pares.end());
+            for (size_t k = 1; k < pares.size(); ++k)
+                if ((pares[k - 1].first < pares[k].first) != (pares[k - 1].second < pares[k].second)
+                    || pares[k - 1].second > pares[k].second)
+                    semOrdemCedo = true;
+        }
+    }
+    if (!convertidas.empty()) {
         Registro *base = linhas.data();
         EmPartes(int(linhas.size()), [&](int inicio, int fim) {
             for (int l = inicio; l < fim; ++l) {
-                QVariant &v = base[l][i];
-                if (v.metaType().id() == QMetaType::QByteArray)
-                    v = valores.value(v.toByteArray());
+                QVariant *campo = base[l].data();
+                for (const auto &[i, valores] : convertidas) {
+                    QVariant &v = campo[i];
+                    if (v.metaType().id() == QMetaType::QByteArray)
+                        v = valores.value(*static_cast<const QByteArray *>(v.constData()));
+                }
             }
         });
     }
+    if (!Juncoes.isEmpty() && !juntaCedo) {
+        JuntaEOrdena(nomes, tipos, linhas);
+        return true;
+    }
+    if (Ordem.isEmpty())
+        return true;
+    if (ordenaCedo && !semOrdemCedo) {
+        // The types the driver's values gave are those the keys were made for.
+        TColunasOrdem agora;
+        ColunasDaOrdem(nomes, tipos, agora.Colunas, agora.Tipos);
+        if (agora.Tipos == ordemCedo.Tipos && agora.Colunas == ordemCedo.Colunas) {
+            Permuta(linhas, JuntaTrechos(std::move(trechosCedo), numerosOrdem));
+            m_ordenouAoChegar = true;
+            return true;
+        }
+    }
+    Ordena(nomes, tipos, linhas);
     return true;
 }

@@ -61,6 +61,10 @@ public:
     // transaction of their own unless inside a caller's; `ajustes` are run
     // first, for that transaction only.
     void AbreInstantaneo(const QStringList &ajustes = {});
+    // Whether the last read put its rows in order as they arrived (the
+    // small tables joined first, in the same snapshot) rather than after
+    // the last row: the same order either way.
+    bool OrdenouAoChegar() const { return m_ordenouAoChegar; }
 
 protected:
     void Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) override;
@@ -71,6 +75,7 @@ protected:
     void JuntaEOrdena(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas);
 
 private:
+    bool m_ordenouAoChegar = false;
     struct TTabelaJuncao {
         int Coluna;  // the key's column in the rows
         int Largura;  // columns it adds
@@ -83,4 +88,8 @@ private:
     bool BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas);
     void Junta(const std::vector<TTabelaJuncao> &tabelas, int colunas, QVector<Registro> &linhas) const;
     void Ordena(const QStringList &nomes, const QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) const;
+    // The columns of Ordem and their types; throws for a column not there
+    // or not of a type put in order here.
+    void ColunasDaOrdem(const QStringList &nomes, const QVector<TTipoCampo> &tipos, std::vector<int> &colunas,
+                        std::vector<TTipoCampo> &tiposOrdem) const;
 };

@@ -10,8 +10,11 @@
 #include "support/SessaoTeste.h"
 
 #include <QTest>
+#include <QThread>
 #include <cmath>
+#include <libpq-fe.h>
 #include <memory>
+#include <thread>
 
 class TestConsultaLote : public QObject {
     Q_OBJECT
@@ -154,10 +157,17 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QString, codigo);
         QFETCH(QString, texto);
-        for (bool instantaneo : {false, true}) {
+        for (int modo : {0, 1, 2}) {
+            const bool instantaneo = modo > 0;
             TConsultaLote l;
             l.SQL = sql;
             l.AoChegar = true;
+            // Joined and put in order while the rows arrive: the same error.
+            if (modo == 2) {
+                l.Juncoes = {{QStringLiteral("Cd"), QStringLiteral("SELECT Cd, Nome AS DsNome,"
+                                                                   " row_number() OVER (ORDER BY Nome, Cd) AS Posicao FROM Valores")}};
+                l.Ordem = QStringList{QStringLiteral("Posicao"), QStringLiteral("Cd")};
+            }
             try {
                 if (instantaneo)
                     l.AbreInstantaneo({QStringLiteral("SET LOCAL work_mem = '8MB'")});
@@ -373,6 +383,81 @@ private slots:
         }
     }
 
+    // Rows joined and put in order as they arrive, in the report's snapshot:
+    // the same rows, values and order as joined and sorted after the last
+    // row; dates keyed by their text while they arrive. A date the text
+    // cannot key for sure (a time zone, BC, microseconds the driver rounds)
+    // is put in order by the driver's values instead, as is every row read
+    // outside a snapshot with small tables to join.
+    void ordemAoChegar_data()
+    {
+        QTest::addColumn<QString>("colunas");
+        QTest::addColumn<bool>("juncao");
+        QTest::addColumn<bool>("instantaneo");
+        QTest::addColumn<bool>("aoChegar");
+        QTest::newRow("joined rank, date-time, amount") << "Rank;Momento;Quantia" << true << true << true;
+        QTest::newRow("date, joined rank, smallint") << "Dia;Rank;Pequeno" << true << true << true;
+        QTest::newRow("seven keys") << "Grande;Rank;Dia;Quantia;Momento;Pequeno;Cd" << true << true << true;
+        QTest::newRow("no join, outside a snapshot") << "Momento;Dia;Cd" << false << false << true;
+        QTest::newRow("join outside a snapshot: after the rows") << "Rank;Cd" << true << false << false;
+        QTest::newRow("time zone: by the driver's values") << "Zona;Cd" << true << true << false;
+        QTest::newRow("BC date: by the driver's values") << "Antigo;Rank" << true << true << false;
+        QTest::newRow("microseconds: by the driver's values") << "Micro;Cd" << true << true << false;
+        QTest::newRow("widest amounts: by the driver's values") << "Valor;Cd" << true << true << false;
+    }
+    void ordemAoChegar()
+    {
+        QFETCH(QString, colunas);
+        QFETCH(bool, juncao);
+        QFETCH(bool, instantaneo);
+        QFETCH(bool, aoChegar);
+        // Spread over many batches and threads; every key has ties, nulls
+        // and rows of one value far apart.
+        const QString sql = QStringLiteral(
+            "SELECT Cd, Valor, CAST(CASE WHEN ABS(Valor) < 1000000 THEN Valor END AS NUMERIC(19,4)) AS Quantia,"
+            " Momento, Dia, Pequeno, Grande, G,"
+            " Momento::TIMESTAMPTZ AS Zona,"
+            " CASE WHEN Cd = 3 THEN NULL WHEN Cd = 5 THEN DATE '0044-03-15 BC' ELSE Dia END AS Antigo,"
+            " CASE WHEN Cd = 3 THEN NULL ELSE TIMESTAMP(6) '2026-03-01 10:00:00.250100' + (G % 3) * interval '1 microsecond'"
+            " END AS Micro"
+            " FROM Valores CROSS JOIN generate_series(1, 7000) G");
+        const QString rotulos = QString::fromUtf8(
+            "SELECT Cd, Rotulo, row_number() OVER (ORDER BY Rotulo DESC NULLS LAST, Cd) AS Rank"
+            " FROM (VALUES (3, 'três'), (0, 'zero'), (1, NULL), (-3, 'menos'), (7, 'sem linha')) R(Cd, Rotulo)");
+        const auto abre = [&](TConsultaLote &l, bool chegando) {
+            l.SQL = sql;
+            if (juncao)
+                l.Juncoes = {{QStringLiteral("Pequeno"), rotulos}};
+            l.Ordem = colunas.split(u';');
+            l.AoChegar = chegando;
+            if (instantaneo)
+                l.AbreInstantaneo();
+            else
+                l.Open();
+        };
+        TConsultaLote depois, chegando;
+        abre(depois, false);
+        abre(chegando, true);
+        QVERIFY(!depois.OrdenouAoChegar());
+        QCOMPARE(chegando.OrdenouAoChegar(), aoChegar);
+        QCOMPARE(chegando.RecordCount(), 6 * 7000);
+        MesmosCampos(depois, chegando);
+        // The first rows by hand where the order is plain.
+        if (colunas == QLatin1String("Rank;Momento;Quantia")) {
+            // Rank 1 is "zero" (Pequeno 0, row 4), 2 "três" (Pequeno 3, row 1).
+            chegando.First();
+            QCOMPARE(chegando.FieldByName(QStringLiteral("Cd")).AsInteger(), 4);
+            QCOMPARE(chegando.FieldByName(QStringLiteral("Rotulo")).AsString(), QStringLiteral("zero"));
+            QCOMPARE(chegando.FieldByName(QStringLiteral("G")).AsInteger(), 1);
+            chegando.SetRecNo(7001);
+            QCOMPARE(chegando.FieldByName(QStringLiteral("Cd")).AsInteger(), 1);
+            QCOMPARE(chegando.FieldByName(QStringLiteral("Rotulo")).AsString(), QString::fromUtf8("três"));
+            QCOMPARE(chegando.FieldByName(QStringLiteral("G")).AsInteger(), 1);
+            chegando.SetRecNo(7002);
+            QCOMPARE(chegando.FieldByName(QStringLiteral("G")).AsInteger(), 2);
+        }
+    }
+
     // A text's order belongs to the server's collation: refused, as an
     // unknown column is.
     void ordemRecusada()
@@ -422,11 +507,73 @@ private slots:
             const QStringList doAgente{QStringLiteral("10=LOJA\tA/A\\B"), QString::fromUtf8("40=JOÃO'S \\N/")};
             const QStringList todos{doAgente[0], QStringLiteral("20=LOJA B/B"), QStringLiteral("30=SEM AGENTE/"), doAgente[1]};
             QCOMPARE(lidos, agente ? doAgente : todos);
+            // The agents' names joined and the rows put in order by them as
+            // they arrive, in the report's snapshot: ANA's clients, BRUNO's,
+            // then the client without an agent.
+            TConsultaLote o;
+            o.SQL = sql;
+            o.Parametros.Adiciona(QStringLiteral("Minimo"), 1);
+            o.Juncoes = {{QStringLiteral("CdRepresentante"),
+                          TConsultaLote::SqlNomes(QStringLiteral("Represen"), QStringLiteral("CdRepresentante"),
+                                                  QStringLiteral("DsRepresentante"), QStringLiteral("DsRepresentante"),
+                                                  QStringLiteral("OrdemVendedor"))}};
+            o.Ordem = QStringList{QStringLiteral("OrdemVendedor"), QStringLiteral("CdCliente")};
+            o.AoChegar = true;
+            o.AbreInstantaneo();
+            QVERIFY(o.OrdenouAoChegar());
+            QStringList ordem;
+            for (o.First(); !o.Eof(); o.Next())
+                ordem << o.FieldByName(QStringLiteral("CdCliente")).AsString() + u'/'
+                             + o.FieldByName(QStringLiteral("DsRepresentante")).AsString();
+            const QStringList deAna{QStringLiteral("10/ANA"), QStringLiteral("40/ANA")};
+            const QStringList deTodos = deAna + QStringList{QStringLiteral("20/BRUNO"), QStringLiteral("30/")};
+            QCOMPARE(ordem, agente ? deAna : deTodos);
+            // The server failing, or its session ended by the administrator
+            // (a tied login may not end its own), after client 10's row went
+            // out: its error as always, and nothing read.
+            for (const auto &[falha, codigo] :
+                 {std::pair<QString, QString>{QStringLiteral("10 / (CdCliente - 40)"), QStringLiteral("22012")},
+                  {QStringLiteral("CASE WHEN CdCliente = 40 THEN length(pg_sleep(5)::TEXT) END"), QStringLiteral("57P01")}}) {
+                std::thread encerra;
+                if (codigo == QLatin1String("57P01")) {
+                    const QByteArray pid = ValorUnico(QStringLiteral("SELECT pg_backend_pid()")).toString().toLatin1();
+                    const QByteArray banco = ValorUnico(QStringLiteral("SELECT current_database()")).toString().toLatin1();
+                    encerra = std::thread([pid, banco] {
+                        QThread::msleep(1500);
+                        const QByteArray dados = "host=" + qgetenv("KORVANE_PGHOST") + " port=" + qgetenv("KORVANE_PGPORT")
+                                                 + " user=" + qgetenv("KORVANE_PGUSER") + " password="
+                                                 + qgetenv("KORVANE_PGPASSWORD") + " dbname=" + banco;
+                        PGconn *admin = PQconnectdb(dados.constData());
+                        PQclear(PQexec(admin, ("SELECT pg_terminate_backend(" + pid + ")").constData()));
+                        PQfinish(admin);
+                    });
+                }
+                TConsultaLote e;
+                e.SQL = QStringLiteral("SELECT CdCliente, CdRepresentante, %1 AS Conta FROM Clientes ORDER BY CdCliente").arg(falha);
+                e.Juncoes = o.Juncoes;
+                e.Ordem = o.Ordem;
+                e.AoChegar = true;
+                try {
+                    e.AbreInstantaneo();
+                    QFAIL("no error");
+                } catch (const EErroBanco &erro) {
+                    QCOMPARE(erro.CodigoEstado(), codigo);
+                }
+                if (encerra.joinable())
+                    encerra.join();
+                QVERIFY(!e.Active());
+                QCOMPARE(e.RecordCount(), 0);
+                // The session goes on, or (ended) the next statement reconnects.
+                if (encerra.joinable() || codigo == QLatin1String("57P01"))
+                    QCOMPARE(ValorUnico(QStringLiteral("SELECT 1")).toInt(), 1);
+                else
+                    QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Clientes")).toInt(), agente ? 2 : 4);
+            }
         }
     }
 
 private:
-    static void MesmosCampos(TQuery &q, TConsultaLote &l)
+    static void MesmosCampos(TDataSet &q, TDataSet &l)
     {
         QCOMPARE(l.FieldCount(), q.FieldCount());
         QCOMPARE(l.RecordCount(), q.RecordCount());
