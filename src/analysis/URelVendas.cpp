@@ -106,9 +106,9 @@ TRelVendas::TLinha TRelVendas::Calcula() const
     const Moeda descontoItem = m(fVlDescontoItem);
     if (descontoItem > Moeda())
         liquido -= descontoItem;
-    QStringList pedacos;
+    // Most lines have no discount: their text stays empty, with nothing made.
     if (descontoItem > Moeda())
-        pedacos << m_centavos(descontoItem);
+        l.Descontos = m_centavos(descontoItem);
     const Moeda primeiro = m(fPcDesconto);
     for (TCampo campo : {fPcDesconto, fPcDesconto2, fPcDesconto3, fPcDesconto4, fPcDesconto5, fPcDesconto6,
                          fPcDesconto7}) {
@@ -116,11 +116,13 @@ TRelVendas::TLinha TRelVendas::Calcula() const
         if (taxa > Moeda()) {
             liquido = liquido * (Cem - taxa) / Cem;
             // The order's rates are shown only after a first one.
-            if (primeiro > Moeda())
-                pedacos << Percentual(taxa);
+            if (primeiro > Moeda()) {
+                if (!l.Descontos.isEmpty())
+                    l.Descontos += QLatin1Char('+');
+                l.Descontos += Percentual(taxa);
+            }
         }
     }
-    l.Descontos = pedacos.join(QLatin1Char('+'));
     l.VlDesconto = Arredonda(l.VlTotal - liquido, 4);
     l.VlLiquido = liquido;
     const Moeda pc = m(fPcComissao);

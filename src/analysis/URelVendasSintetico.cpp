@@ -186,11 +186,15 @@ const QString &TTextoDia::operator()(const QDateTime &d)
         static const QString nenhum;
         return nenhum;
     }
-    if (d.date() != m_dia) {
-        m_dia = d.date();
-        m_texto = FormataDataHora(QStringLiteral("dd/mm/yy"), d);
+    const QDate dia = d.date();
+    auto achado = m_textos.find(dia.toJulianDay());
+    if (achado == m_textos.end()) {
+        // A period of years is still a few thousand days; past that, start over.
+        if (m_textos.size() >= 8192)
+            m_textos.clear();
+        achado = m_textos.insert(dia.toJulianDay(), FormataDataHora(QStringLiteral("dd/mm/yy"), d));
     }
-    return m_texto;
+    return *achado;
 }
 
 const QString &TTextoValor::operator()(const Moeda &v)
@@ -329,13 +333,12 @@ void TRelVendasSintetico::MontaBandas()
             s->Desconto += m_linha.Desconto;
         }
         // The lines of an agent follow one another: her entry is looked up
-        // when the agent changes.
+        // when the agent changes. Her name is joined by her code, so the
+        // same code brings the same name.
         const int vendedor = F(fCdRepresentante).AsInteger();
-        const QString nome = F(fDsRepresentante).AsString().trimmed();
-        if (!m_resumoAtual || m_vendedorAtual != vendedor || m_nomeAtual != nome) {
-            m_resumoAtual = &m_resumo[{nome, vendedor}];
+        if (!m_resumoAtual || m_vendedorAtual != vendedor) {
+            m_resumoAtual = &m_resumo[{F(fDsRepresentante).AsString().trimmed(), vendedor}];
             m_vendedorAtual = vendedor;
-            m_nomeAtual = nome;
         }
         TResumo &r = *m_resumoAtual;
         r.Qt += qt;

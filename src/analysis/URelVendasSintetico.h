@@ -12,19 +12,21 @@
 #include "data/DataSet.h"
 #include "data/Moeda.h"
 
+#include <QHash>
 #include <functional>
 #include <optional>
 
-// A line's date as "dd/mm/yy", empty for none: the lines of a day follow
-// one another, so its text is made once for them.
+// A line's date as "dd/mm/yy", empty for none: a year has a few hundred
+// days, so each day's text is made once and kept for every line of that
+// day, whether or not its lines follow one another (the analytic report's
+// lines go by client, then date).
 class TTextoDia {
 public:
     const QString &operator()(const QDateTime &d);
-    void Esquece() { m_dia = QDate(); }
+    void Esquece() { m_textos.clear(); }
 
 private:
-    QDate m_dia;
-    QString m_texto;
+    QHash<qint64, QString> m_textos;
 };
 
 // An amount's text in a mask, kept for the next line: a column that
@@ -141,7 +143,6 @@ private:
     QMap<QPair<QString, int>, TResumo> m_resumo;
     TResumo *m_resumoAtual = nullptr;  // the entry of the last line's agent
     int m_vendedorAtual = 0;
-    QString m_nomeAtual;
 };
 
 // Registers the synthetic reports with the order-report filter.
