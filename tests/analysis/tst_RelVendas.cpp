@@ -702,8 +702,13 @@ private slots:
     // 08/07, then her client 20 has 01/07 again and 08/07 at 10:30; BRUNO's
     // one line is 08/07. Each line's discount text is printed beside it:
     // "1,50+10%+5%" on 2202 (item 15,00 less 10 % = 1,50, then the order's
-    // 10 % and 5 %), none elsewhere. Names as wide as their columns, and the
-    // page check on every page. Untied, and as a login tied to ANA.
+    // 10 % and 5 %), none elsewhere. Each order's footer, worked by hand at
+    // 10 % commission: 2201 1 x 10,00; 2202 3 x 5,00 = 15,00, 13,50 after
+    // the item's 10 %, 12,15 and 11,5425 after the order's; 2203 2 x 4,00;
+    // 2204 1 x 7,00; 2205 1 x 1,00: quantities and rates that repeat from
+    // one footer to the next and change between. Names as wide as their
+    // columns, and the page check on every page. Untied, and as a login
+    // tied to ANA.
     void datasQueVoltam()
     {
         const QString nomeAna = NomeCheio(QStringLiteral("Represen"), QStringLiteral("DsRepresentante"));
@@ -754,14 +759,22 @@ private slots:
                 return QString();
             };
             for (const TPaginaRelatorio &p : paginas->Paginas)
-                for (const TItemPagina &i : p.Itens)
+                for (const TItemPagina &i : p.Itens) {
                     if (i.Tipo == TItemPagina::itTexto && dia.match(i.Texto).hasMatch())
                         linhas << QStringList{i.Texto, aoLado(p, i, 15), aoLado(p, i, 176)}.join(u'|');
+                    // An order's footer: quantity, net and commission rate.
+                    if (i.Tipo == TItemPagina::itTexto && i.Texto == QLatin1String("Total do Pedido:"))
+                        linhas << QStringList{QStringLiteral("pedido"), aoLado(p, i, 79), aoLado(p, i, 174), aoLado(p, i, 199)}
+                                      .join(u'|');
+                }
             return linhas;
         };
         const auto [livre, dela] = LeLivreEVinculado(*m_sessao->Login, 1, {10, 20}, impressas);
-        const QStringList ana{"01/07/26|100|", "08/07/26|100|1,50+10%+5%", "01/07/26|200|", "08/07/26|100|"};
-        QCOMPARE(livre, ana + QStringList{QStringLiteral("08/07/26|200|")});
+        const QStringList ana{"01/07/26|100|",       "pedido|1,00|10,00|10,00", "08/07/26|100|1,50+10%+5%",
+                              "pedido|3,00|11,54|10,00", "01/07/26|200|",        "pedido|2,00|8,00|10,00",
+                              "08/07/26|100|",       "pedido|1,00|7,00|10,00"};
+        const QStringList bruno{"08/07/26|200|", "pedido|1,00|1,00|10,00"};
+        QCOMPARE(livre, ana + bruno);
         QCOMPARE(dela, ana);
     }
 
