@@ -187,14 +187,18 @@ const QString &TTextoDia::operator()(const QDateTime &d)
         return nenhum;
     }
     const QDate dia = d.date();
-    auto achado = m_textos.find(dia.toJulianDay());
-    if (achado == m_textos.end()) {
+    if (dia == m_dia)
+        return m_texto;
+    auto achado = m_textos.constFind(dia.toJulianDay());
+    if (achado == m_textos.cend()) {
         // A period of years is still a few thousand days; past that, start over.
         if (m_textos.size() >= 8192)
             m_textos.clear();
         achado = m_textos.insert(dia.toJulianDay(), FormataDataHora(QStringLiteral("dd/mm/yy"), d));
     }
-    return *achado;
+    m_dia = dia;
+    m_texto = *achado;
+    return m_texto;
 }
 
 const QString &TTextoCliente::operator()(const TField &razao, const TField &fantasia, const TField &codigo)

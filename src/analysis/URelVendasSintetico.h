@@ -23,10 +23,17 @@
 class TTextoDia {
 public:
     const QString &operator()(const QDateTime &d);
-    void Esquece() { m_textos.clear(); }
+    void Esquece()
+    {
+        m_textos.clear();
+        m_dia = QDate();
+    }
 
 private:
     QHash<qint64, QString> m_textos;
+    // The last line's day, which the next line most often shares.
+    QDate m_dia;
+    QString m_texto;
 };
 
 // A client's name as the lines show it (TRelVendasSintetico::NomeCliente),
