@@ -1,7 +1,8 @@
 // The analytic sales report of one month over the bench volumes (about
 // 1,000,000 orders over five years): from the filter's values to the pages
 // ready for the preview (target < 2 s), against the report's own statement
-// run alone on the same connection in the same run.
+// run alone on the same connection in the same run. KORVANE_BENCH_LOGIN
+// picks the login.
 
 #include "AmbienteBench.h"
 #include "GeradorDados.h"
@@ -23,8 +24,11 @@ int main(int argc, char **argv)
         std::printf("gerando/abrindo o banco de bench...\n");
         std::fflush(stdout);
         const auto conexao = GeradorDados::AbreBancoGerado(QStringLiteral("korvane_bench_dados"), TVolumesBench{});
-        TConexao *c = conexao.get();
+        // KORVANE_BENCH_LOGIN picks the login (AmbienteBench.h); the server's superuser without it.
+        const auto comoLogin = ConexaoDoLoginBench(QStringLiteral("korvane_bench_dados"), conexao.get());
+        TConexao *c = comoLogin ? comoLogin.get() : conexao.get();
         new TDMParametros(nullptr);
+        std::printf("carga da maquina: %s", qPrintable(CargaMaquina()));
 
         // The month before the newest order's.
         const QDate ultima = ValorUnico(QStringLiteral("SELECT MAX(DtFechamento)::date FROM Pedidos"), {}, c).toDate();

@@ -48,15 +48,19 @@ int main(int argc, char **argv)
         f.InExibirComissoes = true;
         f.InResumoVendedor = true;
 
-        TMedida consulta, leitura, paginas, cpuPaginas, partesSql, umaConsulta;
+        TMedida consulta, consultaRepetivel, leitura, paginas, cpuPaginas, partesSql, umaConsulta;
         int linhas = 0, nPaginas = 0, linhasPartes = 0, partesLidas = 0;
         const QByteArray ajusteParte = QByteArray(TRelVendasSintetico::AjusteConsulta) + "; " + TRelVendasSintetico::AjusteParte;
+        const QByteArray repetivel =
+            QByteArray("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ; ") + TRelVendasSintetico::AjusteConsulta;
         for (int i = 0; i < 5; ++i) {
             TParametros p;
             const QString sql = TRelVendasSintetico::Sql(f, false, p);
             if (i == 0)
                 MostraSql("sintetico", sql, p);
             consulta.Mede([&] { linhas = LeTudo(sql, p, c, TRelVendasSintetico::AjusteConsulta); });
+            // Also in the report's own isolation, to see the two run alike.
+            consultaRepetivel.Mede([&] { LeTudo(sql, p, c, repetivel.constData()); });
             partesSql.Mede([&] {
                 TConsultaPartes q;
                 TRelVendasSintetico::PreparaConsulta(q, f, false, c);
@@ -88,6 +92,7 @@ int main(int argc, char **argv)
         std::printf("%s a %s: %d linhas, %d paginas\n", qPrintable(inicio.toString(QStringLiteral("dd/MM/yyyy"))),
                     qPrintable(fim.toString(QStringLiteral("dd/MM/yyyy"))), linhas, nPaginas);
         consulta.Mostra("consulta do relatorio, sozinha", 1000);
+        consultaRepetivel.Mostra("  a mesma em leitura repetivel (como no relatorio)", 1000);
         std::printf("partes lidas pelo relatorio: %d (%d linhas nas partes em SQL)\n", partesLidas, linhasPartes);
         partesSql.Mostra("consultas das partes lado a lado (SQL)", 1000);
         umaConsulta.Mostra("relatorio lido numa consulta so", 1000);

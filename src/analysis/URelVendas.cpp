@@ -5,6 +5,8 @@
 #include "URotinas.h"
 #include "params/UDamParametros.h"
 
+#include <memory>
+
 namespace {
 const Moeda Cem(100);
 
@@ -106,9 +108,9 @@ TRelVendas::TLinha TRelVendas::Calcula() const
     const Moeda descontoItem = m(fVlDescontoItem);
     if (descontoItem > Moeda())
         liquido -= descontoItem;
-    QStringList pedacos;
+    // Most lines have no discount: their text stays empty, with nothing made.
     if (descontoItem > Moeda())
-        pedacos << m_centavos(descontoItem);
+        l.Descontos = m_centavos(descontoItem);
     const Moeda primeiro = m(fPcDesconto);
     for (TCampo campo : {fPcDesconto, fPcDesconto2, fPcDesconto3, fPcDesconto4, fPcDesconto5, fPcDesconto6,
                          fPcDesconto7}) {
@@ -116,11 +118,13 @@ TRelVendas::TLinha TRelVendas::Calcula() const
         if (taxa > Moeda()) {
             liquido = liquido * (Cem - taxa) / Cem;
             // The order's rates are shown only after a first one.
-            if (primeiro > Moeda())
-                pedacos << Percentual(taxa);
+            if (primeiro > Moeda()) {
+                if (!l.Descontos.isEmpty())
+                    l.Descontos += QLatin1Char('+');
+                l.Descontos += Percentual(taxa);
+            }
         }
     }
-    l.Descontos = pedacos.join(QLatin1Char('+'));
     l.VlDesconto = Arredonda(l.VlTotal - liquido, 4);
     l.VlLiquido = liquido;
     const Moeda pc = m(fPcComissao);
@@ -149,12 +153,12 @@ void TRelVendas::Soma(const TLinha &l, const Moeda &qt)
     m_vendedor.Desconto += l.VlDesconto;
 }
 
-QString TRelVendas::Media(const TSoma &s) const
+Moeda TRelVendas::TaxaMedia(const TSoma &s)
 {
-    if (s.Liquido <= Moeda())
-        return m_valor(Moeda());
-    return m_valor(Arredonda(s.Comissao * Cem / s.Liquido, 2));
+    return s.Liquido <= Moeda() ? Moeda() : Arredonda(s.Comissao * Cem / s.Liquido, 2);
 }
+
+QString TRelVendas::Media(const TSoma &s) const { return m_valor(TaxaMedia(s)); }
 
 void TRelVendas::MontaBandas()
 {
@@ -262,11 +266,14 @@ void TRelVendas::MontaBandas()
         auto *vl = b->Rotulo(cVlCom.X, 1, cVlCom.L, 4, QString(), dir);
         for (TRelRotulo *r : {qt, br, liq, pc, vl})
             r->Fonte.Negrito = true;
+        // An order's footer follows each order: its quantity and rate
+        // often repeat the footer before, whose texts then serve again.
+        const auto repetidos = std::make_shared<std::pair<TTextoValor, TTextoValor>>(m_quantidade, m_valor);
         b->AntesImprimir = [=, this, &s](TRelBanda &) {
-            qt->Texto = m_quantidade(s.Qt);
+            qt->Texto = repetidos->first(s.Qt);
             br->Texto = bruto ? m_valor(s.Liquido + s.Desconto) : QString();
             liq->Texto = m_valor(s.Liquido);
-            pc->Texto = Media(s);
+            pc->Texto = repetidos->second(TaxaMedia(s));
             vl->Texto = m_valor(s.Comissao);
             pc->Visivel = vl->Visivel = m_exibirComissoes;
             if (bruto) {

@@ -85,6 +85,8 @@ private:
     };
     void MontaBandas();
     void Soma(const TLinha &l, const Moeda &qt);
+    // The commission's share of the net value, in percent to the cent.
+    static Moeda TaxaMedia(const TSoma &s);
     QString Media(const TSoma &s) const;
 
     TSoma m_pedido, m_cliente, m_vendedor, m_total;

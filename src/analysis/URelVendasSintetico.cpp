@@ -186,11 +186,34 @@ const QString &TTextoDia::operator()(const QDateTime &d)
         static const QString nenhum;
         return nenhum;
     }
-    if (d.date() != m_dia) {
-        m_dia = d.date();
-        m_texto = FormataDataHora(QStringLiteral("dd/mm/yy"), d);
+    const QDate dia = d.date();
+    if (dia == m_dia)
+        return m_texto;
+    auto achado = m_textos.constFind(dia.toJulianDay());
+    if (achado == m_textos.cend()) {
+        // A period of years is still a few thousand days; past that, start over.
+        if (m_textos.size() >= 8192)
+            m_textos.clear();
+        achado = m_textos.insert(dia.toJulianDay(), FormataDataHora(QStringLiteral("dd/mm/yy"), d));
     }
+    m_dia = dia;
+    m_texto = *achado;
     return m_texto;
+}
+
+const QString &TTextoCliente::operator()(const TField &razao, const TField &fantasia, const TField &codigo)
+{
+    // Without a code there is no key: made each time.
+    if (codigo.IsNull()) {
+        thread_local QString semCodigo;
+        semCodigo = TRelVendasSintetico::NomeCliente(razao, fantasia, codigo);
+        return semCodigo;
+    }
+    const qint64 cd = codigo.AsLargeInt();
+    auto achado = m_textos.find(cd);
+    if (achado == m_textos.end())
+        achado = m_textos.insert(cd, TRelVendasSintetico::NomeCliente(razao, fantasia, codigo));
+    return *achado;
 }
 
 const QString &TTextoValor::operator()(const Moeda &v)
@@ -253,6 +276,7 @@ void TRelVendasSintetico::Zera()
     m_resumo.clear();
     m_resumoAtual = nullptr;
     m_textoDia.Esquece();
+    m_textoCliente.Esquece();
     m_campos.Esquece();
     std::fill(std::begin(m_linhaCampos), std::end(m_linhaCampos), nullptr);
     QRMemo1->Linhas.clear();
@@ -312,7 +336,7 @@ void TRelVendasSintetico::MontaBandas()
         return r;
     });
     texto(cData, Qt::AlignLeft, [this] { return m_textoDia(F(fDtFechamento).AsDateTime()); });
-    texto(cCliente, Qt::AlignLeft, [this] { return NomeCliente(F(fDsCliente), F(fDsFantasia), F(fCdCliente)); });
+    texto(cCliente, Qt::AlignLeft, [this] { return m_textoCliente(F(fDsCliente), F(fDsFantasia), F(fCdCliente)); });
     texto(cQtde, dir, [this] { return m_textoQuantidade(F(fQtProduto).AsMoeda()); });
     texto(cTotal, dir, [this] { return Valor(m_linha.Bruto); });
     texto(cDesc, dir, [this] { return m_linha.Descontos; });
@@ -329,13 +353,12 @@ void TRelVendasSintetico::MontaBandas()
             s->Desconto += m_linha.Desconto;
         }
         // The lines of an agent follow one another: her entry is looked up
-        // when the agent changes.
+        // when the agent changes. Her name is joined by her code, so the
+        // same code brings the same name.
         const int vendedor = F(fCdRepresentante).AsInteger();
-        const QString nome = F(fDsRepresentante).AsString().trimmed();
-        if (!m_resumoAtual || m_vendedorAtual != vendedor || m_nomeAtual != nome) {
-            m_resumoAtual = &m_resumo[{nome, vendedor}];
+        if (!m_resumoAtual || m_vendedorAtual != vendedor) {
+            m_resumoAtual = &m_resumo[{F(fDsRepresentante).AsString().trimmed(), vendedor}];
             m_vendedorAtual = vendedor;
-            m_nomeAtual = nome;
         }
         TResumo &r = *m_resumoAtual;
         r.Qt += qt;

@@ -12,19 +12,40 @@
 #include "data/DataSet.h"
 #include "data/Moeda.h"
 
+#include <QHash>
 #include <functional>
 #include <optional>
 
-// A line's date as "dd/mm/yy", empty for none: the lines of a day follow
-// one another, so its text is made once for them.
+// A line's date as "dd/mm/yy", empty for none: a year has a few hundred
+// days, so each day's text is made once and kept for every line of that
+// day, whether or not its lines follow one another (the analytic report's
+// lines go by client, then date).
 class TTextoDia {
 public:
     const QString &operator()(const QDateTime &d);
-    void Esquece() { m_dia = QDate(); }
+    void Esquece()
+    {
+        m_textos.clear();
+        m_dia = QDate();
+    }
 
 private:
+    QHash<qint64, QString> m_textos;
+    // The last line's day, which the next line most often shares.
     QDate m_dia;
     QString m_texto;
+};
+
+// A client's name as the lines show it (TRelVendasSintetico::NomeCliente),
+// made once per client and report: a client's orders are spread over the
+// year's lines.
+class TTextoCliente {
+public:
+    const QString &operator()(const TField &razao, const TField &fantasia, const TField &codigo);
+    void Esquece() { m_textos.clear(); }
+
+private:
+    QHash<qint64, QString> m_textos;
 };
 
 // An amount's text in a mask, kept for the next line: a column that
@@ -114,6 +135,7 @@ private:
     TFormatoNumero m_valor, m_quantidade;
     TTextoValor m_textoQuantidade{m_quantidade}, m_textoTaxa{m_valor};
     TTextoDia m_textoDia;
+    TTextoCliente m_textoCliente;
     // A field of qVendas by name.
     TField &Campo(const char *nome) { return m_campos(nome); }
     TCamposLidos m_campos{qVendas};
@@ -141,7 +163,6 @@ private:
     QMap<QPair<QString, int>, TResumo> m_resumo;
     TResumo *m_resumoAtual = nullptr;  // the entry of the last line's agent
     int m_vendedorAtual = 0;
-    QString m_nomeAtual;
 };
 
 // Registers the synthetic reports with the order-report filter.

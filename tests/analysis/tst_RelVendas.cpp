@@ -697,6 +697,87 @@ private slots:
         QVERIFY(!dela[0].contains(QStringLiteral("BRUNO")));
     }
 
+    // The printed date of every line when a day comes back after others:
+    // the lines go by client, then date, so ANA's client 10 has 01/07 and
+    // 08/07, then her client 20 has 01/07 again and 08/07 at 10:30; BRUNO's
+    // one line is 08/07. Each line's discount text is printed beside it:
+    // "1,50+10%+5%" on 2202 (item 15,00 less 10 % = 1,50, then the order's
+    // 10 % and 5 %), none elsewhere. Each order's footer, worked by hand at
+    // 10 % commission: 2201 1 x 10,00; 2202 3 x 5,00 = 15,00, 13,50 after
+    // the item's 10 %, 12,15 and 11,5425 after the order's; 2203 2 x 4,00;
+    // 2204 1 x 7,00; 2205 1 x 1,00: quantities and rates that repeat from
+    // one footer to the next and change between. Names as wide as their
+    // columns, and the page check on every page. Untied, and as a login
+    // tied to ANA.
+    void datasQueVoltam()
+    {
+        const QString nomeAna = NomeCheio(QStringLiteral("Represen"), QStringLiteral("DsRepresentante"));
+        const QString nomeCliente = NomeCheio(QStringLiteral("Clientes"), QStringLiteral("DsCliente"));
+        const QString nomeProduto = NomeCheio(QStringLiteral("Produtos"), QStringLiteral("DsProduto"));
+        Executa(QStringLiteral("UPDATE Represen SET DsRepresentante = :n WHERE CdRepresentante = 1"), {{QStringLiteral("n"), nomeAna}});
+        Executa(QStringLiteral("UPDATE Clientes SET DsCliente = :n WHERE CdCliente = 10"), {{QStringLiteral("n"), nomeCliente}});
+        Executa(QStringLiteral("UPDATE Produtos SET DsProduto = :n WHERE CdProduto = 100"), {{QStringLiteral("n"), nomeProduto}});
+        const auto volta = qScopeGuard([] {
+            Executa(QStringLiteral("DELETE FROM Itensped WHERE CdPedido BETWEEN 2201 AND 2205"));
+            Executa(QStringLiteral("DELETE FROM Pedidos WHERE CdPedido BETWEEN 2201 AND 2205"));
+            Executa(QStringLiteral("UPDATE Represen SET DsRepresentante = 'ANA LIMA' WHERE CdRepresentante = 1"));
+            Executa(QStringLiteral("UPDATE Clientes SET DsCliente = 'LOJA A LTDA' WHERE CdCliente = 10"));
+            Executa(QStringLiteral("UPDATE Produtos SET DsProduto = 'CANETA AZUL' WHERE CdProduto = 100"));
+        });
+        for (const char *sql : {
+                 "INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus, DtProposta,"
+                 " DtFechamento, PcComissao, PcComissao2, InComissao2, PcDesconto, PcDesconto2, InBonificacao) VALUES"
+                 " (2201, 10, 1, 5, 1, '2026-07-01', '2026-07-01', 10, 0, 0, 0, 0, 0),"
+                 " (2202, 10, 1, 5, 1, '2026-07-01', '2026-07-08', 10, 0, 0, 10, 5, 0),"
+                 " (2203, 20, 1, 5, 1, '2026-07-01', '2026-07-01 16:00', 10, 0, 0, 0, 0, 0),"
+                 " (2204, 20, 1, 5, 1, '2026-07-01', '2026-07-08 10:30', 10, 0, 0, 0, 0, 0),"
+                 " (2205, 10, 2, 6, 1, '2026-07-01', '2026-07-08', 10, 0, 0, 0, 0, 0)",
+                 "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto, PcDesconto) VALUES"
+                 " (2201, 1, 100, 1, 10, NULL), (2202, 1, 100, 3, 5, 10), (2203, 1, 200, 2, 4, NULL),"
+                 " (2204, 1, 100, 1, 7, NULL), (2205, 1, 200, 1, 1, NULL)",
+             })
+            Executa(QString::fromUtf8(sql));
+        TFiltroVendas f;
+        f.DtInicial = QDateTime(QDate(2026, 7, 1), QTime(0, 0));
+        f.DtFinal = QDateTime(QDate(2026, 7, 31), QTime(23, 59, 59));
+        f.InQuebrarVendedor = f.InExibirComissoes = f.InResumoVendedor = true;
+        // Per line: its date, product and discount text, as printed.
+        static const QRegularExpression dia(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d$"));
+        const auto impressas = [&] {
+            TRelVendas r;
+            if (!r.Monta({}, f))
+                return QStringList{QStringLiteral("sem linhas")};
+            const auto paginas = r.Prepara(r.qVendas);
+            QStringList linhas = VerificaPaginas(*paginas);
+            // The text on the date's row at `mm` to its right (product 15,
+            // discounts 176), empty when none is printed there.
+            const auto aoLado = [](const TPaginaRelatorio &p, const TItemPagina &data, double mm) {
+                for (const TItemPagina &i : p.Itens)
+                    if (i.Tipo == TItemPagina::itTexto && qAbs(i.Ret.top() - data.Ret.top()) < 0.01
+                        && qAbs(i.Ret.left() - data.Ret.left() - mm) < 0.5)
+                        return i.Texto;
+                return QString();
+            };
+            for (const TPaginaRelatorio &p : paginas->Paginas)
+                for (const TItemPagina &i : p.Itens) {
+                    if (i.Tipo == TItemPagina::itTexto && dia.match(i.Texto).hasMatch())
+                        linhas << QStringList{i.Texto, aoLado(p, i, 15), aoLado(p, i, 176)}.join(u'|');
+                    // An order's footer: quantity, net and commission rate.
+                    if (i.Tipo == TItemPagina::itTexto && i.Texto == QLatin1String("Total do Pedido:"))
+                        linhas << QStringList{QStringLiteral("pedido"), aoLado(p, i, 79), aoLado(p, i, 174), aoLado(p, i, 199)}
+                                      .join(u'|');
+                }
+            return linhas;
+        };
+        const auto [livre, dela] = LeLivreEVinculado(*m_sessao->Login, 1, {10, 20}, impressas);
+        const QStringList ana{"01/07/26|100|",       "pedido|1,00|10,00|10,00", "08/07/26|100|1,50+10%+5%",
+                              "pedido|3,00|11,54|10,00", "01/07/26|200|",        "pedido|2,00|8,00|10,00",
+                              "08/07/26|100|",       "pedido|1,00|7,00|10,00"};
+        const QStringList bruno{"08/07/26|200|", "pedido|1,00|1,00|10,00"};
+        QCOMPARE(livre, ana + bruno);
+        QCOMPARE(dela, ana);
+    }
+
     // The same lines, order, printed totals and pages when the report reads
     // its lines in parts, each on a session of its own (forced on this small
     // fixture), untied and tied.

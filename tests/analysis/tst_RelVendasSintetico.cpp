@@ -6,6 +6,7 @@
 #include "Formatos.h"
 #include "UMensagens.h"
 #include "analysis/URelVendasSintetico.h"
+#include "analysis/URelVendasSinteticoProdutos.h"
 #include "analysis/USelPedidos.h"
 #include "data/Conexao.h"
 #include "data/Sql.h"
@@ -14,6 +15,7 @@
 #include "support/PreviewPdf.h"
 #include "session/ULoginSQL.h"
 #include "support/SessaoTeste.h"
+#include "support/VerificaPagina.h"
 #include "widgets/UDateEdt.h"
 
 #include <QCheckBox>
@@ -226,6 +228,61 @@ private slots:
         QCOMPARE(LinhasDe(r), antes);
         QCOMPARE(Linhas(f), (QStringList{"1|200,00|171,00|6,84|4,00|10%+5%", "1|250,00|192,38|19,24|10,00|25,00+10%+5%",
                                          "2|200,00|200,00|10,00|5,00|", "3|160,00|0,00|0,00|5,00|100%"}));
+    }
+
+    // The client printed on each line when a client's orders are spread
+    // among others': by date, ANA's client 10 (a name as wide as its
+    // column), then 20, then 10 again; BRUNO's one order is for 20. Both
+    // synthetic reports, with the page check on every page; untied, and as
+    // a login tied to ANA.
+    void clientesQueVoltam()
+    {
+        const QString nome10 = NomeCheio(QStringLiteral("Clientes"), QStringLiteral("DsCliente"));
+        Executa(QStringLiteral("UPDATE Clientes SET DsCliente = :n WHERE CdCliente = 10"), {{QStringLiteral("n"), nome10}});
+        const auto volta = qScopeGuard([] {
+            Executa(QStringLiteral("DELETE FROM Itensped WHERE CdPedido BETWEEN 31 AND 34"));
+            Executa(QStringLiteral("DELETE FROM Pedidos WHERE CdPedido BETWEEN 31 AND 34"));
+            Executa(QStringLiteral("UPDATE Clientes SET DsCliente = 'LOJA A LTDA' WHERE CdCliente = 10"));
+        });
+        for (const char *sql : {
+                 "INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus, DtFechamento,"
+                 " PcComissao, PcComissao2, InComissao2) VALUES"
+                 " (31, 10, 1, 5, 1, '2026-04-01', 10, 0, 0), (32, 20, 1, 5, 1, '2026-04-02', 10, 0, 0),"
+                 " (33, 10, 1, 5, 1, '2026-04-03', 10, 0, 0), (34, 20, 2, 5, 1, '2026-04-04', 10, 0, 0)",
+                 "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto) VALUES"
+                 " (31, 1, 100, 1, 10), (32, 1, 100, 1, 10), (33, 1, 100, 1, 10), (34, 1, 100, 1, 10)",
+             })
+            Executa(QString::fromUtf8(sql));
+        TFiltroVendas f;
+        f.DtInicial = QDateTime(QDate(2026, 4, 1), QTime(0, 0));
+        f.DtFinal = QDateTime(QDate(2026, 4, 30), QTime(23, 59, 59));
+        f.InQuebrarVendedor = f.InExibirComissoes = f.InResumoVendedor = true;
+        // The page check's faults, then each client text printed, in order:
+        // client 10's name is wider than the column, so it prints cut, with
+        // an ellipsis.
+        const QString b = QStringLiteral("LOJA B LTDA [20]");
+        const auto impressos = [&](const TPaginasRelatorio &paginas) {
+            QStringList r = VerificaPaginas(paginas);
+            for (const TPaginaRelatorio &p : paginas.Paginas)
+                for (const TItemPagina &i : p.Itens)
+                    if (i.Tipo == TItemPagina::itTexto && i.Texto == b)
+                        r << QStringLiteral("20");
+                    else if (i.Tipo == TItemPagina::itTexto && i.Texto.startsWith(nome10.left(20)))
+                        r << (i.Texto.endsWith(QChar(0x2026)) ? QStringLiteral("10 cortado") : i.Texto);
+            return r;
+        };
+        for (bool produtos : {false, true}) {
+            const auto [livre, dela] = LeLivreEVinculado(*m_sessao->Login, 1, {10, 20}, [&] {
+                if (produtos) {
+                    TRelVendasSinteticoProdutos r;
+                    return r.Monta({}, f) ? impressos(*r.Prepara(r.qVendas)) : QStringList();
+                }
+                TRelVendasSintetico r;
+                return r.Monta({}, f) ? impressos(*r.Prepara(r.qVendas)) : QStringList();
+            });
+            QCOMPARE(livre, (QStringList{"10 cortado", "20", "10 cortado", "20"}));
+            QCOMPARE(dela, (QStringList{"10 cortado", "20", "10 cortado"}));
+        }
     }
 
     void pelaJanelaDoFiltro()
