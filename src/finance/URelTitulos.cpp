@@ -27,10 +27,23 @@ const TColuna cFilial{0, 9}, cDocumento{10, 22}, cCodigo{33, 12}, cParte{46, 62}
 const TColuna oEmissao{109, 13}, oVencto{123, 13}, oDias{137, 9}, oProdutos{147, 20}, oOutros{168, 20}, oTotal{189, 20},
     oCobranca{211, 29}, oObservacoes{241, 36};
 
+// The value held in place when it is of that kind, told by the kind's
+// address alone (no call): a year's rows are read a million times.
+template <typename T>
+const T *DoTipo(const QVariant &v)
+{
+    const QVariant::Private &d = v.data_ptr();
+    if (d.packedType != quintptr(QMetaType::fromType<T>().iface()) >> 2 || d.is_null)
+        return nullptr;
+    return static_cast<const T *>(d.storage());
+}
+
 // A value's text as QVariant::toString gives it, without going through
 // its conversions for the kinds the rows hold.
 QString Texto(const QVariant &v)
 {
+    if (const QString *t = DoTipo<QString>(v))
+        return *t;
     switch (v.metaType().id()) {
     case QMetaType::QString:
         return *static_cast<const QString *>(v.constData());
@@ -41,6 +54,30 @@ QString Texto(const QVariant &v)
     default:
         return v.toString();
     }
+}
+
+// An amount as the field's AsMoeda reads it (null: 0).
+Moeda MoedaDe(const QVariant &v)
+{
+    if (const Moeda *m = DoTipo<Moeda>(v))
+        return *m;
+    return v.isNull() ? Moeda() : Moeda::DeVariant(v);
+}
+
+// A whole number as the field's AsInteger reads it (null: 0).
+qlonglong InteiroDe(const QVariant &v)
+{
+    if (const int *i = DoTipo<int>(v))
+        return *i;
+    if (const qlonglong *l = DoTipo<qlonglong>(v))
+        return *l;
+    if (v.isNull())
+        return 0;
+    if (v.metaType() == QMetaType::fromType<Moeda>())
+        return v.value<Moeda>().ParteInteira();
+    bool ok = false;
+    const qlonglong n = v.toLongLong(&ok);
+    return ok ? n : qlonglong(v.toDouble());
 }
 
 } // namespace
@@ -317,6 +354,17 @@ struct TRelTitulos::TMemoTextos {
         QString Tipo, Conta, Texto;
     };
     std::vector<TCobranca> Cobrancas;
+    // The last amount's text: an open title's balance is mostly its
+    // amount, printed beside it.
+    Moeda UltimoValor;
+    QString UltimoTextoValor;
+    // Each code column's last text: a party's titles come together.
+    struct TUltimoCodigo {
+        const int *Coluna;
+        qlonglong Codigo;
+        QString Texto;
+    };
+    std::vector<TUltimoCodigo> UltimosCodigos;
 
     QString Dia(const QDate &d)
     {
@@ -326,6 +374,32 @@ struct TRelTitulos::TMemoTextos {
         if (i == Dias.cend())
             i = Dias.insert(d.toJulianDay(), FormataDataHora(QStringLiteral("dd/mm/yy"), d));
         return *i;
+    }
+    QString Valor(const TFormatoNumero &formato, const Moeda &valor)
+    {
+        if (UltimoTextoValor.isNull() || !(valor == UltimoValor)) {
+            UltimoValor = valor;
+            UltimoTextoValor = formato(valor);
+        }
+        return UltimoTextoValor;
+    }
+    // A value's text; a whole number's made once for a run of equal ones.
+    QString Codigo(const int *coluna, const QVariant &v)
+    {
+        const int *i = DoTipo<int>(v);
+        const qlonglong *l = i ? nullptr : DoTipo<qlonglong>(v);
+        if (!i && !l)
+            return Texto(v);
+        const qlonglong n = i ? *i : *l;
+        for (TUltimoCodigo &u : UltimosCodigos)
+            if (u.Coluna == coluna) {
+                if (u.Codigo != n) {
+                    u.Codigo = n;
+                    u.Texto = QString::number(n);
+                }
+                return u.Texto;
+            }
+        return UltimosCodigos.emplace_back(TUltimoCodigo{coluna, n, QString::number(n)}).Texto;
     }
     QString Atraso(qint64 dias)
     {
@@ -390,14 +464,22 @@ void TRelTitulos::FazTextos(const QStringList &nomes, const TConsultaTitulos::TL
     const size_t colunas = m_fazTextos.size();
     m_textos.assign(size_t(linhas) * colunas, QString());
     m_cabecalhos.assign(m_chaveCabecalho ? size_t(linhas) : 0, QString());
+    m_valores.assign(size_t(linhas), TValoresLinha());
     // Slices of a few thousand rows at least: a thread for fewer costs more than it saves.
     const int partes = std::clamp(std::min(linhas / 2048, QThread::idealThreadCount() / 2), 1, 4);
     EmParalelo(partes, [&](int t) {
         TMemoTextos memo;
         const int de = int(qint64(linhas) * t / partes), ate = int(qint64(linhas) * (t + 1) / partes);
-        for (int l = de; l < ate; ++l)
+        for (int l = de; l < ate; ++l) {
             for (size_t k = 0; k < colunas; ++k)
                 m_textos[size_t(l) * colunas + k] = m_fazTextos[k](l, memo);
+            TValoresLinha &v = m_valores[size_t(l)];
+            v.A = MoedaDe(Valor(l, m_valorA));
+            v.B = MoedaDe(Valor(l, m_valorB));
+            if (m_valorC)
+                v.C = MoedaDe(Valor(l, m_valorC));
+            v.Assessoria = m_externa && InteiroDe(Valor(l, m_externa)) == 1;
+        }
         for (int l = de; l < ate; ++l)
             if (m_chaveCabecalho && (l == 0 || Valor(l, m_chaveCabecalho) != Valor(l - 1, m_chaveCabecalho) ||
                                      (filial && Valor(l, filial) != Valor(l - 1, filial))))
@@ -606,7 +688,7 @@ void TRelTitulos::MontaBandas()
         return t;
     };
     const auto lido = [this](const char *n) {
-        return ColunaFeita([this, v = Lida(n)](int l, TMemoTextos &) { return Texto(Valor(l, v)); });
+        return ColunaFeita([this, v = Lida(n)](int l, TMemoTextos &m) { return m.Codigo(v, Valor(l, v)); });
     };
     const auto data = [this](const char *n) {
         return ColunaFeita([this, v = Lida(n)](int l, TMemoTextos &m) { return m.Dia(Valor(l, v).toDate()); });
@@ -614,7 +696,7 @@ void TRelTitulos::MontaBandas()
     // The mask read once, as the engine's own texts read it.
     const auto valor = [this, formato = TFormatoNumero(Dinheiro)](const char *n) {
         return ColunaFeita(
-            [this, v = Lida(n), formato](int l, TMemoTextos &) { return formato(Valor(l, v).value<Moeda>()); });
+            [this, v = Lida(n), formato](int l, TMemoTextos &m) { return m.Valor(formato, Valor(l, v).value<Moeda>()); });
     };
     const auto dias = [this] {
         return ColunaFeita([this, v = Lida("DtProrrogacao")](int l, TMemoTextos &m) {
@@ -664,24 +746,22 @@ void TRelTitulos::MontaBandas()
             texto(cObservacoes, esq, observacoes(), true);
         }
     }
-    det->AntesImprimir = [this, campo, assessoria, colunaComissao = comissao](TRelBanda &) {
-        if (m_outros) {
-            const Moeda produtos = campo("VlProdutos").AsMoeda(), outros = campo("VlOutros").AsMoeda(),
-                        total = campo("VlTitulo").AsMoeda();
-            for (TSomas *s : {&m_relatorio, &m_grupo, &m_filial})
-                s->Soma(produtos, outros, total);
-            return true;
-        }
-        // The commission is read only where its column prints its sum.
-        const Moeda saldo = campo("VlSaldo").AsMoeda(), titulo = campo("VlTitulo").AsMoeda(),
-                    comissao = colunaComissao ? campo("VlComissao").AsMoeda() : Moeda();
-        if (assessoria && campo("InCobrancaExterna").AsInteger() == 1) {
-            m_assessoria.Soma(saldo, titulo, comissao);
-            m_assessoriaPartes[campo("DsClienteFornecedor").AsString()] += saldo;
+    // The sums' values, taken from the rows as they are read: the other
+    // layout's products, other values and amount; this one's balance,
+    // amount and (only where its column prints its sum) commission.
+    m_valorA = Lida(m_outros ? "VlProdutos" : "VlSaldo");
+    m_valorB = Lida(m_outros ? "VlOutros" : "VlTitulo");
+    m_valorC = m_outros ? Lida("VlTitulo") : comissao ? Lida("VlComissao") : nullptr;
+    m_externa = assessoria ? Lida("InCobrancaExterna") : nullptr;
+    det->AntesImprimir = [this, campo](TRelBanda &) {
+        const TValoresLinha &v = m_valores[size_t(qTitulos.RecNo() - 1)];
+        if (v.Assessoria) {
+            m_assessoria.Soma(v.A, v.B, v.C);
+            m_assessoriaPartes[campo("DsClienteFornecedor").AsString()] += v.A;
             return false;
         }
         for (TSomas *s : {&m_relatorio, &m_grupo, &m_filial})
-            s->Soma(saldo, titulo, comissao);
+            s->Soma(v.A, v.B, v.C);
         return true;
     };
 
@@ -733,6 +813,7 @@ bool TRelTitulos::Monta(const QStringList &Cabecalho, const TFiltroTitulos &Filt
     m_campos.Esquece();
     m_textos.clear();
     m_cabecalhos.clear();
+    m_valores.clear();
     qTitulos.SQL = Sql(m_filtro, m_outros, qTitulos.Parametros);
     // Parsed while the server still works.
     qTitulos.AoChegar = true;
