@@ -56,6 +56,29 @@ QString Texto(const QVariant &v)
     }
 }
 
+// The text a value holds, read in place; a value of another kind is
+// turned into `copia`.
+const QString &Em(const QVariant &v, QString &copia)
+{
+    if (const QString *t = DoTipo<QString>(v))
+        return *t;
+    copia = Texto(v);
+    return copia;
+}
+
+// Two values of a row equal as QVariant compares them, told in place for
+// the kinds group keys hold.
+bool Iguais(const QVariant &a, const QVariant &b)
+{
+    if (const int *x = DoTipo<int>(a))
+        if (const int *y = DoTipo<int>(b))
+            return *x == *y;
+    if (const QString *x = DoTipo<QString>(a))
+        if (const QString *y = DoTipo<QString>(b))
+            return *x == *y;
+    return a == b;
+}
+
 // An amount as the field's AsMoeda reads it (null: 0).
 Moeda MoedaDe(const QVariant &v)
 {
@@ -358,13 +381,17 @@ struct TRelTitulos::TMemoTextos {
     // amount, printed beside it.
     Moeda UltimoValor;
     QString UltimoTextoValor;
-    // Each code column's last text: a party's titles come together.
-    struct TUltimoCodigo {
+    // Each column's last text: a party's titles come together, a branch's
+    // or a class's name repeats row after row. A text of the rows is
+    // compared where it lies, and only taken when it changes: taking it
+    // writes to memory another thread wrote.
+    struct TUltimo {
         const int *Coluna;
+        bool Numero;
         qlonglong Codigo;
         QString Texto;
     };
-    std::vector<TUltimoCodigo> UltimosCodigos;
+    std::vector<TUltimo> Ultimos;
 
     QString Dia(const QDate &d)
     {
@@ -383,23 +410,36 @@ struct TRelTitulos::TMemoTextos {
         }
         return UltimoTextoValor;
     }
-    // A value's text; a whole number's made once for a run of equal ones.
-    QString Codigo(const int *coluna, const QVariant &v)
+    // A value's text, the same string for a run of equal ones.
+    QString Lido(const int *coluna, const QVariant &v)
     {
+        TUltimo *u = nullptr;
+        for (TUltimo &e : Ultimos)
+            if (e.Coluna == coluna)
+                u = &e;
+        if (const QString *t = DoTipo<QString>(v)) {
+            if (!u)
+                return Ultimos.emplace_back(TUltimo{coluna, false, 0, *t}).Texto;
+            // Null and empty apart, as the text printed may tell them.
+            if (u->Numero || u->Texto.isNull() != t->isNull() || u->Texto != *t) {
+                u->Numero = false;
+                u->Texto = *t;
+            }
+            return u->Texto;
+        }
         const int *i = DoTipo<int>(v);
         const qlonglong *l = i ? nullptr : DoTipo<qlonglong>(v);
         if (!i && !l)
             return Texto(v);
         const qlonglong n = i ? *i : *l;
-        for (TUltimoCodigo &u : UltimosCodigos)
-            if (u.Coluna == coluna) {
-                if (u.Codigo != n) {
-                    u.Codigo = n;
-                    u.Texto = QString::number(n);
-                }
-                return u.Texto;
-            }
-        return UltimosCodigos.emplace_back(TUltimoCodigo{coluna, n, QString::number(n)}).Texto;
+        if (!u)
+            return Ultimos.emplace_back(TUltimo{coluna, true, n, QString::number(n)}).Texto;
+        if (!u->Numero || u->Codigo != n) {
+            u->Numero = true;
+            u->Codigo = n;
+            u->Texto = QString::number(n);
+        }
+        return u->Texto;
     }
     QString Atraso(qint64 dias)
     {
@@ -481,8 +521,8 @@ void TRelTitulos::FazTextos(const QStringList &nomes, const TConsultaTitulos::TL
             v.Assessoria = m_externa && InteiroDe(Valor(l, m_externa)) == 1;
         }
         for (int l = de; l < ate; ++l)
-            if (m_chaveCabecalho && (l == 0 || Valor(l, m_chaveCabecalho) != Valor(l - 1, m_chaveCabecalho) ||
-                                     (filial && Valor(l, filial) != Valor(l - 1, filial))))
+            if (m_chaveCabecalho && (l == 0 || !Iguais(Valor(l, m_chaveCabecalho), Valor(l - 1, m_chaveCabecalho)) ||
+                                     (filial && !Iguais(Valor(l, filial), Valor(l - 1, filial)))))
                 m_cabecalhos[size_t(l)] = m_fazCabecalho(l, memo);
     });
 }
@@ -493,7 +533,9 @@ TRelTitulos::TFazTexto TRelTitulos::FazCabecalho(int agrupar)
         return [this, nome = Lida("DsClienteFornecedor"), fantasia = Lida("DsFantasiaParte"), cdCidade = Lida("CdCidade"),
                 cidade = Lida("DsCidadeParte"), estado = Lida("CdEstadoParte"), fone = Lida("DsTelefoneParte"),
                 ddd = Lida("DsDddParte")](int l, TMemoTextos &) {
-            const auto campo = [this, l](const int *c) { return Texto(Valor(l, c)); };
+            // Each text read where it lies.
+            QString copia;
+            const auto campo = [this, l, &copia](const int *c) -> const QString & { return Em(Valor(l, c), copia); };
             // Written into one string: a year's titles open tens of
             // thousands of parties' groups.
             QString s;
@@ -503,14 +545,15 @@ TRelTitulos::TFazTexto TRelTitulos::FazCabecalho(int agrupar)
             s += QLatin1String(" (");
             s += campo(fantasia);
             s += QLatin1String(") ");
-            const QString nomeCidade = campo(cidade);
+            QString copiaCidade, copiaTelefone;
+            const QString &nomeCidade = Em(Valor(l, cidade), copiaCidade);
             if (Valor(l, cdCidade).toInt() > 0 && !nomeCidade.isEmpty()) {
                 s += QLatin1String(" - ");
                 s += nomeCidade;
                 s += QLatin1Char('/');
                 s += campo(estado);
             }
-            const QString telefone = campo(fone);
+            const QString &telefone = Em(Valor(l, fone), copiaTelefone);
             if (!telefone.trimmed().isEmpty()) {
                 const QString prefixo = campo(ddd).trimmed();
                 s += QLatin1String(" - ");
@@ -688,7 +731,7 @@ void TRelTitulos::MontaBandas()
         return t;
     };
     const auto lido = [this](const char *n) {
-        return ColunaFeita([this, v = Lida(n)](int l, TMemoTextos &m) { return m.Codigo(v, Valor(l, v)); });
+        return ColunaFeita([this, v = Lida(n)](int l, TMemoTextos &m) { return m.Lido(v, Valor(l, v)); });
     };
     const auto data = [this](const char *n) {
         return ColunaFeita([this, v = Lida(n)](int l, TMemoTextos &m) { return m.Dia(Valor(l, v).toDate()); });
@@ -706,7 +749,8 @@ void TRelTitulos::MontaBandas()
     };
     const auto cobranca = [this] {
         return ColunaFeita([this, tipo = Lida("DsTipoCobranca"), conta = Lida("NrConta")](int l, TMemoTextos &m) {
-            return m.Cobranca(Texto(Valor(l, tipo)), Texto(Valor(l, conta)));
+            QString t, c;
+            return m.Cobranca(Em(Valor(l, tipo), t), Em(Valor(l, conta), c));
         });
     };
     const auto observacoes = [this] {
