@@ -480,7 +480,17 @@ std::function<QString()> TRelTitulos::ColunaFeita(TFazTexto faz)
 {
     const size_t k = m_fazTextos.size();
     m_fazTextos.push_back(std::move(faz));
-    return [this, k] { return m_textos[size_t(qTitulos.RecNo() - 1) * m_fazTextos.size() + k]; };
+    return [this, k] {
+        const size_t colunas = m_fazTextos.size(), i = size_t(qTitulos.RecNo() - 1) * colunas + k;
+        // Each text is taken by counting one more user of it, a write to
+        // memory the reading threads wrote last: the texts of a row two
+        // rows on are fetched meanwhile, so it does not wait for each.
+        if (k == 0 && i + 3 * colunas <= m_textos.size())
+            for (size_t j = i + 2 * colunas; j < i + 3 * colunas; ++j)
+                if (const auto *d = m_textos[j].data_ptr().d_ptr())
+                    __builtin_prefetch(d, 1);
+        return m_textos[i];
+    };
 }
 
 void TRelTitulos::FazTextos(const QStringList &nomes, const TConsultaTitulos::TLinhas &lidas)
