@@ -27,10 +27,23 @@ const TColuna cFilial{0, 9}, cDocumento{10, 22}, cCodigo{33, 12}, cParte{46, 62}
 const TColuna oEmissao{109, 13}, oVencto{123, 13}, oDias{137, 9}, oProdutos{147, 20}, oOutros{168, 20}, oTotal{189, 20},
     oCobranca{211, 29}, oObservacoes{241, 36};
 
+// The value held in place when it is of that kind, told by the kind's
+// address alone (no call): a year's rows are read a million times.
+template <typename T>
+const T *DoTipo(const QVariant &v)
+{
+    const QVariant::Private &d = v.data_ptr();
+    if (d.packedType != quintptr(QMetaType::fromType<T>().iface()) >> 2 || d.is_null)
+        return nullptr;
+    return static_cast<const T *>(d.storage());
+}
+
 // A value's text as QVariant::toString gives it, without going through
 // its conversions for the kinds the rows hold.
 QString Texto(const QVariant &v)
 {
+    if (const QString *t = DoTipo<QString>(v))
+        return *t;
     switch (v.metaType().id()) {
     case QMetaType::QString:
         return *static_cast<const QString *>(v.constData());
@@ -41,6 +54,53 @@ QString Texto(const QVariant &v)
     default:
         return v.toString();
     }
+}
+
+// The text a value holds, read in place; a value of another kind is
+// turned into `copia`.
+const QString &Em(const QVariant &v, QString &copia)
+{
+    if (const QString *t = DoTipo<QString>(v))
+        return *t;
+    copia = Texto(v);
+    return copia;
+}
+
+// Two values of a row equal as QVariant compares them, told in place for
+// the kinds group keys hold.
+bool Iguais(const QVariant &a, const QVariant &b)
+{
+    if (const int *x = DoTipo<int>(a))
+        if (const int *y = DoTipo<int>(b))
+            return *x == *y;
+    if (const QString *x = DoTipo<QString>(a))
+        if (const QString *y = DoTipo<QString>(b))
+            return *x == *y;
+    return a == b;
+}
+
+// An amount as the field's AsMoeda reads it (null: 0).
+Moeda MoedaDe(const QVariant &v)
+{
+    if (const Moeda *m = DoTipo<Moeda>(v))
+        return *m;
+    return v.isNull() ? Moeda() : Moeda::DeVariant(v);
+}
+
+// A whole number as the field's AsInteger reads it (null: 0).
+qlonglong InteiroDe(const QVariant &v)
+{
+    if (const int *i = DoTipo<int>(v))
+        return *i;
+    if (const qlonglong *l = DoTipo<qlonglong>(v))
+        return *l;
+    if (v.isNull())
+        return 0;
+    if (v.metaType() == QMetaType::fromType<Moeda>())
+        return v.value<Moeda>().ParteInteira();
+    bool ok = false;
+    const qlonglong n = v.toLongLong(&ok);
+    return ok ? n : qlonglong(v.toDouble());
 }
 
 } // namespace
@@ -317,6 +377,21 @@ struct TRelTitulos::TMemoTextos {
         QString Tipo, Conta, Texto;
     };
     std::vector<TCobranca> Cobrancas;
+    // The last amount's text: an open title's balance is mostly its
+    // amount, printed beside it.
+    Moeda UltimoValor;
+    QString UltimoTextoValor;
+    // Each column's last text: a party's titles come together, a branch's
+    // or a class's name repeats row after row. A text of the rows is
+    // compared where it lies, and only taken when it changes: taking it
+    // writes to memory another thread wrote.
+    struct TUltimo {
+        const int *Coluna;
+        bool Numero;
+        qlonglong Codigo;
+        QString Texto;
+    };
+    std::vector<TUltimo> Ultimos;
 
     QString Dia(const QDate &d)
     {
@@ -326,6 +401,45 @@ struct TRelTitulos::TMemoTextos {
         if (i == Dias.cend())
             i = Dias.insert(d.toJulianDay(), FormataDataHora(QStringLiteral("dd/mm/yy"), d));
         return *i;
+    }
+    QString Valor(const TFormatoNumero &formato, const Moeda &valor)
+    {
+        if (UltimoTextoValor.isNull() || !(valor == UltimoValor)) {
+            UltimoValor = valor;
+            UltimoTextoValor = formato(valor);
+        }
+        return UltimoTextoValor;
+    }
+    // A value's text, the same string for a run of equal ones.
+    QString Lido(const int *coluna, const QVariant &v)
+    {
+        TUltimo *u = nullptr;
+        for (TUltimo &e : Ultimos)
+            if (e.Coluna == coluna)
+                u = &e;
+        if (const QString *t = DoTipo<QString>(v)) {
+            if (!u)
+                return Ultimos.emplace_back(TUltimo{coluna, false, 0, *t}).Texto;
+            // Null and empty apart, as the text printed may tell them.
+            if (u->Numero || u->Texto.isNull() != t->isNull() || u->Texto != *t) {
+                u->Numero = false;
+                u->Texto = *t;
+            }
+            return u->Texto;
+        }
+        const int *i = DoTipo<int>(v);
+        const qlonglong *l = i ? nullptr : DoTipo<qlonglong>(v);
+        if (!i && !l)
+            return Texto(v);
+        const qlonglong n = i ? *i : *l;
+        if (!u)
+            return Ultimos.emplace_back(TUltimo{coluna, true, n, QString::number(n)}).Texto;
+        if (!u->Numero || u->Codigo != n) {
+            u->Numero = true;
+            u->Codigo = n;
+            u->Texto = QString::number(n);
+        }
+        return u->Texto;
     }
     QString Atraso(qint64 dias)
     {
@@ -366,7 +480,17 @@ std::function<QString()> TRelTitulos::ColunaFeita(TFazTexto faz)
 {
     const size_t k = m_fazTextos.size();
     m_fazTextos.push_back(std::move(faz));
-    return [this, k] { return m_textos[size_t(qTitulos.RecNo() - 1) * m_fazTextos.size() + k]; };
+    return [this, k] {
+        const size_t colunas = m_fazTextos.size(), i = size_t(qTitulos.RecNo() - 1) * colunas + k;
+        // Each text is taken by counting one more user of it, a write to
+        // memory the reading threads wrote last: the texts of a row two
+        // rows on are fetched meanwhile, so it does not wait for each.
+        if (k == 0 && i + 3 * colunas <= m_textos.size())
+            for (size_t j = i + 2 * colunas; j < i + 3 * colunas; ++j)
+                if (const auto *d = m_textos[j].data_ptr().d_ptr())
+                    __builtin_prefetch(d, 1);
+        return m_textos[i];
+    };
 }
 
 void TRelTitulos::FazTextos(const QStringList &nomes, const TConsultaTitulos::TLinhas &lidas)
@@ -390,17 +514,25 @@ void TRelTitulos::FazTextos(const QStringList &nomes, const TConsultaTitulos::TL
     const size_t colunas = m_fazTextos.size();
     m_textos.assign(size_t(linhas) * colunas, QString());
     m_cabecalhos.assign(m_chaveCabecalho ? size_t(linhas) : 0, QString());
+    m_valores.assign(size_t(linhas), TValoresLinha());
     // Slices of a few thousand rows at least: a thread for fewer costs more than it saves.
     const int partes = std::clamp(std::min(linhas / 2048, QThread::idealThreadCount() / 2), 1, 4);
     EmParalelo(partes, [&](int t) {
         TMemoTextos memo;
         const int de = int(qint64(linhas) * t / partes), ate = int(qint64(linhas) * (t + 1) / partes);
-        for (int l = de; l < ate; ++l)
+        for (int l = de; l < ate; ++l) {
             for (size_t k = 0; k < colunas; ++k)
                 m_textos[size_t(l) * colunas + k] = m_fazTextos[k](l, memo);
+            TValoresLinha &v = m_valores[size_t(l)];
+            v.A = MoedaDe(Valor(l, m_valorA));
+            v.B = MoedaDe(Valor(l, m_valorB));
+            if (m_valorC)
+                v.C = MoedaDe(Valor(l, m_valorC));
+            v.Assessoria = m_externa && InteiroDe(Valor(l, m_externa)) == 1;
+        }
         for (int l = de; l < ate; ++l)
-            if (m_chaveCabecalho && (l == 0 || Valor(l, m_chaveCabecalho) != Valor(l - 1, m_chaveCabecalho) ||
-                                     (filial && Valor(l, filial) != Valor(l - 1, filial))))
+            if (m_chaveCabecalho && (l == 0 || !Iguais(Valor(l, m_chaveCabecalho), Valor(l - 1, m_chaveCabecalho)) ||
+                                     (filial && !Iguais(Valor(l, filial), Valor(l - 1, filial)))))
                 m_cabecalhos[size_t(l)] = m_fazCabecalho(l, memo);
     });
 }
@@ -411,7 +543,9 @@ TRelTitulos::TFazTexto TRelTitulos::FazCabecalho(int agrupar)
         return [this, nome = Lida("DsClienteFornecedor"), fantasia = Lida("DsFantasiaParte"), cdCidade = Lida("CdCidade"),
                 cidade = Lida("DsCidadeParte"), estado = Lida("CdEstadoParte"), fone = Lida("DsTelefoneParte"),
                 ddd = Lida("DsDddParte")](int l, TMemoTextos &) {
-            const auto campo = [this, l](const int *c) { return Texto(Valor(l, c)); };
+            // Each text read where it lies.
+            QString copia;
+            const auto campo = [this, l, &copia](const int *c) -> const QString & { return Em(Valor(l, c), copia); };
             // Written into one string: a year's titles open tens of
             // thousands of parties' groups.
             QString s;
@@ -421,14 +555,15 @@ TRelTitulos::TFazTexto TRelTitulos::FazCabecalho(int agrupar)
             s += QLatin1String(" (");
             s += campo(fantasia);
             s += QLatin1String(") ");
-            const QString nomeCidade = campo(cidade);
+            QString copiaCidade, copiaTelefone;
+            const QString &nomeCidade = Em(Valor(l, cidade), copiaCidade);
             if (Valor(l, cdCidade).toInt() > 0 && !nomeCidade.isEmpty()) {
                 s += QLatin1String(" - ");
                 s += nomeCidade;
                 s += QLatin1Char('/');
                 s += campo(estado);
             }
-            const QString telefone = campo(fone);
+            const QString &telefone = Em(Valor(l, fone), copiaTelefone);
             if (!telefone.trimmed().isEmpty()) {
                 const QString prefixo = campo(ddd).trimmed();
                 s += QLatin1String(" - ");
@@ -606,7 +741,7 @@ void TRelTitulos::MontaBandas()
         return t;
     };
     const auto lido = [this](const char *n) {
-        return ColunaFeita([this, v = Lida(n)](int l, TMemoTextos &) { return Texto(Valor(l, v)); });
+        return ColunaFeita([this, v = Lida(n)](int l, TMemoTextos &m) { return m.Lido(v, Valor(l, v)); });
     };
     const auto data = [this](const char *n) {
         return ColunaFeita([this, v = Lida(n)](int l, TMemoTextos &m) { return m.Dia(Valor(l, v).toDate()); });
@@ -614,7 +749,7 @@ void TRelTitulos::MontaBandas()
     // The mask read once, as the engine's own texts read it.
     const auto valor = [this, formato = TFormatoNumero(Dinheiro)](const char *n) {
         return ColunaFeita(
-            [this, v = Lida(n), formato](int l, TMemoTextos &) { return formato(Valor(l, v).value<Moeda>()); });
+            [this, v = Lida(n), formato](int l, TMemoTextos &m) { return m.Valor(formato, Valor(l, v).value<Moeda>()); });
     };
     const auto dias = [this] {
         return ColunaFeita([this, v = Lida("DtProrrogacao")](int l, TMemoTextos &m) {
@@ -624,7 +759,8 @@ void TRelTitulos::MontaBandas()
     };
     const auto cobranca = [this] {
         return ColunaFeita([this, tipo = Lida("DsTipoCobranca"), conta = Lida("NrConta")](int l, TMemoTextos &m) {
-            return m.Cobranca(Texto(Valor(l, tipo)), Texto(Valor(l, conta)));
+            QString t, c;
+            return m.Cobranca(Em(Valor(l, tipo), t), Em(Valor(l, conta), c));
         });
     };
     const auto observacoes = [this] {
@@ -664,24 +800,22 @@ void TRelTitulos::MontaBandas()
             texto(cObservacoes, esq, observacoes(), true);
         }
     }
-    det->AntesImprimir = [this, campo, assessoria, colunaComissao = comissao](TRelBanda &) {
-        if (m_outros) {
-            const Moeda produtos = campo("VlProdutos").AsMoeda(), outros = campo("VlOutros").AsMoeda(),
-                        total = campo("VlTitulo").AsMoeda();
-            for (TSomas *s : {&m_relatorio, &m_grupo, &m_filial})
-                s->Soma(produtos, outros, total);
-            return true;
-        }
-        // The commission is read only where its column prints its sum.
-        const Moeda saldo = campo("VlSaldo").AsMoeda(), titulo = campo("VlTitulo").AsMoeda(),
-                    comissao = colunaComissao ? campo("VlComissao").AsMoeda() : Moeda();
-        if (assessoria && campo("InCobrancaExterna").AsInteger() == 1) {
-            m_assessoria.Soma(saldo, titulo, comissao);
-            m_assessoriaPartes[campo("DsClienteFornecedor").AsString()] += saldo;
+    // The sums' values, taken from the rows as they are read: the other
+    // layout's products, other values and amount; this one's balance,
+    // amount and (only where its column prints its sum) commission.
+    m_valorA = Lida(m_outros ? "VlProdutos" : "VlSaldo");
+    m_valorB = Lida(m_outros ? "VlOutros" : "VlTitulo");
+    m_valorC = m_outros ? Lida("VlTitulo") : comissao ? Lida("VlComissao") : nullptr;
+    m_externa = assessoria ? Lida("InCobrancaExterna") : nullptr;
+    det->AntesImprimir = [this, campo](TRelBanda &) {
+        const TValoresLinha &v = m_valores[size_t(qTitulos.RecNo() - 1)];
+        if (v.Assessoria) {
+            m_assessoria.Soma(v.A, v.B, v.C);
+            m_assessoriaPartes[campo("DsClienteFornecedor").AsString()] += v.A;
             return false;
         }
         for (TSomas *s : {&m_relatorio, &m_grupo, &m_filial})
-            s->Soma(saldo, titulo, comissao);
+            s->Soma(v.A, v.B, v.C);
         return true;
     };
 
@@ -733,6 +867,7 @@ bool TRelTitulos::Monta(const QStringList &Cabecalho, const TFiltroTitulos &Filt
     m_campos.Esquece();
     m_textos.clear();
     m_cabecalhos.clear();
+    m_valores.clear();
     qTitulos.SQL = Sql(m_filtro, m_outros, qTitulos.Parametros);
     // Parsed while the server still works.
     qTitulos.AoChegar = true;

@@ -126,6 +126,14 @@ private:
     std::vector<TFazTexto> m_fazTextos;
     std::vector<QString> m_textos;  // row after row, m_fazTextos.size() a row
     const TConsultaTitulos::TLinhas *m_lendo = nullptr;
+    // What the detail sums on each row, taken from the rows with their
+    // texts: the pages then read one small array instead of the rows.
+    struct TValoresLinha {
+        Moeda A, B, C;
+        bool Assessoria = false;  // goes to the collection agency
+    };
+    std::vector<TValoresLinha> m_valores;
+    const int *m_valorA = nullptr, *m_valorB = nullptr, *m_valorC = nullptr, *m_externa = nullptr;
     TFazTexto m_fazCabecalho;
     const int *m_chaveCabecalho = nullptr;  // the party, day or agent: its header made where it changes
     std::vector<QString> m_cabecalhos;  // by row, where a group starts

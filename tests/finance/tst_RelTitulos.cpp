@@ -154,6 +154,24 @@ class TestRelTitulos : public TTesteCadastros {
     }
     static QCheckBox *Caixa(QDialog &d, const char *nome) { return d.findChild<QCheckBox *>(QLatin1String(nome)); }
     static QComboBox *Combo(QDialog &d, const char *nome) { return d.findChild<QComboBox *>(QLatin1String(nome)); }
+    // The bank movements (one settling the payable P001), for the cases
+    // that print them, whichever runs first.
+    static void Movimentos()
+    {
+        if (ValorUnico(QStringLiteral("SELECT COUNT(*) FROM MovtoFinanceiro")).toInt() > 0)
+            return;
+        ExecutaVarios(QStringLiteral(
+            "INSERT INTO MovtoFinanceiro (CdMovtoFinanceiro, NrDocumento, CdBanco, NrConta, CdFilial, DtEmissao, DtVencimento,"
+            " VlMovimento, InNatureza, DsObservacoes, DtConciliacao) VALUES"
+            " (1, 'M1', '001', '1001', '01', '2026-05-10', '2026-05-10', 1000.00, 'E', 'ABERTURA', '2026-05-11'),"
+            " (2, 'M2', '001', '1001', '01', '2026-05-20', '2026-05-20', 300.00, 'S', 'ALUGUEL', NULL),"
+            " (3, 'M3', '001', '1001', '01', '2026-06-03', '2026-06-03', 200.00, 'S', 'PAGTO FORNECEDOR', NULL),"
+            " (4, 'M4', '001', '1001', '01', '2026-06-03', '2026-06-03', 500.00, 'E', 'DEPOSITO', '2026-06-04'),"
+            " (5, 'M5', '001', '1001', '01', '2026-06-10', '2026-06-10', 100.00, 'E', 'RECEBIMENTO', NULL),"
+            " (6, 'M6', '237', '2002', '01', '2026-05-01', '2026-05-01', 250.00, 'E', 'RESERVA', NULL);"
+            "INSERT INTO Baixas (CdTitulo, CdBaixa, DtBaixa, NrCheque, VlBaixado, VlAcrescimo, VlDesconto, VlBaixa,"
+            " CdMovtoFinanceiro) VALUES (20, 1, '2026-06-03', 'M3', 200.00, 0, 0, 200.00, 3);"));
+    }
     static QLineEdit *Edit(QDialog &d, const char *nome) { return d.findChild<QLineEdit *>(QLatin1String(nome)); }
 
 private slots:
@@ -552,17 +570,7 @@ private slots:
     // balance and no movement listed with its balance.
     void MovimentoFinanceiro()
     {
-        ExecutaVarios(QStringLiteral(
-            "INSERT INTO MovtoFinanceiro (CdMovtoFinanceiro, NrDocumento, CdBanco, NrConta, CdFilial, DtEmissao, DtVencimento,"
-            " VlMovimento, InNatureza, DsObservacoes, DtConciliacao) VALUES"
-            " (1, 'M1', '001', '1001', '01', '2026-05-10', '2026-05-10', 1000.00, 'E', 'ABERTURA', '2026-05-11'),"
-            " (2, 'M2', '001', '1001', '01', '2026-05-20', '2026-05-20', 300.00, 'S', 'ALUGUEL', NULL),"
-            " (3, 'M3', '001', '1001', '01', '2026-06-03', '2026-06-03', 200.00, 'S', 'PAGTO FORNECEDOR', NULL),"
-            " (4, 'M4', '001', '1001', '01', '2026-06-03', '2026-06-03', 500.00, 'E', 'DEPOSITO', '2026-06-04'),"
-            " (5, 'M5', '001', '1001', '01', '2026-06-10', '2026-06-10', 100.00, 'E', 'RECEBIMENTO', NULL),"
-            " (6, 'M6', '237', '2002', '01', '2026-05-01', '2026-05-01', 250.00, 'E', 'RESERVA', NULL);"
-            "INSERT INTO Baixas (CdTitulo, CdBaixa, DtBaixa, NrCheque, VlBaixado, VlAcrescimo, VlDesconto, VlBaixa,"
-            " CdMovtoFinanceiro) VALUES (20, 1, '2026-06-03', 'M3', 200.00, 0, 0, 200.00, 3);"));
+        Movimentos();
         QStringList cab;
         const QString t = Imprime("Outros Relatórios/Movimento Financeiro", [](QDialog &d) {
             Periodo(d, QDate(2026, 6, 1), QDate(2026, 6, 30));
@@ -684,6 +692,74 @@ private slots:
             EmOrdem(livre.value(0), c.livre);
             EmOrdem(vinculado.value(0), c.vinculado);
             QVERIFY2(!vinculado.value(0).contains(QLatin1String("ALFA")), qPrintable(onde));
+        }
+        QSettings().clear();
+    }
+
+    // The sums of each layout, line by line, where a balance differs from
+    // its amount beside it, a commission is set on some titles only, an
+    // agency title is left out of its client's group, and the other
+    // values are empty on most: untied, and tied to agent 1 (BETA only).
+    // A branch whose only titles of a client go to the agency still prints
+    // that client's header with a zero total.
+    void SomasPorLinha()
+    {
+        Executa(QStringLiteral("UPDATE Titulos SET VlComissao = CASE CdTitulo WHEN 1 THEN 5.25 WHEN 3 THEN 2.50 END"
+                               " WHERE CdTitulo IN (1, 3)"));
+        struct TVolta {
+            ~TVolta() { Executa(QStringLiteral("UPDATE Titulos SET VlComissao = NULL WHERE CdTitulo IN (1, 3)")); }
+        } volta;
+        struct TCaso {
+            int agrupar;
+            QStringList caixas;
+            QStringList livre, vinculado;
+        };
+        const TCaso casos[] = {
+            {1, {"cbxFilial", "cbxAssessoria"},
+             {"Filial: 01 - Matriz", "Cliente: ALFA LTDA", "01 R001 1 ALFA LTDA 20/05/26 13/06/26 2 100,00 100,00",
+              "01 R002 1 ALFA LTDA 01/06/26 14/06/26 1 200,00 200,00", "Total de Títulos (Cliente): 2 300,00 300,00",
+              "Cliente: BETA ME", "Total de Títulos (Cliente): 0 0,00 0,00", "Total de Títulos (Filial): 2 300,00 300,00",
+              "Filial: 02 - Loja", "Cliente: ALFA LTDA", "Total de Títulos (Cliente): 0 0,00 0,00", "Cliente: BETA ME",
+              "02 R003 2 BETA ME 02/06/26 10/06/26 5 180,00 300,00", "Total de Títulos (Cliente): 1 180,00 300,00",
+              "Total de Títulos (Filial): 1 180,00 300,00", "Total de Títulos (Geral): 3 480,00 600,00", "RESUMO",
+              "Filial: 01 - Matriz 300,00", "ASSESSORIA DE COBRANÇA 50,00", "BETA ME 50,00", "Filial: 02 - Loja 180,00",
+              "ASSESSORIA DE COBRANÇA 70,00", "ALFA LTDA 70,00"},
+             {"Filial: 01 - Matriz", "Cliente: BETA ME", "Total de Títulos (Cliente): 0 0,00 0,00",
+              "Total de Títulos (Filial): 0 0,00 0,00", "Filial: 02 - Loja", "Cliente: BETA ME",
+              "02 R003 2 BETA ME 02/06/26 10/06/26 5 180,00 300,00", "Total de Títulos (Cliente): 1 180,00 300,00",
+              "Total de Títulos (Filial): 1 180,00 300,00", "Total de Títulos (Geral): 1 180,00 300,00", "RESUMO",
+              "Filial: 01 - Matriz 0,00", "ASSESSORIA DE COBRANÇA 50,00", "BETA ME 50,00", "Filial: 02 - Loja 180,00"}},
+            {0, {"cbxComissao"},
+             {"02 R003 2 BETA ME 02/06/26 10/06/26 5 180,00 300,00 2,50 BOLETO",
+              "01 R001 1 ALFA LTDA 20/05/26 13/06/26 2 100,00 100,00 5,25 CARTEIRA (1001)",
+              "01 R002 1 ALFA LTDA 01/06/26 14/06/26 1 200,00 200,00 0,00 CARTEIRA", "01 R004 2 BETA ME",
+              "02 R005 1 ALFA LTDA", "Total de Títulos (Geral): 5 600,00 720,00 7,75"},
+             {"02 R003 2 BETA ME 02/06/26 10/06/26 5 180,00 300,00 2,50 BOLETO", "01 R004 2 BETA ME",
+              "Total de Títulos (Geral): 2 230,00 350,00 2,50"}},
+            {0, {"cbxOutros"},
+             {"02 R003 2 BETA ME 02/06/26 10/06/26 5 300,00 0,00 300,00",
+              "01 R001 1 ALFA LTDA 20/05/26 13/06/26 2 90,00 10,00 100,00",
+              "01 R002 1 ALFA LTDA 01/06/26 14/06/26 1 200,00 0,00 200,00",
+              "01 R004 2 BETA ME 05/06/26 20/06/26 0 50,00 0,00 50,00",
+              "02 R005 1 ALFA LTDA 06/06/26 22/06/26 0 70,00 0,00 70,00", "Total de Títulos (Geral): 5 710,00 10,00 720,00"},
+             {"02 R003 2 BETA ME 02/06/26 10/06/26 5 300,00 0,00 300,00",
+              "01 R004 2 BETA ME 05/06/26 20/06/26 0 50,00 0,00 50,00", "Total de Títulos (Geral): 2 350,00 0,00 350,00"}},
+        };
+        const QStringList todas{"cbxFinalSemana", "cbxVencidos", "cbxFilial", "cbxAssessoria", "cbxOutros", "cbxComissao",
+                                "cbxPrevisoes"};
+        for (const TCaso &c : casos) {
+            const auto [livre, vinculado] = LeLivreEVinculado(*Login, 1, {2}, [&] {
+                return QStringList{Imprime("Outros Relatórios/Contas a Receber/Títulos em Aberto", [&](QDialog &d) {
+                    Periodo(d, QDate(2026, 6, 1), QDate(2026, 6, 30));
+                    Escolhe(Combo(d, "cbAgrupar"), c.agrupar);
+                    for (const QString &n : todas)
+                        if (auto *b = Caixa(d, qPrintable(n)); b && b->isEnabled())
+                            Marca(b, c.caixas.contains(n));
+                })};
+            });
+            EmOrdem(livre.value(0), c.livre);
+            EmOrdem(vinculado.value(0), c.vinculado);
+            QVERIFY2(!vinculado.value(0).contains(QLatin1String("ALFA")), qPrintable(c.caixas.join(u',')));
         }
         QSettings().clear();
     }
@@ -823,6 +899,7 @@ private slots:
 
     void PaginasComNomesCheios()
     {
+        Movimentos();
         EncheColunas(QStringLiteral("Clientes"), QStringLiteral("CdCliente"), {QStringLiteral("DsCliente"), QStringLiteral("DsFantasia")});
         EncheColunas(QStringLiteral("Fornecedores"), QStringLiteral("CdFornecedor"),
                      {QStringLiteral("DsFornecedor"), QStringLiteral("DsFantasia")});
