@@ -992,7 +992,6 @@ bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos
         std::vector<TLinhaCopia> Copias;
         std::vector<Registro> Linhas;
         int Primeira = 0;  // the place of its first row among all
-        std::vector<int64_t> Chaves;  // its rows' keys, when worked out as they arrive
     };
     std::deque<TLote> lotes;  // its elements stay put as more are added
     std::deque<TLote *> fila;
@@ -1005,6 +1004,9 @@ bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos
     // The rows' order worked out as they arrive: slices each in order, and
     // whether a key could not be had before the driver's values.
     std::vector<std::vector<TLugarOrdem>> trechosCedo;
+    // The keys, in large blocks of their own: small ones between the rows
+    // spread a year's rows over more memory, which the pages then walk.
+    std::vector<std::vector<int64_t>> blocosCedo;
     std::atomic<bool> semOrdemCedo{false};
     const size_t numerosOrdem = ordemCedo.Numeros();
     const int largura = int(nomes.size());
@@ -1015,6 +1017,7 @@ bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos
         // Slices in order, of growing sizes: two of like size are merged
         // as soon as there are two, so the merging goes on while rows arrive.
         std::vector<std::vector<TLugarOrdem>> pilha;
+        std::vector<std::vector<int64_t>> blocos(1);
         const TAntesNaOrdem antes{numerosOrdem};
         const auto ordenaLote = [&](TLote &lote) {
             const size_t n = lote.Linhas.size();
@@ -1025,11 +1028,19 @@ bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos
                 }
             if (!ordenaCedo || semOrdemCedo.load(std::memory_order_relaxed))
                 return;
-            lote.Chaves.resize(n * numerosOrdem);
+            if (blocos.back().capacity() - blocos.back().size() < n * numerosOrdem) {
+                // A full block keeps its place in memory when moved.
+                if (!blocos.back().empty())
+                    blocos.emplace_back();
+                blocos.back().reserve(std::max<size_t>(size_t(1) << 18, n * numerosOrdem));
+            }
+            std::vector<int64_t> &bloco = blocos.back();
+            const size_t inicio = bloco.size();
+            bloco.resize(inicio + n * numerosOrdem);
             std::vector<TLugarOrdem> trecho;
             trecho.reserve(n);
             for (size_t j = 0; j < n; ++j) {
-                int64_t *chaves = lote.Chaves.data() + j * numerosOrdem;
+                int64_t *chaves = bloco.data() + inicio + j * numerosOrdem;
                 if (!ChavesDaLinha(lote.Linhas[j].constData(), ordemCedo, chaves, true)) {
                     semOrdemCedo = true;
                     return;
@@ -1118,6 +1129,8 @@ bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos
             pendentes[size_t(i)].unite(meusPendentes[size_t(i)]);
         for (std::vector<TLugarOrdem> &t : pilha)
             trechosCedo.push_back(std::move(t));
+        for (std::vector<int64_t> &b : blocos)
+            blocosCedo.push_back(std::move(b));
     };
     std::vector<std::thread> threads;
     const auto inicia = [&] {
@@ -1279,8 +1292,7 @@ bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos
     for (TLote &l : lotes)
         for (Registro &r : l.Linhas)
             linhas.push_back(std::move(r));
-    // The batches stay till the end: the keys worked out as the rows
-    // arrived are held in them.
+    lotes.clear();
 
     // What the driver converts: each distinct text once, in one statement
     // per column that casts them to the column's own type, so each value
