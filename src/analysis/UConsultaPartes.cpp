@@ -114,6 +114,10 @@ void TConsultaPartes::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVec
         // the driver copies each row's description, which four streams at
         // once paid for in processor time the server's processes wanted.
         p.AoChegar = false;
+        // Each part joined to the names and put in order on its own thread,
+        // as soon as it ends; only their merge waits for the slowest.
+        p.Juncoes = Juncoes;
+        p.Ordem = Ordem;
         TLido &l = lidos[size_t(k)];
         p.Le(l.Nomes, l.Tipos, l.Linhas);
         l.Tamanhos = p.Tamanhos();
@@ -210,11 +214,13 @@ void TConsultaPartes::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVec
     }
     tipos = (comLinhas ? comLinhas : &lidos[0])->Tipos;
     linhas.reserve(total);
+    std::vector<int> inicios;
     for (TLido &l : lidos) {
+        inicios.push_back(int(linhas.size()));
         for (Registro &r : l.Linhas)
             linhas.push_back(std::move(r));
         l.Linhas.clear();
     }
-    JuntaEOrdena(nomes, tipos, linhas);
+    Intercala(nomes, tipos, linhas, inicios);
     m_partesLidas = Partes;
 }

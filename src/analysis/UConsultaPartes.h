@@ -4,7 +4,9 @@
 // snapshot of the report's own transaction. A year's statement sends its
 // grouped lines through one server process, which merges and sums them
 // alone; parts of it are summed side by side, each by its own process.
-// The rows are then joined and put in order as one statement's would be.
+// Each part's rows are joined to the names and put in order on its own
+// thread as soon as it ends; the sorted parts are then merged into the order
+// one statement's rows would have.
 
 #include "data/ConsultaLote.h"
 

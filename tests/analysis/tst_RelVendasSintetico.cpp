@@ -228,6 +228,66 @@ private slots:
                                          "2|200,00|200,00|10,00|5,00|", "3|160,00|0,00|0,00|5,00|100%"}));
     }
 
+    // Parts put in order apart and then merged: agents named so that the
+    // names' bytes and the database's collation disagree (case, an accent),
+    // one with no name, and one agent's orders of one day spread over every
+    // part. The report's order is the collation's, then date and order,
+    // read in one statement or in parts, untied and tied.
+    void partesIntercaladas()
+    {
+        for (const char *sql : {
+                 "ALTER TABLE Represen ALTER COLUMN DsRepresentante TYPE VARCHAR(50) COLLATE \"pt-BR-x-icu\"",
+                 "INSERT INTO Represen (CdRepresentante, DsRepresentante) VALUES (11, 'Beto'), (12, 'abel'), (13, 'Ágata'),"
+                 " (14, 'zeca'), (15, NULL)",
+                 "INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus, DtFechamento,"
+                 " PcComissao, PcComissao2, InComissao2, PcDesconto, PcDesconto2) VALUES"
+                 " (101, 10, 12, 5, 1, '2026-04-05', 1, 0, 0, 0, 0), (102, 10, 13, 5, 1, '2026-04-03', 1, 0, 0, 0, 0),"
+                 " (103, 10, 11, 5, 1, '2026-04-04', 1, 0, 0, 0, 0), (104, 10, 15, 5, 1, '2026-04-06', 1, 0, 0, 0, 0),"
+                 " (105, 10, 12, 5, 1, '2026-04-05', 1, 0, 0, 0, 0), (106, 10, 13, 5, 1, '2026-04-01', 1, 0, 0, 0, 0),"
+                 " (107, 10, 11, 5, 1, '2026-04-04', 1, 0, 0, 0, 0), (108, 10, 15, 5, 1, '2026-04-06', 1, 0, 0, 0, 0),"
+                 " (109, 10, 12, 5, 1, '2026-04-02', 1, 0, 0, 0, 0), (110, 10, 13, 5, 1, '2026-04-03', 1, 0, 0, 0, 0),"
+                 " (111, 10, 11, 5, 1, '2026-04-04', 1, 0, 0, 0, 0), (112, 10, 14, 5, 1, '2026-04-01', 1, 0, 0, 0, 0)",
+                 "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto)"
+                 " SELECT CdPedido, 1, 100, 1, CdPedido FROM Pedidos WHERE CdPedido BETWEEN 101 AND 112",
+             })
+            Executa(QString::fromUtf8(sql));
+        const auto desfaz = qScopeGuard([] {
+            for (const char *sql : {"DELETE FROM Itensped WHERE CdPedido BETWEEN 101 AND 112",
+                                    "DELETE FROM Pedidos WHERE CdPedido BETWEEN 101 AND 112",
+                                    "DELETE FROM Represen WHERE CdRepresentante BETWEEN 11 AND 15",
+                                    "ALTER TABLE Represen ALTER COLUMN DsRepresentante TYPE VARCHAR(50) COLLATE \"default\""})
+                Executa(QString::fromUtf8(sql));
+        });
+        TFiltroVendas f;
+        f.DtInicial = QDateTime(QDate(2026, 4, 1), QTime(0, 0));
+        f.DtFinal = QDateTime(QDate(2026, 4, 30), QTime(23, 59, 59));
+        f.InQuebrarVendedor = true;
+        // abel, Ágata, Beto, zeca, then the one with no name.
+        const QStringList todas{"12 109", "12 101", "12 105", "13 106", "13 102", "13 110",
+                                "11 103", "11 107", "11 111", "14 112", "15 104", "15 108"};
+        const QStringList doAbel = todas.mid(0, 3);
+        for (const bool produtos : {false, true})
+            for (const auto &[partes, minimo] : {std::pair{1, 0}, std::pair{3, 0}, std::pair{4, 0}}) {
+                const TPartesPadrao padrao(partes, minimo);
+                int lidas = 0;
+                const auto le = [&] {
+                    TConsultaPartes q;
+                    TRelVendasSintetico::Abre(q, f, produtos, nullptr);
+                    lidas = q.PartesLidas();
+                    QStringList l;
+                    for (q.First(); !q.Eof(); q.Next())
+                        l << q.FieldByName(QStringLiteral("CdRepresentante")).AsString() + QLatin1Char(' ')
+                                 + q.FieldByName(QStringLiteral("CdPedido")).AsString();
+                    return l;
+                };
+                const auto [livre, dele] = LeLivreEVinculado(*m_sessao->Login, 12, {10}, le);
+                const QString caso = QStringLiteral("%1 parts, by product %2").arg(partes).arg(produtos);
+                QVERIFY2(livre == todas, qPrintable(caso + QStringLiteral(": ") + livre.join(QLatin1Char(','))));
+                QVERIFY2(dele == doAbel, qPrintable(caso + QStringLiteral(" tied: ") + dele.join(QLatin1Char(','))));
+                QCOMPARE(lidas, partes);
+            }
+    }
+
     void pelaJanelaDoFiltro()
     {
         const QString bruto = PelaJanela(1, 0, QStringLiteral("sintetico.pdf"));

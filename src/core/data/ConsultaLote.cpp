@@ -521,7 +521,21 @@ void TConsultaLote::Junta(const std::vector<TTabelaJuncao> &tabelas, int colunas
     });
 }
 
-void TConsultaLote::Ordena(const QStringList &nomes, const QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) const
+void TConsultaLote::Intercala(const QStringList &nomes, const QVector<TTipoCampo> &tipos, QVector<Registro> &linhas,
+                              const std::vector<int> &inicios) const
+{
+    std::vector<std::pair<int, int>> trechos;
+    for (size_t k = 0; k < inicios.size(); ++k) {
+        const int fim = k + 1 < inicios.size() ? inicios[k + 1] : int(linhas.size());
+        if (fim > inicios[k])
+            trechos.emplace_back(inicios[k], fim);
+    }
+    if (!Ordem.isEmpty() && trechos.size() > 1)
+        Ordena(nomes, tipos, linhas, std::move(trechos));
+}
+
+void TConsultaLote::Ordena(const QStringList &nomes, const QVector<TTipoCampo> &tipos, QVector<Registro> &linhas,
+                           std::vector<std::pair<int, int>> ordenados) const
 {
     std::vector<int> colunas;
     for (const QString &nome : Ordem) {
@@ -558,13 +572,14 @@ void TConsultaLote::Ordena(const QStringList &nomes, const QVector<TTipoCampo> &
     std::vector<int> ordem(n), juntas(n);
     for (size_t l = 0; l < n; ++l)
         ordem[l] = int(l);
-    std::vector<std::pair<int, int>> trechos;
+    std::vector<std::pair<int, int>> trechos = std::move(ordenados);
     std::mutex guardaTrechos;
-    EmPartes(int(n), [&](int inicio, int fim) {
-        std::sort(ordem.begin() + inicio, ordem.begin() + fim, antes);
-        const std::lock_guard<std::mutex> l(guardaTrechos);
-        trechos.emplace_back(inicio, fim);
-    });
+    if (trechos.empty())
+        EmPartes(int(n), [&](int inicio, int fim) {
+            std::sort(ordem.begin() + inicio, ordem.begin() + fim, antes);
+            const std::lock_guard<std::mutex> l(guardaTrechos);
+            trechos.emplace_back(inicio, fim);
+        });
     std::sort(trechos.begin(), trechos.end());
     // Neighbouring slices merged two by two, each pair on a thread.
     while (trechos.size() > 1) {

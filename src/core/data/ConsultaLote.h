@@ -69,6 +69,11 @@ protected:
     // Rows read by BuscaAoChegar's rules (no joined column yet), given the
     // joined statements' columns and put in order.
     void JuntaEOrdena(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas);
+    // Rows made of runs each already in Ordem's order (run k from inicios[k]
+    // to the next run's start) put in that one order; ties keep the rows'
+    // places, as one sort of them all would.
+    void Intercala(const QStringList &nomes, const QVector<TTipoCampo> &tipos, QVector<Registro> &linhas,
+                   const std::vector<int> &inicios) const;
 
 private:
     struct TTabelaJuncao {
@@ -82,5 +87,6 @@ private:
     // or a parameter cannot go that way (then the driver reads them).
     bool BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas);
     void Junta(const std::vector<TTabelaJuncao> &tabelas, int colunas, QVector<Registro> &linhas) const;
-    void Ordena(const QStringList &nomes, const QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) const;
+    void Ordena(const QStringList &nomes, const QVector<TTipoCampo> &tipos, QVector<Registro> &linhas,
+                std::vector<std::pair<int, int>> ordenados = {}) const;
 };
