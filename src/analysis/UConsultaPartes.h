@@ -6,7 +6,9 @@
 // alone; parts of it are summed side by side, each by its own process.
 // Each part's rows are joined to the names and put in order on its own
 // thread as soon as it ends; the sorted parts are then merged into the order
-// one statement's rows would have.
+// one statement's rows would have. The other sessions are kept between
+// reports of one login (see ProcessosGuardados), so only the first report
+// pays for opening them.
 
 #include "data/ConsultaLote.h"
 
@@ -36,6 +38,9 @@ public:
     int PedidosMinimos = PedidosMinimosPadrao;
     // Parts read by the last opening (1: one statement).
     int PartesLidas() const { return m_partesLidas; }
+    // The server processes of the sessions kept for the parts between
+    // reports (the login's last report's), open ones only.
+    static QList<int> ProcessosGuardados();
     // Run once the snapshot is taken and before the other sessions take it.
     std::function<void()> AntesDasPartes;
 

@@ -312,6 +312,78 @@ private slots:
                               "10,00 CANETA ENTREGAR CEDO", "Total por Vendedor: 14,00", "Total por Vendedor: 3,00"})
             QVERIFY2(p.contains(QString::fromUtf8(e)), qPrintable(QString::fromUtf8(e) + QStringLiteral(" in ") + p));
     }
+
+    // The parts' other sessions are kept between reports of one login: the
+    // next report reads on the same ones; a tied login never gets the untied
+    // one's (nor they its), sessions ended by the server between two
+    // reports leave the report right, and a logout closes them.
+    void sessoesGuardadas()
+    {
+        const TPartesPadrao emTres(3, 0);
+        TFiltroVendas f = Marco();
+        f.InQuebrarVendedor = true;
+        const QStringList todas{"1|100,00|85,50|3,42|4,00|10%+5%", "1|125,00|96,19|9,62|10,00|12,50+10%+5%",
+                                "2|100,00|100,00|5,00|5,00|", "3|80,00|0,00|0,00|5,00|100%"};
+        const auto vivos = [](const QList<int> &processos) {
+            QVariantList p;
+            for (int x : processos)
+                p << x;
+            return ValorUnico(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ANY(CAST(:p AS INTEGER[]))"),
+                              {{QStringLiteral("p"), p}})
+                .toInt();
+        };
+        QList<int> livres, vinculadas;
+        const auto le = [&](QList<int> &processos) {
+            TRelVendasSintetico r;
+            r.Monta({}, f);
+            if (r.qVendas.PartesLidas() != 3)
+                return QStringList{QStringLiteral("parts: %1").arg(r.qVendas.PartesLidas())};
+            processos = TConsultaPartes::ProcessosGuardados();
+            return LinhasDe(r);
+        };
+        QCOMPARE(le(livres), todas);
+        QVERIFY(livres.size() >= 2);
+        QList<int> deNovo;
+        QCOMPARE(le(deNovo), todas);
+        QCOMPARE(deNovo, livres);
+        bool vinculadoLeu = false, livresFechadas = false;
+        const auto [livre, dela] = LeLivreEVinculado(*m_sessao->Login, 1, {10}, [&] {
+            if (!vinculadoLeu) {
+                vinculadoLeu = true;
+                return le(deNovo);
+            }
+            const QStringList l = le(vinculadas);
+            // The untied login's sessions are closed, not kept beside.
+            livresFechadas = QTest::qWaitFor([&] { return vivos(livres) == 0; }, 5000);
+            return l;
+        });
+        QVERIFY(livresFechadas);
+        QCOMPARE(livre, todas);
+        QCOMPARE(dela, todas.mid(0, 2));
+        QVERIFY(vinculadas.size() >= 2);
+        for (int p : vinculadas)
+            QVERIFY(!livres.contains(p));
+        // Back to the untied login: new sessions, all its lines.
+        QCOMPARE(le(livres), todas);
+        QVERIFY(livres.size() >= 2);
+        for (int p : livres)
+            QVERIFY(!vinculadas.contains(p));
+        // Ended by the server between two reports: the parts are read on
+        // the report's own session, and the next report opens new ones.
+        for (int p : livres)
+            QVERIFY(ValorUnico(QStringLiteral("SELECT pg_terminate_backend(:p)"), {{QStringLiteral("p"), p}}).toBool());
+        QTRY_COMPARE(vivos(livres), 0);
+        QList<int> depois;
+        QCOMPARE(le(depois), todas);
+        QCOMPARE(le(depois), todas);
+        QVERIFY(depois.size() >= 2);
+        for (int p : depois)
+            QVERIFY(!livres.contains(p));
+        // A logout closes them.
+        m_sessao->Login->ADOConexao.Fecha();
+        QVERIFY(TConsultaPartes::ProcessosGuardados().isEmpty());
+        QTRY_COMPARE(vivos(depois), 0);
+    }
 };
 
 int main(int argc, char **argv)
