@@ -7,8 +7,17 @@
 
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QCoreApplication>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
+#include <libpq-fe.h>
 
 int TConsultaPartes::PartesPadrao = 4;
 int TConsultaPartes::PedidosMinimosPadrao = 40000;
@@ -29,7 +38,160 @@ struct TLido {
     QHash<QString, int> Tamanhos;
 };
 
+// A session of the report's login kept between reports, and the thread
+// that owns it: the driver's connections belong to the thread that opened
+// them. Opened at its first part, closed after some idle minutes, when
+// dropped, or when its statement finds it broken.
+class TSessaoGuardada {
+public:
+    TSessaoGuardada(const TParametrosConexao &parametros, int tempoLimite)
+        : m_parametros(parametros), m_tempoLimite(tempoLimite), m_thread([this] { Laco(); })
+    {
+    }
+    ~TSessaoGuardada()
+    {
+        {
+            const std::lock_guard<std::mutex> l(m_guarda);
+            m_fim = true;
+        }
+        m_sinal.notify_all();
+        m_thread.join();
+    }
+    TSessaoGuardada(const TSessaoGuardada &) = delete;
+    TSessaoGuardada &operator=(const TSessaoGuardada &) = delete;
+
+    std::future<void> Roda(std::function<void(TConexao &)> tarefa)
+    {
+        std::packaged_task<void(TConexao &)> p(std::move(tarefa));
+        std::future<void> f = p.get_future();
+        {
+            const std::lock_guard<std::mutex> l(m_guarda);
+            m_tarefas.push_back(std::move(p));
+        }
+        m_sinal.notify_all();
+        return f;
+    }
+    // The server process of its session; 0 while closed.
+    int Processo() const { return m_processo; }
+
+private:
+    void Laco()
+    {
+        static std::atomic<int> contador{0};
+        const QString nome = QStringLiteral("PartesGuardada_%1").arg(++contador);
+        std::optional<TConexao> conexao;
+        const auto fecha = [&] {
+            conexao.reset();
+            m_processo = 0;
+        };
+        std::unique_lock<std::mutex> l(m_guarda);
+        const auto ha = [this] { return m_fim || !m_tarefas.empty(); };
+        for (;;) {
+            if (conexao) {
+                if (!m_sinal.wait_for(l, Ociosa, ha)) {
+                    l.unlock();
+                    fecha();
+                    l.lock();
+                    continue;
+                }
+            } else
+                m_sinal.wait(l, ha);
+            if (m_fim)
+                break;
+            std::packaged_task<void(TConexao &)> tarefa = std::move(m_tarefas.front());
+            m_tarefas.pop_front();
+            l.unlock();
+            if (!conexao) {
+                conexao.emplace(nome, TConexao::TPapel::Auxiliar);
+                conexao->DefineGancho([p = m_parametros] { return p; });
+                conexao->DefineTempoLimite(m_tempoLimite);
+            }
+            tarefa(*conexao);
+            if (conexao->Conectado())
+                m_processo = PQbackendPID(conexao->Pq());
+            else
+                fecha();
+            l.lock();
+        }
+        l.unlock();
+        fecha();
+    }
+
+    static constexpr std::chrono::minutes Ociosa{3};
+    const TParametrosConexao m_parametros;
+    const int m_tempoLimite;
+    std::mutex m_guarda;
+    std::condition_variable m_sinal;
+    std::deque<std::packaged_task<void(TConexao &)>> m_tarefas;
+    bool m_fim = false;
+    std::atomic<int> m_processo{0};
+    std::thread m_thread;  // last: it starts once the rest is set
+};
+
+// The sessions kept for one login on one connection of the program; any
+// other login, session or connection gets sessions of its own.
+struct TSessoesGuardadas {
+    const TConexao *Principal;
+    quint64 Sessao;
+    TParametrosConexao Parametros;
+    QString Login, Papel;
+    int TempoLimite;
+    std::vector<std::unique_ptr<TSessaoGuardada>> Sessoes;
+
+    bool Serve(const TConexao &c, const TParametrosConexao &p, const QString &login, const QString &papel) const
+    {
+        return Principal == &c && Sessao == c.Sessao() && Parametros.Servidor == p.Servidor && Parametros.Porta == p.Porta
+               && Parametros.Banco == p.Banco && Parametros.Usuario == p.Usuario && Parametros.Senha == p.Senha
+               && Parametros.NomeEstacao == p.NomeEstacao && Login == login && Papel == papel
+               && TempoLimite == c.TempoLimite();
+    }
+};
+
+std::mutex g_guardaSessoes;
+std::shared_ptr<TSessoesGuardadas> g_sessoes;
+
+// Lets the kept sessions go; they close once no report uses them.
+void LargaSessoes(const TConexao *so = nullptr)
+{
+    std::shared_ptr<TSessoesGuardadas> largadas;
+    const std::lock_guard<std::mutex> l(g_guardaSessoes);
+    if (g_sessoes && (!so || g_sessoes->Principal == so))
+        largadas.swap(g_sessoes);
+}
+
+std::shared_ptr<TSessoesGuardadas> SessoesPara(const TConexao &c, const TParametrosConexao &p, const QString &login,
+                                                const QString &papel, int quantas)
+{
+    static const bool avisos = [] {
+        TConexao::AvisaAoFechar([](const TConexao &fechada) { LargaSessoes(&fechada); });
+        qAddPostRoutine([] { LargaSessoes(); });
+        return true;
+    }();
+    Q_UNUSED(avisos);
+    std::shared_ptr<TSessoesGuardadas> largadas;
+    const std::lock_guard<std::mutex> l(g_guardaSessoes);
+    if (g_sessoes && !g_sessoes->Serve(c, p, login, papel))
+        largadas.swap(g_sessoes);
+    if (!g_sessoes)
+        g_sessoes = std::make_shared<TSessoesGuardadas>(
+            TSessoesGuardadas{&c, c.Sessao(), p, login, papel, c.TempoLimite(), {}});
+    while (int(g_sessoes->Sessoes.size()) < quantas)
+        g_sessoes->Sessoes.push_back(std::make_unique<TSessaoGuardada>(p, c.TempoLimite()));
+    return g_sessoes;
+}
+
 } // namespace
+
+QList<int> TConsultaPartes::ProcessosGuardados()
+{
+    const std::lock_guard<std::mutex> l(g_guardaSessoes);
+    QList<int> r;
+    if (g_sessoes)
+        for (const auto &s : g_sessoes->Sessoes)
+            if (s->Processo())
+                r << s->Processo();
+    return r;
+}
 
 QString TConsultaPartes::CondicaoParte(const QList<qint64> &limites, int k)
 {
@@ -114,18 +276,17 @@ void TConsultaPartes::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVec
         // the driver copies each row's description, which four streams at
         // once paid for in processor time the server's processes wanted.
         p.AoChegar = false;
+        // Each part joined to the names and put in order on its own thread,
+        // as soon as it ends; only their merge waits for the slowest.
+        p.Juncoes = Juncoes;
+        p.Ordem = Ordem;
         TLido &l = lidos[size_t(k)];
         p.Le(l.Nomes, l.Tipos, l.Linhas);
         l.Tamanhos = p.Tamanhos();
     };
-    const auto outra = [&](int k) {
-        std::optional<TConexao> conexao;
+    const auto outra = [&](int k, TConexao &aux) {
         std::optional<TTransacao> t;
         try {
-            TConexao &aux = conexao.emplace(QStringLiteral("Partes_%1_%2").arg(quintptr(this), 0, 16).arg(k),
-                                            TConexao::TPapel::Auxiliar);
-            aux.DefineGancho([parametros] { return parametros; });
-            aux.DefineTempoLimite(c.TempoLimite());
             t.emplace(&aux);
             Executa(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"), {}, &aux);
             Executa(QStringLiteral("SET TRANSACTION SNAPSHOT '%1'").arg(instantaneo), {}, &aux);
@@ -135,7 +296,8 @@ void TConsultaPartes::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVec
                 return std::pair{q.value(0).toString(), q.value(1).toString()};
             };
             // A session that may take another's identity (a superuser's, in
-            // tests) takes this one's; any other must already be it.
+            // tests) takes this one's; any other must already be it. Checked
+            // on every use: a kept session is only ever its own login's.
             if (quem().first != sessao)
                 Executa(QStringLiteral("SET LOCAL SESSION AUTHORIZATION %1").arg(sessao), {}, &aux);
             if (quem().second != papel)
@@ -151,27 +313,28 @@ void TConsultaPartes::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVec
                 qWarning("Consulta em partes: sessão auxiliar indisponível (%s); a parte %d lida na principal.", e.what(), k);
             } catch (...) {
             }
+            // A session that failed here (ended by the server, another
+            // identity) is not kept.
+            t.reset();
+            aux.Fecha();
             naPrincipal[size_t(k)] = true;
             return;
         }
-        leParte(k, &*conexao);
+        leParte(k, &aux);
         t->Confirma();
     };
-    // Each other session on a thread of its own, from its opening to its last row.
-    std::vector<std::thread> threads;
+    // Each other part on a kept session of this login, each on its own thread.
+    std::shared_ptr<TSessoesGuardadas> guardadas;
+    std::vector<std::future<void>> outras(static_cast<size_t>(Partes));
     std::vector<std::exception_ptr> erros(static_cast<size_t>(Partes));
-    for (int k = 1; k < Partes; ++k) {
-        try {
-            threads.emplace_back([&, k] {
-                try {
-                    outra(k);
-                } catch (...) {
-                    erros[size_t(k)] = std::current_exception();
-                }
-            });
-        } catch (...) {
-            naPrincipal[size_t(k)] = true;
-        }
+    try {
+        guardadas = SessoesPara(c, parametros, sessao, papel, Partes - 1);
+        for (int k = 1; k < Partes; ++k)
+            outras[size_t(k)] = guardadas->Sessoes[size_t(k - 1)]->Roda([&outra, k](TConexao &aux) { outra(k, aux); });
+    } catch (...) {
+        for (int k = 1; k < Partes; ++k)
+            if (!outras[size_t(k)].valid())
+                naPrincipal[size_t(k)] = true;
     }
     // This session's part meanwhile; then any part whose session did not
     // open, in the same snapshot.
@@ -182,8 +345,14 @@ void TConsultaPartes::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVec
     } catch (...) {
         erros[0] = std::current_exception();
     }
-    for (std::thread &t : threads)
-        t.join();
+    for (int k = 1; k < Partes; ++k)
+        if (outras[size_t(k)].valid()) {
+            try {
+                outras[size_t(k)].get();
+            } catch (...) {
+                erros[size_t(k)] = std::current_exception();
+            }
+        }
     for (const std::exception_ptr &e : erros)
         if (e)
             std::rethrow_exception(e);
@@ -210,11 +379,13 @@ void TConsultaPartes::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVec
     }
     tipos = (comLinhas ? comLinhas : &lidos[0])->Tipos;
     linhas.reserve(total);
+    std::vector<int> inicios;
     for (TLido &l : lidos) {
+        inicios.push_back(int(linhas.size()));
         for (Registro &r : l.Linhas)
             linhas.push_back(std::move(r));
         l.Linhas.clear();
     }
-    JuntaEOrdena(nomes, tipos, linhas);
+    Intercala(nomes, tipos, linhas, inicios);
     m_partesLidas = Partes;
 }

@@ -4,7 +4,11 @@
 // snapshot of the report's own transaction. A year's statement sends its
 // grouped lines through one server process, which merges and sums them
 // alone; parts of it are summed side by side, each by its own process.
-// The rows are then joined and put in order as one statement's would be.
+// Each part's rows are joined to the names and put in order on its own
+// thread as soon as it ends; the sorted parts are then merged into the order
+// one statement's rows would have. The other sessions are kept between
+// reports of one login (see ProcessosGuardados), so only the first report
+// pays for opening them.
 
 #include "data/ConsultaLote.h"
 
@@ -34,6 +38,9 @@ public:
     int PedidosMinimos = PedidosMinimosPadrao;
     // Parts read by the last opening (1: one statement).
     int PartesLidas() const { return m_partesLidas; }
+    // The server processes of the sessions kept for the parts between
+    // reports (the login's last report's), open ones only.
+    static QList<int> ProcessosGuardados();
     // Run once the snapshot is taken and before the other sessions take it.
     std::function<void()> AntesDasPartes;
 

@@ -285,6 +285,66 @@ private slots:
         }
     }
 
+    // Parts put in order apart and then merged: agents named so that the
+    // names' bytes and the database's collation disagree (case, an accent),
+    // one with no name, and one agent's orders of one day spread over every
+    // part. The report's order is the collation's, then date and order,
+    // read in one statement or in parts, untied and tied.
+    void partesIntercaladas()
+    {
+        for (const char *sql : {
+                 "ALTER TABLE Represen ALTER COLUMN DsRepresentante TYPE VARCHAR(50) COLLATE \"pt-BR-x-icu\"",
+                 "INSERT INTO Represen (CdRepresentante, DsRepresentante) VALUES (11, 'Beto'), (12, 'abel'), (13, 'Ágata'),"
+                 " (14, 'zeca'), (15, NULL)",
+                 "INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus, DtFechamento,"
+                 " PcComissao, PcComissao2, InComissao2, PcDesconto, PcDesconto2) VALUES"
+                 " (101, 10, 12, 5, 1, '2026-04-05', 1, 0, 0, 0, 0), (102, 10, 13, 5, 1, '2026-04-03', 1, 0, 0, 0, 0),"
+                 " (103, 10, 11, 5, 1, '2026-04-04', 1, 0, 0, 0, 0), (104, 10, 15, 5, 1, '2026-04-06', 1, 0, 0, 0, 0),"
+                 " (105, 10, 12, 5, 1, '2026-04-05', 1, 0, 0, 0, 0), (106, 10, 13, 5, 1, '2026-04-01', 1, 0, 0, 0, 0),"
+                 " (107, 10, 11, 5, 1, '2026-04-04', 1, 0, 0, 0, 0), (108, 10, 15, 5, 1, '2026-04-06', 1, 0, 0, 0, 0),"
+                 " (109, 10, 12, 5, 1, '2026-04-02', 1, 0, 0, 0, 0), (110, 10, 13, 5, 1, '2026-04-03', 1, 0, 0, 0, 0),"
+                 " (111, 10, 11, 5, 1, '2026-04-04', 1, 0, 0, 0, 0), (112, 10, 14, 5, 1, '2026-04-01', 1, 0, 0, 0, 0)",
+                 "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto)"
+                 " SELECT CdPedido, 1, 100, 1, CdPedido FROM Pedidos WHERE CdPedido BETWEEN 101 AND 112",
+             })
+            Executa(QString::fromUtf8(sql));
+        const auto desfaz = qScopeGuard([] {
+            for (const char *sql : {"DELETE FROM Itensped WHERE CdPedido BETWEEN 101 AND 112",
+                                    "DELETE FROM Pedidos WHERE CdPedido BETWEEN 101 AND 112",
+                                    "DELETE FROM Represen WHERE CdRepresentante BETWEEN 11 AND 15",
+                                    "ALTER TABLE Represen ALTER COLUMN DsRepresentante TYPE VARCHAR(50) COLLATE \"default\""})
+                Executa(QString::fromUtf8(sql));
+        });
+        TFiltroVendas f;
+        f.DtInicial = QDateTime(QDate(2026, 4, 1), QTime(0, 0));
+        f.DtFinal = QDateTime(QDate(2026, 4, 30), QTime(23, 59, 59));
+        f.InQuebrarVendedor = true;
+        // abel, Ágata, Beto, zeca, then the one with no name.
+        const QStringList todas{"12 109", "12 101", "12 105", "13 106", "13 102", "13 110",
+                                "11 103", "11 107", "11 111", "14 112", "15 104", "15 108"};
+        const QStringList doAbel = todas.mid(0, 3);
+        for (const bool produtos : {false, true})
+            for (const auto &[partes, minimo] : {std::pair{1, 0}, std::pair{3, 0}, std::pair{4, 0}}) {
+                const TPartesPadrao padrao(partes, minimo);
+                int lidas = 0;
+                const auto le = [&] {
+                    TConsultaPartes q;
+                    TRelVendasSintetico::Abre(q, f, produtos, nullptr);
+                    lidas = q.PartesLidas();
+                    QStringList l;
+                    for (q.First(); !q.Eof(); q.Next())
+                        l << q.FieldByName(QStringLiteral("CdRepresentante")).AsString() + QLatin1Char(' ')
+                                 + q.FieldByName(QStringLiteral("CdPedido")).AsString();
+                    return l;
+                };
+                const auto [livre, dele] = LeLivreEVinculado(*m_sessao->Login, 12, {10}, le);
+                const QString caso = QStringLiteral("%1 parts, by product %2").arg(partes).arg(produtos);
+                QVERIFY2(livre == todas, qPrintable(caso + QStringLiteral(": ") + livre.join(QLatin1Char(','))));
+                QVERIFY2(dele == doAbel, qPrintable(caso + QStringLiteral(" tied: ") + dele.join(QLatin1Char(','))));
+                QCOMPARE(lidas, partes);
+            }
+    }
+
     void pelaJanelaDoFiltro()
     {
         const QString bruto = PelaJanela(1, 0, QStringLiteral("sintetico.pdf"));
@@ -308,6 +368,78 @@ private slots:
         for (const char *e : {"Relatório de Vendas - Sintético (Produtos)", "4,00 LAPIS ENTREGAR CEDO",
                               "10,00 CANETA ENTREGAR CEDO", "Total por Vendedor: 14,00", "Total por Vendedor: 3,00"})
             QVERIFY2(p.contains(QString::fromUtf8(e)), qPrintable(QString::fromUtf8(e) + QStringLiteral(" in ") + p));
+    }
+
+    // The parts' other sessions are kept between reports of one login: the
+    // next report reads on the same ones; a tied login never gets the untied
+    // one's (nor they its), sessions ended by the server between two
+    // reports leave the report right, and a logout closes them.
+    void sessoesGuardadas()
+    {
+        const TPartesPadrao emTres(3, 0);
+        TFiltroVendas f = Marco();
+        f.InQuebrarVendedor = true;
+        const QStringList todas{"1|100,00|85,50|3,42|4,00|10%+5%", "1|125,00|96,19|9,62|10,00|12,50+10%+5%",
+                                "2|100,00|100,00|5,00|5,00|", "3|80,00|0,00|0,00|5,00|100%"};
+        const auto vivos = [](const QList<int> &processos) {
+            QVariantList p;
+            for (int x : processos)
+                p << x;
+            return ValorUnico(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ANY(CAST(:p AS INTEGER[]))"),
+                              {{QStringLiteral("p"), p}})
+                .toInt();
+        };
+        QList<int> livres, vinculadas;
+        const auto le = [&](QList<int> &processos) {
+            TRelVendasSintetico r;
+            r.Monta({}, f);
+            if (r.qVendas.PartesLidas() != 3)
+                return QStringList{QStringLiteral("parts: %1").arg(r.qVendas.PartesLidas())};
+            processos = TConsultaPartes::ProcessosGuardados();
+            return LinhasDe(r);
+        };
+        QCOMPARE(le(livres), todas);
+        QVERIFY(livres.size() >= 2);
+        QList<int> deNovo;
+        QCOMPARE(le(deNovo), todas);
+        QCOMPARE(deNovo, livres);
+        bool vinculadoLeu = false, livresFechadas = false;
+        const auto [livre, dela] = LeLivreEVinculado(*m_sessao->Login, 1, {10}, [&] {
+            if (!vinculadoLeu) {
+                vinculadoLeu = true;
+                return le(deNovo);
+            }
+            const QStringList l = le(vinculadas);
+            // The untied login's sessions are closed, not kept beside.
+            livresFechadas = QTest::qWaitFor([&] { return vivos(livres) == 0; }, 5000);
+            return l;
+        });
+        QVERIFY(livresFechadas);
+        QCOMPARE(livre, todas);
+        QCOMPARE(dela, todas.mid(0, 2));
+        QVERIFY(vinculadas.size() >= 2);
+        for (int p : vinculadas)
+            QVERIFY(!livres.contains(p));
+        // Back to the untied login: new sessions, all its lines.
+        QCOMPARE(le(livres), todas);
+        QVERIFY(livres.size() >= 2);
+        for (int p : livres)
+            QVERIFY(!vinculadas.contains(p));
+        // Ended by the server between two reports: the parts are read on
+        // the report's own session, and the next report opens new ones.
+        for (int p : livres)
+            QVERIFY(ValorUnico(QStringLiteral("SELECT pg_terminate_backend(:p)"), {{QStringLiteral("p"), p}}).toBool());
+        QTRY_COMPARE(vivos(livres), 0);
+        QList<int> depois;
+        QCOMPARE(le(depois), todas);
+        QCOMPARE(le(depois), todas);
+        QVERIFY(depois.size() >= 2);
+        for (int p : depois)
+            QVERIFY(!livres.contains(p));
+        // A logout closes them.
+        m_sessao->Login->ADOConexao.Fecha();
+        QVERIFY(TConsultaPartes::ProcessosGuardados().isEmpty());
+        QTRY_COMPARE(vivos(depois), 0);
     }
 };
 

@@ -10,9 +10,11 @@
 #include <libpq-fe.h>
 
 #include <malloc.h>
+#include <vector>
 
 namespace {
 TConexao *g_atual = nullptr;
+std::vector<std::function<void(const TConexao &)>> g_avisosAoFechar;
 
 QString Aspas(const QString &v)
 {
@@ -109,6 +111,14 @@ void TConexao::Fecha()
         db.close();
     ProfundidadeTransacao = 0;
     m_transacaoPerdida = false;
+    if (m_papel == TPapel::Atual)
+        for (const auto &aviso : g_avisosAoFechar)
+            aviso(*this);
+}
+
+void TConexao::AvisaAoFechar(std::function<void(const TConexao &)> aviso)
+{
+    g_avisosAoFechar.push_back(std::move(aviso));
 }
 
 namespace {

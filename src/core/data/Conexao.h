@@ -68,6 +68,10 @@ public:
     PGconn *Pq();
     bool Conectado() const;
     void Fecha();
+    // Told as a connection of the program's own (not an auxiliary one)
+    // closes: at a logout, a login change, a broken link or its end. What
+    // was kept for its login elsewhere is let go.
+    static void AvisaAoFechar(std::function<void(const TConexao &)> aviso);
     const QString &Nome() const { return m_nome; }
     // Counts the opens: a different value means a new server session, which
     // has lost the session's locks and settings.

@@ -674,6 +674,19 @@ void TConsultaLote::Junta(const std::vector<TTabelaJuncao> &tabelas, int colunas
     });
 }
 
+void TConsultaLote::Intercala(const QStringList &nomes, const QVector<TTipoCampo> &tipos, QVector<Registro> &linhas,
+                              const std::vector<int> &inicios) const
+{
+    std::vector<std::pair<int, int>> trechos;
+    for (size_t k = 0; k < inicios.size(); ++k) {
+        const int fim = k + 1 < inicios.size() ? inicios[k + 1] : int(linhas.size());
+        if (fim > inicios[k])
+            trechos.emplace_back(inicios[k], fim);
+    }
+    if (!Ordem.isEmpty() && trechos.size() > 1)
+        Ordena(nomes, tipos, linhas, std::move(trechos));
+}
+
 void TConsultaLote::ColunasDaOrdem(const QStringList &nomes, const QVector<TTipoCampo> &tipos, std::vector<int> &colunas,
                                    std::vector<TTipoCampo> &tiposOrdem) const
 {
@@ -687,28 +700,35 @@ void TConsultaLote::ColunasDaOrdem(const QStringList &nomes, const QVector<TTipo
     }
 }
 
-void TConsultaLote::Ordena(const QStringList &nomes, const QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) const
+void TConsultaLote::Ordena(const QStringList &nomes, const QVector<TTipoCampo> &tipos, QVector<Registro> &linhas,
+                           std::vector<std::pair<int, int>> ordenados) const
 {
     TColunasOrdem colunas;
     ColunasDaOrdem(nomes, tipos, colunas.Colunas, colunas.Tipos);
     const size_t k = colunas.Numeros(), n = size_t(linhas.size());
     std::vector<int64_t> chaves(n * k);
     const Registro *base = linhas.constData();
-    // Slices put in order on several threads, then merged: ties keep the
-    // statement's order, the row's place being the last key.
+    // Slices put in order on several threads (or given in order), then
+    // merged: ties keep the statement's order, the row's place being the
+    // last key.
     std::vector<std::vector<TLugarOrdem>> trechos;
     std::mutex guardaTrechos;
-    EmPartes(int(n), [&](int inicio, int fim) {
+    const auto trecho = [&](int inicio, int fim, bool ordena) {
         std::vector<TLugarOrdem> meu;
         meu.reserve(size_t(fim - inicio));
         for (int l = inicio; l < fim; ++l) {
             ChavesDaLinha(base[l].constData(), colunas, &chaves[size_t(l) * k], false);
             meu.push_back({&chaves[size_t(l) * k], l});
         }
-        std::sort(meu.begin(), meu.end(), TAntesNaOrdem{k});
+        if (ordena)
+            std::sort(meu.begin(), meu.end(), TAntesNaOrdem{k});
         const std::lock_guard<std::mutex> g(guardaTrechos);
         trechos.push_back(std::move(meu));
-    });
+    };
+    if (ordenados.empty())
+        EmPartes(int(n), [&](int inicio, int fim) { trecho(inicio, fim, true); });
+    else
+        EmParalelo(int(ordenados.size()), [&](int t) { trecho(ordenados[size_t(t)].first, ordenados[size_t(t)].second, false); });
     Permuta(linhas, JuntaTrechos(std::move(trechos), k));
 }
 

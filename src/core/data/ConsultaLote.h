@@ -73,6 +73,11 @@ protected:
     // Rows read by BuscaAoChegar's rules (no joined column yet), given the
     // joined statements' columns and put in order.
     void JuntaEOrdena(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas);
+    // Rows made of runs each already in Ordem's order (run k from inicios[k]
+    // to the next run's start) put in that one order; ties keep the rows'
+    // places, as one sort of them all would.
+    void Intercala(const QStringList &nomes, const QVector<TTipoCampo> &tipos, QVector<Registro> &linhas,
+                   const std::vector<int> &inicios) const;
 
 private:
     bool m_ordenouAoChegar = false;
@@ -87,7 +92,9 @@ private:
     // or a parameter cannot go that way (then the driver reads them).
     bool BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas);
     void Junta(const std::vector<TTabelaJuncao> &tabelas, int colunas, QVector<Registro> &linhas) const;
-    void Ordena(const QStringList &nomes, const QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) const;
+    // `ordenados`: runs of rows already in order, only to be merged.
+    void Ordena(const QStringList &nomes, const QVector<TTipoCampo> &tipos, QVector<Registro> &linhas,
+                std::vector<std::pair<int, int>> ordenados = {}) const;
     // The columns of Ordem and their types; throws for a column not there
     // or not of a type put in order here.
     void ColunasDaOrdem(const QStringList &nomes, const QVector<TTipoCampo> &tipos, std::vector<int> &colunas,
