@@ -25,6 +25,8 @@ TRelVendasSintetico::TRelVendasSintetico(QObject *dono)
     QRLabel1->Texto = QStringLiteral("Relatório de Vendas - Sintético");
     LeFormatos();
     MontaBandas();
+    // A year's lines are freed where the clerk does not wait for them.
+    qVendas.LinhasLiberadasAoFundo = true;
 }
 
 TRelVendasSintetico::~TRelVendasSintetico() = default;

@@ -19,6 +19,8 @@ TRelVendasSinteticoProdutos::TRelVendasSinteticoProdutos(QObject *dono)
     QRLabel1->Texto = QStringLiteral("Relatório de Vendas - Sintético (Produtos)");
     m_quantidade = TFormatoNumero(FormatoQuantidade());
     MontaBandas();
+    // A year's lines are freed where the clerk does not wait for them.
+    qVendas.LinhasLiberadasAoFundo = true;
 }
 
 TRelVendasSinteticoProdutos::~TRelVendasSinteticoProdutos() = default;
