@@ -1,8 +1,9 @@
 // The synthetic sales report of a year over the bench volumes (about
 // 1,000,000 orders over five years), broken by agent with the agents'
 // summary: its statement run alone on the same connection, the report read
-// (statement and rows), and its pages built, each the median of five runs,
-// with the ratio of the read to the statement. With an argument the year is
+// (statement and rows), its pages built, and the report closed (its rows and
+// pages freed), each the median of five runs, with the ratio of the read to
+// the statement. With an argument the year is
 // one month (the short form). With KORVANE_BENCH_PDF set, the pages built
 // last are written to that file, to compare the engine's pages across
 // builds; with KORVANE_BENCH_PAGINAS set, their digest is printed
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char **argv)
 {
@@ -48,7 +50,7 @@ int main(int argc, char **argv)
         f.InExibirComissoes = true;
         f.InResumoVendedor = true;
 
-        TMedida consulta, consultaRepetivel, leitura, paginas, cpuPaginas, partesSql, umaConsulta;
+        TMedida consulta, consultaRepetivel, leitura, paginas, cpuPaginas, partesSql, umaConsulta, fechamento;
         int linhas = 0, nPaginas = 0, linhasPartes = 0, partesLidas = 0;
         const QByteArray ajusteParte = QByteArray(TRelVendasSintetico::AjusteConsulta) + "; " + TRelVendasSintetico::AjusteParte;
         const QByteArray repetivel =
@@ -73,14 +75,14 @@ int main(int argc, char **argv)
                 r.Conexao = c;
                 umaConsulta.Mede([&] { r.Monta({QStringLiteral("bench")}, f); });
             }
-            TRelVendasSintetico r;
-            r.Conexao = c;
-            leitura.Mede([&] { r.Monta({QStringLiteral("bench")}, f); });
-            partesLidas = r.qVendas.PartesLidas();
+            auto r = std::make_unique<TRelVendasSintetico>();
+            r->Conexao = c;
+            leitura.Mede([&] { r->Monta({QStringLiteral("bench")}, f); });
+            partesLidas = r->qVendas.PartesLidas();
             std::shared_ptr<const TPaginasRelatorio> feitas;
             const double cpu0 = CpuThreadMs();
             paginas.Mede([&] {
-                feitas = r.Prepara(r.qVendas);
+                feitas = r->Prepara(r->qVendas);
                 nPaginas = int(feitas->Paginas.size());
             });
             cpuPaginas.Soma(CpuThreadMs() - cpu0);
@@ -88,6 +90,10 @@ int main(int argc, char **argv)
                 GravaPdf(*feitas, qEnvironmentVariable("KORVANE_BENCH_PDF"));
             if (i == 4 && !qEnvironmentVariableIsEmpty("KORVANE_BENCH_PAGINAS"))
                 std::printf("digesto das paginas: %s\n", DigestoPaginas(*feitas).constData());
+            // The report closed, as the clerk closes the preview: its rows
+            // and pages freed.
+            feitas.reset();
+            fechamento.Mede([&] { r.reset(); });
         }
         std::printf("%s a %s: %d linhas, %d paginas\n", qPrintable(inicio.toString(QStringLiteral("dd/MM/yyyy"))),
                     qPrintable(fim.toString(QStringLiteral("dd/MM/yyyy"))), linhas, nPaginas);
@@ -102,6 +108,10 @@ int main(int argc, char **argv)
         cpuPaginas.Mostra("  cpu do programa: paginas montadas", 500);
         std::printf("razao leitura/consulta: %.2f; relatorio inteiro %.0f ms\n",
                     leitura.Mediana() / std::max(0.001, consulta.Mediana()), leitura.Mediana() + paginas.Mediana());
+        fechamento.Mostra("relatorio fechado (linhas e paginas liberadas)", 500);
+        std::printf("relatorio inteiro com o fechamento %.0f ms; /consulta %.2f\n",
+                    leitura.Mediana() + paginas.Mediana() + fechamento.Mediana(),
+                    (leitura.Mediana() + paginas.Mediana() + fechamento.Mediana()) / std::max(0.001, consulta.Mediana()));
         std::printf("relatorio inteiro/consulta: %.2f; leitura/partes em SQL %.2f; relatorio inteiro/partes em SQL %.2f\n",
                     (leitura.Mediana() + paginas.Mediana()) / std::max(0.001, consulta.Mediana()),
                     leitura.Mediana() / std::max(0.001, partesSql.Mediana()),

@@ -25,6 +25,8 @@ TRelVendasSintetico::TRelVendasSintetico(QObject *dono)
     QRLabel1->Texto = QStringLiteral("Relatório de Vendas - Sintético");
     LeFormatos();
     MontaBandas();
+    // A year's lines are freed where the clerk does not wait for them.
+    qVendas.LinhasLiberadasAoFundo = true;
 }
 
 TRelVendasSintetico::~TRelVendasSintetico() = default;
@@ -201,21 +203,6 @@ const QString &TTextoDia::operator()(const QDateTime &d)
     return m_texto;
 }
 
-const QString &TTextoCliente::operator()(const TField &razao, const TField &fantasia, const TField &codigo)
-{
-    // Without a code there is no key: made each time.
-    if (codigo.IsNull()) {
-        thread_local QString semCodigo;
-        semCodigo = TRelVendasSintetico::NomeCliente(razao, fantasia, codigo);
-        return semCodigo;
-    }
-    const qint64 cd = codigo.AsLargeInt();
-    auto achado = m_textos.find(cd);
-    if (achado == m_textos.end())
-        achado = m_textos.insert(cd, TRelVendasSintetico::NomeCliente(razao, fantasia, codigo));
-    return *achado;
-}
-
 const QString &TTextoValor::operator()(const Moeda &v)
 {
     if (!m_feito || !(v == m_valor) || m_formato.Mascara() != m_mascara) {
@@ -276,7 +263,6 @@ void TRelVendasSintetico::Zera()
     m_resumo.clear();
     m_resumoAtual = nullptr;
     m_textoDia.Esquece();
-    m_textoCliente.Esquece();
     m_campos.Esquece();
     std::fill(std::begin(m_linhaCampos), std::end(m_linhaCampos), nullptr);
     QRMemo1->Linhas.clear();
@@ -336,7 +322,7 @@ void TRelVendasSintetico::MontaBandas()
         return r;
     });
     texto(cData, Qt::AlignLeft, [this] { return m_textoDia(F(fDtFechamento).AsDateTime()); });
-    texto(cCliente, Qt::AlignLeft, [this] { return m_textoCliente(F(fDsCliente), F(fDsFantasia), F(fCdCliente)); });
+    texto(cCliente, Qt::AlignLeft, [this] { return NomeCliente(F(fDsCliente), F(fDsFantasia), F(fCdCliente)); });
     texto(cQtde, dir, [this] { return m_textoQuantidade(F(fQtProduto).AsMoeda()); });
     texto(cTotal, dir, [this] { return Valor(m_linha.Bruto); });
     texto(cDesc, dir, [this] { return m_linha.Descontos; });

@@ -36,18 +36,6 @@ private:
     QString m_texto;
 };
 
-// A client's name as the lines show it (TRelVendasSintetico::NomeCliente),
-// made once per client and report: a client's orders are spread over the
-// year's lines.
-class TTextoCliente {
-public:
-    const QString &operator()(const TField &razao, const TField &fantasia, const TField &codigo);
-    void Esquece() { m_textos.clear(); }
-
-private:
-    QHash<qint64, QString> m_textos;
-};
-
 // An amount's text in a mask, kept for the next line: a column that
 // repeats its value (a rate, a quantity of one) shares one text instead of
 // writing it again.
@@ -135,7 +123,6 @@ private:
     TFormatoNumero m_valor, m_quantidade;
     TTextoValor m_textoQuantidade{m_quantidade}, m_textoTaxa{m_valor};
     TTextoDia m_textoDia;
-    TTextoCliente m_textoCliente;
     // A field of qVendas by name.
     TField &Campo(const char *nome) { return m_campos(nome); }
     TCamposLidos m_campos{qVendas};

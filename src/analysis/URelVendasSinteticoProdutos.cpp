@@ -19,6 +19,8 @@ TRelVendasSinteticoProdutos::TRelVendasSinteticoProdutos(QObject *dono)
     QRLabel1->Texto = QStringLiteral("Relatório de Vendas - Sintético (Produtos)");
     m_quantidade = TFormatoNumero(FormatoQuantidade());
     MontaBandas();
+    // A year's lines are freed where the clerk does not wait for them.
+    qVendas.LinhasLiberadasAoFundo = true;
 }
 
 TRelVendasSinteticoProdutos::~TRelVendasSinteticoProdutos() = default;
@@ -36,7 +38,6 @@ void TRelVendasSinteticoProdutos::MontaBandas()
             m_qtRepresentada = m_qtVendedor = Moeda();
             m_campos.Esquece();
             m_textoDia.Esquece();
-            m_textoCliente.Esquece();
         }
         return true;
     };
@@ -79,8 +80,8 @@ void TRelVendasSinteticoProdutos::MontaBandas()
     const TRelVendasSintetico::TCampos campos = campo;
     texto(cPedido, Qt::AlignLeft, [this, campos] { return TRelVendasSintetico::NumeroPedido(campos, InNumeracao); });
     texto(cData, Qt::AlignLeft, [this, campo] { return m_textoDia(campo("DtFechamento").AsDateTime()); });
-    texto(cCliente, Qt::AlignLeft, [this, campo] {
-        return m_textoCliente(campo("DsCliente"), campo("DsFantasia"), campo("CdCliente"));
+    texto(cCliente, Qt::AlignLeft, [campo] {
+        return TRelVendasSintetico::NomeCliente(campo("DsCliente"), campo("DsFantasia"), campo("CdCliente"));
     });
     texto(cQtde, dir, [this, campo] { return m_quantidade(campo("QtProduto").AsMoeda()); });
     texto(cProduto, Qt::AlignLeft, [campo] { return campo("DsProduto").AsString(); });

@@ -28,6 +28,5 @@ private:
     // The quantity mask, read once per report.
     TFormatoNumero m_quantidade;
     TTextoDia m_textoDia;
-    TTextoCliente m_textoCliente;
     TRelVendasSintetico::TQuebra m_gRepresentada, m_gVendedor;
 };

@@ -345,6 +345,60 @@ private slots:
             }
     }
 
+    // A report closed and opened again reads the same hand-worked lines
+    // (its rows went to be freed on closing), and its pages are freed once
+    // the report is gone; both synthetic reports, untied and tied to ANA.
+    void fechadoLiberaLinhasEPaginas()
+    {
+        TFiltroVendas f = Marco();
+        f.InQuebrarVendedor = true;
+        for (bool produtos : {false, true}) {
+            const auto lidas = LeLivreEVinculado(*m_sessao->Login, 1, {10, 20}, [&] {
+                QStringList l;
+                std::weak_ptr<const TPaginasRelatorio> paginas;
+                const auto abre = [&](auto &r) {
+                    if (!r.Monta({}, f))
+                        return QStringList();
+                    paginas = r.Prepara(r.qVendas);
+                    return QStringList{QStringLiteral("%1 linhas").arg(r.qVendas.RecordCount())};
+                };
+                if (produtos) {
+                    TRelVendasSinteticoProdutos r;
+                    l = abre(r);
+                    r.qVendas.Close();
+                    [&] {
+                        QVERIFY(r.qVendas.IsEmpty());
+                        QCOMPARE(abre(r), l);
+                    }();
+                } else {
+                    TRelVendasSintetico r;
+                    l = abre(r);
+                    l += LinhasDe(r);
+                    r.qVendas.Close();
+                    [&] {
+                        QVERIFY(r.qVendas.IsEmpty());
+                        QStringList outra = abre(r);
+                        outra += LinhasDe(r);
+                        QCOMPARE(outra, l);
+                        QVERIFY(!paginas.expired());
+                    }();
+                }
+                [&] { QTRY_VERIFY(paginas.expired()); }();
+                return l;
+            });
+            if (produtos) {
+                QCOMPARE(lidas.first, QStringList{QStringLiteral("4 linhas")});
+                QCOMPARE(lidas.second, QStringList{QStringLiteral("2 linhas")});
+            } else {
+                QCOMPARE(lidas.first, (QStringList{"4 linhas", "1|100,00|85,50|3,42|4,00|10%+5%",
+                                                   "1|125,00|96,19|9,62|10,00|12,50+10%+5%", "2|100,00|100,00|5,00|5,00|",
+                                                   "3|80,00|0,00|0,00|5,00|100%"}));
+                QCOMPARE(lidas.second, (QStringList{"2 linhas", "1|100,00|85,50|3,42|4,00|10%+5%",
+                                                    "1|125,00|96,19|9,62|10,00|12,50+10%+5%"}));
+            }
+        }
+    }
+
     void pelaJanelaDoFiltro()
     {
         const QString bruto = PelaJanela(1, 0, QStringLiteral("sintetico.pdf"));
