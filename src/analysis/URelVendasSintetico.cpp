@@ -139,11 +139,6 @@ void TRelVendasSintetico::PreparaConsulta(TConsultaPartes &q, const TFiltroVenda
     q.AoChegar = true;
 }
 
-QString TRelVendasSintetico::NomeCliente(const TCampos &campo)
-{
-    return NomeCliente(campo("DsCliente"), campo("DsFantasia"), campo("CdCliente"));
-}
-
 QString TRelVendasSintetico::NomeCliente(const TField &razao, const TField &fantasia, const TField &codigo)
 {
     const bool porFantasia = DMParametros && DMParametros->InFantasiaRazaoSocial == 1;
@@ -166,20 +161,85 @@ const char *TRelVendasSintetico::CampoNumeroPedido(int InNumeracao)
     return InNumeracao == 1 ? "NrPedido" : InNumeracao == 2 ? "NrPedidoFabrica" : "CdPedido";
 }
 
-QString TRelVendasSintetico::NumeroPedido(const TCampos &campo, int InNumeracao)
-{
-    return campo(CampoNumeroPedido(InNumeracao)).AsString();
-}
 
-void TRelVendasSintetico::AchaCampos()
+void TRelVendasSintetico::AchaCampos() { AchaCampos(qVendas, m_linhaCampos); }
+
+void TRelVendasSintetico::AchaCampos(TDataSet &dados, TField **campos) const
 {
     static const char *const nomes[fNumero] = {
         "VlProduto", "VlDescontoItem", "PcDesconto", "PcDesconto2", "PcDesconto3", "PcDesconto4", "PcDesconto5",
         "PcDesconto6", "PcDesconto7", "PcComissao", "PcComissao2", "InComissao2", "QtProduto", "DtFechamento",
         "CdRepresentante", "DsRepresentante", "DsCliente", "DsFantasia", "CdCliente"};
     for (int i = 0; i < fNumero; ++i)
-        m_linhaCampos[i] = &Campo(nomes[i]);
-    m_linhaCampos[fNumero] = &Campo(CampoNumeroPedido(InNumeracao));
+        campos[i] = &dados.FieldByName(QLatin1String(nomes[i]));
+    campos[fNumero] = &dados.FieldByName(QLatin1String(CampoNumeroPedido(InNumeracao)));
+}
+
+TBlocosAdiante::TBlocosAdiante(int blocos, int threads, TFaz faz)
+    : m_blocos(std::max(0, blocos)), m_quantasThreads(std::max(0, threads)), m_faz(std::move(faz)),
+      m_prontos(std::make_unique<std::atomic<bool>[]>(size_t(m_blocos)))
+{
+    for (int b = 0; b < m_blocos; ++b)
+        m_prontos[size_t(b)].store(false, std::memory_order_relaxed);
+    for (int t = 0; t < m_quantasThreads && t < m_blocos; ++t) {
+        try {
+            m_threads.emplace_back(&TBlocosAdiante::Trabalha, this, t);
+        } catch (const std::system_error &) {
+            break;
+        }
+    }
+}
+
+TBlocosAdiante::~TBlocosAdiante()
+{
+    m_parar = true;
+    for (std::thread &t : m_threads)
+        t.join();
+}
+
+void TBlocosAdiante::Trabalha(int thread)
+{
+    while (!m_parar) {
+        const int b = m_proximo.fetch_add(1);
+        if (b >= m_blocos)
+            return;
+        try {
+            m_faz(thread, b);
+        } catch (...) {
+            const std::lock_guard<std::mutex> l(m_mutex);
+            if (!m_erro)
+                m_erro = std::current_exception();
+            m_parar = true;
+            m_feito.notify_all();
+            return;
+        }
+        {
+            const std::lock_guard<std::mutex> l(m_mutex);
+            m_prontos[size_t(b)].store(true, std::memory_order_release);
+        }
+        m_feito.notify_all();
+    }
+}
+
+void TBlocosAdiante::Espera(int bloco)
+{
+    if (bloco < 0 || bloco >= m_blocos || m_prontos[size_t(bloco)].load(std::memory_order_acquire))
+        return;
+    if (m_threads.empty()) {
+        // Taken in order, so the blocks before it are done already.
+        while (!m_prontos[size_t(bloco)].load(std::memory_order_acquire)) {
+            const int b = m_proximo.fetch_add(1);
+            if (b >= m_blocos)
+                return;
+            m_faz(m_quantasThreads, b);
+            m_prontos[size_t(b)].store(true, std::memory_order_release);
+        }
+        return;
+    }
+    std::unique_lock<std::mutex> l(m_mutex);
+    m_feito.wait(l, [&] { return m_erro || m_prontos[size_t(bloco)].load(std::memory_order_acquire); });
+    if (m_erro)
+        std::rethrow_exception(m_erro);
 }
 
 const QString &TTextoDia::operator()(const QDateTime &d)
@@ -216,7 +276,14 @@ const QString &TTextoValor::operator()(const Moeda &v)
 
 TRelVendasSintetico::TLinha TRelVendasSintetico::Calcula()
 {
-    auto m = [this](TCampoLinha c) { return F(c).AsMoeda(); };
+    if (!m_linhaCampos[0])
+        AchaCampos();
+    return CalculaDe(m_linhaCampos);
+}
+
+TRelVendasSintetico::TLinha TRelVendasSintetico::CalculaDe(TField *const *campos) const
+{
+    auto m = [campos](TCampoLinha c) { return campos[c]->AsMoeda(); };
     TLinha l;
     l.Bruto = m(fVlProduto);
     Moeda liquido = l.Bruto;
@@ -262,7 +329,7 @@ void TRelVendasSintetico::Zera()
     m_representada = m_vendedor = TSoma();
     m_resumo.clear();
     m_resumoAtual = nullptr;
-    m_textoDia.Esquece();
+    m_impressa.Esquece();
     m_campos.Esquece();
     std::fill(std::begin(m_linhaCampos), std::end(m_linhaCampos), nullptr);
     QRMemo1->Linhas.clear();
@@ -316,27 +383,24 @@ void TRelVendasSintetico::MontaBandas()
         t->Texto = std::move(valor);
         return t;
     };
-    texto(cPedido, Qt::AlignLeft, [this] {
-        QString r;
-        F(fNumero).AnexaTexto(r);
-        return r;
-    });
-    texto(cData, Qt::AlignLeft, [this] { return m_textoDia(F(fDtFechamento).AsDateTime()); });
-    texto(cCliente, Qt::AlignLeft, [this] { return NomeCliente(F(fDsCliente), F(fDsFantasia), F(fCdCliente)); });
-    texto(cQtde, dir, [this] { return m_textoQuantidade(F(fQtProduto).AsMoeda()); });
-    texto(cTotal, dir, [this] { return Valor(m_linha.Bruto); });
-    texto(cDesc, dir, [this] { return m_linha.Descontos; });
-    texto(cLiquido, dir, [this] { return Valor(m_linha.Liquido); });
-    comissao << texto(cPcCom, dir, [this] { return m_linha.PcComissao ? m_textoTaxa(*m_linha.PcComissao) : QStringLiteral("-"); });
-    comissao << texto(cVlCom, dir, [this] { return Valor(m_linha.VlComissao); });
+    texto(cPedido, Qt::AlignLeft, [this] { return m_impressa->Numero; });
+    texto(cData, Qt::AlignLeft, [this] { return m_impressa->Data; });
+    texto(cCliente, Qt::AlignLeft, [this] { return m_impressa->Cliente; });
+    texto(cQtde, dir, [this] { return m_impressa->Quantidade; });
+    texto(cTotal, dir, [this] { return m_impressa->Bruto; });
+    texto(cDesc, dir, [this] { return m_impressa->Linha.Descontos; });
+    texto(cLiquido, dir, [this] { return m_impressa->Liquido; });
+    comissao << texto(cPcCom, dir, [this] { return m_impressa->Taxa; });
+    comissao << texto(cVlCom, dir, [this] { return m_impressa->Comissao; });
     det->AntesImprimir = [this](TRelBanda &) {
-        m_linha = Calcula();
-        const Moeda qt = F(fQtProduto).AsMoeda();
+        m_impressa.De(*this, qVendas);
+        const TLinha &linha = m_impressa->Linha;
+        const Moeda qt = m_impressa->Qt;
         for (TSoma *s : {&m_representada, &m_vendedor}) {
             s->Qt += qt;
-            s->Liquido += m_linha.Liquido;
-            s->Comissao += m_linha.VlComissao;
-            s->Desconto += m_linha.Desconto;
+            s->Liquido += linha.Liquido;
+            s->Comissao += linha.VlComissao;
+            s->Desconto += linha.Desconto;
         }
         // The lines of an agent follow one another: her entry is looked up
         // when the agent changes. Her name is joined by her code, so the
@@ -348,8 +412,8 @@ void TRelVendasSintetico::MontaBandas()
         }
         TResumo &r = *m_resumoAtual;
         r.Qt += qt;
-        r.Liquido += m_linha.Liquido;
-        r.Comissao += m_linha.VlComissao;
+        r.Liquido += linha.Liquido;
+        r.Comissao += linha.VlComissao;
         return true;
     };
 
@@ -429,6 +493,35 @@ void TRelVendasSintetico::MontaBandas()
     };
     m_gRepresentada = {gRepresentada, gRepresentada->Chave};
     m_gVendedor = {gVendedor, gVendedor->Chave};
+}
+
+TRelVendasSintetico::TFazLinha::TFazLinha(const TRelVendasSintetico &r, TDataSet &dados)
+    : r(r), m_quantidade(r.m_quantidade), m_taxa(r.m_valor)
+{
+    r.AchaCampos(dados, m_c);
+}
+
+void TRelVendasSintetico::TFazLinha::operator()(TLinhaImpressa &l)
+{
+    l.Linha = r.CalculaDe(m_c);
+    l.Qt = m_c[fQtProduto]->AsMoeda();
+    l.Numero.clear();
+    m_c[fNumero]->AnexaTexto(l.Numero);
+    l.Data = m_dia(m_c[fDtFechamento]->AsDateTime());
+    l.Cliente = NomeCliente(*m_c[fDsCliente], *m_c[fDsFantasia], *m_c[fCdCliente]);
+    l.Quantidade = m_quantidade(l.Qt);
+    l.Bruto = r.Valor(l.Linha.Bruto);
+    l.Liquido = r.Valor(l.Linha.Liquido);
+    // The commission columns print only when asked for.
+    if (r.InExibirComissoes) {
+        l.Taxa = l.Linha.PcComissao ? m_taxa(*l.Linha.PcComissao) : QStringLiteral("-");
+        l.Comissao = r.Valor(l.Linha.VlComissao);
+    }
+}
+
+std::shared_ptr<const TPaginasRelatorio> TRelVendasSintetico::Prepara(TDataSet &dados)
+{
+    return m_impressa.Prepara(*this, dados, qVendas, Adiante);
 }
 
 void TRelVendasSintetico::Quebra(const TQuebra &q, bool ativa)

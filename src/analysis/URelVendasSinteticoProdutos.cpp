@@ -37,7 +37,7 @@ void TRelVendasSinteticoProdutos::MontaBandas()
         if (QuickRep1.PaginaAtual() == 1) {
             m_qtRepresentada = m_qtVendedor = Moeda();
             m_campos.Esquece();
-            m_textoDia.Esquece();
+            m_impressa.Esquece();
         }
         return true;
     };
@@ -77,21 +77,49 @@ void TRelVendasSinteticoProdutos::MontaBandas()
         t->Alinhamento = a;
         t->Texto = std::move(valor);
     };
-    const TRelVendasSintetico::TCampos campos = campo;
-    texto(cPedido, Qt::AlignLeft, [this, campos] { return TRelVendasSintetico::NumeroPedido(campos, InNumeracao); });
-    texto(cData, Qt::AlignLeft, [this, campo] { return m_textoDia(campo("DtFechamento").AsDateTime()); });
-    texto(cCliente, Qt::AlignLeft, [campo] {
-        return TRelVendasSintetico::NomeCliente(campo("DsCliente"), campo("DsFantasia"), campo("CdCliente"));
-    });
-    texto(cQtde, dir, [this, campo] { return m_quantidade(campo("QtProduto").AsMoeda()); });
-    texto(cProduto, Qt::AlignLeft, [campo] { return campo("DsProduto").AsString(); });
-    texto(cObs, Qt::AlignLeft, [campo] { return campo("DsObservacoes").AsString(); });
-    det->AntesImprimir = [this, campo](TRelBanda &) {
-        const Moeda qt = campo("QtProduto").AsMoeda();
+    texto(cPedido, Qt::AlignLeft, [this] { return m_impressa->Numero; });
+    texto(cData, Qt::AlignLeft, [this] { return m_impressa->Data; });
+    texto(cCliente, Qt::AlignLeft, [this] { return m_impressa->Cliente; });
+    texto(cQtde, dir, [this] { return m_impressa->Quantidade; });
+    texto(cProduto, Qt::AlignLeft, [this] { return m_impressa->Produto; });
+    texto(cObs, Qt::AlignLeft, [this] { return m_impressa->Observacoes; });
+    det->AntesImprimir = [this](TRelBanda &) {
+        m_impressa.De(*this, qVendas);
+        const Moeda qt = m_impressa->Qt;
         m_qtRepresentada += qt;
         m_qtVendedor += qt;
         return true;
     };
+}
+
+TRelVendasSinteticoProdutos::TFazLinha::TFazLinha(const TRelVendasSinteticoProdutos &r, TDataSet &dados)
+    : r(r)
+{
+    const auto campo = [&dados](const char *nome) { return &dados.FieldByName(QLatin1String(nome)); };
+    m_numero = campo(TRelVendasSintetico::CampoNumeroPedido(r.InNumeracao));
+    m_data = campo("DtFechamento");
+    m_cliente = campo("DsCliente");
+    m_fantasia = campo("DsFantasia");
+    m_cdCliente = campo("CdCliente");
+    m_qt = campo("QtProduto");
+    m_produto = campo("DsProduto");
+    m_observacoes = campo("DsObservacoes");
+}
+
+void TRelVendasSinteticoProdutos::TFazLinha::operator()(TLinhaImpressa &l)
+{
+    l.Qt = m_qt->AsMoeda();
+    l.Numero = m_numero->AsString();
+    l.Data = m_dia(m_data->AsDateTime());
+    l.Cliente = TRelVendasSintetico::NomeCliente(*m_cliente, *m_fantasia, *m_cdCliente);
+    l.Quantidade = r.m_quantidade(l.Qt);
+    l.Produto = m_produto->AsString();
+    l.Observacoes = m_observacoes->AsString();
+}
+
+std::shared_ptr<const TPaginasRelatorio> TRelVendasSinteticoProdutos::Prepara(TDataSet &dados)
+{
+    return m_impressa.Prepara(*this, dados, qVendas, Adiante);
 }
 
 bool TRelVendasSinteticoProdutos::Monta(const QStringList &Cabecalho, const TFiltroVendas &Filtro)

@@ -25,6 +25,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
+#include <limits>
 
 namespace {
 TFiltroVendas Marco()
@@ -396,6 +397,186 @@ private slots:
                 QCOMPARE(lidas.second, (QStringList{"2 linhas", "1|100,00|85,50|3,42|4,00|10%+5%",
                                                     "1|125,00|96,19|9,62|10,00|12,50+10%+5%"}));
             }
+        }
+    }
+
+    // A large set's lines are made ahead on other threads, in blocks, while
+    // the pages take them in order; forced here on 100 lines, in blocks of
+    // 2 and of 7 lines, by three threads and by none. Three agents and a
+    // client named as wide as their columns; order 40000 + k is 1 x k,00
+    // at 10 %, closed on day 1 + (k - 1) / 10 of June, agent 41 for k up
+    // to 60, 42 up to 90, 43 after. Each line, each agent's total, the
+    // summary and the page numbers as worked out by hand, the page check on
+    // every page, and the pages equal to those made line by line as they
+    // print; both synthetic reports, untied and tied to agent 41.
+    void linhasAdiante()
+    {
+        for (const char *sql : {
+                 "INSERT INTO Represen (CdRepresentante, DsRepresentante) VALUES (41, 'A'), (42, 'B'), (43, 'C')",
+                 "INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, InStatus) VALUES (40, 'X', 'X', 1)",
+                 "INSERT INTO Pedidos (CdPedido, CdCliente, CdRepresentante, CdFornecedor, InStatus, DtFechamento,"
+                 " PcComissao, PcComissao2, InComissao2)"
+                 " SELECT 40000 + k, 40, CASE WHEN k <= 60 THEN 41 WHEN k <= 90 THEN 42 ELSE 43 END, 5, 1,"
+                 " DATE '2026-06-01' + (k - 1) / 10, 10, 0, 0 FROM generate_series(1, 100) k",
+                 "INSERT INTO Itensped (CdPedido, CdItem, CdProduto, QtProduto, VlProduto)"
+                 " SELECT 40000 + k, 1, 100, 1, k FROM generate_series(1, 100) k",
+             })
+            Executa(QString::fromUtf8(sql));
+        const auto apaga = qScopeGuard([] {
+            Executa(QStringLiteral("DELETE FROM Itensped WHERE CdPedido BETWEEN 40001 AND 40100"));
+            Executa(QStringLiteral("DELETE FROM Pedidos WHERE CdPedido BETWEEN 40001 AND 40100"));
+            Executa(QStringLiteral("DELETE FROM Clientes WHERE CdCliente = 40"));
+            Executa(QStringLiteral("DELETE FROM Represen WHERE CdRepresentante BETWEEN 41 AND 43"));
+        });
+        EncheColunas(QStringLiteral("Represen"), QStringLiteral("CdRepresentante"), {QStringLiteral("DsRepresentante")},
+                     QStringLiteral("CdRepresentante BETWEEN 41 AND 43"));
+        EncheColunas(QStringLiteral("Clientes"), QStringLiteral("CdCliente"), {QStringLiteral("DsCliente")},
+                     QStringLiteral("CdCliente = 40"));
+        QStringList nomes;
+        for (int cd : {41, 42, 43})
+            nomes << ValorUnico(QStringLiteral("SELECT DsRepresentante FROM Represen WHERE CdRepresentante = :c"),
+                                {{QStringLiteral("c"), cd}})
+                         .toString();
+        const QString cliente = ValorUnico(QStringLiteral("SELECT DsCliente FROM Clientes WHERE CdCliente = 40")).toString();
+        QVERIFY(nomes[0].size() >= 30 && cliente.size() >= 30);
+
+        TFiltroVendas f;
+        f.DtInicial = QDateTime(QDate(2026, 6, 1), QTime(0, 0));
+        f.DtFinal = QDateTime(QDate(2026, 6, 30), QTime(23, 59, 59));
+        f.InQuebrarVendedor = f.InExibirComissoes = f.InResumoVendedor = true;
+        // By hand: agent 41 sums 1 + ... + 60 = 1.830,00, 42 sums 61 + ... +
+        // 90 = 2.265,00, 43 sums 91 + ... + 100 = 955,00; a tenth of each is
+        // the commission. Pages of 297 mm less 8 and 10 mm of margins, a
+        // page header of 20 + 6 mm, 7 mm for a group's header or footer and
+        // 4,5 mm a line: the first page holds the header and 54 lines; the
+        // second the header again, the rest, and the footers; the summary
+        // (six lines of its memo) no longer fits there.
+        const auto esperado = [&](bool produtos, int ate) {
+            const auto cabecalho = [&](int agente) {
+                return QStringLiteral("Vendedor: %1 [%2]").arg(nomes[agente - 41].trimmed()).arg(agente);
+            };
+            QStringList r{QStringLiteral("página 1"), cabecalho(41)};
+            for (int k = 1; k <= ate; ++k) {
+                if (k == 55)
+                    r << QStringLiteral("página 2") << cabecalho(41);
+                if (k == 61 || k == 91)
+                    r << cabecalho(k == 61 ? 42 : 43);
+                const QString dia = QStringLiteral("%1/06/26").arg(1 + (k - 1) / 10, 2, 10, QLatin1Char('0'));
+                const QString valor = QStringLiteral("%1,00").arg(k);
+                const QString comissao = QStringLiteral("%1,%2").arg(k / 10).arg(k % 10) + QLatin1Char('0');
+                r << (produtos ? QStringList{QString::number(40000 + k), dia, QStringLiteral("cliente"), QStringLiteral("1,00"),
+                                             QStringLiteral("CANETA"), QString()}
+                               : QStringList{QString::number(40000 + k), dia, QStringLiteral("cliente"), QStringLiteral("1,00"),
+                                             valor, QString(), valor, QStringLiteral("10,00"), comissao})
+                         .join(u'|');
+                if (k == 60 || k == 90 || k == 100) {
+                    const QString qt = k == 60 ? QStringLiteral("60,00") : k == 90 ? QStringLiteral("30,00") : QStringLiteral("10,00");
+                    const QString soma = k == 60 ? QStringLiteral("1.830,00") : k == 90 ? QStringLiteral("2.265,00") : QStringLiteral("955,00");
+                    const QString com = k == 60 ? QStringLiteral("183,00") : k == 90 ? QStringLiteral("226,50") : QStringLiteral("95,50");
+                    r << (produtos ? QStringLiteral("Total por Vendedor:|") + qt
+                                   : QStringLiteral("Total por Vendedor:|%1|%2|%2|10,00|%3").arg(qt, soma, com));
+                }
+            }
+            if (produtos)
+                return r << QStringLiteral("2 páginas");
+            const QString traco = QString(80, QLatin1Char('-'));
+            if (ate == 60)
+                return r << QStringLiteral("RESUMO: %1 %2 1.830,00 10,00 183,00 *** TOTAL GERAL 1.830,00 10,00 183,00"
+                                           " Vl.Líquido %% Com. Comissão")
+                                .arg(traco, nomes[0].trimmed())
+                                .replace(QStringLiteral("%%"), QStringLiteral("%"))
+                         << QStringLiteral("2 páginas");
+            return r << QStringLiteral("página 3")
+                     << QStringLiteral("RESUMO: %1 %2 1.830,00 10,00 183,00 %3 2.265,00 10,00 226,50 %4 955,00 10,00 95,50"
+                                       " *** TOTAL GERAL 5.050,00 10,00 505,00 Vl.Líquido %% Com. Comissão")
+                            .arg(traco, nomes[0].trimmed(), nomes[1].trimmed(), nomes[2].trimmed())
+                            .replace(QStringLiteral("%%"), QStringLiteral("%"))
+                     << QStringLiteral("3 páginas");
+        };
+        // Each page's groups, lines and summary, their texts in print order
+        // (the client's, cut with an ellipsis, as "cliente"), the page
+        // numbers, and the page check's faults.
+        const auto lidas = [&](const TPaginasRelatorio &p) {
+            QStringList r = VerificaPaginas(p), numeros;
+            int n = 0;
+            for (const TPaginaRelatorio &pg : p.Paginas) {
+                r << QStringLiteral("página %1").arg(++n);
+                for (const TBandaImpressa &b : pg.Bandas) {
+                    QStringList t;
+                    for (int i = b.PrimeiroItem; i < b.FimItem; ++i) {
+                        const TItemPagina &item = pg.Itens[size_t(i)];
+                        if (item.Tipo != TItemPagina::itTexto)
+                            continue;
+                        if (item.NumeroPagina)
+                            numeros << item.Texto;
+                        else if (item.Texto.startsWith(cliente.left(20)) && item.Texto.endsWith(QChar(0x2026)))
+                            t << QStringLiteral("cliente");
+                        else
+                            t << item.Texto;
+                    }
+                    if (b.Tipo == TTipoBanda::Detalhe || b.Tipo == TTipoBanda::RodapeGrupo || b.Tipo == TTipoBanda::CabecalhoGrupo)
+                        r << t.join(u'|');
+                    else if (b.Tipo == TTipoBanda::Resumo)
+                        r << t.join(u' ').simplified();
+                }
+            }
+            QStringList paginas;
+            for (int i = 1; i <= n; ++i)
+                paginas << QStringLiteral("Pág. %1").arg(i);
+            r << (numeros == paginas ? QStringLiteral("%1 páginas").arg(n) : numeros.join(u','));
+            return r;
+        };
+        // The pages made line by line, as they print: the same, item by item.
+        const auto iguais = [](const TPaginasRelatorio &a, const TPaginasRelatorio &b) {
+            static const QRegularExpression momento(QStringLiteral("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d"));
+            if (a.Paginas.size() != b.Paginas.size())
+                return false;
+            for (size_t n = 0; n < a.Paginas.size(); ++n) {
+                const TPaginaRelatorio &x = a.Paginas[n], &y = b.Paginas[n];
+                if (x.Itens.size() != y.Itens.size() || x.Bandas.size() != y.Bandas.size())
+                    return false;
+                for (size_t i = 0; i < x.Itens.size(); ++i) {
+                    const TItemPagina &u = x.Itens[i], &v = y.Itens[i];
+                    if (u.Tipo != v.Tipo || u.Ret != v.Ret || u.NumeroPagina != v.NumeroPagina || u.Alinhamento != v.Alinhamento
+                        || !(u.Fonte.Fonte() == v.Fonte.Fonte())
+                        || QString(u.Texto).replace(momento, QString()) != QString(v.Texto).replace(momento, QString()))
+                        return false;
+                }
+                for (size_t i = 0; i < x.Bandas.size(); ++i) {
+                    const TBandaImpressa &u = x.Bandas[i], &v = y.Bandas[i];
+                    if (u.Tipo != v.Tipo || u.Nivel != v.Nivel || u.PrimeiroItem != v.PrimeiroItem || u.FimItem != v.FimItem
+                        || !std::equal(std::begin(u.Grupos), std::end(u.Grupos), std::begin(v.Grupos)))
+                        return false;
+                }
+            }
+            return a.ChavesGrupos == b.ChavesGrupos;
+        };
+        for (bool produtos : {false, true}) {
+            const auto [livre, dela] = LeLivreEVinculado(*m_sessao->Login, 41, {40}, [&] {
+                QStringList r;
+                const auto paginas = [&](const TAjusteAdiante &a) {
+                    if (produtos) {
+                        TRelVendasSinteticoProdutos rel;
+                        rel.Adiante = a;
+                        return rel.Monta({}, f) ? rel.Prepara(rel.qVendas) : nullptr;
+                    }
+                    TRelVendasSintetico rel;
+                    rel.Adiante = a;
+                    return rel.Monta({}, f) ? rel.Prepara(rel.qVendas) : nullptr;
+                };
+                const auto umaAUma = paginas({std::numeric_limits<int>::max(), 3, 1024});
+                if (!umaAUma)
+                    return QStringList{QStringLiteral("sem páginas")};
+                r = lidas(*umaAUma);
+                for (const TAjusteAdiante a : {TAjusteAdiante{1, 3, 2}, TAjusteAdiante{1, 3, 7}, TAjusteAdiante{1, 0, 7}}) {
+                    const auto adiante = paginas(a);
+                    if (!adiante || !iguais(*adiante, *umaAUma) || lidas(*adiante) != r)
+                        r << QStringLiteral("diferem em blocos de %1 por %2 threads").arg(a.LinhasPorBloco).arg(a.Threads);
+                }
+                return r;
+            });
+            QCOMPARE(livre, esperado(produtos, 100));
+            QCOMPARE(dela, esperado(produtos, 60));
         }
     }
 
