@@ -326,13 +326,23 @@ TRelVendasSintetico::TLinha TRelVendasSintetico::CalculaDe(TField *const *campos
 
 void TRelVendasSintetico::Zera()
 {
-    m_representada = m_vendedor = TSoma();
+    m_corrido = m_representada = m_vendedor = m_marcaResumo = TSoma();
     m_resumo.clear();
     m_resumoAtual = nullptr;
     m_impressa.Esquece();
     m_campos.Esquece();
     std::fill(std::begin(m_linhaCampos), std::end(m_linhaCampos), nullptr);
     QRMemo1->Linhas.clear();
+}
+
+void TRelVendasSintetico::FechaResumo()
+{
+    if (m_resumoAtual) {
+        m_resumoAtual->Qt += m_corrido.Qt - m_marcaResumo.Qt;
+        m_resumoAtual->Liquido += m_corrido.Liquido - m_marcaResumo.Liquido;
+        m_resumoAtual->Comissao += m_corrido.Comissao - m_marcaResumo.Comissao;
+    }
+    m_marcaResumo = m_corrido;
 }
 
 void TRelVendasSintetico::MontaBandas()
@@ -394,30 +404,24 @@ void TRelVendasSintetico::MontaBandas()
     comissao << texto(cVlCom, dir, [this] { return m_impressa->Comissao; });
     det->AntesImprimir = [this](TRelBanda &) {
         m_impressa.De(*this, qVendas);
-        const TLinha &linha = m_impressa->Linha;
-        const Moeda qt = m_impressa->Qt;
-        for (TSoma *s : {&m_representada, &m_vendedor}) {
-            s->Qt += qt;
-            s->Liquido += linha.Liquido;
-            s->Comissao += linha.VlComissao;
-            s->Desconto += linha.Desconto;
-        }
         // The lines of an agent follow one another: her entry is looked up
-        // when the agent changes. Her name is joined by her code, so the
-        // same code brings the same name.
-        const int vendedor = F(fCdRepresentante).AsInteger();
+        // when the agent changes, and given what her lines summed. Her name
+        // is joined by her code, so the same code brings the same name.
+        const int vendedor = m_impressa->Vendedor;
         if (!m_resumoAtual || m_vendedorAtual != vendedor) {
+            FechaResumo();
             m_resumoAtual = &m_resumo[{F(fDsRepresentante).AsString().trimmed(), vendedor}];
             m_vendedorAtual = vendedor;
         }
-        TResumo &r = *m_resumoAtual;
-        r.Qt += qt;
-        r.Liquido += linha.Liquido;
-        r.Comissao += linha.VlComissao;
+        const TLinha &linha = m_impressa->Linha;
+        m_corrido.Qt += m_impressa->Qt;
+        m_corrido.Liquido += linha.Liquido;
+        m_corrido.Comissao += linha.VlComissao;
+        m_corrido.Desconto += linha.Desconto;
         return true;
     };
 
-    auto rodape = [&](TRelBanda *b, const QString &titulo, TSoma &s) {
+    auto rodape = [&](TRelBanda *b, const QString &titulo, TSoma &marca) {
         b->Rotulo(cCliente.X, 1, cCliente.L, 4, titulo, dir)->Fonte.Negrito = true;
         QList<TRelRotulo *> r;
         for (const TColuna &c : {cQtde, cTotal, cLiquido, cPcCom, cVlCom}) {
@@ -426,13 +430,16 @@ void TRelVendasSintetico::MontaBandas()
         }
         comissao << r[3] << r[4];
         b->Adiciona<TRelLinha>(cQtde.X, 5.5, largura - cQtde.X, 0);
-        b->AntesImprimir = [this, r, &s](TRelBanda &) {
+        b->AntesImprimir = [this, r, &marca](TRelBanda &) {
+            // What the lines summed since this group's last footer.
+            const TSoma s{m_corrido.Qt - marca.Qt, m_corrido.Liquido - marca.Liquido, m_corrido.Comissao - marca.Comissao,
+                          m_corrido.Desconto - marca.Desconto};
+            marca = m_corrido;
             r[0]->Texto = m_quantidade(s.Qt);
             r[1]->Texto = Valor(s.Liquido + s.Desconto);
             r[2]->Texto = Valor(s.Liquido);
             r[3]->Texto = Valor(s.Liquido > Moeda() ? Arredonda(s.Comissao * Cem / s.Liquido, 2) : Moeda());
             r[4]->Texto = Valor(s.Comissao);
-            s = TSoma();
             return true;
         };
     };
@@ -457,6 +464,7 @@ void TRelVendasSintetico::MontaBandas()
     QRLabelPcComissao2 = titulo(87, 12, QStringLiteral("% Com."));
     QRLabelVlComissao2 = titulo(99, 12, QStringLiteral("Comissão"));
     res->AntesImprimir = [this](TRelBanda &) {
+        FechaResumo();
         QRLabelPcComissao2->Visivel = QRLabelVlComissao2->Visivel = InExibirComissoes;
         QStringList &m = QRMemo1->Linhas;
         m << Replica(80, QLatin1Char('-'));
@@ -505,6 +513,7 @@ void TRelVendasSintetico::TFazLinha::operator()(TLinhaImpressa &l)
 {
     l.Linha = r.CalculaDe(m_c);
     l.Qt = m_c[fQtProduto]->AsMoeda();
+    l.Vendedor = m_c[fCdRepresentante]->AsInteger();
     l.Numero.clear();
     m_c[fNumero]->AnexaTexto(l.Numero);
     l.Data = m_dia(m_c[fDtFechamento]->AsDateTime());

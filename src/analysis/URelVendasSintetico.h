@@ -305,6 +305,7 @@ private:
     struct TLinhaImpressa {
         TLinha Linha;
         Moeda Qt;
+        int Vendedor = 0;
         QString Numero, Data, Cliente, Quantidade, Bruto, Liquido, Taxa, Comissao;
     };
     // Makes the lines of one cursor's current row: the fields found once,
@@ -325,7 +326,10 @@ private:
 
     int InComissao = 0, InNumeracao = 0;
     bool InExibirComissoes = false, InResumoVendedor = false;
-    TSoma m_representada, m_vendedor;
+    // The lines' running sums; each group's footer and each agent's
+    // summary entry take what they grew by since the last time (a mark).
+    TSoma m_corrido, m_representada, m_vendedor, m_marcaResumo;
+    void FechaResumo();
     // Per agent (name, code), in name order.
     QMap<QPair<QString, int>, TResumo> m_resumo;
     TResumo *m_resumoAtual = nullptr;  // the entry of the last line's agent
