@@ -3,6 +3,7 @@
 #include "Formatos.h"
 #include "data/DataSet.h"
 #include "USelPedidos.h"
+#include "report/UTextosPorNumero.h"
 
 #include <limits>
 
@@ -34,7 +35,7 @@ public:
     void Renova()
     {
         m_pronto = false;
-        m_mostrados.clear();
+        m_mostrados.Limpa();
     }
     void Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens, QPointF origem) override
     {
@@ -45,8 +46,7 @@ public:
         const bool lembra = bool(ChaveTexto);
         const qint64 chave = lembra ? ChaveTexto() : 0;
         if (lembra) {
-            const auto visto = m_mostrados.constFind(chave);
-            if (visto != m_mostrados.cend()) {
+            if (const QString *visto = m_mostrados.Procura(chave)) {
                 Copia(itens, origem, *visto);
                 return;
             }
@@ -61,12 +61,12 @@ public:
             // of this element's font at its place: a text cut to fit (an
             // amount shrunk, or warned of, is fitted every time).
             if (lembra && itens.size() == antes + 1 && !TextoEhValor(texto) && itens.back().Fonte == m_modelo.Fonte
-                && itens.back().Ret == Ret.translated(origem) && m_mostrados.size() < LimiteTextos)
-                m_mostrados.insert(chave, itens.back().Texto);
+                && itens.back().Ret == Ret.translated(origem) && m_mostrados.Quantos() < LimiteTextos)
+                m_mostrados.Guarda(chave, itens.back().Texto);
             return;
         }
-        if (lembra && m_mostrados.size() < LimiteTextos)
-            m_mostrados.insert(chave, texto);
+        if (lembra && m_mostrados.Quantos() < LimiteTextos)
+            m_mostrados.Guarda(chave, texto);
         Copia(itens, origem, std::move(texto));
     }
 
@@ -81,7 +81,7 @@ private:
     }
     TItemPagina m_modelo;
     bool m_pronto = false;
-    QHash<qint64, QString> m_mostrados;
+    TTextosPorNumero m_mostrados;
 };
 
 } // namespace

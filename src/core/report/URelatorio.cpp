@@ -227,6 +227,54 @@ double LarguraDe(TGuardada &g, const QFontMetricsF &fm, QStringView t, bool reti
     }
     return soma(t, reticencias);
 }
+// What the letters' advances alone say of a text against a box: it fits
+// with a clear margin, it clearly does not, or it must be measured with its
+// pairs; also a letter beyond Latin-1, or a line break when looked for.
+enum class TPelasLetras { Cabe, NaoCabe, Medir, NaoLatin, Quebra };
+
+TPelasLetras PelasLetras(const std::vector<double> &letras, QStringView t, double largura, bool procuraQuebra)
+{
+    // Four running sums, so that each addition need not wait for the one
+    // before: most of a report's texts are measured here.
+    const char16_t *p = t.utf16();
+    const qsizetype n = t.size();
+    double s[4] = {0, 0, 0, 0};
+    qsizetype i = 0;
+    const auto quebra = [](char16_t c) { return c == u'\n'; };
+    for (; i + 4 <= n; i += 4) {
+        const char16_t a = p[i], b = p[i + 1], c = p[i + 2], d = p[i + 3];
+        if (procuraQuebra && (quebra(a) || quebra(b) || quebra(c) || quebra(d)))
+            return TPelasLetras::Quebra;
+        if ((a | b | c | d) > 255)
+            return TPelasLetras::NaoLatin;
+        s[0] += letras[a];
+        s[1] += letras[b];
+        s[2] += letras[c];
+        s[3] += letras[d];
+    }
+    for (; i < n; ++i) {
+        if (procuraQuebra && quebra(p[i]))
+            return TPelasLetras::Quebra;
+        if (p[i] > 255)
+            return TPelasLetras::NaoLatin;
+        s[i & 3] += letras[p[i]];
+    }
+    double soma = (s[0] + s[1]) + (s[2] + s[3]);
+    // Summed in another order the last bits may differ: a sum that near a
+    // margin is summed again letter by letter, as it always was, so no text
+    // is told otherwise.
+    const double folga = largura * 1e-9;
+    if (std::abs(soma - largura * 0.95) <= folga || std::abs(soma - largura * 1.05) <= folga) {
+        soma = 0;
+        for (const QChar c : t)
+            soma += letras[c.unicode()];
+    }
+    if (soma <= largura * 0.95)
+        return TPelasLetras::Cabe;
+    if (soma > largura * 1.05)
+        return TPelasLetras::NaoCabe;
+    return TPelasLetras::Medir;
+}
 } // namespace
 
 QString CortaComReticencias(const QFontMetricsF &fm, const QString &texto, double larguraMm)
@@ -651,8 +699,9 @@ TRelatorio::TFonteGuardada &TRelatorio::Guardada(const TFonteElemento &f) const
     const QString &nome = f.Nome.isEmpty() ? NomeFonte : f.Nome;
     const double tamanho = f.Tamanho > 0 ? f.Tamanho : TamanhoFonte;
     const auto igual = [&](const TFonteGuardada &g) {
+        // The name is most often the very text the entry was made from.
         return g.Tamanho == tamanho && g.Negrito == f.Negrito && g.Italico == f.Italico && g.Sublinhado == f.Sublinhado
-            && g.Nome == nome;
+            && ((g.Nome.constData() == nome.constData() && g.Nome.size() == nome.size()) || g.Nome == nome);
     };
     // An element asks several times running for the same font.
     if (m_ultimaFonte && igual(*m_ultimaFonte))
@@ -680,22 +729,16 @@ bool TRelatorio::CabeNaLargura(const TFonteElemento &f, const QString &texto, do
     const QFontMetricsF &fm = MedidasDe(g);
     const std::vector<double> &letras = LetrasDe(g, fm);
     const double largura = larguraMm * DpiMedida / MmPorPolegada;
-    double soma = 0;
-    bool latin = true;
-    for (QChar c : texto) {
-        if (c.unicode() > 255) {
-            latin = false;
-            break;
-        }
-        soma += letras[c.unicode()];
-    }
     // Kerning moves letters a little: only a clear margin is trusted, either
     // way; a text near the width is laid out.
-    if (latin && soma <= largura * 0.95)
+    switch (PelasLetras(letras, texto, largura, false)) {
+    case TPelasLetras::Cabe:
         return true;
-    if (latin && soma > largura * 1.05)
+    case TPelasLetras::NaoCabe:
         return false;
-    return LarguraDe(g, fm, texto, false) <= largura;
+    default:
+        return LarguraDe(g, fm, texto, false) <= largura;
+    }
 }
 
 bool TRelatorio::CabeNaLinha(TFonteGuardada &g, const QString &texto, double larguraMm) const
@@ -704,25 +747,19 @@ bool TRelatorio::CabeNaLinha(TFonteGuardada &g, const QString &texto, double lar
     const QFontMetricsF &fm = MedidasDe(g);
     const std::vector<double> &letras = LetrasDe(g, fm);
     const double largura = larguraMm * DpiMedida / MmPorPolegada;
-    double soma = 0;
-    bool latin = true;
-    for (const QChar c : texto) {
-        const char16_t u = c.unicode();
-        if (u == u'\n')
-            return false;
-        if (u > 255) {
-            latin = false;
-            break;
-        }
-        soma += letras[u];
-    }
-    if (!latin && texto.contains(u'\n'))
-        return false;
-    if (latin && soma <= largura * 0.95)
+    switch (PelasLetras(letras, texto, largura, true)) {
+    case TPelasLetras::Cabe:
         return true;
-    if (latin && soma > largura * 1.05)
+    case TPelasLetras::NaoCabe:
+    case TPelasLetras::Quebra:
         return false;
-    return LarguraDe(g, fm, texto, false) <= largura;
+    case TPelasLetras::NaoLatin:
+        if (texto.contains(u'\n'))
+            return false;
+        [[fallthrough]];
+    default:
+        return LarguraDe(g, fm, texto, false) <= largura;
+    }
 }
 
 QString TRelatorio::CortaNaLargura(const TFonteElemento &f, const QString &texto, double larguraMm) const
@@ -940,8 +977,11 @@ void TRelatorio::NovaPagina()
     FechaPagina();
     if (!m_paginas.empty())
         m_maiorPagina = std::max(m_maiorPagina, m_paginas.back().Itens.size());
+    // A page's prints of bands are about as many as the page's before.
+    const size_t bandas = m_paginas.empty() ? 0 : m_paginas.back().Bandas.size();
     m_paginas.emplace_back();
     m_paginas.back().Itens.reserve(m_maiorPagina);
+    m_paginas.back().Bandas.reserve(bandas);
     m_y = Margens.top();
     m_corpoVazio = true;
     m_naQuebra = true;

@@ -7,6 +7,7 @@
 #include "report/UPreview.h"
 #include "report/URelPadrao.h"
 #include "report/URelatorio.h"
+#include "report/UTextosPorNumero.h"
 
 #include "Formatos.h"
 #include "UAbreJanela.h"
@@ -593,6 +594,123 @@ private slots:
         } else {
             QCOMPARE(mostrados, QStringList({esperado, esperado}));
         }
+    }
+
+    // Whether a text fits its box, told from its letters' advances where
+    // the margin is clear and laid out in between, for texts of every
+    // length around the margins' very edges: the same answer as the letters
+    // summed one by one give.
+    void cabeNaLarguraPelasLetras()
+    {
+        TRelatorio rel;
+        const TFonteElemento fonte;
+        const QFontMetricsF &fm = rel.MedidasDe(fonte);
+        const QString base = u"Comércio ÁGUA Tó 1.234,56 [98765] WAVE ltda. AVENIDA"_s;
+        int casos = 0;
+        for (int n = 0; n <= 13; ++n) {
+            const QString texto = base.left(n);
+            double soma = 0;
+            for (const QChar c : texto)
+                soma += fm.horizontalAdvance(c);
+            const double larguraTexto = fm.horizontalAdvance(texto);
+            // Widths in mm whose measure, as the engine takes it, falls just
+            // on, just inside and just outside each margin.
+            for (const double margem : {0.95, 1.05, 1.0}) {
+                for (const double passo : {-1e-7, -1e-12, 0.0, 1e-12, 1e-7, 0.03}) {
+                    const double larguraMm = soma / margem * (1 + passo) * 25.4 / 1200;
+                    const double largura = larguraMm * 1200 / 25.4;
+                    bool esperado;
+                    if (soma <= largura * 0.95)
+                        esperado = true;
+                    else if (soma > largura * 1.05)
+                        esperado = false;
+                    else
+                        esperado = larguraTexto <= largura;
+                    QVERIFY2(rel.CabeNaLargura(fonte, texto, larguraMm) == esperado,
+                             qPrintable(u"\"%1\" em %2 mm"_s.arg(texto).arg(larguraMm, 0, 'g', 17)));
+                    ++casos;
+                }
+            }
+        }
+        QCOMPARE(casos, 14 * 3 * 6);
+    }
+
+    // A line break anywhere in a text that cannot grow never reaches the
+    // page: the text is printed on one line, the break made a blank.
+    void quebraNoTextoDeUmaLinha()
+    {
+        const QString letras = u"ABCDEFGHIJ"_s;
+        for (int n = 1; n <= 10; ++n) {
+            for (int onde = 0; onde < n; ++onde) {
+                QString texto = letras.left(n);
+                texto[onde] = u'\n';
+                TRelatorio rel;
+                int linha = 0;
+                rel.Linhas = LinhasContadas(1, linha);
+                rel.Detalhe(5)->Rotulo(0, 0, 80, 4, texto);
+                const auto paginas = rel.Prepara();
+                const auto &itens = paginas->Paginas.at(0).Itens;
+                QCOMPARE(itens.size(), size_t(1));
+                QString esperado = texto;
+                esperado.replace(u'\n', u' ');
+                QCOMPARE(itens[0].Texto, esperado.trimmed());
+            }
+        }
+        // After a letter beyond Latin-1, too.
+        TRelatorio rel;
+        int linha = 0;
+        rel.Linhas = LinhasContadas(1, linha);
+        rel.Detalhe(5)->Rotulo(0, 0, 80, 4, u"Ωmega\nfim"_s);
+        const auto paginas = rel.Prepara();
+        QCOMPARE(paginas->Paginas.at(0).Itens.at(0).Texto, u"Ωmega fim"_s);
+    }
+
+    // Texts kept by a number: every number finds its own text after the
+    // table has grown many times, the numbers no text was kept for find
+    // none, an empty text is kept as such, and a later text for a number
+    // takes the earlier one's place.
+    void textosPorNumero()
+    {
+        TTextosPorNumero t;
+        QVERIFY(!t.Procura(0));
+        QVERIFY(!t.Procura(std::numeric_limits<qint64>::min()));
+        std::map<qint64, QString> esperados;
+        const auto guarda = [&](qint64 k, const QString &v) {
+            t.Guarda(k, v);
+            esperados[k] = v;
+        };
+        // Codes in a row, amounts in steps of a hundred cents, numbers of
+        // both signs, both ends, and numbers a multiple of the table apart.
+        for (qint64 k = 1; k <= 3000; ++k)
+            guarda(k, u"Cliente %1"_s.arg(k));
+        for (qint64 k = 0; k < 2000; ++k)
+            guarda(k * 100 + 5000000, u"%1,00"_s.arg(k));
+        for (qint64 k = 1; k <= 300; ++k)
+            guarda(-k * 65536, u"menos %1"_s.arg(k));
+        guarda(std::numeric_limits<qint64>::min(), u"o menor"_s);
+        guarda(std::numeric_limits<qint64>::max(), u"o maior"_s);
+        guarda(0, QString());
+        guarda(-1, u""_s);
+        QCOMPARE(t.Quantos(), qsizetype(esperados.size()));
+        for (const auto &[k, v] : esperados) {
+            const QString *achado = t.Procura(k);
+            QVERIFY2(achado, qPrintable(QString::number(k)));
+            QCOMPARE(*achado, v);
+        }
+        for (const qint64 k : {qint64(3001), qint64(-65536 * 301), qint64(5000050), qint64(-2)})
+            QVERIFY2(!t.Procura(k), qPrintable(QString::number(k)));
+        // A later text for the same number.
+        t.Guarda(7, u"outro"_s);
+        t.Guarda(std::numeric_limits<qint64>::min(), u"outro menor"_s);
+        QCOMPARE(*t.Procura(7), u"outro"_s);
+        QCOMPARE(*t.Procura(std::numeric_limits<qint64>::min()), u"outro menor"_s);
+        QCOMPARE(t.Quantos(), qsizetype(esperados.size()));
+        t.Limpa();
+        QCOMPARE(t.Quantos(), qsizetype(0));
+        QVERIFY(!t.Procura(7));
+        QVERIFY(!t.Procura(std::numeric_limits<qint64>::min()));
+        t.Guarda(7, u"de novo"_s);
+        QCOMPARE(*t.Procura(7), u"de novo"_s);
     }
 
     // The faces the layouts name are found: Tahoma (registered from Wine's
