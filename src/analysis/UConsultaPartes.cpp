@@ -27,8 +27,10 @@ namespace {
 class TParte : public TConsultaLote {
 public:
     using TConsultaLote::Registro;
+    TParte() { GuardaChaves = true; }
     void Le(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) { Busca(nomes, tipos, linhas); }
     const QHash<QString, int> &Tamanhos() const { return m_tamanhos; }
+    std::vector<int64_t> &Chaves() { return ChavesOrdem; }
 };
 
 struct TLido {
@@ -36,6 +38,9 @@ struct TLido {
     QVector<TTipoCampo> Tipos;
     QVector<TParte::Registro> Linhas;
     QHash<QString, int> Tamanhos;
+    // The rows' keys in the report's order, as the part's sort made them:
+    // the merge takes them instead of working them out again.
+    std::vector<int64_t> Chaves;
 };
 
 // A session of the report's login kept between reports, and the thread
@@ -283,6 +288,7 @@ void TConsultaPartes::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVec
         TLido &l = lidos[size_t(k)];
         p.Le(l.Nomes, l.Tipos, l.Linhas);
         l.Tamanhos = p.Tamanhos();
+        l.Chaves = std::move(p.Chaves());
     };
     const auto outra = [&](int k, TConexao &aux) {
         std::optional<TTransacao> t;
@@ -390,12 +396,14 @@ void TConsultaPartes::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVec
     tipos = (comLinhas ? comLinhas : &lidos[0])->Tipos;
     linhas.reserve(total);
     std::vector<int> inicios;
+    std::vector<const std::vector<int64_t> *> chaves;
     for (TLido &l : lidos) {
         inicios.push_back(int(linhas.size()));
+        chaves.push_back(&l.Chaves);
         for (Registro &r : l.Linhas)
             linhas.push_back(std::move(r));
         l.Linhas.clear();
     }
-    Intercala(nomes, tipos, linhas, inicios);
+    Intercala(nomes, tipos, linhas, inicios, chaves);
     m_partesLidas = Partes;
 }
