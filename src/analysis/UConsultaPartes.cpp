@@ -27,8 +27,10 @@ namespace {
 class TParte : public TConsultaLote {
 public:
     using TConsultaLote::Registro;
+    TParte() { GuardaChaves = true; }
     void Le(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas) { Busca(nomes, tipos, linhas); }
     const QHash<QString, int> &Tamanhos() const { return m_tamanhos; }
+    std::vector<int64_t> &Chaves() { return ChavesOrdem; }
 };
 
 struct TLido {
@@ -36,6 +38,9 @@ struct TLido {
     QVector<TTipoCampo> Tipos;
     QVector<TParte::Registro> Linhas;
     QHash<QString, int> Tamanhos;
+    // The rows' keys in the report's order, as the part's sort made them:
+    // the merge takes them instead of working them out again.
+    std::vector<int64_t> Chaves;
 };
 
 // A session of the report's login kept between reports, and the thread
@@ -283,42 +288,53 @@ void TConsultaPartes::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVec
         TLido &l = lidos[size_t(k)];
         p.Le(l.Nomes, l.Tipos, l.Linhas);
         l.Tamanhos = p.Tamanhos();
+        l.Chaves = std::move(p.Chaves());
     };
     const auto outra = [&](int k, TConexao &aux) {
         std::optional<TTransacao> t;
-        try {
-            t.emplace(&aux);
-            Executa(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"), {}, &aux);
-            Executa(QStringLiteral("SET TRANSACTION SNAPSHOT '%1'").arg(instantaneo), {}, &aux);
-            const auto quem = [&aux] {
-                QSqlQuery q = Executa(QStringLiteral("SELECT quote_ident(session_user), quote_ident(current_user)"), {}, &aux);
-                q.next();
-                return std::pair{q.value(0).toString(), q.value(1).toString()};
-            };
-            // A session that may take another's identity (a superuser's, in
-            // tests) takes this one's; any other must already be it. Checked
-            // on every use: a kept session is only ever its own login's.
-            if (quem().first != sessao)
-                Executa(QStringLiteral("SET LOCAL SESSION AUTHORIZATION %1").arg(sessao), {}, &aux);
-            if (quem().second != papel)
-                Executa(QStringLiteral("SET LOCAL ROLE %1").arg(papel), {}, &aux);
-            if (quem() != std::pair{sessao, papel})
-                throw EErro(QStringLiteral("Sessão auxiliar com outra identidade."));
-            for (const QString &ajuste : AjustesParte)
-                Executa(ajuste, {}, &aux);
-        } catch (...) {
+        // A kept session the server ended meanwhile shows as broken at its
+        // first statement: once, a new one in its place, rather than this
+        // part waiting for the report's own session.
+        for (bool refeita = false;; refeita = true) {
+            const bool guardada = aux.Conectado();
             try {
-                throw;
-            } catch (const std::exception &e) {
-                qWarning("Consulta em partes: sessão auxiliar indisponível (%s); a parte %d lida na principal.", e.what(), k);
+                t.emplace(&aux);
+                Executa(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"), {}, &aux);
+                Executa(QStringLiteral("SET TRANSACTION SNAPSHOT '%1'").arg(instantaneo), {}, &aux);
+                const auto quem = [&aux] {
+                    QSqlQuery q = Executa(QStringLiteral("SELECT quote_ident(session_user), quote_ident(current_user)"), {}, &aux);
+                    q.next();
+                    return std::pair{q.value(0).toString(), q.value(1).toString()};
+                };
+                // A session that may take another's identity (a superuser's, in
+                // tests) takes this one's; any other must already be it. Checked
+                // on every use: a kept session is only ever its own login's.
+                if (quem().first != sessao)
+                    Executa(QStringLiteral("SET LOCAL SESSION AUTHORIZATION %1").arg(sessao), {}, &aux);
+                if (quem().second != papel)
+                    Executa(QStringLiteral("SET LOCAL ROLE %1").arg(papel), {}, &aux);
+                if (quem() != std::pair{sessao, papel})
+                    throw EErro(QStringLiteral("Sessão auxiliar com outra identidade."));
+                for (const QString &ajuste : AjustesParte)
+                    Executa(ajuste, {}, &aux);
+                break;
             } catch (...) {
+                t.reset();
+                const bool caiu = guardada && !aux.Conectado();
+                // A session that failed here (ended by the server, another
+                // identity) is not kept.
+                aux.Fecha();
+                if (caiu && !refeita)
+                    continue;
+            try {
+                    throw;
+                } catch (const std::exception &e) {
+                    qWarning("Consulta em partes: sessão auxiliar indisponível (%s); a parte %d lida na principal.", e.what(), k);
+                } catch (...) {
+                }
+                naPrincipal[size_t(k)] = true;
+                return;
             }
-            // A session that failed here (ended by the server, another
-            // identity) is not kept.
-            t.reset();
-            aux.Fecha();
-            naPrincipal[size_t(k)] = true;
-            return;
         }
         leParte(k, &aux);
         t->Confirma();
@@ -380,12 +396,14 @@ void TConsultaPartes::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVec
     tipos = (comLinhas ? comLinhas : &lidos[0])->Tipos;
     linhas.reserve(total);
     std::vector<int> inicios;
+    std::vector<const std::vector<int64_t> *> chaves;
     for (TLido &l : lidos) {
         inicios.push_back(int(linhas.size()));
+        chaves.push_back(&l.Chaves);
         for (Registro &r : l.Linhas)
             linhas.push_back(std::move(r));
         l.Linhas.clear();
     }
-    Intercala(nomes, tipos, linhas, inicios);
+    Intercala(nomes, tipos, linhas, inicios, chaves);
     m_partesLidas = Partes;
 }

@@ -616,14 +616,7 @@ private slots:
         f.InQuebrarVendedor = true;
         const QStringList todas{"1|100,00|85,50|3,42|4,00|10%+5%", "1|125,00|96,19|9,62|10,00|12,50+10%+5%",
                                 "2|100,00|100,00|5,00|5,00|", "3|80,00|0,00|0,00|5,00|100%"};
-        const auto vivos = [](const QList<int> &processos) {
-            QVariantList p;
-            for (int x : processos)
-                p << x;
-            return ValorUnico(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ANY(CAST(:p AS INTEGER[]))"),
-                              {{QStringLiteral("p"), p}})
-                .toInt();
-        };
+        const auto vivos = [](const QList<int> &processos) { return Vivos(processos); };
         QList<int> livres, vinculadas;
         const auto le = [&](QList<int> &processos) {
             TRelVendasSintetico r;
@@ -675,6 +668,62 @@ private slots:
         m_sessao->Login->ADOConexao.Fecha();
         QVERIFY(TConsultaPartes::ProcessosGuardados().isEmpty());
         QTRY_COMPARE(vivos(depois), 0);
+    }
+
+    // Kept sessions ended by the server between two reports: each part
+    // opens one new session in place of its own, so no part falls to the
+    // report's session (which would warn), and the new sessions are kept
+    // for the next report; untied and tied.
+    void sessoesEncerradasRefeitas()
+    {
+        const TPartesPadrao emTres(3, 0);
+        TFiltroVendas f = Marco();
+        f.InQuebrarVendedor = true;
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("lida na principal")));
+        // The server's own superuser ends them: a tied login may not.
+        TConexao administrador(QStringLiteral("administrador"), TConexao::TPapel::Auxiliar);
+        administrador.DefineGancho(m_sessao->Login->ADOConexao.GanchoConexao());
+        const auto [livre, dela] = LeLivreEVinculado(*m_sessao->Login, 1, {10}, [&] {
+            {
+                TRelVendasSintetico primeiro;
+                primeiro.Monta({}, f);
+            }
+            const QList<int> antes = TConsultaPartes::ProcessosGuardados();
+            for (int p : antes)
+                ValorUnico(QStringLiteral("SELECT pg_terminate_backend(:p)"), {{QStringLiteral("p"), p}}, &administrador);
+            const bool encerradas = QTest::qWaitFor([&] { return Vivos(antes, &administrador) == 0; }, 5000);
+            TRelVendasSintetico r;
+            r.Monta({}, f);
+            const QList<int> depois = TConsultaPartes::ProcessosGuardados();
+            int novas = 0;
+            for (int p : depois)
+                novas += antes.contains(p) ? 0 : 1;
+            QStringList l = LinhasDe(r);
+            l << QStringLiteral("%1 encerradas %2, %3 partes; depois %4 sessoes, %5 novas, %6 vivas")
+                     .arg(antes.size())
+                     .arg(encerradas)
+                     .arg(r.qVendas.PartesLidas())
+                     .arg(depois.size())
+                     .arg(novas)
+                     .arg(Vivos(depois, &administrador));
+            return l;
+        });
+        const QString estado = QStringLiteral("2 encerradas 1, 3 partes; depois 2 sessoes, 2 novas, 2 vivas");
+        QCOMPARE(livre, (QStringList{"1|100,00|85,50|3,42|4,00|10%+5%", "1|125,00|96,19|9,62|10,00|12,50+10%+5%",
+                                     "2|100,00|100,00|5,00|5,00|", "3|80,00|0,00|0,00|5,00|100%", estado}));
+        QCOMPARE(dela, (QStringList{"1|100,00|85,50|3,42|4,00|10%+5%", "1|125,00|96,19|9,62|10,00|12,50+10%+5%", estado}));
+    }
+
+private:
+    // Server processes among these still alive.
+    static int Vivos(const QList<int> &processos, TConexao *c = nullptr)
+    {
+        QVariantList p;
+        for (int x : processos)
+            p << x;
+        return ValorUnico(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ANY(CAST(:p AS INTEGER[]))"),
+                          {{QStringLiteral("p"), p}}, c)
+            .toInt();
     }
 };
 

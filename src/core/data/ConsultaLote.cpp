@@ -291,14 +291,22 @@ std::vector<TLugarOrdem> JuntaTrechos(std::vector<std::vector<TLugarOrdem>> trec
 
 // Rows handed over whole to their new places: copying every row's values
 // to new memory, and freeing the old, took longer than the sort.
+// `chaves`, when given, gets each row's k keys in the new order.
 template <class Registro>
-void Permuta(QVector<Registro> &linhas, const std::vector<TLugarOrdem> &ordem)
+void Permuta(QVector<Registro> &linhas, const std::vector<TLugarOrdem> &ordem, std::vector<int64_t> *chaves = nullptr,
+             size_t k = 0)
 {
     QVector<Registro> ordenadas(linhas.size());
     Registro *novas = ordenadas.data(), *velhas = linhas.data();
+    if (chaves)
+        chaves->resize(ordem.size() * k);
+    int64_t *destino = chaves ? chaves->data() : nullptr;
     EmPartes(int(linhas.size()), [&](int inicio, int fim) {
-        for (int p = inicio; p < fim; ++p)
+        for (int p = inicio; p < fim; ++p) {
             novas[p] = std::move(velhas[ordem[size_t(p)].Lugar]);
+            if (destino)
+                std::copy_n(ordem[size_t(p)].Chaves, k, destino + size_t(p) * k);
+        }
     });
     linhas = std::move(ordenadas);
 }
@@ -453,6 +461,7 @@ QByteArray ComMarcadoresDoServidor(const QString &sql, QStringList *nomes)
 void TConsultaLote::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas)
 {
     m_ordenouAoChegar = false;
+    ChavesOrdem.clear();
     if (AoChegar && BuscaAoChegar(nomes, tipos, linhas))
         return;
     QSqlQuery q = Executa(SQL, Parametros, Conexao);
@@ -464,7 +473,7 @@ void TConsultaLote::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVecto
     const auto termina = [&] {
         Junta(tabelas, colunas, linhas);
         if (!Ordem.isEmpty())
-            Ordena(nomes, tipos, linhas);
+            Ordena(nomes, tipos, linhas, {}, {}, GuardaChaves ? &ChavesOrdem : nullptr);
     };
     PGresult *r = ResultadoPq(q);
     const int total = r ? PQntuples(r) : 0;
@@ -581,7 +590,7 @@ void TConsultaLote::JuntaEOrdena(QStringList &nomes, QVector<TTipoCampo> &tipos,
         });
     Junta(tabelas, colunas, linhas);
     if (!Ordem.isEmpty())
-        Ordena(nomes, tipos, linhas);
+        Ordena(nomes, tipos, linhas, {}, {}, GuardaChaves ? &ChavesOrdem : nullptr);
 }
 
 int TConsultaLote::Colunas(const QSqlRecord &rec, QStringList &nomes, QVector<TTipoCampo> &tipos)
@@ -675,16 +684,20 @@ void TConsultaLote::Junta(const std::vector<TTabelaJuncao> &tabelas, int colunas
 }
 
 void TConsultaLote::Intercala(const QStringList &nomes, const QVector<TTipoCampo> &tipos, QVector<Registro> &linhas,
-                              const std::vector<int> &inicios) const
+                              const std::vector<int> &inicios, const std::vector<const std::vector<int64_t> *> &chaves) const
 {
     std::vector<std::pair<int, int>> trechos;
+    std::vector<const std::vector<int64_t> *> seus;
     for (size_t k = 0; k < inicios.size(); ++k) {
         const int fim = k + 1 < inicios.size() ? inicios[k + 1] : int(linhas.size());
-        if (fim > inicios[k])
+        if (fim > inicios[k]) {
             trechos.emplace_back(inicios[k], fim);
+            if (!chaves.empty())
+                seus.push_back(chaves[k]);
+        }
     }
     if (!Ordem.isEmpty() && trechos.size() > 1)
-        Ordena(nomes, tipos, linhas, std::move(trechos));
+        Ordena(nomes, tipos, linhas, std::move(trechos), seus);
 }
 
 void TConsultaLote::ColunasDaOrdem(const QStringList &nomes, const QVector<TTipoCampo> &tipos, std::vector<int> &colunas,
@@ -701,22 +714,33 @@ void TConsultaLote::ColunasDaOrdem(const QStringList &nomes, const QVector<TTipo
 }
 
 void TConsultaLote::Ordena(const QStringList &nomes, const QVector<TTipoCampo> &tipos, QVector<Registro> &linhas,
-                           std::vector<std::pair<int, int>> ordenados) const
+                           std::vector<std::pair<int, int>> ordenados, std::vector<const std::vector<int64_t> *> chavesDados,
+                           std::vector<int64_t> *guarda) const
 {
     TColunasOrdem colunas;
     ColunasDaOrdem(nomes, tipos, colunas.Colunas, colunas.Tipos);
     const size_t k = colunas.Numeros(), n = size_t(linhas.size());
-    std::vector<int64_t> chaves(n * k);
+    for (size_t t = 0; t < chavesDados.size(); ++t)
+        if (chavesDados.size() != ordenados.size() || !chavesDados[t]
+            || chavesDados[t]->size() != size_t(ordenados[t].second - ordenados[t].first) * k) {
+            chavesDados.clear();
+            break;
+        }
+    std::vector<int64_t> chaves(chavesDados.empty() ? n * k : 0);
     const Registro *base = linhas.constData();
     // Slices put in order on several threads (or given in order), then
     // merged: ties keep the statement's order, the row's place being the
     // last key.
     std::vector<std::vector<TLugarOrdem>> trechos;
     std::mutex guardaTrechos;
-    const auto trecho = [&](int inicio, int fim, bool ordena) {
+    const auto trecho = [&](int inicio, int fim, bool ordena, const int64_t *dados) {
         std::vector<TLugarOrdem> meu;
         meu.reserve(size_t(fim - inicio));
         for (int l = inicio; l < fim; ++l) {
+            if (dados) {
+                meu.push_back({dados + size_t(l - inicio) * k, l});
+                continue;
+            }
             ChavesDaLinha(base[l].constData(), colunas, &chaves[size_t(l) * k], false);
             meu.push_back({&chaves[size_t(l) * k], l});
         }
@@ -726,10 +750,13 @@ void TConsultaLote::Ordena(const QStringList &nomes, const QVector<TTipoCampo> &
         trechos.push_back(std::move(meu));
     };
     if (ordenados.empty())
-        EmPartes(int(n), [&](int inicio, int fim) { trecho(inicio, fim, true); });
+        EmPartes(int(n), [&](int inicio, int fim) { trecho(inicio, fim, true, nullptr); });
     else
-        EmParalelo(int(ordenados.size()), [&](int t) { trecho(ordenados[size_t(t)].first, ordenados[size_t(t)].second, false); });
-    Permuta(linhas, JuntaTrechos(std::move(trechos), k));
+        EmParalelo(int(ordenados.size()), [&](int t) {
+            trecho(ordenados[size_t(t)].first, ordenados[size_t(t)].second, false,
+                   chavesDados.empty() ? nullptr : chavesDados[size_t(t)]->data());
+        });
+    Permuta(linhas, JuntaTrechos(std::move(trechos), k), guarda, k);
 }
 
 namespace {
@@ -1395,11 +1422,12 @@ bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos
         TColunasOrdem agora;
         ColunasDaOrdem(nomes, tipos, agora.Colunas, agora.Tipos);
         if (agora.Tipos == ordemCedo.Tipos && agora.Colunas == ordemCedo.Colunas) {
-            Permuta(linhas, JuntaTrechos(std::move(trechosCedo), numerosOrdem));
+            Permuta(linhas, JuntaTrechos(std::move(trechosCedo), numerosOrdem), GuardaChaves ? &ChavesOrdem : nullptr,
+                    numerosOrdem);
             m_ordenouAoChegar = true;
             return true;
         }
     }
-    Ordena(nomes, tipos, linhas);
+    Ordena(nomes, tipos, linhas, {}, {}, GuardaChaves ? &ChavesOrdem : nullptr);
     return true;
 }

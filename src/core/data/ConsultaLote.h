@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QSqlRecord>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -76,8 +77,14 @@ protected:
     // Rows made of runs each already in Ordem's order (run k from inicios[k]
     // to the next run's start) put in that one order; ties keep the rows'
     // places, as one sort of them all would.
+    // `chaves`, when given, holds each run's keys as its read kept them
+    // (ChavesOrdem), so they are not worked out again.
     void Intercala(const QStringList &nomes, const QVector<TTipoCampo> &tipos, QVector<Registro> &linhas,
-                   const std::vector<int> &inicios) const;
+                   const std::vector<int> &inicios, const std::vector<const std::vector<int64_t> *> &chaves = {}) const;
+    // Set before a read put in Ordem's order: the rows' keys are kept in
+    // ChavesOrdem, a row's after another's as the rows stand, for Intercala.
+    bool GuardaChaves = false;
+    std::vector<int64_t> ChavesOrdem;
 
 private:
     bool m_ordenouAoChegar = false;
@@ -93,8 +100,12 @@ private:
     bool BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas);
     void Junta(const std::vector<TTabelaJuncao> &tabelas, int colunas, QVector<Registro> &linhas) const;
     // `ordenados`: runs of rows already in order, only to be merged.
+    // `chavesDados`: each run's keys, when kept (worked out again unless
+    // every run's are there). `guarda`: where the keys go, in the rows' new
+    // order.
     void Ordena(const QStringList &nomes, const QVector<TTipoCampo> &tipos, QVector<Registro> &linhas,
-                std::vector<std::pair<int, int>> ordenados = {}) const;
+                std::vector<std::pair<int, int>> ordenados = {}, std::vector<const std::vector<int64_t> *> chavesDados = {},
+                std::vector<int64_t> *guarda = nullptr) const;
     // The columns of Ordem and their types; throws for a column not there
     // or not of a type put in order here.
     void ColunasDaOrdem(const QStringList &nomes, const QVector<TTipoCampo> &tipos, std::vector<int> &colunas,
