@@ -105,6 +105,14 @@ TCondicoes &FiltrosPedido(TCondicoes &c, const TFiltroVendas &f)
     g.InTrocas = 2;
     return FiltrosEntregas(c, g);
 }
+
+// A part's range of order codes held on the installments as on the orders,
+// so each part reaches only its own installments. The range is given over
+// the lines' alias, I, which this statement names PP.
+QString CondicaoParcelas(const QString &parte)
+{
+    return QString(parte).replace(QLatin1String("I.CdPedido"), QLatin1String("PP.CdPedido"));
+}
 } // namespace
 
 TRelComissoes::TRelComissoes(QObject *dono)
@@ -123,7 +131,7 @@ QStringList TRelComissoes::AjustesConsulta(int Tipo)
     return ajustes;
 }
 
-QString TRelComissoes::Sql(int Tipo, const TFiltroVendas &f, TParametros &p)
+QString TRelComissoes::Sql(int Tipo, const TFiltroVendas &f, TParametros &p, const QString &parte)
 {
     static const char *aberta[] = {"COALESCE(PP.VlComissao, 0) - COALESCE(PP.VlComissaoPaga, 0)",
                                    "COALESCE(PP.VlComissao2, 0) - COALESCE(PP.VlComissao2Paga, 0)"};
@@ -193,9 +201,22 @@ QString TRelComissoes::Sql(int Tipo, const TFiltroVendas &f, TParametros &p)
                " JOIN Pedidos P ON P.CdPedido = PP.CdPedido"
                " JOIN Clientes C ON C.CdCliente = P.CdCliente"
                " JOIN Fornecedores F ON F.CdFornecedor = P.CdFornecedor%3"
-               " WHERE TRUE%4")
+               " WHERE TRUE%4%5")
         .arg(colunas, juncao, regioes ? QStringLiteral(" JOIN Cidades CI ON CI.CdCidade = C.CdCidade") : QString(),
-             c.E());
+             c.E(), CondicaoParcelas(parte));
+}
+
+QString TRelComissoes::SqlPedidos(const TFiltroVendas &f, TParametros &p)
+{
+    // The orders closed in the year up to the period's end: a year's
+    // orders are a range of codes, and bounds over all the orders would
+    // leave most parts empty. Only the parts' sizes follow from it, not
+    // which rows they read: testing each sampled order for an installment
+    // in the period made the sample five times as slow.
+    p = TParametros();
+    p.Adiciona(QStringLiteral("DtDesde"), f.DtInicial.addYears(-1));
+    p.Adiciona(QStringLiteral("DtFinal"), f.DtFinal);
+    return QStringLiteral(" AND P.DtFechamento > :DtDesde AND P.DtFechamento <= :DtFinal AND P.PcFaturamento > 0");
 }
 
 // An agent without a name has no rank and sorts last by code, as an order
@@ -412,6 +433,17 @@ bool TRelComissoes::Monta(const QStringList &Cabecalho, int Tipo, const TFiltroV
     // rest: the received sums and, as COPY's text lines, the open kind's
     // hundreds of thousands of installments too.
     qComissoes.AoChegar = true;
+    // The open kind of a year in parts, side by side (TConsultaPartes): a
+    // year's installments are a few hundred thousand rows, which one
+    // statement's process sends alone.
+    qComissoes.SqlParte = nullptr;
+    if (Tipo == 0)
+        qComissoes.SqlParte = [Tipo, Filtro](const QString &condicao) {
+            TParametros p;
+            return Sql(Tipo, Filtro, p, condicao);
+        };
+    qComissoes.Pedidos = SqlPedidos(Filtro, qComissoes.ParametrosPedidos);
+    qComissoes.AjustesParte = AjustesConsulta(Tipo);
     qComissoes.AbreInstantaneo(AjustesConsulta(Tipo));
     auto campo = [this](const char *n) { return &qComissoes.FieldByName(QLatin1String(n)); };
     const bool aberta = Tipo == 0;
