@@ -19,6 +19,59 @@ struct TColuna {
 const TColuna cPedido{0, 13}, cData{14, 14}, cCliente{29, 58}, cVencto{88, 14}, cParcela{103, 11},
     cValor{115, 20}, cPrevisao{136, 20}, cRecebido{157, 19.4}, cDtComissao{178, 14};
 
+// The texts one element has shown, by the number that holds each. A year's
+// rows ask once per row and column; where the numbers lie close together
+// (days, the clients' and installments' codes: PorLugar) a text is found by
+// its place in a table, which costs far less than a hash look-up. Amounts,
+// spread wide, and numbers far from the first met are hashed.
+class TTextosGuardados {
+public:
+    bool PorLugar = false;
+    const QString *Acha(qint64 chave) const
+    {
+        const quint64 i = quint64(chave) - m_base;
+        if (i < m_tabela.size())
+            return m_tabela[i].Tem ? &m_tabela[i].Texto : nullptr;
+        const auto visto = m_outros.constFind(chave);
+        return visto == m_outros.cend() ? nullptr : &*visto;
+    }
+    void Guarda(qint64 chave, const QString &texto)
+    {
+        if (m_quantos >= Limite)
+            return;
+        // Codes from 0; a day from some years before the first one met.
+        if (m_quantos++ == 0)
+            m_base = chave >= 0 && chave < Janela ? 0 : quint64(chave) - quint64(Antes);
+        const quint64 i = quint64(chave) - m_base;
+        if (!PorLugar || i >= quint64(Janela)) {
+            m_outros.insert(chave, texto);
+            return;
+        }
+        if (i >= m_tabela.size())
+            m_tabela.resize(std::min<size_t>(std::max<size_t>(i + 1, m_tabela.size() * 2), Janela));
+        m_tabela[i] = {texto, true};
+    }
+    void Limpa()
+    {
+        m_tabela.clear();
+        m_outros.clear();
+        m_quantos = 0;
+        m_base = 0;
+    }
+
+private:
+    static constexpr qint64 Janela = qint64(1) << 18, Antes = 4096;
+    static constexpr qsizetype Limite = 200000;
+    struct TGuardado {
+        QString Texto;
+        bool Tem = false;
+    };
+    std::vector<TGuardado> m_tabela;
+    QHash<qint64, QString> m_outros;
+    quint64 m_base = 0;
+    qsizetype m_quantos = 0;
+};
+
 // A text printed on every row: the item (font, alignment, colour) is worked
 // out once per rendering and copied, the text comes from the row.
 class TTextoLinha : public TRelTextoBase {
@@ -30,11 +83,13 @@ public:
     // each is written, measured, and cut where too wide, once; a number is
     // found far cheaper than a text is made or measured.
     std::function<qint64()> ChaveTexto;
+    // Its numbers lie close together (see TTextosGuardados).
+    void ChavesProximas() { m_mostrados.PorLugar = true; }
     QString TextoAtual() const override { return Texto(); }
     void Renova()
     {
         m_pronto = false;
-        m_mostrados.clear();
+        m_mostrados.Limpa();
     }
     void Imprime(TRelatorio &rel, std::vector<TItemPagina> &itens, QPointF origem) override
     {
@@ -44,13 +99,11 @@ public:
         }
         const bool lembra = bool(ChaveTexto);
         const qint64 chave = lembra ? ChaveTexto() : 0;
-        if (lembra) {
-            const auto visto = m_mostrados.constFind(chave);
-            if (visto != m_mostrados.cend()) {
+        if (lembra)
+            if (const QString *visto = m_mostrados.Acha(chave)) {
                 Copia(itens, origem, *visto);
                 return;
             }
-        }
         QString texto = Texto();
         // A text wider than its column (a long client name) is fitted as
         // any other: cut at a word, or an amount shrunk.
@@ -61,17 +114,16 @@ public:
             // of this element's font at its place: a text cut to fit (an
             // amount shrunk, or warned of, is fitted every time).
             if (lembra && itens.size() == antes + 1 && !TextoEhValor(texto) && itens.back().Fonte == m_modelo.Fonte
-                && itens.back().Ret == Ret.translated(origem) && m_mostrados.size() < LimiteTextos)
-                m_mostrados.insert(chave, itens.back().Texto);
+                && itens.back().Ret == Ret.translated(origem))
+                m_mostrados.Guarda(chave, itens.back().Texto);
             return;
         }
-        if (lembra && m_mostrados.size() < LimiteTextos)
-            m_mostrados.insert(chave, texto);
+        if (lembra)
+            m_mostrados.Guarda(chave, texto);
         Copia(itens, origem, std::move(texto));
     }
 
 private:
-    static constexpr qsizetype LimiteTextos = 200000;
     // Copied straight into the page: no item in between.
     void Copia(std::vector<TItemPagina> &itens, QPointF origem, QString texto)
     {
@@ -81,7 +133,7 @@ private:
     }
     TItemPagina m_modelo;
     bool m_pronto = false;
-    QHash<qint64, QString> m_mostrados;
+    TTextosGuardados m_mostrados;
 };
 
 } // namespace
@@ -297,7 +349,9 @@ void TRelComissoes::MontaBandas()
     // installment's. The row's days and amounts are read once, by the
     // detail's check below, which runs before its texts.
     auto data = [this, texto](const TColuna &c, int i) {
-        texto(c, esq, [this, i] { return TextoDia(i); })->ChaveTexto = [this, i] { return m_dias[i]; };
+        TTextoLinha *t = texto(c, esq, [this, i] { return TextoDia(i); });
+        t->ChaveTexto = [this, i] { return m_dias[i]; };
+        t->ChavesProximas();
     };
     auto valor = [this, texto](const TColuna &c, int i) {
         TTextoLinha *t = texto(c, dir, [this, i] { return FormataNumero(Formato, m_valores[i]); });
@@ -307,12 +361,14 @@ void TRelComissoes::MontaBandas()
     // An order's number comes back on a few rows far apart: written each time.
     texto(cPedido, esq, [this] { return m_c.CdPedido->AsString(); });
     data(cData, 0);
-    texto(cCliente, esq, [this] { return m_c.DsCliente->AsString(); })->ChaveTexto = [this] {
-        return m_c.CdCliente->AsLargeInt();
-    };
+    TTextoLinha *cliente = texto(cCliente, esq, [this] { return m_c.DsCliente->AsString(); });
+    cliente->ChaveTexto = [this] { return m_c.CdCliente->AsLargeInt(); };
+    cliente->ChavesProximas();
     data(cVencto, 1);
-    texto(cParcela, dir, [this] { return m_c.CdParcela->IsNull() ? QString() : m_c.CdParcela->AsString(); })
-        ->ChaveTexto = [this] { return m_c.CdParcela->IsNull() ? SemValor : m_c.CdParcela->AsLargeInt(); };
+    TTextoLinha *parcela =
+        texto(cParcela, dir, [this] { return m_c.CdParcela->IsNull() ? QString() : m_c.CdParcela->AsString(); });
+    parcela->ChaveTexto = [this] { return m_c.CdParcela->IsNull() ? SemValor : m_c.CdParcela->AsLargeInt(); };
+    parcela->ChavesProximas();
     valor(cValor, 0);
     TTextoLinha *previsao = valor(cPrevisao, 1);
     valor(cRecebido, 2);

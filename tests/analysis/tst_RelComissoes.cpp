@@ -400,6 +400,52 @@ private slots:
         QCOMPARE(lidas.second, ana);
     }
 
+    // Each text is kept by its number: a client's by its code, a date's by
+    // its day. A client whose code lies far past the others' and an order
+    // closed years before the first one printed are kept apart from the
+    // rest, and each line still shows its own client, dates and amounts,
+    // untied and tied to agent 1 (who serves that client too).
+    void textosGuardadosLonge()
+    {
+        for (const char *sql : {
+                 "INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, InStatus, InTipo, CdRepresentante) VALUES"
+                 " (300001, 'LOJA LONGE', 'LONGE', 1, 0, 1)",
+                 "INSERT INTO Pedidos (CdPedido, CdCliente, CdFornecedor, CdRepresentante, InStatus, DtFechamento,"
+                 " PcFaturamento, PcComissao) VALUES (30, 300001, 1, 1, 1, '2010-05-04', 100, 10),"
+                 " (31, 10, 1, 1, 1, '2026-03-01', 100, 10)",
+                 "INSERT INTO Parcpedi (CdPedido, CdParcela, DtVencimento, VlParcela, VlComissao, VlComissaoPaga,"
+                 " VlComissao2, VlComissao2Paga) VALUES (30, 1, '2026-03-06', 300, 30, 0, 9, 0),"
+                 " (30, 2, '2026-03-07', 300, 30, 0, 9, 0), (31, 1, '2026-03-05', 310, 31, 0, 9.30, 0)"})
+            Executa(QString::fromUtf8(sql));
+        const auto apaga = qScopeGuard([] {
+            for (const char *sql : {"DELETE FROM Parcpedi WHERE CdPedido IN (30, 31)",
+                                    "DELETE FROM Pedidos WHERE CdPedido IN (30, 31)",
+                                    "DELETE FROM Clientes WHERE CdCliente = 300001"})
+                Executa(QString::fromUtf8(sql));
+        });
+        const auto lidas = LidasLiquidas(0, [](TRelComissoes &r) {
+            const auto paginas = r.Prepara(r.qComissoes);
+            QStringList l = LinhasImpressas(*paginas, 0);
+            // The client's column, in print order.
+            for (const TPaginaRelatorio &pagina : paginas->Paginas)
+                for (const TItemPagina &i : pagina.Itens)
+                    if (qFuzzyCompare(i.Ret.width(), 58.0) && i.Texto != QStringLiteral("Cliente"))
+                        l << i.Texto;
+            return l;
+        });
+        const QStringList linhas{"31/1 01/03/26 05/03/26 310,00 21,70 0,00 05/03/26",
+                                 "30/1 04/05/10 06/03/26 300,00 21,00 0,00 06/03/26",
+                                 "30/2 04/05/10 07/03/26 300,00 21,00 0,00 07/03/26",
+                                 "1/1 01/03/26 10/03/26 1.000,00 42,00 0,00 10/03/26",
+                                 "1/2 01/03/26 20/03/26 1.000,00 70,00 0,00 20/03/26",
+                                 "2/1 02/03/26 15/03/26 500,50 -7,51 0,00 15/03/26"};
+        const QString a = QStringLiteral("LOJA A LTDA (LOJA A)"), longe = QStringLiteral("LOJA LONGE (LONGE)");
+        const QStringList clientes{a, longe, longe, a, a, QStringLiteral("LOJA B LTDA (LOJA B)")};
+        QCOMPARE(lidas.first, linhas + QStringList{"3/1 03/03/26 05/03/26 2.000,00 0,01 0,00 05/03/26"} + clientes
+                                  + QStringList{a});
+        QCOMPARE(lidas.second, linhas + clientes);
+    }
+
     // Kinds 6 and 7 through the filter window: groups, footers and summary.
     void comissoesPelaJanela()
     {
