@@ -20,6 +20,59 @@ struct TColuna {
 const TColuna cPedido{0, 13}, cData{14, 14}, cCliente{29, 58}, cVencto{88, 14}, cParcela{103, 11},
     cValor{115, 20}, cPrevisao{136, 20}, cRecebido{157, 19.4}, cDtComissao{178, 14};
 
+// The texts one element has shown, by the number that holds each. A year's
+// rows ask once per row and column; where the numbers lie close together
+// (days, the clients' and installments' codes: PorLugar) a text is found by
+// its place in a table, which costs far less than a hash look-up. Amounts,
+// spread wide, and numbers far from the first met go to a flat table by
+// number.
+class TTextosGuardados {
+public:
+    bool PorLugar = false;
+    const QString *Acha(qint64 chave) const
+    {
+        const quint64 i = quint64(chave) - m_base;
+        if (i < m_tabela.size())
+            return m_tabela[i].Tem ? &m_tabela[i].Texto : nullptr;
+        return m_outros.Procura(chave);
+    }
+    void Guarda(qint64 chave, const QString &texto)
+    {
+        if (m_quantos >= Limite)
+            return;
+        // Codes from 0; a day from some years before the first one met.
+        if (m_quantos++ == 0)
+            m_base = chave >= 0 && chave < Janela ? 0 : quint64(chave) - quint64(Antes);
+        const quint64 i = quint64(chave) - m_base;
+        if (!PorLugar || i >= quint64(Janela)) {
+            m_outros.Guarda(chave, texto);
+            return;
+        }
+        if (i >= m_tabela.size())
+            m_tabela.resize(std::min<size_t>(std::max<size_t>(i + 1, m_tabela.size() * 2), Janela));
+        m_tabela[i] = {texto, true};
+    }
+    void Limpa()
+    {
+        m_tabela.clear();
+        m_outros.Limpa();
+        m_quantos = 0;
+        m_base = 0;
+    }
+
+private:
+    static constexpr qint64 Janela = qint64(1) << 18, Antes = 4096;
+    static constexpr qsizetype Limite = 200000;
+    struct TGuardado {
+        QString Texto;
+        bool Tem = false;
+    };
+    std::vector<TGuardado> m_tabela;
+    TTextosPorNumero m_outros;
+    quint64 m_base = 0;
+    qsizetype m_quantos = 0;
+};
+
 // A text printed on every row: the item (font, alignment, colour) is worked
 // out once per rendering and copied, the text comes from the row.
 class TTextoLinha : public TRelTextoBase {
@@ -31,6 +84,8 @@ public:
     // each is written, measured, and cut where too wide, once; a number is
     // found far cheaper than a text is made or measured.
     std::function<qint64()> ChaveTexto;
+    // Its numbers lie close together (see TTextosGuardados).
+    void ChavesProximas() { m_mostrados.PorLugar = true; }
     QString TextoAtual() const override { return Texto(); }
     void Renova()
     {
@@ -45,12 +100,11 @@ public:
         }
         const bool lembra = bool(ChaveTexto);
         const qint64 chave = lembra ? ChaveTexto() : 0;
-        if (lembra) {
-            if (const QString *visto = m_mostrados.Procura(chave)) {
+        if (lembra)
+            if (const QString *visto = m_mostrados.Acha(chave)) {
                 Copia(itens, origem, *visto);
                 return;
             }
-        }
         QString texto = Texto();
         // A text wider than its column (a long client name) is fitted as
         // any other: cut at a word, or an amount shrunk.
@@ -61,17 +115,16 @@ public:
             // of this element's font at its place: a text cut to fit (an
             // amount shrunk, or warned of, is fitted every time).
             if (lembra && itens.size() == antes + 1 && !TextoEhValor(texto) && itens.back().Fonte == m_modelo.Fonte
-                && itens.back().Ret == Ret.translated(origem) && m_mostrados.Quantos() < LimiteTextos)
+                && itens.back().Ret == Ret.translated(origem))
                 m_mostrados.Guarda(chave, itens.back().Texto);
             return;
         }
-        if (lembra && m_mostrados.Quantos() < LimiteTextos)
+        if (lembra)
             m_mostrados.Guarda(chave, texto);
         Copia(itens, origem, std::move(texto));
     }
 
 private:
-    static constexpr qsizetype LimiteTextos = 200000;
     // Copied straight into the page: no item in between.
     void Copia(std::vector<TItemPagina> &itens, QPointF origem, QString texto)
     {
@@ -81,7 +134,7 @@ private:
     }
     TItemPagina m_modelo;
     bool m_pronto = false;
-    TTextosPorNumero m_mostrados;
+    TTextosGuardados m_mostrados;
 };
 
 } // namespace
@@ -105,6 +158,14 @@ TCondicoes &FiltrosPedido(TCondicoes &c, const TFiltroVendas &f)
     g.InTrocas = 2;
     return FiltrosEntregas(c, g);
 }
+
+// A part's range of order codes held on the installments as on the orders,
+// so each part reaches only its own installments. The range is given over
+// the lines' alias, I, which this statement names PP.
+QString CondicaoParcelas(const QString &parte)
+{
+    return QString(parte).replace(QLatin1String("I.CdPedido"), QLatin1String("PP.CdPedido"));
+}
 } // namespace
 
 TRelComissoes::TRelComissoes(QObject *dono)
@@ -123,7 +184,7 @@ QStringList TRelComissoes::AjustesConsulta(int Tipo)
     return ajustes;
 }
 
-QString TRelComissoes::Sql(int Tipo, const TFiltroVendas &f, TParametros &p)
+QString TRelComissoes::Sql(int Tipo, const TFiltroVendas &f, TParametros &p, const QString &parte)
 {
     static const char *aberta[] = {"COALESCE(PP.VlComissao, 0) - COALESCE(PP.VlComissaoPaga, 0)",
                                    "COALESCE(PP.VlComissao2, 0) - COALESCE(PP.VlComissao2Paga, 0)"};
@@ -193,9 +254,22 @@ QString TRelComissoes::Sql(int Tipo, const TFiltroVendas &f, TParametros &p)
                " JOIN Pedidos P ON P.CdPedido = PP.CdPedido"
                " JOIN Clientes C ON C.CdCliente = P.CdCliente"
                " JOIN Fornecedores F ON F.CdFornecedor = P.CdFornecedor%3"
-               " WHERE TRUE%4")
+               " WHERE TRUE%4%5")
         .arg(colunas, juncao, regioes ? QStringLiteral(" JOIN Cidades CI ON CI.CdCidade = C.CdCidade") : QString(),
-             c.E());
+             c.E(), CondicaoParcelas(parte));
+}
+
+QString TRelComissoes::SqlPedidos(const TFiltroVendas &f, TParametros &p)
+{
+    // The orders closed in the year up to the period's end: a year's
+    // orders are a range of codes, and bounds over all the orders would
+    // leave most parts empty. Only the parts' sizes follow from it, not
+    // which rows they read: testing each sampled order for an installment
+    // in the period made the sample five times as slow.
+    p = TParametros();
+    p.Adiciona(QStringLiteral("DtDesde"), f.DtInicial.addYears(-1));
+    p.Adiciona(QStringLiteral("DtFinal"), f.DtFinal);
+    return QStringLiteral(" AND P.DtFechamento > :DtDesde AND P.DtFechamento <= :DtFinal AND P.PcFaturamento > 0");
 }
 
 // An agent without a name has no rank and sorts last by code, as an order
@@ -276,7 +350,9 @@ void TRelComissoes::MontaBandas()
     // installment's. The row's days and amounts are read once, by the
     // detail's check below, which runs before its texts.
     auto data = [this, texto](const TColuna &c, int i) {
-        texto(c, esq, [this, i] { return TextoDia(i); })->ChaveTexto = [this, i] { return m_dias[i]; };
+        TTextoLinha *t = texto(c, esq, [this, i] { return TextoDia(i); });
+        t->ChaveTexto = [this, i] { return m_dias[i]; };
+        t->ChavesProximas();
     };
     auto valor = [this, texto](const TColuna &c, int i) {
         TTextoLinha *t = texto(c, dir, [this, i] { return FormataNumero(Formato, m_valores[i]); });
@@ -286,12 +362,14 @@ void TRelComissoes::MontaBandas()
     // An order's number comes back on a few rows far apart: written each time.
     texto(cPedido, esq, [this] { return m_c.CdPedido->AsString(); });
     data(cData, 0);
-    texto(cCliente, esq, [this] { return m_c.DsCliente->AsString(); })->ChaveTexto = [this] {
-        return m_c.CdCliente->AsLargeInt();
-    };
+    TTextoLinha *cliente = texto(cCliente, esq, [this] { return m_c.DsCliente->AsString(); });
+    cliente->ChaveTexto = [this] { return m_c.CdCliente->AsLargeInt(); };
+    cliente->ChavesProximas();
     data(cVencto, 1);
-    texto(cParcela, dir, [this] { return m_c.CdParcela->IsNull() ? QString() : m_c.CdParcela->AsString(); })
-        ->ChaveTexto = [this] { return m_c.CdParcela->IsNull() ? SemValor : m_c.CdParcela->AsLargeInt(); };
+    TTextoLinha *parcela =
+        texto(cParcela, dir, [this] { return m_c.CdParcela->IsNull() ? QString() : m_c.CdParcela->AsString(); });
+    parcela->ChaveTexto = [this] { return m_c.CdParcela->IsNull() ? SemValor : m_c.CdParcela->AsLargeInt(); };
+    parcela->ChavesProximas();
     valor(cValor, 0);
     TTextoLinha *previsao = valor(cPrevisao, 1);
     valor(cRecebido, 2);
@@ -412,6 +490,17 @@ bool TRelComissoes::Monta(const QStringList &Cabecalho, int Tipo, const TFiltroV
     // rest: the received sums and, as COPY's text lines, the open kind's
     // hundreds of thousands of installments too.
     qComissoes.AoChegar = true;
+    // The open kind of a year in parts, side by side (TConsultaPartes): a
+    // year's installments are a few hundred thousand rows, which one
+    // statement's process sends alone.
+    qComissoes.SqlParte = nullptr;
+    if (Tipo == 0)
+        qComissoes.SqlParte = [Tipo, Filtro](const QString &condicao) {
+            TParametros p;
+            return Sql(Tipo, Filtro, p, condicao);
+        };
+    qComissoes.Pedidos = SqlPedidos(Filtro, qComissoes.ParametrosPedidos);
+    qComissoes.AjustesParte = AjustesConsulta(Tipo);
     qComissoes.AbreInstantaneo(AjustesConsulta(Tipo));
     auto campo = [this](const char *n) { return &qComissoes.FieldByName(QLatin1String(n)); };
     const bool aberta = Tipo == 0;

@@ -6,7 +6,7 @@
 
 #include "UFiltroVendas.h"
 #include "URelVendasPadrao.h"
-#include "data/ConsultaLote.h"
+#include "UConsultaPartes.h"
 #include "data/Moeda.h"
 
 class TRelComissoes : public TRelVendasPadrao {
@@ -19,7 +19,12 @@ public:
     void Imprimir(const QStringList &Cabecalho, int Tipo, const TFiltroVendas &Filtro);
     bool Monta(const QStringList &Cabecalho, int Tipo, const TFiltroVendas &Filtro);
     // The statement, unordered: Monta puts its rows in the printed order.
-    static QString Sql(int Tipo, const TFiltroVendas &Filtro, TParametros &Parametros);
+    // `parte`: the condition keeping one range of order codes (as
+    // TConsultaPartes gives it), for one part of the rows.
+    static QString Sql(int Tipo, const TFiltroVendas &Filtro, TParametros &Parametros, const QString &parte = {});
+    // Conditions over Pedidos P of about the orders whose installments
+    // the statement reads, with their parameters: the parts' bounds.
+    static QString SqlPedidos(const TFiltroVendas &Filtro, TParametros &Parametros);
     // Settings of the transaction the statement of kind Tipo runs in:
     // compiling it costs more than it saves; the open installments of a year
     // are joined in memory (16 MB), while the received ones, a few payment
@@ -29,7 +34,7 @@ public:
     // The agents' and firms' names and ranks joined to the rows by the dataset.
     static const QString SqlVendedores, SqlFornecedores;
 
-    TConsultaLote qComissoes;
+    TConsultaPartes qComissoes;
 
 private:
     void MontaBandas();

@@ -7,6 +7,7 @@
 #include "Formatos.h"
 #include "UMensagens.h"
 #include "analysis/URelComissoes.h"
+#include "analysis/UConsultaPartes.h"
 #include "analysis/URelEntregas.h"
 #include "analysis/USelPedidos.h"
 #include "data/Sql.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -72,6 +74,37 @@ class TestRelComissoes : public QObject {
             }
         }
         return detalhes;
+    }
+
+    // March's commissions of kind `tipo` in the net view, as `le` takes them
+    // from the opened report (nothing when it found no rows), untied and
+    // tied to agent 1.
+    std::pair<QStringList, QStringList> LidasLiquidas(int tipo, const std::function<QStringList(TRelComissoes &)> &le)
+    {
+        TFiltroVendas f = Marco();
+        f.InComissao = 2;
+        return LeLivreEVinculado(*m_sessao->Login, 1, {10, 11}, [&] {
+            TRelComissoes r;
+            return r.Monta({}, tipo, f) ? le(r) : QStringList();
+        });
+    }
+
+    // The open net view of March read in three parts, untied and tied to
+    // agent 1, with the orders and installments `pedidos` and `parcelas`
+    // insert (taken out again after): the parts read, then each printed line.
+    std::pair<QStringList, QStringList> LidasEmPartes(const char *pedidos, const char *parcelas)
+    {
+        const TPartesPadrao emTres(3, 0);
+        Executa(QString::fromUtf8(pedidos));
+        const auto apaga = qScopeGuard([] {
+            for (const char *tabela : {"Parcpedi", "Pedidos"})
+                Executa(QStringLiteral("DELETE FROM %1 WHERE CdPedido > 6").arg(QLatin1String(tabela)));
+        });
+        Executa(QString::fromUtf8(parcelas));
+        return LidasLiquidas(0, [](TRelComissoes &r) {
+            return QStringList{QStringLiteral("partes %1").arg(r.qComissoes.PartesLidas())}
+                   + LinhasImpressas(*r.Prepara(r.qComissoes), 0);
+        });
     }
 
     static void Confere(const QString &t, const QList<const char *> &esperados)
@@ -284,13 +317,8 @@ private slots:
         struct TVolta {
             ~TVolta() { Executa(QStringLiteral("UPDATE Clientes SET DsCliente = 'LOJA B LTDA', DsFantasia = 'LOJA B' WHERE CdCliente = 11")); }
         } volta;
-        TFiltroVendas f = Marco();
-        f.InComissao = 2;
-        const auto lidas = LeLivreEVinculado(*m_sessao->Login, 1, {10, 11}, [&] {
+        const auto lidas = LidasLiquidas(tipo, [](TRelComissoes &r) {
             QStringList cliente;
-            TRelComissoes r;
-            if (!r.Monta({}, tipo, f))
-                return cliente;
             // The client's column, in print order.
             for (const TPaginaRelatorio &pagina : r.Prepara(r.qComissoes)->Paginas)
                 for (const TItemPagina &i : pagina.Itens)
@@ -300,6 +328,122 @@ private slots:
         });
         QCOMPARE(lidas.first, livre);
         QCOMPARE(lidas.second, vinculado);
+    }
+
+    // The open kind read in parts, each on a session of its own (forced on
+    // this small fixture): the window's reports as read in one statement,
+    // with the full-width names; then an order of a later part whose
+    // installment prints first (ANA LIMA, FIRMA A, due on 04/03) comes out
+    // in the report's order, not the parts', untied and tied to agent 1.
+    void emPartes()
+    {
+        const TPartesPadrao emTres(3, 0);
+        for (const auto &caso : {&TestRelComissoes::comissoesPelaJanela, &TestRelComissoes::comissoesVinculado,
+                                 &TestRelComissoes::paginasComNomesCheios}) {
+            (this->*caso)();
+            if (QTest::currentTestFailed())
+                return;
+        }
+        const auto lidas = LidasEmPartes(
+            "INSERT INTO Pedidos (CdPedido, CdCliente, CdFornecedor, CdRepresentante, InStatus, DtFechamento,"
+            " PcFaturamento, PcComissao) VALUES (7, 10, 1, 1, 1, '2026-03-02', 100, 10)",
+            "INSERT INTO Parcpedi (CdPedido, CdParcela, DtVencimento, VlParcela, VlComissao, VlComissaoPaga,"
+            " VlComissao2, VlComissao2Paga) VALUES (7, 1, '2026-03-04', 300, 30, 0, 9, 0)");
+        const QStringList ana{"partes 3", "7/1 02/03/26 04/03/26 300,00 21,00 0,00 04/03/26",
+                              "1/1 01/03/26 10/03/26 1.000,00 42,00 0,00 10/03/26",
+                              "1/2 01/03/26 20/03/26 1.000,00 70,00 0,00 20/03/26",
+                              "2/1 02/03/26 15/03/26 500,50 -7,51 0,00 15/03/26"};
+        QCOMPARE(lidas.first, ana + QStringList{"3/1 03/03/26 05/03/26 2.000,00 0,01 0,00 05/03/26"});
+        QCOMPARE(lidas.second, ana);
+    }
+
+    // Rows of one agent, firm and due date in every part, and a later
+    // part's rows printing before an earlier part's: the parts merged come
+    // out in the report's order (agent's name, agent, firm's name, due date,
+    // order, installment), worked out by hand. Agent 3 bears agent 2's name
+    // and follows him by code; an order without an agent prints last. The
+    // parts, by the 13 order codes closed up to March (5 left out, billed at
+    // 0 %): 1-6, 21-24 and 26-29 untied; the tied login sees agent 1's nine,
+    // 1-4, 6-22 and 24-29.
+    void partesIntercaladas()
+    {
+        Executa(QStringLiteral("INSERT INTO Represen (CdRepresentante, DsRepresentante) VALUES (3, 'BRUNO')"));
+        const auto semAgente = qScopeGuard([] { Executa(QStringLiteral("DELETE FROM Represen WHERE CdRepresentante = 3")); });
+        const auto lidas = LidasEmPartes(
+            "INSERT INTO Pedidos (CdPedido, CdCliente, CdFornecedor, CdRepresentante, InStatus, DtFechamento,"
+            " PcFaturamento, PcComissao) VALUES (21, 10, 1, 1, 1, '2026-03-04', 100, 10),"
+            " (22, 10, 2, 1, 1, '2026-03-04', 100, 10), (23, 10, 1, NULL, 1, '2026-03-04', 100, 10),"
+            " (24, 11, 1, 1, 1, '2026-03-04', 100, 10), (26, 10, 1, 2, 1, '2026-03-05', 100, 10),"
+            " (27, 10, 1, 1, 1, '2026-03-05', 100, 10), (28, 10, 1, 3, 1, '2026-03-05', 100, 10),"
+            " (29, 11, 1, 1, 1, '2026-03-05', 100, 10)",
+            "INSERT INTO Parcpedi (CdPedido, CdParcela, DtVencimento, VlParcela, VlComissao, VlComissaoPaga,"
+            " VlComissao2, VlComissao2Paga) VALUES (21, 1, '2026-03-12', 100, 10, 0, 3, 0),"
+            " (22, 1, '2026-03-12', 100, 10, 0, 0, 0), (23, 1, '2026-03-12', 230, 23, 0, 0, 0),"
+            " (24, 1, '2026-03-12', 200, 20, 0, 6, 0), (26, 1, '2026-03-12', 260, 26, 0, 2.60, 0),"
+            " (27, 1, '2026-03-12', 300, 30, 0, 9, 0), (28, 1, '2026-03-02', 280, 28, 0, 8.40, 0),"
+            " (29, 2, '2026-03-12', 450, 45, 0, 13.50, 0), (29, 1, '2026-03-11', 400, 40, 0, 12, 0)");
+        const QStringList ana{"partes 3",
+                              "1/1 01/03/26 10/03/26 1.000,00 42,00 0,00 10/03/26",
+                              "29/1 05/03/26 11/03/26 400,00 28,00 0,00 11/03/26",
+                              "21/1 04/03/26 12/03/26 100,00 7,00 0,00 12/03/26",
+                              "24/1 04/03/26 12/03/26 200,00 14,00 0,00 12/03/26",
+                              "27/1 05/03/26 12/03/26 300,00 21,00 0,00 12/03/26",
+                              "29/2 05/03/26 12/03/26 450,00 31,50 0,00 12/03/26",
+                              "1/2 01/03/26 20/03/26 1.000,00 70,00 0,00 20/03/26",
+                              "22/1 04/03/26 12/03/26 100,00 10,00 0,00 12/03/26",
+                              "2/1 02/03/26 15/03/26 500,50 -7,51 0,00 15/03/26"};
+        const QStringList outros{"3/1 03/03/26 05/03/26 2.000,00 0,01 0,00 05/03/26",
+                                 "26/1 05/03/26 12/03/26 260,00 23,40 0,00 12/03/26",
+                                 "28/1 05/03/26 02/03/26 280,00 19,60 0,00 02/03/26",
+                                 "23/1 04/03/26 12/03/26 230,00 23,00 0,00 12/03/26"};
+        QCOMPARE(lidas.first, ana + outros);
+        QCOMPARE(lidas.second, ana);
+    }
+
+    // Each text is kept by its number: a client's by its code, a date's by
+    // its day. A client whose code lies far past the others' and an order
+    // closed years before the first one printed are kept apart from the
+    // rest, and each line still shows its own client, dates and amounts,
+    // untied and tied to agent 1 (who serves that client too).
+    void textosGuardadosLonge()
+    {
+        for (const char *sql : {
+                 "INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, InStatus, InTipo, CdRepresentante) VALUES"
+                 " (300001, 'LOJA LONGE', 'LONGE', 1, 0, 1)",
+                 "INSERT INTO Pedidos (CdPedido, CdCliente, CdFornecedor, CdRepresentante, InStatus, DtFechamento,"
+                 " PcFaturamento, PcComissao) VALUES (30, 300001, 1, 1, 1, '2010-05-04', 100, 10),"
+                 " (31, 10, 1, 1, 1, '2026-03-01', 100, 10)",
+                 "INSERT INTO Parcpedi (CdPedido, CdParcela, DtVencimento, VlParcela, VlComissao, VlComissaoPaga,"
+                 " VlComissao2, VlComissao2Paga) VALUES (30, 1, '2026-03-06', 300, 30, 0, 9, 0),"
+                 " (30, 2, '2026-03-07', 300, 30, 0, 9, 0), (31, 1, '2026-03-05', 310, 31, 0, 9.30, 0)"})
+            Executa(QString::fromUtf8(sql));
+        const auto apaga = qScopeGuard([] {
+            for (const char *sql : {"DELETE FROM Parcpedi WHERE CdPedido IN (30, 31)",
+                                    "DELETE FROM Pedidos WHERE CdPedido IN (30, 31)",
+                                    "DELETE FROM Clientes WHERE CdCliente = 300001"})
+                Executa(QString::fromUtf8(sql));
+        });
+        const auto lidas = LidasLiquidas(0, [](TRelComissoes &r) {
+            const auto paginas = r.Prepara(r.qComissoes);
+            QStringList l = LinhasImpressas(*paginas, 0);
+            // The client's column, in print order.
+            for (const TPaginaRelatorio &pagina : paginas->Paginas)
+                for (const TItemPagina &i : pagina.Itens)
+                    if (qFuzzyCompare(i.Ret.width(), 58.0) && i.Texto != QStringLiteral("Cliente"))
+                        l << i.Texto;
+            return l;
+        });
+        const QStringList linhas{"31/1 01/03/26 05/03/26 310,00 21,70 0,00 05/03/26",
+                                 "30/1 04/05/10 06/03/26 300,00 21,00 0,00 06/03/26",
+                                 "30/2 04/05/10 07/03/26 300,00 21,00 0,00 07/03/26",
+                                 "1/1 01/03/26 10/03/26 1.000,00 42,00 0,00 10/03/26",
+                                 "1/2 01/03/26 20/03/26 1.000,00 70,00 0,00 20/03/26",
+                                 "2/1 02/03/26 15/03/26 500,50 -7,51 0,00 15/03/26"};
+        const QString a = QStringLiteral("LOJA A LTDA (LOJA A)"), longe = QStringLiteral("LOJA LONGE (LONGE)");
+        const QStringList clientes{a, longe, longe, a, a, QStringLiteral("LOJA B LTDA (LOJA B)")};
+        QCOMPARE(lidas.first, linhas + QStringList{"3/1 03/03/26 05/03/26 2.000,00 0,01 0,00 05/03/26"} + clientes
+                                  + QStringList{a});
+        QCOMPARE(lidas.second, linhas + clientes);
     }
 
     // Kinds 6 and 7 through the filter window: groups, footers and summary.
