@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QCoreApplication>
+#include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -19,7 +21,7 @@
 #include <thread>
 #include <libpq-fe.h>
 
-int TConsultaPartes::PartesPadrao = 4;
+int TConsultaPartes::PartesPadrao = 0;
 int TConsultaPartes::PedidosMinimosPadrao = 40000;
 
 namespace {
@@ -198,6 +200,11 @@ QList<int> TConsultaPartes::ProcessosGuardados()
     return r;
 }
 
+int TConsultaPartes::PartesAUsar() const
+{
+    return Partes > 0 ? Partes : std::clamp(QThread::idealThreadCount() / 2, 1, 4);
+}
+
 QString TConsultaPartes::CondicaoParte(const QList<qint64> &limites, int k)
 {
     // Each order code in exactly one part, with or without a bound on each side.
@@ -213,9 +220,12 @@ QString TConsultaPartes::CondicaoParte(const QList<qint64> &limites, int k)
 
 QList<qint64> TConsultaPartes::Limites(TConexao &c)
 {
+    const int partes = PartesAUsar();
+    if (partes < 2)
+        return {};
     QString quantis;
-    for (int k = 1; k < Partes; ++k)
-        quantis += QStringLiteral(", percentile_disc(%1) WITHIN GROUP (ORDER BY P.CdPedido)").arg(double(k) / Partes, 0, 'g', 17);
+    for (int k = 1; k < partes; ++k)
+        quantis += QStringLiteral(", percentile_disc(%1) WITHIN GROUP (ORDER BY P.CdPedido)").arg(double(k) / partes, 0, 'g', 17);
     const auto le = [&](bool amostra, qint64 &pedidos) {
         // One page in fifty, the same ones every time, bounds a large set
         // well enough; a small one is counted whole, which costs little.
@@ -228,7 +238,7 @@ QList<qint64> TConsultaPartes::Limites(TConexao &c)
         if (!q.next())
             return limites;
         pedidos = q.value(0).toLongLong();
-        for (int k = 1; k < Partes; ++k)
+        for (int k = 1; k < partes; ++k)
             limites << q.value(k).toLongLong();
         return limites;
     };
@@ -249,12 +259,13 @@ void TConsultaPartes::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVec
     TConexao &c = Conexao ? *Conexao : ConexaoAtual();
     // The parts read the snapshot of a transaction that keeps one for all
     // its statements: the report's own, at repeatable read.
-    if (!SqlParte || Partes < 2 || c.ProfundidadeTransacao < 1
+    if (!SqlParte || PartesAUsar() < 2 || c.ProfundidadeTransacao < 1
         || ValorUnico(QStringLiteral("SHOW transaction_isolation"), {}, &c).toString() != QLatin1String("repeatable read"))
         return TConsultaLote::Busca(nomes, tipos, linhas);
     const QList<qint64> limites = Limites(c);
     if (limites.isEmpty())
         return TConsultaLote::Busca(nomes, tipos, linhas);
+    const int partes = int(limites.size()) + 1;
 
     // Every session reads as this one's login and role, so the tie of a
     // login to an agent holds on each as it does here.
@@ -269,9 +280,9 @@ void TConsultaPartes::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVec
         AntesDasPartes();
     const TParametrosConexao parametros = c.GanchoConexao() ? c.GanchoConexao()() : TParametrosConexao{};
 
-    std::vector<TLido> lidos(static_cast<size_t>(Partes));
+    std::vector<TLido> lidos(static_cast<size_t>(partes));
     // Parts whose session did not open, read by this one once its own is in.
-    std::vector<char> naPrincipal(static_cast<size_t>(Partes), 0);
+    std::vector<char> naPrincipal(static_cast<size_t>(partes), 0);
     const auto leParte = [&](int k, TConexao *conexao) {
         TParte p;
         p.Conexao = conexao;
@@ -341,14 +352,14 @@ void TConsultaPartes::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVec
     };
     // Each other part on a kept session of this login, each on its own thread.
     std::shared_ptr<TSessoesGuardadas> guardadas;
-    std::vector<std::future<void>> outras(static_cast<size_t>(Partes));
-    std::vector<std::exception_ptr> erros(static_cast<size_t>(Partes));
+    std::vector<std::future<void>> outras(static_cast<size_t>(partes));
+    std::vector<std::exception_ptr> erros(static_cast<size_t>(partes));
     try {
-        guardadas = SessoesPara(c, parametros, sessao, papel, Partes - 1);
-        for (int k = 1; k < Partes; ++k)
+        guardadas = SessoesPara(c, parametros, sessao, papel, partes - 1);
+        for (int k = 1; k < partes; ++k)
             outras[size_t(k)] = guardadas->Sessoes[size_t(k - 1)]->Roda([&outra, k](TConexao &aux) { outra(k, aux); });
     } catch (...) {
-        for (int k = 1; k < Partes; ++k)
+        for (int k = 1; k < partes; ++k)
             if (!outras[size_t(k)].valid())
                 naPrincipal[size_t(k)] = true;
     }
@@ -361,7 +372,7 @@ void TConsultaPartes::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVec
     } catch (...) {
         erros[0] = std::current_exception();
     }
-    for (int k = 1; k < Partes; ++k)
+    for (int k = 1; k < partes; ++k)
         if (outras[size_t(k)].valid()) {
             try {
                 outras[size_t(k)].get();
@@ -372,7 +383,7 @@ void TConsultaPartes::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVec
     for (const std::exception_ptr &e : erros)
         if (e)
             std::rethrow_exception(e);
-    for (int k = 1; k < Partes; ++k)
+    for (int k = 1; k < partes; ++k)
         if (naPrincipal[size_t(k)])
             leParte(k, &c);
 
@@ -405,5 +416,5 @@ void TConsultaPartes::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVec
         l.Linhas.clear();
     }
     Intercala(nomes, tipos, linhas, inicios, chaves);
-    m_partesLidas = Partes;
+    m_partesLidas = partes;
 }

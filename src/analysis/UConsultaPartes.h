@@ -31,11 +31,16 @@ public:
     // Parts, and the orders (as a sample of the table counts them) below
     // which one statement reads them all: a part costs a session and a
     // round trip or two, which a small set does not repay.
-    // Four parts of two workers each take the server's eight.
+    // 0: by the machine (PartesAUsar); four parts of two workers each take
+    // the server's eight, and more measured no faster.
     static int PartesPadrao;
     static int PedidosMinimosPadrao;
     int Partes = PartesPadrao;
     int PedidosMinimos = PedidosMinimosPadrao;
+    // The parts a read takes: Partes, or by the machine one a pair of
+    // processors (each part is parsed and sorted on threads of its own
+    // while the others arrive), four at most.
+    int PartesAUsar() const;
     // Parts read by the last opening (1: one statement).
     int PartesLidas() const { return m_partesLidas; }
     // The server processes of the sessions kept for the parts between

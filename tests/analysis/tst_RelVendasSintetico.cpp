@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <sched.h>
 #include <QTest>
 #include <limits>
 
@@ -712,6 +713,48 @@ private slots:
         QCOMPARE(livre, (QStringList{"1|100,00|85,50|3,42|4,00|10%+5%", "1|125,00|96,19|9,62|10,00|12,50+10%+5%",
                                      "2|100,00|100,00|5,00|5,00|", "3|80,00|0,00|0,00|5,00|100%", estado}));
         QCOMPARE(dela, (QStringList{"1|100,00|85,50|3,42|4,00|10%+5%", "1|125,00|96,19|9,62|10,00|12,50+10%+5%", estado}));
+    }
+
+    // By default the parts follow the processors the program may use: a
+    // part a pair of them, four at most, so two processors read in one
+    // statement. The same hand-worked lines whatever the count, untied and
+    // tied.
+    void partesPelaMaquina()
+    {
+        cpu_set_t todos;
+        QVERIFY(sched_getaffinity(0, sizeof todos, &todos) == 0);
+        const auto devolve = qScopeGuard([&] { sched_setaffinity(0, sizeof todos, &todos); });
+        const TPartesPadrao pelaMaquina(0, 0);
+        TFiltroVendas f = Marco();
+        f.InQuebrarVendedor = true;
+        const QStringList linhas{"1|100,00|85,50|3,42|4,00|10%+5%", "1|125,00|96,19|9,62|10,00|12,50+10%+5%",
+                                 "2|100,00|100,00|5,00|5,00|", "3|80,00|0,00|0,00|5,00|100%"};
+        const struct {
+            int processadores, partes;
+        } casos[] = {{1, 1}, {2, 1}, {3, 1}, {4, 2}, {6, 3}, {8, 4}, {12, 4}};
+        int medidos = 0;
+        for (const auto &c : casos) {
+            if (c.processadores > CPU_COUNT(&todos))
+                continue;
+            cpu_set_t uns;
+            CPU_ZERO(&uns);
+            for (int i = 0, postos = 0; i < CPU_SETSIZE && postos < c.processadores; ++i)
+                if (CPU_ISSET(i, &todos)) {
+                    CPU_SET(i, &uns);
+                    ++postos;
+                }
+            QVERIFY(sched_setaffinity(0, sizeof uns, &uns) == 0);
+            const auto [livre, dela] = LeLivreEVinculado(*m_sessao->Login, 1, {10}, [&] {
+                TRelVendasSintetico r;
+                r.Monta({}, f);
+                return LinhasDe(r) << QStringLiteral("%1 partes").arg(r.qVendas.PartesLidas());
+            });
+            const QString partes = QStringLiteral("%1 partes").arg(c.partes);
+            QCOMPARE(livre, linhas + QStringList{partes});
+            QCOMPARE(dela, linhas.mid(0, 2) + QStringList{partes});
+            ++medidos;
+        }
+        QVERIFY(medidos >= 2);
     }
 
 private:
