@@ -1041,6 +1041,20 @@ private slots:
         EmOrdem(vinculado.value(1), grupos(true, true));
         for (const QString &t : vinculado)
             QVERIFY(!t.isEmpty() && !t.contains(QStringLiteral("CARLA")));
+
+        // Names of full width: every page passes the page check, and BRUNO's
+        // group still opens on the batch's first row, after ANA's 512.
+        EncheColunas(QStringLiteral("Clientes"), QStringLiteral("CdCliente"),
+                     {QStringLiteral("DsCliente"), QStringLiteral("DsFantasia")}, QStringLiteral("CdCliente BETWEEN 21 AND 24"));
+        const auto [livreCheio, vinculadoCheio] = LeLivreEVinculado(*Login, 1, {21, 22, 24}, [&] {
+            return QStringList{imprime(1), imprime(2)};
+        });
+        for (const QString &t : livreCheio + vinculadoCheio) {
+            QVERIFY2(t.contains(QStringLiteral("MAGAZINE WALMOR")) && !t.contains(QStringLiteral("ANA TESTE")), qPrintable(t.left(2000)));
+            EmOrdem(t, {"Total de Títulos (Cliente): 512 ", "01 B0001 22 ", "Total de Títulos (Cliente): "});
+        }
+        for (const QString &t : {livreCheio.value(0), vinculadoCheio.value(0)})
+            EmOrdem(t, {"Total de Títulos (Cliente): 512 ", "Cliente: MAGAZINE WALMOR", "01 B0001 22 ", "Total de Títulos (Cliente): 600 "});
         QSettings().clear();
     }
 
