@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 
 namespace {
 const QString Dinheiro = QStringLiteral("#,##0.00");
@@ -119,11 +120,17 @@ TRelTitulos::TRelTitulos(QObject *dono, bool Outros)
     DataSet = &qTitulos;
     // A year's titles are freed on another thread when it closes.
     qTitulos.LinhasLiberadasAoFundo = true;
+    qTitulos.AoComecar = [this] { Comeca(); };
+    qTitulos.AoLerLote = [this](const QStringList &nomes, const TConsultaTitulos::TLinha *linhas, int n, int primeira) {
+        FazLote(nomes, linhas, n, primeira);
+    };
     qTitulos.AoLer = [this](const QStringList &nomes, const TConsultaTitulos::TLinhas &linhas) { FazTextos(nomes, linhas); };
 }
 
 void TConsultaTitulos::Busca(QStringList &nomes, QVector<TTipoCampo> &tipos, QVector<Registro> &linhas)
 {
+    if (AoComecar)
+        AoComecar();
     TConsultaLote::Busca(nomes, tipos, linhas);
     if (AoLer)
         AoLer(nomes, linhas);
@@ -138,10 +145,7 @@ TRelTitulos::~TRelTitulos()
     if (auto paginas = QuickRep1.EntregaPaginas())
         LiberaAoFundo(std::move(paginas));
     qTitulos.Close();
-    struct TTextos {
-        std::vector<QString> Textos, Cabecalhos;
-    };
-    LiberaAoFundo(TTextos{std::move(m_textos), std::move(m_cabecalhos)});
+    LiberaAoFundo(std::move(m_partes));
 }
 
 const QStringList TRelTitulos::AjustesConsulta{QStringLiteral("SET LOCAL work_mem = '32MB'")};
@@ -481,22 +485,32 @@ std::function<QString()> TRelTitulos::ColunaFeita(TFazTexto faz)
     const size_t k = m_fazTextos.size();
     m_fazTextos.push_back(std::move(faz));
     return [this, k] {
-        const size_t colunas = m_fazTextos.size(), i = size_t(qTitulos.RecNo() - 1) * colunas + k;
+        const int l = qTitulos.RecNo() - 1;
+        const TParteTextos &p = ParteDaLinha(l);
+        const size_t colunas = m_fazTextos.size();
         // Each text is taken by counting one more user of it, a write to
         // memory the reading threads wrote last: the texts of a row two
         // rows on are fetched meanwhile, so it does not wait for each.
-        if (k == 0 && i + 3 * colunas <= m_textos.size())
-            for (size_t j = i + 2 * colunas; j < i + 3 * colunas; ++j)
-                if (const auto *d = m_textos[j].data_ptr().d_ptr())
+        if (k == 0 && size_t(l) + 2 < m_parteDaLinha.size()) {
+            const TParteTextos &q = ParteDaLinha(l + 2);
+            const QString *t = q.Textos.data() + size_t(l + 2 - q.Primeira) * colunas;
+            for (size_t j = 0; j < colunas; ++j)
+                if (const auto *d = const_cast<QString &>(t[j]).data_ptr().d_ptr())
                     __builtin_prefetch(d, 1);
-        return m_textos[i];
+        }
+        return p.Textos[size_t(l - p.Primeira) * colunas + k];
     };
 }
 
-void TRelTitulos::FazTextos(const QStringList &nomes, const TConsultaTitulos::TLinhas &lidas)
+void TRelTitulos::Comeca()
 {
-    // A group (a party in two branches, a day) opens again in each branch.
-    const int *filial = m_chaveCabecalho && m_filtro.QuebrarFilial ? Lida("CdFilial") : nullptr;
+    m_partes.clear();
+    m_parteDaLinha.clear();
+    m_colunasAchadas = false;
+}
+
+void TRelTitulos::AchaColunas(const QStringList &nomes)
+{
     for (auto &[nome, indice] : m_lidas) {
         const QString procurado = QString::fromLatin1(nome);
         const auto achado = std::find_if(nomes.cbegin(), nomes.cend(),
@@ -505,36 +519,144 @@ void TRelTitulos::FazTextos(const QStringList &nomes, const TConsultaTitulos::TL
             throw EErro(QStringLiteral("Campo '%1' não encontrado.").arg(procurado));
         indice = int(achado - nomes.cbegin());
     }
-    m_lendo = &lidas;
-    struct TFim {
-        const TConsultaTitulos::TLinhas *&lendo;
-        ~TFim() { lendo = nullptr; }
-    } fim{m_lendo};
-    const int linhas = int(lidas.size());
-    const size_t colunas = m_fazTextos.size();
-    m_textos.assign(size_t(linhas) * colunas, QString());
-    m_cabecalhos.assign(m_chaveCabecalho ? size_t(linhas) : 0, QString());
-    m_valores.assign(size_t(linhas), TValoresLinha());
-    // Slices of a few thousand rows at least: a thread for fewer costs more than it saves.
-    const int partes = std::clamp(std::min(linhas / 2048, QThread::idealThreadCount() / 2), 1, 4);
-    EmParalelo(partes, [&](int t) {
-        TMemoTextos memo;
-        const int de = int(qint64(linhas) * t / partes), ate = int(qint64(linhas) * (t + 1) / partes);
-        for (int l = de; l < ate; ++l) {
-            for (size_t k = 0; k < colunas; ++k)
-                m_textos[size_t(l) * colunas + k] = m_fazTextos[k](l, memo);
-            TValoresLinha &v = m_valores[size_t(l)];
-            v.A = MoedaDe(Valor(l, m_valorA));
-            v.B = MoedaDe(Valor(l, m_valorB));
-            if (m_valorC)
-                v.C = MoedaDe(Valor(l, m_valorC));
-            v.Assessoria = m_externa && InteiroDe(Valor(l, m_externa)) == 1;
+    m_conferir.clear();
+    for (const auto &[nome, indice] : m_lidas)
+        m_conferir.push_back(indice);
+    m_colunasAchadas = true;
+}
+
+std::unique_ptr<TRelTitulos::TMemoTextos> TRelTitulos::PegaMemo()
+{
+    std::lock_guard<std::mutex> l(m_guarda);
+    if (m_memos.empty())
+        return std::make_unique<TMemoTextos>();
+    auto memo = std::move(m_memos.back());
+    m_memos.pop_back();
+    return memo;
+}
+
+void TRelTitulos::DevolveMemo(std::unique_ptr<TMemoTextos> memo)
+{
+    std::lock_guard<std::mutex> l(m_guarda);
+    m_memos.push_back(std::move(memo));
+}
+
+bool TRelTitulos::NovoGrupo(const QVariant *antes, const QVariant *linha) const
+{
+    return !Iguais(linha[*m_chaveCabecalho], antes[*m_chaveCabecalho]) ||
+           (m_filialCabecalho && !Iguais(linha[*m_filialCabecalho], antes[*m_filialCabecalho]));
+}
+
+bool TRelTitulos::FazLinhas(TParteTextos &p, const TConsultaTitulos::TLinha *linhas, const TConsultaTitulos::TLinha *antes,
+                            TMemoTextos &memo, bool conferir) const
+{
+    const int n = p.Linhas;
+    if (conferir)
+        for (int j = 0; j < n; ++j) {
+            const QVariant *linha = linhas[j].constData();
+            for (int i : m_conferir)
+                if (DoTipo<QByteArray>(linha[i]))
+                    return false;
         }
-        for (int l = de; l < ate; ++l)
-            if (m_chaveCabecalho && (l == 0 || !Iguais(Valor(l, m_chaveCabecalho), Valor(l - 1, m_chaveCabecalho)) ||
-                                     (filial && !Iguais(Valor(l, filial), Valor(l - 1, filial)))))
-                m_cabecalhos[size_t(l)] = m_fazCabecalho(l, memo);
+    const size_t colunas = m_fazTextos.size();
+    p.Textos.assign(size_t(n) * colunas, QString());
+    p.Valores.assign(size_t(n), TValoresLinha());
+    p.Cabecalhos.assign(m_chaveCabecalho ? size_t(n) : 0, QString());
+    for (int j = 0; j < n; ++j) {
+        const QVariant *linha = linhas[j].constData();
+        QString *textos = p.Textos.data() + size_t(j) * colunas;
+        for (size_t k = 0; k < colunas; ++k)
+            textos[k] = m_fazTextos[k](linha, memo);
+        TValoresLinha &v = p.Valores[size_t(j)];
+        v.A = MoedaDe(linha[*m_valorA]);
+        v.B = MoedaDe(linha[*m_valorB]);
+        if (m_valorC)
+            v.C = MoedaDe(linha[*m_valorC]);
+        v.Assessoria = m_externa && InteiroDe(linha[*m_externa]) == 1;
+    }
+    if (m_chaveCabecalho)
+        for (int j = 0; j < n; ++j) {
+            const QVariant *anterior = j > 0 ? linhas[j - 1].constData() : antes ? antes->constData() : nullptr;
+            // The first row's group start waits for the batch before.
+            if (j == 0 && p.Primeira > 0 && !anterior)
+                continue;
+            if (!anterior || NovoGrupo(anterior, linhas[j].constData()))
+                p.Cabecalhos[size_t(j)] = m_fazCabecalho(linhas[j].constData(), memo);
+        }
+    return true;
+}
+
+void TRelTitulos::FazLote(const QStringList &nomes, const TConsultaTitulos::TLinha *linhas, int n, int primeira)
+{
+    {
+        std::lock_guard<std::mutex> l(m_guarda);
+        if (!m_colunasAchadas)
+            AchaColunas(nomes);
+    }
+    auto parte = std::make_unique<TParteTextos>();
+    parte->Primeira = primeira;
+    parte->Linhas = n;
+    auto memo = PegaMemo();
+    // A batch with a value still to be converted is made after the read.
+    const bool feita = FazLinhas(*parte, linhas, nullptr, *memo, true);
+    DevolveMemo(std::move(memo));
+    if (!feita)
+        return;
+    std::lock_guard<std::mutex> l(m_guarda);
+    m_partes.push_back(std::move(parte));
+}
+
+void TRelTitulos::FazTextos(const QStringList &nomes, const TConsultaTitulos::TLinhas &lidas)
+{
+    if (!m_colunasAchadas)
+        AchaColunas(nomes);
+    const int linhas = int(lidas.size());
+    std::sort(m_partes.begin(), m_partes.end(), [](const auto &a, const auto &b) { return a->Primeira < b->Primeira; });
+    // The rows no batch made: the read's rows taken after the last, or a
+    // batch with a value the driver converted only then.
+    std::vector<std::unique_ptr<TParteTextos>> partes;
+    std::vector<TParteTextos *> faltam;
+    const auto falta = [&](int de, int ate) {
+        // Slices of a few thousand rows: a thread for fewer costs more than it saves.
+        for (int i = de; i < ate; i += 4096) {
+            auto &p = partes.emplace_back(std::make_unique<TParteTextos>());
+            p->Primeira = i;
+            p->Linhas = std::min(ate, i + 4096) - i;
+            faltam.push_back(p.get());
+        }
+    };
+    int proxima = 0;
+    for (auto &p : m_partes) {
+        if (p->Primeira < proxima || p->Primeira + p->Linhas > linhas)
+            throw EErro(QStringLiteral("Linhas lidas fora de ordem."));
+        falta(proxima, p->Primeira);
+        proxima = p->Primeira + p->Linhas;
+        partes.push_back(std::move(p));
+    }
+    falta(proxima, linhas);
+    m_partes = std::move(partes);
+    std::sort(m_partes.begin(), m_partes.end(), [](const auto &a, const auto &b) { return a->Primeira < b->Primeira; });
+    const TConsultaTitulos::TLinha *base = lidas.constData();
+    std::atomic<size_t> proximaFalta{0};
+    EmParalelo(std::clamp(int(faltam.size()), 1, 4), [&](int) {
+        auto memo = PegaMemo();
+        for (size_t i; (i = proximaFalta++) < faltam.size();) {
+            TParteTextos &p = *faltam[i];
+            FazLinhas(p, base + p.Primeira, p.Primeira > 0 ? base + p.Primeira - 1 : nullptr, *memo, false);
+        }
+        DevolveMemo(std::move(memo));
     });
+    m_parteDaLinha.assign(size_t(linhas), 0);
+    auto memo = PegaMemo();
+    for (size_t k = 0; k < m_partes.size(); ++k) {
+        TParteTextos &p = *m_partes[k];
+        std::fill_n(m_parteDaLinha.begin() + p.Primeira, p.Linhas, int(k));
+        // A batch's first row opens a group where the row before differs.
+        if (m_chaveCabecalho && p.Primeira > 0 && p.Linhas > 0 && p.Cabecalhos[0].isNull() &&
+            NovoGrupo(base[p.Primeira - 1].constData(), base[p.Primeira].constData()))
+            p.Cabecalhos[0] = m_fazCabecalho(base[p.Primeira].constData(), *memo);
+    }
+    DevolveMemo(std::move(memo));
 }
 
 TRelTitulos::TFazTexto TRelTitulos::FazCabecalho(int agrupar)
@@ -542,10 +664,10 @@ TRelTitulos::TFazTexto TRelTitulos::FazCabecalho(int agrupar)
     if (agrupar == 1)
         return [this, nome = Lida("DsClienteFornecedor"), fantasia = Lida("DsFantasiaParte"), cdCidade = Lida("CdCidade"),
                 cidade = Lida("DsCidadeParte"), estado = Lida("CdEstadoParte"), fone = Lida("DsTelefoneParte"),
-                ddd = Lida("DsDddParte")](int l, TMemoTextos &) {
+                ddd = Lida("DsDddParte")](const QVariant *linha, TMemoTextos &) {
             // Each text read where it lies.
             QString copia;
-            const auto campo = [this, l, &copia](const int *c) -> const QString & { return Em(Valor(l, c), copia); };
+            const auto campo = [linha, &copia](const int *c) -> const QString & { return Em(linha[*c], copia); };
             // Written into one string: a year's titles open tens of
             // thousands of parties' groups.
             QString s;
@@ -556,14 +678,14 @@ TRelTitulos::TFazTexto TRelTitulos::FazCabecalho(int agrupar)
             s += campo(fantasia);
             s += QLatin1String(") ");
             QString copiaCidade, copiaTelefone;
-            const QString &nomeCidade = Em(Valor(l, cidade), copiaCidade);
-            if (Valor(l, cdCidade).toInt() > 0 && !nomeCidade.isEmpty()) {
+            const QString &nomeCidade = Em(linha[*cidade], copiaCidade);
+            if (linha[*cdCidade].toInt() > 0 && !nomeCidade.isEmpty()) {
                 s += QLatin1String(" - ");
                 s += nomeCidade;
                 s += QLatin1Char('/');
                 s += campo(estado);
             }
-            const QString &telefone = Em(Valor(l, fone), copiaTelefone);
+            const QString &telefone = Em(linha[*fone], copiaTelefone);
             if (!telefone.trimmed().isEmpty()) {
                 const QString prefixo = campo(ddd).trimmed();
                 s += QLatin1String(" - ");
@@ -577,13 +699,13 @@ TRelTitulos::TFazTexto TRelTitulos::FazCabecalho(int agrupar)
             return s;
         };
     if (agrupar == 3)
-        return [this, nome = Lida("DsRepresentante"), fantasia = Lida("DsFantasiaRepresentante"),
+        return [nome = Lida("DsRepresentante"), fantasia = Lida("DsFantasiaRepresentante"),
                 cdCidade = Lida("CdCidadeRepresentante"), cidade = Lida("DsCidadeRepresentante"),
-                estado = Lida("CdEstadoRepresentante"), fone = Lida("DsTelefoneRepresentante")](int l, TMemoTextos &) {
-            const auto campo = [this, l](const int *c) { return Texto(Valor(l, c)); };
+                estado = Lida("CdEstadoRepresentante"), fone = Lida("DsTelefoneRepresentante")](const QVariant *linha, TMemoTextos &) {
+            const auto campo = [linha](const int *c) { return Texto(linha[*c]); };
             QString s = QStringLiteral("Vendedor: ") + campo(nome) + QStringLiteral(" (") + campo(fantasia) + QStringLiteral(") ");
             const QString nomeCidade = campo(cidade);
-            if (Valor(l, cdCidade).toInt() > 0 && !nomeCidade.isEmpty())
+            if (linha[*cdCidade].toInt() > 0 && !nomeCidade.isEmpty())
                 s += QStringLiteral(" - ") + nomeCidade + QLatin1Char('/') + campo(estado);
             const QString telefone = campo(fone);
             if (!telefone.trimmed().isEmpty())
@@ -591,8 +713,8 @@ TRelTitulos::TFazTexto TRelTitulos::FazCabecalho(int agrupar)
             return s;
         };
     // A day's header.
-    return [this, dia = Lida("DtQuebra")](int l, TMemoTextos &) {
-        const QDate d = Valor(l, dia).toDate();
+    return [dia = Lida("DtQuebra")](const QVariant *linha, TMemoTextos &) {
+        const QDate d = linha[*dia].toDate();
         return FormataDataHora(QStringLiteral("dd/mm/yy"), d) + QStringLiteral(" - ") + NomeDiaSemana(0, d);
     };
 }
@@ -707,12 +829,17 @@ void TRelTitulos::MontaBandas()
         m_fazCabecalho = FazCabecalho(f.Agrupar);
         // A group's header made with the rows' texts where its group starts.
         m_chaveCabecalho = Lida(chave);
+        m_filialCabecalho = f.QuebrarFilial ? Lida("CdFilial") : nullptr;
         g->Cabecalho->AntesImprimir = [this, cab](TRelBanda &) {
             // The one made where its group started.
-            int l = std::min(qTitulos.RecNo() - 1, int(m_cabecalhos.size()) - 1);
-            while (l > 0 && m_cabecalhos[size_t(l)].isNull())
+            const auto cabecalho = [this](int l) -> const QString & {
+                const TParteTextos &p = ParteDaLinha(l);
+                return p.Cabecalhos[size_t(l - p.Primeira)];
+            };
+            int l = std::min(qTitulos.RecNo() - 1, int(m_parteDaLinha.size()) - 1);
+            while (l > 0 && cabecalho(l).isNull())
                 --l;
-            cab->Texto = l >= 0 ? m_cabecalhos[size_t(l)] : QString();
+            cab->Texto = l >= 0 ? cabecalho(l) : QString();
             return true;
         };
         TRelBanda *rod = g->Rodape.get();
@@ -741,31 +868,31 @@ void TRelTitulos::MontaBandas()
         return t;
     };
     const auto lido = [this](const char *n) {
-        return ColunaFeita([this, v = Lida(n)](int l, TMemoTextos &m) { return m.Lido(v, Valor(l, v)); });
+        return ColunaFeita([v = Lida(n)](const QVariant *linha, TMemoTextos &m) { return m.Lido(v, linha[*v]); });
     };
     const auto data = [this](const char *n) {
-        return ColunaFeita([this, v = Lida(n)](int l, TMemoTextos &m) { return m.Dia(Valor(l, v).toDate()); });
+        return ColunaFeita([v = Lida(n)](const QVariant *linha, TMemoTextos &m) { return m.Dia(linha[*v].toDate()); });
     };
     // The mask read once, as the engine's own texts read it.
     const auto valor = [this, formato = TFormatoNumero(Dinheiro)](const char *n) {
         return ColunaFeita(
-            [this, v = Lida(n), formato](int l, TMemoTextos &m) { return m.Valor(formato, Valor(l, v).value<Moeda>()); });
+            [v = Lida(n), formato](const QVariant *linha, TMemoTextos &m) { return m.Valor(formato, linha[*v].value<Moeda>()); });
     };
     const auto dias = [this] {
-        return ColunaFeita([this, v = Lida("DtProrrogacao")](int l, TMemoTextos &m) {
-            const QDate d = Valor(l, v).toDate();
+        return ColunaFeita([this, v = Lida("DtProrrogacao")](const QVariant *linha, TMemoTextos &m) {
+            const QDate d = linha[*v].toDate();
             return m.Atraso(d.isValid() && d < m_hoje ? d.daysTo(m_hoje) : qint64(0));
         });
     };
     const auto cobranca = [this] {
-        return ColunaFeita([this, tipo = Lida("DsTipoCobranca"), conta = Lida("NrConta")](int l, TMemoTextos &m) {
+        return ColunaFeita([tipo = Lida("DsTipoCobranca"), conta = Lida("NrConta")](const QVariant *linha, TMemoTextos &m) {
             QString t, c;
-            return m.Cobranca(Em(Valor(l, tipo), t), Em(Valor(l, conta), c));
+            return m.Cobranca(Em(linha[*tipo], t), Em(linha[*conta], c));
         });
     };
     const auto observacoes = [this] {
         return ColunaFeita(
-            [this, v = Lida("DsObservacoes")](int l, TMemoTextos &) { return Texto(Valor(l, v)).simplified(); });
+            [v = Lida("DsObservacoes")](const QVariant *linha, TMemoTextos &) { return Texto(linha[*v]).simplified(); });
     };
     texto(cFilial, cen, lido("CdFilial"));
     texto(cDocumento, esq, lido("NrDocumento"), true);
@@ -782,8 +909,8 @@ void TRelTitulos::MontaBandas()
         texto(oObservacoes, esq, observacoes(), true);
     } else {
         if (obras)
-            texto(cTerceira, esq, ColunaFeita([this, cd = Lida("CdObra"), ds = Lida("DsObra")](int l, TMemoTextos &) {
-                      return Valor(l, cd).toInt() > 0 ? Texto(Valor(l, ds)) : QString();
+            texto(cTerceira, esq, ColunaFeita([cd = Lida("CdObra"), ds = Lida("DsObra")](const QVariant *linha, TMemoTextos &) {
+                      return linha[*cd].toInt() > 0 ? Texto(linha[*ds]) : QString();
                   }), true);
         else
             texto(cTerceira, esq, lido("DsClasse"), true);
@@ -808,7 +935,9 @@ void TRelTitulos::MontaBandas()
     m_valorC = m_outros ? Lida("VlTitulo") : comissao ? Lida("VlComissao") : nullptr;
     m_externa = assessoria ? Lida("InCobrancaExterna") : nullptr;
     det->AntesImprimir = [this, campo](TRelBanda &) {
-        const TValoresLinha &v = m_valores[size_t(qTitulos.RecNo() - 1)];
+        const int l = qTitulos.RecNo() - 1;
+        const TParteTextos &p = ParteDaLinha(l);
+        const TValoresLinha &v = p.Valores[size_t(l - p.Primeira)];
         if (v.Assessoria) {
             m_assessoria.Soma(v.A, v.B, v.C);
             m_assessoriaPartes[campo("DsClienteFornecedor").AsString()] += v.A;
@@ -865,9 +994,8 @@ bool TRelTitulos::Monta(const QStringList &Cabecalho, const TFiltroTitulos &Filt
     qTitulos.Close();
     qTitulos.Parametros = TParametros();
     m_campos.Esquece();
-    m_textos.clear();
-    m_cabecalhos.clear();
-    m_valores.clear();
+    Comeca();
+    m_memos.clear();
     qTitulos.SQL = Sql(m_filtro, m_outros, qTitulos.Parametros);
     // Parsed while the server still works.
     qTitulos.AoChegar = true;

@@ -19,6 +19,8 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 struct TFiltroTitulos {
@@ -40,7 +42,10 @@ struct TFiltroTitulos {
 // the text made of it.
 class TConsultaTitulos : public TConsultaLote {
 public:
-    using TLinhas = QVector<QVector<QVariant>>;
+    using TLinha = QVector<QVariant>;
+    using TLinhas = QVector<TLinha>;
+    // Before a read starts (AoLerLote may then run), and once it has read every row.
+    std::function<void()> AoComecar;
     std::function<void(const QStringList &nomes, const TLinhas &linhas)> AoLer;
 
 protected:
@@ -101,20 +106,44 @@ private:
     void SecaoAssessoria();
 
     // The detail's texts, and each group's header, are made for every row
-    // as the rows are read, on several threads, and a printed row only
-    // takes its own. A column's text comes from the row's values alone (and
-    // the thread's own memo of the texts it made before).
+    // as the rows are read, a batch at a time on the threads that parse
+    // them, and a printed row only takes its own. A column's text comes
+    // from the row's values alone (and the thread's own memo of the texts
+    // it made before).
     struct TMemoTextos;
-    using TFazTexto = std::function<QString(int linha, TMemoTextos &memo)>;
+    using TFazTexto = std::function<QString(const QVariant *linha, TMemoTextos &memo)>;
     // The place of a column among those read, known once they are read.
     const int *Lida(const char *nome);
     // Adds a detail column made by `faz`; the text the element prints.
     std::function<QString()> ColunaFeita(TFazTexto faz);
+    // What the detail sums on each row, taken from the rows with their
+    // texts: the pages then read one small array instead of the rows.
+    struct TValoresLinha {
+        Moeda A, B, C;
+        bool Assessoria = false;  // goes to the collection agency
+    };
+    // The texts of a run of rows, as a batch of the read gave them.
+    struct TParteTextos {
+        int Primeira = 0, Linhas = 0;
+        std::vector<QString> Textos;  // row after row, m_fazTextos.size() a row
+        std::vector<TValoresLinha> Valores;
+        std::vector<QString> Cabecalhos;  // by row, where a group starts
+    };
+    void Comeca();
+    void AchaColunas(const QStringList &nomes);
+    void FazLote(const QStringList &nomes, const TConsultaTitulos::TLinha *linhas, int n, int primeira);
+    // Makes p's rows' texts; false, with none made, when `conferir` finds a
+    // value the driver has yet to convert. `antes`: the row before the
+    // first, or null where the first's group start is decided later.
+    bool FazLinhas(TParteTextos &p, const TConsultaTitulos::TLinha *linhas, const TConsultaTitulos::TLinha *antes,
+                   TMemoTextos &memo, bool conferir) const;
+    bool NovoGrupo(const QVariant *antes, const QVariant *linha) const;
     void FazTextos(const QStringList &nomes, const TConsultaTitulos::TLinhas &linhas);
     // The group header's text on a row (party, day or agent).
     TFazTexto FazCabecalho(int agrupar);
-    // A value of the rows being read (only while FazTextos runs).
-    const QVariant &Valor(int linha, const int *coluna) const { return (*m_lendo)[linha][*coluna]; }
+    std::unique_ptr<TMemoTextos> PegaMemo();
+    void DevolveMemo(std::unique_ptr<TMemoTextos> memo);
+    const TParteTextos &ParteDaLinha(int linha) const { return *m_partes[size_t(m_parteDaLinha[size_t(linha)])]; }
 
     TFiltroTitulos m_filtro;
     TSomas m_relatorio, m_grupo, m_filial, m_assessoria;
@@ -123,20 +152,19 @@ private:
     QDate m_hoje;
     mutable TCamposLidos m_campos{qTitulos};
     std::deque<std::pair<const char *, int>> m_lidas;  // Lida's places, by name
+    // Each column read: a batch is made as it arrives only when every
+    // value it reads is of its final kind, none left to the driver.
+    std::vector<int> m_conferir;
+    bool m_colunasAchadas = false;
     std::vector<TFazTexto> m_fazTextos;
-    std::vector<QString> m_textos;  // row after row, m_fazTextos.size() a row
-    const TConsultaTitulos::TLinhas *m_lendo = nullptr;
-    // What the detail sums on each row, taken from the rows with their
-    // texts: the pages then read one small array instead of the rows.
-    struct TValoresLinha {
-        Moeda A, B, C;
-        bool Assessoria = false;  // goes to the collection agency
-    };
-    std::vector<TValoresLinha> m_valores;
+    std::vector<std::unique_ptr<TParteTextos>> m_partes;  // in the rows' order once read
+    std::vector<int> m_parteDaLinha;
+    std::vector<std::unique_ptr<TMemoTextos>> m_memos;  // free for a batch
+    std::mutex m_guarda;  // m_partes, m_memos and m_colunasAchadas while rows arrive
     const int *m_valorA = nullptr, *m_valorB = nullptr, *m_valorC = nullptr, *m_externa = nullptr;
     TFazTexto m_fazCabecalho;
     const int *m_chaveCabecalho = nullptr;  // the party, day or agent: its header made where it changes
-    std::vector<QString> m_cabecalhos;  // by row, where a group starts
+    const int *m_filialCabecalho = nullptr;  // with the branch break: a group opens again in each branch
 };
 
 class TRelTitulosOutros : public TRelTitulos {

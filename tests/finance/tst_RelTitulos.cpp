@@ -897,6 +897,167 @@ private slots:
         }
     }
 
+    // A year's rows are read in batches of a few hundred, and each batch's
+    // texts are made as it arrives: here a client's group and a day start
+    // on the 513th row, a client's group and a day run on past the
+    // 1.025th, dates are printed on both sides of those rows, and null and
+    // empty texts lie around them (fantasy name, phone, account, class,
+    // notes). Grouped by client and by day, each line against the pattern
+    // the titles were made by; untied, and tied to agent 1 serving ANA,
+    // BRUNO and DANIEL.
+    void GruposNasDivisasDaLeitura()
+    {
+        ExecutaVarios(QStringLiteral(
+            "INSERT INTO Clientes (CdCliente, DsCliente, DsFantasia, CdCidade, DsTelefone, InTipo) VALUES"
+            " (21, 'ANA TESTE', NULL, NULL, '', 0), (22, 'BRUNO TESTE', '', 9901, NULL, 0),"
+            " (23, 'CARLA TESTE', 'CARLA', 9901, '12345678', 0), (24, 'DANIEL TESTE', 'DANI', NULL, '777', 0);"));
+        struct TTitulo {
+            int k, cliente;
+            QString documento;
+            QDate emissao, vencimento;
+            QString conta, classe, observacoes;
+            qint64 centavos;
+        };
+        // Client, first key, count, first document's letter; BRUNO's first
+        // 100 fall due on 05/03, the others on 06/03.
+        std::vector<TTitulo> titulos;
+        const struct {
+            int cliente, primeiro, quantos;
+            char letra;
+        } blocos[] = {{21, 30000, 512, 'A'}, {22, 31000, 600, 'B'}, {23, 32000, 10, 'C'}, {24, 33000, 10, 'D'}};
+        for (const auto &b : blocos)
+            for (int i = 0; i < b.quantos; ++i) {
+                const int k = b.primeiro + i;
+                const QDate vencimento = b.cliente == 21 ? QDate(2024, 3, 4)
+                                         : b.cliente == 22 ? (i < 100 ? QDate(2024, 3, 5) : QDate(2024, 3, 6))
+                                         : b.cliente == 23 ? QDate(2024, 3, 7)
+                                                           : QDate(2024, 3, 8);
+                titulos.push_back({k, b.cliente, QStringLiteral("%1%2").arg(QLatin1Char(b.letra)).arg(i + 1, 4, 10, QLatin1Char('0')),
+                                   QDate(2024, 1, 1).addDays(k % 40), vencimento,
+                                   k % 5 == 0 ? QStringLiteral("1001") : QString(), k % 3 == 0 ? QStringLiteral("VENDAS") : QString(),
+                                   k % 7 == 2 ? QStringLiteral("OBS X") : QString(), qint64(1 + k % 1000) * 100 + k % 100});
+            }
+        Executa(QStringLiteral(
+            "INSERT INTO Titulos (CdTitulo, CdCliente, CdFilial, NrDocumento, DtEmissao, DtVencimento, DtProrrogacao,"
+            " VlTitulo, VlSaldo, CdTipoCobranca, NrConta, CdClasse, DsObservacoes, InFormaPagamento, InPrevisao, InNatureza,"
+            " DsAgrupador)"
+            " SELECT k, c, '01', l || lpad((k - p + 1)::text, 4, '0'), DATE '2024-01-01' + k % 40, d, d, v, v, 1,"
+            " CASE k % 5 WHEN 0 THEN '1001' WHEN 1 THEN '' END, CASE WHEN k % 3 = 0 THEN '1.01' END,"
+            " CASE k % 7 WHEN 1 THEN '' WHEN 2 THEN '  OBS   X  ' END, 0, 0, 'C', '1'"
+            " FROM (VALUES (21, 30000, 512, 'A'), (22, 31000, 600, 'B'), (23, 32000, 10, 'C'), (24, 33000, 10, 'D'))"
+            " AS b(c, p, n, l), generate_series(p, p + n - 1) AS k,"
+            " LATERAL (SELECT CASE c WHEN 21 THEN DATE '2024-03-04' WHEN 22 THEN CASE WHEN k - p < 100 THEN DATE '2024-03-05'"
+            " ELSE DATE '2024-03-06' END WHEN 23 THEN DATE '2024-03-07' ELSE DATE '2024-03-08' END AS d,"
+            " (1 + k % 1000) + (k % 100) / 100.0 AS v) AS x"));
+        struct TApaga {
+            ~TApaga()
+            {
+                ExecutaVarios(QStringLiteral("DELETE FROM Titulos WHERE CdTitulo BETWEEN 30000 AND 33999;"
+                                             "DELETE FROM Clientes WHERE CdCliente BETWEEN 21 AND 24;"));
+            }
+        } apaga;
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM Titulos WHERE CdTitulo BETWEEN 30000 AND 33999")).toInt(),
+                 int(titulos.size()));
+
+        const auto valor = [](qint64 c) {
+            QString inteiro = QString::number(c / 100);
+            for (qsizetype i = inteiro.size() - 3; i > 0; i -= 3)
+                inteiro.insert(i, QLatin1Char('.'));
+            return inteiro + QStringLiteral(",%1").arg(c % 100, 2, 10, QLatin1Char('0'));
+        };
+        const QMap<int, QString> nomes{{21, QStringLiteral("ANA TESTE")}, {22, QStringLiteral("BRUNO TESTE")},
+                                       {23, QStringLiteral("CARLA TESTE")}, {24, QStringLiteral("DANIEL TESTE")}};
+        const QMap<int, QString> cabecalhos{{21, QStringLiteral("Cliente: ANA TESTE () ")},
+                                            {22, QStringLiteral("Cliente: BRUNO TESTE () - Campinas/SP ")},
+                                            {23, QStringLiteral("Cliente: CARLA TESTE (CARLA) - Campinas/SP - (19)12345678 ")},
+                                            {24, QStringLiteral("Cliente: DANIEL TESTE (DANI) - 777 ")}};
+        const QMap<QDate, QString> dias{{QDate(2024, 3, 4), QStringLiteral("04/03/24 - Segunda-feira ")},
+                                        {QDate(2024, 3, 5), QStringLiteral("05/03/24 - Terça-feira ")},
+                                        {QDate(2024, 3, 6), QStringLiteral("06/03/24 - Quarta-feira ")},
+                                        {QDate(2024, 3, 7), QStringLiteral("07/03/24 - Quinta-feira ")},
+                                        {QDate(2024, 3, 8), QStringLiteral("08/03/24 - Sexta-feira ")}};
+        const auto linha = [&](const TTitulo &t) {
+            const QString v = valor(t.centavos);
+            QString l = QStringLiteral("01 %1 %2 %3 ").arg(t.documento).arg(t.cliente).arg(nomes[t.cliente]);
+            if (!t.classe.isEmpty())
+                l += t.classe + QLatin1Char(' ');
+            l += QStringLiteral("%1 %2 %3 %4 %4 CARTEIRA")
+                     .arg(t.emissao.toString(QStringLiteral("dd/MM/yy")), t.vencimento.toString(QStringLiteral("dd/MM/yy")),
+                          QString::number(t.vencimento.daysTo(Hoje)), v);
+            if (!t.conta.isEmpty())
+                l += QStringLiteral(" (%1)").arg(t.conta);
+            if (!t.observacoes.isEmpty())
+                l += QLatin1Char(' ') + t.observacoes;
+            return l;
+        };
+        // Each group: its header, its lines by due date and document, its total.
+        const auto grupos = [&](bool porDia, bool vinculado) {
+            std::vector<const TTitulo *> l;
+            for (const TTitulo &t : titulos)
+                if (!vinculado || t.cliente != 23)
+                    l.push_back(&t);
+            std::stable_sort(l.begin(), l.end(), [&](const TTitulo *a, const TTitulo *b) {
+                return porDia ? std::tie(a->vencimento, a->documento) < std::tie(b->vencimento, b->documento)
+                              : std::tie(a->cliente, a->vencimento, a->documento) < std::tie(b->cliente, b->vencimento, b->documento);
+            });
+            QStringList partes;
+            qint64 soma = 0, somaGrupo = 0;
+            int n = 0;
+            for (size_t i = 0; i < l.size(); ++i) {
+                const TTitulo &t = *l[i];
+                if (i == 0 || (porDia ? t.vencimento != l[i - 1]->vencimento : t.cliente != l[i - 1]->cliente))
+                    partes << (porDia ? dias[t.vencimento] : cabecalhos[t.cliente]) + linha(t);
+                else
+                    partes << linha(t);
+                ++n;
+                somaGrupo += t.centavos;
+                soma += t.centavos;
+                if (i + 1 == l.size() || (porDia ? l[i + 1]->vencimento != t.vencimento : l[i + 1]->cliente != t.cliente)) {
+                    partes << QStringLiteral("Total de Títulos (Cliente): %1 %2 %2").arg(n).arg(valor(somaGrupo));
+                    n = 0;
+                    somaGrupo = 0;
+                }
+            }
+            partes << QStringLiteral("Total de Títulos (Geral): %1 %2 %2").arg(l.size()).arg(valor(soma));
+            return partes;
+        };
+        const QStringList todas{"cbxFinalSemana", "cbxVencidos", "cbxFilial", "cbxAssessoria", "cbxOutros", "cbxComissao",
+                                "cbxPrevisoes"};
+        const auto imprime = [&](int agrupar) {
+            return Imprime("Outros Relatórios/Contas a Receber/Títulos em Aberto", [&](QDialog &d) {
+                Periodo(d, QDate(2024, 3, 1), QDate(2024, 3, 31));
+                Escolhe(Combo(d, "cbAgrupar"), agrupar);
+                for (const QString &n : todas)
+                    if (auto *b = Caixa(d, qPrintable(n)); b && b->isEnabled())
+                        Marca(b, false);
+            });
+        };
+        const auto [livre, vinculado] = LeLivreEVinculado(*Login, 1, {21, 22, 24}, [&] {
+            return QStringList{imprime(1), imprime(2)};
+        });
+        EmOrdem(livre.value(0), grupos(false, false));
+        EmOrdem(livre.value(1), grupos(true, false));
+        EmOrdem(vinculado.value(0), grupos(false, true));
+        EmOrdem(vinculado.value(1), grupos(true, true));
+        for (const QString &t : vinculado)
+            QVERIFY(!t.isEmpty() && !t.contains(QStringLiteral("CARLA")));
+
+        // Names of full width: every page passes the page check, and BRUNO's
+        // group still opens on the batch's first row, after ANA's 512.
+        EncheColunas(QStringLiteral("Clientes"), QStringLiteral("CdCliente"),
+                     {QStringLiteral("DsCliente"), QStringLiteral("DsFantasia")}, QStringLiteral("CdCliente BETWEEN 21 AND 24"));
+        const auto [livreCheio, vinculadoCheio] = LeLivreEVinculado(*Login, 1, {21, 22, 24}, [&] {
+            return QStringList{imprime(1), imprime(2)};
+        });
+        for (const QString &t : livreCheio + vinculadoCheio) {
+            QVERIFY2(t.contains(QStringLiteral("MAGAZINE WALMOR")) && !t.contains(QStringLiteral("ANA TESTE")), qPrintable(t.left(2000)));
+            EmOrdem(t, {"Total de Títulos (Cliente): 512 ", "01 B0001 22 ", "Total de Títulos (Cliente): "});
+        }
+        for (const QString &t : {livreCheio.value(0), vinculadoCheio.value(0)})
+            EmOrdem(t, {"Total de Títulos (Cliente): 512 ", "Cliente: MAGAZINE WALMOR", "01 B0001 22 ", "Total de Títulos (Cliente): 600 "});
+        QSettings().clear();
+    }
+
     void PaginasComNomesCheios()
     {
         Movimentos();

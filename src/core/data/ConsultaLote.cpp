@@ -41,7 +41,9 @@ bool InteiroDoTexto(const char *s, int n, QVariant &valor)
     return true;
 }
 
-enum class TLeitura { Inteiro, Inteiro64, Valor, Texto, Driver };
+enum class TLeitura { Inteiro, Inteiro64, Valor, Texto, Data, Driver };
+
+bool ChaveDoTexto(const char *s, int n, TTipoCampo tipo, int64_t &chave);
 
 // Values seen before in a column, by their text: repeated names and dates
 // are held once and converted once (up to a limit, past which each is its own).
@@ -84,6 +86,15 @@ bool LeValor(TLeitura leitura, const char *s, int n, QVariant &campo, TTextosVis
                 vistos.Textos.insert(QByteArray(s, n), campo);
             ++vistos.Procurados;
         }
+        return true;
+    }
+    case TLeitura::Data: {
+        // A day as the session writes it, read as the driver reads it;
+        // any other form (BC, infinity, another style) is the driver's.
+        int64_t dia = 0;
+        if (!ChaveDoTexto(s, n, TTipoCampo::Data, dia))
+            return false;
+        campo = QVariant(QDate::fromJulianDay(dia));
         return true;
     }
     case TLeitura::Driver:
@@ -943,6 +954,8 @@ bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos
                 l = TLeitura::Valor;
             else if (oid == 25 || oid == 1042 || oid == 1043)
                 l = TLeitura::Texto;
+            else if (oid == 1082)
+                l = TLeitura::Data;
             leitura.push_back(l);
             // The driver's length of a text column: its declared size.
             if (l == TLeitura::Texto) {
@@ -1170,6 +1183,8 @@ bool TConsultaLote::BuscaAoChegar(QStringList &nomes, QVector<TTipoCampo> &tipos
                 lote->Copias[k].Texto = nullptr;
             }
             ordenaLote(*lote);
+            if (AoLerLote && Ordem.isEmpty() && Juncoes.isEmpty())
+                AoLerLote(nomes, lote->Linhas.data(), int(lote->Linhas.size()), lote->Primeira);
         }
         std::lock_guard<std::mutex> l(guarda);
         for (int i = 0; i < colunas; ++i)

@@ -1,9 +1,9 @@
 #pragma once
 // A read-only query for reports of hundreds of thousands of rows. The rows
 // are read straight from the driver's result: integers, amounts and texts
-// parsed in place, every other column converted by the driver once per
-// distinct value. The fields hold the same types and values a TQuery of the
-// same statement holds.
+// (and dates, as they arrive) parsed in place, every other column converted
+// by the driver once per distinct value. The fields hold the same types and
+// values a TQuery of the same statement holds.
 
 #include "data/DataSet.h"
 
@@ -51,6 +51,14 @@ public:
     // the last has arrived. A report of a year's lines spends its read
     // mostly waiting for the server's joins and sums.
     bool AoChegar = false;
+    // Each batch of rows read as they arrive, handed over on the thread
+    // that parsed it as soon as it is parsed, while others still arrive:
+    // linhas[0, n) are the rows from place `primeira` on. Only where rows
+    // keep the places they arrive in (no Ordem, no Juncoes). Values the
+    // driver converts after the last row still hold their text (a
+    // QByteArray) here. Rows the driver reads after the last are not
+    // handed over.
+    std::function<void(const QStringList &nomes, const QVector<QVariant> *linhas, int n, int primeira)> AoLerLote;
     // A joined statement bringing a small table's names: its key, the name
     // (`expressao`) as `nome`, and as `ordem` the name's rank in the order
     // of the names, then of the keys. A missing name has no rank, so its
