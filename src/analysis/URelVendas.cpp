@@ -5,6 +5,9 @@
 #include "URotinas.h"
 #include "params/UDamParametros.h"
 
+#include <QThread>
+
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -47,6 +50,8 @@ void TRelVendas::LeFormatos()
 QString TRelVendas::Percentual(const Moeda &p) const { return m_percentual(p) + QLatin1Char('%'); }
 
 TRelVendas::~TRelVendas() = default;
+
+int TRelVendas::PartesPadrao() { return std::clamp(QThread::idealThreadCount(), 1, 8); }
 
 QString TRelVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParametros &p, const QString &parte)
 {

@@ -58,8 +58,11 @@ public:
     std::shared_ptr<const TPaginasRelatorio> Prepara(TDataSet &dados) override;
     // The least rows a part is given: fewer rows are laid out in one pass.
     int LinhasPorParte = 40000;
-    // The most parts (threads) the rows are parted into.
-    int MaximoPartes = 4;
+    // The most parts (threads) the rows are parted into: one a core, up to
+    // eight. The pages are laid out after the last row, when the read's
+    // threads and the server's processes have finished with it.
+    int MaximoPartes = PartesPadrao();
+    static int PartesPadrao();
 
 private:
     // The columns the bands read, found once per opening: a month holds tens
