@@ -11,6 +11,8 @@
 #include "data/DataSet.h"
 #include "data/Moeda.h"
 
+#include <array>
+
 class TRelVendas : public TRelVendasPadrao {
     Q_OBJECT
 public:
@@ -92,6 +94,21 @@ private:
     static Moeda TaxaMedia(const TSoma &s);
     QString Media(const TSoma &s) const;
 
+    // What a line takes from its order: the discount rates over zero, in
+    // their order, their text, and the agent's commission; kept for the
+    // order's next lines.
+    struct TDoPedido {
+        qlonglong Pedido = 0;
+        bool Feito = false;
+        int QtTaxas = 0;
+        std::array<Moeda, 7> Taxas{};
+        QString Texto;
+        Moeda PcComissao2;
+        bool SobreEscritorio = true;
+    };
+    const TDoPedido &DoPedido() const;
+    mutable TDoPedido m_doPedido;
+
     TSoma m_pedido, m_cliente, m_vendedor, m_total;
     TLinha m_linha;
     bool m_exibirComissoes = false;
@@ -99,7 +116,8 @@ private:
     // of lines, each formatting half a dozen amounts.
     void LeFormatos();
     TFormatoNumero m_valor, m_quantidade, m_centavos, m_percentual;
-    TTextoValor m_textoQuantidade{m_quantidade}, m_textoUnitario{m_valor}, m_textoTaxa{m_centavos};
+    TTextoValor m_textoQuantidade{m_quantidade}, m_textoUnitario{m_valor}, m_textoTaxa{m_centavos},
+        m_textoLinha{m_centavos};
     QString Percentual(const Moeda &p) const;
     TTextoDia m_textoDia;
 };

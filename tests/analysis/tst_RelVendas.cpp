@@ -741,7 +741,8 @@ private slots:
         f.DtInicial = QDateTime(QDate(2026, 7, 1), QTime(0, 0));
         f.DtFinal = QDateTime(QDate(2026, 7, 31), QTime(23, 59, 59));
         f.InQuebrarVendedor = f.InExibirComissoes = f.InResumoVendedor = true;
-        // Per line: its date, product and discount text, as printed.
+        // Per line: its date, product and discount text, gross and net, as
+        // printed.
         static const QRegularExpression dia(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d$"));
         const auto impressas = [&] {
             TRelVendas r;
@@ -750,7 +751,8 @@ private slots:
             const auto paginas = r.Prepara(r.qVendas);
             QStringList linhas = VerificaPaginas(*paginas);
             // The text on the date's row at `mm` to its right (product 15,
-            // discounts 176), empty when none is printed there.
+            // discounts 176, gross 153, net 206), empty when none is printed
+            // there.
             const auto aoLado = [](const TPaginaRelatorio &p, const TItemPagina &data, double mm) {
                 for (const TItemPagina &i : p.Itens)
                     if (i.Tipo == TItemPagina::itTexto && qAbs(i.Ret.top() - data.Ret.top()) < 0.01
@@ -761,7 +763,9 @@ private slots:
             for (const TPaginaRelatorio &p : paginas->Paginas)
                 for (const TItemPagina &i : p.Itens) {
                     if (i.Tipo == TItemPagina::itTexto && dia.match(i.Texto).hasMatch())
-                        linhas << QStringList{i.Texto, aoLado(p, i, 15), aoLado(p, i, 176)}.join(u'|');
+                        linhas << QStringList{i.Texto, aoLado(p, i, 15), aoLado(p, i, 176), aoLado(p, i, 153),
+                                              aoLado(p, i, 206)}
+                                      .join(u'|');
                     // An order's footer: quantity, net and commission rate.
                     if (i.Tipo == TItemPagina::itTexto && i.Texto == QLatin1String("Total do Pedido:"))
                         linhas << QStringList{QStringLiteral("pedido"), aoLado(p, i, 79), aoLado(p, i, 174), aoLado(p, i, 199)}
@@ -770,10 +774,12 @@ private slots:
             return linhas;
         };
         const auto [livre, dela] = LeLivreEVinculado(*m_sessao->Login, 1, {10, 20}, impressas);
-        const QStringList ana{"01/07/26|100|",       "pedido|1,00|10,00|10,00", "08/07/26|100|1,50+10%+5%",
-                              "pedido|3,00|11,54|10,00", "01/07/26|200|",        "pedido|2,00|8,00|10,00",
-                              "08/07/26|100|",       "pedido|1,00|7,00|10,00"};
-        const QStringList bruno{"08/07/26|200|", "pedido|1,00|1,00|10,00"};
+        // 2202: 3 x 5,00 = 15,00, less 1,50 on the item, 10 % and 5 %: 11,5425.
+        const QStringList ana{"01/07/26|100||10,00|10,00",       "pedido|1,00|10,00|10,00",
+                              "08/07/26|100|1,50+10%+5%|15,00|11,54", "pedido|3,00|11,54|10,00",
+                              "01/07/26|200||8,00|8,00",         "pedido|2,00|8,00|10,00",
+                              "08/07/26|100||7,00|7,00",         "pedido|1,00|7,00|10,00"};
+        const QStringList bruno{"08/07/26|200||1,00|1,00", "pedido|1,00|1,00|10,00"};
         QCOMPARE(livre, ana + bruno);
         QCOMPARE(dela, ana);
     }
