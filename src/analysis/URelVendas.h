@@ -58,8 +58,10 @@ public:
     // each agent whole, and each part laid out into pages of its own (an
     // agent starts on a page of his own, so they join as one pass's).
     std::shared_ptr<const TPaginasRelatorio> Prepara(TDataSet &dados) override;
-    // The least rows a part is given: fewer rows are laid out in one pass.
-    int LinhasPorParte = 40000;
+    // The least rows a part is given: fewer rows are laid out in one pass
+    // (a thread is paid for by a few thousand lines; a busy month has tens
+    // of thousands).
+    int LinhasPorParte = 8000;
     // The most parts (threads) the rows are parted into: one a core, up to
     // eight. The pages are laid out after the last row, when the read's
     // threads and the server's processes have finished with it.
