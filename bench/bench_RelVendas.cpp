@@ -7,12 +7,14 @@
 #include "AmbienteBench.h"
 #include "GeradorDados.h"
 #include "MedidaBench.h"
+#include "PaginasBench.h"
 #include "analysis/URelVendas.h"
 #include "params/UDamParametros.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <limits>
 
 int main(int argc, char **argv)
 {
@@ -54,6 +56,19 @@ int main(int argc, char **argv)
                     paginas = int(r.Prepara(r.qVendas)->Paginas.size());
             });
         }
+        // KORVANE_BENCH_PAGINAS: the pages rendered once more, untimed,
+        // and their digest, to compare with another build's; and laid out
+        // in one pass, which must give the same.
+        if (!qEnvironmentVariableIsEmpty("KORVANE_BENCH_PAGINAS"))
+            for (const bool umaPassada : {false, true}) {
+                TRelVendas r;
+                r.Conexao = c;
+                if (umaPassada)
+                    r.LinhasPorParte = std::numeric_limits<int>::max();
+                if (r.Monta({QStringLiteral("bench")}, f))
+                    std::printf("digesto das páginas%s: %s\n", umaPassada ? " (numa passada)" : "",
+                                DigestoPaginas(*r.Prepara(r.qVendas)).constData());
+            }
         std::printf("mês %s: %d linhas de itens, %d páginas\n", qPrintable(inicio.toString(QStringLiteral("MM/yyyy"))),
                     linhas, paginas);
         consulta.Mostra("consulta do relatório, sozinha", 2000);

@@ -5,6 +5,9 @@
 #include "URotinas.h"
 #include "params/UDamParametros.h"
 
+#include <QThread>
+
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -47,6 +50,8 @@ void TRelVendas::LeFormatos()
 QString TRelVendas::Percentual(const Moeda &p) const { return m_percentual(p) + QLatin1Char('%'); }
 
 TRelVendas::~TRelVendas() = default;
+
+int TRelVendas::PartesPadrao() { return std::clamp(QThread::idealThreadCount(), 1, 8); }
 
 QString TRelVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParametros &p, const QString &parte)
 {
@@ -99,6 +104,35 @@ QString TRelVendas::Sql(const TFiltroVendas &f, bool FantasiaRazao, TParametros 
              c.E() + parte, SqlItemSemDesconto());
 }
 
+const TRelVendas::TDoPedido &TRelVendas::DoPedido() const
+{
+    const qlonglong pedido = F(fCdPedido).AsLargeInt();
+    if (m_doPedido.Feito && m_doPedido.Pedido == pedido)
+        return m_doPedido;
+    auto m = [this](TCampo c) { return F(c).AsMoeda(); };
+    TDoPedido &d = m_doPedido;
+    d = TDoPedido();
+    const bool mostra = m(fPcDesconto) > Moeda();
+    for (TCampo campo : {fPcDesconto, fPcDesconto2, fPcDesconto3, fPcDesconto4, fPcDesconto5, fPcDesconto6,
+                         fPcDesconto7}) {
+        const Moeda taxa = m(campo);
+        if (taxa > Moeda()) {
+            d.Taxas[size_t(d.QtTaxas++)] = taxa;
+            // The order's rates are shown only after a first one.
+            if (mostra) {
+                if (!d.Texto.isEmpty())
+                    d.Texto += QLatin1Char('+');
+                d.Texto += Percentual(taxa);
+            }
+        }
+    }
+    d.PcComissao2 = m(fPcComissao2);
+    d.SobreEscritorio = m(fInComissao2).EhZero();
+    d.Pedido = pedido;
+    d.Feito = true;
+    return d;
+}
+
 TRelVendas::TLinha TRelVendas::Calcula() const
 {
     auto m = [this](TCampo c) { return F(c).AsMoeda(); };
@@ -111,27 +145,23 @@ TRelVendas::TLinha TRelVendas::Calcula() const
     // Most lines have no discount: their text stays empty, with nothing made.
     if (descontoItem > Moeda())
         l.Descontos = m_centavos(descontoItem);
-    const Moeda primeiro = m(fPcDesconto);
-    for (TCampo campo : {fPcDesconto, fPcDesconto2, fPcDesconto3, fPcDesconto4, fPcDesconto5, fPcDesconto6,
-                         fPcDesconto7}) {
-        const Moeda taxa = m(campo);
-        if (taxa > Moeda()) {
-            liquido = liquido * (Cem - taxa) / Cem;
-            // The order's rates are shown only after a first one.
-            if (primeiro > Moeda()) {
-                if (!l.Descontos.isEmpty())
-                    l.Descontos += QLatin1Char('+');
-                l.Descontos += Percentual(taxa);
-            }
-        }
+    // The order's rates, read once per order: its lines come one after another.
+    const TDoPedido &pedido = DoPedido();
+    for (int i = 0; i < pedido.QtTaxas; ++i)
+        liquido = liquido * (Cem - pedido.Taxas[size_t(i)]) / Cem;
+    if (!pedido.Texto.isEmpty()) {
+        if (l.Descontos.isEmpty())
+            l.Descontos = pedido.Texto;
+        else
+            l.Descontos += QLatin1Char('+') + pedido.Texto;
     }
     l.VlDesconto = Arredonda(l.VlTotal - liquido, 4);
     l.VlLiquido = liquido;
     const Moeda pc = m(fPcComissao);
     if (liquido > Moeda() && pc > Moeda()) {
         const Moeda escritorio = liquido * pc / Cem;
-        const Moeda pc2 = m(fPcComissao2);
-        const Moeda vendedor = m(fInComissao2).EhZero() ? escritorio * pc2 / Cem : liquido * pc2 / Cem;
+        const Moeda pc2 = pedido.PcComissao2;
+        const Moeda vendedor = pedido.SobreEscritorio ? escritorio * pc2 / Cem : liquido * pc2 / Cem;
         if (InComissao == 1)
             l.VlComissao = vendedor;
         else if (InComissao == 2)
@@ -240,9 +270,10 @@ void TRelVendas::MontaBandas()
     texto(cDescricao, Qt::AlignLeft, [this] { return F(fDsProduto).AsString(); });
     texto(cQtde, dir, [this] { return m_textoQuantidade(F(fQtProduto).AsMoeda()); });
     texto(cUnitario, dir, [this] { return m_textoUnitario(F(fVlProduto).AsMoeda()); });
-    texto(cTotal, dir, [this] { return m_centavos(m_linha.VlTotal); });
+    // A line without discounts nets its gross: one text serves both.
+    texto(cTotal, dir, [this] { return m_textoLinha(m_linha.VlTotal); });
     texto(cDescontos, dir, [this] { return m_linha.Descontos; });
-    texto(cLiquido, dir, [this] { return m_centavos(m_linha.VlLiquido); });
+    texto(cLiquido, dir, [this] { return m_textoLinha(m_linha.VlLiquido); });
     TRelTexto *pcCom = texto(cPcCom, dir, [this] {
         return m_linha.PcComissaoCalc ? m_textoTaxa(*m_linha.PcComissaoCalc) : QString();
     });
@@ -362,6 +393,7 @@ bool TRelVendas::Monta(const QStringList &Cabecalho, const TFiltroVendas &Filtro
     for (TSoma *s : {&m_pedido, &m_cliente, &m_vendedor, &m_total})
         s->Zera();
     m_nomesVendedores.clear();
+    m_doPedido = TDoPedido();
     if (Filtro.InConsiderar == 0)
         QRLabel1->Texto = Filtro.InPedidos == 0   ? QStringLiteral("Relatório de Propostas em Aberto")
                           : Filtro.InPedidos == 1 ? QStringLiteral("Relatório de Propostas Canceladas")
@@ -479,6 +511,7 @@ std::shared_ptr<const TPaginasRelatorio> TRelVendas::Prepara(TDataSet &dados)
 
 void TRelVendas::AchaCampos(TDataSet &dados)
 {
+    m_doPedido = TDoPedido();
     static const char *const nomes[fQuantidadeCampos] = {
         "CdRepresentante", "CdCliente", "DsCliente", "DsCidade", "CdEstadoCidade", "CdPedido", "DtFechamento",
         "CdProduto", "DsProduto", "QtProduto", "VlProduto", "VlDescontoItem", "PcDesconto", "PcDesconto2",

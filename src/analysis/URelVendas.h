@@ -11,6 +11,8 @@
 #include "data/DataSet.h"
 #include "data/Moeda.h"
 
+#include <array>
+
 class TRelVendas : public TRelVendasPadrao {
     Q_OBJECT
 public:
@@ -56,10 +58,15 @@ public:
     // each agent whole, and each part laid out into pages of its own (an
     // agent starts on a page of his own, so they join as one pass's).
     std::shared_ptr<const TPaginasRelatorio> Prepara(TDataSet &dados) override;
-    // The least rows a part is given: fewer rows are laid out in one pass.
-    int LinhasPorParte = 40000;
-    // The most parts (threads) the rows are parted into.
-    int MaximoPartes = 4;
+    // The least rows a part is given: fewer rows are laid out in one pass
+    // (a thread is paid for by a few thousand lines; a busy month has tens
+    // of thousands).
+    int LinhasPorParte = 8000;
+    // The most parts (threads) the rows are parted into: one a core, up to
+    // eight. The pages are laid out after the last row, when the read's
+    // threads and the server's processes have finished with it.
+    int MaximoPartes = PartesPadrao();
+    static int PartesPadrao();
 
 private:
     // The columns the bands read, found once per opening: a month holds tens
@@ -89,6 +96,21 @@ private:
     static Moeda TaxaMedia(const TSoma &s);
     QString Media(const TSoma &s) const;
 
+    // What a line takes from its order: the discount rates over zero, in
+    // their order, their text, and the agent's commission; kept for the
+    // order's next lines.
+    struct TDoPedido {
+        qlonglong Pedido = 0;
+        bool Feito = false;
+        int QtTaxas = 0;
+        std::array<Moeda, 7> Taxas{};
+        QString Texto;
+        Moeda PcComissao2;
+        bool SobreEscritorio = true;
+    };
+    const TDoPedido &DoPedido() const;
+    mutable TDoPedido m_doPedido;
+
     TSoma m_pedido, m_cliente, m_vendedor, m_total;
     TLinha m_linha;
     bool m_exibirComissoes = false;
@@ -96,7 +118,8 @@ private:
     // of lines, each formatting half a dozen amounts.
     void LeFormatos();
     TFormatoNumero m_valor, m_quantidade, m_centavos, m_percentual;
-    TTextoValor m_textoQuantidade{m_quantidade}, m_textoUnitario{m_valor}, m_textoTaxa{m_centavos};
+    TTextoValor m_textoQuantidade{m_quantidade}, m_textoUnitario{m_valor}, m_textoTaxa{m_centavos},
+        m_textoLinha{m_centavos};
     QString Percentual(const Moeda &p) const;
     TTextoDia m_textoDia;
 };

@@ -741,7 +741,8 @@ private slots:
         f.DtInicial = QDateTime(QDate(2026, 7, 1), QTime(0, 0));
         f.DtFinal = QDateTime(QDate(2026, 7, 31), QTime(23, 59, 59));
         f.InQuebrarVendedor = f.InExibirComissoes = f.InResumoVendedor = true;
-        // Per line: its date, product and discount text, as printed.
+        // Per line: its date, product and discount text, gross and net, as
+        // printed.
         static const QRegularExpression dia(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d$"));
         const auto impressas = [&] {
             TRelVendas r;
@@ -750,7 +751,8 @@ private slots:
             const auto paginas = r.Prepara(r.qVendas);
             QStringList linhas = VerificaPaginas(*paginas);
             // The text on the date's row at `mm` to its right (product 15,
-            // discounts 176), empty when none is printed there.
+            // discounts 176, gross 153, net 206), empty when none is printed
+            // there.
             const auto aoLado = [](const TPaginaRelatorio &p, const TItemPagina &data, double mm) {
                 for (const TItemPagina &i : p.Itens)
                     if (i.Tipo == TItemPagina::itTexto && qAbs(i.Ret.top() - data.Ret.top()) < 0.01
@@ -761,7 +763,9 @@ private slots:
             for (const TPaginaRelatorio &p : paginas->Paginas)
                 for (const TItemPagina &i : p.Itens) {
                     if (i.Tipo == TItemPagina::itTexto && dia.match(i.Texto).hasMatch())
-                        linhas << QStringList{i.Texto, aoLado(p, i, 15), aoLado(p, i, 176)}.join(u'|');
+                        linhas << QStringList{i.Texto, aoLado(p, i, 15), aoLado(p, i, 176), aoLado(p, i, 153),
+                                              aoLado(p, i, 206)}
+                                      .join(u'|');
                     // An order's footer: quantity, net and commission rate.
                     if (i.Tipo == TItemPagina::itTexto && i.Texto == QLatin1String("Total do Pedido:"))
                         linhas << QStringList{QStringLiteral("pedido"), aoLado(p, i, 79), aoLado(p, i, 174), aoLado(p, i, 199)}
@@ -770,10 +774,12 @@ private slots:
             return linhas;
         };
         const auto [livre, dela] = LeLivreEVinculado(*m_sessao->Login, 1, {10, 20}, impressas);
-        const QStringList ana{"01/07/26|100|",       "pedido|1,00|10,00|10,00", "08/07/26|100|1,50+10%+5%",
-                              "pedido|3,00|11,54|10,00", "01/07/26|200|",        "pedido|2,00|8,00|10,00",
-                              "08/07/26|100|",       "pedido|1,00|7,00|10,00"};
-        const QStringList bruno{"08/07/26|200|", "pedido|1,00|1,00|10,00"};
+        // 2202: 3 x 5,00 = 15,00, less 1,50 on the item, 10 % and 5 %: 11,5425.
+        const QStringList ana{"01/07/26|100||10,00|10,00",       "pedido|1,00|10,00|10,00",
+                              "08/07/26|100|1,50+10%+5%|15,00|11,54", "pedido|3,00|11,54|10,00",
+                              "01/07/26|200||8,00|8,00",         "pedido|2,00|8,00|10,00",
+                              "08/07/26|100||7,00|7,00",         "pedido|1,00|7,00|10,00"};
+        const QStringList bruno{"08/07/26|200||1,00|1,00", "pedido|1,00|1,00|10,00"};
         QCOMPARE(livre, ana + bruno);
         QCOMPARE(dela, ana);
     }
@@ -875,26 +881,29 @@ private slots:
     // A report of several agents laid out in parts, each on its own thread,
     // prints the very pages of one pass: every item, place, font and
     // drawing, every band's groups, page numbers and the summary, with
-    // names of full column width. Worked by hand: agents 51, 52 and 53 have
-    // 40 orders each of 1 x 10,00, 20,00 and 30,00, to a client each.
-    // Untied, and as a login tied to agent 52.
+    // names of full column width. Worked by hand: agents 51 to 59 have 40
+    // orders each, to a client each, of 1 x 10,00 (51, 54, 57), 20,00 (52,
+    // 55, 58) or 30,00 (53, 56, 59). In up to eight parts, as many as a
+    // machine of eight cores lays out. Untied, and as a login tied to
+    // agent 52.
     void paginasEmPartes()
     {
-        const QStringList curtos = TresVendedoresComPedidos(50, 40, 0);
+        for (int base : {50, 53, 56})
+            QCOMPARE(TresVendedoresComPedidos(base, 40, 0).size(), 3);
         const auto apaga = qScopeGuard([] {
-            Executa(QStringLiteral("DELETE FROM Itensped WHERE CdPedido BETWEEN 50101 AND 50340"));
-            Executa(QStringLiteral("DELETE FROM Pedidos WHERE CdPedido BETWEEN 50101 AND 50340"));
-            Executa(QStringLiteral("UPDATE Produtos SET DsProduto = 'CANETA AZUL' WHERE CdProduto = 100"));
+            for (const char *sql : {"DELETE FROM Itensped WHERE CdPedido BETWEEN 50101 AND 56340",
+                                    "DELETE FROM Pedidos WHERE CdPedido BETWEEN 50101 AND 56340",
+                                    "UPDATE Produtos SET DsProduto = 'CANETA AZUL' WHERE CdProduto = 100"})
+                Executa(QLatin1String(sql));
         });
-        QCOMPARE(curtos.size(), 3);
         EncheColunas(QStringLiteral("Represen"), QStringLiteral("CdRepresentante"), {QStringLiteral("DsRepresentante")},
-                     QStringLiteral("CdRepresentante BETWEEN 51 AND 53"));
+                     QStringLiteral("CdRepresentante BETWEEN 51 AND 59"));
         EncheColunas(QStringLiteral("Clientes"), QStringLiteral("CdCliente"), {QStringLiteral("DsCliente")},
-                     QStringLiteral("CdCliente BETWEEN 50101 AND 50340"));
+                     QStringLiteral("CdCliente BETWEEN 50101 AND 56340"));
         Executa(QStringLiteral("UPDATE Produtos SET DsProduto = :n WHERE CdProduto = 100"),
                 {{QStringLiteral("n"), NomeCheio(QStringLiteral("Produtos"), QStringLiteral("DsProduto"))}});
         QStringList nomes;
-        for (int cd = 51; cd <= 53; ++cd)
+        for (int cd = 51; cd <= 59; ++cd)
             nomes << ValorUnico(QStringLiteral("SELECT DsRepresentante FROM Represen WHERE CdRepresentante = :c"),
                                 {{QStringLiteral("c"), cd}})
                          .toString();
@@ -902,7 +911,7 @@ private slots:
         TFiltroVendas f;
         f.DtInicial = QDateTime(QDate(2026, 5, 1), QTime(0, 0));
         f.DtFinal = QDateTime(QDate(2026, 5, 31), QTime(23, 59, 59));
-        f.ListaFornecedores = QStringLiteral("51,52,53");
+        f.ListaFornecedores = QStringLiteral("51,52,53,54,55,56,57,58,59");
         f.InQuebrarVendedor = f.InResumoVendedor = f.InExibirComissoes = true;
         // The pages through the preview: in one pass, or in parts of at
         // least one row, at most `partes`.
@@ -957,7 +966,7 @@ private slots:
         QVERIFY(umaPassada);
         QVERIFY(umaPassada->Paginas.size() >= 10);
         const QStringList esperado = descreve(*umaPassada);
-        for (int partes : {2, 3, 4}) {
+        for (int partes : {2, 3, 4, 5, 8}) {
             const auto emPartes = imprime(partes);
             QVERIFY(emPartes);
             const QStringList obtido = descreve(*emPartes);
@@ -976,8 +985,9 @@ private slots:
         QStringList resumo;
         for (const TItemPagina &i : umaPassada->Paginas.back().Itens)
             resumo << i.Texto;
-        for (const char *t : {"RESUMO por VENDEDOR:", "400,00", "800,00", "1.200,00", "2.400,00", "120,00"})
+        for (const char *t : {"RESUMO por VENDEDOR:", "400,00", "800,00", "1.200,00", "7.200,00", "360,00"})
             QVERIFY2(resumo.contains(QString::fromUtf8(t)), t);
+        QCOMPARE(resumo.count(QStringLiteral("1.200,00")), 3);
         for (const QString &nome : nomes)
             QVERIFY2(std::any_of(resumo.begin(), resumo.end(),
                                  [&nome](const QString &t) { return t.startsWith(nome.left(20)); }),
