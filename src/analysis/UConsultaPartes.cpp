@@ -69,7 +69,17 @@ public:
 
     std::future<void> Roda(std::function<void(TConexao &)> tarefa)
     {
-        std::packaged_task<void(TConexao &)> p(std::move(tarefa));
+        // Its process noted before the report is told the part is done, so
+        // the report finds the session as the part left it.
+        std::packaged_task<void(TConexao &)> p([this, tarefa = std::move(tarefa)](TConexao &c) {
+            try {
+                tarefa(c);
+            } catch (...) {
+                Anota(c);
+                throw;
+            }
+            Anota(c);
+        });
         std::future<void> f = p.get_future();
         {
             const std::lock_guard<std::mutex> l(m_guarda);
@@ -82,6 +92,7 @@ public:
     int Processo() const { return m_processo; }
 
 private:
+    void Anota(TConexao &c) { m_processo = c.Conectado() ? PQbackendPID(c.Pq()) : 0; }
     void Laco()
     {
         static std::atomic<int> contador{0};
@@ -114,9 +125,7 @@ private:
                 conexao->DefineTempoLimite(m_tempoLimite);
             }
             tarefa(*conexao);
-            if (conexao->Conectado())
-                m_processo = PQbackendPID(conexao->Pq());
-            else
+            if (!conexao->Conectado())
                 fecha();
             l.lock();
         }
