@@ -91,7 +91,9 @@ private:
 // How a report's lines are made ahead: from how many rows, by how many
 // threads, how many lines at a time.
 struct TAjusteAdiante {
-    int LinhasMinimas = 8192;  // fewer rows: each line is made as it prints
+    // Fewer rows: each line is made as it prints (on a tied login's year,
+    // some 13.000 lines, the threads showed no clear gain).
+    int LinhasMinimas = 20000;
     int Threads = 3;
     int LinhasPorBloco = 1024;
 };
